@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each one: "smoke" for a short
+# run in CI, or a number of seconds per target for a longer hunt.
+set -euo pipefail
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+MODE=${1:-smoke}
+SECONDS_EACH=15
+[ "$MODE" != smoke ] && SECONDS_EACH=$MODE
+FUZZ_DIR=${FUZZ_BUILD_DIR:-$ROOT/build-fuzz}
+if ! ls "$ROOT"/tests/fuzz/fuzz_*.cpp >/dev/null 2>&1; then
+    echo "no fuzz targets"
+    exit 0
+fi
+CC=clang CXX=clang++ cmake -S "$ROOT" -B "$FUZZ_DIR" -G Ninja -DHOST_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$FUZZ_DIR" --target fuzzers --parallel "$(nproc)"
+export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
+export QT_QPA_PLATFORM=offscreen
+for target in "$FUZZ_DIR"/fuzz/fuzz_*; do
+    name=$(basename "$target")
+    corpus="$ROOT/tests/fuzz/corpus/$name"
+    work=$(mktemp -d)
+    echo "fuzzing $name for ${SECONDS_EACH}s"
+    if [ -d "$corpus" ]; then
+        # Regression inputs first, then new inputs in a scratch corpus seeded from them.
+        "$target" -runs=0 "$corpus" >/dev/null 2>"$work/regress.log" || { cat "$work/regress.log"; exit 1; }
+        "$target" -max_total_time="$SECONDS_EACH" -print_final_stats=0 "$work" "$corpus" >"$work/log" 2>&1 || { tail -50 "$work/log"; exit 1; }
+    else
+        "$target" -max_total_time="$SECONDS_EACH" "$work" >"$work/log" 2>&1 || { tail -50 "$work/log"; exit 1; }
+    fi
+    rm -rf "$work"
+done
+echo "fuzzing: all targets ran clean"

@@ -1,0 +1,114 @@
+#include "TestSupport.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <cstdio>
+
+namespace TestSupport {
+
+QString programDir() { return QStringLiteral(HOST_PROGRAM_DIR); }
+QString sourceDir() { return QStringLiteral(HOST_SOURCE_DIR); }
+
+namespace {
+
+struct Expectation
+{
+    QRegularExpression pattern;
+    int remaining;
+};
+
+QMutex s_mutex;
+QList<Expectation> s_expected;
+QStringList s_unexpected;
+QtMessageHandler s_previous = nullptr;
+
+// Noise of the platform plugins and the web engine that says nothing about our code.
+bool isPlatformNoise(const QMessageLogContext &context, const QString &message)
+{
+    const QString category = QString::fromLatin1(context.category ? context.category : "");
+    if (category.startsWith(QLatin1String("qt.qpa")) || category.startsWith(QLatin1String("js"))
+        || category.startsWith(QLatin1String("qt.webengine")))
+        return true;
+    static const char *const known[] = {
+        "This plugin does not support", "propagateSizeHints", "Fontconfig", "QStandardPaths: XDG_RUNTIME_DIR",
+        "Release of profile requested but WebEnginePage still not deleted", "libEGL", "Sandboxing disabled",
+    };
+    for (const char *k : known)
+        if (message.contains(QLatin1String(k)))
+            return true;
+    return false;
+}
+
+void guardHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if ((type == QtWarningMsg || type == QtCriticalMsg) && !isPlatformNoise(context, message)) {
+        QMutexLocker lock(&s_mutex);
+        bool announced = false;
+        for (int i = 0; i < s_expected.size(); ++i) {
+            if (s_expected[i].pattern.match(message).hasMatch()) {
+                if (--s_expected[i].remaining <= 0)
+                    s_expected.removeAt(i);
+                announced = true;
+                break;
+            }
+        }
+        if (!announced)
+            s_unexpected << message;
+    }
+    if (s_previous)
+        s_previous(type, context, message);
+}
+
+} // namespace
+
+void WarningGuard::install()
+{
+    // QTest replaces the message handler when qExec starts, so the guard goes on top of it
+    // from initTestCase(); installing twice would make the handler call itself.
+    QtMessageHandler previous = qInstallMessageHandler(guardHandler);
+    if (previous != guardHandler)
+        s_previous = previous;
+}
+
+void WarningGuard::expect(const QRegularExpression &pattern, int count)
+{
+    QMutexLocker lock(&s_mutex);
+    s_expected.append({pattern, count});
+}
+
+void WarningGuard::expect(const QString &substring, int count)
+{
+    expect(QRegularExpression(QRegularExpression::escape(substring)), count);
+}
+
+QStringList WarningGuard::takeUnexpected()
+{
+    QMutexLocker lock(&s_mutex);
+    QStringList out;
+    out.swap(s_unexpected);
+    return out;
+}
+
+void WarningGuard::clearExpected()
+{
+    QMutexLocker lock(&s_mutex);
+    s_expected.clear();
+}
+
+int runTest(int argc, char **argv, QObject *test, bool gui)
+{
+    Q_UNUSED(gui);
+    const int rc0 = QTest::qExec(test, argc, argv);
+    int rc = rc0;
+    const QStringList unexpected = WarningGuard::takeUnexpected();
+    if (!unexpected.isEmpty()) {
+        std::fprintf(stderr, "FAIL: %d unexpected warning(s):\n", int(unexpected.size()));
+        for (const QString &w : unexpected)
+            std::fprintf(stderr, "  %s\n", qPrintable(w));
+        if (rc == 0)
+            rc = 1;
+    }
+    return rc;
+}
+
+} // namespace TestSupport

@@ -1,0 +1,58 @@
+#pragma once
+// Shared test scaffolding: the application object every test needs and a guard
+// that fails the run on any warning a test did not announce.
+
+#include <QApplication>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <QtTest>
+
+namespace TestSupport {
+
+// Folders of the build, so tests can start from the laid-out program folder.
+QString programDir();
+QString sourceDir();
+
+// Collects warnings and critical messages. Call install() first thing in initTestCase()
+// (QTest swaps the handler when the run starts). Tests that provoke a warning on purpose
+// announce it with expect() instead of QTest::ignoreMessage(); any other warning makes
+// the run fail at the end, and HOST_VERIFY_NO_WARNINGS() fails the current function.
+class WarningGuard
+{
+public:
+    static void install();
+    static void expect(const QRegularExpression &pattern, int count = 1);
+    static void expect(const QString &substring, int count = 1);
+    static QStringList takeUnexpected();
+    static void clearExpected();
+};
+
+// Runs a QtTest class with the application attributes the program uses and the warning guard.
+int runTest(int argc, char **argv, QObject *test, bool gui = true);
+
+} // namespace TestSupport
+
+#define HOST_TEST_MAIN(TestObject)                                   \
+    int main(int argc, char **argv)                                  \
+    {                                                                \
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);  \
+        QApplication app(argc, argv);                                \
+        TestObject tc;                                               \
+        return TestSupport::runTest(argc, argv, &tc, true);          \
+    }
+
+#define HOST_TEST_GUILESS_MAIN(TestObject)                           \
+    int main(int argc, char **argv)                                  \
+    {                                                                \
+        QCoreApplication app(argc, argv);                            \
+        TestObject tc;                                               \
+        return TestSupport::runTest(argc, argv, &tc, false);         \
+    }
+
+// Fails the current test function if an unannounced warning was seen so far.
+#define HOST_VERIFY_NO_WARNINGS()                                                    \
+    do {                                                                             \
+        const QStringList unexpected__ = TestSupport::WarningGuard::takeUnexpected(); \
+        QVERIFY2(unexpected__.isEmpty(), qPrintable(unexpected__.join('\n')));       \
+    } while (0)
