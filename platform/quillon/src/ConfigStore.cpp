@@ -1,0 +1,532 @@
+#include "ConfigStore.h"
+
+#include <Quillon/QuillonFunctions.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonValue>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QtDebug>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+namespace Quillon {
+
+namespace {
+
+QString envPath(const char *name)
+{
+    return QString::fromLocal8Bit(qgetenv(name));
+}
+
+QString programDir()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+}
+
+QJsonDocument readDocument(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QJsonDocument();
+    QJsonParseError error;
+    QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError) {
+        qWarning().noquote() << "quillon: cannot parse" << path << ":" << error.errorString();
+        return QJsonDocument();
+    }
+    return doc;
+}
+
+std::string utf8(const QJsonValue &value)
+{
+    return value.toString().toStdString();
+}
+
+QByteArray bytes(const QJsonValue &value)
+{
+    return value.toString().toUtf8();
+}
+
+void copyText(char *target, size_t size, const QByteArray &text)
+{
+    std::memset(target, 0, size);
+    std::memcpy(target, text.constData(), std::min(size - 1, size_t(text.size())));
+}
+
+ShortCutContent shortCutFromJson(const QJsonObject &o)
+{
+    ShortCutContent sc;
+    sc.id = o.value(QStringLiteral("id")).toInt();
+    sc.key = bytes(o.value(QStringLiteral("key")));
+    sc.description = bytes(o.value(QStringLiteral("description")));
+    sc.param = bytes(o.value(QStringLiteral("param")));
+    return sc;
+}
+
+TimeNotice timeNoticeFromJson(const QJsonObject &o)
+{
+    TimeNotice tn;
+    tn.type = TimeNoticeType(o.value(QStringLiteral("type")).toInt());
+    tn.content = bytes(o.value(QStringLiteral("content")));
+    tn.time = bytes(o.value(QStringLiteral("time")));
+    tn.enabled = o.value(QStringLiteral("enabled")).toBool();
+    return tn;
+}
+
+} // namespace
+
+ConfigStore &ConfigStore::instance()
+{
+    static ConfigStore store;
+    return store;
+}
+
+void ConfigStore::setSystemDirOverride(const QString &path)
+{
+    m_systemOverride = path;
+}
+
+void ConfigStore::setUserDirOverride(const QString &path)
+{
+    m_userOverride = path;
+}
+
+void ConfigStore::reset()
+{
+    // Live tables are cleared in place: references taken earlier stay valid.
+    m_settingsLoaded = false;
+    m_settings = QJsonObject();
+    m_menuLoaded = false;
+    m_menuRoot = nullptr;
+    m_menuItems.clear();
+    m_webLoaded = false;
+    m_web.clear();
+    m_groupsLoaded = false;
+    m_groups.clear();
+    m_shortCutsLoaded = false;
+    m_shortCuts.clear();
+    m_timeLoaded = false;
+    m_timeNotices.clear();
+    m_priceLoaded = false;
+    m_priceNotices.clear();
+    m_usersLoaded = false;
+    m_users.clear();
+    m_current.clear();
+    m_currentSub.clear();
+    loggedInUser.clear();
+    drawLines.clear();
+    tradeDrawLines.clear();
+    m_watchLoaded = false;
+    m_watch.clear();
+    m_blocksLoaded = false;
+    m_blocks.clear();
+    openPushLoaded = false;
+    yjState = 0;
+}
+
+QString ConfigStore::systemDir() const
+{
+    if (!m_systemOverride.isEmpty())
+        return m_systemOverride;
+    const QString env = envPath("KORVEX_SYSTEM_CONFIG_DIR");
+    if (!env.isEmpty())
+        return env;
+    return programDir() + QStringLiteral("/quillon/system");
+}
+
+QString ConfigStore::userDir()
+{
+    QString path = m_userOverride;
+    if (path.isEmpty())
+        path = envPath("KORVEX_USER_CONFIG_DIR");
+    if (path.isEmpty())
+        path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Korvex/user");
+    if (!QFileInfo::exists(path)) {
+        // Saved accounts live here: keep the folder to its owner.
+        if (QDir().mkpath(path))
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        else
+            qWarning().noquote() << "quillon: cannot create the user configuration folder" << path;
+    }
+    return path;
+}
+
+QJsonDocument ConfigStore::readSystemDocument(const QString &fileName) const
+{
+    return readDocument(systemDir() + QLatin1Char('/') + fileName);
+}
+
+QJsonDocument ConfigStore::readUserDocument(const QString &fileName)
+{
+    return readDocument(userDir() + QLatin1Char('/') + fileName);
+}
+
+bool ConfigStore::writeUserDocument(const QString &fileName, const QJsonDocument &doc, bool privateFile)
+{
+    const QString path = userDir() + QLatin1Char('/') + fileName;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qWarning().noquote() << "quillon: cannot write" << path << ":" << file.errorString();
+        return false;
+    }
+    // Restrict the temporary file before anything is written into it.
+    if (privateFile)
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(doc.toJson(QJsonDocument::Indented));
+    if (!file.commit()) {
+        qWarning().noquote() << "quillon: cannot save" << path << ":" << file.errorString();
+        return false;
+    }
+    if (privateFile)
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
+}
+
+const QJsonObject &ConfigStore::settings()
+{
+    if (!m_settingsLoaded) {
+        m_settingsLoaded = true;
+        m_settings = readSystemDocument(QStringLiteral("quillon.json")).object();
+    }
+    if (!openPushLoaded) {
+        openPushLoaded = true;
+        openPush = m_settings.value(QStringLiteral("openPush")).toBool(true);
+    }
+    return m_settings;
+}
+
+void ConfigStore::loadMenu()
+{
+    m_menuLoaded = true;
+    const QJsonObject root = readSystemDocument(QStringLiteral("menu.json")).object();
+    if (root.isEmpty())
+        return;
+
+    std::function<MenuItemConfig *(const QJsonObject &, MenuItemConfig *)> build;
+    build = [&](const QJsonObject &o, MenuItemConfig *parent) {
+        m_menuNodes.push_back(std::make_unique<MenuItemConfig>());
+        MenuItemConfig *item = m_menuNodes.back().get();
+        item->parent = parent;
+        item->name = utf8(o.value(QStringLiteral("name")));
+        item->id = utf8(o.value(QStringLiteral("id")));
+        const QJsonArray images = o.value(QStringLiteral("images")).toArray();
+        item->image1 = utf8(images.at(0));
+        item->image2 = utf8(images.at(1));
+        item->image3 = utf8(images.at(2));
+        item->icon = utf8(o.value(QStringLiteral("icon")));
+        item->command = utf8(o.value(QStringLiteral("command")));
+        item->keys = utf8(o.value(QStringLiteral("keys")));
+        item->defaultChild = o.value(QStringLiteral("default")).toInt();
+        item->separator = o.value(QStringLiteral("separator")).toBool();
+        item->switchFlag = o.value(QStringLiteral("switch")).toBool();
+        item->type = o.value(QStringLiteral("type")).toInt();
+        if (parent)
+            m_menuItems.append(item);
+        for (const QJsonValue &child : o.value(QStringLiteral("children")).toArray())
+            item->children.push_back(build(child.toObject(), item));
+        return item;
+    };
+    m_menuRoot = build(root, nullptr);
+}
+
+MenuItemConfig *ConfigStore::menuRoot()
+{
+    if (!m_menuLoaded)
+        loadMenu();
+    return m_menuRoot;
+}
+
+const QVector<MenuItemConfig *> &ConfigStore::allMenuItems()
+{
+    if (!m_menuLoaded)
+        loadMenu();
+    return m_menuItems;
+}
+
+const QMap<QString, WebFuncInfo> &ConfigStore::webFunctions()
+{
+    if (!m_webLoaded) {
+        m_webLoaded = true;
+        const QJsonObject all = readSystemDocument(QStringLiteral("webfunctions.json")).object();
+        for (auto it = all.begin(); it != all.end(); ++it) {
+            const QJsonObject o = it.value().toObject();
+            WebFuncInfo info;
+            info.name = it.key().toStdString();
+            info.url = utf8(o.value(QStringLiteral("url")));
+            for (const QJsonValue &p : o.value(QStringLiteral("params")).toArray())
+                info.params.append(p.toString());
+            info.openMode = o.value(QStringLiteral("openMode")).toInt();
+            m_web.insert(it.key(), info);
+        }
+    }
+    return m_web;
+}
+
+const QHash<int, QString> &ConfigStore::groupNames()
+{
+    if (!m_groupsLoaded) {
+        m_groupsLoaded = true;
+        const QJsonObject all = readSystemDocument(QStringLiteral("gptype.json")).object();
+        for (auto it = all.begin(); it != all.end(); ++it) {
+            bool ok = false;
+            const int number = it.key().toInt(&ok);
+            if (ok)
+                m_groups.insert(number, it.value().toString());
+        }
+    }
+    return m_groups;
+}
+
+QMap<ShortCut, ShortCutContent> &ConfigStore::shortCuts()
+{
+    if (!m_shortCutsLoaded)
+        loadShortCuts(false);
+    return m_shortCuts;
+}
+
+bool ConfigStore::loadShortCuts(bool defaults)
+{
+    m_shortCutsLoaded = true;
+    m_shortCuts.clear();
+    const QJsonArray shipped = readSystemDocument(QStringLiteral("shortcuts.json")).object().value(QStringLiteral("shortcuts")).toArray();
+    for (const QJsonValue &v : shipped) {
+        const ShortCutContent sc = shortCutFromJson(v.toObject());
+        m_shortCuts.insert(ShortCut(sc.id), sc);
+    }
+    if (defaults)
+        return !m_shortCuts.isEmpty();
+    // The user's keys and parameters over the shipped table; descriptions stay the shipped ones.
+    const QJsonArray saved = readUserDocument(QStringLiteral("shortcuts.json")).object().value(QStringLiteral("shortcuts")).toArray();
+    for (const QJsonValue &v : saved) {
+        const ShortCutContent sc = shortCutFromJson(v.toObject());
+        auto it = m_shortCuts.find(ShortCut(sc.id));
+        if (it == m_shortCuts.end()) {
+            m_shortCuts.insert(ShortCut(sc.id), sc);
+        } else {
+            it->key = sc.key;
+            it->param = sc.param;
+        }
+    }
+    return !m_shortCuts.isEmpty();
+}
+
+bool ConfigStore::saveShortCuts()
+{
+    QJsonArray list;
+    for (auto it = shortCuts().cbegin(); it != m_shortCuts.cend(); ++it) {
+        QJsonObject o;
+        o.insert(QStringLiteral("id"), int(it.key()));
+        o.insert(QStringLiteral("key"), QString::fromUtf8(it->key));
+        o.insert(QStringLiteral("description"), QString::fromUtf8(it->description));
+        o.insert(QStringLiteral("param"), QString::fromUtf8(it->param));
+        list.append(o);
+    }
+    return writeUserDocument(QStringLiteral("shortcuts.json"), QJsonDocument(QJsonObject{{QStringLiteral("shortcuts"), list}}));
+}
+
+QMap<TimeNoticeType, TimeNotice> &ConfigStore::timeNotices()
+{
+    if (!m_timeLoaded) {
+        m_timeLoaded = true;
+        const QJsonArray shipped = readSystemDocument(QStringLiteral("timenotice.json")).object().value(QStringLiteral("notices")).toArray();
+        for (const QJsonValue &v : shipped) {
+            const TimeNotice tn = timeNoticeFromJson(v.toObject());
+            m_timeNotices.insert(tn.type, tn);
+        }
+        const QJsonArray saved = readUserDocument(QStringLiteral("timenotice.json")).object().value(QStringLiteral("notices")).toArray();
+        for (const QJsonValue &v : saved) {
+            const TimeNotice tn = timeNoticeFromJson(v.toObject());
+            m_timeNotices.insert(tn.type, tn);
+        }
+    }
+    return m_timeNotices;
+}
+
+bool ConfigStore::saveTimeNotices()
+{
+    QJsonArray list;
+    for (auto it = timeNotices().cbegin(); it != m_timeNotices.cend(); ++it) {
+        QJsonObject o;
+        o.insert(QStringLiteral("type"), int(it.key()));
+        o.insert(QStringLiteral("content"), QString::fromUtf8(it->content));
+        o.insert(QStringLiteral("time"), QString::fromUtf8(it->time));
+        o.insert(QStringLiteral("enabled"), it->enabled);
+        list.append(o);
+    }
+    return writeUserDocument(QStringLiteral("timenotice.json"), QJsonDocument(QJsonObject{{QStringLiteral("notices"), list}}));
+}
+
+QVector<PriceNotice> &ConfigStore::priceNotices()
+{
+    if (!m_priceLoaded) {
+        m_priceLoaded = true;
+        const QJsonArray saved = readUserDocument(QStringLiteral("pricenotice.json")).object().value(QStringLiteral("notices")).toArray();
+        for (const QJsonValue &v : saved) {
+            const QJsonObject o = v.toObject();
+            PriceNotice pn;
+            pn.uID = bytes(o.value(QStringLiteral("uID")));
+            pn.stock.setcode = std::int8_t(o.value(QStringLiteral("setcode")).toInt());
+            copyText(pn.stock.code, sizeof pn.stock.code, bytes(o.value(QStringLiteral("code"))));
+            copyText(pn.stock.name, sizeof pn.stock.name, bytes(o.value(QStringLiteral("name"))));
+            pn.stock.key = qint64(o.value(QStringLiteral("key")).toDouble());
+            pn.condition = o.value(QStringLiteral("condition")).toInt(PriceRisesTo);
+            pn.price = o.value(QStringLiteral("price")).toDouble();
+            pn.decimals = o.value(QStringLiteral("decimals")).toInt(2);
+            pn.active = o.value(QStringLiteral("active")).toBool(true);
+            pn.fired = o.value(QStringLiteral("fired")).toBool();
+            pn.noticed = o.value(QStringLiteral("noticed")).toBool();
+            // Packed times need 17 digits: kept as text to stay exact.
+            pn.fireTime = o.value(QStringLiteral("fireTime")).toString().toLongLong();
+            m_priceNotices.append(pn);
+        }
+    }
+    return m_priceNotices;
+}
+
+bool ConfigStore::savePriceNotices()
+{
+    QJsonArray list;
+    for (const PriceNotice &pn : priceNotices()) {
+        QJsonObject o;
+        o.insert(QStringLiteral("uID"), QString::fromUtf8(pn.uID));
+        o.insert(QStringLiteral("setcode"), int(pn.stock.setcode));
+        o.insert(QStringLiteral("code"), QString::fromUtf8(pn.stock.code));
+        o.insert(QStringLiteral("name"), QString::fromUtf8(pn.stock.name));
+        o.insert(QStringLiteral("key"), double(pn.stock.key));
+        o.insert(QStringLiteral("condition"), pn.condition);
+        o.insert(QStringLiteral("price"), pn.price);
+        o.insert(QStringLiteral("decimals"), pn.decimals);
+        o.insert(QStringLiteral("active"), pn.active);
+        o.insert(QStringLiteral("fired"), pn.fired);
+        o.insert(QStringLiteral("noticed"), pn.noticed);
+        o.insert(QStringLiteral("fireTime"), QString::number(pn.fireTime));
+        list.append(o);
+    }
+    return writeUserDocument(QStringLiteral("pricenotice.json"), QJsonDocument(QJsonObject{{QStringLiteral("notices"), list}}));
+}
+
+void ConfigStore::loadUsers()
+{
+    m_usersLoaded = true;
+    const QJsonObject doc = readUserDocument(QStringLiteral("users.json")).object();
+    m_current = doc.value(QStringLiteral("current")).toString();
+    m_currentSub = doc.value(QStringLiteral("currentSub")).toString();
+    for (const QJsonValue &v : doc.value(QStringLiteral("users")).toArray()) {
+        const QJsonObject o = v.toObject();
+        QuoteUserInfo user;
+        user.user = utf8(o.value(QStringLiteral("user")));
+        user.savePassword = o.value(QStringLiteral("savePassword")).toBool();
+        if (user.savePassword)
+            user.password = utf8(o.value(QStringLiteral("password")));
+        user.autoLogin = o.value(QStringLiteral("autoLogin")).toBool();
+        user.simulated = o.value(QStringLiteral("simulated")).toBool();
+        if (!user.user.empty())
+            m_users.append(user);
+    }
+}
+
+QVector<QuoteUserInfo> &ConfigStore::users()
+{
+    if (!m_usersLoaded)
+        loadUsers();
+    return m_users;
+}
+
+QString ConfigStore::currentUser()
+{
+    if (!m_usersLoaded)
+        loadUsers();
+    return m_current;
+}
+
+QString ConfigStore::currentSubUser()
+{
+    if (!m_usersLoaded)
+        loadUsers();
+    return m_currentSub;
+}
+
+void ConfigStore::setCurrentUser(const QString &name)
+{
+    if (!m_usersLoaded)
+        loadUsers();
+    m_current = name;
+}
+
+void ConfigStore::setCurrentSubUser(const QString &name)
+{
+    if (!m_usersLoaded)
+        loadUsers();
+    m_currentSub = name;
+}
+
+bool ConfigStore::saveUsers()
+{
+    QJsonArray list;
+    for (const QuoteUserInfo &user : users()) {
+        QJsonObject o;
+        o.insert(QStringLiteral("user"), QString::fromStdString(user.user));
+        if (user.savePassword && !user.password.empty())
+            o.insert(QStringLiteral("password"), QString::fromStdString(user.password));
+        o.insert(QStringLiteral("savePassword"), user.savePassword);
+        o.insert(QStringLiteral("autoLogin"), user.autoLogin);
+        o.insert(QStringLiteral("simulated"), user.simulated);
+        list.append(o);
+    }
+    QJsonObject doc;
+    doc.insert(QStringLiteral("current"), m_current);
+    doc.insert(QStringLiteral("currentSub"), m_currentSub);
+    doc.insert(QStringLiteral("users"), list);
+    return writeUserDocument(QStringLiteral("users.json"), QJsonDocument(doc), true);
+}
+
+QVector<tagCodeWithName> &ConfigStore::watchList()
+{
+    if (!m_watchLoaded) {
+        m_watchLoaded = true;
+        m_watch.clear();
+        const QJsonArray saved = readUserDocument(QStringLiteral("optional.json")).object().value(QStringLiteral("stocks")).toArray();
+        for (const QJsonValue &v : saved) {
+            const QJsonObject o = v.toObject();
+            tagCodeWithName stock;
+            const QByteArray code = bytes(o.value(QStringLiteral("code")));
+            // Only stocks of the code table come back; the rest is dropped.
+            if (GetStock(short(o.value(QStringLiteral("setcode")).toInt()), code.constData(), stock))
+                m_watch.append(stock);
+        }
+    }
+    return m_watch;
+}
+
+bool ConfigStore::saveWatchList()
+{
+    QJsonArray list;
+    for (const tagCodeWithName &stock : watchList())
+        list.append(QJsonObject{{QStringLiteral("setcode"), int(stock.setcode)}, {QStringLiteral("code"), QString::fromUtf8(stock.code)}});
+    return writeUserDocument(QStringLiteral("optional.json"), QJsonDocument(QJsonObject{{QStringLiteral("stocks"), list}}));
+}
+
+QVector<UserBlock> &ConfigStore::blocks()
+{
+    if (!m_blocksLoaded) {
+        m_blocksLoaded = true;
+        const QJsonArray saved = readUserDocument(QStringLiteral("blocks.json")).object().value(QStringLiteral("blocks")).toArray();
+        for (const QJsonValue &v : saved) {
+            const QJsonObject o = v.toObject();
+            UserBlock block;
+            block.block = o.value(QStringLiteral("block")).toInt();
+            copyText(block.name, sizeof block.name, bytes(o.value(QStringLiteral("name"))));
+            m_blocks.append(block);
+        }
+    }
+    return m_blocks;
+}
+
+} // namespace Quillon

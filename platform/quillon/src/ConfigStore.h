@@ -1,0 +1,121 @@
+#pragma once
+// The one store behind every CSystemConfig: folders, the documents read from
+// them and the live tables. GUI thread only.
+
+#include <Quillon/QuillonTypes.h>
+
+#include <QDir>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <memory>
+#include <vector>
+
+namespace Quillon {
+
+class ConfigStore
+{
+public:
+    static ConfigStore &instance();
+
+    void setSystemDirOverride(const QString &path);
+    void setUserDirOverride(const QString &path);
+    void reset();
+
+    QString systemDir() const;
+    QString userDir(); // created on first use
+
+    // Whole documents; a missing or broken file reads as an empty document.
+    QJsonDocument readSystemDocument(const QString &fileName) const;
+    QJsonDocument readUserDocument(const QString &fileName);
+    // Written atomically; private files get mode 0600.
+    bool writeUserDocument(const QString &fileName, const QJsonDocument &doc, bool privateFile = false);
+
+    // quillon.json
+    const QJsonObject &settings();
+
+    // Menu tree.
+    MenuItemConfig *menuRoot();
+    const QVector<MenuItemConfig *> &allMenuItems();
+
+    const QMap<QString, WebFuncInfo> &webFunctions();
+    const QHash<int, QString> &groupNames();
+
+    QMap<ShortCut, ShortCutContent> &shortCuts();
+    bool loadShortCuts(bool defaults);
+    bool saveShortCuts();
+
+    QMap<TimeNoticeType, TimeNotice> &timeNotices();
+    bool saveTimeNotices();
+
+    QVector<PriceNotice> &priceNotices();
+    bool savePriceNotices();
+
+    // Accounts.
+    QVector<QuoteUserInfo> &users();
+    QString currentUser();
+    QString currentSubUser();
+    void setCurrentUser(const QString &name);
+    void setCurrentSubUser(const QString &name);
+    bool saveUsers();
+    QString loggedInUser;
+
+    QHash<QString, QJsonArray> drawLines;
+    QHash<QString, QJsonArray> tradeDrawLines;
+
+    QVector<tagCodeWithName> &watchList();
+    bool saveWatchList();
+
+    QVector<UserBlock> &blocks();
+
+    bool openPush = true;
+    bool openPushLoaded = false;
+    int yjState = 0;
+
+private:
+    ConfigStore() = default;
+    void loadMenu();
+    void loadUsers();
+
+    QString m_systemOverride;
+    QString m_userOverride;
+
+    bool m_settingsLoaded = false;
+    QJsonObject m_settings;
+
+    bool m_menuLoaded = false;
+    MenuItemConfig *m_menuRoot = nullptr;
+    QVector<MenuItemConfig *> m_menuItems;
+    // Every node ever loaded: nodes stay valid for the whole run, even across reset().
+    std::vector<std::unique_ptr<MenuItemConfig>> m_menuNodes;
+
+    bool m_webLoaded = false;
+    QMap<QString, WebFuncInfo> m_web;
+    bool m_groupsLoaded = false;
+    QHash<int, QString> m_groups;
+
+    bool m_shortCutsLoaded = false;
+    QMap<ShortCut, ShortCutContent> m_shortCuts;
+    bool m_timeLoaded = false;
+    QMap<TimeNoticeType, TimeNotice> m_timeNotices;
+    bool m_priceLoaded = false;
+    QVector<PriceNotice> m_priceNotices;
+
+    bool m_usersLoaded = false;
+    QVector<QuoteUserInfo> m_users;
+    QString m_current;
+    QString m_currentSub;
+
+    bool m_watchLoaded = false;
+    QVector<tagCodeWithName> m_watch;
+    bool m_blocksLoaded = false;
+    QVector<UserBlock> m_blocks;
+};
+
+} // namespace Quillon

@@ -1,0 +1,271 @@
+// Framework stand-in: the simulated quote connection and the watch list.
+
+#include "TestSupport.h"
+
+#include <Quillon/QuillonConnection.h>
+#include <Quillon/QuillonFunctions.h>
+#include <Quillon/SystemConfig.h>
+
+#include <EndPoint.h>
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using namespace Quillon;
+
+class TestQuillonConnection : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_user;
+    QStringList m_log;
+    QVector<QMetaObject::Connection> m_connections;
+
+    static CQuillonConnection &connection() { return CQuillonConnection::Instance(); }
+
+    void record()
+    {
+        CQuillonConnection *c = &connection();
+        m_connections << QObject::connect(c, &CQuillonConnection::initializeProgress, this,
+                                          [this](const QString &, int total, int done) { m_log << QStringLiteral("progress %1/%2").arg(done).arg(total); });
+        m_connections << QObject::connect(c, &CQuillonConnection::updateCodeListFinished, this, [this] { m_log << QStringLiteral("codes"); });
+        m_connections << QObject::connect(c, &CQuillonConnection::connected, this, [this] { m_log << QStringLiteral("connected"); });
+        m_connections << QObject::connect(c, &CQuillonConnection::complete, this,
+                                          [this](bool ok) { m_log << (ok ? QStringLiteral("complete true") : QStringLiteral("complete false")); });
+        m_connections << QObject::connect(c, &CQuillonConnection::disconnected, this, [this](const QString &) { m_log << QStringLiteral("disconnected"); });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::WarningGuard::install();
+        CSystemConfig::setSystemConfigDir(TestSupport::programDir() + QStringLiteral("/quillon/system"));
+        CQuillonConnection::setStepInterval(1);
+    }
+
+    void init()
+    {
+        m_user.reset(new QTemporaryDir);
+        QVERIFY(m_user->isValid());
+        CSystemConfig::setUserConfigDir(m_user->path());
+        CQuillonConnection::setSimulatedFailure(false);
+        QVERIFY2(connection().Initialize(nullptr), qPrintable(connection().errorMsg()));
+        m_log.clear();
+        record();
+    }
+
+    void cleanup()
+    {
+        for (const QMetaObject::Connection &c : qAsConst(m_connections))
+            QObject::disconnect(c);
+        m_connections.clear();
+        connection().Disconnect();
+    }
+
+    void connectRunsTheSequence()
+    {
+        QSignalSpy complete(&connection(), &CQuillonConnection::complete);
+        QVERIFY(connection().Connect(QString(), 1));
+        QVERIFY(connection().IsConnecting());
+        QVERIFY(m_log.isEmpty()); // nothing happens before the event loop runs
+
+        // A second connect while the first runs does not start and says why.
+        QVERIFY(!connection().Connect(QString(), 2));
+        QVERIFY(!connection().errorMsg().isEmpty());
+
+        QVERIFY(complete.wait(5000));
+        QCOMPARE(complete.count(), 1);
+        QCOMPARE(complete.at(0).at(0).toBool(), true);
+        QVERIFY(connection().IsConnected());
+        QVERIFY(!connection().IsConnecting());
+
+        QVERIFY(m_log.size() > 4);
+        QCOMPARE(m_log.first(), QStringLiteral("progress 0/0"));
+        QCOMPARE(m_log.count(QStringLiteral("codes")), 1);
+        const int codes = m_log.indexOf(QStringLiteral("codes"));
+        // Download steps count up to the total before the code list is ready.
+        QVERIFY(m_log.at(codes - 1).startsWith(QStringLiteral("progress ")));
+        const QStringList last = m_log.at(codes - 1).mid(9).split(QLatin1Char('/'));
+        QCOMPARE(last.at(0), last.at(1));
+        QVERIFY(last.at(1).toInt() > 0);
+        QCOMPARE(m_log.mid(codes), (QStringList{QStringLiteral("codes"), QStringLiteral("connected"), QStringLiteral("complete true")}));
+
+        // Nothing more arrives afterwards.
+        const int size = m_log.size();
+        QTest::qWait(50);
+        QCOMPARE(m_log.size(), size);
+
+        // Connecting again (the login button pressed twice) runs the sequence again.
+        QVERIFY(connection().Connect(QString(), 1));
+        QVERIFY(complete.wait(5000));
+        QCOMPARE(m_log.count(QStringLiteral("codes")), 2);
+    }
+
+    void forcedFailure()
+    {
+        CQuillonConnection::setSimulatedFailure(true);
+        QSignalSpy complete(&connection(), &CQuillonConnection::complete);
+        QVERIFY(connection().Connect(QString(), 2));
+        QVERIFY(complete.wait(5000));
+        QCOMPARE(complete.at(0).at(0).toBool(), false);
+        QVERIFY(!connection().errorMsg().isEmpty());
+        QVERIFY(!connection().IsConnected());
+        QCOMPARE(m_log.count(QStringLiteral("codes")), 0);
+        QCOMPARE(m_log.count(QStringLiteral("connected")), 0);
+
+        // The retry after a failure may start at once.
+        CQuillonConnection::setSimulatedFailure(false);
+        QVERIFY(connection().Connect(QString(), 2));
+        QVERIFY(complete.wait(5000));
+        QCOMPARE(complete.last().at(0).toBool(), true);
+    }
+
+    void disconnectWhileConnecting()
+    {
+        QVERIFY(connection().Connect(QString(), 1));
+        connection().Disconnect();
+        QCOMPARE(m_log, QStringList{QStringLiteral("disconnected")});
+        QTest::qWait(50);
+        QCOMPARE(m_log, QStringList{QStringLiteral("disconnected")});
+        QVERIFY(!connection().IsConnected());
+        // Disconnecting what is not connected reports nothing.
+        connection().Disconnect();
+        QCOMPARE(m_log.size(), 1);
+    }
+
+    void initializeWithoutSystemFolder()
+    {
+        QTemporaryDir empty;
+        CSystemConfig::setSystemConfigDir(empty.path() + QStringLiteral("/missing"));
+        QVERIFY(!connection().Initialize(nullptr));
+        QVERIFY(connection().errorMsg().contains(QStringLiteral("系统配置目录不可用")));
+        QVERIFY(!connection().Connect(QString(), 1));
+        CSystemConfig::setSystemConfigDir(TestSupport::programDir() + QStringLiteral("/quillon/system"));
+        QVERIFY(connection().Initialize(nullptr));
+    }
+
+    void connectionInfoAndTime()
+    {
+        const QuoteServerInfo info = connection().GetConnectionInfo();
+        QVERIFY(!info.quoteAddress.isEmpty());
+        QVERIFY(info.quotePort > 0);
+        QVERIFY(connection().GetServerTime().isValid());
+        const QDate today = GetHQServerTime().date();
+        QCOMPARE(GetHQServerDate(), today.year() * 10000 + today.month() * 100 + today.day());
+
+        QSignalSpy type(&connection(), &CQuillonConnection::quoteTypeChanged);
+        connection().setQuoteType(2);
+        connection().setQuoteType(2);
+        connection().setQuoteType(1);
+        QCOMPARE(type.count(), 2);
+    }
+
+    void watchList()
+    {
+        tagCodeWithName moutai;
+        QVERIFY(GetStock(1, "600519", moutai));
+        QSignalSpy changed(&connection(), &CQuillonConnection::zxgChanged);
+        QVERIFY(!IsInZXG(moutai.key));
+        QVERIFY(connection().addToOptional(moutai));
+        QVERIFY(IsInZXG(moutai.key));
+        QVERIFY(connection().isOptional(moutai));
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(AddZxg(moutai, 1)); // already there: nothing changes
+        QCOMPARE(connection().getAllOptional().size(), 1);
+        QCOMPARE(changed.count(), 1);
+
+        tagCodeWithName unknown;
+        unknown.setcode = 1;
+        qstrcpy(unknown.code, "999999");
+        QVERIFY(!connection().addToOptional(unknown));
+        QVERIFY(!connection().isOptional(unknown));
+
+        // The list is the user's: it survives a restart.
+        CSystemConfig::reload();
+        QVERIFY(IsInZXG(moutai.key));
+        QVERIFY(DeleteZxg(moutai.key));
+        QVERIFY(!IsInZXG(moutai.key));
+        QVERIFY(!connection().delFromOptional(moutai));
+        QCOMPARE(changed.count(), 2);
+        QVERIFY(!IsInZXG(0));
+    }
+
+    void busModules()
+    {
+        LocalCommunication::EndPoint host;
+        QVERIFY(host.connect(QCoreApplication::applicationDirPath()));
+        host.subscribe(QByteArrayLiteral("ToolBoxSet"), QByteArrayLiteral("PriceNotice"));
+        host.subscribe(QByteArrayLiteral("TradeData"), QByteArrayLiteral("ZXGInfo"));
+        QSignalSpy received(&host, &LocalCommunication::EndPoint::messageReceived);
+
+        // Price alerts: only active, unfired notices whose condition holds fire.
+        CSystemConfig config;
+        auto notice = [](const char *uID, const char *code, int condition, double price, bool active) {
+            PriceNotice n;
+            n.uID = uID;
+            GetStock(1, code, n.stock);
+            n.condition = condition;
+            n.price = price;
+            n.active = active;
+            return n;
+        };
+        config.getPriceNotice() = {notice("rises", "600000", PriceRisesTo, 0.01, true),
+                                   notice("falls", "600000", PriceFallsTo, 0.01, true),
+                                   notice("off", "600036", PriceRisesTo, 0.01, false)};
+        QTRY_VERIFY_WITH_TIMEOUT(received.count() >= 1, 6000);
+        const QJsonObject fired = QJsonDocument::fromJson(received.at(0).at(1).toByteArray()).object();
+        QCOMPARE(received.at(0).at(0).toByteArray(), QByteArray("PriceNotice"));
+        QCOMPARE(received.at(0).at(2).toByteArray(), QByteArray("ToolBoxSet"));
+        QCOMPARE(fired.value(QStringLiteral("cmd")).toString(), QStringLiteral("PriceNoticed"));
+        QCOMPARE(fired.value(QStringLiteral("uID")).toString(), QStringLiteral("rises"));
+        QVERIFY(QTime::fromString(fired.value(QStringLiteral("time")).toString(), QStringLiteral("hh:mm:ss")).isValid());
+        const PriceNotice rises = config.getPriceNotice(QStringLiteral("rises"));
+        QVERIFY(rises.fired && rises.noticed);
+        QCOMPARE(rises.fireTime / 1000000000LL, qint64(GetHQServerDate()));
+        QVERIFY(!config.getPriceNotice(QStringLiteral("falls")).fired);
+        QVERIFY(!config.getPriceNotice(QStringLiteral("off")).fired);
+        // Fired once: later ticks stay quiet, and the flags were saved.
+        QTest::qWait(1700);
+        QCOMPARE(received.count(), 1);
+        CSystemConfig::reload();
+        QVERIFY(CSystemConfig().getPriceNotice(QStringLiteral("rises")).noticed);
+        received.clear();
+
+        // Watch-list requests from the host; unknown codes are reported back.
+        QSignalSpy changed(&connection(), &CQuillonConnection::zxgChanged);
+        const QJsonObject add{{QStringLiteral("cmd"), QStringLiteral("AddZxg")},
+                              {QStringLiteral("stocks"), QJsonArray{QJsonObject{{QStringLiteral("setcode"), 1}, {QStringLiteral("code"), QStringLiteral("600000")}},
+                                                                    QJsonObject{{QStringLiteral("setcode"), 1}, {QStringLiteral("code"), QStringLiteral("999999")}}}}};
+        host.sendMessage(QByteArrayLiteral("Global"), QByteArrayLiteral("Zxg"), QJsonDocument(add).toJson(QJsonDocument::Compact));
+        QTRY_COMPARE(changed.count(), 1);
+        tagCodeWithName stock;
+        GetStock(1, "600000", stock);
+        QVERIFY(IsInZXG(stock.key));
+        QTRY_COMPARE(received.count(), 1);
+        const QJsonObject error = QJsonDocument::fromJson(received.at(0).at(1).toByteArray()).object();
+        QCOMPARE(error.value(QStringLiteral("cmd")).toString(), QStringLiteral("ZXGData"));
+        QCOMPARE(error.value(QStringLiteral("type")).toInt(), 49);
+        QVERIFY(error.value(QStringLiteral("error_info")).toString().contains(QStringLiteral("999999")));
+
+        const QJsonObject del{{QStringLiteral("cmd"), QStringLiteral("DelZxg")},
+                              {QStringLiteral("stocks"), QJsonArray{QJsonObject{{QStringLiteral("setcode"), 1}, {QStringLiteral("code"), QStringLiteral("600000")}}}}};
+        host.sendMessage(QByteArrayLiteral("Global"), QByteArrayLiteral("Zxg"), QJsonDocument(del).toJson(QJsonDocument::Compact));
+        QTRY_VERIFY(!IsInZXG(stock.key));
+        host.disconnect();
+    }
+
+    void cleanupTestCase()
+    {
+        HOST_VERIFY_NO_WARNINGS();
+    }
+};
+
+HOST_TEST_MAIN(TestQuillonConnection)
+#include "tst_quillonconnection.moc"

@@ -1,0 +1,216 @@
+// The framework panel keeps what it is given, refuses empty panel types and draws
+// every kind from the simulated market.
+
+#include "TestSupport.h"
+
+#include <Quillon/QuillonFunctions.h>
+#include <Quillon/QuillonWidget.h>
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QSet>
+#include <QTemporaryDir>
+
+using Quillon::CQuillonWidget;
+using Quillon::PanelAttibute;
+
+namespace {
+
+PanelAttibute attr(int id)
+{
+    return static_cast<PanelAttibute>(id);
+}
+
+QJsonObject stock(int market, const char *code)
+{
+    return QJsonObject{{"setcode", market}, {"code", QString::fromLatin1(code)}};
+}
+
+CQuillonWidget::Attributes sampleAttributes()
+{
+    CQuillonWidget::Attributes attrs;
+    attrs.insert(attr(3005), true);
+    attrs.insert(attr(4008), 6);
+    attrs.insert(attr(4004), 3);
+    attrs.insert(attr(5001), QStringLiteral("文本"));
+    attrs.insert(attr(6001), stock(1, "600000"));
+    attrs.insert(attr(6003), QJsonArray{stock(1, "600000"), stock(0, "000001")});
+    attrs.insert(attr(6022), QJsonArray{QJsonObject{{"type", 1}, {"points", QJsonArray{1, 2}}}});
+    // Values the panel does not understand travel unchanged too.
+    attrs.insert(attr(4039), QJsonValue());
+    return attrs;
+}
+
+} // namespace
+
+class TestQuillonWidget : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_userDir;
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::WarningGuard::install();
+        QVERIFY(m_userDir.isValid());
+        qputenv("KORVEX_SYSTEM_CONFIG_DIR", QFile::encodeName(TestSupport::sourceDir() + "/sample/program/quillon/system"));
+        qputenv("KORVEX_USER_CONFIG_DIR", QFile::encodeName(m_userDir.path()));
+    }
+
+    void attributesRoundTrip()
+    {
+        CQuillonWidget panel(nullptr, nullptr);
+        const CQuillonWidget::Attributes attrs = sampleAttributes();
+        QVERIFY(panel.createPanel(1, 2, attrs));
+        QCOMPARE(panel.panelType(), 1);
+        QCOMPARE(panel.panelStyle(), 2);
+        QCOMPARE(panel.panelAttributes(), attrs);
+        for (auto it = attrs.cbegin(); it != attrs.cend(); ++it)
+            QCOMPARE(panel.panelAttribute(it.key()), it.value());
+        QVERIFY(panel.panelAttribute(attr(4001)).isUndefined());
+
+        // Single sets add or replace one value; an empty set changes nothing.
+        panel.setPanelAttribute(attr(4024), 0);
+        panel.setPanelAttribute(attr(4008), 1);
+        panel.setPanelAttributes({});
+        CQuillonWidget::Attributes expected = attrs;
+        expected.insert(attr(4024), 0);
+        expected.insert(attr(4008), 1);
+        QCOMPARE(panel.panelAttributes(), expected);
+
+        // A set merges into what is there.
+        CQuillonWidget::Attributes more;
+        more.insert(attr(6001), stock(0, "000858"));
+        more.insert(attr(3009), true);
+        panel.setPanelAttributes(more);
+        expected.insert(attr(6001), stock(0, "000858"));
+        expected.insert(attr(3009), true);
+        QCOMPARE(panel.panelAttributes(), expected);
+
+        // Re-creating replaces type, style and the whole set (the view switches panel kinds this way).
+        CQuillonWidget::Attributes chart;
+        chart.insert(attr(4004), 0);
+        chart.insert(attr(6001), stock(1, "600519"));
+        QVERIFY(panel.createPanel(8, 2, &chart));
+        QCOMPARE(panel.panelType(), 8);
+        QCOMPARE(panel.panelAttributes(), chart);
+        QVERIFY(panel.createPanel(7, 10, nullptr));
+        QCOMPARE(panel.panelStyle(), 10);
+        QVERIFY(panel.panelAttributes().isEmpty());
+    }
+
+    void createPanelRefusesEmptyTypes_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("zero") << 0;
+        QTest::newRow("negative") << -3;
+    }
+
+    void createPanelRefusesEmptyTypes()
+    {
+        QFETCH(int, type);
+        CQuillonWidget fresh;
+        QSignalSpy support(&fresh, &CQuillonWidget::Support);
+        QVERIFY(!fresh.createPanel(type, 2, sampleAttributes()));
+        QCOMPARE(fresh.panelType(), 0);
+        QVERIFY(fresh.panelAttributes().isEmpty());
+        QCOMPARE(support.count(), 0);
+
+        // A refused re-create leaves the existing panel as it was.
+        CQuillonWidget panel;
+        QVERIFY(panel.createPanel(3, 2, sampleAttributes()));
+        QVERIFY(!panel.createPanel(type, 10, {}));
+        QCOMPARE(panel.panelType(), 3);
+        QCOMPARE(panel.panelStyle(), 2);
+        QCOMPARE(panel.panelAttributes(), sampleAttributes());
+    }
+
+    void groupsAreKept()
+    {
+        CQuillonWidget panel;
+        panel.setScreenGroup("{frame}");
+        panel.setMessageGroup("msg");
+        panel.setInnerGroup("view_type_chart");
+        panel.setOuterGroup("A");
+        QCOMPARE(panel.screenGroup(), QByteArray("{frame}"));
+        QCOMPARE(panel.messageGroup(), QByteArray("msg"));
+        QCOMPARE(panel.innerGroup(), QByteArray("view_type_chart"));
+        QCOMPARE(panel.outerGroup(), QByteArray("A"));
+        panel.setOuterGroup(QByteArray());
+        QVERIFY(panel.outerGroup().isEmpty());
+    }
+
+    void preEventTakesOnlyKeysThePanelUses()
+    {
+        CQuillonWidget list;
+        QVERIFY(list.createPanel(1, 2, {}));
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QVERIFY(list.preEvent(&down));
+        // Letters and digits open the keyboard wizard; the panel leaves them alone.
+        QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QVERIFY(!list.preEvent(&letter));
+        QKeyEvent digit(QEvent::KeyPress, Qt::Key_6, Qt::NoModifier, QStringLiteral("6"));
+        QVERIFY(!list.preEvent(&digit));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+        QVERIFY(!list.preEvent(&release));
+        QEvent other(QEvent::LanguageChange);
+        QVERIFY(!list.preEvent(&other));
+        QVERIFY(!list.preEvent(nullptr));
+
+        CQuillonWidget placeholder;
+        QVERIFY(placeholder.createPanel(24, 0, {}));
+        QVERIFY(!placeholder.preEvent(&down));
+        CQuillonWidget empty;
+        QVERIFY(!empty.preEvent(&down));
+    }
+
+    void everyKindDrawsSomething_data()
+    {
+        QTest::addColumn<int>("type");
+        for (int type : {1, 3, 5, 6, 7, 8, 10, 24, 42})
+            QTest::newRow(qPrintable(QString::number(type))) << type;
+    }
+
+    void everyKindDrawsSomething()
+    {
+        QFETCH(int, type);
+        CQuillonWidget::Attributes attrs;
+        attrs.insert(attr(6001), stock(1, "600000"));
+        CQuillonWidget panel;
+        panel.resize(520, 360);
+        QVERIFY(panel.createPanel(type, 2, attrs));
+        const QImage image = panel.grab().toImage();
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); y += 3) {
+            for (int x = 0; x < image.width(); x += 3)
+                colours.insert(image.pixel(x, y));
+        }
+        // Text, grid and figures in several colours, not an empty box.
+        QVERIFY2(colours.size() > 12, qPrintable(QString::number(colours.size())));
+    }
+
+    void simulatedPricesAreDeterministic()
+    {
+        CQuillonWidget::Attributes attrs;
+        attrs.insert(attr(6001), stock(0, "000858"));
+        CQuillonWidget first, second;
+        first.resize(400, 300);
+        second.resize(400, 300);
+        QVERIFY(first.createPanel(7, 2, attrs));
+        QVERIFY(second.createPanel(7, 2, attrs));
+        QCOMPARE(first.grab().toImage(), second.grab().toImage());
+
+        CQuillonWidget other;
+        other.resize(400, 300);
+        CQuillonWidget::Attributes otherAttrs;
+        otherAttrs.insert(attr(6001), stock(1, "600519"));
+        QVERIFY(other.createPanel(7, 2, otherAttrs));
+        QVERIFY(first.grab().toImage() != other.grab().toImage());
+    }
+};
+
+HOST_TEST_MAIN(TestQuillonWidget)
+#include "tst_quillonwidget.moc"
