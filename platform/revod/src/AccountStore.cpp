@@ -1,0 +1,126 @@
+#include "AccountStore.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QSaveFile>
+
+#include <dlfcn.h>
+
+namespace {
+
+// Equal-time comparison so the digest check does not leak how much of it matched.
+bool sameBytes(const QByteArray &a, const QByteArray &b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char diff = 0;
+    for (int i = 0; i < a.size(); ++i)
+        diff |= static_cast<unsigned char>(a.at(i) ^ b.at(i));
+    return diff == 0;
+}
+
+} // namespace
+
+QByteArray CAccountStore::digestOf(const QByteArray &salt, const QByteArray &password)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(salt);
+    hash.addData(password);
+    return hash.result();
+}
+
+QString CAccountStore::libraryFolder()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void *>(&CAccountStore::libraryFolder), &info) && info.dli_fname)
+        return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).canonicalPath();
+    return QCoreApplication::applicationDirPath();
+}
+
+QString CAccountStore::defaultPath()
+{
+    return libraryFolder() + QStringLiteral("/revod_data/accounts.json");
+}
+
+bool CAccountStore::load(const QString &path)
+{
+    m_path = path;
+    m_accounts.clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+    if (!doc.isObject())
+        return false;
+    const QJsonArray list = doc.object().value(QStringLiteral("accounts")).toArray();
+    for (const QJsonValue &v : list) {
+        const QJsonObject o = v.toObject();
+        Account a;
+        a.user = o.value(QStringLiteral("user")).toString();
+        a.name = o.value(QStringLiteral("name")).toString();
+        a.simulated = o.value(QStringLiteral("simulated")).toBool();
+        a.salt = QByteArray::fromHex(o.value(QStringLiteral("salt")).toString().toLatin1());
+        a.digest = QByteArray::fromHex(o.value(QStringLiteral("sha256")).toString().toLatin1());
+        if (a.user.isEmpty() || a.salt.isEmpty() || a.digest.size() != 32)
+            continue;
+        m_accounts.append(a);
+    }
+    return true;
+}
+
+const CAccountStore::Account *CAccountStore::find(const QString &user) const
+{
+    for (const Account &a : m_accounts) {
+        if (a.user == user)
+            return &a;
+    }
+    return nullptr;
+}
+
+CAccountStore::Check CAccountStore::check(const QString &user, const QByteArray &password) const
+{
+    const Account *a = find(user);
+    if (!a)
+        return Check::Unknown;
+    return sameBytes(digestOf(a->salt, password), a->digest) ? Check::Ok : Check::WrongPassword;
+}
+
+bool CAccountStore::changePassword(const QString &user, const QByteArray &newPassword)
+{
+    for (Account &a : m_accounts) {
+        if (a.user != user)
+            continue;
+        const Account before = a;
+        a.salt.resize(16);
+        QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(a.salt.data()), 4);
+        a.digest = digestOf(a.salt, newPassword);
+        if (save())
+            return true;
+        a = before;
+        return false;
+    }
+    return false;
+}
+
+bool CAccountStore::save() const
+{
+    QJsonArray list;
+    for (const Account &a : m_accounts) {
+        list.append(QJsonObject{{QStringLiteral("user"), a.user},
+                                {QStringLiteral("name"), a.name},
+                                {QStringLiteral("simulated"), a.simulated},
+                                {QStringLiteral("salt"), QString::fromLatin1(a.salt.toHex())},
+                                {QStringLiteral("sha256"), QString::fromLatin1(a.digest.toHex())}});
+    }
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QJsonDocument(QJsonObject{{QStringLiteral("accounts"), list}}).toJson());
+    return file.commit();
+}

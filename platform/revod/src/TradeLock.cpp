@@ -1,0 +1,116 @@
+#include "TradeLock.h"
+
+#include "UnlockDialog.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#ifdef REVOD_WITH_BUS
+#include <EndPoint.h>
+#endif
+
+namespace {
+
+#ifdef REVOD_WITH_BUS
+QByteArray command(const char *cmd)
+{
+    return QJsonDocument(QJsonObject{{QStringLiteral("cmd"), QString::fromLatin1(cmd)}}).toJson(QJsonDocument::Compact);
+}
+
+// The main frame takes module commands on its own channel under this topic.
+const QByteArray kFrameTopic = QByteArrayLiteral("Quillon");
+#endif
+const QByteArray kTradeTopic = QByteArrayLiteral("Trade");
+
+} // namespace
+
+CTradeLock *CTradeLock::instance()
+{
+    static QPointer<CTradeLock> lock;
+    if (!lock)
+        lock = new CTradeLock(QCoreApplication::instance());
+    return lock;
+}
+
+CTradeLock::CTradeLock(QObject *parent)
+    : QObject(parent)
+{
+#ifdef REVOD_WITH_BUS
+    m_bus = new LocalCommunication::EndPoint(this);
+    m_bus->connect(QCoreApplication::applicationDirPath());
+    QObject::connect(m_bus, &LocalCommunication::EndPoint::messageReceived, this, &CTradeLock::onMessage);
+    // Pages inside floating toolbox dialogs use this screen group.
+    watch(QByteArrayLiteral("toolBoxGroup"));
+#endif
+}
+
+bool CTradeLock::available() const
+{
+    return m_bus != nullptr;
+}
+
+void CTradeLock::watch(const QByteArray &group)
+{
+#ifdef REVOD_WITH_BUS
+    if (group.isEmpty() || m_watched.contains(group))
+        return;
+    m_watched.insert(group);
+    m_bus->subscribe(group, kTradeTopic);
+#else
+    Q_UNUSED(group)
+#endif
+}
+
+bool CTradeLock::lock(const QByteArray &frameId)
+{
+#ifdef REVOD_WITH_BUS
+    if (m_locked || frameId.isEmpty())
+        return false;
+    watch(frameId);
+    if (!m_bus->sendMessage(frameId, kFrameTopic, command("MainLocked")))
+        return false;
+    m_lockFrame = frameId;
+    m_locked = true;
+    emit lockedChanged(true);
+    return true;
+#else
+    Q_UNUSED(frameId)
+    return false;
+#endif
+}
+
+bool CTradeLock::unlock()
+{
+#ifdef REVOD_WITH_BUS
+    if (!m_locked)
+        return false;
+    m_bus->sendMessage(m_lockFrame, kFrameTopic, command("MainUnLocked"));
+    m_locked = false;
+    emit lockedChanged(false);
+    return true;
+#else
+    return false;
+#endif
+}
+
+void CTradeLock::onMessage(const QByteArray &topic, const QByteArray &payload, const QByteArray &)
+{
+    if (topic != kTradeTopic)
+        return;
+    const QString cmd = QJsonDocument::fromJson(payload).object().value(QStringLiteral("cmd")).toString();
+    if (cmd.compare(QLatin1String("UnlockTrade"), Qt::CaseInsensitive) == 0 && m_locked)
+        askPassword();
+}
+
+void CTradeLock::askPassword()
+{
+    if (m_prompt) {
+        m_prompt->raise();
+        m_prompt->activateWindow();
+        return;
+    }
+    m_prompt = new CUnlockDialog;
+    QObject::connect(m_prompt, &QDialog::accepted, this, [this] { unlock(); });
+    m_prompt->show();
+}

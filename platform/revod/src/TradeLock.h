@@ -1,0 +1,44 @@
+#pragma once
+// Locking and unlocking of trading over the bus: "MainLocked"/"MainUnLocked" go to the
+// main frame; "UnlockTrade" from pages and locked panels asks for the password. GUI thread.
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+
+namespace LocalCommunication {
+class EndPoint;
+}
+class CUnlockDialog;
+
+class CTradeLock : public QObject
+{
+    Q_OBJECT
+public:
+    static CTradeLock *instance();
+
+    // Whether the bus is there to carry the lock messages.
+    bool available() const;
+    bool isLocked() const { return m_locked; }
+    // Listens for unlock requests on (group, "Trade").
+    void watch(const QByteArray &group);
+    // Locks trading from the trade window of this frame.
+    bool lock(const QByteArray &frameId);
+    // Sends the unlock once the password was confirmed.
+    bool unlock();
+
+signals:
+    void lockedChanged(bool locked);
+
+private:
+    explicit CTradeLock(QObject *parent = nullptr);
+    void onMessage(const QByteArray &topic, const QByteArray &payload, const QByteArray &channel);
+    void askPassword();
+
+    LocalCommunication::EndPoint *m_bus = nullptr;
+    QSet<QByteArray> m_watched;
+    QByteArray m_lockFrame;
+    bool m_locked = false;
+    QPointer<CUnlockDialog> m_prompt;
+};
