@@ -85,7 +85,7 @@ inline uint qHash(const ViewCommand &cmd, uint seed = 0) noexcept
 
 // Panel attribute identifiers. The range fixes the value type: 3001-3027
 // booleans, 4001-4039 integers, 5001-5007 strings, 6001-6023 stocks and content.
-enum PanelAttibute {
+enum PanelAttibute : int {
     PanelAttrNone = 0,
     PanelAttrBoolFirst = 3001,
     PanelAttr3005 = 3005,

@@ -1,0 +1,180 @@
+#include "WindowHelper.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <cstdlib>
+
+namespace {
+
+enum Horizontal { HNone, HLeft, HRight };
+enum Vertical { VNone, VTop, VBottom };
+
+// none 0 (or 9 inside), top 1, top-right 2, right 3, bottom-right 4,
+// bottom 5, bottom-left 6, left 7, top-left 8
+int regionCode(Horizontal h, Vertical v, int noneCode)
+{
+    static const int codes[3][3] = {
+        // VNone, VTop, VBottom
+        {0, 1, 5}, // HNone
+        {7, 8, 6}, // HLeft
+        {3, 2, 4}, // HRight
+    };
+    const int code = codes[h][v];
+    return code == 0 ? noneCode : code;
+}
+
+bool within(int distance, int d)
+{
+    return std::abs(distance) <= d;
+}
+
+} // namespace
+
+QList<QScreen *> screensOf(const QList<QWidget *> &windows)
+{
+    QList<QScreen *> screens;
+    for (QWidget *window : windows) {
+        if (window)
+            screens.append(window->screen());
+    }
+    return screens;
+}
+
+QScreen *findFreeScreen(const QList<QWidget *> &windows)
+{
+    return findFreeScreen<QScreen *>(QGuiApplication::screens(), screensOf(windows), QGuiApplication::primaryScreen());
+}
+
+QList<QScreen *> screensForFrames(const QList<QWidget *> &windows, int n)
+{
+    return screensForFrames<QScreen *>(QGuiApplication::screens(), screensOf(windows),
+                                       QGuiApplication::primaryScreen(), n);
+}
+
+int hitTestFrameBorder(const QRect &frame, const QPoint &point, int band)
+{
+    const QRect outer = frame.adjusted(-band, -band, band, band);
+    if (!outer.contains(point))
+        return 0;
+    const QRect inner = frame.adjusted(band, band, -band, -band);
+    const Horizontal h = point.x() < inner.left() ? HLeft : point.x() > inner.right() ? HRight : HNone;
+    const Vertical v = point.y() < inner.top() ? VTop : point.y() > inner.bottom() ? VBottom : VNone;
+    return regionCode(h, v, 9);
+}
+
+int hitTestFrameBorder(const QWidget *widget, const QPoint &point, int band)
+{
+    return widget ? hitTestFrameBorder(widget->frameGeometry(), point, band) : 0;
+}
+
+int dockPosition(const QRect &w, const QRect &r, int d, int *side)
+{
+    if (side)
+        *side = 0;
+    if (r.contains(w, true))
+        return 0;
+
+    if (w.contains(r, true)) {
+        const Horizontal h = (r.left() - w.left() <= d) ? HLeft : (w.right() - r.right() <= d) ? HRight : HNone;
+        const Vertical v = (r.top() - w.top() <= d) ? VTop : (w.bottom() - r.bottom() <= d) ? VBottom : VNone;
+        const int code = regionCode(h, v, 9);
+        if (side && code != 9)
+            *side = code;
+        return code;
+    }
+
+    if (w.intersects(r)) {
+        // W's part and R's part for the first matching distance of each direction.
+        Horizontal wh = HNone, rh = HNone;
+        if (within(r.left() - w.right(), d)) {
+            wh = HRight; rh = HLeft;
+        } else if (within(r.right() - w.right(), d)) {
+            wh = HRight; rh = HRight;
+        } else if (within(r.left() - w.left(), d)) {
+            wh = HLeft; rh = HLeft;
+        } else if (within(r.right() - w.left(), d)) {
+            wh = HLeft; rh = HRight;
+        }
+        Vertical wv = VNone, rv = VNone;
+        if (within(r.bottom() - w.top(), d)) {
+            wv = VTop; rv = VBottom;
+        } else if (within(r.top() - w.top(), d)) {
+            wv = VTop; rv = VTop;
+        } else if (within(r.bottom() - w.bottom(), d)) {
+            wv = VBottom; rv = VBottom;
+        } else if (within(r.top() - w.bottom(), d)) {
+            wv = VBottom; rv = VTop;
+        }
+        if (side)
+            *side = regionCode(rh, rv, 0);
+        return regionCode(wh, wv, 0);
+    }
+
+    // Apart: strips d - 1 pixels thick beside each edge of W.
+    const int thick = d - 1;
+    const QRect leftStrip(w.left() - d, w.top(), thick, w.height());
+    const QRect rightStrip(w.right() + 1, w.top(), thick, w.height());
+    const QRect topStrip(w.left(), w.top() - d, w.width(), thick);
+    const QRect bottomStrip(w.left(), w.bottom() + 1, w.width(), thick);
+    struct Strip { const QRect &rect; int code; int side; };
+    const Strip strips[] = {{leftStrip, 7, 3}, {rightStrip, 3, 7}, {topStrip, 1, 5}, {bottomStrip, 5, 1}};
+    for (const Strip &strip : strips) {
+        if (strip.rect.isValid() && strip.rect.intersects(r)) {
+            if (side)
+                *side = strip.side;
+            return strip.code;
+        }
+    }
+    return 0;
+}
+
+int dockPosition(const QWidget *widget, const QRect &rect, int distance, int *side)
+{
+    if (!widget) {
+        if (side)
+            *side = 0;
+        return 0;
+    }
+    return dockPosition(widget->frameGeometry(), rect, distance, side);
+}
+
+QWidget *topLevelAncestor(QWidget *widget)
+{
+    while (widget && widget->parentWidget())
+        widget = widget->parentWidget();
+    return widget;
+}
+
+int cyclePanelMode(int mode)
+{
+    static const int next[] = {1, 2, 3, 12, 5, 6, 10, 0, 4, 4, 11, 7, 4};
+    if (mode < 0 || mode > 12)
+        return 4;
+    return next[mode];
+}
+
+QDate packedToDate(PackedDateTime value)
+{
+    const qint64 d = value / 1000000000;
+    return QDate(int(d / 10000), int((d / 100) % 100), int(d % 100));
+}
+
+QTime packedToTime(PackedDateTime value)
+{
+    const int hour = int((value % 1000000000) / 10000000);
+    const int minute = int((value % 10000000) / 100000);
+    const int second = int((value % 100000) / 1000);
+    return QTime(hour, minute, second, 0);
+}
+
+QDateTime packedToDateTime(PackedDateTime value)
+{
+    return QDateTime(packedToDate(value), packedToTime(value), Qt::LocalTime);
+}
+
+QPixmap pixmapFromUrl(const QUrl &, int)
+{
+    return QPixmap();
+}

@@ -1,0 +1,92 @@
+#pragma once
+// Window, screen and frame-geometry helpers shared by all windows, the step
+// rule of the chart mode, and packed date-times.
+//
+// Region codes returned by the border and docking tests:
+// 0 none, 1 top, 2 top-right, 3 right, 4 bottom-right, 5 bottom,
+// 6 bottom-left, 7 left, 8 top-left, 9 inside.
+
+#include <QDateTime>
+#include <QList>
+#include <QPixmap>
+#include <QPoint>
+#include <QRect>
+#include <QUrl>
+
+class QScreen;
+class QWidget;
+
+// --- Screens ---------------------------------------------------------------
+
+// The first of screens that no main window occupies; primary when all are taken.
+template <typename Screen>
+Screen findFreeScreen(const QList<Screen> &screens, const QList<Screen> &occupied, Screen primary)
+{
+    for (const Screen &screen : screens) {
+        if (!occupied.contains(screen))
+            return screen;
+    }
+    return primary;
+}
+
+// The free screens in order, padded with primary, cut to n entries.
+template <typename Screen>
+QList<Screen> screensForFrames(const QList<Screen> &screens, const QList<Screen> &occupied, Screen primary, int n)
+{
+    QList<Screen> result;
+    for (const Screen &screen : screens) {
+        if (!occupied.contains(screen))
+            result.append(screen);
+    }
+    while (result.size() < n)
+        result.append(primary);
+    while (result.size() > n && !result.isEmpty())
+        result.removeLast();
+    return result;
+}
+
+// The screens that show the given windows.
+QList<QScreen *> screensOf(const QList<QWidget *> &windows);
+
+// The desktop's first screen on which none of the windows lies, else the primary screen.
+QScreen *findFreeScreen(const QList<QWidget *> &windows);
+QList<QScreen *> screensForFrames(const QList<QWidget *> &windows, int n);
+
+// The same against the open main windows (CHostGlobal::mainFrames).
+QScreen *findFreeScreen();
+QList<QScreen *> screensForFrames(int n);
+
+// --- Frame geometry --------------------------------------------------------
+
+// Region of frame that point falls in, with a band reaching band pixels to
+// either side of each edge; 0 outside the grown frame (its edge counts as inside).
+int hitTestFrameBorder(const QRect &frame, const QPoint &point, int band);
+int hitTestFrameBorder(const QWidget *widget, const QPoint &point, int band);
+
+// Where rect docks against frame within distance; the result names the part
+// of frame, *side (set to 0 first) the part of rect that docks.
+int dockPosition(const QRect &frame, const QRect &rect, int distance, int *side);
+int dockPosition(const QWidget *widget, const QRect &rect, int distance, int *side);
+
+// The outermost parent of widget (widget itself when it has none).
+QWidget *topLevelAncestor(QWidget *widget);
+
+// --- Panels ----------------------------------------------------------------
+
+// Next chart mode (panel attribute 4004) each time the user steps it:
+// 0, 1, 2, 3, 12, 4, 5, 6, 10, 11, 7, 0; any other value enters at 4.
+int cyclePanelMode(int mode);
+
+// --- Packed date-times: YYYYMMDDhhmmssmmm ------------------------------------
+
+using PackedDateTime = qint64;
+
+// Invalid for an impossible date.
+QDate packedToDate(PackedDateTime value);
+// Milliseconds are dropped; invalid for an impossible time.
+QTime packedToTime(PackedDateTime value);
+// Local time.
+QDateTime packedToDateTime(PackedDateTime value);
+
+// Always an empty pixmap; kept for callers that pass a picture address.
+QPixmap pixmapFromUrl(const QUrl &url, int timeout);

@@ -1,0 +1,204 @@
+#include "TestSupport.h"
+#include "WindowHelper.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <climits>
+#include <limits>
+
+class TestWindowHelper : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestSupport::WarningGuard::install(); }
+
+    // Screens stand as integers here; the choice does not look inside them.
+    void freeScreen_data()
+    {
+        QTest::addColumn<QList<int>>("screens");
+        QTest::addColumn<QList<int>>("occupied");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("second free") << QList<int>{1, 2} << QList<int>{1} << 2;
+        QTest::newRow("both taken: primary") << QList<int>{1, 2} << QList<int>{1, 2} << 1;
+        QTest::newRow("first free") << QList<int>{1, 2} << QList<int>{2} << 1;
+        QTest::newRow("none taken") << QList<int>{1, 2, 3} << QList<int>{} << 1;
+        QTest::newRow("two on one screen") << QList<int>{1, 2, 3} << QList<int>{1, 1, 2} << 3;
+        QTest::newRow("no screens") << QList<int>{} << QList<int>{} << 1;
+    }
+
+    void freeScreen()
+    {
+        QFETCH(QList<int>, screens);
+        QFETCH(QList<int>, occupied);
+        QFETCH(int, expected);
+        QCOMPARE(findFreeScreen(screens, occupied, 1), expected);
+    }
+
+    void screensForFramesPadsAndCuts()
+    {
+        const QList<int> screens{1, 2, 3};
+        QCOMPARE(screensForFrames(screens, QList<int>{2}, 1, 4), (QList<int>{1, 3, 1, 1}));
+        QCOMPARE(screensForFrames(screens, QList<int>{2}, 1, 1), (QList<int>{1}));
+        QCOMPARE(screensForFrames(screens, QList<int>{}, 1, 0), (QList<int>{}));
+        QCOMPARE(screensForFrames(screens, QList<int>{1, 2, 3}, 1, 2), (QList<int>{1, 1}));
+    }
+
+    void freeScreenOfRealWindows()
+    {
+        QScreen *primary = QGuiApplication::primaryScreen();
+        QVERIFY(primary);
+        const QList<QScreen *> screens = QGuiApplication::screens();
+        QCOMPARE(findFreeScreen(QList<QWidget *>{}), screens.first());
+
+        QWidget first;
+        first.setGeometry(screens.first()->availableGeometry().adjusted(10, 10, -10, -10));
+        first.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&first));
+        QCOMPARE(first.screen(), screens.first());
+        if (screens.size() < 2) {
+            QCOMPARE(findFreeScreen(QList<QWidget *>{&first}), primary);
+            QCOMPARE(screensForFrames(QList<QWidget *>{&first}, 2), (QList<QScreen *>{primary, primary}));
+            return;
+        }
+        // Several screens (for example Xvfb with Xinerama): the second is free.
+        QCOMPARE(findFreeScreen(QList<QWidget *>{&first}), screens.at(1));
+        QWidget second;
+        second.setGeometry(screens.at(1)->availableGeometry().adjusted(10, 10, -10, -10));
+        second.winId();
+        second.windowHandle()->setScreen(screens.at(1));
+        second.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&second));
+        QTRY_COMPARE(second.screen(), screens.at(1));
+        if (screens.size() == 2)
+            QCOMPARE(findFreeScreen(QList<QWidget *>{&first, &second}), primary);
+    }
+
+    void hitTest_data()
+    {
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("left band outside") << QPoint(98, 200) << 7;
+        QTest::newRow("top-left inside band") << QPoint(102, 102) << 8;
+        QTest::newRow("inside") << QPoint(300, 200) << 9;
+        QTest::newRow("beyond right") << QPoint(505, 200) << 0;
+        QTest::newRow("bottom-right outer corner") << QPoint(503, 303) << 4;
+        QTest::newRow("outer top edge") << QPoint(300, 96) << 1;
+        QTest::newRow("just above outer") << QPoint(300, 95) << 0;
+        QTest::newRow("top-right") << QPoint(497, 98) << 2;
+        QTest::newRow("right") << QPoint(496, 200) << 3;
+        QTest::newRow("inner right edge") << QPoint(495, 200) << 9;
+        QTest::newRow("bottom") << QPoint(300, 296) << 5;
+        QTest::newRow("bottom-left") << QPoint(96, 303) << 6;
+    }
+
+    void hitTest()
+    {
+        QFETCH(QPoint, point);
+        QFETCH(int, expected);
+        QWidget parent;
+        QWidget child(&parent);
+        child.setGeometry(100, 100, 400, 200); // x 100..499, y 100..299
+        QCOMPARE(hitTestFrameBorder(&child, point, 4), expected);
+        QCOMPARE(hitTestFrameBorder(QRect(100, 100, 400, 200), point, 4), expected);
+        QCOMPARE(hitTestFrameBorder(static_cast<QWidget *>(nullptr), point, 4), 0);
+    }
+
+    void dock_data()
+    {
+        QTest::addColumn<QRect>("rect");
+        QTest::addColumn<int>("distance");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<int>("side");
+        // W is x 0..99, y 0..99.
+        QTest::newRow("apart, right strip") << QRect(105, 0, 100, 100) << 10 << 3 << 7;
+        QTest::newRow("apart, left strip") << QRect(-105, 0, 100, 100) << 10 << 7 << 3;
+        QTest::newRow("apart, top strip") << QRect(0, -105, 100, 100) << 10 << 1 << 5;
+        QTest::newRow("apart, bottom strip") << QRect(0, 105, 100, 100) << 10 << 5 << 1;
+        QTest::newRow("apart, too far") << QRect(111, 0, 100, 100) << 10 << 0 << 0;
+        QTest::newRow("apart, strip edge") << QRect(108, 0, 100, 100) << 10 << 3 << 7;
+        QTest::newRow("apart, strip ends") << QRect(109, 0, 100, 100) << 10 << 0 << 0;
+        QTest::newRow("apart, d 1") << QRect(100, 0, 100, 100) << 1 << 0 << 0;
+        QTest::newRow("overlap, left at right, top at top") << QRect(95, 0, 100, 100) << 10 << 2 << 8;
+        QTest::newRow("overlap, equal") << QRect(0, 0, 100, 100) << 10 << 2 << 2;
+        QTest::newRow("overlap, bottom at top only") << QRect(30, -95, 40, 100) << 10 << 1 << 5;
+        QTest::newRow("overlap, right at left, top at bottom") << QRect(-95, 95, 100, 100) << 10 << 6 << 2;
+        QTest::newRow("overlap, left at left only") << QRect(5, -50, 50, 300) << 10 << 7 << 7;
+        QTest::newRow("overlap, nothing near") << QRect(50, 50, 100, 100) << 10 << 0 << 0;
+        QTest::newRow("inside, nothing near") << QRect(20, 20, 30, 30) << 10 << 9 << 0;
+        QTest::newRow("inside, top-left") << QRect(2, 2, 48, 48) << 10 << 8 << 8;
+        QTest::newRow("inside, bottom-right") << QRect(50, 50, 45, 45) << 10 << 4 << 4;
+        QTest::newRow("inside, right edge") << QRect(60, 40, 35, 20) << 10 << 3 << 3;
+        QTest::newRow("contains W") << QRect(-10, -10, 120, 120) << 10 << 0 << 0;
+    }
+
+    void dock()
+    {
+        QFETCH(QRect, rect);
+        QFETCH(int, distance);
+        QFETCH(int, expected);
+        QFETCH(int, side);
+        int gotSide = -1;
+        QCOMPARE(dockPosition(QRect(0, 0, 100, 100), rect, distance, &gotSide), expected);
+        QCOMPARE(gotSide, side);
+
+        QWidget parent;
+        QWidget child(&parent);
+        child.setGeometry(0, 0, 100, 100);
+        gotSide = -1;
+        QCOMPARE(dockPosition(&child, rect, distance, &gotSide), expected);
+        QCOMPARE(gotSide, side);
+        QCOMPARE(dockPosition(&child, rect, distance, nullptr), expected);
+    }
+
+    void topLevel()
+    {
+        QVERIFY(!topLevelAncestor(nullptr));
+        QWidget top;
+        QWidget middle(&top);
+        QWidget leaf(&middle);
+        QCOMPARE(topLevelAncestor(&leaf), &top);
+        QCOMPARE(topLevelAncestor(&top), &top);
+    }
+
+    void panelMode()
+    {
+        const int next[] = {1, 2, 3, 12, 5, 6, 10, 0, 4, 4, 11, 7, 4};
+        for (int mode = 0; mode <= 12; ++mode)
+            QCOMPARE(cyclePanelMode(mode), next[mode]);
+        for (int outside : {-1, 13, 100, INT_MIN, INT_MAX})
+            QCOMPARE(cyclePanelMode(outside), 4);
+        // One full cycle from 0 visits the eleven modes and comes back.
+        QList<int> seen{0};
+        for (int mode = cyclePanelMode(0); mode != 0; mode = cyclePanelMode(mode))
+            seen.append(mode);
+        QCOMPARE(seen, (QList<int>{0, 1, 2, 3, 12, 4, 5, 6, 10, 11, 7}));
+    }
+
+    void packedDateTime()
+    {
+        const PackedDateTime value = 20250917093015123LL;
+        QCOMPARE(packedToDate(value), QDate(2025, 9, 17));
+        QCOMPARE(packedToTime(value), QTime(9, 30, 15, 0));
+        const QDateTime dt = packedToDateTime(value);
+        QCOMPARE(dt, QDateTime(QDate(2025, 9, 17), QTime(9, 30, 15), Qt::LocalTime));
+        QCOMPARE(dt.timeSpec(), Qt::LocalTime);
+        QCOMPARE(dt.time().msec(), 0);
+
+        QVERIFY(!packedToDate(0).isValid());
+        QVERIFY(!packedToDateTime(0).isValid());
+        QVERIFY(!packedToDate(20250230000000000LL).isValid()); // 30 February
+        QVERIFY(!packedToTime(20250917250000000LL).isValid()); // hour 25
+        QVERIFY(!packedToDate(-20250917093015123LL).isValid());
+        QCOMPARE(packedToTime(20250917000000000LL), QTime(0, 0, 0));
+        // The largest value does not overflow anything.
+        QVERIFY(!packedToDate(std::numeric_limits<qint64>::max()).isValid());
+    }
+
+    void pixmapIsEmpty() { QVERIFY(pixmapFromUrl(QUrl("http://example.invalid/a.png"), 5).isNull()); }
+};
+
+HOST_TEST_MAIN(TestWindowHelper)
+#include "tst_windowhelper.moc"

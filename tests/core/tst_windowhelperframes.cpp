@@ -1,0 +1,36 @@
+#include "HostGlobal.h"
+#include "TestSupport.h"
+#include "WindowHelper.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+
+// The screen choice against CHostGlobal's list of main windows.
+class TestWindowHelperFrames : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::WarningGuard::install();
+        QVERIFY(m_config.isValid());
+        qputenv("KORVEX_USER_CONFIG_DIR", m_config.filePath("user").toUtf8());
+        qputenv("KORVEX_SYSTEM_CONFIG_DIR", m_config.filePath("system").toUtf8());
+    }
+
+    void withoutMainFramesEveryScreenIsFree()
+    {
+        QVERIFY(CHostGlobal::instance().mainFrames().isEmpty());
+        QCOMPARE(findFreeScreen(), QGuiApplication::screens().first());
+        const QList<QScreen *> screens = screensForFrames(3);
+        QCOMPARE(screens.size(), 3);
+        QCOMPARE(screens.first(), QGuiApplication::screens().first());
+    }
+};
+
+HOST_TEST_MAIN(TestWindowHelperFrames)
+#include "tst_windowhelperframes.moc"
