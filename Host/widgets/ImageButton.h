@@ -1,0 +1,73 @@
+#pragma once
+// Push button drawn entirely by the skin: one image chosen by the button's state
+// (from a frame strip or from separate images), an optional translucent or rounded
+// background and an optional centred text.
+
+#include <QPushButton>
+#include <QString>
+
+class CImageButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    // How the image is chosen; the frame count and index go to the skin.
+    enum ImageButtonMode {
+        NoImage = 0,
+        SingleFrame = 1,    // one frame in every state
+        PressedStrip = 2,   // normal, pressed
+        HoverStrip = 3,     // normal, hover, pressed/checked
+        FullStrip = 4,      // normal, hover, pressed/checked, disabled
+        SeparateImages = 5  // one image per state
+    };
+
+    explicit CImageButton(QWidget *parent = nullptr);
+
+    void setImage(const QString &image, int mode, bool flagA, bool flagB);
+    void setImages(const QString &normal, const QString &hover, const QString &pressed, const QString &disabled);
+    void setImageFiles(const QString &normal, const QString &hover, const QString &pressed, const QString &disabled);
+    void setTextOffset(int offset);
+    void setTextVisible(bool visible);
+    void setColorKeys(const QString &textColorKey, const QString &backgroundKey);
+    void setBackgroundAlpha(double alpha);
+    void setRadius(double radius);
+
+    int imageMode() const { return m_imageMode; }
+    // The image name, frame count and frame index the next paint uses for the current state.
+    struct Frame {
+        QString image;
+        int count;
+        int index;
+    };
+    Frame currentFrame() const;
+    // Hover is worked out from the cursor, not from enter/leave bookkeeping, so that
+    // a button that moved under a resting cursor still shows the right state.
+    bool isHovered() const;
+
+protected:
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void enterEvent(QEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void checkStateSet() override;
+
+private:
+    void storeImages(const QString &normal, const QString &hover, const QString &pressed, const QString &disabled,
+                     bool files);
+
+    int m_imageMode = NoImage;
+    QString m_normalImage;
+    QString m_hoverImage;
+    QString m_pressedImage;
+    QString m_disabledImage;
+    QString m_textColorKey;
+    QString m_backgroundKey;
+    bool m_flagA = false;
+    bool m_flagB = false;
+    bool m_imagesAreFiles = false;
+    int m_textOffset = 0;
+    bool m_textVisible = false;
+    double m_configuredAlpha;
+    double m_currentAlpha;
+    double m_radius = 0.0;
+};
