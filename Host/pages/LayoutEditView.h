@@ -1,0 +1,43 @@
+#pragma once
+// The custom workspace of a main window: one tab per custom page above a
+// stack that shows the page of the current tab.
+
+#include <QJsonObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class CLayoutEditWidget;
+class CViewContainer;
+class QStackedWidget;
+class QTabBar;
+
+class CLayoutEditView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    CLayoutEditView(CViewContainer *container, QWidget *parent);
+    ~CLayoutEditView() override;
+
+    // {"panels": page descriptions, "current": index}.
+    void loadPages(const QJsonObject &scheme);
+    QJsonObject pagesScheme() const;
+    void addPage(const QJsonObject &page);
+    void closePage(int index);
+    void clearPages();
+    CLayoutEditWidget *currentPage() const;
+    int pageCount() const;
+    CLayoutEditWidget *page(int index) const;
+
+    // The smallest n >= 1 that no tab "自定义(n)" uses.
+    int nextCustomNumber(const QString &text) const;
+    bool isTabNameFree(const QString &name) const;
+
+private:
+    void onCurrentTabChanged(int index);
+
+    QPointer<CViewContainer> m_container;
+    QTabBar *m_tabBar = nullptr;
+    QStackedWidget *m_stack = nullptr;
+};

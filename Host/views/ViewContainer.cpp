@@ -1,0 +1,594 @@
+#include "ViewContainer.h"
+
+#include "HostGlobal.h"
+#include "JsonConvert.h"
+#include "LayoutEditView.h"
+#include "LayoutEditWidget.h"
+#include "LayoutImplement.h"
+#include "LayoutView.h"
+#include "ToolBoxLayoutDlg.h"
+#include "ViewContainerPrivate.h"
+#include "WebEngineWidget.h"
+
+#if __has_include("ToolboxSet.h")
+#include "ToolboxSet.h"
+#define HOST_HAS_TOOLBOXSET 1
+#endif
+
+#include <QDebug>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QStringList>
+#include <QUrl>
+#include <QWebEngineHistory>
+#include <QWidget>
+
+namespace {
+
+const QString kVisualTrading = QStringLiteral("可视化交易");
+
+// The templates behind "可视化交易,n", n counting from 1.
+const QStringList &visualTradingTemplates()
+{
+    static const QStringList names{QStringLiteral("定价买卖"), QStringLiteral("稳步买卖"), QStringLiteral("拉升买卖"),
+                                   QStringLiteral("低位买卖"), QStringLiteral("回调买卖")};
+    return names;
+}
+
+} // namespace
+
+CViewContainer::CViewContainer(QObject *parent)
+    : QObject(parent)
+    , d(new CViewContainerPrivate(this))
+{
+}
+
+CViewContainer::~CViewContainer()
+{
+    // Views dying now call removeView; they must find no half-destroyed record.
+    CViewContainerPrivate *record = d;
+    record->deleteAllViews();
+    d = nullptr;
+    delete record;
+}
+
+void CViewContainer::setViewParent(QWidget *parent)
+{
+    d->viewParent = parent;
+}
+
+QWidget *CViewContainer::viewParent() const
+{
+    return d->viewParent;
+}
+
+void CViewContainer::setScreenGroup(const QByteArray &group)
+{
+    d->screenGroup = group;
+}
+
+QByteArray CViewContainer::screenGroup() const
+{
+    return d ? d->screenGroup : QByteArray();
+}
+
+void CViewContainer::setLookups(const Lookups &lookups)
+{
+    d->lookups = lookups;
+}
+
+// --- Fixed views -------------------------------------------------------------
+
+QWidget *CViewContainer::openView(const Quillon::ViewCommand &cmd)
+{
+    if (QWidget *view = findView(cmd))
+        return view;
+    return createView(cmd, true);
+}
+
+QWidget *CViewContainer::findView(const Quillon::ViewCommand &cmd)
+{
+    CLayoutView *view = nullptr;
+    const bool single = CViewContainerPrivate::isSingleViewType(cmd.type);
+    for (ViewEntry &entry : d->viewEntries) {
+        if (single ? entry.cmd.type == cmd.type : entry.cmd == cmd) {
+            if (single)
+                entry.cmd = cmd;
+            view = entry.view;
+            break;
+        }
+    }
+    if (!view)
+        return nullptr;
+
+    d->applyViewCommand(view, cmd);
+    activateView(view);
+    view->updateTitle();
+    return view;
+}
+
+CLayoutView *CViewContainer::createView(const Quillon::ViewCommand &cmd, bool front)
+{
+    auto *view = new CLayoutView(this);
+    TiXmlElement *element = d->viewElement(cmd.type);
+    if (!element || !view->layoutImplement()->loadXml(cmd.type, element, view)) {
+        delete view;
+        return nullptr;
+    }
+    QObject::connect(view, &CLayoutView::CmdChangedSignal, this, &CViewContainer::onViewCmdChanged,
+                     Qt::UniqueConnection);
+
+    d->applyViewCommand(view, cmd);
+    emit viewCreated(view, front);
+    d->viewEntries.append(ViewEntry{cmd, view});
+    if (front)
+        activateView(view);
+    view->updateTitle();
+    return view;
+}
+
+CLayoutView *CViewContainer::createViewFromJson(const Quillon::ViewCommand &cmd, bool front)
+{
+    const QJsonObject layout = d->findLayout(cmd.type);
+    if (layout.isEmpty())
+        return nullptr;
+    auto *view = new CLayoutView(this);
+    if (!view->layoutImplement()->loadJson(cmd.type, layout, view)) {
+        delete view;
+        return nullptr;
+    }
+    QObject::connect(view, &CLayoutView::CmdChangedSignal, this, &CViewContainer::onViewCmdChanged,
+                     Qt::UniqueConnection);
+
+    emit viewCreated(view, front);
+    d->applyViewCommand(view, cmd);
+    d->viewEntries.append(ViewEntry{cmd, view});
+    if (front)
+        activateView(view);
+    view->updateTitle();
+    return view;
+}
+
+void CViewContainer::activateView(QWidget *view)
+{
+    d->pushRecentView(view);
+    emit viewActivated(view);
+}
+
+bool CViewContainer::notifyViewActivated(QWidget *view)
+{
+    emit viewActivated(view);
+    return true;
+}
+
+void CViewContainer::onViewCmdChanged(int param1, int param2, int param3, int param4)
+{
+    QObject *view = sender();
+    for (ViewEntry &entry : d->viewEntries) {
+        if (entry.view == view) {
+            entry.cmd.param1 = param1;
+            entry.cmd.param2 = param2;
+            entry.cmd.param3 = param3;
+            entry.cmd.param4 = param4;
+            return;
+        }
+    }
+}
+
+// --- Custom pages ------------------------------------------------------------
+
+QWidget *CViewContainer::openEditWidget(const QString &page)
+{
+    if (QWidget *widget = findEditWidget(page))
+        return widget;
+    return openNewEditWidget(page, true);
+}
+
+QWidget *CViewContainer::findEditWidget(const QString &page)
+{
+    const QStringList parts = page.split(QLatin1Char(','));
+    if (parts.size() == 1) {
+        QWidget *widget = d->widgetByName(page);
+        if (widget)
+            activateView(widget);
+        return widget;
+    }
+
+    QWidget *widget = d->widgetByName(parts.at(0));
+    if (!widget)
+        return nullptr;
+    bool ok = false;
+    int index = parts.at(1).toInt(&ok, 10);
+    if (!ok)
+        index = 0;
+    d->pushRecentView(widget);
+    emit viewAttributeChanged(widget, index);
+    emit viewActivated(widget);
+    return widget;
+}
+
+CLayoutEditWidget *CViewContainer::openNewEditWidget(const QString &page, bool front)
+{
+    const QStringList parts = page.split(QLatin1Char(','));
+    if (parts.size() == 1) {
+        const QJsonObject description = d->findTemplate(page);
+        if (description.isEmpty())
+            return nullptr;
+        auto *widget = new CLayoutEditWidget(d->screenGroup, this);
+        widget->setConfigure(description);
+        widget->setViewId(page);
+        emit viewCreated(widget, front);
+        d->pages.insert(widget->label(), widget);
+        if (front)
+            activateView(widget);
+        return widget;
+    }
+
+    if (parts.at(1).isEmpty())
+        return nullptr;
+
+    QJsonObject description;
+    if (parts.at(0) == kVisualTrading) {
+        bool ok = false;
+        const int n = parts.at(1).toInt(&ok, 10);
+        if (ok && n >= 1 && n <= visualTradingTemplates().size())
+            description = d->findTemplate(visualTradingTemplates().at(n - 1));
+        description.insert(QStringLiteral("label"), kVisualTrading);
+    } else {
+        description = d->findTemplate(parts.at(0));
+    }
+    if (description.isEmpty())
+        return nullptr;
+
+    QElapsedTimer timer;
+    timer.start();
+    auto *widget = new CLayoutEditWidget(d->screenGroup, this);
+    widget->setConfigure(description);
+    widget->setViewId(page);
+    qDebug().noquote() << "viewContainer load:"
+                       << QStringLiteral("%1ms").arg(double(timer.nsecsElapsed()) / 1e6, 0, 'f', 2);
+    emit viewCreated(widget, front);
+    d->pages.insert(widget->label(), widget);
+    if (front)
+        d->pushRecentView(widget);
+    return widget;
+}
+
+QWidget *CViewContainer::openEditWidgetFromJson(const QJsonObject &description, bool front)
+{
+    if (description.isEmpty())
+        return nullptr;
+    auto *widget = new CLayoutEditWidget(d->screenGroup, this);
+    widget->setConfigure(description);
+    emit viewCreated(widget, front);
+    d->pages.insert(widget->label(), widget);
+    return widget;
+}
+
+// --- Schemes -----------------------------------------------------------------
+
+QWidget *CViewContainer::restoreLayoutView(const QJsonObject &scheme, bool front)
+{
+    Quillon::ViewCommand cmd;
+    jsonToViewCommand(scheme.value(QStringLiteral("cmd")).toObject(), cmd);
+    for (const ViewEntry &entry : qAsConst(d->viewEntries)) {
+        if (entry.cmd == cmd) {
+            CLayoutView *view = entry.view;
+            if (front)
+                emit viewActivated(view);
+            return view;
+        }
+    }
+    CLayoutView *view = createView(cmd, front);
+    if (view)
+        view->restoreScheme(scheme);
+    return view;
+}
+
+QWidget *CViewContainer::restoreEditWidget(const QJsonObject &description, bool front)
+{
+    const QString label = description.value(QStringLiteral("label")).toString();
+    QWidget *widget = d->widgetByName(label);
+    if (!widget) {
+        if (label == kVisualTrading)
+            widget = openEditWidgetFromJson(description, front);
+        else
+            widget = openNewEditWidget(label, front);
+    }
+    if (front && widget)
+        emit viewActivated(widget);
+    return widget;
+}
+
+CLayoutEditView *CViewContainer::switchToCustomView(const QJsonObject &pages, bool front)
+{
+    if (!d->customView) {
+        d->customView = new CLayoutEditView(this, qobject_cast<QWidget *>(parent()));
+        emit viewCreated(d->customView, front);
+    }
+    qDebug().noquote() << "switchToCustomView:" << QJsonDocument(pages).toJson(QJsonDocument::Compact);
+    d->customView->loadPages(pages);
+    if (front)
+        emit viewActivated(d->customView);
+    return d->customView;
+}
+
+CLayoutEditView *CViewContainer::customView() const
+{
+    return d->customView;
+}
+
+// --- Web views ---------------------------------------------------------------
+
+bool CViewContainer::isAllowedWebUrl(const QString &url)
+{
+    // Only the scheme matters here; the web view itself is lenient with the rest.
+    const QUrl parsed(url.trimmed(), QUrl::TolerantMode);
+    if (!parsed.isValid())
+        return false;
+    static const QStringList allowed{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mrlo"),
+                                     QStringLiteral("mrlossl"), QStringLiteral("mrlofile")};
+    return allowed.contains(parsed.scheme().toLower());
+}
+
+QWidget *CViewContainer::openWebView(const QJsonObject &config, bool front)
+{
+    const QString webKey = QStringLiteral("web");
+    const QString urlKey = QStringLiteral("url");
+    if (!config.contains(webKey) && config.contains(urlKey)) {
+        const QString url = config.value(urlKey).toString();
+        if (!isAllowedWebUrl(url)) {
+            // The address may carry tokens: name only its scheme.
+            qWarning().noquote() << "openWebView: refused an address with scheme"
+                                 << QUrl(url.trimmed()).scheme().left(32);
+            return nullptr;
+        }
+    }
+
+    auto *web = new CWebEngineWidget(d->viewParent, this, false, true);
+    if (!config.isEmpty())
+        web->applyConfig(config);
+    d->webViews.append(web);
+    d->pushRecentView(web);
+    emit viewCreated(web, front);
+    if (front)
+        emit viewActivated(web);
+    return web;
+}
+
+QWidget *CViewContainer::findWebViewByTitle(const QJsonObject &config)
+{
+    const QString title = config.value(QStringLiteral("title")).toString();
+    if (title.isEmpty())
+        return nullptr;
+    for (QWidget *widget : qAsConst(d->webViews)) {
+        if (widget->windowTitle() != title)
+            continue;
+        auto *web = qobject_cast<CWebEngineWidget *>(widget);
+        // Navigation is asynchronous: one jump to the first entry, never a loop of back().
+        if (web && web->history()->count() > 1 && web->history()->currentItemIndex() > 0)
+            web->history()->goToItem(web->history()->itemAt(0));
+        emit viewActivated(widget);
+        return widget;
+    }
+    return nullptr;
+}
+
+QWidget *CViewContainer::openWebViewByTitle(const QJsonObject &config, bool front)
+{
+    Q_UNUSED(front)
+    if (QWidget *web = findWebViewByTitle(config))
+        return web;
+    return openWebView(config, true);
+}
+
+QWidget *CViewContainer::openF10View(bool front)
+{
+    Q_UNUSED(front)
+    return nullptr;
+}
+
+QObject *CViewContainer::homeWebView() const
+{
+    return d->homeWebView;
+}
+
+// --- Dialogs -----------------------------------------------------------------
+
+QWidget *CViewContainer::openLayoutDialog(int dialogType, const PanelAttributeHash &attrs)
+{
+    if (dialogType == 900) {
+        Quillon::PopupFormularDialog(d->viewParent);
+        return nullptr;
+    }
+    if (QWidget *open = d->layoutDialogs.value(dialogType))
+        return open;
+
+    TiXmlElement *element = d->dialogElement(dialogType);
+    if (!element)
+        return nullptr;
+    auto *engine = new CLayoutImplement(this);
+    QWidget *dialog = engine->loadDialog(dialogType, element);
+    if (!dialog) {
+        delete engine;
+        return nullptr;
+    }
+    // The engine lives exactly as long as its dialog.
+    if (engine->parent() != dialog)
+        engine->setParent(dialog);
+
+    d->layoutDialogs.insert(dialogType, dialog);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    if (auto *qdialog = qobject_cast<QDialog *>(dialog))
+        QObject::connect(qdialog, &QDialog::finished, this, &CViewContainer::onLayoutDialogFinished);
+    engine->setPanelAttributes(attrs);
+    return dialog;
+}
+
+void CViewContainer::onLayoutDialogFinished()
+{
+    QObject *dialog = sender();
+    for (auto it = d->layoutDialogs.begin(); it != d->layoutDialogs.end();) {
+        if (it.value() == dialog)
+            it = d->layoutDialogs.erase(it);
+        else
+            ++it;
+    }
+}
+
+QDialog *CViewContainer::openToolBoxDialog(const QJsonObject &description)
+{
+    qDebug().noquote() << "openToolBoxDialog:" << QJsonDocument(description).toJson(QJsonDocument::Compact);
+    const int viewType = description.value(QStringLiteral("viewtype")).toInt();
+
+    if (viewType == 907) {
+#ifdef HOST_HAS_TOOLBOXSET
+        for (const QPointer<QWidget> &open : qAsConst(d->toolBoxDialogs)) {
+            if (auto *settings = qobject_cast<ToolboxSet *>(open.data()))
+                return settings;
+        }
+        auto *settings = new ToolboxSet(d->screenGroup, nullptr);
+        settings->setAttribute(Qt::WA_DeleteOnClose);
+        d->toolBoxDialogs.append(settings);
+        QObject::connect(settings, &QDialog::finished, this, &CViewContainer::onToolboxSetFinished);
+        return settings;
+#else
+        qWarning() << "openToolBoxDialog: the settings dialog is not available";
+        return nullptr;
+#endif
+    }
+
+    auto *engine = new CLayoutImplement(this);
+    QDialog *dialog = engine->loadToolBoxDialog(description);
+    if (!dialog) {
+        delete engine;
+        return nullptr;
+    }
+    if (engine->parent() != dialog)
+        engine->setParent(dialog);
+
+    d->toolBoxDialogs.append(dialog);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    CHostGlobal::instance().toolBoxDialogGroups().insert(dialog,
+                                                          description.value(QStringLiteral("group")).toString());
+    QObject::connect(dialog, &QDialog::finished, this, &CViewContainer::onToolBoxDialogFinished);
+
+    if (viewType != 900 && viewType != 901) {
+        const QList<QWidget *> descendants = dialog->findChildren<QWidget *>();
+        for (QWidget *child : descendants) {
+            if (child->inherits("CPanelEditor")) {
+                QObject::connect(child, SIGNAL(signalGroupChanged(QByteArray)), this,
+                                 SLOT(onToolBoxGroupChanged(QByteArray)));
+                break;
+            }
+        }
+    }
+    return dialog;
+}
+
+QList<QWidget *> CViewContainer::toolBoxDialogs() const
+{
+    QList<QWidget *> dialogs;
+    for (const QPointer<QWidget> &dialog : qAsConst(d->toolBoxDialogs)) {
+        if (dialog)
+            dialogs.append(dialog.data());
+    }
+    return dialogs;
+}
+
+void CViewContainer::onToolboxSetFinished()
+{
+    onToolBoxDialogFinished();
+}
+
+void CViewContainer::onToolBoxDialogFinished()
+{
+    auto *dialog = qobject_cast<QWidget *>(sender());
+    if (!dialog)
+        return;
+    for (int i = 0; i < d->toolBoxDialogs.size(); ++i) {
+        if (d->toolBoxDialogs.at(i) == dialog) {
+            d->toolBoxDialogs.removeAt(i);
+            break;
+        }
+    }
+    CHostGlobal::instance().toolBoxDialogGroups().remove(dialog);
+}
+
+void CViewContainer::onToolBoxGroupChanged(const QByteArray &group)
+{
+    for (QObject *object = sender(); object; object = object->parent()) {
+        auto *widget = qobject_cast<QWidget *>(object);
+        if (widget && d->toolBoxDialogs.contains(widget)) {
+            CHostGlobal::instance().toolBoxDialogGroups().insert(widget, QString::fromUtf8(group));
+            return;
+        }
+    }
+}
+
+// --- Going back and closing ----------------------------------------------------
+
+bool CViewContainer::goBack(QObject *view)
+{
+    auto stepBack = [this]() {
+        if (d->recentViews.size() < 2)
+            return false;
+        d->recentViews.removeLast();
+        emit viewActivated(d->recentViews.last());
+        return true;
+    };
+
+    if (auto *web = qobject_cast<CWebEngineWidget *>(view)) {
+        if (d->recentViews.isEmpty())
+            return false;
+        if (web->history()->canGoBack()) {
+            web->back();
+            return true;
+        }
+        return stepBack();
+    }
+    if (qobject_cast<CLayoutEditView *>(view))
+        return false;
+    if (qobject_cast<CLayoutView *>(view) || qobject_cast<CLayoutEditWidget *>(view))
+        return stepBack();
+    return false;
+}
+
+void CViewContainer::removeView(QWidget *view)
+{
+    if (d && view)
+        d->removeView(view);
+}
+
+void CViewContainer::closeAllViews()
+{
+    d->deleteAllViews();
+}
+
+// --- Records -------------------------------------------------------------------
+
+QList<ViewEntry> CViewContainer::viewEntries() const
+{
+    return d->viewEntries;
+}
+
+QList<QWidget *> CViewContainer::recentViews() const
+{
+    return d->recentViews;
+}
+
+QList<QWidget *> CViewContainer::webViews() const
+{
+    return d->webViews;
+}
+
+QList<QWidget *> CViewContainer::editWidgets() const
+{
+    return d->pages.values();
+}
+
+QWidget *CViewContainer::layoutDialog(int dialogType) const
+{
+    return d->layoutDialogs.value(dialogType);
+}

@@ -1,0 +1,121 @@
+#pragma once
+// The views of one main window: finds, creates, activates and closes fixed
+// views, custom pages, web views, layout dialogs and floating toolbox dialogs,
+// keeps the recently used views for going back, and applies view commands.
+
+#include <Quillon/Quillon.h>
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class CLayoutEditView;
+class CLayoutEditWidget;
+class CLayoutView;
+class CViewContainerPrivate;
+class QDialog;
+class QWidget;
+class TiXmlElement;
+
+// One fixed view and the command the container finds it by.
+struct ViewEntry
+{
+    Quillon::ViewCommand cmd;
+    CLayoutView *view = nullptr;
+};
+
+class CViewContainer : public QObject
+{
+    Q_OBJECT
+
+public:
+    using PanelAttributeHash = QHash<Quillon::PanelAttibute, QJsonValue>;
+
+    // Where layout elements, templates and JSON layouts come from. Empty members
+    // fall back to CHostGlobal; tests and benchmarks hand in their own.
+    struct Lookups
+    {
+        std::function<TiXmlElement *(int)> viewElement;
+        std::function<TiXmlElement *(int)> dialogElement;
+        std::function<QJsonObject(const QString &)> findView;
+        std::function<QJsonObject(int)> findLayout;
+    };
+
+    explicit CViewContainer(QObject *parent = nullptr);
+    ~CViewContainer() override;
+
+    void setViewParent(QWidget *parent);
+    QWidget *viewParent() const;
+    void setScreenGroup(const QByteArray &group);
+    QByteArray screenGroup() const;
+    void setLookups(const Lookups &lookups);
+
+    // Fixed views.
+    QWidget *openView(const Quillon::ViewCommand &cmd);
+    QWidget *findView(const Quillon::ViewCommand &cmd);
+    CLayoutView *createView(const Quillon::ViewCommand &cmd, bool front);
+    CLayoutView *createViewFromJson(const Quillon::ViewCommand &cmd, bool front);
+    void activateView(QWidget *view);
+    bool notifyViewActivated(QWidget *view);
+
+    // Custom pages by "label" or "label,index".
+    QWidget *openEditWidget(const QString &page);
+    QWidget *findEditWidget(const QString &page);
+    CLayoutEditWidget *openNewEditWidget(const QString &page, bool front);
+    QWidget *openEditWidgetFromJson(const QJsonObject &description, bool front);
+
+    // Views of a saved screen scheme.
+    QWidget *restoreLayoutView(const QJsonObject &scheme, bool front);
+    QWidget *restoreEditWidget(const QJsonObject &description, bool front);
+    CLayoutEditView *switchToCustomView(const QJsonObject &pages, bool front);
+    CLayoutEditView *customView() const;
+
+    // Web views. A "url" must use http, https or one of the program's own schemes.
+    QWidget *openWebView(const QJsonObject &config, bool front);
+    QWidget *findWebViewByTitle(const QJsonObject &config);
+    QWidget *openWebViewByTitle(const QJsonObject &config, bool front);
+    QWidget *openF10View(bool front);
+    QObject *homeWebView() const;
+    static bool isAllowedWebUrl(const QString &url);
+
+    // Dialogs; the caller shows or executes them.
+    QWidget *openLayoutDialog(int dialogType, const PanelAttributeHash &attrs);
+    QDialog *openToolBoxDialog(const QJsonObject &description);
+    QList<QWidget *> toolBoxDialogs() const;
+
+    bool goBack(QObject *view);
+    // Called by dying views; safe while the container itself is being torn down.
+    void removeView(QWidget *view);
+    void closeAllViews();
+
+    // Read-only views of the records.
+    QList<ViewEntry> viewEntries() const;
+    QList<QWidget *> recentViews() const;
+    QList<QWidget *> webViews() const;
+    QList<QWidget *> editWidgets() const;
+    QWidget *layoutDialog(int dialogType) const;
+
+signals:
+    void viewCreated(QWidget *view, bool front);
+    void viewActivated(QWidget *view);
+    void viewAttributeChanged(QWidget *view, int i);
+
+public slots:
+    void onViewCmdChanged(int param1, int param2, int param3, int param4);
+
+private slots:
+    void onLayoutDialogFinished();
+    void onToolboxSetFinished();
+    void onToolBoxDialogFinished();
+    void onToolBoxGroupChanged(const QByteArray &group);
+
+private:
+    friend class CViewContainerPrivate;
+    CViewContainerPrivate *d = nullptr;
+};

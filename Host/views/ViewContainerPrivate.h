@@ -1,0 +1,67 @@
+#pragma once
+// The records of a view container and the view-command dispatch that changes
+// a fixed view's panels (attributes, main-panel kind, fixed index securities).
+
+#include "ViewContainer.h"
+
+#include <Quillon/Quillon.h>
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QString>
+
+class CLayoutEditView;
+class CLayoutView;
+class QWidget;
+
+class CViewContainerPrivate
+{
+public:
+    using PanelAttributeHash = CViewContainer::PanelAttributeHash;
+
+    explicit CViewContainerPrivate(CViewContainer *owner);
+    ~CViewContainerPrivate();
+
+    static constexpr int MaxRecentViews = 10;
+
+    void pushRecentView(QWidget *view);
+    void removeView(QWidget *view);
+    void deleteAllViews();
+    QWidget *widgetByName(const QString &label, QWidget *defaultWidget = nullptr) const;
+
+    // Lookups through the installed seams, else CHostGlobal.
+    TiXmlElement *viewElement(int type) const;
+    TiXmlElement *dialogElement(int type) const;
+    QJsonObject findTemplate(const QString &label) const;
+    QJsonObject findLayout(int type) const;
+
+    // View command dispatch.
+    void applyViewCommand(CLayoutView *view, const Quillon::ViewCommand &cmd);
+    void applyChartCommand(CLayoutView *view, const Quillon::ViewCommand &cmd, PanelAttributeHash &attrs);
+    void showType8Panel(CLayoutView *view, int mode, bool cycle, bool set3009, bool set3023);
+    void showType7Panel(CLayoutView *view, short market, const char *code, int count);
+    void switchPanelType(CLayoutView *view, int panelType);
+    void showDefaultPanel(CLayoutView *view);
+    bool panelStock(Quillon::CQuillonWidget *panel, Quillon::tagCodeWithName &stock) const;
+
+    static bool isSingleViewType(int type);
+    // The fixed index security a chart command names; false for other commands.
+    static bool fixedIndexSecurity(int param1, short &market, const char *&code);
+
+    CViewContainer *q = nullptr;
+    QPointer<QWidget> viewParent;
+    QByteArray screenGroup;
+    QMap<QString, QWidget *> pages;
+    QList<QWidget *> webViews;
+    QHash<int, QPointer<QWidget>> layoutDialogs;
+    QObject *homeWebView = nullptr;
+    CLayoutEditView *customView = nullptr;
+    QList<QPointer<QWidget>> toolBoxDialogs;
+    QList<QWidget *> recentViews;
+    QList<ViewEntry> viewEntries;
+
+    CViewContainer::Lookups lookups;
+};
