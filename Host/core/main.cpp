@@ -1,1 +1,164 @@
-int main() { return 0; }
+#include "HostGlobal.h"
+#include "HostLogger.h"
+#include "HostResources.h"
+#include "LoginDlg.h"
+#include "MainFrame.h"
+#include "StartupSteps.h"
+#include "VersionText.h"
+
+#include <Crashpad.h>
+#include <Quillon/Quillon.h>
+#include <Skin.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QDesktopWidget>
+#include <QDir>
+#include <QFont>
+#include <QIcon>
+#include <QMessageBox>
+#include <QProcess>
+#include <QScreen>
+#include <QSharedMemory>
+#include <QSslSocket>
+#include <QSystemSemaphore>
+#include <QTimer>
+#include <QWebEngineSettings>
+
+#include <spdlog/spdlog.h>
+
+#include <memory>
+#include <vector>
+
+static QString text(const char *source)
+{
+    return QCoreApplication::translate("main", source);
+}
+
+static void takeLogDown()
+{
+    uninstallHostLogger();
+    spdlog::shutdown();
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    // The web engine shares its GL context with the widgets; it must be asked for before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+
+    std::vector<char *> arguments(argv, argv + argc);
+    QStringList ownArguments;
+    for (int i = 1; i < argc; ++i)
+        ownArguments << QString::fromLocal8Bit(argv[i]);
+    QByteArray pluginArgument;
+    if (argc > 0 && argv[0])
+        pluginArgument = webEnginePluginArgument(QString::fromLocal8Bit(argv[0])).toLocal8Bit();
+    if (!pluginArgument.isEmpty())
+        arguments.push_back(pluginArgument.data());
+    int appArgc = int(arguments.size());
+    arguments.push_back(nullptr);
+
+    fixNativeDigits();
+
+    QApplication app(appArgc, arguments.data());
+    initHostResources();
+    QFont font(QStringLiteral("微软雅黑"));
+    font.setPixelSize(14);
+    QApplication::setFont(font);
+
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    QWidget *desktop = QApplication::desktop();
+
+    QSystemSemaphore semaphore(QStringLiteral("PemKey"), 1, QSystemSemaphore::Open);
+    semaphore.acquire();
+    const QString segmentKey = programDir.path() + QStringLiteral("SystemObject_") + QCoreApplication::applicationName();
+    {
+        // A segment left behind by a copy that crashed has no one attached:
+        // the last detach removes it, while a running copy keeps it.
+        QSharedMemory stale(segmentKey);
+        if (stale.attach())
+            stale.detach();
+    }
+    QSharedMemory segment(segmentKey);
+    if (!segment.create(1, QSharedMemory::ReadWrite)) {
+        QMessageBox box(QMessageBox::Information, text("提示"), text("程序已运行"), QMessageBox::NoButton, nullptr,
+                        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+        box.resize(300, 150);
+        QTimer::singleShot(3000, &box, &QMessageBox::accept);
+        box.exec();
+        semaphore.release();
+        return 0;
+    }
+    semaphore.release();
+
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/logoIcon")));
+    QDir::setCurrent(QString::fromUtf8(ExeDirUtf8()));
+
+    if (!ensureLogFolder())
+        qWarning().noquote() << text("创建日志目录失败!");
+    cleanOldLogFiles();
+    if (!initLogLevel())
+        qWarning().noquote() << text("初始化spdlog失败!");
+    setHostLogLevel(QtWarningMsg);
+    installHostLogger();
+
+    qInfo().noquote() << text("----------------程序启动------------------");
+    qWarning().noquote() << QSslSocket::sslLibraryVersionString();
+
+    const UpdaterChoice updater = chooseUpdater(programDir, ownArguments);
+    if (updater.check && CheckUpdate(updater.path)) {
+        qInfo().noquote() << text("强制升级客户端");
+        takeLogDown();
+        return 0;
+    }
+
+    CrashpadEnableCrashDump();
+
+    if (!QuillonSkin::CSkin::Instance().Load(programDir.absoluteFilePath(QStringLiteral("skin")))) {
+        QMessageBox::warning(desktop, text("启动"), text("初始化皮肤库失败!"), QMessageBox::Ok);
+        takeLogDown();
+        return -3;
+    }
+
+    Quillon::CQuillonConnection &connection = Quillon::CQuillonConnection::Instance();
+    if (!connection.Initialize(nullptr)) {
+        QuillonSkin::CSkin::Instance().Cleanup();
+        QMessageBox::warning(desktop, text("启动"), text("行情分析系统启动失败:%1!").arg(connection.errorMsg()), QMessageBox::Ok);
+        takeLogDown();
+        return -3;
+    }
+
+    CHostGlobal::instance().startup();
+    initVersionText();
+
+    if (QScreen *primary = QGuiApplication::primaryScreen()) {
+        if (!primary->geometry().contains(QCursor::pos()))
+            QCursor::setPos(primary->geometry().center());
+    }
+
+    auto login = std::make_unique<CLoginDlg>(&connection);
+    if (login->exec() == QDialog::Accepted) {
+        QWebEngineSettings::defaultSettings()->setAttribute(QWebEngineSettings::PluginsEnabled, true);
+        CHostGlobal::instance().createMainFrame()->showMaximized();
+        app.exec();
+    }
+
+    connection.Disconnect();
+    login.reset();
+    connection.UnInitialize();
+    QuillonSkin::CSkin::Instance().Cleanup();
+
+    if (CHostGlobal::instance().restartFlag()) {
+        // Detached first, so that the copy the updater starts finds none running.
+        segment.detach();
+        qInfo().noquote() << text("重启客户端:%1 restart").arg(updater.path);
+        QProcess::startDetached(updater.path, {});
+    }
+
+    qInfo().noquote() << text("----------------程序关闭------------------");
+    takeLogDown();
+    CHostGlobal::instance().shutdown();
+    return 0;
+}

@@ -1,0 +1,205 @@
+#include "HostLogger.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkInterface>
+
+#include <spdlog/async.h>
+#include <spdlog/sinks/daily_file_sink.h>
+#include <spdlog/spdlog.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace {
+
+const char kLoggerName[] = "HostLogger";
+const int kKeptLogFiles = 14;
+const size_t kQueueSize = 8192;
+const uint16_t kDailyFiles = 7;
+
+std::shared_ptr<spdlog::logger> g_fileLogger;
+QtMessageHandler g_previousHandler = nullptr;
+std::atomic<int> g_minimumType{QtCriticalMsg};
+
+QString logFolderOf(const QString &exeDir)
+{
+    return QDir(exeDir).absoluteFilePath(QStringLiteral("Log"));
+}
+
+spdlog::level::level_enum levelOf(QtMsgType type)
+{
+    switch (type) {
+    case QtDebugMsg: return spdlog::level::debug;
+    case QtWarningMsg: return spdlog::level::warn;
+    case QtCriticalMsg: return spdlog::level::critical;
+    case QtFatalMsg: return spdlog::level::critical;
+    case QtInfoMsg: return spdlog::level::info;
+    }
+    return spdlog::level::info;
+}
+
+// The process is about to abort: the line must be on disk before that, so it
+// bypasses the queue, after giving the worker a moment to write what is queued.
+void writeFatalNow(const std::shared_ptr<spdlog::logger> &logger, const QByteArray &text)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (auto pool = spdlog::thread_pool()) {
+        if (pool->queue_size() == 0 || std::chrono::steady_clock::now() > deadline)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    try {
+        spdlog::details::log_msg msg(logger->name(), spdlog::level::critical,
+                                     spdlog::string_view_t(text.constData(), size_t(text.size())));
+        for (auto &sink : logger->sinks()) {
+            sink->log(msg);
+            sink->flush();
+        }
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+bool ensureLogFolder(const QString &exeDir)
+{
+    return QDir().mkpath(logFolderOf(exeDir));
+}
+
+bool ensureLogFolder()
+{
+    return ensureLogFolder(QString::fromUtf8(ExeDirUtf8()));
+}
+
+void cleanOldLogFiles(const QString &exeDir)
+{
+    QDir folder(logFolderOf(exeDir));
+    if (!folder.exists())
+        return;
+    const QFileInfoList files = folder.entryInfoList({QStringLiteral("*.log")}, QDir::Files | QDir::Hidden, QDir::Time);
+    for (int i = kKeptLogFiles; i < files.size(); ++i)
+        QFile::remove(files.at(i).absoluteFilePath());
+}
+
+void cleanOldLogFiles()
+{
+    cleanOldLogFiles(QString::fromUtf8(ExeDirUtf8()));
+}
+
+bool initLogLevel(const QString &exeDir)
+{
+    if (!ensureLogFolder(exeDir))
+        return false;
+    try {
+        spdlog::set_level(spdlog::level::info);
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
+bool initLogLevel()
+{
+    return initLogLevel(QString::fromUtf8(ExeDirUtf8()));
+}
+
+void setHostLogLevel(int minimumType)
+{
+    g_minimumType.store(minimumType);
+}
+
+void installHostLogger(const QString &exeDir)
+{
+    qSetMessagePattern(QStringLiteral("%{file}:%{line} - %{message}"));
+
+    QDir folder(exeDir);
+    if (!folder.exists(QStringLiteral("Log")))
+        folder.mkpath(QStringLiteral("Log"));
+    folder.cd(QStringLiteral("Log"));
+
+    try {
+        const std::string fileName = QFile::encodeName(folder.absoluteFilePath(QStringLiteral("Host.log"))).toStdString();
+        if (!spdlog::thread_pool())
+            spdlog::init_thread_pool(kQueueSize, 1);
+        auto logger = spdlog::create_async_nb<spdlog::sinks::daily_file_sink_mt>(kLoggerName, fileName, 0, 0, false, kDailyFiles);
+        logger->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] [%t] %v", spdlog::pattern_time_type::local);
+        logger->set_level(spdlog::level::info);
+        // The worker writes through a buffer: push it to disk every second so that a
+        // running or killed program leaves its recent lines readable.
+        spdlog::flush_every(std::chrono::seconds(1));
+        std::atomic_store(&g_fileLogger, logger);
+    } catch (...) {
+        std::atomic_store(&g_fileLogger, std::shared_ptr<spdlog::logger>());
+    }
+
+    g_previousHandler = qInstallMessageHandler(hostMessageHandler);
+}
+
+void installHostLogger()
+{
+    installHostLogger(QString::fromUtf8(ExeDirUtf8()));
+}
+
+void hostMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (int(type) >= g_minimumType.load()) {
+        if (auto logger = std::atomic_load(&g_fileLogger)) {
+            const QByteArray text = qFormatLogMessage(type, context, message).toUtf8();
+            if (type == QtFatalMsg) {
+                writeFatalNow(logger, text);
+            } else {
+                try {
+                    logger->log(levelOf(type), spdlog::string_view_t(text.constData(), size_t(text.size())));
+                } catch (...) {
+                }
+            }
+        }
+    }
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+    else if (type == QtFatalMsg)
+        abort();
+}
+
+void uninstallHostLogger()
+{
+    std::atomic_store(&g_fileLogger, std::shared_ptr<spdlog::logger>());
+    qInstallMessageHandler(nullptr);
+    g_previousHandler = nullptr;
+}
+
+const char *ExeDirUtf8()
+{
+    static const QByteArray folder = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath().toUtf8();
+    return folder.constData();
+}
+
+const char *MacAddressList()
+{
+    static const QByteArray list = [] {
+        QByteArray text;
+        const auto interfaces = QNetworkInterface::allInterfaces();
+        for (const QNetworkInterface &iface : interfaces) {
+            QByteArray address = iface.hardwareAddress().toLatin1().toLower();
+            address.replace(':', "");
+            if (address.size() != 12)
+                continue;
+            if (text.size() + address.size() + 1 > 1023)
+                break;
+            text += address + ',';
+        }
+        return text;
+    }();
+    return list.constData();
+}
+
+QDate dateFromTime(std::time_t t)
+{
+    return QDateTime::fromSecsSinceEpoch(qint64(t)).date();
+}

@@ -1,0 +1,74 @@
+#include "StartupSteps.h"
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+QString webEnginePluginArgument(const QString &argv0)
+{
+    QString path = QStringLiteral("--ppapi-flash-path=") + argv0;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return QString();
+    path.truncate(slash);
+    return path + QStringLiteral("/pepflashplayer32_24_0_0_221.dll");
+}
+
+bool fixNativeDigits()
+{
+    return true;
+}
+
+QString defaultUpdaterName()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("update.exe");
+#else
+    return QStringLiteral("update");
+#endif
+}
+
+UpdaterChoice chooseUpdater(const QDir &programDir, const QStringList &arguments)
+{
+    UpdaterChoice choice;
+    choice.path = programDir.absoluteFilePath(defaultUpdaterName());
+    if (!arguments.isEmpty() && !arguments.first().isEmpty() && programDir.exists(arguments.first())) {
+        choice.path = programDir.absoluteFilePath(arguments.first());
+        if (arguments.size() > 1 && arguments.at(1).compare(QLatin1String("no_check"), Qt::CaseInsensitive) == 0)
+            choice.check = false;
+    }
+    return choice;
+}
+
+bool CheckUpdate(QString updaterPath, int waitMs)
+{
+    auto *process = new QProcess;
+    QObject::connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), process, &QObject::deleteLater);
+    process->start(updaterPath, {QStringLiteral("console")}, QIODevice::ReadWrite);
+
+    if (process->waitForReadyRead(waitMs)) {
+        const QJsonDocument answer = QJsonDocument::fromJson(process->readAllStandardOutput());
+        if (answer.isObject()) {
+            const QJsonObject object = answer.object();
+            const bool success = object.value(QStringLiteral("success")).toBool(false);
+            const bool update = object.value(QStringLiteral("update")).toBool(false);
+            const QString error = object.value(QStringLiteral("errormsg")).toString();
+            qDebug().nospace().noquote() << "CheckUpdate:success=" << success << ",need_update=" << update << ",error=" << error;
+            // The updater may go on working; it deletes itself when it ends.
+            if (success)
+                return update;
+        }
+    }
+
+    if (!process->waitForFinished(waitMs) && process->state() != QProcess::NotRunning) {
+        // A hung updater counts as no answer.
+        process->kill();
+        process->waitForFinished(1000);
+    }
+    QObject::disconnect(process, nullptr, process, nullptr);
+    delete process;
+    return false;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The small decisions of start-up that do not need the running application:
+// the web engine's plug-in argument, the updater to ask and the update check itself.
+
+#include <QDir>
+#include <QString>
+#include <QStringList>
+
+// "--ppapi-flash-path=" and the plug-in beside the executable named by argv0
+// (backslashes read as slashes); empty when argv0 holds no slash at all.
+QString webEnginePluginArgument(const QString &argv0);
+
+// The user's locale digits are left alone here; the plain digits are what every
+// supported platform shows, so this only reports success.
+bool fixNativeDigits();
+
+// Name of the updater program in the program folder.
+QString defaultUpdaterName();
+
+struct UpdaterChoice
+{
+    QString path;      // absolute
+    bool check = true; // ask the updater at all
+};
+
+// arguments: the process's own arguments after the executable. A first argument
+// naming an existing file replaces the updater; only then does a second argument
+// "no_check" (any case) switch the check off.
+UpdaterChoice chooseUpdater(const QDir &programDir, const QStringList &arguments);
+
+// Runs the updater with "console" and reads its JSON answer. True only when it
+// answers "success" and "update" both true. Each wait on the updater is bounded
+// by waitMs; a time-out counts as no answer.
+bool CheckUpdate(QString updaterPath, int waitMs = 30000);

@@ -1,0 +1,40 @@
+#!/usr/bin/env python3
+"""Draws the program's own small images once; the PNGs are committed beside this script."""
+import struct
+import zlib
+from pathlib import Path
+
+
+def png(path, width, height, pixel):
+    rows = b''
+    for y in range(height):
+        rows += b'\x00' + b''.join(bytes(pixel(x, y)) for x in range(width))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack('>I', len(data)) + body + struct.pack('>I', zlib.crc32(body) & 0xffffffff)
+
+    data = b'\x89PNG\r\n\x1a\n'
+    data += chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 6, 0, 0, 0))
+    data += chunk(b'IDAT', zlib.compress(rows, 9))
+    data += chunk(b'IEND', b'')
+    Path(path).write_bytes(data)
+
+
+def logo(x, y, size=64):
+    # A rounded blue tile with three rising orange bars: the terminal's mark.
+    r = 12
+    cx = min(max(x, r), size - 1 - r)
+    cy = min(max(y, r), size - 1 - r)
+    if (x - cx) ** 2 + (y - cy) ** 2 > r * r:
+        return (0, 0, 0, 0)
+    bars = [(14, 24, 40), (28, 38, 28), (42, 52, 14)]
+    for left, right, top in bars:
+        if left <= x < right and top <= y < 52:
+            return (255, 160, 40, 255)
+    shade = 90 + (y * 60) // size
+    return (20, 60, shade + 80, 255)
+
+
+here = Path(__file__).resolve().parent
+png(here / 'logo.png', 64, 64, logo)

@@ -1,0 +1,309 @@
+#include "TestSupport.h"
+
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#if defined(CORE_PRESS_RETURN) && defined(CORE_XVFB)
+namespace {
+
+// The start-up boxes are modal: a display and a key press are needed to get past them.
+struct VirtualDisplay
+{
+    QProcess server;
+    QString name;
+    ~VirtualDisplay()
+    {
+        server.terminate();
+        if (!server.waitForFinished(5000))
+            server.kill();
+        server.waitForFinished(5000);
+    }
+};
+
+std::unique_ptr<VirtualDisplay> startDisplay()
+{
+    auto display = std::make_unique<VirtualDisplay>();
+    display->server.start(QStringLiteral(CORE_XVFB),
+                          {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                           QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    if (!display->server.waitForStarted(10000))
+        return nullptr;
+    QElapsedTimer timer;
+    timer.start();
+    while (!display->server.canReadLine() && timer.elapsed() < 15000)
+        display->server.waitForReadyRead(500);
+    const QByteArray number = display->server.readLine().trimmed();
+    if (number.isEmpty())
+        return nullptr;
+    display->name = QStringLiteral(":") + QString::fromLatin1(number);
+    return display;
+}
+
+QProcessEnvironment displayEnvironment(QProcessEnvironment env, const QString &display)
+{
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), display);
+    // The window titles below are the program's source texts.
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("zh_CN.UTF-8"));
+    return env;
+}
+
+bool pressIn(const QProcessEnvironment &env, const QString &title, const QString &action = QStringLiteral("return"))
+{
+    QProcess press;
+    press.setProcessEnvironment(env);
+    press.start(QStringLiteral(CORE_PRESS_RETURN), {title, action, QStringLiteral("30")});
+    return press.waitForFinished(40000) && press.exitCode() == 0;
+}
+
+} // namespace
+#endif
+
+// Starts the built program from copies of the program folder, as a user would.
+class TestHostProcess : public QObject
+{
+    Q_OBJECT
+
+    static bool copyFolder(const QString &from, const QString &to, const QStringList &skip = {})
+    {
+        QDir source(from);
+        if (!QDir().mkpath(to))
+            return false;
+        const QFileInfoList entries = source.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        for (const QFileInfo &entry : entries) {
+            if (skip.contains(entry.fileName()))
+                continue;
+            const QString target = QDir(to).absoluteFilePath(entry.fileName());
+            if (entry.isDir()) {
+                if (!copyFolder(entry.absoluteFilePath(), target))
+                    return false;
+            } else if (!QFile::copy(entry.absoluteFilePath(), target)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // A private installation: the program folder without its logs.
+    static std::unique_ptr<QTemporaryDir> installation(const QStringList &skip = {})
+    {
+        auto dir = std::make_unique<QTemporaryDir>();
+        if (!dir->isValid() || !copyFolder(TestSupport::programDir(), dir->path(), QStringList{"Log"} + skip))
+            return nullptr;
+        return dir;
+    }
+
+    QProcessEnvironment environment(const QString &userDir) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KORVEX_USER_CONFIG_DIR"), userDir);
+        env.remove(QStringLiteral("KORVEX_SYSTEM_CONFIG_DIR"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+        return env;
+    }
+
+    // A started copy that is killed when the test leaves it behind.
+    struct Killer
+    {
+        void operator()(QProcess *process) const
+        {
+            stop(process);
+            delete process;
+        }
+    };
+    using HostProcess = std::unique_ptr<QProcess, Killer>;
+
+    static HostProcess start(const QString &folder, const QProcessEnvironment &env, const QStringList &arguments = {})
+    {
+        HostProcess process(new QProcess);
+        process->setProcessEnvironment(env);
+        process->setWorkingDirectory(QDir::tempPath());
+        process->setProcessChannelMode(QProcess::ForwardedChannels);
+        process->start(QDir(folder).absoluteFilePath(QStringLiteral("Host")), arguments);
+        return process;
+    }
+
+    static void stop(QProcess *process)
+    {
+        if (process && process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished(10000);
+        }
+    }
+
+    static int logCount(const QString &folder, const QString &text)
+    {
+        int count = 0;
+        QDirIterator it(QDir(folder).absoluteFilePath(QStringLiteral("Log")), {QStringLiteral("*.log")}, QDir::Files);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (file.open(QIODevice::ReadOnly))
+                count += QString::fromUtf8(file.readAll()).count(text);
+        }
+        return count;
+    }
+
+    static QStringList logSnapshot(const QString &folder)
+    {
+        QStringList snapshot;
+        QDirIterator it(QDir(folder).absoluteFilePath(QStringLiteral("Log")), QDir::Files);
+        while (it.hasNext()) {
+            const QFileInfo info(it.next());
+            snapshot << info.fileName();
+        }
+        snapshot.sort();
+        return snapshot;
+    }
+
+    static const QString started() { return QStringLiteral("----------------程序启动------------------"); }
+    static const QString ended() { return QStringLiteral("----------------程序关闭------------------"); }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::WarningGuard::install();
+        if (!QFileInfo::exists(QDir(TestSupport::programDir()).absoluteFilePath(QStringLiteral("Host"))))
+            QSKIP("the program is not built");
+    }
+
+    void secondStartFromOneFolderEndsQuietly()
+    {
+        auto folder = installation();
+        QVERIFY(folder);
+        QTemporaryDir user;
+        const auto env = environment(user.path());
+
+        auto first = start(folder->path(), env);
+        QTRY_COMPARE_WITH_TIMEOUT(logCount(folder->path(), started()), 1, 30000);
+        QVERIFY(first->state() == QProcess::Running);
+        const QStringList before = logSnapshot(folder->path());
+
+        QElapsedTimer timer;
+        timer.start();
+        auto second = start(folder->path(), env);
+        QVERIFY(second->waitForFinished(30000));
+        QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second->exitCode(), 0);
+        // The notice stays for 3 s before the copy ends.
+        QVERIFY2(timer.elapsed() >= 2900, qPrintable(QString::number(timer.elapsed())));
+        // The first copy may still write; the second wrote nothing and made no file.
+        QCOMPARE(logSnapshot(folder->path()), before);
+        QCOMPARE(logCount(folder->path(), started()), 1);
+
+        // Another installation runs beside the first.
+        auto elsewhere = installation();
+        QVERIFY(elsewhere);
+        auto other = start(elsewhere->path(), env);
+        QTRY_COMPARE_WITH_TIMEOUT(logCount(elsewhere->path(), started()), 1, 30000);
+        QVERIFY(other->state() == QProcess::Running);
+
+        stop(other.get());
+        stop(first.get());
+    }
+
+    void killedCopyDoesNotBlockTheNextStart()
+    {
+        auto folder = installation();
+        QVERIFY(folder);
+        QTemporaryDir user;
+        const auto env = environment(user.path());
+
+        auto first = start(folder->path(), env);
+        QTRY_COMPARE_WITH_TIMEOUT(logCount(folder->path(), started()), 1, 30000);
+        first->kill();
+        QVERIFY(first->waitForFinished(10000));
+
+        auto next = start(folder->path(), env);
+        QTRY_COMPARE_WITH_TIMEOUT(logCount(folder->path(), started()), 2, 30000);
+        // It runs on into its login dialog instead of ending after a notice.
+        QVERIFY(!next->waitForFinished(4000));
+        QVERIFY(next->state() == QProcess::Running);
+        stop(next.get());
+    }
+
+    void forcedUpdateEndsTheStart()
+    {
+        auto folder = installation();
+        QVERIFY(folder);
+        QTemporaryDir user;
+        auto env = environment(user.path());
+        env.insert(QStringLiteral("KORVEX_UPDATE_ANSWER"), QStringLiteral(R"({"success":true,"update":true,"errormsg":""})"));
+
+        auto process = start(folder->path(), env);
+        QVERIFY(process->waitForFinished(60000));
+        QCOMPARE(process->exitCode(), 0);
+        QCOMPARE(logCount(folder->path(), QStringLiteral("强制升级客户端")), 1);
+
+        // With "no_check" after an existing updater, nobody is asked and the start goes on.
+        auto unchecked = start(folder->path(), env, {QStringLiteral("update"), QStringLiteral("NO_CHECK")});
+        QTRY_COMPARE_WITH_TIMEOUT(logCount(folder->path(), started()), 2, 30000);
+        QVERIFY(!unchecked->waitForFinished(3000));
+        QCOMPARE(logCount(folder->path(), QStringLiteral("强制升级客户端")), 1);
+        stop(unchecked.get());
+    }
+
+#if defined(CORE_PRESS_RETURN) && defined(CORE_XVFB)
+    void missingSkinEndsWithMinusThree()
+    {
+        auto display = startDisplay();
+        if (!display)
+            QSKIP("no virtual display");
+        auto folder = installation({QStringLiteral("skin")});
+        QVERIFY(folder);
+        QTemporaryDir user;
+        const auto env = displayEnvironment(environment(user.path()), display->name);
+
+        auto process = start(folder->path(), env);
+        QVERIFY(pressIn(env, QStringLiteral("启动")));
+        QVERIFY(process->waitForFinished(20000));
+        QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process->exitCode(), 253); // -3
+        QCOMPARE(logCount(folder->path(), ended()), 0);
+    }
+
+    void brokenFrameworkFolderEndsWithMinusThree()
+    {
+        auto display = startDisplay();
+        if (!display)
+            QSKIP("no virtual display");
+        auto folder = installation({QStringLiteral("quillon")});
+        QVERIFY(folder);
+        QTemporaryDir user;
+        const auto env = displayEnvironment(environment(user.path()), display->name);
+
+        auto process = start(folder->path(), env);
+        QVERIFY(pressIn(env, QStringLiteral("启动")));
+        QVERIFY(process->waitForFinished(20000));
+        QCOMPARE(process->exitCode(), 253);
+    }
+
+    void cancelledLoginShutsDownInOrder()
+    {
+        auto display = startDisplay();
+        if (!display)
+            QSKIP("no virtual display");
+        auto folder = installation();
+        QVERIFY(folder);
+        QTemporaryDir user;
+        const auto env = displayEnvironment(environment(user.path()), display->name);
+
+        auto process = start(folder->path(), env);
+        // Closing the login dialog, the only window on this display, gives up the login.
+        QVERIFY(pressIn(env, QStringLiteral("*"), QStringLiteral("close")));
+        QVERIFY(process->waitForFinished(30000));
+        QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process->exitCode(), 0);
+        QCOMPARE(logCount(folder->path(), started()), 1);
+        QCOMPARE(logCount(folder->path(), ended()), 1);
+    }
+#endif
+};
+
+HOST_TEST_MAIN(TestHostProcess)
+#include "tst_hostprocess.moc"

@@ -1,0 +1,126 @@
+#include "TestSupport.h"
+
+#include "StartupSteps.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+class TestStartupSteps : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString script(const QString &name, const QByteArray &body)
+    {
+        const QString path = QDir(m_dir.path()).absoluteFilePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return QString();
+        file.write("#!/bin/sh\n" + body + "\n");
+        file.close();
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        return path;
+    }
+
+private slots:
+    void initTestCase() { TestSupport::WarningGuard::install(); }
+
+    void pluginArgument_data()
+    {
+        QTest::addColumn<QString>("argv0");
+        QTest::addColumn<QString>("argument");
+        QTest::newRow("no slash") << "Host" << "";
+        QTest::newRow("unix path") << "/opt/korvex/Host" << "--ppapi-flash-path=/opt/korvex/pepflashplayer32_24_0_0_221.dll";
+        QTest::newRow("backslashes") << "C:\\Korvex\\bin\\Host.exe" << "--ppapi-flash-path=C:/Korvex/bin/pepflashplayer32_24_0_0_221.dll";
+        QTest::newRow("relative") << "./Host" << "--ppapi-flash-path=./pepflashplayer32_24_0_0_221.dll";
+    }
+
+    void pluginArgument()
+    {
+        QFETCH(QString, argv0);
+        QFETCH(QString, argument);
+        QCOMPARE(webEnginePluginArgument(argv0), argument);
+    }
+
+    void updaterChoice_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("updater");
+        QTest::addColumn<bool>("check");
+        QTest::newRow("none") << QStringList() << defaultUpdaterName() << true;
+        QTest::newRow("existing updater") << QStringList{"other_updater"} << "other_updater" << true;
+        QTest::newRow("existing, no_check") << QStringList{"other_updater", "no_check"} << "other_updater" << false;
+        QTest::newRow("existing, NO_Check") << QStringList{"other_updater", "NO_Check"} << "other_updater" << false;
+        QTest::newRow("existing, other text") << QStringList{"other_updater", "check"} << "other_updater" << true;
+        QTest::newRow("missing file ignores both") << QStringList{"missing", "no_check"} << defaultUpdaterName() << true;
+        QTest::newRow("empty first argument") << QStringList{"", "no_check"} << defaultUpdaterName() << true;
+    }
+
+    void updaterChoice()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, updater);
+        QFETCH(bool, check);
+        QVERIFY(!script(QStringLiteral("other_updater"), "exit 0").isEmpty());
+        const QDir programDir(m_dir.path());
+        const UpdaterChoice choice = chooseUpdater(programDir, arguments);
+        QCOMPARE(choice.path, programDir.absoluteFilePath(updater));
+        QCOMPARE(choice.check, check);
+    }
+
+    void updaterGivenByAbsolutePath()
+    {
+        const QString path = script(QStringLiteral("abs_updater"), "exit 0");
+        QTemporaryDir programDir;
+        const UpdaterChoice choice = chooseUpdater(QDir(programDir.path()), {path, QStringLiteral("no_check")});
+        QCOMPARE(choice.path, path);
+        QVERIFY(!choice.check);
+    }
+
+    void updateAnswers_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("forced");
+        QTest::addColumn<int>("maxMs");
+        QTest::newRow("forced update") << QByteArray(R"(echo '{"success":true,"update":true,"errormsg":""}')") << true << 10000;
+        // An answer with "success" does not wait for the updater to end.
+        QTest::newRow("no update, updater goes on") << QByteArray(R"(echo '{"success":true,"update":false}'; sleep 20)") << false << 10000;
+        QTest::newRow("update without success") << QByteArray(R"(echo '{"success":false,"update":true,"errormsg":"busy"}'; sleep 1)") << false << 10000;
+        QTest::newRow("no success member") << QByteArray(R"(echo '{"update":true}')") << false << 10000;
+        QTest::newRow("not an object") << QByteArray(R"(echo '[true]')") << false << 10000;
+        QTest::newRow("not json") << QByteArray("echo hello") << false << 10000;
+        QTest::newRow("silent") << QByteArray("exit 0") << false << 10000;
+        QTest::newRow("hung") << QByteArray("sleep 60") << false << 10000;
+    }
+
+    void updateAnswers()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, forced);
+        QFETCH(int, maxMs);
+        const QString updater = script(QStringLiteral("updater_%1").arg(QTest::currentDataTag()).replace(' ', '_').replace(',', '_'), body);
+        QVERIFY(!updater.isEmpty());
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(CheckUpdate(updater, 1500), forced);
+        QVERIFY(timer.elapsed() < maxMs);
+    }
+
+    void missingUpdaterLetsTheProgramGoOn()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(!CheckUpdate(QDir(m_dir.path()).absoluteFilePath(QStringLiteral("no_such_updater"))));
+        QVERIFY(timer.elapsed() < 5000);
+    }
+
+    void fixNativeDigitsChangesNothing()
+    {
+        QVERIFY(fixNativeDigits());
+    }
+};
+
+HOST_TEST_GUILESS_MAIN(TestStartupSteps)
+#include "tst_startupsteps.moc"

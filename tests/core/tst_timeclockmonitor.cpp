@@ -1,0 +1,133 @@
+#include "TestSupport.h"
+
+#include "HostGlobal.h"
+#include "TimeClockMonitor.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+Quillon::TimeNotice notice(Quillon::TimeNoticeType type, const char *time, bool enabled = true)
+{
+    Quillon::TimeNotice n;
+    n.type = type;
+    n.time = time;
+    n.enabled = enabled;
+    n.content = "notice";
+    return n;
+}
+
+} // namespace
+
+class TestTimeClockMonitor : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_userDir;
+    QDateTime m_now;
+
+    // Puts the four notices in place while the clock stands where none is due.
+    void setNotices(const QVector<Quillon::TimeNotice> &notices)
+    {
+        TimeClockMonitor &monitor = TimeClockMonitor::instance();
+        m_now = QDateTime(QDate(2025, 9, 17), QTime(12, 0, 0));
+        for (int type = 1; type <= 4; ++type)
+            monitor.updateNotice(Quillon::TimeNoticeType(type), notice(Quillon::TimeNoticeType(type), "12:30:00", false));
+        for (const Quillon::TimeNotice &n : notices)
+            monitor.updateNotice(n.type, n);
+    }
+
+    int emissionsAt(const QTime &time)
+    {
+        m_now = QDateTime(QDate(2025, 9, 17), time);
+        QSignalSpy spy(&TimeClockMonitor::instance(), &TimeClockMonitor::SignalNoticeTime);
+        TimeClockMonitor::instance().checkNotices();
+        return spy.count();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::WarningGuard::install();
+        qputenv("KORVEX_SYSTEM_CONFIG_DIR", QDir(TestSupport::programDir()).absoluteFilePath(QStringLiteral("quillon/system")).toUtf8());
+        qputenv("KORVEX_USER_CONFIG_DIR", m_userDir.path().toUtf8());
+        TimeClockMonitor::instance().setClock([this] { return m_now; });
+    }
+
+    void dueWindow_data()
+    {
+        QTest::addColumn<QByteArray>("noticeTime");
+        QTest::addColumn<QTime>("clock");
+        QTest::addColumn<int>("emissions");
+        QTest::newRow("just before") << QByteArray("09:30:00") << QTime(9, 29, 59, 999) << 0;
+        QTest::newRow("on time") << QByteArray("09:30:00") << QTime(9, 30, 0) << 1;
+        QTest::newRow("half a second on") << QByteArray("09:30:00") << QTime(9, 30, 0, 500) << 1;
+        QTest::newRow("two seconds on") << QByteArray("09:30:00") << QTime(9, 30, 2) << 1;
+        QTest::newRow("past the window") << QByteArray("09:30:00") << QTime(9, 30, 2, 500) << 0;
+        QTest::newRow("midnight at 00:00:00") << QByteArray("00:00:00") << QTime(0, 0, 0) << 0;
+        QTest::newRow("midnight at 00:00:01") << QByteArray("00:00:00") << QTime(0, 0, 1) << 0;
+        QTest::newRow("midnight at 00:00:02") << QByteArray("00:00:00") << QTime(0, 0, 2) << 1;
+        QTest::newRow("00:00:01 at 00:00:01") << QByteArray("00:00:01") << QTime(0, 0, 1) << 0;
+        QTest::newRow("00:00:01 at 00:00:02") << QByteArray("00:00:01") << QTime(0, 0, 2) << 1;
+        QTest::newRow("00:00:01 at 00:00:03") << QByteArray("00:00:01") << QTime(0, 0, 3) << 1;
+        QTest::newRow("00:00:01 at 00:00:03.001") << QByteArray("00:00:01") << QTime(0, 0, 3, 1) << 0;
+        QTest::newRow("end of day") << QByteArray("23:59:59") << QTime(23, 59, 59, 999) << 1;
+        QTest::newRow("unreadable time") << QByteArray("9:30") << QTime(9, 30, 0) << 0;
+        QTest::newRow("empty time") << QByteArray("") << QTime(9, 30, 0) << 0;
+        QTest::newRow("invalid clock") << QByteArray("") << QTime() << 0;
+    }
+
+    void dueWindow()
+    {
+        QFETCH(QByteArray, noticeTime);
+        QFETCH(QTime, clock);
+        QFETCH(int, emissions);
+        setNotices({notice(Quillon::TimeNoticeOpen, noticeTime.constData())});
+        QCOMPARE(emissionsAt(clock), emissions);
+    }
+
+    void disabledNoticeIsNeverDue()
+    {
+        setNotices({notice(Quillon::TimeNoticeOpen, "09:30:00", false)});
+        QCOMPARE(emissionsAt(QTime(9, 30, 1)), 0);
+    }
+
+    void twoNoticesAtOneTimeGiveTwoEmissions()
+    {
+        setNotices({notice(Quillon::TimeNoticeOpen, "09:30:00"), notice(Quillon::TimeNoticeClose, "09:30:00")});
+        QCOMPARE(emissionsAt(QTime(9, 30, 1)), 2);
+    }
+
+    void updateChecksAtOnce()
+    {
+        setNotices({});
+        m_now = QDateTime(QDate(2025, 9, 17), QTime(14, 57, 1));
+        QSignalSpy spy(&TimeClockMonitor::instance(), &TimeClockMonitor::SignalNoticeTime);
+        TimeClockMonitor::instance().updateNotice(Quillon::TimeNoticeClose, notice(Quillon::TimeNoticeClose, "14:57:00"));
+        QCOMPARE(spy.count(), 1);
+        // Switched off: silent from the next check on.
+        TimeClockMonitor::instance().updateNotice(Quillon::TimeNoticeClose, notice(Quillon::TimeNoticeClose, "14:57:00", false));
+        QCOMPARE(spy.count(), 1);
+    }
+
+    void startCopiesTheFrameworkNoticesAndTicks()
+    {
+        auto &live = CHostGlobal::instance().systemConfig().getTimeNotice();
+        const auto saved = live;
+        live[Quillon::TimeNoticeCallAuction] = notice(Quillon::TimeNoticeCallAuction, "09:15:00");
+        m_now = QDateTime(QDate(2025, 9, 17), QTime(9, 15, 1));
+        QSignalSpy spy(&TimeClockMonitor::instance(), &TimeClockMonitor::SignalNoticeTime);
+        TimeClockMonitor::instance().start();
+        QVERIFY(spy.wait(2000));
+
+        // The monitor keeps its own copy: the framework's table no longer matters.
+        live = saved;
+        spy.clear();
+        QTest::qWait(600);
+        QVERIFY(spy.count() >= 1);
+        HOST_VERIFY_NO_WARNINGS();
+    }
+};
+
+HOST_TEST_GUILESS_MAIN(TestTimeClockMonitor)
+#include "tst_timeclockmonitor.moc"
