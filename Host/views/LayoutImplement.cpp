@@ -1,0 +1,1677 @@
+#include "LayoutImplement.h"
+
+#include "HisDlg.h"
+#include "HostGlobal.h"
+#include "JsonConvert.h"
+#include "MainFrame.h"
+#include "PanelCaptionBar.h"
+#include "ViewContainer.h"
+#include "WebEngineWidget.h"
+#include "XmlAttribute.h"
+#include "XmlProperty.h"
+
+#include "CaptionBar.h"
+
+#if __has_include("ToolBoxLayoutDlg.h") && __has_include("LayoutEditWidget.h") && __has_include("PanelEditor.h")
+#include <QLineEdit>
+#include "LayoutEditWidget.h"
+#include "PanelEditor.h"
+#include "ToolBoxLayoutDlg.h"
+#define HOST_HAS_TOOLBOX_WINDOWS 1
+#endif
+
+#include <tinyxml.h>
+
+#include <QBoxLayout>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDialog>
+#include <QGridLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QKeyEvent>
+#include <QMetaObject>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStackedLayout>
+#include <QUuid>
+
+#include <cstdlib>
+#include <cstring>
+
+using Quillon::CQuillonWidget;
+using Quillon::CSwitchEx;
+using Quillon::SwitchItem;
+using Quillon::tagCodeWithName;
+
+namespace {
+
+// Grid cells and spans beyond these say nothing a screen can show; Qt would
+// allocate every row and column up to them.
+constexpr int MaxGridCell = 255;
+constexpr int MaxGridSpan = 256;
+
+bool isEmptyStock(const tagCodeWithName &stock)
+{
+    return stock == CHostGlobal::instance().emptyStock();
+}
+
+int indexOfStock(const QVector<tagCodeWithName> &list, const tagCodeWithName &stock)
+{
+    for (int i = 0; i < list.size(); ++i) {
+        if (list.at(i) == stock)
+            return i;
+    }
+    return -1;
+}
+
+bool sameStockList(const QVector<tagCodeWithName> &a, const QVector<tagCodeWithName> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i) {
+        if (a.at(i) != b.at(i))
+            return false;
+    }
+    return true;
+}
+
+QString fixedText(const char *text, int size)
+{
+    return QString::fromUtf8(text, int(qstrnlen(text, uint(size))));
+}
+
+// Element names of layout children match without regard to ASCII case.
+bool nameIs(const TiXmlElement *element, const char *name)
+{
+    const char *value = element->Value();
+    return value && qstricmp(value, name) == 0;
+}
+
+bool intAttribute(const TiXmlElement *element, const char *name, int *out)
+{
+    return xmlAttribute(element, name, out) != nullptr;
+}
+
+QString textAttribute(const TiXmlElement *element, const char *name)
+{
+    return QString::fromUtf8(xmlAttribute(element, name, ""));
+}
+
+bool hasAttribute(const TiXmlElement *element, const char *name)
+{
+    return xmlAttribute(element, name) != nullptr;
+}
+
+// An integer attribute whose text starts with a number; other texts count as absent.
+bool numericAttribute(const TiXmlElement *element, const char *name, int *out)
+{
+    const char *text = xmlAttribute(element, name);
+    if (!text)
+        return false;
+    char *end = nullptr;
+    std::strtol(text, &end, 0);
+    if (end == text)
+        return false;
+    return xmlAttribute(element, name, out) != nullptr;
+}
+
+Qt::Orientation orientationFrom(int value)
+{
+    return value == Qt::Vertical ? Qt::Vertical : Qt::Horizontal;
+}
+
+int clampSize(int value)
+{
+    return qBound(0, value, QWIDGETSIZE_MAX);
+}
+
+bool jsonWholeNumber(const QJsonValue &value, int *out)
+{
+    if (!value.isDouble())
+        return false;
+    const double d = value.toDouble();
+    if (d != double(int(d)) || d < double(INT_MIN) || d > double(INT_MAX))
+        return false;
+    *out = int(d);
+    return true;
+}
+
+QStringList splitNames(const QString &text)
+{
+    return text.split(QLatin1Char(','), Qt::SkipEmptyParts);
+}
+
+void placeInBox(QBoxLayout *box, QWidget *widget, QLayout *layout, int stretch)
+{
+    if (widget)
+        box->addWidget(widget, stretch);
+    else if (layout)
+        box->addLayout(layout, stretch);
+}
+
+} // namespace
+
+// --- Construction ----------------------------------------------------------------
+
+CLayoutImplement::CLayoutImplement(CViewContainer *container)
+    : QObject(nullptr)
+    , m_container(container)
+    , m_viewName(tr("文档视图"))
+    , m_currentStock(CHostGlobal::instance().emptyStock())
+    , m_messageGroup(QUuid::createUuid().toByteArray())
+{
+    m_command.type = 0;
+    m_command.param1 = -1;
+    m_command.param2 = 0;
+    m_command.param3 = 0;
+    m_command.param4 = 0;
+    m_endPoint.connect(QCoreApplication::applicationDirPath());
+    m_endPoint.subscribe(m_messageGroup, QByteArrayLiteral("0"));
+}
+
+CLayoutImplement::~CLayoutImplement()
+{
+    if (m_container && m_host)
+        m_container->removeView(m_host);
+    delete m_rootElement;
+    m_rootElement = nullptr;
+    m_endPoint.disconnect();
+}
+
+CViewContainer *CLayoutImplement::container() const
+{
+    return m_container;
+}
+
+QByteArray CLayoutImplement::screenGroup() const
+{
+    return m_container ? m_container->screenGroup() : QByteArray();
+}
+
+// --- Panels ------------------------------------------------------------------------
+
+CQuillonWidget *CLayoutImplement::findPanel(int type, int style) const
+{
+    for (const QPointer<CQuillonWidget> &panel : m_panels) {
+        if (!panel)
+            continue;
+        if (type == 0) {
+            if (panel->panelStyle() == style)
+                return panel;
+        } else if (panel->panelType() == type && (style == 0 || panel->panelStyle() == style)) {
+            return panel;
+        }
+    }
+    return nullptr;
+}
+
+QList<CQuillonWidget *> CLayoutImplement::panels(int type) const
+{
+    QList<CQuillonWidget *> result;
+    for (const QPointer<CQuillonWidget> &panel : m_panels) {
+        if (panel && (type == 0 || panel->panelType() == type))
+            result.append(panel);
+    }
+    return result;
+}
+
+QList<CWebEngineWidget *> CLayoutImplement::webViews() const
+{
+    QList<CWebEngineWidget *> result;
+    for (const QPointer<CWebEngineWidget> &web : m_webViews) {
+        if (web)
+            result.append(web);
+    }
+    return result;
+}
+
+void CLayoutImplement::registerPanel(CQuillonWidget *panel)
+{
+    m_panels.append(panel);
+}
+
+// --- Attributes ----------------------------------------------------------------------
+
+void CLayoutImplement::setPanelAttribute(int id, const QJsonValue &value)
+{
+    switch (id) {
+    case 4012:
+        setPageStep(value.toInt(0));
+        return;
+    case Quillon::PanelAttrStock: {
+        tagCodeWithName stock = CHostGlobal::instance().emptyStock();
+        jsonToStock(value.toObject(), stock);
+        if (isEmptyStock(stock))
+            return;
+        setStockList(Quillon::FilterStockCode(stock));
+        setCurrentStock(stock);
+        return;
+    }
+    case Quillon::PanelAttrStockList:
+        setStockList(jsonToStockList(value.toArray()));
+        return;
+    default:
+        for (CQuillonWidget *panel : panels())
+            panel->setPanelAttribute(Quillon::PanelAttibute(id), value);
+        return;
+    }
+}
+
+void CLayoutImplement::setPanelAttributes(const PanelAttributeHash &attributes)
+{
+    PanelAttributeHash rest = attributes;
+    const auto pageKey = Quillon::PanelAttibute(4012);
+    if (rest.contains(pageKey)) {
+        setPageStep(rest.value(pageKey).toInt(0));
+        rest.remove(pageKey);
+    }
+
+    const bool hasList = rest.contains(Quillon::PanelAttrStockList);
+    const bool hasStock = rest.contains(Quillon::PanelAttrStock);
+    if (hasList && viewType() != 18) {
+        const QJsonValue list = rest.take(Quillon::PanelAttrStockList);
+        setStockList(jsonToStockList(list.toArray()));
+        if (hasStock) {
+            tagCodeWithName stock = CHostGlobal::instance().emptyStock();
+            jsonToStock(rest.take(Quillon::PanelAttrStock).toObject(), stock);
+            setCurrentStock(stock);
+        }
+    } else if (!hasList && hasStock) {
+        tagCodeWithName stock = CHostGlobal::instance().emptyStock();
+        jsonToStock(rest.take(Quillon::PanelAttrStock).toObject(), stock);
+        QVector<tagCodeWithName> list = Quillon::CurrentDomainRange();
+        if (indexOfStock(list, m_currentStock) < 0)
+            list = Quillon::FilterStockCode(stock);
+        setStockList(list);
+        if (viewType() == 18) {
+            const QJsonValue domain = stockListToJson(Quillon::CurrentDomainRange());
+            for (CQuillonWidget *panel : panels())
+                panel->setPanelAttribute(Quillon::PanelAttrStockList, domain);
+        }
+        setCurrentStock(stock);
+    }
+
+    for (CQuillonWidget *panel : panels())
+        panel->setPanelAttributes(rest);
+    retitleHost();
+}
+
+// --- Stocks and paging -------------------------------------------------------------
+
+QByteArray CLayoutImplement::nowStockPayload(const tagCodeWithName &stock)
+{
+    QJsonObject message;
+    message.insert(QStringLiteral("cmd"), QStringLiteral("NowStock"));
+    message.insert(QStringLiteral("setcode"), int(stock.setcode));
+    message.insert(QStringLiteral("code"), fixedText(stock.code, int(sizeof stock.code)));
+    message.insert(QStringLiteral("name"), fixedText(stock.name, int(sizeof stock.name)));
+    return QJsonDocument(message).toJson(QJsonDocument::Compact);
+}
+
+void CLayoutImplement::spreadStocks(int index)
+{
+    const int count = m_stockList.size();
+    if (count == 0)
+        return;
+    int i = index;
+    for (CQuillonWidget *panel : panels()) {
+        panel->setPanelAttribute(Quillon::PanelAttrStock, stockToJson(m_stockList.at(i)));
+        i = (i + 1) % count;
+    }
+}
+
+void CLayoutImplement::setCurrentStock(const tagCodeWithName &stock)
+{
+    if (stock != m_currentStock) {
+        m_currentStock = stock;
+        Quillon::VisitStock(stock);
+        m_endPoint.sendMessage(screenGroup(), QByteArrayLiteral("Stock"), nowStockPayload(stock));
+        if (m_pageStep == 1) {
+            const QJsonObject json = stockToJson(stock);
+            for (CQuillonWidget *panel : panels())
+                panel->setPanelAttribute(Quillon::PanelAttrStock, json);
+        } else if (m_pageStep >= 2) {
+            const int index = indexOfStock(m_stockList, stock);
+            if (index < 0)
+                return;
+            spreadStocks(index);
+        }
+        retitleHost();
+        markSchemeModified();
+        return;
+    }
+    if (m_pageStep < 2)
+        return;
+    const int index = indexOfStock(m_stockList, stock);
+    if (index < 0)
+        return;
+    spreadStocks(index);
+    retitleHost();
+}
+
+void CLayoutImplement::setStockList(const QVector<tagCodeWithName> &stocks)
+{
+    if (sameStockList(stocks, m_stockList))
+        return;
+    m_stockList = stocks;
+    if (indexOfStock(m_stockList, m_currentStock) >= 0)
+        setCurrentStock(m_currentStock);
+}
+
+void CLayoutImplement::setPageStep(int step)
+{
+    m_pageStep = qMax(1, step);
+    if (!isEmptyStock(m_currentStock))
+        setCurrentStock(m_currentStock);
+}
+
+void CLayoutImplement::pageUp()
+{
+    if (m_pageStep > 0)
+        stepStock(-m_pageStep);
+}
+
+void CLayoutImplement::pageDown()
+{
+    if (m_pageStep > 0)
+        stepStock(m_pageStep);
+}
+
+void CLayoutImplement::stepStock(int n)
+{
+    const int index = indexOfStock(m_stockList, m_currentStock);
+    if (index < 0) {
+        if (!m_stockList.isEmpty())
+            setCurrentStock(m_stockList.first());
+        return;
+    }
+    const qint64 size = m_stockList.size();
+    const qint64 next = ((qint64(index) + n) % size + size) % size;
+    setCurrentStock(m_stockList.at(int(next)));
+}
+
+int CLayoutImplement::panelCapabilities(int type)
+{
+    if ((type >= 2 && type <= 17) || type == 21 || type == 23 || type == 24 || type == 27 || type == 33
+        || type == 34 || type == 38 || (type >= 40 && type <= 43) || type == 64) {
+        return (type == 14 || type == 24) ? (1 | 4) : 1;
+    }
+    if (type == 1 || type == 26 || type == 36)
+        return 2;
+    if (type == 18)
+        return 4;
+    if (type >= 70 && type <= 74)
+        return 8;
+    if (type == 19 || type == 20 || type == 22 || type == 25 || (type >= 28 && type <= 32) || type == 35
+        || type == 37 || type == 39 || (type >= 50 && type <= 63))
+        return 16;
+    return 0;
+}
+
+bool CLayoutImplement::supportsPaging(int flag) const
+{
+    const CQuillonWidget *main = findPanel(0, Quillon::PanelStyleMain);
+    return main && (panelCapabilities(main->panelType()) & flag) == flag;
+}
+
+bool CLayoutImplement::pageKeyEvent(QEvent *event)
+{
+    if (!event || event->type() != QEvent::KeyPress)
+        return false;
+    if (!supportsPaging(1) && viewType() != 18 && viewType() != 5)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() == Qt::Key_PageUp)
+        pageUp();
+    else if (key->key() == Qt::Key_PageDown)
+        pageDown();
+    else
+        return false;
+    event->accept();
+    return true;
+}
+
+// --- Titles ----------------------------------------------------------------------------
+
+QString CLayoutImplement::stockLabel(const tagCodeWithName &stock)
+{
+    if (isEmptyStock(stock))
+        return QString();
+    return QStringLiteral("%1(%2)").arg(fixedText(stock.code, int(sizeof stock.code)),
+                                        fixedText(stock.name, int(sizeof stock.name)));
+}
+
+QString CLayoutImplement::stockGroupName(int group) const
+{
+    return CHostGlobal::instance().systemConfig().getGPType().value(group);
+}
+
+QString CLayoutImplement::title() const
+{
+    const QString hyphenated = QStringLiteral("%1-%2");
+    switch (viewType()) {
+    case 1: {
+        if (!findPanel(1, 0))
+            return m_viewName;
+        const int group = m_command.param1;
+        QString text = stockGroupName(group);
+        if (text.isEmpty()) {
+            QVector<Quillon::UserBlock> blocks;
+            Quillon::GetBlock(blocks);
+            for (const Quillon::UserBlock &block : qAsConst(blocks)) {
+                if (block.block == group) {
+                    text = QStringLiteral("自定义板块-%1").arg(fixedText(block.name, int(sizeof block.name)));
+                    break;
+                }
+            }
+        }
+        return text.isEmpty() ? m_viewName : text;
+    }
+    case 2: {
+        const CQuillonWidget *main = findPanel(0, Quillon::PanelStyleMain);
+        if (!main)
+            return m_viewName;
+        const QString label = stockLabel(m_currentStock);
+        switch (main->panelType()) {
+        case 2: return tr("个股分析-%1").arg(label);
+        case 3: return tr("盘口-%1").arg(label);
+        case 4: return tr("全速千档盘口-%1").arg(label);
+        case 5: return tr("分笔明细-%1").arg(label);
+        case 6: return tr("逐笔明细-%1").arg(label);
+        case 7: return tr("分时走势-%1").arg(label);
+        case 8: return tr("技术分析-%1").arg(label);
+        case 9: return tr("分价表-%1").arg(label);
+        case 10: return tr("分时明细-%1").arg(label);
+        case 24: return tr("个股资料-%1").arg(label);
+        default: return tr("个股版面-%1").arg(label);
+        }
+    }
+    case 5:
+    case 29:
+        return hyphenated.arg(m_viewName, stockLabel(m_currentStock));
+    case 8: {
+        const CQuillonWidget *panel = findPanel(26, 0);
+        if (!panel)
+            return m_viewName;
+        const QString name = stockGroupName(jsonToInt(panel->panelAttribute(Quillon::PanelAttrGroup)));
+        return name.isEmpty() ? m_viewName : hyphenated.arg(m_viewName, name);
+    }
+    case 32: {
+        const CQuillonWidget *panel = findPanel(27, 0);
+        if (!panel)
+            return m_viewName;
+        const qint64 d = doubleToInt64(panel->panelAttribute(Quillon::PanelAttrHistoryDate).toDouble());
+        const QChar zero(QLatin1Char('0'));
+        const QString date = tr("%1年%2月%3日")
+                                 .arg(d / 10000, 4, 10, zero)
+                                 .arg((d % 10000) / 100, 2, 10, zero)
+                                 .arg(d % 100, 2, 10, zero);
+        return tr("%1-%2 PageUp/Down:前后日").arg(stockLabel(m_currentStock), date);
+    }
+    case 44:
+    case 45: {
+        QString name = stockGroupName(m_command.param1);
+        if (viewType() == 44 && m_command.param1 == 6)
+            name = QStringLiteral("主力期货合约");
+        return name.isEmpty() ? m_viewName : name;
+    }
+    case 46: return tr("沪深A股");
+    case 901: return tr("数据管理器");
+    case 905: return tr("条件选股");
+    case 909: return tr("综合选股");
+    case 916: return tr("画线选股");
+    case 933: return tr("数据下载");
+    case 935: return tr("阶段统计");
+    case 937: return tr("模拟行情");
+    case 938: return tr("量化交易日志");
+    case 939: return tr("股票预警");
+    case 940: return tr("主力监控精灵");
+    case 941: return tr("自定义板块管理器");
+    case 942: {
+        if (Quillon::GetYjState() == 0)
+            return tr("条件预警[已关闭]");
+        int stocks = 0;
+        int conditions = 0;
+        Quillon::GetYjData(stocks, conditions);
+        // The translated text is a format of its own; only its two %d are filled, so a
+        // translation can never reach a printf conversion.
+        QString text = tr("条件预警[运行中]总品种数:%d 条数%d >>");
+        const int values[2] = {stocks, conditions};
+        int from = 0;
+        for (int value : values) {
+            const int at = text.indexOf(QLatin1String("%d"), from);
+            if (at < 0)
+                break;
+            const QString number = QString::number(value);
+            text.replace(at, 2, number);
+            from = at + number.size();
+        }
+        return text;
+    }
+    case 943: return tr("最近浏览品种");
+    case 945: return tr("新增到价提醒");
+    default:
+        return m_viewName;
+    }
+}
+
+void CLayoutImplement::retitleHost()
+{
+    if (m_host)
+        m_host->setWindowTitle(title());
+}
+
+void CLayoutImplement::markSchemeModified()
+{
+    CHostGlobal::instance().markSchemeModified();
+}
+
+// --- Schemes -------------------------------------------------------------------------
+
+QJsonObject CLayoutImplement::saveScheme() const
+{
+    QJsonArray panelArray;
+    for (CQuillonWidget *panel : panels()) {
+        QJsonObject entry;
+        entry.insert(QStringLiteral("type"), panel->panelType());
+        entry.insert(QStringLiteral("style"), panel->panelStyle());
+        QJsonArray attrs = panelAttributesToJson(panel->panelAttributes());
+        if (panel->panelType() == Quillon::PanelTypeChart) {
+            Quillon::CSystemConfig &config = CHostGlobal::instance().systemConfig();
+            const QString group = QStringLiteral("view_type_chart");
+            const QPair<int, QJsonArray> lines[2] = {
+                {int(Quillon::PanelAttrDrawLines), config.getPanelEditorDrawLineData(group)},
+                {int(Quillon::PanelAttrTradeDrawLines), config.getPanelEditorTradeDrawLineData(group)}};
+            for (const auto &line : lines) {
+                if (line.second.isEmpty())
+                    continue;
+                bool replaced = false;
+                for (int i = 0; i < attrs.size(); ++i) {
+                    QJsonObject element = attrs.at(i).toObject();
+                    if (element.value(QStringLiteral("key")).toInt() == line.first) {
+                        element.insert(QStringLiteral("value"), line.second);
+                        attrs.replace(i, element);
+                        replaced = true;
+                        break;
+                    }
+                }
+                if (!replaced)
+                    attrs.append(panelAttributeToJson(line.first, line.second));
+            }
+        }
+        entry.insert(QStringLiteral("attrs"), attrs);
+        panelArray.append(entry);
+    }
+
+    QJsonObject properties;
+    if (m_host) {
+        const QList<QByteArray> names = m_host->dynamicPropertyNames();
+        for (const QByteArray &name : names)
+            properties.insert(QString::fromUtf8(name), variantToJsonValue(m_host->property(name.constData())));
+    }
+
+    QJsonObject selection;
+    if (m_host) {
+        const QList<CSwitchEx *> bars = m_host->findChildren<CSwitchEx *>();
+        for (CSwitchEx *bar : bars) {
+            if (!bar->objectName().isEmpty())
+                selection.insert(bar->objectName(), bar->GetCurSel());
+        }
+    }
+
+    QJsonObject scheme;
+    scheme.insert(QStringLiteral("cmd"), viewCommandToJson(m_command));
+    scheme.insert(QStringLiteral("panels"), panelArray);
+    if (!isEmptyStock(m_currentStock))
+        scheme.insert(QStringLiteral("stock"), stockToJson(m_currentStock));
+    scheme.insert(QStringLiteral("page"), m_pageStep);
+    scheme.insert(QStringLiteral("propertys"), properties);
+    scheme.insert(QStringLiteral("selection"), selection);
+    return scheme;
+}
+
+void CLayoutImplement::restoreScheme(const QJsonObject &scheme)
+{
+    const QJsonArray entries = scheme.value(QStringLiteral("panels")).toArray();
+    const QList<CQuillonWidget *> all = panels();
+    for (int i = 0; i < entries.size() && i < all.size(); ++i) {
+        const QJsonObject entry = entries.at(i).toObject();
+        const PanelAttributeHash attrs = jsonToPanelAttributes(entry.value(QStringLiteral("attrs")).toArray());
+        const int type = entry.value(QStringLiteral("type")).toInt(0);
+        const int style = entry.value(QStringLiteral("style")).toInt(0);
+        if (all.at(i)->panelType() == type && all.at(i)->panelStyle() == style)
+            all.at(i)->setPanelAttributes(attrs);
+    }
+
+    if (m_host) {
+        const QJsonObject properties = scheme.value(QStringLiteral("propertys")).toObject();
+        const QMetaObject *meta = m_host->metaObject();
+        for (auto it = properties.begin(); it != properties.end(); ++it) {
+            const QByteArray name = it.key().toUtf8();
+            // Only the host's own dynamic properties travel in schemes; a declared
+            // property ("visible", "styleSheet", ...) is never set from a file.
+            if (meta->indexOfProperty(name.constData()) >= 0)
+                continue;
+            const QVariant value = jsonValueToVariant(it.value());
+            if (value.isValid())
+                m_host->setProperty(name.constData(), value);
+        }
+
+        const QJsonObject selection = scheme.value(QStringLiteral("selection")).toObject();
+        for (auto it = selection.begin(); it != selection.end(); ++it) {
+            if (auto *bar = m_host->findChild<CSwitchEx *>(it.key()))
+                bar->SetCurSel(it.value().toInt(), true);
+        }
+    }
+
+    int page = 0;
+    if (jsonWholeNumber(scheme.value(QStringLiteral("page")), &page))
+        setPageStep(page);
+
+    tagCodeWithName stock = CHostGlobal::instance().emptyStock();
+    jsonToStock(scheme.value(QStringLiteral("stock")).toObject(), stock);
+    if (!isEmptyStock(stock)) {
+        setStockList(Quillon::FilterStockCode(stock));
+        setCurrentStock(stock);
+    }
+}
+
+// --- Slots -------------------------------------------------------------------------
+
+void CLayoutImplement::onPanelRenamed(const QString &name)
+{
+    if (m_host)
+        m_host->setWindowTitle(name.isEmpty() ? title() : name);
+}
+
+void CLayoutImplement::onCmdChanged(int param1, int param2, int param3, int param4)
+{
+    m_command.param1 = param1;
+    m_command.param2 = param2;
+    m_command.param3 = param3;
+    m_command.param4 = param4;
+    retitleHost();
+    if (CMainFrame *frame = CHostGlobal::instance().findMainFrame(screenGroup()))
+        frame->syncNavigationToCurrentView();
+}
+
+// --- XML build -------------------------------------------------------------------------
+
+bool CLayoutImplement::loadXml(int viewType, TiXmlElement *element, QWidget *host)
+{
+    m_host = host;
+    return loadXmlLayout(viewType, element, host);
+}
+
+bool CLayoutImplement::loadXmlLayout(int viewType, TiXmlElement *element, QWidget *host)
+{
+    if (!element || !host)
+        return false;
+    m_command.type = viewType;
+    delete m_rootElement;
+    TiXmlNode *copy = element->Clone();
+    m_rootElement = copy ? copy->ToElement() : nullptr;
+    if (!m_rootElement) {
+        delete copy;
+        return false;
+    }
+
+    SwitchTable switches;
+    m_depth = 0;
+    QLayout *root = create_layout(host, m_rootElement, switches);
+    if (!root)
+        return false;
+
+    const QByteArray innerGroup =
+        viewType == 2 ? QByteArrayLiteral("view_type_chart") : QUuid::createUuid().toByteArray();
+    for (CQuillonWidget *panel : panels())
+        panel->setInnerGroup(innerGroup);
+    for (CWebEngineWidget *web : webViews())
+        web->setChannelTopic(innerGroup);
+
+    int page = 0;
+    if (numericAttribute(m_rootElement, "page", &page))
+        m_pageStep = qMax(1, page);
+    if (hasAttribute(m_rootElement, "name"))
+        m_viewName = textAttribute(m_rootElement, "name");
+
+    if (host->layout()) {
+        // A host carries one layout; a second build must not leak the new tree.
+        delete root;
+        return false;
+    }
+    host->setLayout(root);
+    wireSwitches(switches, false);
+    return true;
+}
+
+QLayout *CLayoutImplement::create_layout(QWidget *parent, TiXmlElement *element, SwitchTable &switches)
+{
+    int type = -1;
+    if (!intAttribute(element, "type", &type) || type < 0 || type > 3)
+        return nullptr;
+    if (m_depth >= MaxNesting)
+        return nullptr;
+    struct DepthGuard {
+        int &depth;
+        explicit DepthGuard(int &d) : depth(d) { ++depth; }
+        ~DepthGuard() { --depth; }
+    } guard(m_depth);
+
+    QBoxLayout *box = nullptr;
+    QGridLayout *grid = nullptr;
+    QStackedLayout *stacked = nullptr;
+    QLayout *layout = nullptr;
+    switch (type) {
+    case 0: layout = box = new QVBoxLayout; break;
+    case 1: layout = box = new QHBoxLayout; break;
+    case 2: layout = grid = new QGridLayout; break;
+    default: layout = stacked = new QStackedLayout; break;
+    }
+    applyLayoutSpacing(layout, element);
+    applyObjectInfo(layout, element);
+    if (stacked && hasAttribute(element, "switch")) {
+        const QString name = textAttribute(element, "switch");
+        stacked->setProperty("__switch_name__", name);
+        switches.insert(name, stacked);
+    }
+
+    for (TiXmlElement *child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
+        int stretch = 0;
+        int row = 0;
+        int col = 0;
+        int rowSpan = 1;
+        int colSpan = 1;
+        if (box) {
+            intAttribute(child, "stretch", &stretch);
+        } else if (grid) {
+            if (!intAttribute(child, "col", &col) || !intAttribute(child, "row", &row)) {
+                qWarning("GridLayout child item MUST have col and row attributes.\n");
+                continue;
+            }
+            intAttribute(child, "rowSpan", &rowSpan);
+            intAttribute(child, "colSpan", &colSpan);
+            if (!nameIs(child, "web") && (row < 0 || col < 0 || row > MaxGridCell || col > MaxGridCell))
+                continue;
+            rowSpan = qBound(1, rowSpan, MaxGridSpan);
+            colSpan = qBound(1, colSpan, MaxGridSpan);
+        }
+
+        const bool vertical = type == 0;
+        QWidget *widget = nullptr;
+        QLayout *nested = nullptr;
+        bool isWeb = false;
+        if (nameIs(child, "caption")) {
+            if (vertical)
+                widget = createCaption(parent, child, switches);
+        } else if (nameIs(child, "layout")) {
+            if (!stacked)
+                nested = create_layout(parent, child, switches);
+        } else if (nameIs(child, "panel")) {
+            widget = createPanel(parent, child);
+        } else if (nameIs(child, "switch")) {
+            if (!stacked)
+                widget = createSwitch(parent, child);
+        } else if (nameIs(child, "splitter")) {
+            widget = createSplitter(parent, child, switches);
+        } else if (nameIs(child, "scrollArea")) {
+            if (vertical || stacked)
+                widget = createScrollArea(parent, child);
+        } else if (nameIs(child, "widget")) {
+            widget = createWidget(parent, child, switches);
+        } else if (nameIs(child, "web")) {
+            widget = createWeb(parent, child);
+            isWeb = true;
+        }
+        if (!widget && !nested)
+            continue;
+
+        if (box) {
+            placeInBox(box, widget, nested, isWeb ? 0 : stretch);
+        } else if (grid) {
+            if (isWeb)
+                grid->addWidget(widget);
+            else if (widget)
+                grid->addWidget(widget, row, col, rowSpan, colSpan);
+            else
+                grid->addLayout(nested, row, col, rowSpan, colSpan);
+        } else if (stacked && widget) {
+            stacked->addWidget(widget);
+        }
+    }
+
+    if (stacked) {
+        int sel = 0;
+        intAttribute(element, "sel", &sel);
+        if (sel >= 0 && sel < stacked->count())
+            stacked->setCurrentIndex(sel);
+    }
+    return layout;
+}
+
+QWidget *CLayoutImplement::createPanel(QWidget *parent, TiXmlElement *element)
+{
+    int type = 0;
+    int style = 0;
+    intAttribute(element, "type", &type);
+    intAttribute(element, "style", &style);
+
+    auto *panel = new CQuillonWidget(parent, m_host);
+    panel->setFocusPolicy(Qt::StrongFocus);
+    panel->setAttribute(Qt::WA_InputMethodEnabled);
+    panel->setScreenGroup(screenGroup());
+    panel->setMessageGroup(m_messageGroup);
+    applyObjectInfo(panel, element);
+    applySizePolicy(panel, element);
+    applySizeLimits(panel, element);
+    applyEventList(panel, element);
+    applyVisibility(panel, element);
+
+    PanelAttributeHash attributes;
+    for (const TiXmlElement *attr = element->FirstChildElement(); attr; attr = attr->NextSiblingElement()) {
+        if (std::strcmp(attr->Value(), "attr") != 0)
+            continue;
+        int id = 0;
+        QJsonValue value(QJsonValue::Null);
+        if (xmlPropertyToJson(attr, id, value))
+            attributes.insert(Quillon::PanelAttibute(id), value);
+    }
+    panel->createPanel(type, style, &attributes);
+
+    QObject::connect(panel, &CQuillonWidget::RenameSignal, this, &CLayoutImplement::onPanelRenamed);
+    QObject::connect(panel, &CQuillonWidget::CmdChangedSignal, this, &CLayoutImplement::CmdChangedSignal);
+    QObject::connect(panel, &CQuillonWidget::CmdChangedSignal, this, &CLayoutImplement::onCmdChanged);
+    registerPanel(panel);
+    return panel;
+}
+
+QWidget *CLayoutImplement::createSwitch(QWidget *parent, TiXmlElement *element)
+{
+    int orientation = 1;
+    int mode = 2;
+    intAttribute(element, "orientation", &orientation);
+    intAttribute(element, "mode", &mode);
+    const QMargins margins =
+        hasAttribute(element, "margin") ? parseMargins(textAttribute(element, "margin")) : QMargins();
+
+    auto *bar = new CSwitchEx(parent, orientationFrom(orientation), margins);
+    bar->setFocusPolicy(Qt::ClickFocus);
+    bar->changeMode(mode);
+    int size = 0;
+    if (intAttribute(element, "size", &size) && size > 0)
+        bar->setItemSize(size);
+    applyObjectInfo(bar, element);
+    applySizePolicy(bar, element);
+    applySizeLimits(bar, element);
+    addSwitchItems(bar, element);
+    return bar;
+}
+
+void CLayoutImplement::addSwitchItems(CSwitchEx *bar, const TiXmlElement *element)
+{
+    SwitchItem *first = nullptr;
+    for (const TiXmlElement *item = element->FirstChildElement(); item; item = item->NextSiblingElement()) {
+        if (std::strcmp(item->Value(), "item") != 0)
+            continue;
+        if (!hasAttribute(item, "label") || !hasAttribute(item, "show"))
+            continue;
+        QList<QPointer<QObject>> siblings;
+        if (QObject *owner = bar->parent()) {
+            for (QObject *child : owner->children())
+                siblings.append(child);
+        }
+        const QStringList names = splitNames(textAttribute(item, "show"));
+        SwitchItem *added = bar->AddNormalSwitch(
+            textAttribute(item, "label"), [siblings, names] { showNamedWidgets(siblings, names); }, false, nullptr,
+            QString());
+        if (!first)
+            first = added;
+    }
+    if (first)
+        bar->SetCurSel(first, true);
+}
+
+void CLayoutImplement::showNamedWidgets(const QList<QPointer<QObject>> &objects, const QStringList &names)
+{
+    for (const QPointer<QObject> &object : objects) {
+        auto *widget = qobject_cast<QWidget *>(object.data());
+        if (!widget)
+            continue;
+        if (names.contains(widget->objectName()))
+            widget->show();
+        else
+            widget->hide();
+    }
+}
+
+QWidget *CLayoutImplement::createSplitter(QWidget *parent, TiXmlElement *element, SwitchTable &switches)
+{
+    if (m_depth >= MaxNesting)
+        return nullptr;
+    ++m_depth;
+    auto *splitter = new QSplitter(parent);
+    for (TiXmlElement *child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
+        QWidget *widget = nullptr;
+        if (nameIs(child, "panel"))
+            widget = createPanel(splitter, child);
+        else if (nameIs(child, "splitter"))
+            widget = createSplitter(splitter, child, switches);
+        else if (nameIs(child, "scrollArea"))
+            widget = createScrollArea(splitter, child);
+        else if (nameIs(child, "widget"))
+            widget = createWidget(splitter, child, switches);
+        if (widget)
+            splitter->addWidget(widget);
+    }
+    --m_depth;
+    applyObjectInfo(splitter, element);
+    applySplitterAttributes(splitter, element);
+    applySizePolicy(splitter, element);
+    applySizeLimits(splitter, element);
+    applyVisibility(splitter, element);
+    splitter->refresh();
+    return splitter;
+}
+
+QWidget *CLayoutImplement::createScrollArea(QWidget *parent, TiXmlElement *)
+{
+    return new QScrollArea(parent);
+}
+
+QWidget *CLayoutImplement::createWidget(QWidget *parent, TiXmlElement *element, SwitchTable &switches)
+{
+    auto *widget = new QWidget(parent, Qt::SubWindow | Qt::FramelessWindowHint);
+    QLayout *layout = create_layout(widget, element, switches);
+    if (!layout) {
+        delete widget;
+        return nullptr;
+    }
+    applyObjectInfo(widget, element);
+    applySizePolicy(widget, element);
+    applySizeLimits(widget, element);
+    widget->setLayout(layout);
+    return widget;
+}
+
+QWidget *CLayoutImplement::createCaption(QWidget *parent, TiXmlElement *element, SwitchTable &switches)
+{
+    auto *bar = new CPanelCaptionBar(parent);
+    bar->hideWindowButtons();
+    bar->setMultiTitleMode(false);
+    bar->addTitle(textAttribute(element, "text"), QString());
+    if (hasAttribute(element, "textStyle"))
+        bar->setTitleProperty(textAttribute(element, "textStyle"), true);
+    QLayout *layout = create_layout(bar, element, switches);
+    if (!layout) {
+        delete bar;
+        return nullptr;
+    }
+    applyObjectInfo(bar, element);
+    applySizePolicy(bar, element);
+    applySizeLimits(bar, element);
+    // The bar's own row holds the title first; the described widgets follow it.
+    if (auto *row = qobject_cast<QBoxLayout *>(bar->layout()))
+        row->insertLayout(2, layout, 1);
+    else
+        delete layout;
+    return bar;
+}
+
+QWidget *CLayoutImplement::createWeb(QWidget *parent, TiXmlElement *element)
+{
+    int keyguy = 0;
+    intAttribute(element, "keyguy", &keyguy);
+    auto *web = new CWebEngineWidget(parent, m_container, false, keyguy == 0);
+    const QString name = textAttribute(element, "title");
+    if (name.isEmpty())
+        return web;
+    const Quillon::WebFuncInfo info = CHostGlobal::instance().systemConfig().getWebFunction(name);
+    if (info.url.empty())
+        return web;
+    QUrl url;
+    Quillon::ParseWebUrl(info, url);
+    web->load(url);
+    web->applyConfig(QJsonObject{{QStringLiteral("title"), name}});
+    applyObjectInfo(web, element);
+    applyEventList(web, element);
+    applySizePolicy(web, element);
+    applySizeLimits(web, element);
+    applyWebVisibility(web, element);
+    web->setStockPeer(screenGroup());
+    web->setChannelPeer(m_messageGroup);
+    m_webViews.append(web);
+    return web;
+}
+
+// --- XML attribute groups ------------------------------------------------------------
+
+void CLayoutImplement::applyObjectInfo(QObject *object, const TiXmlElement *element)
+{
+    if (hasAttribute(element, "object"))
+        object->setObjectName(textAttribute(element, "object"));
+    if (hasAttribute(element, "title"))
+        object->setProperty("__panel_title__", textAttribute(element, "title"));
+    if (hasAttribute(element, "group"))
+        object->setProperty("__group_name__", textAttribute(element, "group"));
+}
+
+void CLayoutImplement::applySizePolicy(QWidget *widget, const TiXmlElement *element)
+{
+    const QString text = textAttribute(element, "policy");
+    const int comma = text.indexOf(QLatin1Char(','));
+    const QSizePolicy::Policy horizontal = sizePolicyFromString(text);
+    const QSizePolicy::Policy vertical = comma >= 0 ? sizePolicyFromString(text.mid(comma + 1)) : horizontal;
+    widget->setSizePolicy(QSizePolicy(horizontal, vertical, QSizePolicy::DefaultType));
+}
+
+void CLayoutImplement::applySizeLimits(QWidget *widget, const TiXmlElement *element)
+{
+    int value = 0;
+    if (intAttribute(element, "w", &value))
+        widget->setFixedWidth(clampSize(value));
+    if (intAttribute(element, "minw", &value))
+        widget->setMinimumWidth(clampSize(value));
+    if (intAttribute(element, "maxw", &value))
+        widget->setMaximumWidth(clampSize(value));
+    if (intAttribute(element, "h", &value))
+        widget->setFixedHeight(clampSize(value));
+    if (intAttribute(element, "minh", &value))
+        widget->setMinimumHeight(clampSize(value));
+    if (intAttribute(element, "maxh", &value))
+        widget->setMaximumHeight(clampSize(value));
+}
+
+void CLayoutImplement::applyEventList(QWidget *widget, const TiXmlElement *element)
+{
+    if (hasAttribute(element, "event"))
+        widget->setProperty("__event__", splitNames(textAttribute(element, "event")));
+}
+
+void CLayoutImplement::applyEventList(CWebEngineWidget *web, const TiXmlElement *element)
+{
+    applyEventList(static_cast<QWidget *>(web), element);
+}
+
+void CLayoutImplement::applyVisibility(QWidget *widget, const TiXmlElement *element)
+{
+    bool show = true;
+    if (xmlAttributeBool(element, "show", &show))
+        widget->setVisible(show);
+}
+
+void CLayoutImplement::applyWebVisibility(CWebEngineWidget *web, const TiXmlElement *element)
+{
+    bool show = true;
+    xmlAttributeBool(element, "show", &show);
+    if (!show)
+        web->setExternVisible(false);
+}
+
+void CLayoutImplement::applyLayoutSpacing(QLayout *layout, const TiXmlElement *element)
+{
+    int value = 0;
+    if (intAttribute(element, "space", &value))
+        layout->setSpacing(value);
+    if (intAttribute(element, "margin", &value))
+        layout->setContentsMargins(value, value, value, value);
+}
+
+void CLayoutImplement::applySplitterAttributes(QSplitter *splitter, const TiXmlElement *element)
+{
+    int value = 0;
+    bool flag = false;
+    if (intAttribute(element, "orientation", &value))
+        splitter->setOrientation(orientationFrom(value));
+    if (intAttribute(element, "handle", &value) && value > 0)
+        splitter->setHandleWidth(value);
+    if (xmlAttributeBool(element, "collapsible", &flag))
+        splitter->setChildrenCollapsible(flag);
+    if (xmlAttributeBool(element, "opaque", &flag))
+        splitter->setOpaqueResize(flag);
+    if (hasAttribute(element, "sizes")) {
+        QList<int> sizes;
+        const QStringList parts = splitNames(textAttribute(element, "sizes"));
+        for (const QString &part : parts)
+            sizes.append(part.toInt());
+        if (sizes.size() == splitter->count())
+            splitter->setSizes(sizes);
+    }
+}
+
+// --- Switch pages ------------------------------------------------------------------------
+
+void CLayoutImplement::wireSwitches(const SwitchTable &switches, bool json)
+{
+    for (auto it = switches.cbegin(); it != switches.cend(); ++it) {
+        auto *bar = qobject_cast<CSwitchEx *>(m_host ? m_host->findChild<QWidget *>(it.key()) : nullptr);
+        QStackedLayout *stacked = it.value();
+        if (!bar || !stacked)
+            continue;
+        SwitchItem *first = nullptr;
+        for (int i = 0; i < stacked->count(); ++i) {
+            QWidget *page = stacked->widget(i);
+            if (!page)
+                continue;
+            QPointer<QStackedLayout> guardedLayout(stacked);
+            QPointer<QWidget> guardedPage(page);
+            SwitchItem::Action action = [this, guardedLayout, i, guardedPage, json] {
+                if (!guardedLayout || !guardedPage)
+                    return;
+                if (json)
+                    onSwitchPageJson(guardedLayout, i, guardedPage);
+                else
+                    onSwitchPage(guardedLayout, i, guardedPage);
+            };
+            SwitchItem *item = bar->AddNormalSwitch(page->objectName(), action, false, nullptr, QString());
+            if (auto *panel = qobject_cast<CQuillonWidget *>(page))
+                QObject::connect(panel, &CQuillonWidget::Support, item, &SwitchItem::SetVisible);
+            if (!first)
+                first = item;
+        }
+        if (first)
+            bar->SetCurSel(first, true);
+    }
+}
+
+void CLayoutImplement::onSwitchPage(QStackedLayout *layout, int index, QWidget *page)
+{
+    QWidget *current = layout->currentWidget();
+    auto *target = qobject_cast<CQuillonWidget *>(page);
+    if (target && current) {
+        const QList<CQuillonWidget *> inside = current->findChildren<CQuillonWidget *>();
+        for (CQuillonWidget *panel : inside) {
+            if (panel->panelType() != 1)
+                continue;
+            if (target->panelType() == Quillon::PanelTypeGroupFollower)
+                target->setPanelAttribute(Quillon::PanelAttrGroup, panel->panelAttribute(Quillon::PanelAttrGroup));
+            break;
+        }
+        if (target->panelType() == 1)
+            target->notifyStockChanged(false);
+    }
+    layout->setCurrentIndex(index);
+    const QString pageTitle = page->property("__panel_title__").toString();
+    if (!pageTitle.isEmpty()) {
+        m_viewName = pageTitle;
+        retitleHost();
+    }
+    if (target)
+        target->setFocus();
+    markSchemeModified();
+}
+
+void CLayoutImplement::onSwitchPageJson(QStackedLayout *layout, int index, QWidget *page)
+{
+    layout->setCurrentIndex(index);
+    const QString pageTitle = page->property("__panel_title__").toString();
+    if (!pageTitle.isEmpty()) {
+        m_viewName = pageTitle;
+        retitleHost();
+    }
+    markSchemeModified();
+}
+
+// --- Dialogs -----------------------------------------------------------------------------
+
+QWidget *CLayoutImplement::loadDialog(int dialogType, TiXmlElement *element)
+{
+    if (!element)
+        return nullptr;
+    if (const char *className = xmlAttribute(element, "class")) {
+        if (QWidget *dialog = createDialogByClass(className)) {
+            m_host = dialog;
+            m_command.type = dialogType;
+            dialog->setWindowTitle(title());
+            setParent(dialog);
+            return dialog;
+        }
+    }
+
+    QDialog *dialog = nullptr;
+    QWidget *content = nullptr;
+    if (dialogType == 32) {
+        auto *history = new CHisDlg(this, nullptr);
+        dialog = history;
+        content = history->contentWidget();
+    } else {
+        dialog = new QDialog(nullptr);
+        dialog->setWindowFlags(dialog->windowFlags() | Qt::FramelessWindowHint | Qt::WindowTitleHint
+                               | Qt::WindowSystemMenuHint);
+        auto *layout = new QVBoxLayout(dialog);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *caption = new CCaptionBar(dialog);
+        caption->setObjectName(QStringLiteral("caption"));
+        caption->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        caption->setFixedHeight(30);
+        layout->addWidget(caption);
+        content = new QWidget(dialog);
+        content->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        layout->addWidget(content);
+    }
+
+    if (!loadXmlLayout(dialogType, element, content)) {
+        delete dialog;
+        return nullptr;
+    }
+    applySizeLimits(dialog, m_rootElement);
+    m_host = dialog;
+    // The engine serves the dialog for titles and keys, so it lives exactly as long.
+    setParent(dialog);
+    return dialog;
+}
+
+QWidget *CLayoutImplement::createDialogByClass(const char *className)
+{
+    if (!className)
+        return nullptr;
+    const QMetaObject *found = nullptr;
+    const QVector<const QMetaObject *> classes = Quillon::LayoutDialogClassList();
+    for (const QMetaObject *meta : classes) {
+        if (meta && std::strcmp(meta->className(), className) == 0) {
+            found = meta;
+            break;
+        }
+    }
+    if (!found)
+        return nullptr;
+    QWidget *mainWindow = CHostGlobal::instance().findMainFrame(screenGroup());
+    QObject *object = found->newInstance(Q_ARG(QByteArray, screenGroup()), Q_ARG(QByteArray, m_messageGroup),
+                                         Q_ARG(QWidget *, mainWindow));
+    if (!object)
+        return nullptr;
+    if (auto *dialog = qobject_cast<QDialog *>(object))
+        return dialog;
+    object->deleteLater();
+    return nullptr;
+}
+
+// --- JSON build --------------------------------------------------------------------------
+
+bool CLayoutImplement::loadJson(int viewType, const QJsonObject &layout, QWidget *host)
+{
+    m_host = host;
+    return load(viewType, layout, host);
+}
+
+bool CLayoutImplement::load(int viewType, const QJsonObject &layout, QWidget *host)
+{
+    if (!host)
+        return false;
+    m_command.type = viewType;
+    qDebug() << layout;
+
+    SwitchTable switches;
+    m_depth = 0;
+    QLayout *root = create_layout(host, layout, switches);
+    if (!root)
+        return false;
+
+    const QByteArray innerGroup = QUuid::createUuid().toByteArray();
+    for (CQuillonWidget *panel : panels())
+        panel->setInnerGroup(innerGroup);
+
+    int page = 0;
+    if (jsonWholeNumber(layout.value(QStringLiteral("page")), &page))
+        m_pageStep = qMax(1, page);
+    if (layout.value(QStringLiteral("name")).isString())
+        m_viewName = layout.value(QStringLiteral("name")).toString();
+
+    if (QLayout *existing = host->layout())
+        existing->addItem(root);
+    else
+        host->setLayout(root);
+    wireSwitches(switches, true);
+    return true;
+}
+
+QLayout *CLayoutImplement::create_layout(QWidget *parent, const QJsonObject &object, SwitchTable &switches)
+{
+    int type = -1;
+    if (!jsonWholeNumber(object.value(QStringLiteral("type")), &type) || type < 0 || type > 3)
+        return nullptr;
+    if (m_depth >= MaxNesting)
+        return nullptr;
+    ++m_depth;
+
+    QBoxLayout *box = nullptr;
+    QGridLayout *grid = nullptr;
+    QStackedLayout *stacked = nullptr;
+    QLayout *layout = nullptr;
+    switch (type) {
+    case 0: layout = box = new QVBoxLayout; break;
+    case 1: layout = box = new QHBoxLayout; break;
+    case 2: layout = grid = new QGridLayout; break;
+    default: layout = stacked = new QStackedLayout; break;
+    }
+    applyLayoutSpacing(layout, object);
+    applyObjectInfo(layout, object);
+    if (stacked && object.value(QStringLiteral("switch")).isString()) {
+        const QString name = object.value(QStringLiteral("switch")).toString();
+        stacked->setProperty("__switch_name__", name);
+        switches.insert(name, stacked);
+    }
+
+    const QJsonArray content = object.value(QStringLiteral("content")).toArray();
+    for (const QJsonValue &value : content) {
+        const QJsonObject child = value.toObject();
+        int stretch = 0;
+        int row = 0;
+        int col = 0;
+        int rowSpan = 1;
+        int colSpan = 1;
+        if (box) {
+            stretch = child.value(QStringLiteral("stretch")).toInt(0);
+        } else if (grid) {
+            if (!child.contains(QStringLiteral("col")) || !child.contains(QStringLiteral("row"))) {
+                qWarning("GridLayout child item MUST have col and row attributes.\n");
+                continue;
+            }
+            col = child.value(QStringLiteral("col")).toInt(0);
+            row = child.value(QStringLiteral("row")).toInt(0);
+            rowSpan = child.value(QStringLiteral("rowSpan")).toInt(1);
+            colSpan = child.value(QStringLiteral("colSpan")).toInt(1);
+            if (row < 0 || col < 0 || row > MaxGridCell || col > MaxGridCell)
+                continue;
+            rowSpan = qBound(1, rowSpan, MaxGridSpan);
+            colSpan = qBound(1, colSpan, MaxGridSpan);
+        }
+
+        const QString target = child.value(QStringLiteral("target")).toString();
+        QWidget *widget = nullptr;
+        QLayout *nested = nullptr;
+        if (target == QLatin1String("layout")) {
+            if (!stacked)
+                nested = create_layout(parent, child, switches);
+        } else if (target == QLatin1String("widget")) {
+            widget = createWidget(parent, child, switches);
+        } else if (target == QLatin1String("panel")) {
+            widget = createPanel(parent, child);
+        } else if (target == QLatin1String("switch")) {
+            if (!stacked)
+                widget = createSwitch(parent, child);
+        }
+        if (!widget && !nested)
+            continue;
+
+        if (box)
+            placeInBox(box, widget, nested, stretch);
+        else if (grid && widget)
+            grid->addWidget(widget, row, col, rowSpan, colSpan);
+        else if (grid)
+            grid->addLayout(nested, row, col, rowSpan, colSpan);
+        else if (stacked && widget)
+            stacked->addWidget(widget);
+    }
+
+    if (stacked) {
+        const int sel = object.value(QStringLiteral("sel")).toInt(0);
+        if (sel >= 0 && sel < stacked->count())
+            stacked->setCurrentIndex(sel);
+    }
+    --m_depth;
+    return layout;
+}
+
+QWidget *CLayoutImplement::createPanel(QWidget *parent, const QJsonObject &object)
+{
+    auto *panel = new CQuillonWidget(parent, m_host);
+    panel->setFocusPolicy(Qt::StrongFocus);
+    panel->setAttribute(Qt::WA_InputMethodEnabled);
+    panel->setScreenGroup(screenGroup());
+    panel->setMessageGroup(m_messageGroup);
+    applyObjectInfo(panel, object);
+    applySizePolicy(panel, object);
+    applySizeLimits(panel, object);
+    applyEventList(panel, object);
+    applyVisibility(panel, object);
+
+    PanelAttributeHash attributes;
+    const QJsonArray descriptions = object.value(QStringLiteral("attribute")).toArray();
+    for (const QJsonValue &description : descriptions) {
+        int id = 0;
+        QJsonValue value(QJsonValue::Null);
+        if (jsonPropertyToAttribute(description.toObject(), id, value))
+            attributes.insert(Quillon::PanelAttibute(id), value);
+    }
+    panel->createPanel(object.value(QStringLiteral("type")).toInt(0), object.value(QStringLiteral("style")).toInt(0),
+                       &attributes);
+
+    QObject::connect(panel, &CQuillonWidget::RenameSignal, this, &CLayoutImplement::onPanelRenamed);
+    QObject::connect(panel, &CQuillonWidget::CmdChangedSignal, this, &CLayoutImplement::CmdChangedSignal);
+    QObject::connect(panel, &CQuillonWidget::CmdChangedSignal, this, &CLayoutImplement::onCmdChanged);
+    registerPanel(panel);
+    return panel;
+}
+
+QWidget *CLayoutImplement::createSwitch(QWidget *parent, const QJsonObject &object)
+{
+    const int orientation = object.value(QStringLiteral("orientation")).toInt(1);
+    const QJsonValue margin = object.value(QStringLiteral("margin"));
+    const QMargins margins = margin.isString() ? parseMargins(margin.toString()) : QMargins();
+    auto *bar = new CSwitchEx(parent, orientationFrom(orientation), margins);
+    bar->setFocusPolicy(Qt::ClickFocus);
+    bar->changeMode(object.value(QStringLiteral("mode")).toInt(2));
+    const int size = object.value(QStringLiteral("size")).toInt(0);
+    if (size > 0)
+        bar->setItemSize(size);
+    applyObjectInfo(bar, object);
+    applySizePolicy(bar, object);
+    applySizeLimits(bar, object);
+    addSwitchItems(bar, object);
+    return bar;
+}
+
+void CLayoutImplement::addSwitchItems(CSwitchEx *bar, const QJsonObject &json)
+{
+    SwitchItem *first = nullptr;
+    const QJsonArray items = json.value(QStringLiteral("item")).toArray();
+    for (const QJsonValue &value : items) {
+        const QJsonObject item = value.toObject();
+        const QJsonValue label = item.value(QStringLiteral("label"));
+        const QJsonValue show = item.value(QStringLiteral("show"));
+        if (!label.isString() || !show.isString())
+            continue;
+        QList<QPointer<QObject>> siblings;
+        if (QObject *owner = bar->parent()) {
+            for (QObject *child : owner->children())
+                siblings.append(child);
+        }
+        const QStringList names = splitNames(show.toString());
+        SwitchItem *added = bar->AddNormalSwitch(
+            label.toString(), [siblings, names] { showNamedWidgets(siblings, names); }, false, nullptr, QString());
+        if (!first)
+            first = added;
+    }
+    if (first)
+        bar->SetCurSel(first, true);
+}
+
+QWidget *CLayoutImplement::createWidget(QWidget *parent, const QJsonObject &object, SwitchTable &switches)
+{
+    auto *widget = new QWidget(parent, Qt::SubWindow | Qt::FramelessWindowHint);
+    QLayout *layout = create_layout(widget, object, switches);
+    if (!layout) {
+        delete widget;
+        return nullptr;
+    }
+    applyObjectInfo(widget, object);
+    applySizePolicy(widget, object);
+    applySizeLimits(widget, object);
+    widget->setLayout(layout);
+    return widget;
+}
+
+void CLayoutImplement::applyObjectInfo(QObject *object, const QJsonObject &json)
+{
+    const QJsonValue name = json.value(QStringLiteral("object"));
+    if (name.isString())
+        object->setObjectName(name.toString());
+    const QJsonValue title = json.value(QStringLiteral("title"));
+    if (title.isString())
+        object->setProperty("__panel_title__", title.toString());
+    const QJsonValue group = json.value(QStringLiteral("group"));
+    if (group.isString())
+        object->setProperty("__group_name__", group.toString());
+}
+
+void CLayoutImplement::applySizePolicy(QWidget *widget, const QJsonObject &json)
+{
+    const QStringList parts = splitNames(json.value(QStringLiteral("policy")).toString());
+    QSizePolicy::Policy horizontal = QSizePolicy::Fixed;
+    QSizePolicy::Policy vertical = QSizePolicy::Fixed;
+    if (parts.size() == 1) {
+        horizontal = vertical = sizePolicyFromString(parts.first());
+    } else if (parts.size() >= 2) {
+        horizontal = sizePolicyFromString(parts.at(0));
+        vertical = sizePolicyFromString(parts.at(1));
+    }
+    widget->setSizePolicy(QSizePolicy(horizontal, vertical, QSizePolicy::DefaultType));
+}
+
+void CLayoutImplement::applySizeLimits(QWidget *widget, const QJsonObject &json)
+{
+    const auto value = [&json](const char *key) { return clampSize(json.value(QLatin1String(key)).toInt(0)); };
+    if (json.contains(QStringLiteral("w")))
+        widget->setFixedWidth(value("w"));
+    if (json.contains(QStringLiteral("minw")))
+        widget->setMinimumWidth(value("minw"));
+    if (json.contains(QStringLiteral("maxw")))
+        widget->setMaximumWidth(value("maxw"));
+    if (json.contains(QStringLiteral("h")))
+        widget->setFixedHeight(value("h"));
+    if (json.contains(QStringLiteral("minh")))
+        widget->setMinimumHeight(value("minh"));
+    if (json.contains(QStringLiteral("maxh")))
+        widget->setMaximumHeight(value("maxh"));
+}
+
+void CLayoutImplement::applyEventList(QWidget *widget, const QJsonObject &json)
+{
+    const QString text = json.value(QStringLiteral("event")).toString();
+    if (!text.isEmpty())
+        widget->setProperty("__event__", splitNames(text));
+}
+
+void CLayoutImplement::applyVisibility(QWidget *widget, const QJsonObject &json)
+{
+    if (json.contains(QStringLiteral("show")))
+        widget->setVisible(json.value(QStringLiteral("show")).toBool());
+}
+
+void CLayoutImplement::applyLayoutSpacing(QLayout *layout, const QJsonObject &json)
+{
+    if (json.contains(QStringLiteral("space")))
+        layout->setSpacing(json.value(QStringLiteral("space")).toInt());
+    if (json.contains(QStringLiteral("margin"))) {
+        const int margin = json.value(QStringLiteral("margin")).toInt();
+        layout->setContentsMargins(margin, margin, margin, margin);
+    }
+}
+
+// --- Toolbox windows ---------------------------------------------------------------------
+
+void CLayoutImplement::applyToolBoxSize(QWidget *window, const QJsonObject &description)
+{
+    if (!window)
+        return;
+    const auto number = [&description](const char *key) { return description.value(QLatin1String(key)).toInt(); };
+    const auto has = [&description](const char *key) { return description.contains(QLatin1String(key)); };
+    int width = 0;
+    if (has("toolBoxW")) {
+        width = number("toolBoxW");
+        window->setFixedWidth(clampSize(width));
+    }
+    if (has("toolBoxMinW")) {
+        width = number("toolBoxMinW");
+        window->setMinimumWidth(clampSize(width));
+    }
+    if (has("toolBoxMaxW")) {
+        width = number("toolBoxMaxW");
+        window->setMaximumWidth(clampSize(width));
+    }
+    int height = 0;
+    if (has("toolBoxH")) {
+        height = number("toolBoxH");
+        window->setFixedHeight(clampSize(height));
+    }
+    if (has("toolBoxMinH")) {
+        height = number("toolBoxMinH");
+        window->setMinimumHeight(clampSize(height));
+    }
+    if (has("toolBoxMaxH")) {
+        height = number("toolBoxMaxH");
+        window->setMaximumHeight(clampSize(height));
+    }
+    const int initialWidth = number("toolBoxIniW");
+    const int initialHeight = number("toolBoxIniH");
+    if (initialWidth != 0 && initialHeight != 0)
+        window->resize(initialWidth, initialHeight);
+    else
+        window->resize(width, height);
+}
+
+#ifdef HOST_HAS_TOOLBOX_WINDOWS
+
+QDialog *CLayoutImplement::loadToolBoxDialog(const QJsonObject &description)
+{
+    qDebug() << description;
+    auto *window = new CToolBoxLayoutDlg(screenGroup(), nullptr);
+    window->setWindowTitle(description.value(QStringLiteral("label")).toString());
+    if (description.contains(QStringLiteral("code")) && description.contains(QStringLiteral("setcode")))
+        window->setStock(description.value(QStringLiteral("setcode")).toInt(0),
+                         description.value(QStringLiteral("code")).toString());
+    else
+        window->setStock(2, QStringLiteral("00001"));
+    if (!load(description, window->contentWidget())) {
+        delete window;
+        return nullptr;
+    }
+    window->attachPanels();
+    if (description.value(QStringLiteral("viewtype")).toInt() == 900
+        && description.value(QStringLiteral("toolbox_keyguy")).toBool())
+        window->createKeyGuy(description.value(QStringLiteral("toolbox_keyguy_type")).toInt());
+    window->addToolButtons(description.value(QStringLiteral("toolBtns")).toArray());
+    applyToolBoxSize(window, description);
+    m_host = window;
+    // Nobody else keeps the engine of a toolbox window; it goes with the window.
+    setParent(window);
+    return window;
+}
+
+bool CLayoutImplement::load(const QJsonObject &description, QWidget *host)
+{
+    if (!host)
+        return false;
+    auto *layout = new QVBoxLayout(host);
+    auto *page = new CLayoutEditWidget(QByteArrayLiteral("toolBoxGroup"), m_container);
+    page->setParent(host);
+    layout->addWidget(page);
+    QWidget *panel = page->createPanel(page, description, false, true);
+    if (!panel) {
+        qWarning() << "create panel fail";
+        return false;
+    }
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->show();
+    qDebug() << "create panel success";
+    return true;
+}
+
+#else
+
+// Floating toolbox windows need the toolbox window and the custom page classes;
+// without them no window can be made.
+QDialog *CLayoutImplement::loadToolBoxDialog(const QJsonObject &description)
+{
+    qWarning() << "toolbox windows are not available:" << description.value(QStringLiteral("label")).toString();
+    return nullptr;
+}
+
+bool CLayoutImplement::load(const QJsonObject &, QWidget *)
+{
+    qWarning() << "create panel fail";
+    return false;
+}
+
+#endif

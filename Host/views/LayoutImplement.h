@@ -1,0 +1,178 @@
+#pragma once
+// The run-mode layout engine behind a fixed view, a layout dialog or a floating
+// toolbox window: builds the host's widgets from an XML (or JSON) layout
+// description, keeps the view's command, current stock, stock list and page step,
+// spreads stocks over the framework panels, titles the host and saves its state.
+
+#include <EndPoint.h>
+#include <Quillon/Quillon.h>
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class CViewContainer;
+class CWebEngineWidget;
+class QDialog;
+class QEvent;
+class QLayout;
+class QSplitter;
+class QStackedLayout;
+class QWidget;
+class TiXmlElement;
+
+class CLayoutImplement : public QObject
+{
+    Q_OBJECT
+
+public:
+    using PanelAttributeHash = QHash<Quillon::PanelAttibute, QJsonValue>;
+    // Stacked layouts of one build by their "switch" name.
+    using SwitchTable = QHash<QString, QStackedLayout *>;
+
+    // The engine has no Qt parent unless a layout dialog adopts it (see loadDialog).
+    explicit CLayoutImplement(CViewContainer *container);
+    ~CLayoutImplement() override;
+
+    // --- Builds --------------------------------------------------------------
+    bool loadXml(int viewType, TiXmlElement *element, QWidget *host);
+    bool loadJson(int viewType, const QJsonObject &layout, QWidget *host);
+    // A dialog of the element: a framework dialog class, the history dialog (type 32)
+    // or a captioned dialog built from the element. On success the engine becomes a
+    // child of the dialog and dies with it; on null the caller still owns the engine.
+    QWidget *loadDialog(int dialogType, TiXmlElement *element);
+    QWidget *createDialogByClass(const char *className);
+
+    // The whole XML build into host.
+    bool loadXmlLayout(int viewType, TiXmlElement *element, QWidget *host);
+    // The JSON view build into host.
+    bool load(int viewType, const QJsonObject &layout, QWidget *host);
+    // A floating toolbox window holding the described panel, or null.
+    QDialog *loadToolBoxDialog(const QJsonObject &description);
+    // Puts the described panel into host through an embedded custom page.
+    bool load(const QJsonObject &description, QWidget *host);
+    // Toolbox window sizing from its description.
+    static void applyToolBoxSize(QWidget *window, const QJsonObject &description);
+
+    // --- State ---------------------------------------------------------------
+    QWidget *host() const { return m_host; }
+    CViewContainer *container() const;
+    const TiXmlElement *rootElement() const { return m_rootElement; }
+    int viewType() const { return m_command.type; }
+    Quillon::ViewCommand viewCommand() const { return m_command; }
+    void setViewCommand(const Quillon::ViewCommand &command) { m_command = command; }
+    QString viewName() const { return m_viewName; }
+    int pageStep() const { return m_pageStep; }
+    QByteArray messageGroup() const { return m_messageGroup; }
+    Quillon::tagCodeWithName currentStock() const { return m_currentStock; }
+    QVector<Quillon::tagCodeWithName> stockList() const { return m_stockList; }
+    // The container's screen group, empty without container.
+    QByteArray screenGroup() const;
+
+    // --- Panels --------------------------------------------------------------
+    Quillon::CQuillonWidget *findPanel(int type, int style) const;
+    QList<Quillon::CQuillonWidget *> panels(int type = 0) const;
+    QList<CWebEngineWidget *> webViews() const;
+
+    // --- Attributes, stocks and paging ---------------------------------------
+    void setPanelAttribute(int id, const QJsonValue &value);
+    void setPanelAttributes(const PanelAttributeHash &attributes);
+    void setCurrentStock(const Quillon::tagCodeWithName &stock);
+    void setStockList(const QVector<Quillon::tagCodeWithName> &stocks);
+    // Steps below 1 count as 1.
+    void setPageStep(int step);
+    void pageUp();
+    void pageDown();
+    void stepStock(int n);
+    bool supportsPaging(int flag) const;
+    bool pageKeyEvent(QEvent *event);
+    // Capability bits of a panel type (bit 1: the view pages through its stock list).
+    static int panelCapabilities(int panelType);
+
+    // --- Titles and schemes --------------------------------------------------
+    QString title() const;
+    static QString stockLabel(const Quillon::tagCodeWithName &stock);
+    QJsonObject saveScheme() const;
+    void restoreScheme(const QJsonObject &scheme);
+    // The "NowStock" payload of a stock change (compact JSON).
+    static QByteArray nowStockPayload(const Quillon::tagCodeWithName &stock);
+
+    // --- Element builders (XML) ----------------------------------------------
+    QLayout *create_layout(QWidget *parent, TiXmlElement *element, SwitchTable &switches);
+    QWidget *createPanel(QWidget *parent, TiXmlElement *element);
+    QWidget *createSwitch(QWidget *parent, TiXmlElement *element);
+    QWidget *createSplitter(QWidget *parent, TiXmlElement *element, SwitchTable &switches);
+    QWidget *createScrollArea(QWidget *parent, TiXmlElement *element);
+    QWidget *createWidget(QWidget *parent, TiXmlElement *element, SwitchTable &switches);
+    QWidget *createCaption(QWidget *parent, TiXmlElement *element, SwitchTable &switches);
+    QWidget *createWeb(QWidget *parent, TiXmlElement *element);
+
+    static void applyObjectInfo(QObject *object, const TiXmlElement *element);
+    static void applySizePolicy(QWidget *widget, const TiXmlElement *element);
+    static void applySizeLimits(QWidget *widget, const TiXmlElement *element);
+    static void applyEventList(QWidget *widget, const TiXmlElement *element);
+    static void applyEventList(CWebEngineWidget *web, const TiXmlElement *element);
+    static void applyVisibility(QWidget *widget, const TiXmlElement *element);
+    static void applyWebVisibility(CWebEngineWidget *web, const TiXmlElement *element);
+    static void applyLayoutSpacing(QLayout *layout, const TiXmlElement *element);
+    static void applySplitterAttributes(QSplitter *splitter, const TiXmlElement *element);
+    void addSwitchItems(Quillon::CSwitchEx *bar, const TiXmlElement *element);
+
+    // --- Element builders (JSON) ---------------------------------------------
+    QLayout *create_layout(QWidget *parent, const QJsonObject &object, SwitchTable &switches);
+    QWidget *createPanel(QWidget *parent, const QJsonObject &object);
+    QWidget *createSwitch(QWidget *parent, const QJsonObject &object);
+    QWidget *createWidget(QWidget *parent, const QJsonObject &object, SwitchTable &switches);
+
+    static void applyObjectInfo(QObject *object, const QJsonObject &json);
+    static void applySizePolicy(QWidget *widget, const QJsonObject &json);
+    static void applySizeLimits(QWidget *widget, const QJsonObject &json);
+    static void applyEventList(QWidget *widget, const QJsonObject &json);
+    static void applyVisibility(QWidget *widget, const QJsonObject &json);
+    static void applyLayoutSpacing(QLayout *layout, const QJsonObject &json);
+    void addSwitchItems(Quillon::CSwitchEx *bar, const QJsonObject &json);
+
+    // The action of a switch item: widgets named in names are shown, the others hidden.
+    static void showNamedWidgets(const QList<QPointer<QObject>> &objects, const QStringList &names);
+
+signals:
+    // param1 to param4 of a panel's new command.
+    void CmdChangedSignal(int param1, int param2, int param3, int param4);
+
+public slots:
+    void onPanelRenamed(const QString &name);
+    void onCmdChanged(int param1, int param2, int param3, int param4);
+
+private:
+    void onSwitchPage(QStackedLayout *layout, int index, QWidget *page);
+    void onSwitchPageJson(QStackedLayout *layout, int index, QWidget *page);
+    void wireSwitches(const SwitchTable &switches, bool json);
+    void spreadStocks(int index);
+    void retitleHost();
+    void markSchemeModified();
+    void registerPanel(Quillon::CQuillonWidget *panel);
+    QString stockGroupName(int group) const;
+
+    QWidget *m_host = nullptr;
+    QPointer<CViewContainer> m_container;
+    TiXmlElement *m_rootElement = nullptr;
+    Quillon::ViewCommand m_command;
+    QString m_viewName;
+    Quillon::tagCodeWithName m_currentStock;
+    QVector<Quillon::tagCodeWithName> m_stockList;
+    int m_pageStep = 1;
+    QList<QPointer<Quillon::CQuillonWidget>> m_panels;
+    QList<QPointer<CWebEngineWidget>> m_webViews;
+    QByteArray m_messageGroup;
+    LocalCommunication::EndPoint m_endPoint;
+    // Layout levels below the root that a description may nest; deeper levels build nothing.
+    static constexpr int MaxNesting = 48;
+    int m_depth = 0;
+};

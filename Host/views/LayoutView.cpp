@@ -1,0 +1,314 @@
+#include "LayoutView.h"
+
+#include "HostGlobal.h"
+#include "JsonConvert.h"
+#include "KeyGuyDialog.h"
+#include "ViewContainer.h"
+#include "WebEngineWidget.h"
+
+#include <Skin.h>
+
+#include <QDialog>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+using Quillon::CQuillonWidget;
+
+CLayoutView::CLayoutView(CViewContainer *container)
+    : QWidget(nullptr)
+    , m_container(container)
+{
+    m_engine = new CLayoutImplement(container);
+    m_keyGuy = new CKeyGuyDialog(this);
+    QObject::connect(m_engine, &CLayoutImplement::CmdChangedSignal, this, &CLayoutView::CmdChangedSignal);
+    QObject::connect(m_keyGuy, &CKeyGuyDialog::keyguyFinished, this, &CLayoutView::onKeyguyFinished);
+    if (container)
+        QObject::connect(this, &CLayoutView::CmdChangedSignal, container, &CViewContainer::onViewCmdChanged);
+}
+
+CLayoutView::~CLayoutView()
+{
+    delete m_engine;
+    m_engine = nullptr;
+    delete m_keyGuy;
+    m_keyGuy = nullptr;
+}
+
+int CLayoutView::viewType() const
+{
+    return m_engine->viewType();
+}
+
+Quillon::ViewCommand CLayoutView::viewCommand() const
+{
+    return m_engine->viewCommand();
+}
+
+void CLayoutView::updateTitle()
+{
+    setWindowTitle(m_engine->title());
+}
+
+CQuillonWidget *CLayoutView::findPanel(int type, int style) const
+{
+    return m_engine->findPanel(type, style);
+}
+
+CQuillonWidget *CLayoutView::panelByStyle(int style) const
+{
+    return findPanel(0, style);
+}
+
+CQuillonWidget *CLayoutView::panelByType(int type) const
+{
+    return findPanel(type, 0);
+}
+
+QList<CQuillonWidget *> CLayoutView::panels(int type) const
+{
+    return m_engine->panels(type);
+}
+
+void CLayoutView::setPanelAttribute(int id, const QJsonValue &value)
+{
+    m_engine->setPanelAttribute(id, value);
+    updateTitle();
+}
+
+void CLayoutView::setPanelAttributes(const CLayoutImplement::PanelAttributeHash &attributes)
+{
+    m_engine->setPanelAttributes(attributes);
+    updateTitle();
+}
+
+void CLayoutView::restoreScheme(const QJsonObject &scheme)
+{
+    m_engine->restoreScheme(scheme);
+}
+
+QJsonObject CLayoutView::saveScheme() const
+{
+    return m_engine->saveScheme();
+}
+
+void CLayoutView::refreshStock()
+{
+    m_engine->stepStock(0);
+}
+
+bool CLayoutView::filterEvent(QEvent *event)
+{
+    if (!event)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+        for (QWidget *widget = focusWidget(); widget; widget = widget->parentWidget()) {
+            auto *panel = qobject_cast<CQuillonWidget *>(widget);
+            if (!panel)
+                break;
+            if (panel->preEvent(event))
+                return true;
+        }
+        break;
+    default: {
+        bool taken = false;
+        for (CQuillonWidget *panel : panels())
+            taken = panel->preEvent(event) || taken;
+        if (taken)
+            return true;
+        break;
+    }
+    }
+
+    const QList<CWebEngineWidget *> webViews = findChildren<CWebEngineWidget *>();
+    for (CWebEngineWidget *web : webViews) {
+        if (!web->isKeyGuyEnabled())
+            return false;
+    }
+    return keyguyEvent(event) || m_engine->pageKeyEvent(event);
+}
+
+bool CLayoutView::routeKeyEvent(QEvent *event)
+{
+    if (!event || panels().isEmpty())
+        return false;
+    CQuillonWidget *panel = nullptr;
+    switch (viewType()) {
+    case 1:
+        panel = panelByType(1);
+        break;
+    case 2: {
+        CQuillonWidget *intraday = panelByType(Quillon::PanelTypeIntraday);
+        CQuillonWidget *chart = panelByType(Quillon::PanelTypeChart);
+        if (intraday && intraday->panelStyle() == Quillon::PanelStyleMain)
+            panel = intraday;
+        else if (chart && chart->panelStyle() == Quillon::PanelStyleMain)
+            panel = chart;
+        break;
+    }
+    case 16:
+    case 18:
+    case 52: {
+        CQuillonWidget *follower = panelByType(Quillon::PanelTypeGroupFollower);
+        if (follower && follower->isVisible())
+            panel = follower;
+        break;
+    }
+    default:
+        break;
+    }
+    return panel ? panel->preEvent(event) : false;
+}
+
+bool CLayoutView::keyguyEvent(QEvent *event)
+{
+    if (!event)
+        return false;
+    if (event->type() == QEvent::InputMethod) {
+        auto *input = static_cast<QInputMethodEvent *>(event);
+        if (input->commitString().isEmpty())
+            return false;
+        m_keyGuy->showWithText(input->commitString());
+        event->accept();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (!Quillon::IsCharFastKey(key))
+            return false;
+        m_keyGuy->showWithText(key->text());
+        event->accept();
+        return true;
+    }
+    return false;
+}
+
+CLayoutView *CLayoutView::openChartView() const
+{
+    if (!m_container)
+        return nullptr;
+    Quillon::ViewCommand chart;
+    chart.type = 2;
+    return qobject_cast<CLayoutView *>(m_container->openView(chart));
+}
+
+void CLayoutView::onKeyguyFinished(const QJsonObject &content)
+{
+    switch (content.value(QStringLiteral("content_type")).toInt(0)) {
+    case 1: {
+        Quillon::ViewCommand command;
+        jsonToViewCommand(content, command);
+        if (!m_container)
+            return;
+        if (command.type == 0) {
+            if (auto *dialog = qobject_cast<QDialog *>(
+                    m_container->openLayoutDialog(command.param1, CLayoutImplement::PanelAttributeHash())))
+                dialog->exec();
+        } else if (command.type == 6) {
+            m_container->openF10View(true);
+        } else if (command.type == 16) {
+            Quillon::ViewCommand view;
+            view.type = 16;
+            view.param1 = command.param1;
+            view.param2 = command.param2;
+            m_container->openView(view);
+        } else {
+            m_container->openView(command);
+        }
+        return;
+    }
+    case 2:
+        if (CLayoutView *chart = openChartView())
+            chart->setPanelAttribute(Quillon::PanelAttrContent, content);
+        return;
+    case 3: {
+        Quillon::tagCodeWithName stock = CHostGlobal::instance().emptyStock();
+        jsonToStock(content, stock);
+        const bool marketZero = stock != CHostGlobal::instance().emptyStock() && stock.setcode == 0;
+        const int type = viewType();
+        if (type == 18 || type == 5 || (type == 29 && marketZero)) {
+            setPanelAttribute(Quillon::PanelAttrStock, content);
+        } else if (type == 16 || type == 52) {
+            setStockToFocusedPanel(Quillon::PanelTypeGroupFollower, content);
+        } else if (type == 2) {
+            setPanelAttribute(Quillon::PanelAttrStock, content);
+        } else if (CLayoutView *chart = openChartView()) {
+            chart->setPanelAttribute(Quillon::PanelAttrStock, content);
+        }
+        return;
+    }
+    case 4: {
+        if (!m_container)
+            return;
+        Quillon::ViewCommand view;
+        view.type = 1;
+        view.param1 = content.value(QStringLiteral("whichType")).toInt(0);
+        view.param2 = 14;
+        view.param3 = 2;
+        m_container->openView(view);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void CLayoutView::setStockToFocusedPanel(int panelType, const QJsonObject &stock)
+{
+    if (QWidget *focus = focusWidget()) {
+        for (CQuillonWidget *panel : panels(panelType)) {
+            if (panel == focus || panel == focus->parentWidget()) {
+                panel->setPanelAttribute(Quillon::PanelAttrStock, stock);
+                return;
+            }
+        }
+    }
+    if (CLayoutView *chart = openChartView())
+        chart->setPanelAttribute(Quillon::PanelAttrStock, stock);
+}
+
+bool CLayoutView::isType42PanelVisible() const
+{
+    if (viewType() != 16 && viewType() != 52)
+        return false;
+    const CQuillonWidget *panel = panelByType(Quillon::PanelTypeGroupFollower);
+    return panel && panel->isVisible();
+}
+
+void CLayoutView::changeCommandParams(int param1, int param2, int param3, int param4)
+{
+    m_engine->onCmdChanged(param1, param2, param3, param4);
+}
+
+void CLayoutView::wheelEvent(QWheelEvent *event)
+{
+    QWidget::wheelEvent(event);
+    const int type = viewType();
+    if (!m_engine->supportsPaging(1) && type != 18 && type != 5)
+        return;
+    const int delta = event->angleDelta().y();
+    // A turn the other way starts afresh instead of cancelling what was collected.
+    if ((delta > 0 && m_wheelRemainder < 0) || (delta < 0 && m_wheelRemainder > 0))
+        m_wheelRemainder = 0;
+    m_wheelRemainder += delta;
+    const int notches = m_wheelRemainder / 120;
+    m_wheelRemainder -= notches * 120;
+    if (notches != 0)
+        m_engine->stepStock(-notches * m_engine->pageStep());
+    event->accept();
+}
+
+void CLayoutView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QuillonSkin::CSkin::Instance().drawRect(&painter, QRectF(rect()), QStringLiteral("LayoutViewBg"), Qt::SolidLine,
+                                            1.0);
+}

@@ -1,0 +1,87 @@
+#pragma once
+// Helpers shared by the layout-engine tests: framework folders pointed at the built
+// program folder and a temporary user folder, XML snippets and the sample layout file.
+
+#include "TestSupport.h"
+
+#include <Quillon/Quillon.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <tinyxml.h>
+
+#include <memory>
+
+namespace LayoutFixture {
+
+inline void useFolders(const QTemporaryDir &userDir)
+{
+    Quillon::CSystemConfig::setSystemConfigDir(TestSupport::programDir() + QStringLiteral("/quillon/system"));
+    Quillon::CSystemConfig::setUserConfigDir(userDir.path());
+    Quillon::CSystemConfig::reload();
+}
+
+inline void writeUserFile(const QTemporaryDir &userDir, const QString &name, const QJsonObject &content)
+{
+    QFile file(QDir(userDir.path()).absoluteFilePath(name));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(QJsonDocument(content).toJson());
+}
+
+// The first element of an XML text, detached from its document.
+inline std::unique_ptr<TiXmlElement> element(const char *xml)
+{
+    TiXmlDocument doc;
+    doc.Parse(xml, nullptr, TIXML_ENCODING_UTF8);
+    const TiXmlElement *root = doc.RootElement();
+    if (!root)
+        return nullptr;
+    return std::unique_ptr<TiXmlElement>(static_cast<TiXmlElement *>(root->Clone()));
+}
+
+// The sample layout file of the program folder.
+class SampleLayout
+{
+public:
+    SampleLayout()
+    {
+        const QString path = TestSupport::programDir() + QStringLiteral("/quillon/system/layout.xml");
+        m_loaded = m_doc.LoadFile(QFile::encodeName(path).constData(), TIXML_ENCODING_UTF8);
+    }
+    bool loaded() const { return m_loaded; }
+    TiXmlElement *find(const char *kind, int id)
+    {
+        TiXmlElement *root = m_doc.RootElement();
+        for (TiXmlElement *e = root ? root->FirstChildElement(kind) : nullptr; e; e = e->NextSiblingElement(kind)) {
+            int value = 0;
+            if (e->QueryIntAttribute("id", &value) == TIXML_SUCCESS && value == id)
+                return e;
+        }
+        return nullptr;
+    }
+    TiXmlElement *view(int id) { return find("View", id); }
+    TiXmlElement *dialog(int id) { return find("Dialog", id); }
+
+private:
+    TiXmlDocument m_doc;
+    bool m_loaded = false;
+};
+
+inline Quillon::tagCodeWithName stock(int market, const char *code)
+{
+    Quillon::tagCodeWithName s;
+    Quillon::GetStock(short(market), code, s);
+    return s;
+}
+
+inline QString code(const Quillon::tagCodeWithName &s)
+{
+    return QString::fromUtf8(s.code);
+}
+
+} // namespace LayoutFixture
