@@ -1,0 +1,421 @@
+#include "InfoProvider.h"
+#include "LocalHttpServer.h"
+#include "SQLite3DB.h"
+#include "TestSupport.h"
+
+#include <Quillon/Quillon.h>
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(LocalHttpServer::Answer)
+
+// Stands in for a main window: counts the announcements it handles on the GUI thread.
+class NoticeReceiver : public QObject
+{
+    Q_OBJECT
+public:
+    QList<InfoProviderNotifyType> received;
+
+public slots:
+    void onNewInfoNotify(InfoProviderNotifyType type) { received.append(type); }
+};
+
+class TestInfoProvider : public QObject
+{
+    Q_OBJECT
+
+    LocalHttpServer m_server;
+    QTemporaryDir m_system;
+    std::unique_ptr<QTemporaryDir> m_user;
+
+    void configure(int interval, const QString &popupPath, const QString &infoPath = QString(),
+                   const QString &researchPath = QString())
+    {
+        QJsonObject settings;
+        settings.insert("popupUrl", popupPath.isEmpty() ? QString() : m_server.url(popupPath).toString());
+        settings.insert("popupInterval", interval);
+        settings.insert("infoUrl", infoPath.isEmpty() ? QString() : m_server.url(infoPath).toString());
+        settings.insert("researchUrl", researchPath.isEmpty() ? QString() : m_server.url(researchPath).toString());
+        QFile file(m_system.filePath("quillon.json"));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QJsonDocument(settings).toJson());
+        file.close();
+        Quillon::CSystemConfig::setSystemConfigDir(m_system.path());
+        Quillon::CSystemConfig::setUserConfigDir(m_user->path());
+    }
+
+    QString dbPath() const { return m_user->filePath("info"); }
+
+    static void listen(CInfoProvider &provider, NoticeReceiver &receiver)
+    {
+        QObject::connect(&provider, &CInfoProvider::OnNewInfoNotify, &receiver, &NoticeReceiver::onNewInfoNotify,
+                         Qt::BlockingQueuedConnection);
+    }
+
+    // Lets the worker poll until the server has seen count more requests for path.
+    void waitForPolls(const QByteArray &path, int count)
+    {
+        const int target = m_server.requestCount(path) + count;
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.requestCount(path) >= target, 10000);
+        QTest::qWait(100); // the last answer's announcement, if any
+    }
+
+    int storedPopups()
+    {
+        CSQLite3DB db;
+        const QByteArray path = dbPath().toUtf8();
+        db.open(path.constData());
+        return db.execScalar("select count(*) from popup;");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::WarningGuard::install();
+        QVERIFY(m_system.isValid());
+        QVERIFY(m_server.start());
+    }
+
+    void init()
+    {
+        m_user = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_user->isValid());
+    }
+
+    void cleanupTestCase()
+    {
+        Quillon::CSystemConfig::setSystemConfigDir(QString());
+        Quillon::CSystemConfig::setUserConfigDir(QString());
+    }
+
+    void newNoticeIsStoredAndAnnouncedOnce()
+    {
+        m_server.setAnswer("/popup", LocalHttpServer::ok("42\r\n"));
+        configure(1, "/popup");
+        CInfoProvider provider;
+        NoticeReceiver receiver;
+        listen(provider, receiver);
+        QVERIFY(provider.init(dbPath()));
+        QVERIFY(!provider.hasUnopenedPopup());
+
+        QTRY_COMPARE_WITH_TIMEOUT(receiver.received.size(), 1, 5000);
+        QCOMPARE(receiver.received.first(), InfoNotifyPopup);
+        waitForPolls("/popup", 2);
+        QCOMPARE(receiver.received.size(), 1);
+
+        // What the main window does with it.
+        QVERIFY(provider.hasUnopenedPopup());
+        QCOMPARE(provider.latestUnopenedPopup(), QStringLiteral("42"));
+        QVERIFY(provider.setPopupOpened("42"));
+        QVERIFY(!provider.hasUnopenedPopup());
+        QCOMPARE(provider.latestUnopenedPopup(), QStringLiteral("42")); // the last one seen
+        QVERIFY(!provider.setPopupOpened("41"));
+        QVERIFY(!provider.setPopupOpened("42 or 1=1"));
+
+        m_server.setAnswer("/popup", LocalHttpServer::ok("43"));
+        QTRY_COMPARE_WITH_TIMEOUT(receiver.received.size(), 2, 5000);
+        QCOMPARE(provider.latestUnopenedPopup(), QStringLiteral("43"));
+        provider.stop();
+        QCOMPARE(storedPopups(), 2);
+    }
+
+    void restartDoesNotAnnounceAgain()
+    {
+        m_server.setAnswer("/again", LocalHttpServer::ok("77"));
+        configure(1, "/again");
+        {
+            CInfoProvider provider;
+            NoticeReceiver receiver;
+            listen(provider, receiver);
+            QVERIFY(provider.init(dbPath()));
+            QTRY_COMPARE_WITH_TIMEOUT(receiver.received.size(), 1, 5000);
+            provider.stop();
+        }
+        // The body now carries a line break: still the same notice.
+        m_server.setAnswer("/again", LocalHttpServer::ok("77\n"));
+        CInfoProvider provider;
+        NoticeReceiver receiver;
+        listen(provider, receiver);
+        QVERIFY(provider.init(dbPath()));
+        QCOMPARE(provider.latestUnopenedPopup(), QStringLiteral("77"));
+        waitForPolls("/again", 2);
+        QVERIFY(receiver.received.isEmpty());
+        provider.stop();
+        QCOMPARE(storedPopups(), 1);
+    }
+
+    void failedPollsStoreNothing_data()
+    {
+        QTest::addColumn<LocalHttpServer::Answer>("answer");
+        QTest::addColumn<int>("announcements");
+        QTest::newRow("404 with a body") << LocalHttpServer::status(404, "5") << 0;
+        QTest::newRow("closed connection") << LocalHttpServer::closed() << 0;
+        QTest::newRow("too large") << LocalHttpServer::ok(QByteArray(CInfoProvider::MaxReplySize + 1, '1')) << 0;
+        // Remembered and announced, but not a notice id: nothing to show.
+        QTest::newRow("not a number") << LocalHttpServer::ok("<html>busy</html>") << 1;
+        QTest::newRow("json") << LocalHttpServer::ok("{\"id\": 5}") << 1;
+    }
+
+    void failedPollsStoreNothing()
+    {
+        QFETCH(LocalHttpServer::Answer, answer);
+        QFETCH(int, announcements);
+        m_server.setAnswer("/bad", answer);
+        configure(1, "/bad");
+        CInfoProvider provider;
+        NoticeReceiver receiver;
+        listen(provider, receiver);
+        QVERIFY(provider.init(dbPath()));
+        waitForPolls("/bad", 2);
+        QCOMPARE(receiver.received.size(), announcements);
+        QVERIFY(!provider.hasUnopenedPopup());
+        provider.stop();
+        QCOMPARE(storedPopups(), 0);
+    }
+
+    void noPopupUrlPollsNothing()
+    {
+        configure(1, QString());
+        const int before = m_server.requests().size();
+        CInfoProvider provider;
+        NoticeReceiver receiver;
+        listen(provider, receiver);
+        QVERIFY(provider.init(dbPath()));
+        QTest::qWait(2300);
+        QVERIFY(receiver.received.isEmpty());
+        QCOMPARE(m_server.requests().size(), before);
+        provider.stop();
+    }
+
+    void stopIsPromptDuringLongInterval()
+    {
+        configure(3600, "/never");
+        CInfoProvider provider;
+        QVERIFY(provider.init(dbPath()));
+        QTest::qWait(200);
+        QElapsedTimer timer;
+        timer.start();
+        provider.stop();
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+
+        // Right after the start the worker may not wait yet: the wake must not get lost.
+        for (int i = 0; i < 20; ++i) {
+            QTemporaryDir dir;
+            CInfoProvider quick;
+            QVERIFY(quick.init(dir.filePath("info")));
+            timer.restart();
+            quick.stop();
+            QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+        }
+        QCOMPARE(m_server.requestCount("/never"), 0);
+    }
+
+    void stopWhileAnnouncementWaits()
+    {
+        m_server.setAnswer("/pending", LocalHttpServer::ok("9"));
+        configure(1, "/pending");
+        CInfoProvider provider;
+        NoticeReceiver receiver;
+        listen(provider, receiver);
+        QVERIFY(provider.init(dbPath()));
+        // Busy without delivering events: the worker's announcement waits for this thread.
+        QThread::msleep(2500);
+        QVERIFY(m_server.requestCount("/pending") >= 1);
+        QElapsedTimer timer;
+        timer.start();
+        provider.stop();
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(receiver.received.size() <= 1);
+    }
+
+    void destructionStopsTheWorker()
+    {
+        configure(3600, "/never");
+        auto provider = std::make_unique<CInfoProvider>();
+        QVERIFY(provider->init(dbPath()));
+        QElapsedTimer timer;
+        timer.start();
+        provider.reset();
+        QVERIFY(timer.elapsed() < 1000);
+    }
+
+    void initFailsWithoutDatabase()
+    {
+        configure(1, "/popup");
+        CInfoProvider provider;
+        NoticeReceiver receiver;
+        listen(provider, receiver);
+        QVERIFY(!provider.init(m_user->filePath("missing/folder/info")));
+        QVERIFY(!provider.hasUnopenedPopup());
+        QCOMPARE(provider.latestUnopenedPopup(), QString());
+        QVERIFY(!provider.setPopupOpened("1"));
+        QVERIFY(!provider.addPopup("1"));
+        std::vector<InfoItem> items(3);
+        QVERIFY(!provider.queryInfoList("600000", items, false));
+        QVERIFY(items.empty());
+        QTest::qWait(1500);
+        QVERIFY(receiver.received.isEmpty()); // no worker
+        provider.stop();
+    }
+
+    void oldPopupTableIsUpgraded()
+    {
+        {
+            CSQLite3DB db;
+            const QByteArray path = dbPath().toUtf8();
+            db.open(path.constData());
+            db.execDML("create table popup([id] integer primary key on conflict replace unique not null,[time] integer not null);");
+            db.execDML("insert into popup values(11, 100), (12, 300), (13, 200);");
+        }
+        configure(3600, QString());
+        CInfoProvider provider;
+        QVERIFY(provider.init(dbPath()));
+        QVERIFY(provider.hasUnopenedPopup());
+        QCOMPARE(provider.latestUnopenedPopup(), QStringLiteral("12"));
+        QVERIFY(provider.setPopupOpened("12"));
+        QCOMPARE(provider.latestUnopenedPopup(), QStringLiteral("13"));
+        provider.stop();
+        QCOMPARE(storedPopups(), 3);
+    }
+
+    void knownNoticeBecomesUnopenedAgain()
+    {
+        configure(3600, QString());
+        CInfoProvider provider;
+        QVERIFY(provider.init(dbPath()));
+        QVERIFY(provider.addPopup("5"));
+        QVERIFY(provider.setPopupOpened("5"));
+        QVERIFY(!provider.hasUnopenedPopup());
+        QVERIFY(provider.addPopup("5"));
+        QVERIFY(provider.hasUnopenedPopup());
+        QVERIFY(!provider.addPopup("5'); drop table popup; --"));
+        QVERIFY(provider.hasUnopenedPopup());
+        provider.stop();
+        QCOMPARE(storedPopups(), 1);
+    }
+
+    void infoItemsAreStoredAndListed()
+    {
+        configure(3600, QString());
+        CInfoProvider provider;
+        QVERIFY(provider.init(dbPath()));
+        QJsonArray items;
+        for (int i = 1; i <= 35; ++i) {
+            items.append(QJsonObject{{"id", 1000 + i},
+                                     {"title", QStringLiteral("公告 %1").arg(i)},
+                                     {"type", i % 3},
+                                     {"ggtime", QString::number(Q_INT64_C(20240101000000) + i * 100)}});
+        }
+        items.append(QJsonObject{{"id", 2000}, {"title", QString(200, QLatin1Char('t'))}, {"ggtime", "20230101120000"}});
+        QVERIFY(provider.storeInfo("600000", QJsonDocument(items)));
+
+        std::vector<InfoItem> list;
+        // A longer code reads as its first six characters; codes compare without case.
+        QVERIFY(provider.queryInfoList("600000.SH", list, false));
+        QCOMPARE(int(list.size()), 30);
+        QCOMPARE(list.front().id, Q_INT64_C(1035));
+        QCOMPARE(QString::fromUtf8(list.front().title), QStringLiteral("公告 35"));
+        QCOMPARE(list.front().type, 35 % 3);
+        QCOMPARE(list.front().time, Q_INT64_C(20240101003500));
+
+        // An id already stored fails the whole batch.
+        QJsonArray again{QJsonObject{{"id", 3000}, {"title", "new"}, {"ggtime", "20250101000000"}},
+                         QJsonObject{{"id", 1001}, {"title", "dup"}, {"ggtime", "20250101000000"}}};
+        QVERIFY(!provider.storeInfo("600000", QJsonDocument(again)));
+        QVERIFY(provider.queryInfoList("600000", list, false));
+        QCOMPARE(list.front().id, Q_INT64_C(1035));
+        QVERIFY(!provider.storeInfo("600000", QJsonDocument(QJsonObject{{"id", 1}})));
+
+        QVERIFY(provider.storeInfo("abcdef", QJsonDocument(QJsonArray{QJsonObject{{"id", 2001}, {"title", QString(200, QLatin1Char('t'))}, {"ggtime", 20230101120000.0}}})));
+        QVERIFY(provider.queryInfoList("ABCDEF", list, false));
+        QCOMPARE(int(list.size()), 1);
+        QCOMPARE(qstrlen(list.front().title), 127u);
+        QCOMPARE(list.front().time, Q_INT64_C(20230101120000));
+        QCOMPARE(list.front().type, 0);
+
+        // A title cut inside a character keeps whole characters only.
+        QVERIFY(provider.storeInfo("000001", QJsonDocument(QJsonArray{QJsonObject{{"id", 2002}, {"title", QString(60, QChar(0x516C))}, {"ggtime", "1"}}})));
+        QVERIFY(provider.queryInfoList("000001", list, false));
+        QCOMPARE(qstrlen(list.front().title), 126u);
+        QCOMPARE(QString::fromUtf8(list.front().title), QString(42, QChar(0x516C)));
+        provider.stop();
+    }
+
+    void researchItemsAreStoredAndListed()
+    {
+        configure(3600, QString());
+        CInfoProvider provider;
+        QVERIFY(provider.init(dbPath()));
+        QJsonArray items{QJsonObject{{"id", 1}, {"title", "older"}, {"ybType", "深度报告-行业研究-季报"}, {"reporttime", "20240101000000"}},
+                         QJsonObject{{"id", 2}, {"title", "newer"}, {"ybType", "short"}, {"reporttime", "20240202000000"}}};
+        QVERIFY(provider.storeResearch("300750", QJsonDocument(items)));
+        std::vector<ResearchItem> list;
+        QVERIFY(provider.queryResearchList("300750", list, false));
+        QCOMPARE(int(list.size()), 2);
+        QCOMPARE(QByteArray(list[0].title), QByteArray("newer"));
+        QCOMPARE(QByteArray(list[0].type), QByteArray("short"));
+        QVERIFY(qstrlen(list[1].type) <= 15);
+        QCOMPARE(QString::fromUtf8(list[1].type), QStringLiteral("深度报告-"));
+        QVERIFY(provider.queryResearchList("999999", list, false));
+        QVERIFY(list.empty());
+        provider.stop();
+    }
+
+    void queuedFetchesReachTheServer()
+    {
+        const QJsonArray first{QJsonObject{{"id", 501}, {"title", "first"}, {"type", 1}, {"ggtime", "20240301100000"}}};
+        m_server.setAnswer("/info", LocalHttpServer::ok(QJsonDocument(first).toJson()));
+        const QJsonArray reports{QJsonObject{{"id", 9}, {"title", "report"}, {"ybType", "x"}, {"reporttime", "20240301100000"}}};
+        m_server.setAnswer("/research", LocalHttpServer::ok(QJsonDocument(reports).toJson()));
+        configure(3600, QString(), "/info", "/research");
+        CInfoProvider provider;
+        NoticeReceiver receiver;
+        listen(provider, receiver);
+        QVERIFY(provider.init(dbPath()));
+        QTest::qWait(100); // the worker waits now
+
+        std::vector<InfoItem> list;
+        QVERIFY(provider.queryInfoList("600519xyz", list, true));
+        QVERIFY(list.empty()); // what is stored now; the fetch comes later
+        QTRY_COMPARE_WITH_TIMEOUT(receiver.received.size(), 1, 5000);
+        QCOMPARE(receiver.received.first(), InfoNotifyInfo);
+        QCOMPARE(m_server.lastRequest().query, QByteArray("stockcode=600519&id=0"));
+        QVERIFY(provider.queryInfoList("600519", list, false));
+        QCOMPARE(int(list.size()), 1);
+        QCOMPARE(QByteArray(list.front().title), QByteArray("first"));
+
+        // The next fetch asks for what is newer than the newest stored item; values are encoded.
+        provider.requestInfo("60+&=#");
+        QTRY_COMPARE_WITH_TIMEOUT(receiver.received.size(), 2, 5000);
+        QCOMPARE(m_server.lastRequest().query, QByteArray("stockcode=60%2B%26%3D%23&id=0"));
+        provider.requestInfo("600519");
+        QTRY_COMPARE_WITH_TIMEOUT(receiver.received.size(), 3, 5000);
+        QCOMPARE(m_server.lastRequest().query, QByteArray("stockcode=600519&id=501"));
+
+        std::vector<ResearchItem> reportsList;
+        QVERIFY(provider.queryResearchList("000001", reportsList, true));
+        QTRY_COMPARE_WITH_TIMEOUT(receiver.received.size(), 4, 5000);
+        QCOMPARE(receiver.received.last(), InfoNotifyResearch);
+        QVERIFY(provider.queryResearchList("000001", reportsList, false));
+        QCOMPARE(int(reportsList.size()), 1);
+
+        // A failed fetch is dropped silently.
+        m_server.setAnswer("/info", LocalHttpServer::status(404, "[]"));
+        const int before = m_server.requestCount("/info");
+        provider.requestInfo("600519");
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount("/info"), before + 1, 5000);
+        QTest::qWait(200);
+        QCOMPARE(receiver.received.size(), 4);
+        provider.stop();
+    }
+};
+
+HOST_TEST_MAIN(TestInfoProvider)
+#include "tst_infoprovider.moc"
