@@ -1,0 +1,15 @@
+#include "CurrentPageGuard.h"
+
+#include "HostGlobal.h"
+
+CurrentPageGuard::CurrentPageGuard(QStackedWidget *stack)
+    : m_stack(stack)
+    , m_page(stack ? stack->currentWidget() : nullptr)
+{
+}
+
+CurrentPageGuard::~CurrentPageGuard()
+{
+    if (m_stack && m_stack->currentWidget() != m_page)
+        CHostGlobal::instance().saveCurrentScheme();
+}

@@ -1,0 +1,1140 @@
+
+#include "MainFrame.h"
+
+#include "CaptionBar.h"
+#include "HostGlobal.h"
+#include "ImageButton.h"
+#include "ImageButtonEX.h"
+#include "JsonConvert.h"
+#include "LayoutEditView.h"
+#include "LayoutEditWidget.h"
+#include "LayoutView.h"
+#include "MainFrameClient.h"
+#include "MessageBox.h"
+#include "NavigationBar.h"
+#include "TimeClockMonitor.h"
+#include "ViewContainer.h"
+#include "WebEngineWidget.h"
+#include "WindowHelper.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLayout>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpacerItem>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QUrl>
+#include <QUuid>
+#include <QVBoxLayout>
+#include <Skin.h>
+
+std::atomic<int> CMainFrame::s_quoteMode{0};
+
+CMainFrame::CMainFrame(Quillon::CQuillonConnection &connection, QScreen *screen)
+    : QMainWindow(nullptr)
+    , m_connection(connection)
+{
+    CHostGlobal &global = CHostGlobal::instance();
+    global.mainFrames().append(this);
+    // The notice store's thread waits until this window has handled the notice.
+    connect(&global.infoProvider(), &CInfoProvider::OnNewInfoNotify, this, &CMainFrame::onNewInfoNotify,
+            Qt::BlockingQueuedConnection);
+    global.loadSchemeConfigure();
+    global.loadToolBoxLayoutDlg();
+
+    m_frameId = QUuid::createUuid().toByteArray();
+
+    connect(&m_connection, &Quillon::CQuillonConnection::connected, this, &CMainFrame::showConnected);
+    connect(&m_connection, &Quillon::CQuillonConnection::disconnected, this, &CMainFrame::showDisconnected);
+
+    m_viewContainer = new CViewContainer(this);
+    m_viewContainer->setScreenGroup(m_frameId);
+    connect(m_viewContainer, &CViewContainer::viewCreated, this, &CMainFrame::onViewCreated);
+    connect(m_viewContainer, &CViewContainer::viewActivated, this, &CMainFrame::viewActivated);
+    connect(m_viewContainer, &CViewContainer::viewAttributeChanged, this, &CMainFrame::viewAttributeChanged);
+
+    m_client = new CMainFrameClient(this);
+    m_viewContainer->setViewParent(m_client->centralWidget);
+    setCentralWidget(m_client);
+
+    m_leftSwitch = new Quillon::CSwitchEx(nullptr, Qt::Horizontal, QMargins(0, 0, 0, 0));
+    m_leftSwitch->setOrientation(Qt::Vertical);
+    m_leftSwitch->changeMode(17);
+    m_leftSwitch->setItemSize(60);
+    m_leftSwitch->SetPadding(0, 0, 0, 0);
+    m_leftSwitch->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+
+    initConnectionTable();
+
+    m_connectionButton = new CImageButton(nullptr);
+    m_connectionButton->setFixedSize(18, 16);
+    m_connectionButton->setFlat(true);
+    if (m_connection.IsConnected())
+        showConnected();
+    else
+        showDisconnected(tr("行情未连接"));
+    connect(m_connectionButton, &QPushButton::clicked, this, &CMainFrame::onStatusButtonClicked);
+
+    // Neither button sits in a layout of the window; the frame deletes them itself.
+    m_newsButton = new CImageButton(nullptr);
+    m_newsButton->setImages(QStringLiteral("message"), QString(), QString(), QString());
+    m_newsButton->setFixedSize(15, 15);
+    m_newsButton->setToolTip(tr("个股公告"));
+    m_newsButton->setFlat(true);
+    connect(m_newsButton, &QPushButton::clicked, this, &CMainFrame::openNewsCenter);
+    m_alertButton = new CImageButton(nullptr);
+    m_alertButton->setImages(QStringLiteral("stockYj"), QString(), QString(), QString());
+    m_alertButton->setFixedSize(12, 16);
+    m_alertButton->setToolTip(tr("股票预警"));
+    m_alertButton->setFlat(true);
+    connect(m_alertButton, &QPushButton::clicked, this, &CMainFrame::onStockAlertClicked);
+
+    // The endpoint's connect() hides QObject's: spell the signal connection out.
+    QObject::connect(&m_endPoint, &LocalCommunication::EndPoint::messageReceived, this, &CMainFrame::onModuleMessage);
+    m_endPoint.connect(QCoreApplication::applicationDirPath());
+    for (const auto &subscription : busSubscriptions())
+        m_endPoint.subscribe(subscription.first.isEmpty() ? m_frameId : subscription.first, subscription.second);
+
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setUnifiedTitleAndToolBarOnMac(true);
+    setMinimumSize(global.defaultFrameSize());
+    setMouseTracking(true);
+
+    initConnectionTable();
+    createHistoryTabBar();
+    createCaptionBar();
+    initStatusBar();
+    buildNavigationBar();
+    buildNavigation();
+
+    QCoreApplication::instance()->installEventFilter(this);
+
+    OnChangeSkin(QuillonSkin::CSkin::Instance().skinName());
+    OnChangeStyle(QuillonSkin::CSkin::Instance().styleName());
+
+    if (screen) {
+        placeOnScreen(screen);
+    } else {
+        connect(&m_connection, &Quillon::CQuillonConnection::complete, this, &CMainFrame::onConnectionComplete);
+        connect(&m_connection, &Quillon::CQuillonConnection::quoteTypeChanged, this, &CMainFrame::onQuoteTypeChanged);
+        connect(&m_connection, &Quillon::CQuillonConnection::pushServerStateUpdate, this,
+                &CMainFrame::onPushServerStateUpdate);
+        connect(&m_connection, &Quillon::CQuillonConnection::zxgChanged, this, &CMainFrame::OnZxgChanged);
+        m_endPoint.registerService(QByteArrayLiteral("OpenDialog"),
+                                   [this](const QByteArray &topic, const QByteArray &payload) {
+                                       return onOpenDialogService(topic, payload);
+                                   });
+        loadInitialScheme();
+        LoadToolBoxLayoutDlg();
+        connect(&TimeClockMonitor::instance(), &TimeClockMonitor::SignalNoticeTime, this, &CMainFrame::onNoticeTime);
+    }
+
+    qDebug() << this << ", screen = " << screen;
+
+    if (Quillon::IsHasFomulaYj()) {
+        auto *box = new QMessageBox(this);
+        box->setIcon(QMessageBox::NoIcon);
+        box->setText(QStringList{QStringLiteral("[条件公式预警]"),
+                                 QStringLiteral("本地日线等数据可能不全，建议先使用[数据下载]功能补充日线等数据，"),
+                                 QStringLiteral("否则可能会导致结果不准确，点击确定继续运行."),
+                                 QStringLiteral("(如果您已经针对需要的部分品种下载了数据，可以继续运行)")}
+                         .join(QStringLiteral("\r\n")));
+        box->addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setModal(false);
+        box->show();
+    }
+
+    m_endPoint.sendMessage(QByteArrayLiteral("Global"), QByteArrayLiteral("Login"),
+                           QJsonDocument(QJsonObject()).toJson(QJsonDocument::Compact));
+}
+
+CMainFrame::~CMainFrame()
+{
+    // Pages still listed must not call back into a frame that is going away.
+    for (QWidget *page : qAsConst(m_viewPages))
+        QObject::disconnect(page, nullptr, this, nullptr);
+
+    CHostGlobal::instance().removeMainFrame(this);
+    closeTradeWindow();
+    QCoreApplication::instance()->removeEventFilter(this);
+    delete m_historyTabBar;
+    m_historyTabBar = nullptr;
+    m_endPoint.disconnect();
+    delete m_viewContainer;
+    m_viewContainer = nullptr;
+    delete m_toolBoxPalette;
+    m_toolBoxPalette = nullptr;
+    delete m_newsButton;
+    m_newsButton = nullptr;
+    delete m_alertButton;
+    m_alertButton = nullptr;
+    // The left switch lives in the left strip once the navigation placed it; otherwise it is ours.
+    if (m_leftSwitch && !m_leftSwitch->parent())
+        delete m_leftSwitch;
+}
+
+QList<QPair<QByteArray, QList<QByteArray>>> CMainFrame::busSubscriptions()
+{
+    return {
+        {QByteArray(),
+         {QByteArrayLiteral("Quillon"), QByteArrayLiteral("SwitchView"), QByteArrayLiteral("GoToView"),
+          QByteArrayLiteral("OpenDialog"), QByteArrayLiteral("PanelChanged")}},
+        {QByteArrayLiteral("ToolBox"), {QByteArrayLiteral("ToolBoxDlg")}},
+        {QByteArrayLiteral("TradeData"), {QByteArrayLiteral("ZXGInfo")}},
+        {QByteArrayLiteral("TradeDlg"), {QByteArrayLiteral("SwitchView")}},
+        {QByteArrayLiteral("TradeData"), {QByteArrayLiteral("ReLogin")}},
+        {QByteArrayLiteral("TradeData"), {QByteArrayLiteral("OrderProcessInfo")}},
+        {QByteArrayLiteral("TradeData"), {QByteArrayLiteral("ConnectStatus")}},
+        {QByteArrayLiteral("TradeData"), {QByteArrayLiteral("LoginStatus")}},
+        {QByteArrayLiteral("TradeData"), {QByteArrayLiteral("ClockWidgetEvent")}},
+        {QByteArrayLiteral("ToolBoxSet"), {QByteArrayLiteral("PriceNotice")}},
+        {QByteArrayLiteral("toolBoxGroup"), {QByteArrayLiteral("OriginTopic")}},
+    };
+}
+
+int CMainFrame::quoteMode()
+{
+    return s_quoteMode.load();
+}
+
+void CMainFrame::setQuoteMode(int mode)
+{
+    s_quoteMode.store(mode);
+}
+
+QMap<int, int> CMainFrame::panelCounts() const
+{
+    // The tabbed custom-page view does not count its panels yet.
+    return QMap<int, int>();
+}
+
+void CMainFrame::createCaptionBar()
+{
+    CCaptionBar *caption = m_client->caption;
+    caption->setMoveMode(CCaptionBar::MainFrameMove);
+    caption->setBackgroundKey(QStringLiteral("MainFrameCaption"));
+    caption->setFixedHeight(34);
+    caption->setBackgroundVisible(true);
+    caption->setTitleVisible(false);
+    caption->setLogoVisible(false);
+    caption->setButtonSpacing(5);
+    setMouseTracking(true);
+    setWindowFlags((windowFlags() | Qt::FramelessWindowHint) & ~Qt::WindowFullscreenButtonHint);
+
+    QuillonSkin::CSkin &skin = QuillonSkin::CSkin::Instance();
+
+    auto *toolBox = new QPushButton(this);
+    toolBox->setObjectName(QStringLiteral("ToolBoxBtn"));
+    toolBox->setCursor(Qt::PointingHandCursor);
+    toolBox->setToolTip(tr("工具箱"));
+    toolBox->setText(tr("工具箱"));
+    toolBox->setIcon(skin.GetIcon(QStringLiteral("toolButton/ToolBoxIcon"), false));
+    toolBox->setFixedSize(70, 30);
+    toolBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    connect(toolBox, &QPushButton::clicked, this, &CMainFrame::showToolBoxPalette);
+    caption->addButton(toolBox, 0, Qt::AlignVCenter);
+
+    auto *filler = new QWidget();
+    filler->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    caption->addButton(filler, 3, Qt::AlignVCenter);
+
+    m_historyButton = new CImageButtonEX();
+    m_historyButton->setText(tr("历史页签"));
+    m_historyButton->setFixedSize(84, 22);
+    m_historyButton->setBackgroundKey(QStringLiteral("ToolButtonBG"));
+    m_historyButton->setForegroundKey(QStringLiteral("ToolButtonFG"));
+    m_historyButton->setBorderKey(QStringLiteral("ToolButtonBorder"));
+    m_historyButton->setHoverBorder(1.0);
+    m_historyButton->addItem(1, QString(), 7, 14);
+    m_historyButton->addItem(3, tr("历史页签"), 56, 20);
+    m_historyButton->addItem(1, QString(), 4, 14);
+    m_historyButton->addItem(2, QStringLiteral("Button/DownArrow"), 7, 5);
+    m_historyButton->setRadius(2.0);
+    connect(m_historyButton, &QPushButton::clicked, this, &CMainFrame::toggleHistoryTabs);
+    caption->addButton(m_historyButton, 0, Qt::AlignVCenter);
+
+    const QString accountText = QStringLiteral(" ")
+        + maskAccountNumber(CHostGlobal::instance().systemConfig().getCurrentUserName());
+    m_accountButton = new CImageButtonEX();
+    m_accountButton->setText(accountText);
+    m_accountButton->setFixedSize(m_accountButton->fontMetrics().boundingRect(accountText).width() + 24, 22);
+    m_accountButton->setForegroundKey(QStringLiteral("ToolButtonAccount"));
+    m_accountButton->setHoverBorder(1.0);
+    m_accountButton->addItem(2, QStringLiteral("Button/userIco"), 20, 20);
+    m_accountButton->addItem(1, QString(), 4, 14);
+    const QSizeF textSize = skin.textSize(this, QStringLiteral("ImageButtonEXText"), accountText);
+    m_accountButton->addItem(3, accountText, textSize.width(), textSize.height());
+    connect(m_accountButton, &QPushButton::clicked, this, &CMainFrame::buildAccountMenu);
+    caption->addButton(m_accountButton, 0, Qt::AlignVCenter);
+
+    auto *settings = new CImageButtonEX();
+    settings->setFixedSize(36, 22);
+    settings->setBackgroundKey(QStringLiteral("ToolButtonBG"));
+    settings->setBorderKey(QStringLiteral("ToolButtonBorder"));
+    settings->setHoverBorder(1.0);
+    settings->addItem(1, QString(), 7, 14);
+    settings->addItem(2, QStringLiteral("Button/Setting"), 14, 14);
+    settings->addItem(1, QString(), 4, 14);
+    settings->addItem(2, QStringLiteral("Button/DownArrow"), 7, 5);
+    settings->setRadius(2.0);
+    settings->setToolTip(tr("设置"));
+    connect(settings, &QPushButton::clicked, this, &CMainFrame::buildSettingsMenu);
+    caption->addButton(settings, 0, Qt::AlignVCenter);
+
+    auto *help = new CImageButtonEX();
+    help->setText(tr("帮助"));
+    help->setFixedSize(36, 22);
+    help->setRadius(2.0);
+    help->setBackgroundKey(QStringLiteral("ToolButtonBG"));
+    help->setBorderKey(QStringLiteral("ToolButtonBorder"));
+    help->setHoverBorder(1.0);
+    help->addItem(1, QString(), 7, 14);
+    help->addItem(2, QStringLiteral("Button/Help"), 14, 14);
+    help->addItem(1, QString(), 4, 14);
+    help->addItem(2, QStringLiteral("Button/DownArrow"), 7, 5);
+    help->setToolTip(tr("帮助"));
+    connect(help, &QPushButton::clicked, this, &CMainFrame::buildHelpMenu);
+    caption->addButton(help, 0, Qt::AlignVCenter);
+
+    auto *space = new QLabel();
+    space->setText(QStringLiteral("|"));
+    space->setFixedSize(15, 15);
+    space->setProperty("MainFrameSpace", true);
+    caption->addButton(space, 0, Qt::AlignVCenter);
+}
+
+void CMainFrame::initStatusBar()
+{
+    m_client->statusbar->setSizeGripEnabled(false);
+    m_client->statusbar->addPermanentWidget(m_connectionButton, 0);
+}
+
+void CMainFrame::placeOnScreen(QScreen *screen)
+{
+    QRect area = screen->availableGeometry();
+    const int dx = (area.width() - minimumWidth()) / 2;
+    const int dy = (area.height() - minimumHeight()) / 2;
+    area.adjust(dx, dy, -dx, -dy);
+    show();
+    setGeometry(area);
+}
+
+int CMainFrame::askSaveAndQuit()
+{
+    return CMessageBox::showCustom(this, CMessageBox::Warning, tr("是否保存并退出？"),
+                                   CHostGlobal::instance().systemConfig().getAppName(),
+                                   {QMessageBox::Discard, QMessageBox::Save, QMessageBox::Cancel},
+                                   {tr("不保存"), tr("保存"), tr("取消")});
+}
+
+void CMainFrame::closeEvent(QCloseEvent *event)
+{
+    CHostGlobal &global = CHostGlobal::instance();
+    if (global.mainFrame() == this) {
+        if (!global.quittingFlag()) {
+            switch (askSaveAndQuit()) {
+            case QMessageBox::Discard:
+                global.schemeName() = tr("默认");
+                global.closeSubFrames();
+                setFrameScheme(global.defaultScheme());
+                global.saveCurrentScheme();
+                break;
+            case QMessageBox::Save:
+                global.saveCurrentScheme();
+                global.saveToolBoxLayoutDlg();
+                break;
+            default:
+                event->ignore();
+                return;
+            }
+        }
+        global.autoSaveSchemeFlag() = false;
+        global.closeSubFrames();
+    }
+    clearViews();
+    QMainWindow::closeEvent(event);
+}
+
+void CMainFrame::hideEvent(QHideEvent *event)
+{
+    QMainWindow::hideEvent(event);
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window == this || !window->isVisible() || topLevelAncestor(window) != this)
+            continue;
+        m_hiddenWindows.insert(window, window);
+        window->hide();
+    }
+    emit CHostGlobal::instance().mainframeVisible(false);
+}
+
+void CMainFrame::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    const auto hidden = m_hiddenWindows;
+    m_hiddenWindows.clear();
+    for (const QPointer<QWidget> &window : hidden) {
+        if (window)
+            window->show();
+    }
+    emit CHostGlobal::instance().mainframeVisible(true);
+}
+
+void CMainFrame::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+}
+
+void CMainFrame::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+}
+
+void CMainFrame::onToolBoxDialogFinished()
+{
+    auto *dialog = qobject_cast<QDialog *>(sender());
+    if (!dialog)
+        return;
+    for (auto it = m_toolBoxDialogGroups.begin(); it != m_toolBoxDialogGroups.end(); ++it) {
+        it.value().removeOne(dialog);
+        if (it.value().isEmpty()) {
+            m_toolBoxDialogGroups.erase(it);
+            return;
+        }
+    }
+}
+
+void CMainFrame::onNoticeTime()
+{
+}
+
+void CMainFrame::sendOnOwnChannel(const QByteArray &topic, const QJsonObject &payload)
+{
+    m_endPoint.sendMessage(m_frameId, topic, QJsonDocument(payload).toJson(QJsonDocument::Compact));
+}
+
+// The views of a main window as pages of its central stack, mirrored by the
+// list of view pages and the history tab popup.
+void CMainFrame::onViewCreated(QWidget *view, bool front)
+{
+    if (!view)
+        return;
+    connect(view, &QWidget::windowTitleChanged, this, &CMainFrame::onViewTitleChanged);
+    // A page deleted by someone else leaves the list and its tab; the stack drops it itself.
+    connect(view, &QObject::destroyed, this, [this](QObject *object) {
+        // Only the address is used: the page is half destroyed.
+        auto *page = static_cast<QWidget *>(object);
+        if (!m_viewPages.removeOne(page))
+            return;
+        QStackedWidget *stack = m_client->centralWidget;
+        const int index = stack->indexOf(page);
+        if (index < 0)
+            return;
+        stack->removeWidget(page);
+        if (m_historyTabBar && index < m_historyTabBar->Count())
+            m_historyTabBar->RemoveTab(index);
+    });
+    m_client->centralWidget->addWidget(view);
+    if (m_historyTabBar)
+        m_historyTabBar->AddTab(view->windowTitle());
+    m_viewPages.append(view);
+    if (qobject_cast<CLayoutView *>(view))
+        m_currentLayoutView = view;
+    if (!front) {
+        view->hide();
+        return;
+    }
+    activateView(view);
+}
+
+void CMainFrame::onViewTitleChanged(QString title)
+{
+    auto *page = qobject_cast<QWidget *>(sender());
+    const int index = page ? m_client->centralWidget->indexOf(page) : -1;
+    if (index >= 0 && m_historyTabBar)
+        m_historyTabBar->SetTabText(index, title);
+}
+
+void CMainFrame::viewActivated(QWidget *view)
+{
+    qDebug("view activated:%p,title=%s", static_cast<void *>(view),
+           view ? view->windowTitle().toUtf8().constData() : "");
+    if (!view)
+        return;
+    if (auto *layoutView = qobject_cast<CLayoutView *>(view)) {
+        m_currentLayoutView = view;
+        selectNavigationForView(layoutView);
+    }
+    activateView(view);
+}
+
+void CMainFrame::viewAttributeChanged(QWidget *view, int i)
+{
+    qDebug("view activated:%p,title=%s", static_cast<void *>(view),
+           view ? view->windowTitle().toUtf8().constData() : "");
+    if (auto *page = qobject_cast<CLayoutEditWidget *>(view))
+        emit page->viewAttributeChanged(i);
+}
+
+void CMainFrame::activateView(QWidget *view)
+{
+    if (!view)
+        return;
+    m_client->centralWidget->setCurrentWidget(view);
+    view->showMaximized();
+    CHostGlobal::instance().saveCurrentScheme();
+}
+
+void CMainFrame::closeViewAt(int index)
+{
+    QStackedWidget *stack = m_client->centralWidget;
+    QWidget *page = stack->widget(index);
+    if (!page)
+        return;
+    stack->removeWidget(page);
+    // The tab bar removes a tab whose close button was clicked; any other caller
+    // leaves the tab for us to remove, so that tab i stays the tab of page i.
+    if (m_historyTabBar && m_historyTabBar->Count() > stack->count())
+        m_historyTabBar->RemoveTab(index);
+    m_viewPages.removeOne(page);
+    page->close();
+    page->deleteLater();
+    CHostGlobal::instance().saveCurrentScheme();
+}
+
+void CMainFrame::closeOtherViews()
+{
+    QStackedWidget *stack = m_client->centralWidget;
+    const int current = stack->currentIndex();
+    for (int index = stack->count() - 1; index >= 0; --index) {
+        if (index == current)
+            continue;
+        QWidget *page = stack->widget(index);
+        stack->removeWidget(page);
+        if (m_historyTabBar)
+            m_historyTabBar->RemoveTab(index);
+        m_viewPages.removeOne(page);
+        page->close();
+        page->deleteLater();
+        CHostGlobal::instance().saveCurrentScheme();
+    }
+}
+
+void CMainFrame::onCurrentViewChanged(int index)
+{
+    QWidget *page = m_client->centralWidget->widget(index);
+    m_viewContainer->activateView(qobject_cast<CLayoutView *>(page));
+    syncNavigationToPage(page);
+    sendOnOwnChannel(QByteArrayLiteral("ViewChange"), QJsonObject{{QStringLiteral("cmd"), QStringLiteral("ViewChange")}});
+}
+
+void CMainFrame::createHistoryTabBar()
+{
+    delete m_historyTabBar;
+    m_historyTabBar = new Quillon::CTabBarEX(nullptr);
+    m_historyTabBar->setWindowFlags(m_historyTabBar->windowFlags() | Qt::FramelessWindowHint);
+    m_historyTabBar->SetPrivatePara(1, Qt::Vertical, 3, QStringList());
+    m_historyTabBar->setFixedSize(200, 60);
+    m_historyTabBar->setMaximumHeight(900);
+    m_historyTabBar->setMinimumHeight(300);
+    m_historyTabBar->SetRectRound(2);
+    m_historyTabBar->SetItemRectRound(2);
+    m_historyTabBar->SetBorder(1, 1, 1, 1);
+    m_historyTabBar->SetMargin(2, 2, 2, 2);
+    m_historyTabBar->SetSpace(2);
+    m_historyTabBar->SetItemMargin(8, 8, 1, 1);
+    m_historyTabBar->AutoModifyCloseButtonSize();
+
+    QStackedWidget *stack = m_client->centralWidget;
+    connect(stack, &QStackedWidget::currentChanged, m_historyTabBar, &Quillon::CTabBarEX::SetCurrentIndex);
+    connect(m_historyTabBar, &Quillon::CTabBarEX::currentChanged, stack, &QStackedWidget::setCurrentIndex);
+    connect(m_historyTabBar, &Quillon::CTabBarEX::currentChanged, this, &CMainFrame::onCurrentViewChanged);
+    connect(m_historyTabBar, &Quillon::CTabBarEX::tabCloseRequested, this, &CMainFrame::closeViewAt);
+    connect(m_historyTabBar, &Quillon::CTabBarEX::tabBarEXClicked, this, &CMainFrame::closeOtherViews);
+    m_historyTabBar->hide();
+}
+
+void CMainFrame::toggleHistoryTabs()
+{
+    if (!m_historyTabBar)
+        return;
+    placeHistoryTabs();
+    if (m_historyTabBar->isVisible()) {
+        m_historyTabBar->hide();
+    } else {
+        m_historyTabBar->show();
+        m_historyTabBar->setFocus();
+    }
+}
+
+void CMainFrame::placeHistoryTabs()
+{
+    if (!m_historyTabBar || !m_historyButton)
+        return;
+    QWidget *parent = m_historyButton->parentWidget();
+    const QPoint global = parent ? parent->mapToGlobal(m_historyButton->pos()) : m_historyButton->pos();
+    m_historyTabBar->move(global + QPoint(0, m_historyButton->height()));
+}
+
+// The trade window: the trade library's widget for this frame, shown, hidden
+// and finally discarded by the frame, which never parents or places it.
+bool CMainFrame::toggleTradeWindow()
+{
+    if (m_currentLayoutView)
+        activateView(m_currentLayoutView);
+
+    if (!m_tradeWindow) {
+        CHostGlobal &global = CHostGlobal::instance();
+        if (!global.isWtLoaded()) {
+            CMessageBox::showMessage(this, CMessageBox::Critical, tr("加载交易模块失败:%1").arg(global.wtErrorString()),
+                                     QMessageBox::Ok);
+            return false;
+        }
+        m_tradeWindow = global.wtOpen(m_frameId, false);
+        if (!m_tradeWindow)
+            return false;
+    }
+    return m_tradeWindow->isVisible() ? hideTradeWindow() : showTradeWindow();
+}
+
+bool CMainFrame::showTradeWindow()
+{
+    if (m_tradeWindow && !CHostGlobal::instance().tradeLockedFlag())
+        m_tradeWindow->show();
+    return m_endPoint.sendMessage(m_frameId, QByteArrayLiteral("Trade"),
+                                  QByteArrayLiteral("{\"cmd\":\"ShowTrade\"}"));
+}
+
+bool CMainFrame::hideTradeWindow()
+{
+    if (m_tradeWindow) {
+        m_tradeWindow->hide();
+        if (layout())
+            layout()->update();
+    }
+    return true;
+}
+
+void CMainFrame::closeTradeWindow()
+{
+    if (m_tradeWindow) {
+        m_tradeWindow->disconnect();
+        m_tradeWindow->deleteLater();
+        m_tradeWindow = nullptr;
+    }
+    hideTradeWindow();
+}
+
+// Command texts of menus, navigation, shortcuts, web pages and the bus: a prefix
+// ("cmd", "web", "trade", "custom", "account", "help") and its arguments.
+bool parseMenuViewCommand(const QString &text, Quillon::ViewCommand &cmd)
+{
+    if (!text.startsWith(QLatin1String("cmd"), Qt::CaseInsensitive))
+        return false;
+    // The separator after "cmd" is skipped whatever it is.
+    const QStringList parts = text.mid(4).split(QLatin1Char(','), Qt::KeepEmptyParts);
+    if (parts.size() > 5) {
+        qWarning().noquote() << QStringLiteral("parseMenuViewCommand() fail:cmd=") + text;
+        return false;
+    }
+    std::int32_t *fields[] = {&cmd.type, &cmd.param1, &cmd.param2, &cmd.param3, &cmd.param4};
+    for (int i = 0; i < parts.size(); ++i)
+        *fields[i] = parts.at(i).toInt(nullptr, 10);
+    return true;
+}
+
+void CMainFrame::runMenuCommand(QString cmd, QString title)
+{
+    executeCommand(cmd, title);
+}
+
+bool CMainFrame::executeCommand(QString cmd, QString title)
+{
+    CHostGlobal &global = CHostGlobal::instance();
+
+    if (cmd.startsWith(QLatin1String("cmd"), Qt::CaseInsensitive)) {
+        Quillon::ViewCommand view;
+        if (parseMenuViewCommand(cmd, view)) {
+            if (view.type == 0) {
+                if (QWidget *dialog = m_viewContainer->openLayoutDialog(view.param1, CViewContainer::PanelAttributeHash()))
+                    dialog->show();
+            } else if (view.type == 6) {
+                if (m_viewContainer->openF10View(true))
+                    global.saveCurrentScheme();
+            } else if (m_viewContainer->openView(view)) {
+                global.saveCurrentScheme();
+            }
+        }
+    } else if (cmd.startsWith(QLatin1String("web"), Qt::CaseInsensitive)) {
+        const Quillon::WebFuncInfo info = global.systemConfig().getWebFunction(title);
+        if (info.url.empty())
+            return false;
+        const QJsonObject config{{QStringLiteral("title"), title},
+                                 {QStringLiteral("url"), QString::fromStdString(info.url)}};
+        QUrl url;
+        Quillon::ParseWebUrl(info, url);
+        if (info.openMode == 1)
+            openWebFunctionDialog(url);
+        else if (info.openMode == 2)
+            QDesktopServices::openUrl(url);
+        else
+            m_viewContainer->openWebViewByTitle(config, true);
+    } else if (cmd.startsWith(QLatin1String("trade"), Qt::CaseInsensitive)) {
+        toggleTradeWindow();
+        return true;
+    } else if (cmd.startsWith(QLatin1String("custom"), Qt::CaseInsensitive)) {
+        openCustomCommand(cmd, title);
+    } else if (cmd.startsWith(QLatin1String("account"), Qt::CaseInsensitive)) {
+        const int entry = cmd.split(QLatin1Char(':'), Qt::KeepEmptyParts).last().toInt();
+        if (entry == 1) {
+            Quillon::QuoteUserInfo user = global.systemConfig().getCurrentUser();
+            user.autoLogin = false;
+            global.systemConfig().addUser(user);
+            exitWithMessage(QString(), true);
+        } else if (entry == 2) {
+            close();
+        }
+    } else if (cmd.startsWith(QLatin1String("help"), Qt::CaseInsensitive)) {
+        if (!openHelpCommand(cmd.split(QLatin1Char(':'), Qt::KeepEmptyParts).last().toInt()))
+            return false;
+    }
+    return hideTradeWindow();
+}
+
+bool CMainFrame::openCustomCommand(const QString &cmd, const QString &title)
+{
+    CHostGlobal &global = CHostGlobal::instance();
+    const QStringList parts = cmd.mid(7).split(QLatin1Char(':'), Qt::KeepEmptyParts);
+    const QString label = parts.value(0);
+    const int account = parts.size() >= 2 ? parts.at(1).toInt() - 1 : -1;
+
+    if (label.isEmpty()) {
+        if (m_viewContainer->switchToCustomView(QJsonObject(), true))
+            global.saveCurrentScheme();
+        return true;
+    }
+    if (!m_viewContainer->openEditWidget(label))
+        return false;
+
+    if (account >= 0)
+        sendOnOwnChannel(QByteArrayLiteral("AcountType"), QJsonObject{{QStringLiteral("cmd"), account}});
+    QJsonObject message{{QStringLiteral("cmd"), QStringLiteral("StockChanged")},
+                        {QStringLiteral("stock"), m_tradePageStock.isEmpty()
+                                                      ? stockToJson(Quillon::CurrentVisitStock())
+                                                      : m_tradePageStock}};
+    if (title.contains(QStringLiteral("买")))
+        message.insert(QStringLiteral("bs"), 0);
+    else if (title.contains(QStringLiteral("卖")))
+        message.insert(QStringLiteral("bs"), 1);
+    sendOnOwnChannel(QByteArrayLiteral("99"), message);
+    global.saveCurrentScheme();
+    return true;
+}
+
+bool CMainFrame::openHelpCommand(int entry)
+{
+    if (entry == 1 || entry == 4) {
+        const Quillon::WebFuncInfo info = CHostGlobal::instance().systemConfig().getWebFunction(
+            entry == 1 ? QStringLiteral("helpManual_vrn") : QStringLiteral("commonShortcuts_vrn"));
+        if (info.url.empty())
+            return false;
+        QUrl url;
+        Quillon::ParseWebUrl(info, url);
+        const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + url.toString();
+        if (entry == 1)
+            qDebug() << path << "htmlPath";
+        else
+            qDebug() << path << "htmlPath" << 4;
+        // No compiled-help viewer here: the desktop's handler opens the file.
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    } else if (entry == 2) {
+        showUpgradeNotes();
+    } else if (entry == 3) {
+        showAboutDialog();
+    }
+    return true;
+}
+
+void CMainFrame::openWebFunctionDialog(const QUrl &url)
+{
+    // Web dialogs (800 x 600, scroll bars on, no title) come with the web pages; until
+    // then a web function in dialog mode opens nothing.
+    Q_UNUSED(url)
+}
+
+void CMainFrame::exitWithMessage(QString message, bool restart)
+{
+    CHostGlobal &global = CHostGlobal::instance();
+    CMainFrame *primary = global.mainFrame();
+    if (!message.isEmpty())
+        CMessageBox::showMessage(primary, CMessageBox::NoIcon, message, QMessageBox::Ok);
+    global.restartFlag() = restart;
+    global.quittingFlag() = restart;
+    if (primary)
+        primary->close();
+}
+
+// The navigation of a main window: the left strip with the logo and the first
+// level of the framework's menu tree. Clicking an item runs its command; a page
+// that becomes current moves the selection to its item without running anything.
+namespace {
+
+Quillon::MenuItemConfig *firstLevelAncestor(Quillon::MenuItemConfig *item)
+{
+    while (item && item->parent && item->parent->parent)
+        item = item->parent;
+    return item;
+}
+
+} // namespace
+
+void CMainFrame::buildNavigationBar()
+{
+    auto *top = new QVBoxLayout();
+    top->setSpacing(1);
+    top->setContentsMargins(0, 0, 0, 0);
+    auto *logo = new CImageButton();
+    logo->setImages(QStringLiteral("AppLogo"), QString(), QString(), QString());
+    logo->setFixedSize(30, 30);
+    logo->setEnabled(false);
+    logo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    top->addWidget(logo, 0, Qt::AlignHCenter);
+
+    NavigationBar *strip = m_client->NavigateBar;
+    strip->addLayout(top);
+    strip->addSpacerItem(new QSpacerItem(0, 4, QSizePolicy::Expanding, QSizePolicy::Fixed));
+    strip->addWidget(m_leftSwitch);
+    strip->addSpacerItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Expanding));
+}
+
+void CMainFrame::buildNavigation()
+{
+    Quillon::MenuItemConfig *root = CHostGlobal::instance().systemConfig().getMenuConfig();
+    if (!root || root->children.empty())
+        return;
+
+    m_leftSwitch->ClearAll();
+    m_switchItems.clear();
+    m_client->sub_navigate->hide();
+    m_client->sub_navigate2->hide();
+
+    QList<Quillon::SwitchItem *> firstLevel;
+    for (Quillon::MenuItemConfig *item : root->children) {
+        if (!item)
+            continue;
+        if (item->separator) {
+            m_leftSwitch->AddSeparator(1, false);
+            continue;
+        }
+        const QString image1 = QString::fromStdString(item->image1);
+        Quillon::SwitchItem *switchItem = m_leftSwitch->AddImageSwitch(
+            QString::fromStdString(item->name), image1, image1, QString::fromStdString(item->image3),
+            [this, item] { onNavigationItemSelected(item); }, item->switchFlag, QString());
+        firstLevel.append(switchItem);
+        m_switchItems.insert(item, switchItem);
+    }
+
+    const double height = qMax(m_leftSwitch->GetMaximumSize(), 77.0 * double(root->children.size()));
+    m_leftSwitch->setFixedSize(77, int(height));
+    m_leftSwitch->setItemSize(77);
+
+    const int n = root->defaultChild;
+    if (n > 0 && n <= firstLevel.size())
+        m_leftSwitch->SetCurSel(firstLevel.at(n - 1), true);
+}
+
+bool CMainFrame::onNavigationItemSelected(Quillon::MenuItemConfig *item)
+{
+    if (!item)
+        return false;
+    return executeCommand(QString::fromStdString(item->command), QString::fromStdString(item->name));
+}
+
+void CMainFrame::selectNavigationItem(Quillon::MenuItemConfig *item)
+{
+    Quillon::MenuItemConfig *first = firstLevelAncestor(item);
+    if (Quillon::SwitchItem *switchItem = m_switchItems.value(first))
+        m_leftSwitch->SetCurSel(switchItem, false);
+}
+
+void CMainFrame::selectNavigationForView(CLayoutView *view)
+{
+    if (!view)
+        return;
+    const Quillon::ViewCommand command = view->viewCommand();
+    const QVector<Quillon::MenuItemConfig *> items = CHostGlobal::instance().systemConfig().GetAllMenuInfo();
+    for (Quillon::MenuItemConfig *item : items) {
+        Quillon::ViewCommand itemCommand;
+        if (parseMenuViewCommand(QString::fromStdString(item->command), itemCommand) && itemCommand == command) {
+            selectNavigationItem(item);
+            return;
+        }
+    }
+}
+
+void CMainFrame::syncNavigationToPage(QWidget *page)
+{
+    selectNavigationForView(qobject_cast<CLayoutView *>(page));
+}
+
+void CMainFrame::syncNavigationToCurrentView()
+{
+    syncNavigationToPage(m_client->centralWidget->currentWidget());
+}
+
+// A main window's part of the screen scheme: its views written as a frame
+// scheme, a frame scheme applied to it, and the start-up choice of scheme.
+QJsonObject CMainFrame::frameScheme() const
+{
+    QJsonArray views;
+    for (QWidget *page : m_viewPages) {
+        QJsonObject view;
+        if (auto *layoutView = qobject_cast<CLayoutView *>(page)) {
+            view = layoutView->saveScheme();
+            Quillon::ViewCommand command;
+            jsonToViewCommand(view.value(QStringLiteral("cmd")).toObject(), command);
+            if (command.type == 37 || command.param1 == 46)
+                continue;
+            view.insert(QStringLiteral("class"), QStringLiteral("CLayoutView"));
+        } else if (auto *editWidget = qobject_cast<CLayoutEditWidget *>(page)) {
+            view = editWidget->configure();
+            view.insert(QStringLiteral("class"), QStringLiteral("CLayoutEditWidget"));
+        } else if (auto *editView = qobject_cast<CLayoutEditView *>(page)) {
+            view = editView->pagesScheme();
+            view.insert(QStringLiteral("class"), QStringLiteral("CLayoutEditView"));
+        } else if (qobject_cast<CWebEngineWidget *>(page) && page == m_viewContainer->homeWebView()) {
+            view.insert(QStringLiteral("class"), QStringLiteral("CWebEngineWidget"));
+        } else {
+            continue;
+        }
+        views.append(view);
+    }
+
+    const int screenNumber = QGuiApplication::screens().indexOf(screen());
+    const int current = m_client->centralWidget->currentIndex();
+    const int selected = m_leftSwitch->GetCurSel();
+    QJsonObject menus{{QStringLiteral("main_title_select"), selected}};
+    if (selected == 5)
+        menus.insert(QStringLiteral("sub_title_select"), -1);
+    qDebug() << "frameScheme:screen=" << screenNumber << ",views=" << views.size() << ",current=" << current;
+    return QJsonObject{{QStringLiteral("views"), views},
+                       {QStringLiteral("screen"), screenNumber},
+                       {QStringLiteral("current"), current},
+                       {QStringLiteral("menus"), menus}};
+}
+
+void CMainFrame::setFrameScheme(QJsonObject frameScheme)
+{
+    // Falling back to the default scheme must end even when that one opens nothing.
+    static int fallbackDepth = 0;
+
+    clearViews();
+    int current = frameScheme.value(QStringLiteral("current")).toInt(-1);
+    QJsonArray views = frameScheme.value(QStringLiteral("views")).toArray();
+    qDebug() << "setFrameScheme:screen=" << QJsonDocument(frameScheme).toJson(QJsonDocument::Compact)
+             << frameScheme.value(QStringLiteral("screen")).toInt(0) << ",views=" << views.size()
+             << ",current=" << current;
+    if (current < 0 || current >= views.size())
+        current = views.size() - 1;
+    QJsonObject front;
+    if (current >= 0) {
+        front = views.at(current).toObject();
+        views.removeAt(current);
+    }
+    for (const QJsonValue &view : qAsConst(views))
+        openViewFromScheme(view.toObject(), false);
+
+    const QJsonValue menus = frameScheme.value(QStringLiteral("menus"));
+    m_leftSwitch->initCurSel(menus.isObject() ? menus.toObject().value(QStringLiteral("main_title_select")).toInt(0) : 0);
+
+    if (openViewFromScheme(front, true))
+        return;
+    if (!views.isEmpty()) {
+        openViewFromScheme(views.first().toObject(), true);
+        return;
+    }
+    if (fallbackDepth > 0)
+        return;
+    CHostGlobal &global = CHostGlobal::instance();
+    global.schemeName() = tr("默认");
+    global.closeSubFrames();
+    ++fallbackDepth;
+    setFrameScheme(global.defaultScheme());
+    --fallbackDepth;
+    global.saveCurrentScheme();
+}
+
+QWidget *CMainFrame::openViewFromScheme(QJsonObject view, bool front)
+{
+    const QString viewClass = view.value(QStringLiteral("class")).toString();
+    if (viewClass == QLatin1String("CLayoutView"))
+        return m_viewContainer->restoreLayoutView(view, front);
+    if (viewClass == QLatin1String("CLayoutEditWidget"))
+        return m_viewContainer->restoreEditWidget(view, front);
+    if (viewClass == QLatin1String("CLayoutEditView"))
+        return m_viewContainer->switchToCustomView(view, front);
+    if (viewClass == QLatin1String("CWebEngineWidget"))
+        return m_viewContainer->openF10View(front);
+    return nullptr;
+}
+
+void CMainFrame::clearViews()
+{
+    QStackedWidget *stack = m_client->centralWidget;
+    for (QWidget *page : qAsConst(m_viewPages))
+        stack->removeWidget(page);
+    if (m_historyTabBar)
+        m_historyTabBar->ClearItems();
+    m_viewPages.clear();
+    m_viewContainer->closeAllViews();
+}
+
+void CMainFrame::loadInitialScheme()
+{
+    CHostGlobal &global = CHostGlobal::instance();
+    global.schemeName() = tr("默认");
+    global.closeSubFrames();
+    setFrameScheme(global.defaultScheme());
+    global.saveCurrentScheme();
+}
+
+void CMainFrame::LoadToolBoxLayoutDlg()
+{
+    const QJsonArray dialogs = CHostGlobal::instance().toolBoxLayoutDlgs();
+    if (dialogs.isEmpty())
+        return;
+    qDebug() << dialogs;
+    for (const QJsonValue &value : dialogs) {
+        const QJsonObject entry = value.toObject();
+        qDebug() << entry;
+        const int viewType = entry.value(QStringLiteral("viewtype")).toInt(0);
+        QDialog *dialog = m_viewContainer->openToolBoxDialog(entry);
+        if (!dialog)
+            continue;
+        const QStringList fields = entry.value(QStringLiteral("geometry")).toString().split(QLatin1Char(','));
+        if (fields.size() >= 4)
+            dialog->setGeometry(fields.at(0).toInt(), fields.at(1).toInt(), fields.at(2).toInt(), fields.at(3).toInt());
+        if (viewType == 900 || viewType == 901)
+            dialog->setProperty("__active_state__", true);
+        dialog->show();
+    }
+}
+
+// Connection indicators of a main window: the status-bar button of the quote
+// connection and the reports of the quote, trade and push services.
+void CMainFrame::initConnectionTable()
+{
+}
+
+void CMainFrame::showConnected()
+{
+    if (m_connectionButton)
+        m_connectionButton->setToolTip(QString());
+}
+
+void CMainFrame::showDisconnected(QString message)
+{
+    if (m_connectionButton)
+        m_connectionButton->setToolTip(message);
+}
+
+void CMainFrame::onStatusButtonClicked()
+{
+}
+
+void CMainFrame::onConnectionComplete(bool)
+{
+}
+
+void CMainFrame::onQuoteTypeChanged(int)
+{
+}
+
+void CMainFrame::onPushServerStateUpdate()
+{
+}
+
+// Tools a main window opens from its own buttons, and the notices the notice
+// store announces.
+void CMainFrame::openNewsCenter()
+{
+}
+
+void CMainFrame::onStockAlertClicked()
+{
+}
+
+void CMainFrame::onNewInfoNotify(InfoProviderNotifyType)
+{
+}
+
+void CMainFrame::showToolBoxPalette()
+{
+}
+
+// The application-wide event filter of a main window.
+bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// The caption row's menus (account, settings, help) and the skin of the window.
+QString maskAccountNumber(const QString &text)
+{
+    if (text.size() != 11)
+        return text;
+    QString masked = text;
+    masked.replace(3, 5, QStringLiteral("*****"));
+    return masked;
+}
+
+void CMainFrame::buildAccountMenu()
+{
+}
+
+void CMainFrame::buildSettingsMenu()
+{
+}
+
+void CMainFrame::buildHelpMenu()
+{
+}
+
+void CMainFrame::showAboutDialog()
+{
+}
+
+void CMainFrame::showUpgradeNotes()
+{
+}
+
+void CMainFrame::OnChangeSkin(QString)
+{
+}
+
+void CMainFrame::OnChangeStyle(QString)
+{
+}
+
+// What the maker's modules and the program's own windows send a main window on
+// the bus, and the primary window's "OpenDialog" service.
+void CMainFrame::onModuleMessage(const QByteArray &, const QByteArray &, const QByteArray &)
+{
+}
+
+QByteArray CMainFrame::onOpenDialogService(const QByteArray &, const QByteArray &)
+{
+    return QByteArray();
+}

@@ -1,0 +1,191 @@
+#pragma once
+// A main window of the terminal: one per screen in use, the first is the primary
+// one. It owns its client area, its view container and its bus endpoint, shows
+// the container's views as pages, runs menu command texts and shows the trade window.
+
+#include <EndPoint.h>
+#include <Quillon/Quillon.h>
+
+#include "InfoProvider.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QMainWindow>
+#include <QMap>
+#include <QPair>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+
+#include <atomic>
+
+class CImageButton;
+class CImageButtonEX;
+class CLayoutView;
+class CMainFrameClient;
+class CViewContainer;
+class QDialog;
+class QScreen;
+class QUrl;
+
+// Reads "cmd" followed by any one character and one to five comma-separated
+// integers into cmd; fields without a number keep their value. False for any
+// other text, and for more than five numbers (cmd is then untouched).
+bool parseMenuViewCommand(const QString &text, Quillon::ViewCommand &cmd);
+
+// An 11-character account (a telephone number) keeps its first and last three characters.
+QString maskAccountNumber(const QString &text);
+
+class CMainFrame : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // A null screen makes the primary window; a screen makes a secondary one,
+    // which shows itself centred there.
+    CMainFrame(Quillon::CQuillonConnection &connection, QScreen *screen);
+    ~CMainFrame() override;
+
+    QByteArray frameId() const { return m_frameId; }
+    CViewContainer *viewContainer() const { return m_viewContainer; }
+    CMainFrameClient *client() const { return m_client; }
+    LocalCommunication::EndPoint &endPoint() { return m_endPoint; }
+    QMap<int, int> panelCounts() const;
+
+    static int quoteMode();
+    static void setQuoteMode(int mode);
+
+    // The bus subscriptions every frame makes, in order: (channel, topics); an
+    // empty channel stands for the frame's own identifier.
+    static QList<QPair<QByteArray, QList<QByteArray>>> busSubscriptions();
+
+    // Command texts ("cmd", "web", "trade", "custom", "account", "help").
+    bool executeCommand(QString cmd, QString title);
+    static void exitWithMessage(QString message, bool restart);
+
+    // Pages.
+    void activateView(QWidget *view);
+    QList<QWidget *> viewPages() const { return m_viewPages; }
+    QWidget *currentLayoutView() const { return m_currentLayoutView; }
+    Quillon::CTabBarEX *historyTabBar() const { return m_historyTabBar; }
+    void placeHistoryTabs();
+
+    // Trade window.
+    bool toggleTradeWindow();
+    bool showTradeWindow();
+    bool hideTradeWindow();
+    void closeTradeWindow();
+    QWidget *tradeWindow() const { return m_tradeWindow; }
+
+    // Screen schemes.
+    QJsonObject frameScheme() const;
+    void setFrameScheme(QJsonObject frameScheme);
+    QWidget *openViewFromScheme(QJsonObject view, bool front);
+    void clearViews();
+    void loadInitialScheme();
+    void LoadToolBoxLayoutDlg();
+
+    // Navigation.
+    void buildNavigationBar();
+    void buildNavigation();
+    bool onNavigationItemSelected(Quillon::MenuItemConfig *item);
+    void selectNavigationItem(Quillon::MenuItemConfig *item);
+    void syncNavigationToCurrentView();
+    Quillon::CSwitchEx *leftSwitch() const { return m_leftSwitch; }
+
+    // Connection indicators.
+    void initConnectionTable();
+
+    // Dialogs of the help menu.
+    void showAboutDialog();
+    void showUpgradeNotes();
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+signals:
+    void OnZxgChanged();
+
+public slots:
+    void runMenuCommand(QString cmd, QString title);
+    void onToolBoxDialogFinished();
+    void onNoticeTime();
+
+    void onViewCreated(QWidget *view, bool front);
+    void onViewTitleChanged(QString title);
+    void viewActivated(QWidget *view);
+    void viewAttributeChanged(QWidget *view, int i);
+    void closeViewAt(int index);
+    void closeOtherViews();
+    void onCurrentViewChanged(int index);
+    void toggleHistoryTabs();
+
+    void onModuleMessage(const QByteArray &topic, const QByteArray &payload, const QByteArray &channel);
+    void onNewInfoNotify(InfoProviderNotifyType type);
+    void showConnected();
+    void showDisconnected(QString message);
+    void onStatusButtonClicked();
+    void onConnectionComplete(bool ok);
+    void onQuoteTypeChanged(int type);
+    void onPushServerStateUpdate();
+    void showToolBoxPalette();
+    void openNewsCenter();
+    void onStockAlertClicked();
+    void buildAccountMenu();
+    void buildSettingsMenu();
+    void buildHelpMenu();
+    void OnChangeSkin(QString skinName);
+    void OnChangeStyle(QString styleName);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+    // The close question of the primary window: a QMessageBox::StandardButton
+    // (Discard, Save or Cancel), 0 when the box was closed without an answer.
+    virtual int askSaveAndQuit();
+
+private:
+    void createHistoryTabBar();
+    void createCaptionBar();
+    void initStatusBar();
+    void placeOnScreen(QScreen *screen);
+    QByteArray onOpenDialogService(const QByteArray &topic, const QByteArray &payload);
+    void sendOnOwnChannel(const QByteArray &topic, const QJsonObject &payload);
+    bool openCustomCommand(const QString &cmd, const QString &title);
+    bool openHelpCommand(int entry);
+    void openWebFunctionDialog(const QUrl &url);
+    // The navigation follows the page: on activation of a fixed view, on a page change.
+    void selectNavigationForView(CLayoutView *view);
+    void syncNavigationToPage(QWidget *page);
+
+    QByteArray m_frameId;
+    Quillon::CQuillonConnection &m_connection;
+    CViewContainer *m_viewContainer = nullptr;
+    QPointer<QWidget> m_currentLayoutView;
+    CMainFrameClient *m_client = nullptr;
+    QList<QWidget *> m_viewPages;
+    Quillon::CSwitchEx *m_leftSwitch = nullptr;
+    CImageButtonEX *m_historyButton = nullptr;
+    CImageButtonEX *m_accountButton = nullptr;
+    CImageButton *m_connectionButton = nullptr;
+    CImageButton *m_newsButton = nullptr;
+    CImageButton *m_alertButton = nullptr;
+    QPoint m_dragPoint;
+    int m_dragRegion = 0;
+    LocalCommunication::EndPoint m_endPoint;
+    QMap<QWidget *, QPointer<QWidget>> m_hiddenWindows;
+    QPointer<QWidget> m_tradeWindow;
+    QMap<Quillon::MenuItemConfig *, Quillon::SwitchItem *> m_switchItems;
+    QMap<Quillon::MenuItemConfig *, Quillon::CSwitchEx *> m_subNavigation;
+    QMap<Quillon::MenuItemConfig *, Quillon::CSwitchEx *> m_subNavigation2;
+    Quillon::CTabBarEX *m_historyTabBar = nullptr;
+    QWidget *m_toolBoxPalette = nullptr; // the toolbox palette, created on first use
+    QMap<QString, QList<QDialog *>> m_toolBoxDialogGroups;
+    QJsonObject m_tradePageStock;
+
+    static std::atomic<int> s_quoteMode;
+};

@@ -1,0 +1,9 @@
+#include "MainFrameClient.h"
+
+CMainFrameClient::CMainFrameClient(QWidget *parent)
+    : QWidget(parent)
+{
+    setupUi(this);
+}
+
+CMainFrameClient::~CMainFrameClient() = default;

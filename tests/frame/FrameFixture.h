@@ -1,0 +1,140 @@
+#pragma once
+// Helpers shared by the main-window tests: framework folders, layout lookups from
+// the shipped layout file, and a main window whose close question is answered
+// by the test.
+
+#include "TestSupport.h"
+
+#include "MainFrame.h"
+#include "ViewContainer.h"
+
+#include <Quillon/Quillon.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QHash>
+#include <QMessageBox>
+#include <QTemporaryDir>
+
+#include <tinyxml.h>
+
+namespace FrameFixture {
+
+inline void useFolders(const QString &systemDir, const QTemporaryDir &userDir)
+{
+    Quillon::CSystemConfig::setSystemConfigDir(systemDir);
+    Quillon::CSystemConfig::setUserConfigDir(userDir.path());
+    Quillon::CSystemConfig::reload();
+}
+
+inline QString shippedSystemDir()
+{
+    return TestSupport::programDir() + QStringLiteral("/quillon/system");
+}
+
+// A copy of the shipped system folder in dir, with the named files replaced by
+// the given JSON objects, or changed member by member when merge is true.
+inline bool copySystemDir(const QTemporaryDir &dir, const QHash<QString, QJsonObject> &files, bool merge = false)
+{
+    const QDir shipped(shippedSystemDir());
+    for (const QString &name : shipped.entryList(QDir::Files)) {
+        if (!QFile::copy(shipped.absoluteFilePath(name), QDir(dir.path()).absoluteFilePath(name)))
+            return false;
+    }
+    for (auto it = files.begin(); it != files.end(); ++it) {
+        QFile file(QDir(dir.path()).absoluteFilePath(it.key()));
+        QJsonObject content = it.value();
+        if (merge) {
+            if (!file.open(QIODevice::ReadOnly))
+                return false;
+            QJsonObject shippedContent = QJsonDocument::fromJson(file.readAll()).object();
+            file.close();
+            for (auto member = content.begin(); member != content.end(); ++member)
+                shippedContent.insert(member.key(), member.value());
+            content = shippedContent;
+        }
+        QFile::setPermissions(file.fileName(), QFile::ReadOwner | QFile::WriteOwner);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        if (file.write(QJsonDocument(content).toJson()) <= 0)
+            return false;
+    }
+    return true;
+}
+
+// The views and dialogs of the shipped layout file, by id.
+class Layouts
+{
+public:
+    bool load()
+    {
+        const QString path = shippedSystemDir() + QStringLiteral("/layout.xml");
+        if (!m_doc.LoadFile(QFile::encodeName(path).constData(), TIXML_ENCODING_UTF8))
+            return false;
+        for (TiXmlElement *e = m_doc.RootElement() ? m_doc.RootElement()->FirstChildElement() : nullptr; e;
+             e = e->NextSiblingElement()) {
+            int id = 0;
+            if (e->QueryIntAttribute("id", &id) != TIXML_SUCCESS)
+                continue;
+            if (std::string(e->Value()) == "View")
+                m_views.insert(id, e);
+            else if (std::string(e->Value()) == "Dialog")
+                m_dialogs.insert(id, e);
+        }
+        return !m_views.isEmpty();
+    }
+
+    CViewContainer::Lookups lookups()
+    {
+        CViewContainer::Lookups l;
+        l.viewElement = [this](int id) { return m_views.value(id); };
+        l.dialogElement = [this](int id) { return m_dialogs.value(id); };
+        l.findView = [this](const QString &label) { return templates.value(label); };
+        l.findLayout = [](int) { return QJsonObject(); };
+        return l;
+    }
+
+    // Custom-page templates by label.
+    QHash<QString, QJsonObject> templates;
+
+private:
+    TiXmlDocument m_doc;
+    QHash<int, TiXmlElement *> m_views;
+    QHash<int, TiXmlElement *> m_dialogs;
+};
+
+// A main window whose close question returns a preset answer and counts the asks.
+class TestFrame : public CMainFrame
+{
+public:
+    explicit TestFrame(QScreen *screen = nullptr, int answer = QMessageBox::Cancel)
+        : CMainFrame(Quillon::CQuillonConnection::Instance(), screen)
+        , answer(answer)
+    {
+    }
+
+    int answer;
+    int asked = 0;
+
+protected:
+    int askSaveAndQuit() override
+    {
+        ++asked;
+        return answer;
+    }
+};
+
+inline Quillon::ViewCommand command(int type, int p1 = 0, int p2 = 0, int p3 = 0, int p4 = 0)
+{
+    Quillon::ViewCommand cmd;
+    cmd.type = type;
+    cmd.param1 = p1;
+    cmd.param2 = p2;
+    cmd.param3 = p3;
+    cmd.param4 = p4;
+    return cmd;
+}
+
+} // namespace FrameFixture

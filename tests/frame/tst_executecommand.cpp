@@ -1,0 +1,546 @@
+// Command texts through a main window's interpreter: the view-command grammar,
+// and the effects of "cmd", "web", "trade", "custom", "account" and "help".
+
+#include "FrameFixture.h"
+
+#include "BusSpy.h"
+#include "HostGlobal.h"
+#include "JsonConvert.h"
+#include "LayoutEditView.h"
+#include "LayoutEditWidget.h"
+#include "LayoutView.h"
+#include "MainFrameClient.h"
+#include "MessageBox.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTimer>
+
+using FrameFixture::TestFrame;
+using FrameFixture::command;
+
+Q_DECLARE_METATYPE(Quillon::ViewCommand)
+
+namespace {
+
+QJsonObject webFunction(const QString &url, int openMode)
+{
+    return QJsonObject{{QStringLiteral("url"), url},
+                       {QStringLiteral("params"), QJsonArray()},
+                       {QStringLiteral("openMode"), openMode}};
+}
+
+// Answers the next program message box from inside its nested loop.
+void whenBoxShows(QObject *context, std::function<void(CMessageBox *)> answer)
+{
+    auto *poll = new QTimer(context);
+    QObject::connect(poll, &QTimer::timeout, context, [poll, answer] {
+        auto *box = qobject_cast<CMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        answer(box);
+    });
+    poll->start(10);
+}
+
+} // namespace
+
+class TestExecuteCommand : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    // Stands in for the desktop's URL handlers.
+    void openUrl(const QUrl &url) { m_openedUrls << url; }
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void parseMenuViewCommand_data();
+    void parseMenuViewCommand();
+    void parseMenuViewCommand_tooManyNumbers();
+
+    void cmd_opensViews_data();
+    void cmd_opensViews();
+    void cmd_tooManyNumbersOpensNothing();
+    void cmd_dialogIsShown();
+    void web_byOpenMode();
+    void web_unknownFunctionKeepsTradeWindow();
+    void trade_libraryMissing();
+    void trade_toggles();
+    void trade_lockedStillAnnounces();
+    void trade_hiddenByOtherCommands_data();
+    void trade_hiddenByOtherCommands();
+    void trade_recreatedAfterClose();
+    void custom_sendsAccountAndStock_data();
+    void custom_sendsAccountAndStock();
+    void custom_emptyLabelOpensCustomView();
+    void custom_unknownPageSendsNothing();
+    void account_switchRestarts();
+    void account_closeAsksOnPrimary();
+    void help_opensFiles_data();
+    void help_opensFiles();
+    void help_withoutWebFunction();
+
+private:
+    bool loadTradeLibrary();
+    int tradeMessages(const BusSpy &spy) const;
+
+    QTemporaryDir m_userDir;
+    QTemporaryDir m_systemDir;
+    QTemporaryDir m_bareSystemDir;
+    FrameFixture::Layouts m_layouts;
+    QPointer<TestFrame> m_frame;
+    QList<QUrl> m_openedUrls;
+};
+
+void TestExecuteCommand::initTestCase()
+{
+    TestSupport::WarningGuard::install();
+    qRegisterMetaType<Quillon::ViewCommand>();
+    QVERIFY(m_userDir.isValid() && m_systemDir.isValid() && m_bareSystemDir.isValid());
+
+    QJsonObject functions{
+        {QStringLiteral("helpManual_vrn"), webFunction(QStringLiteral("web/help/manual.html"), 0)},
+        {QStringLiteral("commonShortcuts_vrn"), webFunction(QStringLiteral("web/help/shortcuts.html"), 0)},
+        {QStringLiteral("外部浏览"), webFunction(QStringLiteral("https://example.com/page"), 2)},
+    };
+    QVERIFY(FrameFixture::copySystemDir(m_systemDir, {{QStringLiteral("webfunctions.json"), functions}}));
+    QVERIFY(FrameFixture::copySystemDir(m_bareSystemDir, {{QStringLiteral("webfunctions.json"), QJsonObject()}}));
+    FrameFixture::useFolders(m_systemDir.path(), m_userDir);
+
+    QVERIFY(m_layouts.load());
+    m_layouts.templates.insert(QStringLiteral("证券交易"),
+                               QJsonObject{{QStringLiteral("label"), QStringLiteral("证券交易")}});
+    QApplication::setQuitOnLastWindowClosed(false);
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "openUrl");
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");
+}
+
+void TestExecuteCommand::init()
+{
+    m_openedUrls.clear();
+    m_frame = new TestFrame();
+    m_frame->viewContainer()->setLookups(m_layouts.lookups());
+    m_frame->clearViews();
+    m_frame->resize(1280, 800);
+    m_frame->show();
+}
+
+void TestExecuteCommand::cleanup()
+{
+    const QList<CMainFrame *> frames = CHostGlobal::instance().mainFrames();
+    qDeleteAll(frames);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CHostGlobal &global = CHostGlobal::instance();
+    global.tradeLockedFlag() = false;
+    global.quittingFlag() = false;
+    global.restartFlag() = false;
+    global.autoSaveSchemeFlag() = true;
+    HOST_VERIFY_NO_WARNINGS();
+}
+
+bool TestExecuteCommand::loadTradeLibrary()
+{
+    CHostGlobal &global = CHostGlobal::instance();
+    return global.isWtLoaded() || global.loadTradeLibrary(TestSupport::programDir() + QStringLiteral("/librevod.so"));
+}
+
+int TestExecuteCommand::tradeMessages(const BusSpy &spy) const
+{
+    return spy.messagesOn(m_frame->frameId(), QByteArrayLiteral("Trade")).size();
+}
+
+// --- Grammar ------------------------------------------------------------------
+
+void TestExecuteCommand::parseMenuViewCommand_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<Quillon::ViewCommand>("expected");
+
+    // Fields start at 9 so that the untouched ones show.
+    QTest::newRow("two numbers") << "cmd:2,502" << true << command(2, 502, 9, 9, 9);
+    QTest::newRow("upper case") << "CMD:2,502" << true << command(2, 502, 9, 9, 9);
+    QTest::newRow("mixed case") << "Cmd:2,502" << true << command(2, 502, 9, 9, 9);
+    QTest::newRow("any separator") << "cmdX5" << true << command(5, 9, 9, 9, 9);
+    QTest::newRow("one empty part") << "cmd:" << true << command(0, 9, 9, 9, 9);
+    QTest::newRow("no separator") << "cmd" << true << command(0, 9, 9, 9, 9);
+    QTest::newRow("empty middle part") << "cmd:1,,3" << true << command(1, 0, 3, 9, 9);
+    QTest::newRow("five numbers") << "cmd:16,9002,-1,7,8" << true << command(16, 9002, -1, 7, 8);
+    QTest::newRow("not numbers") << "cmd:a,0x10,1.5" << true << command(0, 0, 0, 9, 9);
+    QTest::newRow("spaces") << "cmd: 3, 4" << true << command(3, 4, 9, 9, 9);
+    QTest::newRow("web") << "web" << false << command(9, 9, 9, 9, 9);
+    QTest::newRow("empty") << "" << false << command(9, 9, 9, 9, 9);
+    QTest::newRow("leading blank") << " cmd:1" << false << command(9, 9, 9, 9, 9);
+    QTest::newRow("custom") << "custom:cmd:1" << false << command(9, 9, 9, 9, 9);
+}
+
+void TestExecuteCommand::parseMenuViewCommand()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(Quillon::ViewCommand, expected);
+    Quillon::ViewCommand cmd = command(9, 9, 9, 9, 9);
+    QCOMPARE(::parseMenuViewCommand(text, cmd), ok);
+    QVERIFY(cmd == expected);
+}
+
+void TestExecuteCommand::parseMenuViewCommand_tooManyNumbers()
+{
+    TestSupport::WarningGuard::expect(QStringLiteral("parseMenuViewCommand() fail:cmd=cmd:1,2,3,4,5,6"));
+    Quillon::ViewCommand cmd = command(9, 9, 9, 9, 9);
+    QVERIFY(!::parseMenuViewCommand(QStringLiteral("cmd:1,2,3,4,5,6"), cmd));
+    QVERIFY(cmd == command(9, 9, 9, 9, 9));
+}
+
+// --- "cmd" ----------------------------------------------------------------------
+
+void TestExecuteCommand::cmd_opensViews_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("type");
+    QTest::newRow("stock analysis") << "cmd:2,0,0,0,0" << 2;
+    QTest::newRow("quotes") << "cmd:16,9002,-1,0,0" << 16;
+    QTest::newRow("upper case prefix") << "CMD:5" << 5;
+}
+
+void TestExecuteCommand::cmd_opensViews()
+{
+    QFETCH(QString, text);
+    QFETCH(int, type);
+    QVERIFY(m_frame->executeCommand(text, QString()));
+    auto *view = qobject_cast<CLayoutView *>(m_frame->client()->centralWidget->currentWidget());
+    QVERIFY(view);
+    QCOMPARE(view->viewType(), type);
+    QCOMPARE(m_frame->viewPages().size(), 1);
+
+    // The same text again reuses the view.
+    QVERIFY(m_frame->executeCommand(text, QString()));
+    QCOMPARE(m_frame->viewPages().size(), 1);
+}
+
+void TestExecuteCommand::cmd_tooManyNumbersOpensNothing()
+{
+    QVERIFY(loadTradeLibrary());
+    QVERIFY(m_frame->executeCommand(QStringLiteral("trade"), QString()));
+    QVERIFY(m_frame->tradeWindow()->isVisible());
+
+    TestSupport::WarningGuard::expect(QStringLiteral("parseMenuViewCommand() fail"));
+    QVERIFY(m_frame->executeCommand(QStringLiteral("cmd:2,0,0,0,0,0"), QString()));
+    QVERIFY(m_frame->viewPages().isEmpty());
+    QVERIFY(!m_frame->tradeWindow()->isVisible());
+
+    // Type 6 asks for the F10 view, which opens nothing.
+    QVERIFY(m_frame->executeCommand(QStringLiteral("cmd:6"), QString()));
+    QVERIFY(m_frame->viewPages().isEmpty());
+}
+
+void TestExecuteCommand::cmd_dialogIsShown()
+{
+    QVERIFY(m_frame->executeCommand(QStringLiteral("cmd:0,942"), QString()));
+    QWidget *dialog = m_frame->viewContainer()->layoutDialog(942);
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(m_frame->viewPages().isEmpty());
+
+    // Dialog number 0 has no definition: nothing opens.
+    QVERIFY(m_frame->executeCommand(QStringLiteral("cmd:"), QString()));
+    QVERIFY(!m_frame->viewContainer()->layoutDialog(0));
+    delete dialog;
+}
+
+// --- "web" ----------------------------------------------------------------------
+
+void TestExecuteCommand::web_byOpenMode()
+{
+    QVERIFY(m_frame->executeCommand(QStringLiteral("web"), QStringLiteral("外部浏览")));
+    QCOMPARE(m_openedUrls, (QList<QUrl>{QUrl(QStringLiteral("https://example.com/page"))}));
+    QVERIFY(m_frame->viewPages().isEmpty());
+}
+
+void TestExecuteCommand::web_unknownFunctionKeepsTradeWindow()
+{
+    QVERIFY(loadTradeLibrary());
+    QVERIFY(m_frame->executeCommand(QStringLiteral("trade"), QString()));
+    QVERIFY(m_frame->tradeWindow()->isVisible());
+
+    QVERIFY(!m_frame->executeCommand(QStringLiteral("WEB"), QStringLiteral("没有这个功能")));
+    QVERIFY(m_frame->tradeWindow()->isVisible());
+    QVERIFY(m_openedUrls.isEmpty());
+    QVERIFY(m_frame->viewPages().isEmpty());
+}
+
+// --- "trade" --------------------------------------------------------------------
+
+void TestExecuteCommand::trade_libraryMissing()
+{
+    CHostGlobal &global = CHostGlobal::instance();
+    global.unloadTradeLibrary();
+    QVERIFY(!global.isWtLoaded());
+
+    QString text;
+    int answered = 0;
+    whenBoxShows(this, [&](CMessageBox *box) {
+        text = box->msg->text();
+        ++answered;
+        box->accept();
+    });
+    QVERIFY(!m_frame->toggleTradeWindow());
+    QCOMPARE(answered, 1);
+    QVERIFY(text.startsWith(QStringLiteral("加载交易模块失败:")));
+    QVERIFY(!m_frame->tradeWindow());
+
+    // Through the interpreter the result stays true.
+    whenBoxShows(this, [](CMessageBox *box) { box->accept(); });
+    QVERIFY(m_frame->executeCommand(QStringLiteral("trade"), QString()));
+    QVERIFY(!m_frame->tradeWindow());
+}
+
+void TestExecuteCommand::trade_toggles()
+{
+    QVERIFY(loadTradeLibrary());
+    BusSpy spy;
+    QVERIFY(spy.listen(m_frame->frameId(), QByteArrayLiteral("Trade")));
+    QVERIFY(m_frame->executeCommand(QStringLiteral("cmd:2,0,0,0,0"), QString()));
+    QWidget *chart = m_frame->client()->centralWidget->currentWidget();
+    QVERIFY(m_frame->executeCommand(QStringLiteral("cmd:16,9002,-1,0,0"), QString()));
+    QVERIFY(m_frame->executeCommand(QStringLiteral("custom:证券交易"), QString()));
+    QVERIFY(qobject_cast<CLayoutEditWidget *>(m_frame->client()->centralWidget->currentWidget()));
+    QWidget *quotes = m_frame->currentLayoutView();
+    QVERIFY(quotes && quotes != chart);
+
+    // First: created, shown, announced; the last fixed view came to the front.
+    QVERIFY(m_frame->executeCommand(QStringLiteral("trade"), QString()));
+    QPointer<QWidget> trade = m_frame->tradeWindow();
+    QVERIFY(trade);
+    QVERIFY(trade->isVisible());
+    QVERIFY(!trade->parent());
+    QCOMPARE(m_frame->client()->centralWidget->currentWidget(), quotes);
+    QVERIFY(spy.waitForCount(1));
+    QCOMPARE(spy.last().payload, QByteArrayLiteral("{\"cmd\":\"ShowTrade\"}"));
+
+    // Second: hidden, not announced.
+    QVERIFY(m_frame->executeCommand(QStringLiteral("Trade"), QString()));
+    QVERIFY(!trade->isVisible());
+    BusSpy::drain(100);
+    QCOMPARE(tradeMessages(spy), 1);
+
+    // Third: the same window shown and announced again.
+    QVERIFY(m_frame->toggleTradeWindow());
+    QCOMPARE(m_frame->tradeWindow(), trade.data());
+    QVERIFY(trade->isVisible());
+    QVERIFY(spy.waitForCount(2));
+}
+
+void TestExecuteCommand::trade_lockedStillAnnounces()
+{
+    QVERIFY(loadTradeLibrary());
+    BusSpy spy;
+    QVERIFY(spy.listen(m_frame->frameId(), QByteArrayLiteral("Trade")));
+    CHostGlobal::instance().tradeLockedFlag() = true;
+
+    QVERIFY(m_frame->executeCommand(QStringLiteral("trade"), QString()));
+    QVERIFY(m_frame->tradeWindow());
+    QVERIFY(!m_frame->tradeWindow()->isVisible());
+    QVERIFY(spy.waitForCount(1));
+    QCOMPARE(spy.last().json.value(QStringLiteral("cmd")).toString(), QStringLiteral("ShowTrade"));
+}
+
+void TestExecuteCommand::trade_hiddenByOtherCommands_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("unknown prefix") << "hello";
+    QTest::newRow("empty") << "";
+    QTest::newRow("view") << "cmd:2,0,0,0,0";
+    QTest::newRow("account without number") << "account";
+    QTest::newRow("account other number") << "account:7";
+    QTest::newRow("help 5") << "help:5";
+    QTest::newRow("help 2") << "help:2";
+    QTest::newRow("help 3") << "help:3";
+    QTest::newRow("help without number") << "help";
+}
+
+void TestExecuteCommand::trade_hiddenByOtherCommands()
+{
+    QFETCH(QString, text);
+    QVERIFY(loadTradeLibrary());
+    QVERIFY(m_frame->executeCommand(QStringLiteral("trade"), QString()));
+    QVERIFY(m_frame->tradeWindow()->isVisible());
+
+    QVERIFY(m_frame->executeCommand(text, QString()));
+    QVERIFY(!m_frame->tradeWindow()->isVisible());
+    QVERIFY(m_frame->isVisible());
+    QVERIFY(m_openedUrls.isEmpty());
+}
+
+void TestExecuteCommand::trade_recreatedAfterClose()
+{
+    QVERIFY(loadTradeLibrary());
+    QVERIFY(m_frame->executeCommand(QStringLiteral("trade"), QString()));
+    QPointer<QWidget> first = m_frame->tradeWindow();
+    QVERIFY(first);
+
+    m_frame->closeTradeWindow();
+    QVERIFY(!m_frame->tradeWindow());
+    QTRY_VERIFY(!first);
+    QVERIFY(m_frame->hideTradeWindow());
+
+    QVERIFY(m_frame->executeCommand(QStringLiteral("trade"), QString()));
+    QVERIFY(m_frame->tradeWindow());
+    QVERIFY(m_frame->tradeWindow()->isVisible());
+
+    // A trade window deleted elsewhere is never touched.
+    delete m_frame->tradeWindow();
+    QVERIFY(!m_frame->tradeWindow());
+    QVERIFY(m_frame->executeCommand(QStringLiteral("hello"), QString()));
+}
+
+// --- "custom" -------------------------------------------------------------------
+
+void TestExecuteCommand::custom_sendsAccountAndStock_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("account"); // -1: no "AcountType" message
+    QTest::addColumn<int>("bs");      // -1: no "bs" member
+
+    QTest::newRow("account 2") << "custom:证券交易:2" << "证券交易" << 1 << -1;
+    QTest::newRow("account 1, sell") << "custom:证券交易:1" << "证券交易卖出" << 0 << 1;
+    QTest::newRow("account 0") << "custom:证券交易:0" << "证券交易买入" << -1 << 0;
+    QTest::newRow("account not a number") << "custom:证券交易:x" << "证券交易" << -1 << -1;
+    QTest::newRow("no account") << "CUSTOM:证券交易" << "买卖" << -1 << 0;
+}
+
+void TestExecuteCommand::custom_sendsAccountAndStock()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+    QFETCH(int, account);
+    QFETCH(int, bs);
+
+    BusSpy spy;
+    QVERIFY(spy.listen(m_frame->frameId(), QList<QByteArray>{"AcountType", "99"}));
+    QVERIFY(m_frame->executeCommand(text, title));
+    auto *page = qobject_cast<CLayoutEditWidget *>(m_frame->client()->centralWidget->currentWidget());
+    QVERIFY(page);
+    QCOMPARE(page->label(), QStringLiteral("证券交易"));
+
+    const int expected = account >= 0 ? 2 : 1;
+    QVERIFY(spy.waitForCount(expected));
+    BusSpy::drain(100);
+    QCOMPARE(spy.count(), expected);
+    if (account >= 0) {
+        QCOMPARE(spy.messages().first().topic, QByteArrayLiteral("AcountType"));
+        QCOMPARE(spy.messages().first().payload, QStringLiteral("{\"cmd\":%1}").arg(account).toUtf8());
+    }
+    const BusSpy::Message stock = spy.last();
+    QCOMPARE(stock.topic, QByteArrayLiteral("99"));
+    QCOMPARE(stock.cmd(), QStringLiteral("StockChanged"));
+    QCOMPARE(stock.json.value(QStringLiteral("stock")).toObject(), stockToJson(Quillon::CurrentVisitStock()));
+    QCOMPARE(stock.json.contains(QStringLiteral("bs")), bs >= 0);
+    if (bs >= 0)
+        QCOMPARE(stock.json.value(QStringLiteral("bs")).toInt(), bs);
+}
+
+void TestExecuteCommand::custom_emptyLabelOpensCustomView()
+{
+    BusSpy spy;
+    QVERIFY(spy.listen(m_frame->frameId(), QList<QByteArray>{"AcountType", "99"}));
+    QVERIFY(m_frame->executeCommand(QStringLiteral("custom:"), QStringLiteral("买")));
+    QVERIFY(qobject_cast<CLayoutEditView *>(m_frame->client()->centralWidget->currentWidget()));
+    BusSpy::drain(100);
+    QCOMPARE(spy.count(), 0);
+}
+
+void TestExecuteCommand::custom_unknownPageSendsNothing()
+{
+    BusSpy spy;
+    QVERIFY(spy.listen(m_frame->frameId(), QList<QByteArray>{"AcountType", "99"}));
+    QVERIFY(m_frame->executeCommand(QStringLiteral("custom:没有的页面:2"), QString()));
+    QVERIFY(m_frame->viewPages().isEmpty());
+    BusSpy::drain(100);
+    QCOMPARE(spy.count(), 0);
+}
+
+// --- "account" -------------------------------------------------------------------
+
+void TestExecuteCommand::account_switchRestarts()
+{
+    CHostGlobal &global = CHostGlobal::instance();
+    Quillon::QuoteUserInfo user;
+    user.user = "demo";
+    user.autoLogin = true;
+    QVERIFY(global.systemConfig().addUser(user));
+    global.systemConfig().setCurrentUser(QStringLiteral("demo"));
+    QVERIFY(global.systemConfig().getCurrentUser().autoLogin);
+
+    m_frame->setAttribute(Qt::WA_DeleteOnClose);
+    QVERIFY(m_frame->executeCommand(QStringLiteral("account:1"), QString()));
+    QCOMPARE(global.systemConfig().getCurrentUser().user, std::string("demo"));
+    QVERIFY(!global.systemConfig().getCurrentUser().autoLogin);
+    QVERIFY(global.restartFlag());
+    QVERIFY(global.quittingFlag());
+    QCOMPARE(m_frame->asked, 0);
+    QTRY_VERIFY(!m_frame);
+}
+
+void TestExecuteCommand::account_closeAsksOnPrimary()
+{
+    m_frame->answer = QMessageBox::Cancel;
+    QVERIFY(m_frame->executeCommand(QStringLiteral("account:2"), QString()));
+    QCOMPARE(m_frame->asked, 1);
+    QVERIFY(m_frame->isVisible());
+
+    // A secondary window closes without a question.
+    QPointer<TestFrame> secondary = new TestFrame(QGuiApplication::primaryScreen());
+    secondary->setAttribute(Qt::WA_DeleteOnClose);
+    QVERIFY(secondary->executeCommand(QStringLiteral("account:2"), QString()));
+    QCOMPARE(secondary ? secondary->asked : 0, 0);
+    QTRY_VERIFY(!secondary);
+}
+
+// --- "help" ----------------------------------------------------------------------
+
+void TestExecuteCommand::help_opensFiles_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("manual") << "help:1" << "web/help/manual.html";
+    QTest::newRow("shortcuts") << "HELP:4" << "web/help/shortcuts.html";
+}
+
+void TestExecuteCommand::help_opensFiles()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, file);
+    QVERIFY(m_frame->executeCommand(text, QString()));
+    QCOMPARE(m_openedUrls.size(), 1);
+    QVERIFY(m_openedUrls.first().isLocalFile());
+    QCOMPARE(m_openedUrls.first().toLocalFile(), QCoreApplication::applicationDirPath() + QLatin1Char('/') + file);
+}
+
+void TestExecuteCommand::help_withoutWebFunction()
+{
+    QVERIFY(loadTradeLibrary());
+    QVERIFY(m_frame->executeCommand(QStringLiteral("trade"), QString()));
+    FrameFixture::useFolders(m_bareSystemDir.path(), m_userDir);
+
+    QVERIFY(!m_frame->executeCommand(QStringLiteral("help:1"), QString()));
+    QVERIFY(!m_frame->executeCommand(QStringLiteral("help:4"), QString()));
+    QVERIFY(m_openedUrls.isEmpty());
+    QVERIFY(m_frame->tradeWindow()->isVisible());
+
+    FrameFixture::useFolders(m_systemDir.path(), m_userDir);
+}
+
+HOST_TEST_MAIN(TestExecuteCommand)
+#include "tst_executecommand.moc"
