@@ -648,11 +648,6 @@ private slots:
     void skinImages()
     {
         static const QStringList pending = {
-            "panel/Trend", "panel/KLine", "panel/ChartTabs", "panel/Quote", "panel/OrderBook",
-            "panel/Ticks", "panel/PriceTable", "panel/Profile", "panel/FastOrder", "panel/Positions",
-            "panel/Asset", "panel/TradeTemplate", "panel/WatchTemplate", "panel/ResearchTemplate",
-            "toolButton/Zxg", "toolButton/Trend", "toolButton/FastOrder",
-            "toolbox/FastOrder", "toolbox/Trend", "toolbox/Setting", "toolbox/Account",
         };
         QFETCH(QString, image);
         QString error;

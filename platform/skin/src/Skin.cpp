@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QLoggingCategory>
+#include <QPalette>
 #include <QPainter>
 #include <QPixmap>
 #include <QSet>
@@ -50,6 +51,8 @@ struct CSkin::Private
     int skin = -1;
     int style = -1;
     bool appSheetSet = false;
+    bool appPaletteSet = false;
+    QPalette savedPalette;
     mutable QHash<QString, QImage> images;  // decoded on first use
     mutable QSet<QString> reported;         // keys already reported missing
 
@@ -87,9 +90,52 @@ struct CSkin::Private
     {
         if (QApplication *app = widgetApp()) {
             const SkinTheme *t = theme();
+            // The palette gives every plain dialog the skin's window and text colours without a
+            // style sheet background, which would paint under widgets that paint themselves.
+            if (t) {
+                if (!appPaletteSet)
+                    savedPalette = QApplication::palette();
+                QApplication::setPalette(skinPalette(*t, savedPalette));
+                appPaletteSet = true;
+            }
             app->setStyleSheet(t ? t->styleSheet : QString());
             appSheetSet = t != nullptr;
         }
+    }
+
+    void restoreApplicationPalette()
+    {
+        if (appPaletteSet && widgetApp())
+            QApplication::setPalette(savedPalette);
+        appPaletteSet = false;
+    }
+
+    static QPalette skinPalette(const SkinTheme &t, QPalette palette)
+    {
+        const struct { QPalette::ColorRole role; const char *key; const char *disabledKey; } roles[] = {
+            {QPalette::Window, "PopupClient", nullptr},
+            {QPalette::WindowText, "PanelText", "PlaceholderText"},
+            {QPalette::Base, "PanelClient", "PanelItemBg"},
+            {QPalette::AlternateBase, "PanelItemBg", nullptr},
+            {QPalette::Text, "PanelTitle", "PlaceholderText"},
+            {QPalette::Button, "ToolButtonBG", nullptr},
+            {QPalette::ButtonText, "ToolButtonFG", "PlaceholderText"},
+            {QPalette::Highlight, "MultiTreeViewSelectBackground", nullptr},
+            {QPalette::HighlightedText, "MultiTreeViewSelectForeground", nullptr},
+            {QPalette::ToolTipBase, "PopupClient", nullptr},
+            {QPalette::ToolTipText, "PanelTitle", nullptr},
+            {QPalette::Link, "LinkColor", nullptr},
+            {QPalette::PlaceholderText, "PlaceholderText", nullptr},
+        };
+        for (const auto &entry : roles) {
+            if (const QColor *c = t.colors.find(QString::fromLatin1(entry.key)))
+                palette.setColor(entry.role, *c);
+            if (entry.disabledKey) {
+                if (const QColor *c = t.colors.find(QString::fromLatin1(entry.disabledKey)))
+                    palette.setColor(QPalette::Disabled, entry.role, *c);
+            }
+        }
+        return palette;
     }
 };
 
@@ -144,6 +190,7 @@ void CSkin::Cleanup()
     if (d->appSheetSet && widgetApp())
         widgetApp()->setStyleSheet(QString());
     d->appSheetSet = false;
+    d->restoreApplicationPalette();
     d->loaded = false;
     d->root.clear();
     d->index = SkinIndex();

@@ -8,6 +8,14 @@
 
 namespace SkinGen {
 
+namespace {
+const int kPageWidth = 396;
+const int kPageHeight = 200;
+// Side of the glyph on a 30 px tile and a 32 px badge.
+const double kTileGlyph = 18;
+const double kBadgeGlyph = 20;
+} // namespace
+
 const QVector<ImageSpec> &imageTable()
 {
     static const QVector<ImageSpec> table = {
@@ -119,6 +127,32 @@ const QVector<ImageSpec> &imageTable()
         {"menu/Ticks", 16, 16, 1, Glyph::ListLines, Normal},
         {"menu/Trade", 16, 16, 1, Glyph::Swap, Normal},
         {"menu/Trend", 16, 16, 1, Glyph::LineChart, Normal},
+        // Panel toolbox tiles (shown unscaled at 30 x 30).
+        {"panel/Trend", 30, 30, 1, Glyph::LineChart, Pressed, Decor::Tile},
+        {"panel/KLine", 30, 30, 1, Glyph::Candles, Pressed, Decor::Tile},
+        {"panel/ChartTabs", 30, 30, 1, Glyph::Layout, Pressed, Decor::Tile},
+        {"panel/Quote", 30, 30, 1, Glyph::ListLines, Pressed, Decor::Tile},
+        {"panel/OrderBook", 30, 30, 1, Glyph::Table, Pressed, Decor::Tile},
+        {"panel/Ticks", 30, 30, 1, Glyph::ListLines, Pressed, Decor::Tile},
+        {"panel/PriceTable", 30, 30, 1, Glyph::Table, Pressed, Decor::Tile},
+        {"panel/Profile", 30, 30, 1, Glyph::Document, Pressed, Decor::Tile},
+        {"panel/FastOrder", 30, 30, 1, Glyph::Swap, Pressed, Decor::Tile, "UP"},
+        {"panel/Positions", 30, 30, 1, Glyph::Table, Pressed, Decor::Tile, "UP"},
+        {"panel/Asset", 30, 30, 1, Glyph::User, Pressed, Decor::Tile, "UP"},
+        // Template gallery pictures: a sketch of the page, at about the size a gallery tile
+        // gives its picture, so the unsmoothed scaling stays close to 1:1.
+        {"panel/TradeTemplate", kPageWidth, kPageHeight, 1, Glyph::PageTrade, Normal},
+        {"panel/WatchTemplate", kPageWidth, kPageHeight, 1, Glyph::PageWatch, Normal},
+        {"panel/ResearchTemplate", kPageWidth, kPageHeight, 1, Glyph::PageResearch, Normal},
+        // Tool buttons of floating panel dialogs.
+        {"toolButton/Zxg", 16, 16, 1, Glyph::Star, Normal},
+        {"toolButton/Trend", 16, 16, 1, Glyph::LineChart, Normal},
+        {"toolButton/FastOrder", 16, 16, 1, Glyph::Swap, Normal},
+        // Palette buttons.
+        {"toolbox/FastOrder", 32, 32, 1, Glyph::Swap, Normal, Decor::Badge, "UP"},
+        {"toolbox/Trend", 32, 32, 1, Glyph::LineChart, Pressed, Decor::Badge},
+        {"toolbox/Setting", 32, 32, 1, Glyph::Gear, Normal, Decor::Badge, "ImageGlyph"},
+        {"toolbox/Account", 32, 32, 1, Glyph::User, Normal, Decor::Badge, "ToolButtonAccount"},
     };
     return table;
 }
@@ -533,6 +567,19 @@ void drawGlyph(QPainter &g, Glyph glyph, int state, const Palette &p)
         g.drawLine(QPointF(10.5, 2.5), QPointF(14.5, 2.5));
         g.drawLine(QPointF(1.5, 13.5), QPointF(5.5, 13.5));
         break;
+    case Glyph::Star: {
+        QPolygonF star;
+        for (int i = 0; i < 10; ++i) {
+            const double r = i % 2 ? 2.9 : 6.9;
+            const double a = -M_PI / 2 + i * M_PI / 5;
+            star << QPointF(8 + r * qCos(a), 8.6 + r * qSin(a));
+        }
+        const QColor c = pick(p, "ZxgTxt");
+        g.setPen(strokePen(c, 1.0));
+        g.setBrush(c);
+        g.drawPolygon(star);
+        break;
+    }
     case Glyph::Layout:
         g.setPen(strokePen(fg, 1.3));
         g.drawRoundedRect(QRectF(1.5, 2, 13, 12), 1.5, 1.5);
@@ -542,6 +589,270 @@ void drawGlyph(QPainter &g, Glyph glyph, int state, const Palette &p)
     default:
         break;
     }
+}
+
+// Miniature of a page for the template gallery: captioned panels on the page background,
+// each with a hint of its content. Positions are fractions of the page, snapped to pixels.
+class PageSketch
+{
+public:
+    PageSketch(QPainter &g, const Palette &p, const QSize &size) : m_g(g), m_p(p), m_size(size)
+    {
+        const QRectF page(0.5, 0.5, size.width() - 1, size.height() - 1);
+        m_g.setPen(QPen(pick(p, "PopupBorder"), 1));
+        m_g.setBrush(pick(p, "PanelBorder"));
+        m_g.drawRoundedRect(page, 4, 4);
+        // The main frame's tab strip along the top.
+        const QRect bar(1, 1, size.width() - 2, kBar);
+        m_g.setPen(Qt::NoPen);
+        m_g.setBrush(pick(p, "MainFrameCaption"));
+        m_g.drawRoundedRect(QRectF(bar), 3, 3);
+        m_g.fillRect(QRect(bar.left(), bar.bottom() - 3, bar.width(), 4), pick(p, "MainFrameCaption"));
+        for (int i = 0; i < 3; ++i) {
+            const QRect tab(8 + i * 42, 5, 34, 4);
+            m_g.setBrush(i == 0 ? pick(p, "PanelTitle") : faded("PanelText", 0.5));
+            m_g.drawRoundedRect(QRectF(tab), 2, 2);
+            if (i == 0)
+                m_g.fillRect(QRect(tab.left(), kBar - 1, tab.width(), 2), pick(p, "QTabBarSelectLine"));
+        }
+    }
+
+    // A panel covering the given fractions of the area below the tab strip; returns its client.
+    QRect panel(double x0, double y0, double x1, double y1)
+    {
+        const int gap = 3;
+        const int top = kBar + 1 + gap, w = m_size.width() - 2 * gap, h = m_size.height() - top - gap;
+        const int left = gap + qRound(x0 * w) + (x0 > 0 ? gap / 2 : 0);
+        const int right = gap + qRound(x1 * w) - (x1 < 1 ? (gap + 1) / 2 : 0);
+        const int upper = top + qRound(y0 * h) + (y0 > 0 ? gap / 2 : 0);
+        const int lower = top + qRound(y1 * h) - (y1 < 1 ? (gap + 1) / 2 : 0);
+        const QRect r(QPoint(left, upper), QPoint(right - 1, lower - 1));
+        m_g.fillRect(r, pick(m_p, "PanelClient"));
+        const QRect caption(r.left(), r.top(), r.width(), 11);
+        m_g.fillRect(caption, pick(m_p, "PanelCaption"));
+        m_g.setPen(Qt::NoPen);
+        m_g.setBrush(faded("PanelTitle", 0.7));
+        m_g.drawRoundedRect(QRectF(r.left() + 5, r.top() + 4, qMin(28, r.width() / 3), 3), 1.5, 1.5);
+        return r.adjusted(5, 11 + 5, -5, -5);
+    }
+
+    void lineChart(const QRect &r)
+    {
+        static const double values[] = {0.55, 0.5, 0.62, 0.58, 0.7, 0.66, 0.48, 0.52, 0.4, 0.46,
+                                        0.35, 0.42, 0.3, 0.36, 0.25, 0.32, 0.22};
+        const int n = int(sizeof values / sizeof *values);
+        gridLines(r, 3);
+        QPolygonF line;
+        for (int i = 0; i < n; ++i)
+            line << QPointF(r.left() + r.width() * i / double(n - 1), r.top() + r.height() * values[i]);
+        QPolygonF area = line;
+        area << QPointF(r.right() + 1, r.bottom() + 1) << QPointF(r.left(), r.bottom() + 1);
+        QLinearGradient fill(0, r.top(), 0, r.bottom());
+        fill.setColorAt(0, faded("ImageAccent", 0.35));
+        fill.setColorAt(1, faded("ImageAccent", 0.0));
+        m_g.setPen(Qt::NoPen);
+        m_g.setBrush(fill);
+        m_g.drawPolygon(area);
+        m_g.setPen(strokePen(pick(m_p, "ImageAccent"), 2));
+        m_g.setBrush(Qt::NoBrush);
+        m_g.drawPolyline(line);
+        // The average line.
+        m_g.setPen(strokePen(pick(m_p, "ImageWarn"), 1.2));
+        m_g.drawLine(QPointF(r.left(), r.top() + r.height() * 0.5), QPointF(r.right(), r.top() + r.height() * 0.38));
+    }
+
+    void candles(const QRect &r)
+    {
+        // Fractions of the price area from the top: a smaller fraction is a higher price.
+        static const double opens[] = {0.62, 0.5, 0.58, 0.42, 0.52, 0.36, 0.46, 0.3, 0.4, 0.28, 0.38, 0.22, 0.3, 0.18};
+        static const double closes[] = {0.5, 0.6, 0.42, 0.54, 0.36, 0.48, 0.3, 0.42, 0.26, 0.4, 0.24, 0.34, 0.16, 0.28};
+        const int n = int(sizeof opens / sizeof *opens);
+        const QRect price(r.left(), r.top(), r.width(), r.height() * 3 / 4 - 3);
+        const QRect volume(r.left(), price.bottom() + 5, r.width(), r.bottom() - price.bottom() - 4);
+        gridLines(price, 3);
+        const double step = r.width() / double(n);
+        const int body = qMax(3, int(step * 0.55));
+        for (int i = 0; i < n; ++i) {
+            const double open = opens[i], close = closes[i];
+            const bool up = close < open;  // smaller fraction = higher price
+            const QColor c = pick(m_p, up ? "UP" : "DOWN");
+            const int x = r.left() + qRound(step * i + (step - body) / 2);
+            const int y0 = price.top() + qRound(price.height() * qMin(open, close));
+            const int y1 = price.top() + qRound(price.height() * qMax(open, close));
+            m_g.fillRect(QRect(x + body / 2, y0 - 4, 1, y1 - y0 + 9), c);
+            m_g.fillRect(QRect(x, y0, body, qMax(2, y1 - y0)), c);
+            const int v = qRound(volume.height() * (0.35 + 0.6 * ((i * 7) % 5) / 4.0));
+            m_g.fillRect(QRect(x, volume.bottom() + 1 - v, body, v), faded(up ? "UP" : "DOWN", 0.6));
+        }
+    }
+
+    // Rows of a list: a name at the left, a figure at the right in the colour of its change.
+    void rows(const QRect &r, int count, bool figures)
+    {
+        const double pitch = r.height() / double(count);
+        for (int i = 0; i < count; ++i) {
+            const int y = r.top() + qRound(pitch * i + pitch / 2) - 1;
+            m_g.setPen(Qt::NoPen);
+            m_g.setBrush(faded("PanelText", 0.55));
+            m_g.drawRoundedRect(QRectF(r.left(), y, r.width() * (0.2 + 0.05 * (i % 3)), 3), 1.5, 1.5);
+            if (figures) {
+                m_g.setBrush(faded("PanelText", 0.35));
+                m_g.drawRoundedRect(QRectF(r.left() + r.width() * 0.42, y, r.width() * 0.16, 3), 1.5, 1.5);
+            }
+            const double w = r.width() * (0.14 + 0.04 * ((i * 5) % 3));
+            m_g.setBrush(pick(m_p, (i * 3) % 5 < 3 ? "UP" : "DOWN"));
+            m_g.drawRoundedRect(QRectF(r.right() + 1 - w, y, w, 3), 1.5, 1.5);
+        }
+    }
+
+    void table(const QRect &r, int count)
+    {
+        const QRect header(r.left() - 5, r.top() - 5, r.width() + 10, 9);
+        m_g.fillRect(header, pick(m_p, "PanelItemBg"));
+        const QRect body(r.left(), header.bottom() + 4, r.width(), r.bottom() - header.bottom() - 3);
+        for (int c = 0; c < 4; ++c) {
+            m_g.setPen(Qt::NoPen);
+            m_g.setBrush(faded("PanelText", 0.45));
+            m_g.drawRoundedRect(QRectF(r.left() + r.width() * c / 4.0, header.top() + 3, r.width() / 8.0, 3), 1.5, 1.5);
+        }
+        const double pitch = body.height() / double(count);
+        for (int i = 0; i < count; ++i) {
+            const int y = body.top() + qRound(pitch * i + pitch / 2) - 1;
+            for (int c = 0; c < 4; ++c) {
+                const char *key = c == 3 ? ((i % 3) ? "UP" : "DOWN") : "PanelText";
+                m_g.setBrush(c == 3 ? pick(m_p, key) : faded(key, c == 0 ? 0.6 : 0.35));
+                m_g.drawRoundedRect(QRectF(r.left() + r.width() * c / 4.0, y, r.width() * (c == 0 ? 0.16 : 0.12), 3), 1.5, 1.5);
+            }
+            if (i + 1 < count)
+                m_g.fillRect(QRect(r.left(), body.top() + qRound(pitch * (i + 1)), r.width(), 1), pick(m_p, "PanelBorder"));
+        }
+    }
+
+    // Five asks over five bids, each with a volume bar.
+    void orderBook(const QRect &r)
+    {
+        const double pitch = r.height() / 11.0;
+        for (int i = 0; i < 11; ++i) {
+            const int y = r.top() + qRound(pitch * i + pitch / 2) - 1;
+            if (i == 5) {
+                m_g.fillRect(QRect(r.left(), y + 1, r.width(), 1), pick(m_p, "PanelBorder"));
+                continue;
+            }
+            const bool ask = i < 5;
+            const double w = r.width() * (0.15 + 0.12 * ((i * 7) % 5) / 2.0);
+            m_g.fillRect(QRectF(r.right() + 1 - w, y - 1, w, 5), faded(ask ? "DOWN" : "UP", 0.25));
+            m_g.setPen(Qt::NoPen);
+            m_g.setBrush(faded("PanelText", 0.5));
+            m_g.drawRoundedRect(QRectF(r.left(), y, r.width() * 0.16, 3), 1.5, 1.5);
+            m_g.setBrush(pick(m_p, ask ? "DOWN" : "UP"));
+            m_g.drawRoundedRect(QRectF(r.left() + r.width() * 0.3, y, r.width() * 0.2, 3), 1.5, 1.5);
+        }
+    }
+
+    // Two fields and the buy and sell buttons.
+    void orderForm(const QRect &r)
+    {
+        const int field = 12, gap = 6;
+        for (int i = 0; i < 2; ++i) {
+            const QRectF f(r.left() + 0.5, r.top() + i * (field + gap) + 0.5, r.width() - 1, field);
+            m_g.setPen(QPen(pick(m_p, "PopupBorder"), 1));
+            m_g.setBrush(pick(m_p, "PanelItemBg"));
+            m_g.drawRoundedRect(f, 2, 2);
+            m_g.setPen(Qt::NoPen);
+            m_g.setBrush(faded("PanelText", 0.5));
+            m_g.drawRoundedRect(QRectF(f.left() + 5, f.center().y() - 1.5, f.width() * 0.3, 3), 1.5, 1.5);
+        }
+        const int top = r.top() + 2 * (field + gap) + 2;
+        const int w = (r.width() - gap) / 2;
+        const int h = qMin(16, r.bottom() - top);
+        m_g.setBrush(pick(m_p, "UP"));
+        m_g.drawRoundedRect(QRectF(r.left(), top, w, h), 2, 2);
+        m_g.setBrush(pick(m_p, "DOWN"));
+        m_g.drawRoundedRect(QRectF(r.left() + w + gap, top, w, h), 2, 2);
+    }
+
+    void document(const QRect &r)
+    {
+        m_g.setPen(Qt::NoPen);
+        m_g.setBrush(faded("PanelTitle", 0.8));
+        m_g.drawRoundedRect(QRectF(r.left(), r.top(), r.width() * 0.45, 4), 2, 2);
+        const int lines = qMax(1, (r.height() - 10) / 9);
+        for (int i = 0; i < lines; ++i) {
+            const double w = (i % 4 == 3) ? 0.55 : 0.92 - 0.06 * (i % 3);
+            m_g.setBrush(faded("PanelText", 0.4));
+            m_g.drawRoundedRect(QRectF(r.left(), r.top() + 12 + i * 9, r.width() * w, 3), 1.5, 1.5);
+        }
+    }
+
+private:
+    static constexpr int kBar = 14;
+
+    QColor faded(const char *key, double alpha) const
+    {
+        QColor c = pick(m_p, key);
+        c.setAlphaF(alpha);
+        return c;
+    }
+
+    void gridLines(const QRect &r, int count)
+    {
+        for (int i = 1; i <= count; ++i)
+            m_g.fillRect(QRect(r.left(), r.top() + r.height() * i / (count + 1), r.width(), 1), pick(m_p, "PanelBorder"));
+    }
+
+    QPainter &m_g;
+    const Palette &m_p;
+    QSize m_size;
+};
+
+void paintPage(QPainter &g, Glyph glyph, const QSize &size, const Palette &p)
+{
+    PageSketch page(g, p, size);
+    switch (glyph) {
+    case Glyph::PageTrade:
+        page.lineChart(page.panel(0, 0, 0.62, 0.58));
+        page.table(page.panel(0, 0.58, 0.62, 1), 3);
+        page.orderForm(page.panel(0.62, 0, 1, 0.45));
+        page.orderBook(page.panel(0.62, 0.45, 1, 1));
+        break;
+    case Glyph::PageWatch:
+        page.rows(page.panel(0, 0, 0.6, 1), 9, true);
+        page.lineChart(page.panel(0.6, 0, 1, 0.55));
+        page.rows(page.panel(0.6, 0.55, 1, 1), 4, false);
+        break;
+    default:
+        page.candles(page.panel(0, 0, 0.64, 0.68));
+        page.document(page.panel(0, 0.68, 0.64, 1));
+        page.document(page.panel(0.64, 0, 1, 0.5));
+        page.table(page.panel(0.64, 0.5, 1, 1), 3);
+        break;
+    }
+}
+
+// A glyph set on a tile or a badge (see Decor).
+void paintDecorated(QPainter &g, const ImageSpec &spec, int state, const Palette &p)
+{
+    const QRectF box(0, 0, spec.width, spec.height);
+    const QColor tint = pick(p, spec.tint);
+    const double radius = qMin(spec.width, spec.height) * 0.22;
+    Palette glyphs = p;
+    g.setPen(Qt::NoPen);
+    if (spec.decor == Decor::Tile) {
+        QColor back = tint;
+        back.setAlphaF(0.16);
+        g.setBrush(back);
+        g.drawRoundedRect(box, radius, radius);
+        glyphs.insert(QStringLiteral("ImageAccent"), tint);
+    } else {
+        g.setBrush(tint);
+        g.drawRoundedRect(box, radius, radius);
+        for (const char *key : {"ImageGlyph", "ImageGlyphHover", "ImageAccent"})
+            glyphs.insert(QString::fromLatin1(key), QColor(Qt::white));
+    }
+    const double side = spec.decor == Decor::Tile ? kTileGlyph : kBadgeGlyph;
+    g.translate((spec.width - side) / 2.0, (spec.height - side) / 2.0);
+    g.scale(side / 16.0, side / 16.0);
+    drawGlyph(g, spec.glyph, state, glyphs);
 }
 
 // Glyphs drawn at their own size rather than on the 16 x 16 grid.
@@ -609,6 +920,11 @@ bool paintFree(QPainter &g, const ImageSpec &spec, int state, const Palette &p)
         g.fillRect(box, grad);
         return true;
     }
+    case Glyph::PageTrade:
+    case Glyph::PageWatch:
+    case Glyph::PageResearch:
+        paintPage(g, spec.glyph, box.size().toSize(), p);
+        return true;
     case Glyph::ItemBackground:
         g.setPen(Qt::NoPen);
         g.setBrush(pick(p, "ImageBackPressed"));
@@ -633,7 +949,9 @@ QImage paintImage(const ImageSpec &spec, const Palette &palette)
         g.save();
         g.translate(frame * spec.width, 0);
         g.setClipRect(QRect(0, 0, spec.width, spec.height));
-        if (!paintFree(g, spec, state, palette)) {
+        if (spec.decor != Decor::Plain) {
+            paintDecorated(g, spec, state, palette);
+        } else if (!paintFree(g, spec, state, palette)) {
             const double side = qMin(spec.width, spec.height);
             g.translate((spec.width - side) / 2.0, (spec.height - side) / 2.0);
             g.scale(side / 16.0, side / 16.0);

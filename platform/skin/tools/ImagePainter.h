@@ -16,7 +16,15 @@ enum class Glyph {
     DownArrow, Gear, Help, User, Message, Bell, Menu, Refresh, Group, Save, Toolbox, Plus,
     EmptyView, Trash, Export, Pencil, LoginButton, Power, Chat, Penguin, Bird, Swap,
     Eye, EyeOpen, SwitchOn, SwitchOff, Search, BarBackground, ItemBackground,
-    LineChart, Candles, Document, Table, ListLines, Formula, Windows, Layout,
+    LineChart, Candles, Document, Table, ListLines, Formula, Windows, Layout, Star,
+    PageTrade, PageWatch, PageResearch,
+};
+
+// How a glyph is set on its image.
+enum class Decor {
+    Plain,  // the glyph alone
+    Tile,   // on a softly tinted rounded square, in the tint colour
+    Badge,  // white, on a rounded square filled with the tint colour
 };
 
 // Frame states of a strip, left to right.
@@ -30,6 +38,8 @@ struct ImageSpec
     int frames;        // frames laid out left to right
     Glyph glyph;
     int state;         // state of a single-frame image (a "selected" variant uses Hover)
+    Decor decor = Decor::Plain;
+    const char *tint = "ImageAccent";  // colour key of a tile or badge
 };
 
 const QVector<ImageSpec> &imageTable();

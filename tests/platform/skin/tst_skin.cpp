@@ -4,12 +4,17 @@
 
 #include <Skin.h>
 
+#include <QDialog>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFontInfo>
+#include <QHBoxLayout>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <functional>
@@ -97,6 +102,19 @@ const struct { Kind kind; const char *key; } kKeys[] = {
     {Kind::Icon, "toolButton/ToolBoxIcon"}, {Kind::Icon, "Search"},
 };
 
+// Images shown unscaled (tiles, tool buttons, palette icons): their size is part of the art.
+const struct { const char *key; int width; int height; } kSizedImages[] = {
+    {"panel/Trend", 30, 30}, {"panel/KLine", 30, 30}, {"panel/ChartTabs", 30, 30}, {"panel/Quote", 30, 30},
+    {"panel/OrderBook", 30, 30}, {"panel/Ticks", 30, 30}, {"panel/PriceTable", 30, 30}, {"panel/Profile", 30, 30},
+    {"panel/FastOrder", 30, 30}, {"panel/Positions", 30, 30}, {"panel/Asset", 30, 30},
+    {"toolButton/Zxg", 16, 16}, {"toolButton/Trend", 16, 16}, {"toolButton/FastOrder", 16, 16},
+    {"toolbox/FastOrder", 32, 32}, {"toolbox/Trend", 32, 32}, {"toolbox/Setting", 32, 32},
+    {"toolbox/Account", 32, 32},
+};
+
+// Gallery pictures are scaled into their tile; a landscape sketch of any size will do.
+const char *const kTemplatePictures[] = {"panel/TradeTemplate", "panel/WatchTemplate", "panel/ResearchTemplate"};
+
 // Images the program draws as strips of equal frames side by side.
 const struct { const char *key; int frames; } kStrips[] = {{"setting.png", 3}, {"close.png", 3}};
 
@@ -141,6 +159,14 @@ QImage blankCanvas(int w = 40, int h = 40)
 const QColor kMagenta(0xff, 0x00, 0xff);
 
 } // namespace
+
+// Stands for the program's own buttons that paint themselves through the skin.
+class PaintedButton : public QPushButton
+{
+    Q_OBJECT
+protected:
+    void paintEvent(QPaintEvent *) override {}
+};
 
 class TestSkin : public QObject
 {
@@ -266,6 +292,15 @@ private slots:
                         missing << "image " + key;
                     break;
                 }
+            }
+            for (const auto &entry : kSizedImages) {
+                if (!skin.hasImage(entry.key) || skin.GetBitmapSize(entry.key) != QSize(entry.width, entry.height))
+                    missing << QStringLiteral("image %1 at %2 x %3").arg(entry.key).arg(entry.width).arg(entry.height);
+            }
+            for (const char *key : kTemplatePictures) {
+                const QSize size = skin.GetBitmapSize(key);
+                if (!skin.hasImage(key) || size.width() <= size.height())
+                    missing << QStringLiteral("picture ") + key;
             }
             QVERIFY2(missing.isEmpty(), qPrintable(name + ": " + missing.join(", ")));
             for (const auto &strip : kStrips) {
@@ -446,6 +481,58 @@ private slots:
         QCOMPARE(spy.count(), 1);
         QCOMPARE(skin.styleName(), compact);
         QVERIFY(skin.GetFont("Title").pixelSize() < standard);
+    }
+
+    void styleSheetLeavesSkinPaintedButtonsAlone()
+    {
+        // Caption and image buttons are QPushButton subclasses with fixed sizes; a padding or
+        // minimum width meant for the dialogs' text buttons would stretch them.
+        CSkin &skin = CSkin::Instance();
+        QVERIFY(skin.Load(shippedSkin()));
+        for (const QString &name : skin.SupportSkinTypes()) {
+            QVERIFY(skin.ChangeSkin(name));
+            QDialog box;
+            box.setObjectName(QStringLiteral("CMessageBox"));
+            auto *layout = new QHBoxLayout(&box);
+            auto *painted = new PaintedButton;
+            painted->setFixedSize(16, 16);
+            auto *plain = new QPushButton(QStringLiteral("确定"));
+            layout->addWidget(painted);
+            layout->addWidget(plain);
+            box.ensurePolished();
+            painted->ensurePolished();
+            plain->ensurePolished();
+            box.adjustSize();
+            QCOMPARE(painted->size(), QSize(16, 16));
+            QVERIFY(plain->minimumWidth() >= 70);
+            // The form disables the message text; it must still read as text, not as a hint.
+            auto *msg = new QLabel(QStringLiteral("提示"), &box);
+            msg->setObjectName(QStringLiteral("msg"));
+            msg->setEnabled(false);
+            msg->ensurePolished();
+            QCOMPARE(msg->palette().color(QPalette::Disabled, QPalette::WindowText), skin.GetColor("PanelTitle"));
+        }
+    }
+
+    void paletteFollowsTheSkinAndIsRestored()
+    {
+        // Plain dialogs take window and text colours from the palette, not from a style sheet
+        // background (which would paint under widgets that paint themselves).
+        const QPalette before = QApplication::palette();
+        CSkin &skin = CSkin::Instance();
+        QVERIFY(skin.Load(shippedSkin()));
+        for (const QString &name : skin.SupportSkinTypes()) {
+            QVERIFY(skin.ChangeSkin(name));
+            const QPalette palette = QApplication::palette();
+            QCOMPARE(palette.color(QPalette::Window), skin.GetColor("PopupClient"));
+            QCOMPARE(palette.color(QPalette::WindowText), skin.GetColor("PanelText"));
+            QCOMPARE(palette.color(QPalette::Base), skin.GetColor("PanelClient"));
+            QCOMPARE(palette.color(QPalette::Highlight), skin.GetColor("MultiTreeViewSelectBackground"));
+        }
+        QVERIFY(!skin.styleSheet().contains(QRegularExpression(QStringLiteral("(^|\\})\\s*QDialog\\s*\\{"))));
+        skin.Cleanup();
+        QCOMPARE(QApplication::palette().color(QPalette::Window), before.color(QPalette::Window));
+        QCOMPARE(QApplication::palette().color(QPalette::Text), before.color(QPalette::Text));
     }
 
     void setStyleSheetHonoursTheOptOut()
