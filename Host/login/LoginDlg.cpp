@@ -1,0 +1,534 @@
+#include "LoginDlg.h"
+
+#include "HostGlobal.h"
+#include "JsonConvert.h"
+#include "MessageBox.h"
+
+#include <QAbstractItemView>
+#include <QButtonGroup>
+#include <QCompleter>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
+#include <QThread>
+
+#include <revod/revod.h>
+
+static void initLoginResources()
+{
+    Q_INIT_RESOURCE(login);
+}
+
+namespace {
+
+const char kProgressStyle[] = "QProgressBar{border:none;background:#c3ddee;border-radius:2px;}"
+                              "QProgressBar::chunk{background:#0a91e4;border-radius:2px;}";
+
+QString member(const QJsonObject &o, const char *key)
+{
+    return o.value(QLatin1String(key)).toString();
+}
+
+int number(const QJsonObject &o, const char *key)
+{
+    return o.value(QLatin1String(key)).toInt();
+}
+
+// The box of a refused step: "describe", else the fallback text.
+QString describeOr(const QJsonObject &o, const QString &fallback)
+{
+    const QString describe = member(o, "describe");
+    return describe.isEmpty() ? fallback : describe;
+}
+
+int showWarning(QWidget *parent, const QString &text)
+{
+    return CMessageBox::showMessage(parent, CMessageBox::Warning, text, QMessageBox::Ok);
+}
+
+} // namespace
+
+CLoginDlg::CLoginDlg(Quillon::CQuillonConnection *connection)
+    : CMovableUI<QDialog>(nullptr)
+    , m_connection(connection)
+    , m_ownThread(QThread::currentThread())
+{
+    initLoginResources();
+    setProperty("__disable_style_sheet__", true);
+    m_ui.setupUi(this);
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    WT_FUNC_REGISTERCALLBACK(&CLoginDlg::wtMsgCallback, this);
+    initFromConfig();
+}
+
+CLoginDlg::~CLoginDlg()
+{
+    unregisterCallback();
+}
+
+void CLoginDlg::initFromConfig()
+{
+    Quillon::CSystemConfig &config = CHostGlobal::instance().systemConfig();
+
+    m_ui.labelLogin->setText(tr("登录%1").arg(config.getAppName()));
+    m_current = config.getCurrentUser();
+    m_other = config.getCurrentSubUser();
+
+    m_ui.labelUsername->setPixmap(QPixmap(QStringLiteral(":/login/username.png")));
+    auto *completer = new QCompleter(config.getAllUser(), this);
+    completer->popup()->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 255);"));
+    m_ui.editUsername->setCompleter(completer);
+    m_ui.editUsername->setText(QString::fromStdString(m_current.user));
+
+    m_ui.labelPassword->setPixmap(QPixmap(QStringLiteral(":/login/password.png")));
+    m_ui.editPassword->setEchoMode(QLineEdit::Password);
+    m_ui.editPassword->setText(QString::fromStdString(m_current.password));
+    m_ui.editPassword->setAttribute(Qt::WA_InputMethodEnabled, false);
+
+    m_ui.buttonSaveAccount->setChecked(m_current.savePassword);
+
+    m_ui.progress->setStyleSheet(QLatin1String(kProgressStyle));
+    m_ui.progress->hide();
+
+    m_ui.close->setImages(QStringLiteral("login/Close"), QString(), QString(), QString());
+    m_ui.buttonLogin->setImages(QStringLiteral("login/LoginButton"), QString(), QString(), QString());
+    // The skin's button image is a plain bar: the form's "登录" is its label.
+    m_ui.buttonLogin->setTextVisible(true);
+    m_ui.off_btn->setImages(QStringLiteral("login/off"), QString(), QString(), QString());
+    m_ui.wechat_btn->setImages(QStringLiteral("login/wechat"), QString(), QString(), QString());
+    m_ui.qq_btn->setImages(QStringLiteral("login/qq"), QString(), QString(), QString());
+    m_ui.microblog_btn->setImages(QStringLiteral("login/microblog"), QString(), QString(), QString());
+    m_ui.change_btn->setImages(QStringLiteral("login/change"), QString(), QString(), QString());
+
+    for (QWidget *hidden : {static_cast<QWidget *>(m_ui.wechat_btn), static_cast<QWidget *>(m_ui.qq_btn),
+                            static_cast<QWidget *>(m_ui.microblog_btn), static_cast<QWidget *>(m_ui.change_btn),
+                            static_cast<QWidget *>(m_ui.register_btn), static_cast<QWidget *>(m_ui.forgetPassword_btn),
+                            static_cast<QWidget *>(m_ui.off_btn), static_cast<QWidget *>(m_ui.pushButton_Real),
+                            static_cast<QWidget *>(m_ui.pushButton_Sim)})
+        hidden->hide();
+
+    m_modeGroup = new QButtonGroup(this);
+    m_modeGroup->setExclusive(true);
+    m_modeGroup->addButton(m_ui.pushButton_Real);
+    m_modeGroup->addButton(m_ui.pushButton_Sim);
+    m_ui.pushButton_Real->setCheckable(true);
+    m_ui.pushButton_Sim->setCheckable(true);
+    m_ui.pushButton_Real->setChecked(true);
+
+    if (m_current.simulated) {
+        m_ui.pushButton_Sim->setChecked(true);
+        m_realMode = false;
+        WT_FUNC_REAL_SIM_SWITCH(0, 2);
+    } else {
+        m_ui.pushButton_Real->setChecked(true);
+        m_realMode = true;
+        WT_FUNC_REAL_SIM_SWITCH(1, 2);
+    }
+
+    connect(m_ui.buttonLogin, &QPushButton::clicked, this, &CLoginDlg::onLoginClicked);
+    connect(m_ui.close, &QPushButton::clicked, this, &CLoginDlg::onCloseClicked);
+    connect(m_ui.change_btn, &QPushButton::clicked, this, &CLoginDlg::onChangeLoginPage);
+    connect(m_ui.set_btn, &QPushButton::clicked, this, &CLoginDlg::onSettingsClicked);
+    connect(m_ui.pushButton_Real, &QPushButton::clicked, this, &CLoginDlg::onRealSelected);
+    connect(m_ui.pushButton_Sim, &QPushButton::clicked, this, &CLoginDlg::onSimSelected);
+    connect(m_ui.editUsername, &QLineEdit::textChanged, this, &CLoginDlg::onUserNameEdited);
+    connect(m_ui.editPassword, &QLineEdit::textChanged, this, &CLoginDlg::onPasswordEdited);
+    connect(m_connection, &Quillon::CQuillonConnection::updateCodeListFinished, this, &CLoginDlg::onQuoteReady);
+    connect(m_connection, &Quillon::CQuillonConnection::complete, this, &CLoginDlg::onQuoteComplete);
+
+    raise();
+    show();
+
+    if (m_current.autoLogin) {
+        m_ui.buttonAutoLogin->setChecked(true);
+        onLoginClicked();
+    }
+}
+
+QString CLoginDlg::backgroundImage() const
+{
+    return m_ui.pushButton_Real->isChecked() ? QStringLiteral(":/loginBG.png") : QStringLiteral(":/loginBG_Sim.png");
+}
+
+void CLoginDlg::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(255, 255, 255));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.drawPixmap(0, 0, QPixmap(backgroundImage()));
+}
+
+void CLoginDlg::onUserNameEdited(const QString &text)
+{
+    m_current.user = text.toUtf8().toStdString();
+}
+
+void CLoginDlg::onPasswordEdited(const QString &text)
+{
+    m_current.password = text.toUtf8().toStdString();
+}
+
+void CLoginDlg::onSettingsClicked()
+{
+    CHostGlobal::instance().systemConfig().openConfigDialog();
+}
+
+void CLoginDlg::onRealSelected(bool checked)
+{
+    if (checked && !m_realMode)
+        switchMode(true);
+    update();
+}
+
+void CLoginDlg::onSimSelected(bool checked)
+{
+    if (checked && m_realMode)
+        switchMode(false);
+    update();
+}
+
+void CLoginDlg::switchMode(bool real)
+{
+    m_realMode = real;
+    WT_FUNC_REAL_SIM_SWITCH(real ? 1 : 0, 2);
+
+    Quillon::QuoteUserInfo leaving;
+    leaving.user = m_ui.editUsername->text().trimmed().toUtf8().toStdString();
+    leaving.password = m_ui.editPassword->text().trimmed().toUtf8().toStdString();
+    leaving.savePassword = m_ui.buttonSaveAccount->isChecked();
+    leaving.autoLogin = m_ui.buttonAutoLogin->isChecked();
+    leaving.simulated = real; // going to real trading leaves the simulated account
+
+    const Quillon::QuoteUserInfo shown = m_other;
+    m_ui.editUsername->setText(QString::fromStdString(shown.user));
+    m_ui.editPassword->setText(QString::fromStdString(shown.password));
+    m_ui.buttonSaveAccount->setChecked(shown.savePassword);
+    m_ui.buttonAutoLogin->setChecked(shown.autoLogin);
+
+    m_current = shown;
+    m_other = leaving;
+}
+
+void CLoginDlg::onChangeLoginPage()
+{
+    const bool phone = m_ui.change_btn->isChecked();
+    m_ui.login_page->setVisible(!phone);
+    m_ui.phoneLogin_page->setVisible(phone);
+}
+
+void CLoginDlg::refuseInput(const QString &text, QLineEdit *field)
+{
+    showWarning(this, text);
+    field->setSelection(0, -1);
+    field->setFocus();
+}
+
+void CLoginDlg::onLoginClicked()
+{
+    const QString user = m_ui.editUsername->text().trimmed();
+    const QString password = m_ui.editPassword->text().trimmed();
+    if (user.isEmpty()) {
+        refuseInput(tr("请输入用户名"), m_ui.editUsername);
+        return;
+    }
+    // Only these two: an ideographic space belongs to some account names.
+    if (user.contains(QChar(0x20)) || user.contains(QChar(0x09))) {
+        refuseInput(tr("用户名中不能有空白字符!"), m_ui.editUsername);
+        return;
+    }
+    if (password.isEmpty()) {
+        refuseInput(tr("请输入密码"), m_ui.editPassword);
+        return;
+    }
+    startChain(user.toUtf8(), password.toUtf8());
+}
+
+bool CLoginDlg::quoteOnlyStart()
+{
+    return QFileInfo::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/no_auth"));
+}
+
+void CLoginDlg::startChain(const QByteArray &user, const QByteArray &password)
+{
+    // A new generation: whatever the earlier attempt still has under way is dropped.
+    ++m_generation;
+    connect(m_connection, &Quillon::CQuillonConnection::initializeProgress, this, &CLoginDlg::onInitializeProgress,
+            Qt::UniqueConnection);
+
+    if (quoteOnlyStart()) {
+        connectQuote();
+        return;
+    }
+
+    m_tradeLinkUp = true;
+    m_pushLinkUp = true;
+    Quillon::QuoteUserInfo account;
+    account.user = user.toStdString();
+    account.password = password.toStdString();
+    account.savePassword = m_ui.buttonSaveAccount->isChecked();
+    account.autoLogin = m_ui.buttonAutoLogin->isChecked();
+    account.simulated = m_ui.pushButton_Sim->isChecked();
+    m_current = account;
+
+    m_step = Step::TradeLogin;
+    setStatusText(QStringLiteral("正在登录交易..."));
+    WT_FUNC_LOGIN(user, password, 2);
+}
+
+void CLoginDlg::connectQuote()
+{
+    m_step = Step::QuoteConnecting;
+    if (!m_connection->Connect(QString(), 1)) {
+        m_step = Step::Idle;
+        showWarning(nullptr, m_connection->errorMsg());
+    }
+}
+
+void CLoginDlg::wtMsgCallback(const char *text, void *context)
+{
+    if (!context)
+        return;
+    auto *dialog = static_cast<CLoginDlg *>(context);
+    if (QThread::currentThread() == dialog->m_ownThread) {
+        dialog->OnWtMsgRsp(text);
+        return;
+    }
+    // The text is valid only during this call; the unregistration in the dialog's
+    // destructor waits for this call, and pending queued calls die with the dialog.
+    const QByteArray copy(text ? text : "");
+    const quint32 generation = dialog->m_generation.load();
+    QMetaObject::invokeMethod(
+        dialog, [dialog, copy, generation] { dialog->handleQueued(copy, generation); }, Qt::QueuedConnection);
+}
+
+void CLoginDlg::handleQueued(const QByteArray &text, quint32 generation)
+{
+    if (m_ended) {
+        qDebug() << "CLoginDlg: reply after the dialog ended dropped";
+        return;
+    }
+    if (generation != m_generation.load()) {
+        qDebug() << "CLoginDlg: reply of an earlier login attempt dropped";
+        return;
+    }
+    OnWtMsgRsp(text.constData());
+}
+
+bool CLoginDlg::awaits(Step step, const char *what) const
+{
+    if (m_step == step)
+        return true;
+    qDebug() << "CLoginDlg: unexpected" << what << "ignored in step" << int(m_step);
+    return false;
+}
+
+void CLoginDlg::OnWtMsgRsp(const char *text)
+{
+    qDebug() << "CLoginDlg::OnWtMsgRsp" << (text ? text : "");
+    if (!text || m_ended)
+        return;
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray(text));
+    if (!doc.isObject())
+        return;
+    const QJsonObject reply = doc.object();
+    switch (number(reply, "process_type")) {
+    case 1:
+        if (awaits(Step::TradeLogin, "trade login reply"))
+            onTradeLoginReply(reply);
+        break;
+    case 2:
+        if (awaits(Step::PushLogin, "push login reply"))
+            onPushLoginReply(reply);
+        break;
+    case 102:
+        if (awaits(Step::MenuRights, "menu rights reply"))
+            onMenuRightsReply(reply);
+        break;
+    case 105:
+        if (awaits(Step::CapitalAccounts, "capital accounts reply"))
+            onCapitalAccountsReply(reply);
+        break;
+    case 103:
+        if (awaits(Step::TradeList, "tradeable list reply"))
+            onTradeListReply(reply);
+        break;
+    default:
+        onNotification(reply);
+        break;
+    }
+}
+
+void CLoginDlg::fail(const QString &status, QWidget *boxParent, const QString &boxText)
+{
+    m_step = Step::Idle;
+    setStatusText(status);
+    showWarning(boxParent, boxText);
+}
+
+void CLoginDlg::onTradeLoginReply(const QJsonObject &reply)
+{
+    if (number(reply, "login_status") == 0) {
+        m_step = Step::PushLogin;
+        setStatusText(QStringLiteral("正在登录推送服务..."));
+        WT_FUNC_LOGIN_PUSH(QByteArray::fromStdString(m_current.user), QByteArray::fromStdString(m_current.password), 2);
+        return;
+    }
+    disconnectProgress();
+    const QString describe = member(reply, "describe");
+    qWarning().noquote() << QStringLiteral("登录交易服务:") + describe;
+    fail(QStringLiteral("登录交易服务失败，请重试..."), this,
+         describe.isEmpty() ? QStringLiteral("登录交易服务失败") : describe);
+}
+
+void CLoginDlg::onPushLoginReply(const QJsonObject &reply)
+{
+    if (number(reply, "login_status") != 0) {
+        disconnectProgress();
+        fail(QStringLiteral("登录推送服务失败，请重试..."), nullptr,
+             describeOr(reply, QStringLiteral("登录推送服务失败")));
+        return;
+    }
+    Quillon::CSystemConfig &config = CHostGlobal::instance().systemConfig();
+    Quillon::QuoteUserInfo saved = m_current;
+    if (!saved.savePassword)
+        saved.password.clear();
+    config.addUser(saved);
+    config.setCurrentUser(QString::fromStdString(m_current.user));
+    config.setCurrentSubUser(QString::fromStdString(m_other.user));
+    connectQuote();
+}
+
+void CLoginDlg::onMenuRightsReply(const QJsonObject &reply)
+{
+    if (number(reply, "error_no") != 0) {
+        fail(QStringLiteral("获取菜单权限失败，请重试..."), nullptr, describeOr(reply, member(reply, "error_info")));
+        return;
+    }
+    const QJsonObject menus = QJsonDocument::fromJson(member(reply, "menu_config").toUtf8()).object();
+    qDebug() << "CLoginDlg menu rights" << QJsonDocument(menus).toJson(QJsonDocument::Compact);
+    CHostGlobal::instance().menuRights() = jsonToMenuRights(menus);
+    m_step = Step::CapitalAccounts;
+    setStatusText(QStringLiteral("正在获取资金账号..."));
+    WT_FUNC_QUERYCAPTIALLIST(QByteArray::fromStdString(m_current.user));
+}
+
+void CLoginDlg::onCapitalAccountsReply(const QJsonObject &reply)
+{
+    if (number(reply, "error_no") != 0) {
+        fail(QStringLiteral("获取资金账号失败，请重试..."), nullptr, describeOr(reply, member(reply, "error_info")));
+        return;
+    }
+    m_step = Step::TradeList;
+    setStatusText(QStringLiteral("正在获取可交易品种..."));
+    WT_FUNC_GETTRADESTOCKLIST(QByteArray::fromStdString(m_current.user));
+}
+
+void CLoginDlg::onTradeListReply(const QJsonObject &reply)
+{
+    if (number(reply, "error_no") != 0) {
+        fail(QStringLiteral("获取可交易列表品种，请重试..."), nullptr, describeOr(reply, member(reply, "error_info")));
+        return;
+    }
+    m_step = Step::Accepted;
+    unregisterCallback();
+    accept();
+}
+
+void CLoginDlg::onNotification(const QJsonObject &reply)
+{
+    if (member(reply, "func") != QLatin1String("Connect_Status"))
+        return;
+    const int tradeType = number(reply, "trade_type");
+    if ((tradeType == 1 && m_realMode) || (tradeType == 2 && !m_realMode))
+        return;
+    if (number(reply, "connection_status") != 2)
+        return;
+    const QString both = QStringLiteral("交易/推送服务连接失败，请稍后再试...");
+    switch (number(reply, "connection_type")) {
+    case 2:
+        m_tradeLinkUp = false;
+        setStatusText(m_pushLinkUp ? QStringLiteral("交易服务连接失败，请稍后再试...") : both);
+        break;
+    case 3:
+        m_pushLinkUp = false;
+        setStatusText(m_tradeLinkUp ? QStringLiteral("推送服务连接失败，请稍后再试...") : both);
+        break;
+    default:
+        break;
+    }
+}
+
+void CLoginDlg::onInitializeProgress(const QString &text, int total, int done)
+{
+    if (total < 1) {
+        setStatusText(text);
+        m_ui.progress->hide();
+        return;
+    }
+    const int percent = int(qint64(done) * 100 / total);
+    setStatusText(QStringLiteral("%2(%1%)").arg(percent).arg(text));
+    m_ui.progress->setRange(0, total);
+    m_ui.progress->setValue(done);
+    m_ui.progress->show();
+}
+
+void CLoginDlg::onQuoteReady()
+{
+    if (!awaits(Step::QuoteConnecting, "code list update"))
+        return;
+    disconnectProgress();
+    m_step = Step::MenuRights;
+    setStatusText(QStringLiteral("正在获取菜单权限..."));
+    WT_FUNC_MENURIGHT(QByteArray::fromStdString(m_current.user));
+}
+
+void CLoginDlg::onQuoteComplete(bool ok)
+{
+    // A connection that started but failed would otherwise leave the chain waiting for good.
+    if (ok || m_step != Step::QuoteConnecting)
+        return;
+    disconnectProgress();
+    m_ui.progress->hide();
+    const QString reason = m_connection->errorMsg();
+    fail(reason, nullptr, reason);
+}
+
+void CLoginDlg::setStatusText(const QString &text)
+{
+    m_ui.status->setText(text);
+}
+
+void CLoginDlg::disconnectProgress()
+{
+    disconnect(m_connection, &Quillon::CQuillonConnection::initializeProgress, this,
+               &CLoginDlg::onInitializeProgress);
+}
+
+void CLoginDlg::unregisterCallback()
+{
+    WT_FUNC_UNREGISTERCALLBACK(&CLoginDlg::wtMsgCallback, this);
+}
+
+void CLoginDlg::onCloseClicked()
+{
+    unregisterCallback();
+    close();
+}
+
+void CLoginDlg::done(int result)
+{
+    if (!m_ended) {
+        m_ended = true;
+        unregisterCallback();
+        disconnectProgress();
+        disconnect(m_connection, &Quillon::CQuillonConnection::updateCodeListFinished, this, &CLoginDlg::onQuoteReady);
+        disconnect(m_connection, &Quillon::CQuillonConnection::complete, this, &CLoginDlg::onQuoteComplete);
+    }
+    CMovableUI<QDialog>::done(result);
+}
