@@ -9,6 +9,7 @@ static void registerHostResources()
 {
     Q_INIT_RESOURCE(host);
     Q_INIT_RESOURCE(host_translations);
+    Q_INIT_RESOURCE(login);
 }
 
 void initHostResources()

@@ -2,22 +2,18 @@
 
 #include "HostGlobal.h"
 #include "MainFrame.h"
+#include "HostResources.h"
 #include "MessageBox.h"
 
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
 
-static void initStartupResources()
-{
-    Q_INIT_RESOURCE(login);
-}
-
 CInitializeDlg::CInitializeDlg(Quillon::CQuillonConnection *connection)
     : CMovableUI<QDialog>(nullptr)
     , m_connection(connection)
 {
-    initStartupResources();
+    initHostResources();
     m_ui.setupUi(this);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);

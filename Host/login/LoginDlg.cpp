@@ -2,6 +2,7 @@
 
 #include "HostGlobal.h"
 #include "JsonConvert.h"
+#include "HostResources.h"
 #include "MessageBox.h"
 
 #include <QAbstractItemView>
@@ -18,11 +19,6 @@
 #include <QThread>
 
 #include <revod/revod.h>
-
-static void initLoginResources()
-{
-    Q_INIT_RESOURCE(login);
-}
 
 namespace {
 
@@ -58,7 +54,7 @@ CLoginDlg::CLoginDlg(Quillon::CQuillonConnection *connection)
     , m_connection(connection)
     , m_ownThread(QThread::currentThread())
 {
-    initLoginResources();
+    initHostResources();
     setProperty("__disable_style_sheet__", true);
     m_ui.setupUi(this);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
