@@ -31,6 +31,9 @@ class QTranslator;
 class QWidget;
 class TiXmlElement;
 
+// Open panels per panel type ("viewtype").
+using PanelOpenCounts = QMap<int, int>;
+
 class CHostGlobal : public QObject
 {
     Q_OBJECT
@@ -79,13 +82,6 @@ public:
     int closeSubFrames();
     void updateWindowTitles();
 
-    // Screen schemes and floating toolbox dialogs.
-    void loadSchemeConfigure();
-    void markSchemeModified();
-    void saveCurrentScheme();
-    void loadToolBoxLayoutDlg();
-    void saveToolBoxLayoutDlg();
-
     // Configuration documents, loaded at start-up in this order.
     bool loadCustomMenuItems();
     bool loadPanelToolBox();
@@ -93,6 +89,60 @@ public:
     bool loadLayoutXml();
     // Runs the loaders in order and stops at the first that fails; true when all succeeded.
     static bool runLoaderChain(const QVector<std::function<bool()>> &loaders);
+
+    // Common menu (comm_menu.dat).
+    bool setCustomMenuItems(QStringList names);
+    bool saveCustomMenuItems();
+
+    // Copy items: fragments that several page and panel descriptions share.
+    bool loadCopyItems(QJsonArray items);
+    QJsonObject copyObject(QString id) const;
+    QJsonArray copyArray(QString id) const;
+    // {"JsonObject": id} stands for the object copy item of that id.
+    QJsonObject resolveCopyObject(QJsonObject object) const;
+
+    // layout.xml: the user's View and Dialog elements win over the system ones by id.
+    // The elements stay owned here, valid until the next loadLayoutXml or their removal.
+    bool saveLayoutXml();
+    TiXmlElement *viewElement(int id) const;
+    TiXmlElement *dialogElement(int id) const;
+    bool removeViewElement(int id);
+    bool removeDialogElement(int id);
+
+    // Floating toolbox dialogs of the primary window (toolboxLayoutDlg.json).
+    bool loadToolBoxLayoutDlg();
+    void saveToolBoxLayoutDlg();
+
+    // Screen schemes (scheme.json) and the default frame scheme.
+    QStringList schemeNames() const;
+    QJsonObject scheme(QString name) const;
+    QString currentSchemeName() const;
+    void setCurrentScheme(QString name);
+    void addScheme(QJsonObject scheme);
+    void removeScheme(QString name);
+    void saveCurrentScheme();
+    void markSchemeModified();
+    bool saveSchemeFile();
+    bool loadSchemeConfigure();
+    PanelOpenCounts openPanelCounts() const;
+
+    // View templates: system (default_view.json), user (custom_view.json), and the
+    // JSON view layouts (layout.json).
+    QJsonObject findView(const QString &label) const;
+    QJsonObject findCustomView(const QString &label) const;
+    QJsonObject findLayout(int id) const;
+    bool hasDefaultView(const QString &label) const;
+    bool hasCustomView(const QString &label) const;
+    bool hasLayout(int id) const;
+    bool saveCustomViews();
+    bool saveCustomView(QJsonObject view);
+    bool deleteCustomView(QString label, bool force);
+    bool renameCustomView(QString oldLabel, QString newLabel);
+    bool renameCustomViewWithDialog(QString oldLabel, QString &newLabel);
+    bool setCustomViewText(QString label, QString text);
+    void exportCustomViews(QString label);
+    bool exportView(QString name, QString folder, QJsonObject view);
+    void recentCustomViews(QStringList &out) const;
 
     // Translators.
     bool loadLanguageTranslator(QString locale);
@@ -122,6 +172,10 @@ private:
 
     void collectDefaultMenuItems();
     void nullTradeEntries();
+    void freeAllElements();
+    static void freeElements(QHash<int, TiXmlElement *> &elements);
+    int customViewIndex(const QString &label) const;
+    bool relabelCustomView(const QString &oldLabel, const QString &newLabel);
 
     Quillon::CSystemConfig m_systemConfig;
     Quillon::tagCodeWithName m_emptyStock;
@@ -162,4 +216,6 @@ private:
     QMap<QWidget *, QString> m_toolBoxDialogGroups;
     bool m_clipboardMonitor = false;
     bool m_collectingScheme = false;
+    // scheme.json held something other than a JSON object; it is kept aside before the next save.
+    bool m_schemeFileDamaged = false;
 };

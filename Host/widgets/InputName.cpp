@@ -1,0 +1,46 @@
+#include "InputName.h"
+
+#include "ui_InputName.h"
+
+#include <Skin.h>
+
+#include <QPainter>
+
+CInputName::CInputName(QWidget *parent) : QDialog(parent), ui(new Ui_CInputName)
+{
+    // The caption bar reads the flags while the form is built, so it still sees
+    // an ordinary dialog (logo, title, close) before the frame goes away.
+    ui->setupUi(this);
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+
+    connect(ui->pushButton_ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui->pushButton_cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+CInputName::~CInputName()
+{
+    delete ui;
+}
+
+void CInputName::setInfo(QString title, QString prompt, QString text)
+{
+    setWindowTitle(title);
+    if (prompt.size() < 6) {
+        ui->label->setText(prompt);
+        ui->label_2->hide();
+    } else {
+        ui->label_2->setText(prompt);
+    }
+    ui->lineEdit->setText(text);
+}
+
+QString CInputName::text() const
+{
+    return ui->lineEdit->text();
+}
+
+void CInputName::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QuillonSkin::CSkin::Instance().drawRect(&painter, QRectF(rect()), QStringLiteral("PopupBorder"), Qt::SolidLine, 1.0);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Small modal dialog that asks for one line of text (a template, scheme or tab
+// name, a script prompt). It does not judge the text: callers check it after
+// exec() returned Accepted.
+
+#include <QDialog>
+#include <QString>
+
+class Ui_CInputName;
+
+class CInputName : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit CInputName(QWidget *parent = nullptr);
+    ~CInputName() override;
+
+    // A prompt under six characters stands left of the field, a longer one above it.
+    void setInfo(QString title, QString prompt, QString text);
+    QString text() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Ui_CInputName *ui;
+};

@@ -1,0 +1,359 @@
+// Configuration documents: the start-up chain and where it stops, the common
+// menu, the panel toolbox, the JSON views and copy items, layout.xml with the
+// user's elements over the system ones, and the floating-dialog file.
+
+#include "TestSupport.h"
+
+#include "HostGlobal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+#include <tinyxml.h>
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+QByteArray json(const QJsonArray &array)
+{
+    return QJsonDocument(array).toJson();
+}
+
+QString nameOf(const TiXmlElement *element)
+{
+    return element ? QString::fromUtf8(element->Attribute("name")) : QStringLiteral("<null>");
+}
+
+const QByteArray kSystemLayout = R"(<?xml version="1.0" encoding="UTF-8"?>
+<config>
+    <View id="16" name="system 16"/>
+    <View id="17" name="system 17"/>
+    <View id="0x1f" name="hex 31"/>
+    <View name="no id"/>
+    <View id="abc" name="not a number"/>
+    <View id="18" name="first 18"/>
+    <View id="18" name="second 18"/>
+    <Dialog id="942" name="system dialog 942"/>
+    <Other id="19" name="other"/>
+</config>
+)";
+
+const QByteArray kUserLayout = R"(<config>
+    <View id="16" name="user 16"><panel type="1"/></View>
+    <Dialog id="943" name="user dialog 943"/>
+</config>
+)";
+
+} // namespace
+
+class TestConfigDocuments : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_systemDir;
+    QTemporaryDir m_userDir;
+
+    QString userFile(const QString &name) const { return QDir(m_userDir.path()).absoluteFilePath(name); }
+    QString systemFile(const QString &name) const { return QDir(m_systemDir.path()).absoluteFilePath(name); }
+    static QString shipped(const QString &name)
+    {
+        return QDir(TestSupport::programDir()).absoluteFilePath(QStringLiteral("quillon/system/") + name);
+    }
+
+    // The shipped system folder, an empty user folder.
+    void resetFolders()
+    {
+        for (QDir dir : {QDir(m_systemDir.path()), QDir(m_userDir.path())}) {
+            for (const QString &name : dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+                if (!dir.remove(name))
+                    QDir(dir.absoluteFilePath(name)).removeRecursively();
+            }
+        }
+        for (const QString &name : QDir(shipped(QString())).entryList(QDir::Files))
+            QVERIFY(QFile::copy(shipped(name), systemFile(name)));
+        Quillon::CSystemConfig::setSystemConfigDir(m_systemDir.path());
+        Quillon::CSystemConfig::setUserConfigDir(m_userDir.path());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::WarningGuard::install();
+        QVERIFY(m_systemDir.isValid());
+        QVERIFY(m_userDir.isValid());
+    }
+
+    void cleanupTestCase()
+    {
+        Quillon::CSystemConfig::setSystemConfigDir(QString());
+        Quillon::CSystemConfig::setUserConfigDir(QString());
+    }
+
+    // Runs first, while nothing is loaded yet.
+    void emptyPanelToolBoxStopsTheChain()
+    {
+        resetFolders();
+        writeFile(systemFile("paneltoolbox.json"), "{}");
+        writeFile(userFile("comm_menu.dat"), "行情报价;个股分析");
+        CHostGlobal &global = CHostGlobal::instance();
+
+        TestSupport::WarningGuard::expect(QStringLiteral("Empty panel toolbox"));
+        QVERIFY(!CHostGlobal::runLoaderChain({[&] { return global.loadCustomMenuItems(); },
+                                              [&] { return global.loadPanelToolBox(); },
+                                              [&] { return global.loadViews(); },
+                                              [&] { return global.loadLayoutXml(); }}));
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(global.customMenuItems(), (QStringList{"行情报价", "个股分析"}));
+        QVERIFY(global.panelToolBox().isEmpty());
+        QVERIFY(global.layouts().isEmpty());
+        QVERIFY(global.defaultViews().isEmpty());
+        QVERIFY(global.copyArray("chartPages").isEmpty());
+        QVERIFY(!global.viewElement(16));
+    }
+
+    void unreadableCommonMenuStopsStartup()
+    {
+        resetFolders();
+        CHostGlobal &global = CHostGlobal::instance();
+        QVERIFY(global.setCustomMenuItems({}));
+        // A folder in the file's place cannot be opened as a file.
+        QVERIFY(QFile::remove(userFile("comm_menu.dat")));
+        QVERIFY(QDir(m_userDir.path()).mkdir("comm_menu.dat"));
+
+        TestSupport::WarningGuard::expect(QStringLiteral("load wtdll failed:"));
+        TestSupport::WarningGuard::expect(QStringLiteral("Fail to open file:"));
+        QVERIFY(!global.startup());
+        HOST_VERIFY_NO_WARNINGS();
+        QVERIFY(global.panelToolBox().isEmpty());
+        QVERIFY(global.defaultViews().isEmpty());
+        QVERIFY(!global.viewElement(16));
+        // Start-up runs once per process; shut-down empties what was loaded.
+        QVERIFY(global.shutdown());
+        QVERIFY(global.customMenuItems() == global.defaultMenuItems());
+    }
+
+    void chainLoadsEveryDocument()
+    {
+        resetFolders();
+        CHostGlobal &global = CHostGlobal::instance();
+        QVERIFY(CHostGlobal::runLoaderChain({[&] { return global.loadCustomMenuItems(); },
+                                             [&] { return global.loadPanelToolBox(); },
+                                             [&] { return global.loadViews(); },
+                                             [&] { return global.loadLayoutXml(); }}));
+        QCOMPARE(global.panelToolBox(), QJsonDocument::fromJson(readFile(shipped("paneltoolbox.json"))).object());
+        QCOMPARE(global.layouts(), QJsonDocument::fromJson(readFile(shipped("layout.json"))).array());
+        QCOMPARE(global.defaultViews(), QJsonDocument::fromJson(readFile(shipped("default_view.json"))).array());
+        QVERIFY(!global.copyArray("chartPages").isEmpty());
+        QVERIFY(!global.copyObject("watchQuoteList").isEmpty());
+        QVERIFY(global.viewElement(16));
+        QVERIFY(global.dialogElement(942));
+        HOST_VERIFY_NO_WARNINGS();
+    }
+
+    void commonMenu_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("empty parts and a trailing separator") << QByteArray("行情;;交易;") << QStringList{"行情", "交易"};
+        QTest::newRow("one name") << QByteArray("行情") << QStringList{"行情"};
+        QTest::newRow("empty file") << QByteArray() << QStringList();
+    }
+
+    void commonMenu()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, names);
+        resetFolders();
+        CHostGlobal &global = CHostGlobal::instance();
+        QVERIFY(global.setCustomMenuItems({}));
+        writeFile(userFile("comm_menu.dat"), content);
+        QVERIFY(global.loadCustomMenuItems());
+        // An empty user list answers the default list.
+        QCOMPARE(global.customMenuItems(), names.isEmpty() ? global.defaultMenuItems() : names);
+    }
+
+    void commonMenuIsWrittenWhole()
+    {
+        resetFolders();
+        CHostGlobal &global = CHostGlobal::instance();
+        QVERIFY(global.setCustomMenuItems({"甲", "乙"}));
+        QCOMPARE(readFile(userFile("comm_menu.dat")), QByteArray("甲;乙"));
+
+        // A missing file keeps what is held.
+        QFile::remove(userFile("comm_menu.dat"));
+        QVERIFY(global.loadCustomMenuItems());
+        QCOMPARE(global.customMenuItems(), (QStringList{"甲", "乙"}));
+
+        // A file that cannot be replaced: false, the list is held all the same.
+        QVERIFY(QDir(m_userDir.path()).mkdir("comm_menu.dat"));
+        TestSupport::WarningGuard::expect(QStringLiteral("comm_menu.dat"));
+        QVERIFY(!global.setCustomMenuItems({"丙"}));
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(global.customMenuItems(), QStringList{"丙"});
+    }
+
+    void viewsLoadEachFileOnItsOwn()
+    {
+        resetFolders();
+        CHostGlobal &global = CHostGlobal::instance();
+        const QJsonArray custom{QJsonObject{{"label", "mine"}}};
+        writeFile(userFile("custom_view.json"), json(custom));
+        QVERIFY(global.loadViews());
+        QCOMPARE(global.customViews(), custom);
+        QCOMPARE(global.defaultViews().size(), 3);
+
+        // A file that is not an array, or missing, leaves its list as it was.
+        writeFile(systemFile("default_view.json"), "{\"label\": \"x\"}");
+        QFile::remove(systemFile("layout.json"));
+        writeFile(userFile("custom_view.json"), "not json");
+        QVERIFY(global.loadViews());
+        QCOMPARE(global.customViews(), custom);
+        QCOMPARE(global.defaultViews().size(), 3);
+        QCOMPARE(global.layouts(), QJsonDocument::fromJson(readFile(shipped("layout.json"))).array());
+    }
+
+    void copyItems()
+    {
+        CHostGlobal &global = CHostGlobal::instance();
+        const QJsonArray items{
+            QJsonObject{{"CopyItemID", "o"}, {"Type", "JsonObject"}, {"Value", QJsonObject{{"v", 1}}}},
+            QJsonObject{{"CopyItemID", "o"}, {"Type", "JsonObject"}, {"Value", QJsonObject{{"v", 2}}}},
+            QJsonObject{{"CopyItemID", "a"}, {"Type", "JsonArray"}, {"Value", QJsonArray{1, 2}}},
+            QJsonObject{{"CopyItemID", "x"}, {"Type", "Text"}, {"Value", QJsonObject{{"v", 3}}}},
+            QJsonObject{{"CopyItemID", ""}, {"Type", "JsonObject"}, {"Value", QJsonObject{{"v", 4}}}},
+            QJsonObject{{"Type", "JsonArray"}, {"Value", QJsonArray{5}}},
+        };
+        QVERIFY(global.loadCopyItems(items));
+        QCOMPARE(global.copyObject("o"), (QJsonObject{{"v", 2}}));
+        QCOMPARE(global.copyArray("a"), (QJsonArray{1, 2}));
+        // Objects and arrays keep separate ids.
+        QVERIFY(global.copyArray("o").isEmpty());
+        QVERIFY(global.copyObject("a").isEmpty());
+        QVERIFY(global.copyObject("x").isEmpty());
+        QVERIFY(global.copyObject("").isEmpty());
+        QVERIFY(global.copyArray("").isEmpty());
+
+        QCOMPARE(global.resolveCopyObject(QJsonObject{{"JsonObject", "o"}}), (QJsonObject{{"v", 2}}));
+        QVERIFY(global.resolveCopyObject(QJsonObject{{"JsonObject", "missing"}}).isEmpty());
+        const QJsonObject plain{{"type", 7}};
+        QCOMPARE(global.resolveCopyObject(plain), plain);
+
+        // A new load replaces both tables.
+        QVERIFY(global.loadCopyItems({}));
+        QVERIFY(global.copyObject("o").isEmpty());
+        QVERIFY(global.copyArray("a").isEmpty());
+    }
+
+    void layoutXmlUserOverSystem()
+    {
+        resetFolders();
+        writeFile(systemFile("layout.xml"), kSystemLayout);
+        writeFile(userFile("layout.xml"), kUserLayout);
+        CHostGlobal &global = CHostGlobal::instance();
+        QVERIFY(global.loadLayoutXml());
+
+        QCOMPARE(nameOf(global.viewElement(16)), QStringLiteral("user 16"));
+        QCOMPARE(nameOf(global.viewElement(17)), QStringLiteral("system 17"));
+        QCOMPARE(nameOf(global.viewElement(31)), QStringLiteral("hex 31"));
+        QCOMPARE(nameOf(global.viewElement(0)), QStringLiteral("not a number"));
+        QCOMPARE(nameOf(global.viewElement(18)), QStringLiteral("second 18"));
+        QVERIFY(!global.viewElement(19));
+        QCOMPARE(nameOf(global.dialogElement(942)), QStringLiteral("system dialog 942"));
+        QCOMPARE(nameOf(global.dialogElement(943)), QStringLiteral("user dialog 943"));
+        QVERIFY(!global.dialogElement(16));
+        // Deep copies: the children come along.
+        QVERIFY(global.viewElement(16)->FirstChildElement("panel"));
+    }
+
+    void layoutXmlFailures()
+    {
+        resetFolders();
+        writeFile(systemFile("layout.xml"), kSystemLayout);
+        writeFile(userFile("layout.xml"), "<config><View id=\"16\"");
+        CHostGlobal &global = CHostGlobal::instance();
+        TestSupport::WarningGuard::expect(QStringLiteral("Fail to load layout:"));
+        QVERIFY(!global.loadLayoutXml());
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(nameOf(global.viewElement(16)), QStringLiteral("system 16"));
+        QVERIFY(!global.dialogElement(943));
+
+        // Without the system file nothing is available, not even the user's elements.
+        writeFile(userFile("layout.xml"), kUserLayout);
+        QFile::remove(systemFile("layout.xml"));
+        TestSupport::WarningGuard::expect(QStringLiteral("Fail to load layout:"));
+        QVERIFY(!global.loadLayoutXml());
+        HOST_VERIFY_NO_WARNINGS();
+        QVERIFY(!global.viewElement(16));
+        QVERIFY(!global.dialogElement(943));
+        QVERIFY(!global.dialogElement(942));
+    }
+
+    void removingUserElementsRewritesTheUserFile()
+    {
+        resetFolders();
+        writeFile(systemFile("layout.xml"), kSystemLayout);
+        writeFile(userFile("layout.xml"), kUserLayout);
+        CHostGlobal &global = CHostGlobal::instance();
+        QVERIFY(global.loadLayoutXml());
+
+        // Only the system file has View 17 and Dialog 942.
+        QVERIFY(!global.removeViewElement(17));
+        QVERIFY(!global.removeDialogElement(942));
+        QCOMPARE(readFile(userFile("layout.xml")), kUserLayout);
+
+        QVERIFY(global.removeViewElement(16));
+        QCOMPARE(nameOf(global.viewElement(16)), QStringLiteral("system 16"));
+        TiXmlDocument written;
+        QVERIFY(written.LoadFile(QFile::encodeName(userFile("layout.xml")).constData()));
+        QCOMPARE(QString::fromUtf8(written.RootElement()->Value()), QStringLiteral("config"));
+        QVERIFY(!written.RootElement()->FirstChildElement("View"));
+        QCOMPARE(nameOf(written.RootElement()->FirstChildElement("Dialog")), QStringLiteral("user dialog 943"));
+
+        // What was written reads back the same.
+        QVERIFY(global.loadLayoutXml());
+        QCOMPARE(nameOf(global.dialogElement(943)), QStringLiteral("user dialog 943"));
+        QVERIFY(global.removeDialogElement(943));
+        QVERIFY(global.loadLayoutXml());
+        QVERIFY(!global.dialogElement(943));
+    }
+
+    void toolBoxDialogFile()
+    {
+        resetFolders();
+        CHostGlobal &global = CHostGlobal::instance();
+        const QJsonArray dialogs{QJsonObject{{"class", "CToolBoxLayoutDlg"}, {"geometry", "-5,10,300,200"}}};
+        writeFile(userFile("toolboxLayoutDlg.json"), json(dialogs));
+        QVERIFY(global.loadToolBoxLayoutDlg());
+        QCOMPARE(global.toolBoxLayoutDlgs(), dialogs);
+
+        // Missing: kept as it was. Not an array: no dialogs.
+        QFile::remove(userFile("toolboxLayoutDlg.json"));
+        QVERIFY(global.loadToolBoxLayoutDlg());
+        QCOMPARE(global.toolBoxLayoutDlgs(), dialogs);
+        writeFile(userFile("toolboxLayoutDlg.json"), "{\"class\": 1}");
+        QVERIFY(global.loadToolBoxLayoutDlg());
+        QVERIFY(global.toolBoxLayoutDlgs().isEmpty());
+
+        // Without a main window there is nothing to write.
+        QFile::remove(userFile("toolboxLayoutDlg.json"));
+        global.saveToolBoxLayoutDlg();
+        QVERIFY(!QFile::exists(userFile("toolboxLayoutDlg.json")));
+    }
+};
+
+HOST_TEST_MAIN(TestConfigDocuments)
+#include "tst_configdocuments.moc"

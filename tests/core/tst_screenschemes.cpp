@@ -1,0 +1,332 @@
+// Screen schemes: the document's names and current scheme, storing and removing,
+// the two flags that gate saving, the default frame scheme, the reserved names,
+// a damaged file kept aside, and a failing write that leaves the old file whole.
+// The tests share one CHostGlobal and its scheme-modified flag, which is never
+// cleared during a run, so they run in the order written.
+
+#include "TestSupport.h"
+
+#include "../frame/FrameFixture.h"
+#include "HostGlobal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+QJsonObject schemeNamed(const QString &name, int frames = 1)
+{
+    QJsonArray list;
+    for (int i = 0; i < frames; ++i)
+        list.append(QJsonObject{{"views", QJsonArray()}, {"screen", i}, {"current", 0}, {"menus", QJsonObject()}});
+    return QJsonObject{{"name", name}, {"frames", list}};
+}
+
+// Files grow no larger than `bytes` while it lives: the next write past it fails
+// the way a full disk does.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+} // namespace
+
+class TestScreenSchemes : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_systemDir;
+    QTemporaryDir m_userDir;
+
+    QString userFile(const QString &name) const { return QDir(m_userDir.path()).absoluteFilePath(name); }
+    QString systemFile(const QString &name) const { return QDir(m_systemDir.path()).absoluteFilePath(name); }
+
+    // Fresh folders for one test: no scheme file, scheme saving switched by `saveSetting`.
+    void resetFolders(bool saveSetting)
+    {
+        for (const QString &name : QDir(m_userDir.path()).entryList(QDir::Files))
+            QFile::remove(userFile(name));
+        writeFile(systemFile("quillon.json"), QJsonDocument(QJsonObject{{"saveScheme", saveSetting}}).toJson());
+        Quillon::CSystemConfig::setSystemConfigDir(m_systemDir.path());
+        Quillon::CSystemConfig::setUserConfigDir(m_userDir.path());
+        CHostGlobal &global = CHostGlobal::instance();
+        QVERIFY(global.loadSchemeConfigure());
+        global.autoSaveSchemeFlag() = true;
+        global.schemeName() = QStringLiteral("方案一");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::WarningGuard::install();
+        QVERIFY(m_systemDir.isValid());
+        QVERIFY(m_userDir.isValid());
+    }
+
+    void cleanupTestCase()
+    {
+        Quillon::CSystemConfig::setSystemConfigDir(QString());
+        Quillon::CSystemConfig::setUserConfigDir(QString());
+    }
+
+    void nothingIsSavedBeforeAChangeIsMarked()
+    {
+        resetFolders(true);
+        CHostGlobal &global = CHostGlobal::instance();
+        global.saveCurrentScheme();
+        QVERIFY(!QFile::exists(userFile("scheme.json")));
+    }
+
+    void markingWithTheSettingOffOnlyRecords()
+    {
+        resetFolders(false);
+        CHostGlobal &global = CHostGlobal::instance();
+        global.markSchemeModified();
+        QVERIFY(!QFile::exists(userFile("scheme.json")));
+
+        // Saving switched off (a window being rebuilt): still nothing.
+        global.autoSaveSchemeFlag() = false;
+        global.saveCurrentScheme();
+        QVERIFY(!QFile::exists(userFile("scheme.json")));
+
+        // The main frame's next direct save writes the arrangement and makes it current.
+        global.autoSaveSchemeFlag() = true;
+        global.saveCurrentScheme();
+        QVERIFY(!global.isCollectingScheme());
+        const QJsonObject onDisk = QJsonDocument::fromJson(readFile(userFile("scheme.json"))).object();
+        QCOMPARE(onDisk.value("current").toString(), QStringLiteral("方案一"));
+        QCOMPARE(onDisk.value("names").toArray(), QJsonArray{QStringLiteral("方案一")});
+        QCOMPARE(onDisk.value("方案一").toObject(),
+                 (QJsonObject{{"name", QStringLiteral("方案一")}, {"frames", QJsonArray()}}));
+        HOST_VERIFY_NO_WARNINGS();
+    }
+
+    void markingWithTheSettingOnSavesAtOnce()
+    {
+        resetFolders(true);
+        CHostGlobal &global = CHostGlobal::instance();
+        global.schemeName() = QString();
+        global.markSchemeModified();
+        // The empty name is a name like any other.
+        QCOMPARE(global.schemeNames(), QStringList{QString()});
+        QCOMPARE(global.currentSchemeName(), QString());
+        QVERIFY(global.scheme(QString()).contains("frames"));
+        QVERIFY(QFile::exists(userFile("scheme.json")));
+    }
+
+    void emptyDocument()
+    {
+        resetFolders(true);
+        CHostGlobal &global = CHostGlobal::instance();
+        QVERIFY(global.schemeNames().isEmpty());
+        QVERIFY(global.currentSchemeName().isEmpty());
+        QVERIFY(global.scheme(QStringLiteral("默认")).isEmpty());
+        QVERIFY(global.openPanelCounts().isEmpty());
+    }
+
+    void storeReplaceChooseAndRemove()
+    {
+        resetFolders(true);
+        CHostGlobal &global = CHostGlobal::instance();
+        global.addScheme(schemeNamed("A", 1));
+        global.addScheme(schemeNamed("B", 2));
+        global.addScheme(schemeNamed("A", 3));
+        QCOMPARE(global.schemeNames(), (QStringList{"A", "B"}));
+        QCOMPARE(global.scheme("A").value("frames").toArray().size(), 3);
+
+        // An unknown name is not chosen and nothing is written.
+        global.setCurrentScheme("A");
+        const QByteArray before = readFile(userFile("scheme.json"));
+        global.setCurrentScheme("C");
+        global.removeScheme("C");
+        QCOMPARE(readFile(userFile("scheme.json")), before);
+        QCOMPARE(global.currentSchemeName(), QStringLiteral("A"));
+
+        // Removing the current scheme leaves "current" as it was.
+        global.removeScheme("A");
+        QCOMPARE(global.schemeNames(), QStringList{"B"});
+        QVERIFY(global.scheme("A").isEmpty());
+        QCOMPARE(global.currentSchemeName(), QStringLiteral("A"));
+
+        // The file holds exactly the indented document; a reload reads the same back.
+        const QJsonObject expected{{"names", QJsonArray{"B"}}, {"current", "A"}, {"B", schemeNamed("B", 2)}};
+        QCOMPARE(readFile(userFile("scheme.json")), QJsonDocument(expected).toJson());
+        QVERIFY(global.loadSchemeConfigure());
+        QCOMPARE(global.schemeNames(), QStringList{"B"});
+        QCOMPARE(global.scheme("B"), schemeNamed("B", 2));
+    }
+
+    void reservedNamesAreRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("current") << "current";
+        QTest::newRow("names") << "names";
+    }
+
+    void reservedNamesAreRefused()
+    {
+        QFETCH(QString, name);
+        resetFolders(true);
+        CHostGlobal &global = CHostGlobal::instance();
+        global.addScheme(schemeNamed("A"));
+        global.setCurrentScheme("A");
+        const QByteArray before = readFile(userFile("scheme.json"));
+
+        TestSupport::WarningGuard::expect(QStringLiteral("Scheme name reserved"));
+        global.addScheme(schemeNamed(name));
+        QCOMPARE(global.schemeNames(), QStringList{"A"});
+        QCOMPARE(global.currentSchemeName(), QStringLiteral("A"));
+        QCOMPARE(readFile(userFile("scheme.json")), before);
+        HOST_VERIFY_NO_WARNINGS();
+    }
+
+    void defaultFrameScheme()
+    {
+        resetFolders(true);
+        CHostGlobal &global = CHostGlobal::instance();
+        // No default_scheme.json: the built-in one window with one fixed view.
+        QJsonObject builtIn = global.defaultScheme();
+        QCOMPARE(builtIn.value("current").toInt(-1), 0);
+        const QJsonObject view = builtIn.value("views").toArray().at(0).toObject();
+        QCOMPARE(view.value("class").toString(), QStringLiteral("CLayoutView"));
+        QCOMPARE(view.value("cmd").toObject(),
+                 (QJsonObject{{"type", 16}, {"param1", 9002}, {"param2", -1}, {"param3", 0}, {"param4", 0}}));
+        QCOMPARE(view.value("page").toInt(), 1);
+        QCOMPARE(builtIn.value("menus").toArray(),
+                 (QJsonArray{QJsonObject{{"main_title_select", 0}}, QJsonObject{{"sub_title_select", 0}}}));
+
+        // A file that is not an object changes nothing; an object replaces the built-in one.
+        writeFile(systemFile("default_scheme.json"), "[1,2]");
+        QVERIFY(global.loadSchemeConfigure());
+        QCOMPARE(global.defaultScheme(), builtIn);
+        const QByteArray shipped = readFile(QDir(TestSupport::programDir()).absoluteFilePath("quillon/system/default_scheme.json"));
+        QVERIFY(!shipped.isEmpty());
+        writeFile(systemFile("default_scheme.json"), shipped);
+        QVERIFY(global.loadSchemeConfigure());
+        QCOMPARE(global.defaultScheme(), QJsonDocument::fromJson(shipped).object());
+        QFile::remove(systemFile("default_scheme.json"));
+    }
+
+    void damagedFileIsKeptAside_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("broken text") << QByteArray("{\"names\": [\"A\"], ");
+        QTest::newRow("array") << QByteArray("[{\"name\": \"A\"}]");
+    }
+
+    void damagedFileIsKeptAside()
+    {
+        QFETCH(QByteArray, content);
+        resetFolders(true);
+        writeFile(userFile("scheme.json"), content);
+        CHostGlobal &global = CHostGlobal::instance();
+        QVERIFY(global.loadSchemeConfigure());
+        QVERIFY(global.schemeNames().isEmpty());
+        // Reading alone touches nothing.
+        QCOMPARE(readFile(userFile("scheme.json")), content);
+
+        TestSupport::WarningGuard::expect(QStringLiteral("scheme.json.bad"));
+        global.addScheme(schemeNamed("B"));
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(readFile(userFile("scheme.json.bad")), content);
+        QCOMPARE(QJsonDocument::fromJson(readFile(userFile("scheme.json"))).object().value("names").toArray(),
+                 QJsonArray{"B"});
+
+        // Only the damaged file is kept aside; later saves just replace the file.
+        global.addScheme(schemeNamed("C"));
+        QCOMPARE(readFile(userFile("scheme.json.bad")), content);
+        HOST_VERIFY_NO_WARNINGS();
+    }
+
+    void savesEveryWindowPrimaryFirst()
+    {
+        resetFolders(true);
+        Quillon::CSystemConfig::setSystemConfigDir(FrameFixture::shippedSystemDir());
+        QApplication::setQuitOnLastWindowClosed(false);
+        CHostGlobal &global = CHostGlobal::instance();
+        auto *primary = new FrameFixture::TestFrame();
+        auto *secondary = new FrameFixture::TestFrame(QGuiApplication::primaryScreen());
+        QCOMPARE(global.mainFrames(), (QList<CMainFrame *>{primary, secondary}));
+
+        global.schemeName() = QStringLiteral("两屏");
+        global.saveCurrentScheme();
+        QVERIFY(!global.isCollectingScheme());
+        const QJsonObject onDisk = QJsonDocument::fromJson(readFile(userFile("scheme.json"))).object();
+        QCOMPARE(onDisk.value("current").toString(), QStringLiteral("两屏"));
+        QCOMPARE(onDisk.value("两屏").toObject().value("frames").toArray(),
+                 (QJsonArray{primary->frameScheme(), secondary->frameScheme()}));
+        // No window shows a custom page: nothing is open.
+        QVERIFY(global.openPanelCounts().isEmpty());
+
+        global.autoSaveSchemeFlag() = false;
+        delete secondary;
+        delete primary;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(global.mainFrames().isEmpty());
+        global.autoSaveSchemeFlag() = true;
+        HOST_VERIFY_NO_WARNINGS();
+    }
+
+    void failingWriteLeavesTheOldFile()
+    {
+        resetFolders(true);
+        CHostGlobal &global = CHostGlobal::instance();
+        global.addScheme(schemeNamed("A"));
+        const QByteArray before = readFile(userFile("scheme.json"));
+        QVERIFY(QJsonDocument::fromJson(before).isObject());
+
+        {
+            FileSizeLimit limit(64);
+            TestSupport::WarningGuard::expect(QStringLiteral("scheme.json"), 2);
+            global.addScheme(schemeNamed("B", 20));
+            QVERIFY(!global.saveSchemeFile());
+        }
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(readFile(userFile("scheme.json")), before);
+        QCOMPARE(QDir(m_userDir.path()).entryList(QDir::Files), QStringList{"scheme.json"});
+        // Memory keeps the change, and the next write that succeeds stores it.
+        QCOMPARE(global.schemeNames(), (QStringList{"A", "B"}));
+        QVERIFY(global.saveSchemeFile());
+        QCOMPARE(QJsonDocument::fromJson(readFile(userFile("scheme.json"))).object().value("names").toArray(),
+                 (QJsonArray{"A", "B"}));
+    }
+};
+
+HOST_TEST_MAIN(TestScreenSchemes)
+#include "tst_screenschemes.moc"

@@ -1,0 +1,517 @@
+// View templates: lookups over the system and user lists, saving, deleting,
+// renaming with and without the name dialog (its name rules and messages),
+// the descriptive text, recent templates, exports, the signals in order, and a
+// failing write that leaves custom_view.json whole. Dialogs and message boxes
+// are answered from a timer through the active modal widget.
+
+#include "TestSupport.h"
+
+#include "HostGlobal.h"
+#include "InputName.h"
+#include "MessageBox.h"
+
+#include <Quillon/QuillonFunctions.h>
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+QJsonObject tpl(const QString &label, const QString &text = QString())
+{
+    return QJsonObject{{"label", label}, {"text", text}, {"page", QJsonArray{1, 2}}};
+}
+
+QStringList labels(const QJsonArray &list)
+{
+    QStringList out;
+    for (const QJsonValue &v : list)
+        out << v.toObject().value("label").toString();
+    return out;
+}
+
+// Answers the modal windows that come up, one step each, in order. What each one
+// showed is kept in `seen`: "title|text" for a message box, "name:" and the
+// initial text for the name dialog, "file:" and the proposed path for a file
+// dialog. A window for which no step is left is rejected and counted.
+class ModalScript : public QObject
+{
+public:
+    using Step = std::function<void(QWidget *)>;
+
+    explicit ModalScript(QList<Step> steps = {}) : m_steps(steps)
+    {
+        connect(&m_timer, &QTimer::timeout, this, &ModalScript::poll);
+        m_timer.start(10);
+    }
+
+    QStringList seen;
+    int unexpected = 0;
+    int left() const { return m_steps.size(); }
+
+    static Step press(int button)
+    {
+        return [button](QWidget *w) { static_cast<QDialog *>(w)->done(button); };
+    }
+    static Step type(const QString &text)
+    {
+        return [text](QWidget *w) {
+            w->findChild<QLineEdit *>(QStringLiteral("lineEdit"))->setText(text);
+            static_cast<QDialog *>(w)->accept();
+        };
+    }
+    static Step cancel()
+    {
+        return [](QWidget *w) { static_cast<QDialog *>(w)->reject(); };
+    }
+    static Step choose(const QString &path)
+    {
+        return [path](QWidget *w) {
+            // Typed as the user would: the dialog takes an absolute path as it stands.
+            auto *edit = w->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(edit);
+            edit->setText(path);
+            static_cast<QDialog *>(w)->accept();
+        };
+    }
+
+private:
+    void poll()
+    {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible())
+            return;
+        if (auto *box = qobject_cast<CMessageBox *>(w))
+            seen << box->windowTitle() + "|" + box->msg->text();
+        else if (auto *input = qobject_cast<CInputName *>(w))
+            seen << "name:" + input->text();
+        else if (auto *files = qobject_cast<QFileDialog *>(w))
+            seen << "file:" + files->selectedFiles().value(0);
+        if (m_steps.isEmpty()) {
+            ++unexpected;
+            if (auto *dialog = qobject_cast<QDialog *>(w))
+                dialog->reject();
+            return;
+        }
+        m_steps.takeFirst()(w);
+    }
+
+    QList<Step> m_steps;
+    QTimer m_timer;
+};
+
+// Files grow no larger than `bytes` while it lives: the next write past it fails
+// the way a full disk does.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+const QString kTemplateTitle = QStringLiteral("模板");
+const QString kSpecial = QStringLiteral("模板|模板名称不允许包含特殊字符！");
+const QString kEmpty = QStringLiteral("模板|模板名不允许为空！");
+const QString kLength = QStringLiteral("模板|模板名长度不正确，请限制在1-10个字符！");
+
+} // namespace
+
+class TestViewTemplates : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_systemDir;
+    QTemporaryDir m_userDir;
+    QTemporaryDir m_exportDir;
+    QTemporaryDir m_homeDir;
+    QStringList m_events;
+
+    QString userFile(const QString &name) const { return QDir(m_userDir.path()).absoluteFilePath(name); }
+    QString systemFile(const QString &name) const { return QDir(m_systemDir.path()).absoluteFilePath(name); }
+
+    // The user list holds `custom`, on disk and in memory.
+    void useTemplates(const QJsonArray &custom)
+    {
+        writeFile(userFile("custom_view.json"), QJsonDocument(custom).toJson());
+        QVERIFY(CHostGlobal::instance().loadViews());
+        QCOMPARE(CHostGlobal::instance().customViews(), custom);
+        m_events.clear();
+    }
+
+    QJsonArray onDisk() const
+    {
+        return QJsonDocument::fromJson(readFile(userFile("custom_view.json"))).array();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::WarningGuard::install();
+        QVERIFY(m_systemDir.isValid() && m_userDir.isValid() && m_exportDir.isValid() && m_homeDir.isValid());
+        // Export proposals go to the desktop folder: one of our own.
+        qunsetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", m_homeDir.path().toUtf8());
+        QVERIFY(QDir(m_homeDir.path()).mkdir("Desktop"));
+        QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+                 QDir(m_homeDir.path()).absoluteFilePath("Desktop"));
+        writeFile(systemFile("default_view.json"),
+                  QJsonDocument(QJsonArray{tpl("证券交易", "system"), tpl("盯盘看板")}).toJson());
+        writeFile(systemFile("layout.json"),
+                  QJsonDocument(QJsonArray{QJsonObject{{"name", "no id"}}, QJsonObject{{"id", 5}, {"name", "five"}}})
+                      .toJson());
+        Quillon::CSystemConfig::setSystemConfigDir(m_systemDir.path());
+        Quillon::CSystemConfig::setUserConfigDir(m_userDir.path());
+
+        CHostGlobal &global = CHostGlobal::instance();
+        connect(&global, &CHostGlobal::fileSaveEnd, this,
+                [this](QJsonObject view) { m_events << "save:" + view.value("label").toString(); });
+        connect(&global, &CHostGlobal::viewRenameEnd, this,
+                [this](QString from, QString to) { m_events << "rename:" + from + ">" + to; });
+        connect(&global, &CHostGlobal::viewDelete, this, [this](QString label) { m_events << "delete:" + label; });
+        connect(&global, &CHostGlobal::viewReTextEnd, this,
+                [this](QString label, QString text) { m_events << "text:" + label + "=" + text; });
+    }
+
+    void cleanupTestCase()
+    {
+        Quillon::CSystemConfig::setSystemConfigDir(QString());
+        Quillon::CSystemConfig::setUserConfigDir(QString());
+    }
+
+    void lookups()
+    {
+        useTemplates({tpl("证券交易", "user"), tpl("mine", "one"), tpl("mine", "two")});
+        CHostGlobal &global = CHostGlobal::instance();
+        QCOMPARE(global.findView("证券交易").value("text").toString(), QStringLiteral("system"));
+        QCOMPARE(global.findCustomView("证券交易").value("text").toString(), QStringLiteral("user"));
+        QCOMPARE(global.findView("mine").value("text").toString(), QStringLiteral("one"));
+        QVERIFY(global.findView("Mine").isEmpty());
+        QVERIFY(global.findCustomView("盯盘看板").isEmpty());
+        QVERIFY(global.hasDefaultView("盯盘看板"));
+        QVERIFY(!global.hasDefaultView("mine"));
+        QVERIFY(global.hasCustomView("mine"));
+        QVERIFY(!global.hasCustomView("盯盘看板"));
+
+        QCOMPARE(global.findLayout(5).value("name").toString(), QStringLiteral("five"));
+        QCOMPARE(global.findLayout(0).value("name").toString(), QStringLiteral("no id"));
+        QVERIFY(global.findLayout(6).isEmpty());
+        QVERIFY(global.hasLayout(5));
+        QVERIFY(!global.hasLayout(6));
+    }
+
+    void saveReplacesInPlaceOrAppends()
+    {
+        useTemplates({tpl("A"), tpl("B"), tpl("C")});
+        CHostGlobal &global = CHostGlobal::instance();
+        QSignalSpy saved(&global, &CHostGlobal::fileSaveEnd);
+        QVERIFY(global.saveCustomView(tpl("B", "new")));
+        QCOMPARE(labels(global.customViews()), (QStringList{"A", "B", "C"}));
+        QCOMPARE(global.findCustomView("B").value("text").toString(), QStringLiteral("new"));
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(saved.at(0).at(0).toJsonObject(), tpl("B", "new"));
+
+        QVERIFY(global.saveCustomView(tpl("D")));
+        QCOMPARE(labels(global.customViews()), (QStringList{"A", "B", "C", "D"}));
+        // The file holds the whole list, indented.
+        QCOMPARE(readFile(userFile("custom_view.json")), QJsonDocument(global.customViews()).toJson());
+    }
+
+    void deleting()
+    {
+        useTemplates({tpl("A"), tpl("B"), tpl("C")});
+        CHostGlobal &global = CHostGlobal::instance();
+        {
+            ModalScript script;
+            QVERIFY(!global.deleteCustomView("X", false));
+            QCOMPARE(script.unexpected, 0);
+        }
+        {
+            ModalScript script({ModalScript::press(QMessageBox::No)});
+            QVERIFY(!global.deleteCustomView("B", false));
+            QCOMPARE(script.seen, QStringList{QCoreApplication::applicationName() + "|确认永久删除模板 B 吗？"});
+            QCOMPARE(labels(global.customViews()), (QStringList{"A", "B", "C"}));
+        }
+        {
+            ModalScript script({ModalScript::press(QMessageBox::Yes)});
+            QVERIFY(global.deleteCustomView("B", false));
+            QCOMPARE(script.left(), 0);
+        }
+        {
+            ModalScript script;
+            QVERIFY(global.deleteCustomView("A", true));
+            QCOMPARE(script.unexpected, 0);
+        }
+        QCOMPARE(m_events, (QStringList{"delete:B", "delete:A"}));
+        QCOMPARE(labels(onDisk()), QStringList{"C"});
+    }
+
+    void renaming_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<int>("answer"); // 0: no question expected
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QStringList>("after");
+        const QStringList untouched{"A", "B", "C"};
+        QTest::newRow("to a new label") << "A" << "N" << 0 << true << QStringList{"rename:A>N"}
+                                        << QStringList{"N", "B", "C"};
+        QTest::newRow("old label missing") << "X" << "B" << 0 << false << QStringList() << untouched;
+        QTest::newRow("to its own label") << "B" << "B" << 0 << false << QStringList() << untouched;
+        QTest::newRow("over another, refused") << "A" << "C" << int(QMessageBox::No) << false << QStringList()
+                                               << untouched;
+        QTest::newRow("over another, accepted")
+            << "C" << "A" << int(QMessageBox::Yes) << true << QStringList{"delete:A", "rename:C>A"}
+            << QStringList{"B", "A"};
+    }
+
+    void renaming()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(int, answer);
+        QFETCH(bool, result);
+        QFETCH(QStringList, events);
+        QFETCH(QStringList, after);
+        useTemplates({tpl("A", "a"), tpl("B", "b"), tpl("C", "c")});
+        CHostGlobal &global = CHostGlobal::instance();
+        QSignalSpy renamed(&global, &CHostGlobal::viewRenameEnd);
+
+        ModalScript script(answer ? QList<ModalScript::Step>{ModalScript::press(answer)} : QList<ModalScript::Step>{});
+        QCOMPARE(global.renameCustomView(from, to), result);
+        QCOMPARE(script.unexpected, 0);
+        QCOMPARE(script.left(), 0);
+        if (answer)
+            QCOMPARE(script.seen.value(0), QCoreApplication::applicationName() + "|模板 " + to + " 已存在，确定要覆盖吗？");
+        QCOMPARE(m_events, events);
+        QCOMPARE(labels(global.customViews()), after);
+        QCOMPARE(labels(onDisk()), after);
+        if (result) {
+            QCOMPARE(renamed.count(), 1);
+            QCOMPARE(renamed.at(0), (QList<QVariant>{from, to}));
+            // The relabelled template keeps the rest of its description.
+            QCOMPARE(global.findCustomView(to).value("text").toString(), from.toLower());
+        }
+    }
+
+    void renamingWithTheDialog_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("ten Chinese characters") << "十个汉字十个汉字十个" << true << QStringList();
+        QTest::newRow("empty") << "" << false << QStringList{kEmpty};
+        QTest::newRow("space") << "a b" << false << QStringList{kSpecial};
+        QTest::newRow("tab") << "a\tb" << false << QStringList{kSpecial};
+        QTest::newRow("slash") << "a/b" << false << QStringList{kSpecial};
+        QTest::newRow("backslash") << "a\\b" << false << QStringList{kSpecial};
+        QTest::newRow("full-width question mark") << "a？b" << false << QStringList{kSpecial};
+        QTest::newRow("right double quotation mark") << "a”b" << false << QStringList{kSpecial};
+        QTest::newRow("straight quote") << "a\"b" << false << QStringList{kSpecial};
+        QTest::newRow("caret") << "a^b" << false << QStringList{kSpecial};
+        QTest::newRow("colon") << "a:b" << false << QStringList{kSpecial};
+        QTest::newRow("left double quotation mark is allowed") << "a“b" << true << QStringList();
+        QTest::newRow("its own label") << "B" << false << QStringList();
+    }
+
+    void renamingWithTheDialog()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, result);
+        QFETCH(QStringList, messages);
+        useTemplates({tpl("A"), tpl("B"), tpl("C")});
+        CHostGlobal &global = CHostGlobal::instance();
+
+        QList<ModalScript::Step> steps{ModalScript::type(typed)};
+        for (int i = 0; i < messages.size(); ++i)
+            steps << ModalScript::press(QMessageBox::Ok);
+        ModalScript script(steps);
+        QString newLabel = QStringLiteral("untouched");
+        QCOMPARE(global.renameCustomViewWithDialog("B", newLabel), result);
+        QCOMPARE(script.unexpected, 0);
+        QCOMPARE(script.seen, QStringList{"name:B"} + messages);
+        QCOMPARE(newLabel, result ? typed : QStringLiteral("untouched"));
+        QCOMPARE(labels(global.customViews()), (QStringList{"A", result ? typed : QStringLiteral("B"), "C"}));
+        QCOMPARE(m_events, result ? QStringList{"rename:B>" + typed} : QStringList());
+    }
+
+    void tooLongANameAsksAgain()
+    {
+        useTemplates({tpl("A"), tpl("B")});
+        CHostGlobal &global = CHostGlobal::instance();
+        QString newLabel;
+        {
+            ModalScript script({ModalScript::type("abcdefghijk"), ModalScript::press(QMessageBox::Ok),
+                                ModalScript::type("A"), ModalScript::press(QMessageBox::Yes)});
+            QVERIFY(global.renameCustomViewWithDialog("B", newLabel));
+            // The second dialog shows the old label again, not the refused one.
+            QCOMPARE(script.seen, (QStringList{"name:B", kLength, "name:B",
+                                               QCoreApplication::applicationName() + "|模板 A 已存在，确定要覆盖吗？"}));
+        }
+        QCOMPARE(newLabel, QStringLiteral("A"));
+        QCOMPARE(m_events, (QStringList{"delete:A", "rename:B>A"}));
+        QCOMPARE(labels(onDisk()), QStringList{"A"});
+
+        // Cancelling the dialog changes nothing.
+        ModalScript cancelled({ModalScript::cancel()});
+        QVERIFY(!global.renameCustomViewWithDialog("A", newLabel));
+        QCOMPARE(cancelled.left(), 0);
+        QCOMPARE(labels(global.customViews()), QStringList{"A"});
+    }
+
+    void changingTheText()
+    {
+        useTemplates({tpl("A", "old"), tpl("B")});
+        CHostGlobal &global = CHostGlobal::instance();
+        QVERIFY(!global.setCustomViewText("X", "t"));
+        QVERIFY(global.setCustomViewText("A", "新的说明"));
+        QCOMPARE(labels(global.customViews()), (QStringList{"A", "B"}));
+        QCOMPARE(onDisk().at(0).toObject().value("text").toString(), QStringLiteral("新的说明"));
+        QCOMPARE(m_events, QStringList{"text:A=新的说明"});
+    }
+
+    void recentTemplates()
+    {
+        const QDate server = QDate::currentDate();
+        const auto packed = [](const QDate &d) { return d.year() * 10000 + d.month() * 100 + d.day(); };
+        QCOMPARE(Quillon::GetHQServerDate(), packed(server));
+        QJsonObject seven = tpl("seven"), eight = tpl("eight"), none = tpl("none"), later = tpl("later"),
+                    bad = tpl("bad");
+        seven.insert("date", packed(server.addDays(-7)));
+        eight.insert("date", packed(server.addDays(-8)));
+        later.insert("date", packed(server.addDays(3)));
+        bad.insert("date", 20261399);
+        useTemplates({seven, eight, none, later, bad});
+        QStringList out{"kept"};
+        CHostGlobal::instance().recentCustomViews(out);
+        QCOMPARE(out, (QStringList{"kept", "seven", "none", "later", "bad"}));
+    }
+
+    void exportingAPageDescription()
+    {
+        CHostGlobal &global = CHostGlobal::instance();
+        const QJsonObject page = tpl("页面");
+        {
+            ModalScript script;
+            QVERIFY(!global.exportView("x", m_exportDir.path(), QJsonObject()));
+            QCOMPARE(script.unexpected, 0);
+        }
+        {
+            ModalScript script({ModalScript::cancel()});
+            QVERIFY(!global.exportView(QString(), m_exportDir.path(), page));
+            // An empty name proposes ".json" in the folder.
+            QCOMPARE(script.seen, QStringList{"file:" + QDir(m_exportDir.path()).absoluteFilePath(".json")});
+        }
+        const QString target = QDir(m_exportDir.path()).absoluteFilePath("page.json");
+        {
+            ModalScript script({ModalScript::choose(target)});
+            QVERIFY(global.exportView(QStringLiteral("../up"), m_exportDir.path(), page));
+            QCOMPARE(script.seen, QStringList{"file:" + QDir(m_exportDir.path()).absoluteFilePath("__up.json")});
+            QCOMPARE(readFile(target), QJsonDocument(page).toJson());
+        }
+        {
+            // A regular file where the folder should be.
+            writeFile(QDir(m_exportDir.path()).absoluteFilePath("plain"), "x");
+            const QString unwritable = QDir(m_exportDir.path()).absoluteFilePath("plain/page.json");
+            ModalScript script({ModalScript::choose(unwritable)});
+            TestSupport::WarningGuard::expect(QStringLiteral("page.json"));
+            QVERIFY(!global.exportView(QStringLiteral("p"), m_exportDir.path(), page));
+            HOST_VERIFY_NO_WARNINGS();
+            QCOMPARE(script.unexpected, 0);
+        }
+    }
+
+    void exportingAUserTemplate()
+    {
+        useTemplates({tpl("A"), tpl("a/..\\b", "odd")});
+        CHostGlobal &global = CHostGlobal::instance();
+        const QDir desktop(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+        {
+            ModalScript script;
+            global.exportCustomViews("X");
+            QCOMPARE(script.unexpected, 0);
+        }
+        const QString target = QDir(m_exportDir.path()).absoluteFilePath("template.json");
+        {
+            ModalScript script({ModalScript::choose(target)});
+            global.exportCustomViews("a/..\\b");
+            QCOMPARE(script.seen, QStringList{"file:" + desktop.absoluteFilePath("a___b.json")});
+            QCOMPARE(readFile(target), QJsonDocument(QJsonArray{tpl("a/..\\b", "odd")}).toJson());
+        }
+        {
+            writeFile(QDir(m_exportDir.path()).absoluteFilePath("plain2"), "x");
+            const QString unwritable = QDir(m_exportDir.path()).absoluteFilePath("plain2/t.json");
+            ModalScript script({ModalScript::choose(unwritable), ModalScript::press(QMessageBox::Ok)});
+            TestSupport::WarningGuard::expect(QStringLiteral("t.json"));
+            global.exportCustomViews("A");
+            HOST_VERIFY_NO_WARNINGS();
+            QCOMPARE(script.left(), 0);
+            QCOMPARE(script.seen.value(1), QCoreApplication::applicationName() + "|导出模板失败：" + unwritable);
+        }
+    }
+
+    void failingWriteLeavesTheOldFile()
+    {
+        useTemplates({tpl("A"), tpl("B")});
+        CHostGlobal &global = CHostGlobal::instance();
+        const QByteArray before = readFile(userFile("custom_view.json"));
+        QJsonObject big = tpl("C");
+        big.insert("filler", QString(500, QLatin1Char('x')));
+        {
+            FileSizeLimit limit(before.size() + 16);
+            TestSupport::WarningGuard::expect(QStringLiteral("custom_view.json"));
+            QVERIFY(!global.saveCustomView(big));
+        }
+        HOST_VERIFY_NO_WARNINGS();
+        // The signal and the change in memory stand; the old file is whole.
+        QCOMPARE(m_events, QStringList{"save:C"});
+        QCOMPARE(labels(global.customViews()), (QStringList{"A", "B", "C"}));
+        QCOMPARE(readFile(userFile("custom_view.json")), before);
+        QCOMPARE(QDir(m_userDir.path()).entryList({"custom_view.json*"}, QDir::Files), QStringList{"custom_view.json"});
+    }
+};
+
+HOST_TEST_MAIN(TestViewTemplates)
+#include "tst_viewtemplates.moc"

@@ -1,0 +1,178 @@
+// Name-input dialog: where the prompt goes, the caption bar it builds before the
+// frame is dropped, the answers of its buttons, Escape and the caption's close,
+// and the border it paints through the skin.
+
+#include "CaptionBar.h"
+#include "ImageButton.h"
+#include "InputName.h"
+#include "PaintRecorder.h"
+#include "TestSupport.h"
+
+#include <Skin.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+namespace {
+// Runs `answer` on the dialog once it is the active modal widget; rejects it after
+// a few seconds so that a broken test cannot hang the run.
+void whenDialogShows(std::function<void(CInputName *)> answer)
+{
+    auto *poll = new QTimer;
+    auto *elapsed = new QElapsedTimer;
+    elapsed->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, elapsed, answer] {
+        auto *dlg = qobject_cast<CInputName *>(QApplication::activeModalWidget());
+        if (dlg && dlg->isVisible()) {
+            poll->stop();
+            poll->deleteLater();
+            delete elapsed;
+            answer(dlg);
+        } else if (elapsed->elapsed() > 5000) {
+            poll->stop();
+            poll->deleteLater();
+            delete elapsed;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *open = qobject_cast<CInputName *>(w))
+                    open->reject();
+            QFAIL("no name dialog came up");
+        }
+    });
+    poll->start(10);
+}
+
+QLabel *shortLabel(CInputName &dlg) { return dlg.findChild<QLabel *>(QStringLiteral("label")); }
+QLabel *longLabel(CInputName &dlg) { return dlg.findChild<QLabel *>(QStringLiteral("label_2")); }
+QLineEdit *edit(CInputName &dlg) { return dlg.findChild<QLineEdit *>(QStringLiteral("lineEdit")); }
+CCaptionBar *caption(CInputName &dlg) { return dlg.findChild<CCaptionBar *>(QStringLiteral("widget")); }
+} // namespace
+
+class TestInputName : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::WarningGuard::install();
+        QVERIFY(QuillonSkin::CSkin::Instance().Load(TestSupport::programDir() + "/skin"));
+    }
+
+    void buildsTheForm()
+    {
+        CInputName dlg;
+        QCOMPARE(dlg.objectName(), QStringLiteral("CInputName"));
+        QCOMPARE(dlg.size(), QSize(326, 182));
+        QVERIFY(dlg.windowFlags() & Qt::FramelessWindowHint);
+        for (const char *name : {"pushButton_ok", "pushButton_cancel", "layoutWidget"})
+            QVERIFY2(dlg.findChild<QWidget *>(QLatin1String(name)), name);
+        QCOMPARE(dlg.findChild<QPushButton *>(QStringLiteral("pushButton_ok"))->text(), QStringLiteral("确定"));
+        QCOMPARE(dlg.findChild<QPushButton *>(QStringLiteral("pushButton_cancel"))->text(), QStringLiteral("取消"));
+
+        // The bar was built while the dialog still had its ordinary flags.
+        CCaptionBar *bar = caption(dlg);
+        QVERIFY(bar);
+        QVERIFY(bar->closeButton());
+        QVERIFY(bar->titleLabel());
+        QVERIFY(!bar->minimizeButton());
+        QVERIFY(!bar->maximizeButton());
+    }
+
+    void placesThePrompt_data()
+    {
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<bool>("shortPrompt");
+        QTest::newRow("4 characters") << QStringLiteral("模板名称") << true;
+        QTest::newRow("5 characters") << QStringLiteral("abcde") << true;
+        QTest::newRow("6 characters") << QStringLiteral("abcdef") << false;
+        QTest::newRow("8 characters") << QStringLiteral("输入新的模板名称") << false;
+    }
+
+    void placesThePrompt()
+    {
+        QFETCH(QString, prompt);
+        QFETCH(bool, shortPrompt);
+        CInputName dlg;
+        dlg.setInfo(QStringLiteral("编辑"), prompt, QStringLiteral("初始"));
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("编辑"));
+        QCOMPARE(caption(dlg)->titleLabel()->text(), QStringLiteral("编辑"));
+        QCOMPARE(edit(dlg)->text(), QStringLiteral("初始"));
+        if (shortPrompt) {
+            QCOMPARE(shortLabel(dlg)->text(), prompt);
+            QVERIFY(longLabel(dlg)->isHidden());
+        } else {
+            QCOMPARE(longLabel(dlg)->text(), prompt);
+            QVERIFY(!longLabel(dlg)->isHidden());
+            // The short label stays in the row, empty.
+            QVERIFY(shortLabel(dlg)->text().isEmpty());
+            QVERIFY(!shortLabel(dlg)->isHidden());
+        }
+    }
+
+    void answers_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("ok") << "ok" << int(QDialog::Accepted);
+        QTest::newRow("cancel") << "cancel" << int(QDialog::Rejected);
+        QTest::newRow("escape") << "escape" << int(QDialog::Rejected);
+        QTest::newRow("caption close") << "close" << int(QDialog::Rejected);
+    }
+
+    void answers()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, expected);
+        CInputName dlg;
+        dlg.setInfo(QStringLiteral("编辑"), QStringLiteral("输入新的模板名称"), QStringLiteral("旧名"));
+        whenDialogShows([&](CInputName *shown) {
+            if (action == "ok")
+                QTest::mouseClick(shown->findChild<QPushButton *>(QStringLiteral("pushButton_ok")), Qt::LeftButton);
+            else if (action == "cancel")
+                QTest::mouseClick(shown->findChild<QPushButton *>(QStringLiteral("pushButton_cancel")), Qt::LeftButton);
+            else if (action == "escape")
+                QTest::keyClick(edit(*shown), Qt::Key_Escape);
+            else
+                QTest::mouseClick(caption(*shown)->closeButton(), Qt::LeftButton);
+        });
+        QCOMPARE(dlg.exec(), expected);
+        // The initial text comes back unchanged when it is accepted as it stands.
+        QCOMPARE(dlg.text(), QStringLiteral("旧名"));
+    }
+
+    void returnsTheTypedText()
+    {
+        CInputName dlg;
+        dlg.setInfo(QStringLiteral("t"), QStringLiteral("名称"), QString());
+        whenDialogShows([](CInputName *shown) {
+            QTest::keyClicks(edit(*shown), QStringLiteral(" a b "));
+            QTest::mouseClick(shown->findChild<QPushButton *>(QStringLiteral("pushButton_ok")), Qt::LeftButton);
+        });
+        QCOMPARE(dlg.exec(), int(QDialog::Accepted));
+        QCOMPARE(dlg.text(), QStringLiteral(" a b "));
+    }
+
+    void paintsTheBorderThroughTheSkin()
+    {
+        CInputName dlg;
+        const QColor border = QuillonSkin::CSkin::Instance().GetColor(QStringLiteral("PopupBorder"));
+        bool found = false;
+        for (const PaintOp &op : PaintRecorder::record(&dlg)) {
+            if ((op.kind == PaintOp::Outline || op.kind == PaintOp::Path) && op.color == border
+                && op.rect.width() >= dlg.width() - 1 && op.rect.height() >= dlg.height() - 1)
+                found = true;
+        }
+        QVERIFY(found);
+    }
+};
+
+HOST_TEST_MAIN(TestInputName)
+#include "tst_inputname.moc"
