@@ -60,6 +60,65 @@ void addQueryValue(QUrlQuery &query, const QString &key, const QString &value)
     query.addQueryItem(key, QString::fromLatin1(QUrl::toPercentEncoding(value)));
 }
 
+// All of a reply goes in or none of it. bindItem binds the item's own columns and
+// returns its id for the relate row.
+template <typename BindItem>
+bool storeWithRelate(CSQLite3DB &db, const char *code, const QJsonDocument &document, const char *insertItemSql,
+                     const char *insertRelateSql, BindItem bindItem)
+{
+    if (!document.isArray())
+        return false;
+    const std::string relateCode = code ? code : "";
+    try {
+        db.execDML("begin;");
+        try {
+            CSQLite3Statement insertItem = db.compileStatement(insertItemSql);
+            CSQLite3Statement insertRelate = db.compileStatement(insertRelateSql);
+            for (const QJsonValue &element : document.array()) {
+                const std::int64_t id = bindItem(insertItem, element.toObject());
+                insertItem.execDML();
+                insertRelate.bindInt64(1, id);
+                insertRelate.bind(2, relateCode.c_str(), int(relateCode.size()));
+                insertRelate.execDML();
+            }
+        } catch (const CSQLite3Exception &) {
+            try {
+                db.execDML("rollback;");
+            } catch (const CSQLite3Exception &) {
+            }
+            return false;
+        }
+        db.execDML("commit;");
+        return true;
+    } catch (const CSQLite3Exception &) {
+        return false;
+    }
+}
+
+// Runs sql with the code's first six characters bound to its one parameter; readRow
+// fills an item from each row. On failure out is left empty rather than half filled.
+template <typename Item, typename ReadRow>
+bool queryByCode(CSQLite3DB &db, const char *code, std::vector<Item> &out, const char *sql, ReadRow readRow)
+{
+    const std::string code6 = firstSix(code);
+    try {
+        CSQLite3Statement statement = db.compileStatement(sql);
+        statement.bind(1, code6.c_str(), int(code6.size()));
+        CSQLite3Query query = statement.execQuery();
+        out.reserve(128);
+        out.clear();
+        for (; !query.eof(); query.nextRow()) {
+            Item item;
+            readRow(query, item);
+            out.push_back(item);
+        }
+        return true;
+    } catch (const CSQLite3Exception &) {
+        out.clear();
+        return false;
+    }
+}
+
 } // namespace
 
 void createOrUpgradeTable(CSQLite3DB &db, const char *name, const char *columns, bool temp)
@@ -356,133 +415,63 @@ void CInfoProvider::queueRequest(int type, const QString &baseUrl, const char *n
 
 bool CInfoProvider::storeInfo(const char *code, QJsonDocument document)
 {
-    if (!document.isArray())
-        return false;
-    const std::string relateCode = code ? code : "";
-    try {
-        db.execDML("begin;");
-        try {
-            CSQLite3Statement insertInfo = db.compileStatement("insert into info([id],[title],[type],[time]) values(?,?,?,?);");
-            CSQLite3Statement insertRelate = db.compileStatement("insert into relate([id],[code]) values(?,?);");
-            for (const QJsonValue &element : document.array()) {
-                const QJsonObject item = element.toObject();
-                const std::int64_t id = doubleToInt64(item.value(QStringLiteral("id")).toDouble());
-                const QByteArray title = item.value(QStringLiteral("title")).toString().toUtf8();
-                const QByteArray time = jsonText(item.value(QStringLiteral("ggtime")));
-                insertInfo.bindInt64(1, id);
-                insertInfo.bind(2, title.constData(), title.size());
-                insertInfo.bindInt(3, item.value(QStringLiteral("type")).toInt(0));
-                insertInfo.bind(4, time.constData(), time.size());
-                insertInfo.execDML();
-                insertRelate.bindInt64(1, id);
-                insertRelate.bind(2, relateCode.c_str(), int(relateCode.size()));
-                insertRelate.execDML();
-            }
-        } catch (const CSQLite3Exception &) {
-            try {
-                db.execDML("rollback;");
-            } catch (const CSQLite3Exception &) {
-            }
-            return false;
-        }
-        db.execDML("commit;");
-        return true;
-    } catch (const CSQLite3Exception &) {
-        return false;
-    }
+    return storeWithRelate(db, code, document, "insert into info([id],[title],[type],[time]) values(?,?,?,?);",
+                           "insert into relate([id],[code]) values(?,?);",
+                           [](CSQLite3Statement &insert, const QJsonObject &item) {
+                               const std::int64_t id = doubleToInt64(item.value(QStringLiteral("id")).toDouble());
+                               const QByteArray title = item.value(QStringLiteral("title")).toString().toUtf8();
+                               const QByteArray time = jsonText(item.value(QStringLiteral("ggtime")));
+                               insert.bindInt64(1, id);
+                               insert.bind(2, title.constData(), title.size());
+                               insert.bindInt(3, item.value(QStringLiteral("type")).toInt(0));
+                               insert.bind(4, time.constData(), time.size());
+                               return id;
+                           });
 }
 
 bool CInfoProvider::storeResearch(const char *code, QJsonDocument document)
 {
-    if (!document.isArray())
-        return false;
-    const std::string relateCode = code ? code : "";
-    try {
-        db.execDML("begin;");
-        try {
-            CSQLite3Statement insertResearch = db.compileStatement("insert into research([id],[title],[time],[type]) values(?,?,?,?);");
-            CSQLite3Statement insertRelate = db.compileStatement("insert into relate_r([id],[code]) values(?,?);");
-            for (const QJsonValue &element : document.array()) {
-                const QJsonObject item = element.toObject();
-                const std::int64_t id = doubleToInt64(item.value(QStringLiteral("id")).toDouble());
-                const QByteArray title = item.value(QStringLiteral("title")).toString().toUtf8();
-                const QByteArray time = jsonText(item.value(QStringLiteral("reporttime")));
-                const QByteArray type = jsonText(item.value(QStringLiteral("ybType")));
-                insertResearch.bindInt64(1, id);
-                insertResearch.bind(2, title.constData(), title.size());
-                insertResearch.bind(3, time.constData(), time.size());
-                insertResearch.bind(4, type.constData(), type.size());
-                insertResearch.execDML();
-                insertRelate.bindInt64(1, id);
-                insertRelate.bind(2, relateCode.c_str(), int(relateCode.size()));
-                insertRelate.execDML();
-            }
-        } catch (const CSQLite3Exception &) {
-            try {
-                db.execDML("rollback;");
-            } catch (const CSQLite3Exception &) {
-            }
-            return false;
-        }
-        db.execDML("commit;");
-        return true;
-    } catch (const CSQLite3Exception &) {
-        return false;
-    }
+    return storeWithRelate(db, code, document, "insert into research([id],[title],[time],[type]) values(?,?,?,?);",
+                           "insert into relate_r([id],[code]) values(?,?);",
+                           [](CSQLite3Statement &insert, const QJsonObject &item) {
+                               const std::int64_t id = doubleToInt64(item.value(QStringLiteral("id")).toDouble());
+                               const QByteArray title = item.value(QStringLiteral("title")).toString().toUtf8();
+                               const QByteArray time = jsonText(item.value(QStringLiteral("reporttime")));
+                               const QByteArray type = jsonText(item.value(QStringLiteral("ybType")));
+                               insert.bindInt64(1, id);
+                               insert.bind(2, title.constData(), title.size());
+                               insert.bind(3, time.constData(), time.size());
+                               insert.bind(4, type.constData(), type.size());
+                               return id;
+                           });
 }
 
 bool CInfoProvider::queryInfoList(const char *code, std::vector<InfoItem> &out, bool fetchFirst)
 {
     if (fetchFirst)
         requestInfo(code);
-    const std::string code6 = firstSix(code);
-    try {
-        CSQLite3Statement statement = db.compileStatement(
-            "select info.id,info.title,info.type,info.time from info inner join relate on info.id=relate.id"
-            " where relate.code=? order by info.time desc limit 30;");
-        statement.bind(1, code6.c_str(), int(code6.size()));
-        CSQLite3Query query = statement.execQuery();
-        out.reserve(128);
-        out.clear();
-        for (; !query.eof(); query.nextRow()) {
-            InfoItem item;
-            item.id = query.getInt64Field(0, 0);
-            copyText(item.title, sizeof item.title, query.getStringField(1, ""));
-            item.type = query.getIntField(2, 0);
-            item.time = query.getInt64Field(3, 0);
-            out.push_back(item);
-        }
-        return true;
-    } catch (const CSQLite3Exception &) {
-        out.clear();
-        return false;
-    }
+    return queryByCode(db, code, out,
+                       "select info.id,info.title,info.type,info.time from info inner join relate on info.id=relate.id"
+                       " where relate.code=? order by info.time desc limit 30;",
+                       [](CSQLite3Query &query, InfoItem &item) {
+                           item.id = query.getInt64Field(0, 0);
+                           copyText(item.title, sizeof item.title, query.getStringField(1, ""));
+                           item.type = query.getIntField(2, 0);
+                           item.time = query.getInt64Field(3, 0);
+                       });
 }
 
 bool CInfoProvider::queryResearchList(const char *code, std::vector<ResearchItem> &out, bool fetchFirst)
 {
     if (fetchFirst)
         requestResearch(code);
-    const std::string code6 = firstSix(code);
-    try {
-        CSQLite3Statement statement = db.compileStatement(
-            "select research.id,research.title,research.type,research.time from research inner join relate_r"
-            " on research.id=relate_r.id where relate_r.code=? order by research.time desc limit 30;");
-        statement.bind(1, code6.c_str(), int(code6.size()));
-        CSQLite3Query query = statement.execQuery();
-        out.reserve(128);
-        out.clear();
-        for (; !query.eof(); query.nextRow()) {
-            ResearchItem item;
-            item.id = query.getInt64Field(0, 0);
-            copyText(item.title, sizeof item.title, query.getStringField(1, ""));
-            copyText(item.type, sizeof item.type, query.getStringField(2, ""));
-            item.time = query.getInt64Field(3, 0);
-            out.push_back(item);
-        }
-        return true;
-    } catch (const CSQLite3Exception &) {
-        out.clear();
-        return false;
-    }
+    return queryByCode(db, code, out,
+                       "select research.id,research.title,research.type,research.time from research inner join relate_r"
+                       " on research.id=relate_r.id where relate_r.code=? order by research.time desc limit 30;",
+                       [](CSQLite3Query &query, ResearchItem &item) {
+                           item.id = query.getInt64Field(0, 0);
+                           copyText(item.title, sizeof item.title, query.getStringField(1, ""));
+                           copyText(item.type, sizeof item.type, query.getStringField(2, ""));
+                           item.time = query.getInt64Field(3, 0);
+                       });
 }

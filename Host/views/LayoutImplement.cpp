@@ -150,6 +150,46 @@ void placeInBox(QBoxLayout *box, QWidget *widget, QLayout *layout, int stretch)
         box->addLayout(layout, stretch);
 }
 
+// A new layout of the described type (0 vertical, 1 horizontal, 2 grid, else stacked).
+// Exactly one typed pointer is set, and callers branch on it to place the children.
+struct NewLayout {
+    QLayout *layout = nullptr;
+    QBoxLayout *box = nullptr;
+    QGridLayout *grid = nullptr;
+    QStackedLayout *stacked = nullptr;
+};
+
+NewLayout makeLayout(int type)
+{
+    NewLayout made;
+    switch (type) {
+    case 0: made.layout = made.box = new QVBoxLayout; break;
+    case 1: made.layout = made.box = new QHBoxLayout; break;
+    case 2: made.layout = made.grid = new QGridLayout; break;
+    default: made.layout = made.stacked = new QStackedLayout; break;
+    }
+    return made;
+}
+
+// The layout carries its own name as well, so it can be told apart without the table.
+void registerSwitch(QStackedLayout *stacked, const QString &name, CLayoutImplement::SwitchTable &switches)
+{
+    stacked->setProperty("__switch_name__", name);
+    switches.insert(name, stacked);
+}
+
+// An index out of range keeps the current page rather than failing the build.
+void selectPage(QStackedLayout *stacked, int sel)
+{
+    if (sel >= 0 && sel < stacked->count())
+        stacked->setCurrentIndex(sel);
+}
+
+bool gridCellInRange(int row, int col)
+{
+    return row >= 0 && col >= 0 && row <= MaxGridCell && col <= MaxGridCell;
+}
+
 } // namespace
 
 // --- Construction ----------------------------------------------------------------
@@ -759,23 +799,15 @@ QLayout *CLayoutImplement::create_layout(QWidget *parent, TiXmlElement *element,
         ~DepthGuard() { --depth; }
     } guard(m_depth);
 
-    QBoxLayout *box = nullptr;
-    QGridLayout *grid = nullptr;
-    QStackedLayout *stacked = nullptr;
-    QLayout *layout = nullptr;
-    switch (type) {
-    case 0: layout = box = new QVBoxLayout; break;
-    case 1: layout = box = new QHBoxLayout; break;
-    case 2: layout = grid = new QGridLayout; break;
-    default: layout = stacked = new QStackedLayout; break;
-    }
+    const NewLayout made = makeLayout(type);
+    QLayout *const layout = made.layout;
+    QBoxLayout *const box = made.box;
+    QGridLayout *const grid = made.grid;
+    QStackedLayout *const stacked = made.stacked;
     applyLayoutSpacing(layout, element);
     applyObjectInfo(layout, element);
-    if (stacked && hasAttribute(element, "switch")) {
-        const QString name = textAttribute(element, "switch");
-        stacked->setProperty("__switch_name__", name);
-        switches.insert(name, stacked);
-    }
+    if (stacked && hasAttribute(element, "switch"))
+        registerSwitch(stacked, textAttribute(element, "switch"), switches);
 
     for (TiXmlElement *child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
         int stretch = 0;
@@ -792,7 +824,7 @@ QLayout *CLayoutImplement::create_layout(QWidget *parent, TiXmlElement *element,
             }
             intAttribute(child, "rowSpan", &rowSpan);
             intAttribute(child, "colSpan", &colSpan);
-            if (!nameIs(child, "web") && (row < 0 || col < 0 || row > MaxGridCell || col > MaxGridCell))
+            if (!nameIs(child, "web") && !gridCellInRange(row, col))
                 continue;
             rowSpan = qBound(1, rowSpan, MaxGridSpan);
             colSpan = qBound(1, colSpan, MaxGridSpan);
@@ -844,8 +876,7 @@ QLayout *CLayoutImplement::create_layout(QWidget *parent, TiXmlElement *element,
     if (stacked) {
         int sel = 0;
         intAttribute(element, "sel", &sel);
-        if (sel >= 0 && sel < stacked->count())
-            stacked->setCurrentIndex(sel);
+        selectPage(stacked, sel);
     }
     return layout;
 }
@@ -1334,23 +1365,15 @@ QLayout *CLayoutImplement::create_layout(QWidget *parent, const QJsonObject &obj
         return nullptr;
     ++m_depth;
 
-    QBoxLayout *box = nullptr;
-    QGridLayout *grid = nullptr;
-    QStackedLayout *stacked = nullptr;
-    QLayout *layout = nullptr;
-    switch (type) {
-    case 0: layout = box = new QVBoxLayout; break;
-    case 1: layout = box = new QHBoxLayout; break;
-    case 2: layout = grid = new QGridLayout; break;
-    default: layout = stacked = new QStackedLayout; break;
-    }
+    const NewLayout made = makeLayout(type);
+    QLayout *const layout = made.layout;
+    QBoxLayout *const box = made.box;
+    QGridLayout *const grid = made.grid;
+    QStackedLayout *const stacked = made.stacked;
     applyLayoutSpacing(layout, object);
     applyObjectInfo(layout, object);
-    if (stacked && object.value(QStringLiteral("switch")).isString()) {
-        const QString name = object.value(QStringLiteral("switch")).toString();
-        stacked->setProperty("__switch_name__", name);
-        switches.insert(name, stacked);
-    }
+    if (stacked && object.value(QStringLiteral("switch")).isString())
+        registerSwitch(stacked, object.value(QStringLiteral("switch")).toString(), switches);
 
     const QJsonArray content = object.value(QStringLiteral("content")).toArray();
     for (const QJsonValue &value : content) {
@@ -1371,7 +1394,7 @@ QLayout *CLayoutImplement::create_layout(QWidget *parent, const QJsonObject &obj
             row = child.value(QStringLiteral("row")).toInt(0);
             rowSpan = child.value(QStringLiteral("rowSpan")).toInt(1);
             colSpan = child.value(QStringLiteral("colSpan")).toInt(1);
-            if (row < 0 || col < 0 || row > MaxGridCell || col > MaxGridCell)
+            if (!gridCellInRange(row, col))
                 continue;
             rowSpan = qBound(1, rowSpan, MaxGridSpan);
             colSpan = qBound(1, colSpan, MaxGridSpan);
@@ -1404,11 +1427,8 @@ QLayout *CLayoutImplement::create_layout(QWidget *parent, const QJsonObject &obj
             stacked->addWidget(widget);
     }
 
-    if (stacked) {
-        const int sel = object.value(QStringLiteral("sel")).toInt(0);
-        if (sel >= 0 && sel < stacked->count())
-            stacked->setCurrentIndex(sel);
-    }
+    if (stacked)
+        selectPage(stacked, object.value(QStringLiteral("sel")).toInt(0));
     --m_depth;
     return layout;
 }

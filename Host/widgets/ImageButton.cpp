@@ -13,6 +13,24 @@ namespace {
 const double kNoAlpha = std::numeric_limits<double>::quiet_NaN();
 }
 
+bool SkinButton::isCursorOver(const QWidget *button)
+{
+    const QWidget *parent = button->parentWidget();
+    if (!parent)
+        return false;
+    return button->geometry().contains(parent->mapFromGlobal(QCursor::pos()));
+}
+
+void SkinButton::paintBackground(QPainter *painter, const QRectF &area, const QString &key, double alpha,
+                                 double radius)
+{
+    QuillonSkin::CSkin &skin = QuillonSkin::CSkin::Instance();
+    if (std::isfinite(alpha))
+        skin.fillRectAlpha(painter, area, key, alpha);
+    else
+        skin.fillRoundRect(painter, area, radius, key);
+}
+
 CImageButton::CImageButton(QWidget *parent)
     : QPushButton(parent), m_configuredAlpha(kNoAlpha), m_currentAlpha(kNoAlpha)
 {
@@ -88,10 +106,7 @@ void CImageButton::setRadius(double radius)
 
 bool CImageButton::isHovered() const
 {
-    const QWidget *parent = parentWidget();
-    if (!parent)
-        return false;
-    return geometry().contains(parent->mapFromGlobal(QCursor::pos()));
+    return SkinButton::isCursorOver(this);
 }
 
 CImageButton::Frame CImageButton::currentFrame() const
@@ -160,12 +175,8 @@ void CImageButton::paintEvent(QPaintEvent *)
     QuillonSkin::CSkin &skin = QuillonSkin::CSkin::Instance();
     const QRectF area(rect());
 
-    if (!m_backgroundKey.isEmpty()) {
-        if (std::isfinite(m_currentAlpha))
-            skin.fillRectAlpha(&painter, area, m_backgroundKey, m_currentAlpha);
-        else
-            skin.fillRoundRect(&painter, area, m_radius, m_backgroundKey);
-    }
+    if (!m_backgroundKey.isEmpty())
+        SkinButton::paintBackground(&painter, area, m_backgroundKey, m_currentAlpha, m_radius);
 
     const Frame frame = currentFrame();
     if (m_imagesAreFiles)

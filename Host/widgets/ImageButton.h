@@ -6,6 +6,19 @@
 #include <QPushButton>
 #include <QString>
 
+class QPainter;
+class QRectF;
+
+// Rules every skin-drawn button follows, so that CImageButtonEX looks and reacts
+// exactly like CImageButton where the two overlap.
+namespace SkinButton {
+// What isHovered() answers for both buttons.
+bool isCursorOver(const QWidget *button);
+// A finite alpha fills the whole area translucently; otherwise the background is an
+// opaque rounded rectangle.
+void paintBackground(QPainter *painter, const QRectF &area, const QString &key, double alpha, double radius);
+} // namespace SkinButton
+
 class CImageButton : public QPushButton
 {
     Q_OBJECT

@@ -1,11 +1,12 @@
 #include "ImageButtonEX.h"
 
+#include "ImageButton.h"
+
 #include <Skin.h>
 
 #include <QCursor>
 #include <QEvent>
 #include <QPainter>
-#include <cmath>
 #include <limits>
 
 namespace {
@@ -118,10 +119,7 @@ void CImageButtonEX::setHalfFill(int half)
 
 bool CImageButtonEX::isHovered() const
 {
-    const QWidget *parent = parentWidget();
-    if (!parent)
-        return false;
-    return geometry().contains(parent->mapFromGlobal(QCursor::pos()));
+    return SkinButton::isCursorOver(this);
 }
 
 QRect CImageButtonEX::halfFillRect(const QRect &area, int half)
@@ -214,10 +212,7 @@ void CImageButtonEX::paintEvent(QPaintEvent *)
     const QRectF area(rect());
 
     if (!m_backgroundKey.isEmpty()) {
-        if (std::isfinite(m_currentAlpha))
-            skin.fillRectAlpha(&painter, area, m_backgroundKey, m_currentAlpha);
-        else
-            skin.fillRoundRect(&painter, area, m_radius, m_backgroundKey);
+        SkinButton::paintBackground(&painter, area, m_backgroundKey, m_currentAlpha, m_radius);
 
         if (m_hoverBorder > 0 && rect().contains(mapFromGlobal(QCursor::pos()))) {
             // Owners that only set a border key still get a visible hover border.
