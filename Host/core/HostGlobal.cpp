@@ -267,7 +267,7 @@ void CHostGlobal::quitApplication(QString message, bool restart)
         return;
     }
     if (!message.isEmpty())
-        QMessageBox::information(primary, m_systemConfig.getAppName(), message, QMessageBox::Ok);
+        CMessageBox::showMessage(primary, 1, message, QMessageBox::Ok);
     primary->close();
 }
 
