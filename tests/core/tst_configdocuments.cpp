@@ -2,6 +2,7 @@
 // menu, the panel toolbox, the JSON views and copy items, layout.xml with the
 // user's elements over the system ones, and the floating-dialog file.
 
+#include "ConfigFolders.h"
 #include "TestSupport.h"
 
 #include "HostGlobal.h"
@@ -15,18 +16,8 @@
 
 namespace {
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
+using TestConfig::readFile;
+using TestConfig::writeFile;
 
 QByteArray json(const QJsonArray &array)
 {
@@ -60,15 +51,10 @@ const QByteArray kUserLayout = R"(<config>
 
 } // namespace
 
-class TestConfigDocuments : public QObject
+class TestConfigDocuments : public QObject, protected TestConfig::Folders
 {
     Q_OBJECT
 
-    QTemporaryDir m_systemDir;
-    QTemporaryDir m_userDir;
-
-    QString userFile(const QString &name) const { return QDir(m_userDir.path()).absoluteFilePath(name); }
-    QString systemFile(const QString &name) const { return QDir(m_systemDir.path()).absoluteFilePath(name); }
     static QString shipped(const QString &name)
     {
         return QDir(TestSupport::programDir()).absoluteFilePath(QStringLiteral("quillon/system/") + name);
@@ -85,8 +71,7 @@ class TestConfigDocuments : public QObject
         }
         for (const QString &name : QDir(shipped(QString())).entryList(QDir::Files))
             QVERIFY(QFile::copy(shipped(name), systemFile(name)));
-        Quillon::CSystemConfig::setSystemConfigDir(m_systemDir.path());
-        Quillon::CSystemConfig::setUserConfigDir(m_userDir.path());
+        useFolders();
     }
 
 private slots:
@@ -99,8 +84,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        Quillon::CSystemConfig::setSystemConfigDir(QString());
-        Quillon::CSystemConfig::setUserConfigDir(QString());
+        forgetFolders();
     }
 
     // Runs first, while nothing is loaded yet.

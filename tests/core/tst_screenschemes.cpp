@@ -4,6 +4,7 @@
 // The tests share one CHostGlobal and its scheme-modified flag, which is never
 // cleared during a run, so they run in the order written.
 
+#include "ConfigFolders.h"
 #include "TestSupport.h"
 
 #include "../frame/FrameFixture.h"
@@ -15,23 +16,11 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
-#include <csignal>
-#include <sys/resource.h>
-
 namespace {
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
+using TestConfig::FileSizeLimit;
+using TestConfig::readFile;
+using TestConfig::writeFile;
 
 QJsonObject schemeNamed(const QString &name, int frames = 1)
 {
@@ -41,41 +30,11 @@ QJsonObject schemeNamed(const QString &name, int frames = 1)
     return QJsonObject{{"name", name}, {"frames", list}};
 }
 
-// Files grow no larger than `bytes` while it lives: the next write past it fails
-// the way a full disk does.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
-
 } // namespace
 
-class TestScreenSchemes : public QObject
+class TestScreenSchemes : public QObject, protected TestConfig::Folders
 {
     Q_OBJECT
-
-    QTemporaryDir m_systemDir;
-    QTemporaryDir m_userDir;
-
-    QString userFile(const QString &name) const { return QDir(m_userDir.path()).absoluteFilePath(name); }
-    QString systemFile(const QString &name) const { return QDir(m_systemDir.path()).absoluteFilePath(name); }
 
     // Fresh folders for one test: no scheme file, scheme saving switched by `saveSetting`.
     void resetFolders(bool saveSetting)
@@ -83,8 +42,7 @@ class TestScreenSchemes : public QObject
         for (const QString &name : QDir(m_userDir.path()).entryList(QDir::Files))
             QFile::remove(userFile(name));
         writeFile(systemFile("quillon.json"), QJsonDocument(QJsonObject{{"saveScheme", saveSetting}}).toJson());
-        Quillon::CSystemConfig::setSystemConfigDir(m_systemDir.path());
-        Quillon::CSystemConfig::setUserConfigDir(m_userDir.path());
+        useFolders();
         CHostGlobal &global = CHostGlobal::instance();
         QVERIFY(global.loadSchemeConfigure());
         global.autoSaveSchemeFlag() = true;
@@ -101,8 +59,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        Quillon::CSystemConfig::setSystemConfigDir(QString());
-        Quillon::CSystemConfig::setUserConfigDir(QString());
+        forgetFolders();
     }
 
     void nothingIsSavedBeforeAChangeIsMarked()

@@ -4,6 +4,7 @@
 // failing write that leaves custom_view.json whole. Dialogs and message boxes
 // are answered from a timer through the active modal widget.
 
+#include "ConfigFolders.h"
 #include "TestSupport.h"
 
 #include "HostGlobal.h"
@@ -25,24 +26,13 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <csignal>
 #include <functional>
-#include <sys/resource.h>
 
 namespace {
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
+using TestConfig::FileSizeLimit;
+using TestConfig::readFile;
+using TestConfig::writeFile;
 
 QJsonObject tpl(const QString &label, const QString &text = QString())
 {
@@ -127,30 +117,6 @@ private:
     QTimer m_timer;
 };
 
-// Files grow no larger than `bytes` while it lives: the next write past it fails
-// the way a full disk does.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
-
 const QString kTemplateTitle = QStringLiteral("模板");
 const QString kSpecial = QStringLiteral("模板|模板名称不允许包含特殊字符！");
 const QString kEmpty = QStringLiteral("模板|模板名不允许为空！");
@@ -158,18 +124,13 @@ const QString kLength = QStringLiteral("模板|模板名长度不正确，请限
 
 } // namespace
 
-class TestViewTemplates : public QObject
+class TestViewTemplates : public QObject, protected TestConfig::Folders
 {
     Q_OBJECT
 
-    QTemporaryDir m_systemDir;
-    QTemporaryDir m_userDir;
     QTemporaryDir m_exportDir;
     QTemporaryDir m_homeDir;
     QStringList m_events;
-
-    QString userFile(const QString &name) const { return QDir(m_userDir.path()).absoluteFilePath(name); }
-    QString systemFile(const QString &name) const { return QDir(m_systemDir.path()).absoluteFilePath(name); }
 
     // The user list holds `custom`, on disk and in memory.
     void useTemplates(const QJsonArray &custom)
@@ -201,8 +162,7 @@ private slots:
         writeFile(systemFile("layout.json"),
                   QJsonDocument(QJsonArray{QJsonObject{{"name", "no id"}}, QJsonObject{{"id", 5}, {"name", "five"}}})
                       .toJson());
-        Quillon::CSystemConfig::setSystemConfigDir(m_systemDir.path());
-        Quillon::CSystemConfig::setUserConfigDir(m_userDir.path());
+        useFolders();
 
         CHostGlobal &global = CHostGlobal::instance();
         connect(&global, &CHostGlobal::fileSaveEnd, this,
@@ -216,8 +176,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        Quillon::CSystemConfig::setSystemConfigDir(QString());
-        Quillon::CSystemConfig::setUserConfigDir(QString());
+        forgetFolders();
     }
 
     void lookups()

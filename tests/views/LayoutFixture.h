@@ -2,6 +2,7 @@
 // Helpers shared by the layout-engine tests: framework folders pointed at the built
 // program folder and a temporary user folder, XML snippets and the sample layout file.
 
+#include "LayoutImplement.h"
 #include "TestSupport.h"
 
 #include <Quillon/Quillon.h>
@@ -12,6 +13,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <tinyxml.h>
 
@@ -24,6 +26,15 @@ inline void useFolders(const QTemporaryDir &userDir)
     Quillon::CSystemConfig::setSystemConfigDir(TestSupport::programDir() + QStringLiteral("/quillon/system"));
     Quillon::CSystemConfig::setUserConfigDir(userDir.path());
     Quillon::CSystemConfig::reload();
+}
+
+// Each test case reads the program folder's system files and its own user folder,
+// with unexpected warnings failing the test.
+inline void startTestCase(const QTemporaryDir &userDir)
+{
+    TestSupport::WarningGuard::install();
+    QVERIFY(userDir.isValid());
+    useFolders(userDir);
 }
 
 inline void writeUserFile(const QTemporaryDir &userDir, const QString &name, const QJsonObject &content)
@@ -43,6 +54,20 @@ inline std::unique_ptr<TiXmlElement> element(const char *xml)
         return nullptr;
     return std::unique_ptr<TiXmlElement>(static_cast<TiXmlElement *>(root->Clone()));
 }
+
+// A layout engine and the widget it builds into; both go away with it.
+struct Built
+{
+    std::unique_ptr<QWidget> host{new QWidget};
+    std::unique_ptr<CLayoutImplement> engine{new CLayoutImplement(nullptr)};
+    bool ok = false;
+
+    template<typename T = QWidget>
+    T *child(const char *name) const
+    {
+        return host->findChild<T *>(QString::fromUtf8(name));
+    }
+};
 
 // The sample layout file of the program folder.
 class SampleLayout

@@ -21,19 +21,6 @@ using Quillon::CSwitchEx;
 
 namespace {
 
-struct Built
-{
-    std::unique_ptr<QWidget> host{new QWidget};
-    std::unique_ptr<CLayoutImplement> engine{new CLayoutImplement(nullptr)};
-    bool ok = false;
-
-    template<typename T = QWidget>
-    T *child(const char *name) const
-    {
-        return host->findChild<T *>(QString::fromUtf8(name));
-    }
-};
-
 std::unique_ptr<Built> build(const QByteArray &xml, int viewType = 3)
 {
     std::unique_ptr<Built> b(new Built);
@@ -60,9 +47,7 @@ private:
 private slots:
     void initTestCase()
     {
-        TestSupport::WarningGuard::install();
-        QVERIFY(m_userDir.isValid());
-        useFolders(m_userDir);
+        startTestCase(m_userDir);
     }
 
     void rootNeedsValidType_data()

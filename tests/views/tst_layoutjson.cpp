@@ -24,14 +24,6 @@ QJsonObject parse(const char *json)
     return QJsonDocument::fromJson(QByteArray(json)).object();
 }
 
-struct Built
-{
-    std::unique_ptr<QWidget> host{new QWidget};
-    std::unique_ptr<CLayoutImplement> engine{new CLayoutImplement(nullptr)};
-    bool ok = false;
-    QWidget *child(const char *name) const { return host->findChild<QWidget *>(QString::fromUtf8(name)); }
-};
-
 std::unique_ptr<Built> build(const QJsonObject &layout, int type = 3)
 {
     std::unique_ptr<Built> b(new Built);
@@ -51,9 +43,7 @@ private:
 private slots:
     void initTestCase()
     {
-        TestSupport::WarningGuard::install();
-        QVERIFY(m_userDir.isValid());
-        useFolders(m_userDir);
+        startTestCase(m_userDir);
     }
 
     void rootType_data()

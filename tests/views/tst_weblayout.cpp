@@ -33,9 +33,7 @@ private:
 private slots:
     void initTestCase()
     {
-        TestSupport::WarningGuard::install();
-        QVERIFY(m_userDir.isValid());
-        useFolders(m_userDir);
+        startTestCase(m_userDir);
     }
 
     void webElements()

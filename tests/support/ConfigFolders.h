@@ -1,0 +1,81 @@
+#pragma once
+// Temporary system and user configuration folders for tests that load and save the
+// framework's configuration files, and the file helpers those tests share.
+
+#include <Quillon/SystemConfig.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace TestConfig {
+
+inline QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+// Files grow no larger than `bytes` while it lives: the next write past it fails
+// the way a full disk does.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+// Inherited by a test class next to QObject, so the tests keep naming the folders
+// and files directly.
+class Folders
+{
+protected:
+    QTemporaryDir m_systemDir;
+    QTemporaryDir m_userDir;
+
+    QString userFile(const QString &name) const { return QDir(m_userDir.path()).absoluteFilePath(name); }
+    QString systemFile(const QString &name) const { return QDir(m_systemDir.path()).absoluteFilePath(name); }
+
+    void useFolders() const
+    {
+        Quillon::CSystemConfig::setSystemConfigDir(m_systemDir.path());
+        Quillon::CSystemConfig::setUserConfigDir(m_userDir.path());
+    }
+
+    // Whatever saves after the last test must not write into folders about to be removed.
+    static void forgetFolders()
+    {
+        Quillon::CSystemConfig::setSystemConfigDir(QString());
+        Quillon::CSystemConfig::setUserConfigDir(QString());
+    }
+};
+
+} // namespace TestConfig
