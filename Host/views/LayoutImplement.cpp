@@ -38,6 +38,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 using Quillon::CQuillonWidget;
 using Quillon::CSwitchEx;
@@ -188,6 +189,20 @@ void selectPage(QStackedLayout *stacked, int sel)
 bool gridCellInRange(int row, int col)
 {
     return row >= 0 && col >= 0 && row <= MaxGridCell && col <= MaxGridCell;
+}
+
+// A saved attribute list holds each key once: a present key takes the new value in place.
+void replaceOrAppendAttribute(QJsonArray &attrs, int key, const QJsonArray &value)
+{
+    for (int i = 0; i < attrs.size(); ++i) {
+        QJsonObject element = attrs.at(i).toObject();
+        if (element.value(QStringLiteral("key")).toInt() == key) {
+            element.insert(QStringLiteral("value"), value);
+            attrs.replace(i, element);
+            return;
+        }
+    }
+    attrs.append(panelAttributeToJson(key, value));
 }
 
 } // namespace
@@ -624,20 +639,8 @@ QJsonObject CLayoutImplement::saveScheme() const
                 {int(Quillon::PanelAttrDrawLines), config.getPanelEditorDrawLineData(group)},
                 {int(Quillon::PanelAttrTradeDrawLines), config.getPanelEditorTradeDrawLineData(group)}};
             for (const auto &line : lines) {
-                if (line.second.isEmpty())
-                    continue;
-                bool replaced = false;
-                for (int i = 0; i < attrs.size(); ++i) {
-                    QJsonObject element = attrs.at(i).toObject();
-                    if (element.value(QStringLiteral("key")).toInt() == line.first) {
-                        element.insert(QStringLiteral("value"), line.second);
-                        attrs.replace(i, element);
-                        replaced = true;
-                        break;
-                    }
-                }
-                if (!replaced)
-                    attrs.append(panelAttributeToJson(line.first, line.second));
+                if (!line.second.isEmpty())
+                    replaceOrAppendAttribute(attrs, line.first, line.second);
             }
         }
         entry.insert(QStringLiteral("attrs"), attrs);
@@ -1597,32 +1600,28 @@ void CLayoutImplement::applyToolBoxSize(QWidget *window, const QJsonObject &desc
         return;
     const auto number = [&description](const char *key) { return description.value(QLatin1String(key)).toInt(); };
     const auto has = [&description](const char *key) { return description.contains(QLatin1String(key)); };
-    int width = 0;
-    if (has("toolBoxW")) {
-        width = number("toolBoxW");
-        window->setFixedWidth(clampSize(width));
-    }
-    if (has("toolBoxMinW")) {
-        width = number("toolBoxMinW");
-        window->setMinimumWidth(clampSize(width));
-    }
-    if (has("toolBoxMaxW")) {
-        width = number("toolBoxMaxW");
-        window->setMaximumWidth(clampSize(width));
-    }
-    int height = 0;
-    if (has("toolBoxH")) {
-        height = number("toolBoxH");
-        window->setFixedHeight(clampSize(height));
-    }
-    if (has("toolBoxMinH")) {
-        height = number("toolBoxMinH");
-        window->setMinimumHeight(clampSize(height));
-    }
-    if (has("toolBoxMaxH")) {
-        height = number("toolBoxMaxH");
-        window->setMaximumHeight(clampSize(height));
-    }
+    struct Limit
+    {
+        const char *key;
+        void (QWidget::*set)(int);
+    };
+    // The last limit given along an axis is also the window's size along it.
+    const auto applyLimits = [&](std::initializer_list<Limit> limits) {
+        int size = 0;
+        for (const Limit &limit : limits) {
+            if (!has(limit.key))
+                continue;
+            size = number(limit.key);
+            (window->*limit.set)(clampSize(size));
+        }
+        return size;
+    };
+    const int width = applyLimits({{"toolBoxW", &QWidget::setFixedWidth},
+                                   {"toolBoxMinW", &QWidget::setMinimumWidth},
+                                   {"toolBoxMaxW", &QWidget::setMaximumWidth}});
+    const int height = applyLimits({{"toolBoxH", &QWidget::setFixedHeight},
+                                    {"toolBoxMinH", &QWidget::setMinimumHeight},
+                                    {"toolBoxMaxH", &QWidget::setMaximumHeight}});
     const int initialWidth = number("toolBoxIniW");
     const int initialHeight = number("toolBoxIniH");
     if (initialWidth != 0 && initialHeight != 0)

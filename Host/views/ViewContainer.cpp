@@ -198,10 +198,8 @@ QWidget *CViewContainer::findEditWidget(const QString &page)
     QWidget *widget = d->widgetByName(parts.at(0));
     if (!widget)
         return nullptr;
-    bool ok = false;
-    int index = parts.at(1).toInt(&ok, 10);
-    if (!ok)
-        index = 0;
+    // An unreadable index reads as 0.
+    const int index = parts.at(1).toInt();
     d->pushRecentView(widget);
     emit viewAttributeChanged(widget, index);
     emit viewActivated(widget);
@@ -451,7 +449,7 @@ QDialog *CViewContainer::openToolBoxDialog(const QJsonObject &description)
         auto *settings = new ToolboxSet(d->screenGroup, nullptr);
         settings->setAttribute(Qt::WA_DeleteOnClose);
         d->toolBoxDialogs.append(settings);
-        QObject::connect(settings, &QDialog::finished, this, &CViewContainer::onToolboxSetFinished);
+        QObject::connect(settings, &QDialog::finished, this, &CViewContainer::onToolBoxDialogFinished);
         return settings;
 #else
         qWarning() << "openToolBoxDialog: the settings dialog is not available";
@@ -495,11 +493,6 @@ QList<QWidget *> CViewContainer::toolBoxDialogs() const
             dialogs.append(dialog.data());
     }
     return dialogs;
-}
-
-void CViewContainer::onToolboxSetFinished()
-{
-    onToolBoxDialogFinished();
 }
 
 void CViewContainer::onToolBoxDialogFinished()

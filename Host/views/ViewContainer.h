@@ -111,7 +111,6 @@ public slots:
 
 private slots:
     void onLayoutDialogFinished();
-    void onToolboxSetFinished();
     void onToolBoxDialogFinished();
     void onToolBoxGroupChanged(const QByteArray &group);
 

@@ -9,68 +9,9 @@
 #include <QJsonArray>
 #include <QWidget>
 
-#include <type_traits>
 #include <utility>
 
 namespace {
-
-// CHostGlobal grows the layout-element and template tables with the
-// configuration loader; until a table is there its lookup finds nothing.
-template <typename G, typename = void>
-struct HasViewElement : std::false_type {};
-template <typename G>
-struct HasViewElement<G, std::void_t<decltype(std::declval<G &>().viewElement(0))>> : std::true_type {};
-
-template <typename G, typename = void>
-struct HasDialogElement : std::false_type {};
-template <typename G>
-struct HasDialogElement<G, std::void_t<decltype(std::declval<G &>().dialogElement(0))>> : std::true_type {};
-
-template <typename G, typename = void>
-struct HasFindView : std::false_type {};
-template <typename G>
-struct HasFindView<G, std::void_t<decltype(std::declval<G &>().findView(QString()))>> : std::true_type {};
-
-template <typename G, typename = void>
-struct HasFindLayout : std::false_type {};
-template <typename G>
-struct HasFindLayout<G, std::void_t<decltype(std::declval<G &>().findLayout(0))>> : std::true_type {};
-
-template <typename G>
-TiXmlElement *globalViewElement(G &global, int type)
-{
-    if constexpr (HasViewElement<G>::value)
-        return global.viewElement(type);
-    else
-        return (void)global, (void)type, nullptr;
-}
-
-template <typename G>
-TiXmlElement *globalDialogElement(G &global, int type)
-{
-    if constexpr (HasDialogElement<G>::value)
-        return global.dialogElement(type);
-    else
-        return (void)global, (void)type, nullptr;
-}
-
-template <typename G>
-QJsonObject globalFindView(G &global, const QString &label)
-{
-    if constexpr (HasFindView<G>::value)
-        return global.findView(label);
-    else
-        return (void)global, (void)label, QJsonObject();
-}
-
-template <typename G>
-QJsonObject globalFindLayout(G &global, int type)
-{
-    if constexpr (HasFindLayout<G>::value)
-        return global.findLayout(type);
-    else
-        return (void)global, (void)type, QJsonObject();
-}
 
 using Attr = Quillon::PanelAttibute;
 
@@ -164,37 +105,37 @@ void CViewContainerPrivate::deleteAllViews()
     recentViews.clear();
 }
 
-QWidget *CViewContainerPrivate::widgetByName(const QString &label, QWidget *defaultWidget) const
+QWidget *CViewContainerPrivate::widgetByName(const QString &label) const
 {
-    return pages.value(label, defaultWidget);
+    return pages.value(label);
 }
 
 TiXmlElement *CViewContainerPrivate::viewElement(int type) const
 {
     if (lookups.viewElement)
         return lookups.viewElement(type);
-    return globalViewElement(CHostGlobal::instance(), type);
+    return CHostGlobal::instance().viewElement(type);
 }
 
 TiXmlElement *CViewContainerPrivate::dialogElement(int type) const
 {
     if (lookups.dialogElement)
         return lookups.dialogElement(type);
-    return globalDialogElement(CHostGlobal::instance(), type);
+    return CHostGlobal::instance().dialogElement(type);
 }
 
 QJsonObject CViewContainerPrivate::findTemplate(const QString &label) const
 {
     if (lookups.findView)
         return lookups.findView(label);
-    return globalFindView(CHostGlobal::instance(), label);
+    return CHostGlobal::instance().findView(label);
 }
 
 QJsonObject CViewContainerPrivate::findLayout(int type) const
 {
     if (lookups.findLayout)
         return lookups.findLayout(type);
-    return globalFindLayout(CHostGlobal::instance(), type);
+    return CHostGlobal::instance().findLayout(type);
 }
 
 // --- View command dispatch -------------------------------------------------------

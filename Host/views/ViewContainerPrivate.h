@@ -30,7 +30,7 @@ public:
     void pushRecentView(QWidget *view);
     void removeView(QWidget *view);
     void deleteAllViews();
-    QWidget *widgetByName(const QString &label, QWidget *defaultWidget = nullptr) const;
+    QWidget *widgetByName(const QString &label) const;
 
     // Lookups through the installed seams, else CHostGlobal.
     TiXmlElement *viewElement(int type) const;
