@@ -2,8 +2,8 @@
 // against building the same widget tree directly in code. Both paths create the
 // same panels, splitter, caption bar, stacked pages and switch bar.
 
-#include "LayoutImplement.h"
-#include "PanelCaptionBar.h"
+#include "panels/PanelCaptionBar.h"
+#include "views/LayoutImplement.h"
 
 #include <Quillon/Quillon.h>
 #include <tinyxml.h>

@@ -1,6 +1,6 @@
 // Cost of a log line for the caller: Qt's message macros through the host's handler
 // into the asynchronous file logger, against the same lines handed to spdlog alone.
-#include "HostLogger.h"
+#include "core/HostLogger.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -4,7 +4,7 @@
 // show how much of the gap is the per-notice transaction and how much the store.
 // The store's batch path (info items in one transaction) is measured the same way.
 
-#include "InfoProvider.h"
+#include "core/InfoProvider.h"
 
 #include <Quillon/Quillon.h>
 

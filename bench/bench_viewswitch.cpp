@@ -4,8 +4,8 @@
 // that a system-call trace (strace -e trace=openat,read,write) can show it opens
 // no file.
 
-#include "LayoutView.h"
-#include "ViewContainer.h"
+#include "views/LayoutView.h"
+#include "views/ViewContainer.h"
 
 #include <Quillon/Quillon.h>
 

@@ -21,5 +21,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 BUILD_DIR=${BUILD_DIR:-$ROOT/build}
-cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# HOST_CMAKE_OPTIONS: extra configure options (the test command turns warnings into errors).
+# shellcheck disable=SC2086
+cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${HOST_CMAKE_OPTIONS:-} >/dev/null
 cmake --build "$BUILD_DIR" --parallel "$(nproc)"

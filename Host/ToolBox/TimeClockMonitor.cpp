@@ -1,6 +1,6 @@
-#include "TimeClockMonitor.h"
+#include "ToolBox/TimeClockMonitor.h"
 
-#include "HostGlobal.h"
+#include "core/HostContext.h"
 
 #include <QTimer>
 
@@ -17,7 +17,7 @@ TimeClockMonitor::TimeClockMonitor()
 
 void TimeClockMonitor::start()
 {
-    m_notices = CHostGlobal::instance().systemConfig().getTimeNotice();
+    m_notices = CHostContext::instance().systemConfig().getTimeNotice();
     if (!m_timer) {
         m_timer = new QTimer(this);
         connect(m_timer, &QTimer::timeout, this, &TimeClockMonitor::checkNotices);

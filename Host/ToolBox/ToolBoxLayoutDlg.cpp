@@ -1,8 +1,9 @@
-#include "ToolBoxLayoutDlg.h"
+#include "ToolBox/ToolBoxLayoutDlg.h"
 
-#include "HostGlobal.h"
-#include "JsonConvert.h"
-#include "PanelCaptionBar.h"
+#include "core/HostContext.h"
+#include "core/JsonConvert.h"
+#include "panels/PanelCaptionBar.h"
+#include "panels/PanelEditor.h"
 
 #include <Quillon/KeyGuy.h>
 #include <Skin.h>
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QLineEdit>
-#include <QMetaObject>
 #include <QPalette>
 #include <QPushButton>
 #include <QSpacerItem>
@@ -21,7 +21,7 @@
 CToolBoxLayoutDlg::CToolBoxLayoutDlg(const QByteArray &frameId, QWidget *parent)
     : QDialog(parent)
     , m_frameId(frameId)
-    , m_stock(CHostGlobal::instance().emptyStock())
+    , m_stock(CHostContext::instance().emptyStock())
 {
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
     m_layout = new QVBoxLayout(this);
@@ -47,7 +47,7 @@ void CToolBoxLayoutDlg::setStock(int market, const QString &code)
 
 bool CToolBoxLayoutDlg::hasStock() const
 {
-    return m_stock != CHostGlobal::instance().emptyStock();
+    return m_stock != CHostContext::instance().emptyStock();
 }
 
 void CToolBoxLayoutDlg::currentStock(int &market, QString &code) const
@@ -56,15 +56,9 @@ void CToolBoxLayoutDlg::currentStock(int &market, QString &code) const
     code = QString::fromUtf8(m_stock.code);
 }
 
-QList<QWidget *> CToolBoxLayoutDlg::panelEditors(QWidget *root) const
+QList<CPanelEditor *> CToolBoxLayoutDlg::panelEditors(QWidget *root) const
 {
-    QList<QWidget *> panels;
-    const QList<QWidget *> children = root->findChildren<QWidget *>();
-    for (QWidget *child : children) {
-        if (child->inherits("CPanelEditor"))
-            panels.append(child);
-    }
-    return panels;
+    return root->findChildren<CPanelEditor *>();
 }
 
 void CToolBoxLayoutDlg::attachPanels()
@@ -161,16 +155,16 @@ void CToolBoxLayoutDlg::broadcastStock()
     content.insert(QStringLiteral("setcode"), static_cast<int>(m_stock.setcode));
     content.insert(QStringLiteral("code"), QString::fromUtf8(m_stock.code));
     content.insert(QStringLiteral("content_type"), 3);
-    for (QWidget *panel : panelEditors(this))
-        QMetaObject::invokeMethod(panel, "keyguyFinished", Q_ARG(QJsonObject, content));
+    for (CPanelEditor *panel : panelEditors(this))
+        panel->keyguyFinished(content);
 }
 
 void CToolBoxLayoutDlg::OnKeyGuyFinished(const QJsonObject &content)
 {
     if (content.value(QStringLiteral("content_type")).toInt() != 3)
         return;
-    for (QWidget *panel : panelEditors(this)) {
-        QMetaObject::invokeMethod(panel, "keyguyFinished", Q_ARG(QJsonObject, content));
+    for (CPanelEditor *panel : panelEditors(this)) {
+        panel->keyguyFinished(content);
         if (m_searchEdit) {
             m_searchEdit->setText(content.value(QStringLiteral("code")).toString());
             m_searchEdit->clearFocus();

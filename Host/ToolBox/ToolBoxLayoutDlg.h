@@ -14,6 +14,7 @@
 #include <QString>
 
 class CKeyGuy;
+class CPanelEditor;
 class QLineEdit;
 class QVBoxLayout;
 
@@ -49,7 +50,7 @@ public slots:
     void OnKeyGuyFinished(const QJsonObject &content);
 
 private:
-    QList<QWidget *> panelEditors(QWidget *root) const;
+    QList<CPanelEditor *> panelEditors(QWidget *root) const;
 
     QByteArray m_frameId;
     QVBoxLayout *m_layout = nullptr;

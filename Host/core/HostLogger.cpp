@@ -1,4 +1,4 @@
-#include "HostLogger.h"
+#include "core/HostLogger.h"
 
 #include <QByteArray>
 #include <QDateTime>

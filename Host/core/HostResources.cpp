@@ -1,4 +1,4 @@
-#include "HostResources.h"
+#include "core/HostResources.h"
 
 #include <QtGlobal>
 

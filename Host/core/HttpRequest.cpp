@@ -1,4 +1,4 @@
-#include "HttpRequest.h"
+#include "core/HttpRequest.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>

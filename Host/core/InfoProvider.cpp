@@ -1,8 +1,8 @@
-#include "InfoProvider.h"
+#include "core/InfoProvider.h"
 
-#include "HttpRequest.h"
-#include "JsonConvert.h"
-#include "SQLite3Exception.h"
+#include "core/HttpRequest.h"
+#include "core/JsonConvert.h"
+#include "core/SQLite3Exception.h"
 
 #include <Quillon/Quillon.h>
 

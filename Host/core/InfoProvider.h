@@ -5,7 +5,7 @@
 // interval and announces what is new. Main windows connect to OnNewInfoNotify
 // with Qt::BlockingQueuedConnection, so the worker waits until each has handled it.
 
-#include "SQLite3DB.h"
+#include "core/SQLite3DB.h"
 
 #include <QByteArray>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "JsonConvert.h"
+#include "core/JsonConvert.h"
 
 #include <Quillon/QuillonFunctions.h>
 

@@ -1,4 +1,4 @@
-#include "KeyText.h"
+#include "core/KeyText.h"
 
 #include <QAbstractSpinBox>
 #include <QKeyEvent>

@@ -3,8 +3,8 @@
 // CSQLite3Exception; destructors never throw. The transaction operations of a
 // connection are used from one thread at a time.
 
-#include "SQLite3Query.h"
-#include "SQLite3Statement.h"
+#include "core/SQLite3Query.h"
+#include "core/SQLite3Statement.h"
 
 #include <cstdint>
 #include <mutex>

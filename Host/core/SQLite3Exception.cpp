@@ -1,4 +1,4 @@
-#include "SQLite3Exception.h"
+#include "core/SQLite3Exception.h"
 
 #include <sqlite3.h>
 

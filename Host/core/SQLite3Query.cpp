@@ -1,6 +1,6 @@
-#include "SQLite3Query.h"
+#include "core/SQLite3Query.h"
 
-#include "SQLite3Exception.h"
+#include "core/SQLite3Exception.h"
 
 #include <sqlite3.h>
 

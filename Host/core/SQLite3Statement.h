@@ -3,7 +3,7 @@
 // blobs are copied by SQLite when bound. A statement moves, never copies, and
 // must not outlive its connection.
 
-#include "SQLite3Query.h"
+#include "core/SQLite3Query.h"
 
 #include <cstdint>
 

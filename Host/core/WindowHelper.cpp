@@ -1,4 +1,4 @@
-#include "WindowHelper.h"
+#include "core/WindowHelper.h"
 
 #include <QGuiApplication>
 #include <QScreen>

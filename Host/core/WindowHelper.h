@@ -52,7 +52,7 @@ QList<QScreen *> screensOf(const QList<QWidget *> &windows);
 QScreen *findFreeScreen(const QList<QWidget *> &windows);
 QList<QScreen *> screensForFrames(const QList<QWidget *> &windows, int n);
 
-// The same against the open main windows (CHostGlobal::mainFrames).
+// The same against the open main windows.
 QScreen *findFreeScreen();
 QList<QScreen *> screensForFrames(int n);
 

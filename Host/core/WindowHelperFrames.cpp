@@ -1,17 +1,18 @@
 // The screen choice against the open main windows; apart from the rest of
-// the window helpers so that users of the geometry tests need no CHostGlobal.
-#include "WindowHelper.h"
+// the window helpers so that users of the geometry tests need no open windows.
+#include "core/WindowHelper.h"
 
-#include "HostGlobal.h"
-#include "MainFrame.h"
+#include "core/HostContext.h"
+#include "core/IMainWindow.h"
 
 namespace {
 
 QList<QWidget *> mainFrameWindows()
 {
     QList<QWidget *> windows;
-    for (CMainFrame *frame : CHostGlobal::instance().mainFrames())
-        windows.append(frame);
+    const QList<IMainWindow *> frames = CHostContext::instance().mainWindows();
+    for (IMainWindow *frame : frames)
+        windows.append(frame->windowWidget());
     return windows;
 }
 

@@ -1,4 +1,4 @@
-#include "XmlAttribute.h"
+#include "core/XmlAttribute.h"
 
 #include <tinyxml.h>
 

@@ -1,7 +1,7 @@
-#include "XmlProperty.h"
+#include "core/XmlProperty.h"
 
-#include "JsonConvert.h"
-#include "XmlAttribute.h"
+#include "core/JsonConvert.h"
+#include "core/XmlAttribute.h"
 
 #include <tinyxml.h>
 

@@ -1,6 +1,7 @@
-#include "CurrentPageGuard.h"
+#include "frame/CurrentPageGuard.h"
 
-#include "HostGlobal.h"
+#include "core/HostContext.h"
+#include "core/SchemeStore.h"
 
 CurrentPageGuard::CurrentPageGuard(QStackedWidget *stack)
     : m_stack(stack)
@@ -11,5 +12,5 @@ CurrentPageGuard::CurrentPageGuard(QStackedWidget *stack)
 CurrentPageGuard::~CurrentPageGuard()
 {
     if (m_stack && m_stack->currentWidget() != m_page)
-        CHostGlobal::instance().saveCurrentScheme();
+        CHostContext::instance().schemes().saveCurrentScheme();
 }

@@ -1,21 +1,26 @@
+#include "frame/MainFrame.h"
 
-#include "MainFrame.h"
-
-#include "CaptionBar.h"
-#include "HostGlobal.h"
-#include "ImageButton.h"
-#include "ImageButtonEX.h"
-#include "JsonConvert.h"
-#include "LayoutEditView.h"
-#include "LayoutEditWidget.h"
-#include "LayoutView.h"
-#include "MainFrameClient.h"
-#include "MessageBox.h"
-#include "NavigationBar.h"
-#include "TimeClockMonitor.h"
-#include "ViewContainer.h"
-#include "WebEngineWidget.h"
-#include "WindowHelper.h"
+#include "core/FileAccess.h"
+#include "core/HostContext.h"
+#include "core/HostIds.h"
+#include "core/JsonConvert.h"
+#include "core/SchemeStore.h"
+#include "core/TradeLibrary.h"
+#include "core/WindowHelper.h"
+#include "frame/MainFrameClient.h"
+#include "frame/NavigationBar.h"
+#include "pages/LayoutEditView.h"
+#include "pages/LayoutEditWidget.h"
+#include "panels/PanelEditor.h"
+#include "ToolBox/TimeClockMonitor.h"
+#include "ToolBox/ToolBoxLayoutDlg.h"
+#include "views/LayoutView.h"
+#include "views/ViewContainer.h"
+#include "web/WebEngineWidget.h"
+#include "widgets/CaptionBar.h"
+#include "widgets/ImageButton.h"
+#include "widgets/ImageButtonEX.h"
+#include "widgets/MessageBox.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -34,24 +39,23 @@
 #include <QSpacerItem>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTimer>
 #include <QUrl>
 #include <QUuid>
 #include <QVBoxLayout>
 #include <Skin.h>
 
-std::atomic<int> CMainFrame::s_quoteMode{0};
-
 CMainFrame::CMainFrame(Quillon::CQuillonConnection &connection, QScreen *screen)
     : QMainWindow(nullptr)
     , m_connection(connection)
 {
-    CHostGlobal &global = CHostGlobal::instance();
-    global.mainFrames().append(this);
+    CHostContext &context = CHostContext::instance();
+    context.registerFrame(this);
     // The notice store's thread waits until this window has handled the notice.
-    connect(&global.infoProvider(), &CInfoProvider::OnNewInfoNotify, this, &CMainFrame::onNewInfoNotify,
+    connect(&context.infoProvider(), &CInfoProvider::OnNewInfoNotify, this, &CMainFrame::onNewInfoNotify,
             Qt::BlockingQueuedConnection);
-    global.loadSchemeConfigure();
-    global.loadToolBoxLayoutDlg();
+    context.schemes().loadSchemeConfigure();
+    context.schemes().loadToolBoxLayoutDlg();
 
     m_frameId = QUuid::createUuid().toByteArray();
 
@@ -108,7 +112,7 @@ CMainFrame::CMainFrame(Quillon::CQuillonConnection &connection, QScreen *screen)
 
     setAttribute(Qt::WA_InputMethodEnabled);
     setUnifiedTitleAndToolBarOnMac(true);
-    setMinimumSize(global.defaultFrameSize());
+    setMinimumSize(context.defaultFrameSize());
     setMouseTracking(true);
 
     initConnectionTable();
@@ -166,7 +170,10 @@ CMainFrame::~CMainFrame()
     for (QWidget *page : qAsConst(m_viewPages))
         QObject::disconnect(page, nullptr, this, nullptr);
 
-    CHostGlobal::instance().removeMainFrame(this);
+    CHostContext &context = CHostContext::instance();
+    context.unregisterFrame(this);
+    if (!context.mainWindows().isEmpty())
+        context.schemes().saveCurrentScheme();
     closeTradeWindow();
     QCoreApplication::instance()->removeEventFilter(this);
     delete m_historyTabBar;
@@ -206,18 +213,61 @@ QList<QPair<QByteArray, QList<QByteArray>>> CMainFrame::busSubscriptions()
 
 int CMainFrame::quoteMode()
 {
-    return s_quoteMode.load();
+    return CHostContext::instance().quoteMode();
 }
 
 void CMainFrame::setQuoteMode(int mode)
 {
-    s_quoteMode.store(mode);
+    CHostContext::instance().setQuoteMode(mode);
 }
 
-QMap<int, int> CMainFrame::panelCounts() const
+PanelOpenCounts CMainFrame::panelCounts() const
 {
     // The tabbed custom-page view does not count its panels yet.
-    return QMap<int, int>();
+    return PanelOpenCounts();
+}
+
+PanelOpenCounts CMainFrame::openPanelCounts()
+{
+    PanelOpenCounts counts;
+    const QList<IMainWindow *> frames = CHostContext::instance().mainWindows();
+    for (IMainWindow *frame : frames) {
+        const PanelOpenCounts own = frame->panelCounts();
+        for (auto it = own.constBegin(); it != own.constEnd(); ++it)
+            counts[it.key()] += it.value();
+    }
+    return counts;
+}
+
+QWidget *CMainFrame::windowWidget()
+{
+    return this;
+}
+
+CAbstractViewContainer *CMainFrame::viewHost() const
+{
+    return m_viewContainer;
+}
+
+CMainFrame *CMainFrame::createSubFrame(QJsonObject frameScheme, QScreen *screen)
+{
+    auto *frame = new CMainFrame(Quillon::CQuillonConnection::Instance(), screen);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    frame->setFrameScheme(frameScheme);
+    QTimer::singleShot(311, frame, [frame] { frame->showMaximized(); });
+    return frame;
+}
+
+int CMainFrame::closeSubFrames()
+{
+    CHostContext &context = CHostContext::instance();
+    QList<IMainWindow *> frames = context.mainWindows();
+    while (frames.size() > 1) {
+        IMainWindow *last = frames.takeLast();
+        last->windowWidget()->close();
+        context.unregisterFrame(last);
+    }
+    return frames.size();
 }
 
 void CMainFrame::createCaptionBar()
@@ -266,7 +316,7 @@ void CMainFrame::createCaptionBar()
     caption->addButton(m_historyButton, 0, Qt::AlignVCenter);
 
     const QString accountText = QStringLiteral(" ")
-        + maskAccountNumber(CHostGlobal::instance().systemConfig().getCurrentUserName());
+        + maskAccountNumber(CHostContext::instance().systemConfig().getCurrentUserName());
     m_accountButton = new CImageButtonEX();
     m_accountButton->setText(accountText);
     m_accountButton->setFixedSize(m_accountButton->fontMetrics().boundingRect(accountText).width() + 24, 22);
@@ -334,34 +384,34 @@ void CMainFrame::placeOnScreen(QScreen *screen)
 int CMainFrame::askSaveAndQuit()
 {
     return CMessageBox::showCustom(this, CMessageBox::Warning, tr("是否保存并退出？"),
-                                   CHostGlobal::instance().systemConfig().getAppName(),
+                                   CHostContext::instance().systemConfig().getAppName(),
                                    {QMessageBox::Discard, QMessageBox::Save, QMessageBox::Cancel},
                                    {tr("不保存"), tr("保存"), tr("取消")});
 }
 
 void CMainFrame::closeEvent(QCloseEvent *event)
 {
-    CHostGlobal &global = CHostGlobal::instance();
-    if (global.mainFrame() == this) {
-        if (!global.quittingFlag()) {
+    CHostContext &context = CHostContext::instance();
+    if (context.primaryWindow() == this) {
+        if (!context.quittingFlag()) {
             switch (askSaveAndQuit()) {
             case QMessageBox::Discard:
-                global.schemeName() = tr("默认");
-                global.closeSubFrames();
-                setFrameScheme(global.defaultScheme());
-                global.saveCurrentScheme();
+                context.schemes().setSchemeName(tr("默认"));
+                closeSubFrames();
+                setFrameScheme(context.schemes().defaultScheme());
+                context.schemes().saveCurrentScheme();
                 break;
             case QMessageBox::Save:
-                global.saveCurrentScheme();
-                global.saveToolBoxLayoutDlg();
+                context.schemes().saveCurrentScheme();
+                saveToolBoxLayoutDlg();
                 break;
             default:
                 event->ignore();
                 return;
             }
         }
-        global.autoSaveSchemeFlag() = false;
-        global.closeSubFrames();
+        context.schemes().setAutoSaveSchemeFlag(false);
+        closeSubFrames();
     }
     clearViews();
     QMainWindow::closeEvent(event);
@@ -377,7 +427,7 @@ void CMainFrame::hideEvent(QHideEvent *event)
         m_hiddenWindows.insert(window, window);
         window->hide();
     }
-    emit CHostGlobal::instance().mainframeVisible(false);
+    emit CHostContext::instance().mainframeVisible(false);
 }
 
 void CMainFrame::showEvent(QShowEvent *event)
@@ -389,7 +439,7 @@ void CMainFrame::showEvent(QShowEvent *event)
         if (window)
             window->show();
     }
-    emit CHostGlobal::instance().mainframeVisible(true);
+    emit CHostContext::instance().mainframeVisible(true);
 }
 
 void CMainFrame::resizeEvent(QResizeEvent *event)
@@ -418,6 +468,7 @@ void CMainFrame::onToolBoxDialogFinished()
 
 void CMainFrame::onNoticeTime()
 {
+    warnNotBuilt(Q_FUNC_INFO);
 }
 
 void CMainFrame::sendOnOwnChannel(const QByteArray &topic, const QJsonObject &payload)
@@ -494,7 +545,7 @@ void CMainFrame::activateView(QWidget *view)
         return;
     m_client->centralWidget->setCurrentWidget(view);
     view->showMaximized();
-    CHostGlobal::instance().saveCurrentScheme();
+    CHostContext::instance().schemes().saveCurrentScheme();
 }
 
 void CMainFrame::closeViewAt(int index)
@@ -511,7 +562,7 @@ void CMainFrame::closeViewAt(int index)
     m_viewPages.removeOne(page);
     page->close();
     page->deleteLater();
-    CHostGlobal::instance().saveCurrentScheme();
+    CHostContext::instance().schemes().saveCurrentScheme();
 }
 
 void CMainFrame::closeOtherViews()
@@ -528,7 +579,7 @@ void CMainFrame::closeOtherViews()
         m_viewPages.removeOne(page);
         page->close();
         page->deleteLater();
-        CHostGlobal::instance().saveCurrentScheme();
+        CHostContext::instance().schemes().saveCurrentScheme();
     }
 }
 
@@ -596,13 +647,13 @@ bool CMainFrame::toggleTradeWindow()
         activateView(m_currentLayoutView);
 
     if (!m_tradeWindow) {
-        CHostGlobal &global = CHostGlobal::instance();
-        if (!global.isWtLoaded()) {
-            CMessageBox::showMessage(this, CMessageBox::Critical, tr("加载交易模块失败:%1").arg(global.wtErrorString()),
+        CHostContext &context = CHostContext::instance();
+        if (!context.tradeLibrary().isLoaded()) {
+            CMessageBox::showMessage(this, CMessageBox::Critical, tr("加载交易模块失败:%1").arg(context.tradeLibrary().errorString()),
                                      QMessageBox::Ok);
             return false;
         }
-        m_tradeWindow = global.wtOpen(m_frameId, false);
+        m_tradeWindow = context.tradeLibrary().open(m_frameId, false);
         if (!m_tradeWindow)
             return false;
     }
@@ -611,7 +662,7 @@ bool CMainFrame::toggleTradeWindow()
 
 bool CMainFrame::showTradeWindow()
 {
-    if (m_tradeWindow && !CHostGlobal::instance().tradeLockedFlag())
+    if (m_tradeWindow && !CHostContext::instance().tradeLockedFlag())
         m_tradeWindow->show();
     return m_endPoint.sendMessage(m_frameId, QByteArrayLiteral("Trade"),
                                   QByteArrayLiteral("{\"cmd\":\"ShowTrade\"}"));
@@ -662,23 +713,23 @@ void CMainFrame::runMenuCommand(QString cmd, QString title)
 
 bool CMainFrame::executeCommand(QString cmd, QString title)
 {
-    CHostGlobal &global = CHostGlobal::instance();
+    CHostContext &context = CHostContext::instance();
 
     if (cmd.startsWith(QLatin1String("cmd"), Qt::CaseInsensitive)) {
         Quillon::ViewCommand view;
         if (parseMenuViewCommand(cmd, view)) {
-            if (view.type == 0) {
+            if (view.type == ViewCommandType::LayoutDialog) {
                 if (QWidget *dialog = m_viewContainer->openLayoutDialog(view.param1, CViewContainer::PanelAttributeHash()))
                     dialog->show();
-            } else if (view.type == 6) {
+            } else if (view.type == ViewCommandType::F10) {
                 if (m_viewContainer->openF10View(true))
-                    global.saveCurrentScheme();
+                    context.schemes().saveCurrentScheme();
             } else if (m_viewContainer->openView(view)) {
-                global.saveCurrentScheme();
+                context.schemes().saveCurrentScheme();
             }
         }
     } else if (cmd.startsWith(QLatin1String("web"), Qt::CaseInsensitive)) {
-        const Quillon::WebFuncInfo info = global.systemConfig().getWebFunction(title);
+        const Quillon::WebFuncInfo info = context.systemConfig().getWebFunction(title);
         if (info.url.empty())
             return false;
         const QJsonObject config{{QStringLiteral("title"), title},
@@ -699,9 +750,9 @@ bool CMainFrame::executeCommand(QString cmd, QString title)
     } else if (cmd.startsWith(QLatin1String("account"), Qt::CaseInsensitive)) {
         const int entry = cmd.split(QLatin1Char(':'), Qt::KeepEmptyParts).last().toInt();
         if (entry == 1) {
-            Quillon::QuoteUserInfo user = global.systemConfig().getCurrentUser();
+            Quillon::QuoteUserInfo user = context.systemConfig().getCurrentUser();
             user.autoLogin = false;
-            global.systemConfig().addUser(user);
+            context.systemConfig().addUser(user);
             exitWithMessage(QString(), true);
         } else if (entry == 2) {
             close();
@@ -715,14 +766,14 @@ bool CMainFrame::executeCommand(QString cmd, QString title)
 
 bool CMainFrame::openCustomCommand(const QString &cmd, const QString &title)
 {
-    CHostGlobal &global = CHostGlobal::instance();
+    CHostContext &context = CHostContext::instance();
     const QStringList parts = cmd.mid(7).split(QLatin1Char(':'), Qt::KeepEmptyParts);
     const QString label = parts.value(0);
     const int account = parts.size() >= 2 ? parts.at(1).toInt() - 1 : -1;
 
     if (label.isEmpty()) {
         if (m_viewContainer->switchToCustomView(QJsonObject(), true))
-            global.saveCurrentScheme();
+            context.schemes().saveCurrentScheme();
         return true;
     }
     if (!m_viewContainer->openEditWidget(label))
@@ -739,14 +790,14 @@ bool CMainFrame::openCustomCommand(const QString &cmd, const QString &title)
     else if (title.contains(QStringLiteral("卖")))
         message.insert(QStringLiteral("bs"), 1);
     sendOnOwnChannel(QByteArrayLiteral("99"), message);
-    global.saveCurrentScheme();
+    context.schemes().saveCurrentScheme();
     return true;
 }
 
 bool CMainFrame::openHelpCommand(int entry)
 {
     if (entry == 1 || entry == 4) {
-        const Quillon::WebFuncInfo info = CHostGlobal::instance().systemConfig().getWebFunction(
+        const Quillon::WebFuncInfo info = CHostContext::instance().systemConfig().getWebFunction(
             entry == 1 ? QStringLiteral("helpManual_vrn") : QStringLiteral("commonShortcuts_vrn"));
         if (info.url.empty())
             return false;
@@ -769,19 +820,19 @@ bool CMainFrame::openHelpCommand(int entry)
 
 void CMainFrame::openWebFunctionDialog(const QUrl &url)
 {
-    // Web dialogs (800 x 600, scroll bars on, no title) come with the web pages; until
-    // then a web function in dialog mode opens nothing.
     Q_UNUSED(url)
+    warnNotBuilt(Q_FUNC_INFO);
 }
 
 void CMainFrame::exitWithMessage(QString message, bool restart)
 {
-    CHostGlobal &global = CHostGlobal::instance();
-    CMainFrame *primary = global.mainFrame();
+    CHostContext &context = CHostContext::instance();
+    IMainWindow *primaryWindow = context.primaryWindow();
+    QWidget *primary = primaryWindow ? primaryWindow->windowWidget() : nullptr;
     if (!message.isEmpty())
         CMessageBox::showMessage(primary, CMessageBox::NoIcon, message, QMessageBox::Ok);
-    global.restartFlag() = restart;
-    global.quittingFlag() = restart;
+    context.setRestartFlag(restart);
+    context.setQuittingFlag(restart);
     if (primary)
         primary->close();
 }
@@ -821,7 +872,7 @@ void CMainFrame::buildNavigationBar()
 
 void CMainFrame::buildNavigation()
 {
-    Quillon::MenuItemConfig *root = CHostGlobal::instance().systemConfig().getMenuConfig();
+    Quillon::MenuItemConfig *root = CHostContext::instance().systemConfig().getMenuConfig();
     if (!root || root->children.empty())
         return;
 
@@ -874,7 +925,7 @@ void CMainFrame::selectNavigationForView(CLayoutView *view)
     if (!view)
         return;
     const Quillon::ViewCommand command = view->viewCommand();
-    const QVector<Quillon::MenuItemConfig *> items = CHostGlobal::instance().systemConfig().GetAllMenuInfo();
+    const QVector<Quillon::MenuItemConfig *> items = CHostContext::instance().systemConfig().GetAllMenuInfo();
     for (Quillon::MenuItemConfig *item : items) {
         Quillon::ViewCommand itemCommand;
         if (parseMenuViewCommand(QString::fromStdString(item->command), itemCommand) && itemCommand == command) {
@@ -905,7 +956,7 @@ QJsonObject CMainFrame::frameScheme() const
             view = layoutView->saveScheme();
             Quillon::ViewCommand command;
             jsonToViewCommand(view.value(QStringLiteral("cmd")).toObject(), command);
-            if (command.type == 37 || command.param1 == 46)
+            if (command.type == ViewCommandType::Transient || command.param1 == ViewType::AShareList)
                 continue;
             view.insert(QStringLiteral("class"), QStringLiteral("CLayoutView"));
         } else if (auto *editWidget = qobject_cast<CLayoutEditWidget *>(page)) {
@@ -967,13 +1018,13 @@ void CMainFrame::setFrameScheme(QJsonObject frameScheme)
     }
     if (fallbackDepth > 0)
         return;
-    CHostGlobal &global = CHostGlobal::instance();
-    global.schemeName() = tr("默认");
-    global.closeSubFrames();
+    CHostContext &context = CHostContext::instance();
+    context.schemes().setSchemeName(tr("默认"));
+    closeSubFrames();
     ++fallbackDepth;
-    setFrameScheme(global.defaultScheme());
+    setFrameScheme(context.schemes().defaultScheme());
     --fallbackDepth;
-    global.saveCurrentScheme();
+    context.schemes().saveCurrentScheme();
 }
 
 QWidget *CMainFrame::openViewFromScheme(QJsonObject view, bool front)
@@ -1003,16 +1054,16 @@ void CMainFrame::clearViews()
 
 void CMainFrame::loadInitialScheme()
 {
-    CHostGlobal &global = CHostGlobal::instance();
-    global.schemeName() = tr("默认");
-    global.closeSubFrames();
-    setFrameScheme(global.defaultScheme());
-    global.saveCurrentScheme();
+    CHostContext &context = CHostContext::instance();
+    context.schemes().setSchemeName(tr("默认"));
+    closeSubFrames();
+    setFrameScheme(context.schemes().defaultScheme());
+    context.schemes().saveCurrentScheme();
 }
 
 void CMainFrame::LoadToolBoxLayoutDlg()
 {
-    const QJsonArray dialogs = CHostGlobal::instance().toolBoxLayoutDlgs();
+    const QJsonArray dialogs = CHostContext::instance().schemes().toolBoxLayoutDlgs();
     if (dialogs.isEmpty())
         return;
     qDebug() << dialogs;
@@ -1026,16 +1077,44 @@ void CMainFrame::LoadToolBoxLayoutDlg()
         const QStringList fields = entry.value(QStringLiteral("geometry")).toString().split(QLatin1Char(','));
         if (fields.size() >= 4)
             dialog->setGeometry(fields.at(0).toInt(), fields.at(1).toInt(), fields.at(2).toInt(), fields.at(3).toInt());
-        if (viewType == 900 || viewType == 901)
+        if (viewType == ToolBoxDialogId::KeyGuyTool || viewType == ToolBoxDialogId::DataManager)
             dialog->setProperty("__active_state__", true);
         dialog->show();
     }
+}
+
+void CMainFrame::saveToolBoxLayoutDlg()
+{
+    if (!m_viewContainer)
+        return;
+    QJsonArray dialogs;
+    const QList<QWidget *> open = m_viewContainer->toolBoxDialogs();
+    for (QWidget *widget : open) {
+        auto *dialog = qobject_cast<CToolBoxLayoutDlg *>(widget);
+        if (!dialog)
+            continue;
+        QJsonObject object;
+        if (auto *panel = dialog->findChild<CPanelEditor *>(QString(), Qt::FindDirectChildrenOnly))
+            object = panel->configure();
+        const QRect g = dialog->geometry();
+        int market = -1;
+        QString code;
+        dialog->currentStock(market, code);
+        object.insert(QStringLiteral("class"), QStringLiteral("CToolBoxLayoutDlg"));
+        object.insert(QStringLiteral("geometry"),
+                      QStringLiteral("%1,%2,%3,%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()));
+        object.insert(QStringLiteral("setcode"), int(qint8(market)));
+        object.insert(QStringLiteral("code"), code);
+        dialogs.append(object);
+    }
+    CHostContext::instance().schemes().saveToolBoxLayoutDlgs(dialogs);
 }
 
 // Connection indicators of a main window: the status-bar button of the quote
 // connection and the reports of the quote, trade and push services.
 void CMainFrame::initConnectionTable()
 {
+    warnNotBuilt(Q_FUNC_INFO);
 }
 
 void CMainFrame::showConnected()
@@ -1052,36 +1131,44 @@ void CMainFrame::showDisconnected(QString message)
 
 void CMainFrame::onStatusButtonClicked()
 {
+    warnNotBuilt(Q_FUNC_INFO);
 }
 
 void CMainFrame::onConnectionComplete(bool)
 {
+    warnNotBuilt(Q_FUNC_INFO);
 }
 
 void CMainFrame::onQuoteTypeChanged(int)
 {
+    warnNotBuilt(Q_FUNC_INFO);
 }
 
 void CMainFrame::onPushServerStateUpdate()
 {
+    warnNotBuilt(Q_FUNC_INFO);
 }
 
 // Tools a main window opens from its own buttons, and the notices the notice
 // store announces.
 void CMainFrame::openNewsCenter()
 {
+    warnNotBuilt(Q_FUNC_INFO);
 }
 
 void CMainFrame::onStockAlertClicked()
 {
+    warnNotBuilt(Q_FUNC_INFO);
 }
 
 void CMainFrame::onNewInfoNotify(InfoProviderNotifyType)
 {
+    warnNotBuilt(Q_FUNC_INFO);
 }
 
 void CMainFrame::showToolBoxPalette()
 {
+    warnNotBuilt(Q_FUNC_INFO);
 }
 
 // The application-wide event filter of a main window.
@@ -1102,39 +1189,48 @@ QString maskAccountNumber(const QString &text)
 
 void CMainFrame::buildAccountMenu()
 {
+    warnNotBuilt(Q_FUNC_INFO);
 }
 
 void CMainFrame::buildSettingsMenu()
 {
+    warnNotBuilt(Q_FUNC_INFO);
 }
 
 void CMainFrame::buildHelpMenu()
 {
+    warnNotBuilt(Q_FUNC_INFO);
 }
 
 void CMainFrame::showAboutDialog()
 {
+    warnNotBuilt(Q_FUNC_INFO);
 }
 
 void CMainFrame::showUpgradeNotes()
 {
+    warnNotBuilt(Q_FUNC_INFO);
 }
 
 void CMainFrame::OnChangeSkin(QString)
 {
+    warnNotBuilt(Q_FUNC_INFO);
 }
 
 void CMainFrame::OnChangeStyle(QString)
 {
+    warnNotBuilt(Q_FUNC_INFO);
 }
 
 // What the maker's modules and the program's own windows send a main window on
 // the bus, and the primary window's "OpenDialog" service.
 void CMainFrame::onModuleMessage(const QByteArray &, const QByteArray &, const QByteArray &)
 {
+    warnNotBuilt(Q_FUNC_INFO);
 }
 
 QByteArray CMainFrame::onOpenDialogService(const QByteArray &, const QByteArray &)
 {
+    warnNotBuilt(Q_FUNC_INFO);
     return QByteArray();
 }

@@ -6,7 +6,8 @@
 #include <EndPoint.h>
 #include <Quillon/Quillon.h>
 
-#include "InfoProvider.h"
+#include "core/IMainWindow.h"
+#include "core/InfoProvider.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -17,8 +18,6 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
-
-#include <atomic>
 
 class CImageButton;
 class CImageButtonEX;
@@ -37,7 +36,7 @@ bool parseMenuViewCommand(const QString &text, Quillon::ViewCommand &cmd);
 // An 11-character account (a telephone number) keeps its first and last three characters.
 QString maskAccountNumber(const QString &text);
 
-class CMainFrame : public QMainWindow
+class CMainFrame : public QMainWindow, public IMainWindow
 {
     Q_OBJECT
 
@@ -47,21 +46,30 @@ public:
     CMainFrame(Quillon::CQuillonConnection &connection, QScreen *screen);
     ~CMainFrame() override;
 
-    QByteArray frameId() const { return m_frameId; }
+    QWidget *windowWidget() override;
+    QByteArray frameId() const override { return m_frameId; }
     CViewContainer *viewContainer() const { return m_viewContainer; }
+    CAbstractViewContainer *viewHost() const override;
     CMainFrameClient *client() const { return m_client; }
     LocalCommunication::EndPoint &endPoint() { return m_endPoint; }
-    QMap<int, int> panelCounts() const;
+    PanelOpenCounts panelCounts() const override;
+    // Summed over every open main window.
+    static PanelOpenCounts openPanelCounts();
 
     static int quoteMode();
     static void setQuoteMode(int mode);
+
+    // A secondary window on that screen showing the frame scheme.
+    static CMainFrame *createSubFrame(QJsonObject frameScheme, QScreen *screen);
+    // Closes every main window but the primary one; the number left.
+    static int closeSubFrames();
 
     // The bus subscriptions every frame makes, in order: (channel, topics); an
     // empty channel stands for the frame's own identifier.
     static QList<QPair<QByteArray, QList<QByteArray>>> busSubscriptions();
 
     // Command texts ("cmd", "web", "trade", "custom", "account", "help").
-    bool executeCommand(QString cmd, QString title);
+    bool executeCommand(QString cmd, QString title) override;
     static void exitWithMessage(QString message, bool restart);
 
     // Pages.
@@ -72,26 +80,28 @@ public:
     void placeHistoryTabs();
 
     // Trade window.
-    bool toggleTradeWindow();
+    bool toggleTradeWindow() override;
     bool showTradeWindow();
     bool hideTradeWindow();
     void closeTradeWindow();
     QWidget *tradeWindow() const { return m_tradeWindow; }
 
     // Screen schemes.
-    QJsonObject frameScheme() const;
+    QJsonObject frameScheme() const override;
     void setFrameScheme(QJsonObject frameScheme);
     QWidget *openViewFromScheme(QJsonObject view, bool front);
     void clearViews();
     void loadInitialScheme();
     void LoadToolBoxLayoutDlg();
+    // Writes the open floating toolbox dialogs to "toolboxLayoutDlg.json".
+    void saveToolBoxLayoutDlg();
 
     // Navigation.
     void buildNavigationBar();
     void buildNavigation();
     bool onNavigationItemSelected(Quillon::MenuItemConfig *item);
     void selectNavigationItem(Quillon::MenuItemConfig *item);
-    void syncNavigationToCurrentView();
+    void syncNavigationToCurrentView() override;
     Quillon::CSwitchEx *leftSwitch() const { return m_leftSwitch; }
 
     // Connection indicators.
@@ -186,6 +196,4 @@ private:
     QWidget *m_toolBoxPalette = nullptr; // the toolbox palette, created on first use
     QMap<QString, QList<QDialog *>> m_toolBoxDialogGroups;
     QJsonObject m_tradePageStock;
-
-    static std::atomic<int> s_quoteMode;
 };

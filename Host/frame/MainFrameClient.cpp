@@ -1,4 +1,4 @@
-#include "MainFrameClient.h"
+#include "frame/MainFrameClient.h"
 
 CMainFrameClient::CMainFrameClient(QWidget *parent)
     : QWidget(parent)

@@ -1,4 +1,4 @@
-#include "NavigationBar.h"
+#include "frame/NavigationBar.h"
 
 #include <Skin.h>
 

@@ -1,9 +1,8 @@
-#include "InitializeDlg.h"
+#include "login/InitializeDlg.h"
 
-#include "HostGlobal.h"
-#include "MainFrame.h"
-#include "HostResources.h"
-#include "MessageBox.h"
+#include "core/HostContext.h"
+#include "core/HostResources.h"
+#include "widgets/MessageBox.h"
 
 #include <QMessageBox>
 #include <QPainter>
@@ -27,12 +26,12 @@ CInitializeDlg::CInitializeDlg(Quillon::CQuillonConnection *connection)
     raise();
     show();
 
-    connect(m_ui.setting, &QPushButton::clicked, this, [] { CHostGlobal::instance().systemConfig().openConfigDialog(); });
+    connect(m_ui.setting, &QPushButton::clicked, this, [] { CHostContext::instance().systemConfig().openConfigDialog(); });
     connect(m_ui.close, &QPushButton::clicked, this, &QWidget::close);
     connect(m_connection, &Quillon::CQuillonConnection::initializeProgress, this, &CInitializeDlg::onInitializeProgress);
     connect(m_connection, &Quillon::CQuillonConnection::complete, this, &CInitializeDlg::onComplete);
 
-    if (!m_connection->Connect(QString(), CMainFrame::quoteMode() == 3 ? 2 : 1))
+    if (!m_connection->Connect(QString(), CHostContext::instance().quoteMode() == 3 ? 2 : 1))
         CMessageBox::showMessage(this, CMessageBox::Warning, m_connection->errorMsg(), QMessageBox::Ok);
 }
 

@@ -2,7 +2,7 @@
 // Frameless start-up dialog that connects the framework's quote connection, shows
 // its progress and retries on failure: twice silently, then it asks the user.
 
-#include "MovableUI.h"
+#include "login/MovableUI.h"
 #include "ui_Initialize.h"
 
 #include <QDialog>

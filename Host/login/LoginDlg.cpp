@@ -1,9 +1,9 @@
-#include "LoginDlg.h"
+#include "login/LoginDlg.h"
 
-#include "HostGlobal.h"
-#include "JsonConvert.h"
-#include "HostResources.h"
-#include "MessageBox.h"
+#include "core/HostContext.h"
+#include "core/HostResources.h"
+#include "core/JsonConvert.h"
+#include "widgets/MessageBox.h"
 
 #include <QAbstractItemView>
 #include <QButtonGroup>
@@ -70,7 +70,7 @@ CLoginDlg::~CLoginDlg()
 
 void CLoginDlg::initFromConfig()
 {
-    Quillon::CSystemConfig &config = CHostGlobal::instance().systemConfig();
+    Quillon::CSystemConfig &config = CHostContext::instance().systemConfig();
 
     m_ui.labelLogin->setText(tr("登录%1").arg(config.getAppName()));
     m_current = config.getCurrentUser();
@@ -172,7 +172,7 @@ void CLoginDlg::onPasswordEdited(const QString &text)
 
 void CLoginDlg::onSettingsClicked()
 {
-    CHostGlobal::instance().systemConfig().openConfigDialog();
+    CHostContext::instance().systemConfig().openConfigDialog();
 }
 
 void CLoginDlg::onRealSelected(bool checked)
@@ -390,7 +390,7 @@ void CLoginDlg::onPushLoginReply(const QJsonObject &reply)
              describeOr(reply, QStringLiteral("登录推送服务失败")));
         return;
     }
-    Quillon::CSystemConfig &config = CHostGlobal::instance().systemConfig();
+    Quillon::CSystemConfig &config = CHostContext::instance().systemConfig();
     Quillon::QuoteUserInfo saved = m_current;
     if (!saved.savePassword)
         saved.password.clear();
@@ -408,7 +408,7 @@ void CLoginDlg::onMenuRightsReply(const QJsonObject &reply)
     }
     const QJsonObject menus = QJsonDocument::fromJson(member(reply, "menu_config").toUtf8()).object();
     qDebug() << "CLoginDlg menu rights" << QJsonDocument(menus).toJson(QJsonDocument::Compact);
-    CHostGlobal::instance().menuRights() = jsonToMenuRights(menus);
+    CHostContext::instance().setMenuRights(jsonToMenuRights(menus));
     m_step = Step::CapitalAccounts;
     setStatusText(QStringLiteral("正在获取资金账号..."));
     WT_FUNC_QUERYCAPTIALLIST(QByteArray::fromStdString(m_current.user));

@@ -4,7 +4,7 @@
 // connection, menu rights, capital accounts, tradeable list) and ends accepted
 // when the last step has succeeded.
 
-#include "MovableUI.h"
+#include "login/MovableUI.h"
 #include "ui_Login.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
-#include "LayoutEditView.h"
+#include "pages/LayoutEditView.h"
 
-#include "LayoutEditWidget.h"
-#include "ViewContainer.h"
+#include "core/AbstractViewContainer.h"
+#include "pages/LayoutEditWidget.h"
 
 #include <QJsonArray>
 #include <QSet>
@@ -18,7 +18,7 @@ QString stripSpaces(QString text)
 
 } // namespace
 
-CLayoutEditView::CLayoutEditView(CViewContainer *container, QWidget *parent)
+CLayoutEditView::CLayoutEditView(CAbstractViewContainer *container, QWidget *parent)
     : QWidget(parent)
     , m_container(container)
 {
@@ -60,11 +60,7 @@ CLayoutEditView::CLayoutEditView(CViewContainer *container, QWidget *parent)
     QObject::connect(m_tabBar, &QTabBar::tabCloseRequested, this, &CLayoutEditView::closePage);
 }
 
-CLayoutEditView::~CLayoutEditView()
-{
-    if (m_container)
-        m_container->removeView(this);
-}
+CLayoutEditView::~CLayoutEditView() = default;
 
 void CLayoutEditView::loadPages(const QJsonObject &scheme)
 {

@@ -2,13 +2,14 @@
 // The custom workspace of a main window: one tab per custom page above a
 // stack that shows the page of the current tab.
 
+#include "core/AbstractViewContainer.h"
+
 #include <QJsonObject>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 class CLayoutEditWidget;
-class CViewContainer;
 class QStackedWidget;
 class QTabBar;
 
@@ -17,7 +18,7 @@ class CLayoutEditView : public QWidget
     Q_OBJECT
 
 public:
-    CLayoutEditView(CViewContainer *container, QWidget *parent);
+    CLayoutEditView(CAbstractViewContainer *container, QWidget *parent);
     ~CLayoutEditView() override;
 
     // {"panels": page descriptions, "current": index}.
@@ -37,7 +38,7 @@ public:
 private:
     void onCurrentTabChanged(int index);
 
-    QPointer<CViewContainer> m_container;
+    QPointer<CAbstractViewContainer> m_container;
     QTabBar *m_tabBar = nullptr;
     QStackedWidget *m_stack = nullptr;
 };

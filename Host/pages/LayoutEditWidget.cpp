@@ -1,7 +1,7 @@
-#include "LayoutEditWidget.h"
+#include "pages/LayoutEditWidget.h"
 
-#include "LayoutEditView.h"
-#include "ViewContainer.h"
+#include "core/AbstractViewContainer.h"
+#include "pages/LayoutEditView.h"
 
 #include <Quillon/Quillon.h>
 
@@ -12,7 +12,7 @@
 #include <QScrollArea>
 #include <QUuid>
 
-CLayoutEditWidget::CLayoutEditWidget(const QByteArray &group, CViewContainer *container)
+CLayoutEditWidget::CLayoutEditWidget(const QByteArray &group, CAbstractViewContainer *container)
     : QWidget(nullptr)
     , m_container(container)
     , m_screenGroup(group)
@@ -38,7 +38,7 @@ CLayoutEditWidget::CLayoutEditWidget(const QByteArray &group, CViewContainer *co
     m_scrollArea->setWidget(m_scrollContents);
     m_layout->addWidget(m_scrollArea);
 
-    CLayoutEditView *customView = container ? container->customView() : nullptr;
+    auto *customView = container ? qobject_cast<CLayoutEditView *>(container->customView()) : nullptr;
     const QString title = customView
                               ? QStringLiteral("自定义(%1)").arg(customView->nextCustomNumber(QStringLiteral("自定义")))
                               : QStringLiteral("自定义");
@@ -52,8 +52,6 @@ CLayoutEditWidget::CLayoutEditWidget(const QByteArray &group, CViewContainer *co
 CLayoutEditWidget::~CLayoutEditWidget()
 {
     m_endPoint.disconnect();
-    if (m_container)
-        m_container->removeView(this);
 }
 
 void CLayoutEditWidget::setConfigure(const QJsonObject &description)

@@ -3,6 +3,8 @@
 // page's bus groups. A page is a view of its own, a tab of the tabbed page
 // view, or the holder of the panel of a floating toolbox dialog.
 
+#include "core/AbstractViewContainer.h"
+
 #include <EndPoint.h>
 
 #include <QByteArray>
@@ -12,7 +14,6 @@
 #include <QWidget>
 
 class CPanelEditor;
-class CViewContainer;
 class QHBoxLayout;
 class QScrollArea;
 
@@ -21,12 +22,12 @@ class CLayoutEditWidget : public QWidget
     Q_OBJECT
 
 public:
-    CLayoutEditWidget(const QByteArray &group, CViewContainer *container);
+    CLayoutEditWidget(const QByteArray &group, CAbstractViewContainer *container);
     ~CLayoutEditWidget() override;
 
     QByteArray screenGroup() const { return m_screenGroup; }
     QByteArray messageGroup() const { return m_messageGroup; }
-    CViewContainer *viewContainer() const { return m_container; }
+    CAbstractViewContainer *viewContainer() const { return m_container; }
 
     void setConfigure(const QJsonObject &description);
     QJsonObject configure() const;
@@ -46,7 +47,7 @@ signals:
     void viewAttributeChanged(int i);
 
 private:
-    QPointer<CViewContainer> m_container;
+    QPointer<CAbstractViewContainer> m_container;
     QByteArray m_screenGroup;
     QByteArray m_messageGroup;
     QString m_label;

@@ -1,6 +1,6 @@
-#include "PanelCaptionBar.h"
+#include "panels/PanelCaptionBar.h"
 
-#include "ImageButton.h"
+#include "widgets/ImageButton.h"
 #include "ui_PanelCaptionBar.h"
 
 #include <Quillon/TabBarEX.h>

@@ -1,5 +1,5 @@
 # The program's translations (Chinese source texts) and Qt's own catalogues,
-# compiled into hostlib's resources under :/QM/<locale>/<name>.
+# compiled into the core's resources under :/QM/<locale>/<name>.
 set(HOST_TS_DIR ${CMAKE_CURRENT_SOURCE_DIR}/resources/translations)
 set(HOST_QM_DIR ${CMAKE_CURRENT_BINARY_DIR}/translations)
 set(QT_CATALOGUE_DIR /usr/share/qt5/translations)
@@ -43,5 +43,5 @@ add_custom_command(
             ${HOST_QM_DIR}/host_translations.qrc
     DEPENDS ${HOST_QM_DIR}/host_translations.qrc ${HOST_QM_FILES}
     COMMENT "Embedding the translations")
-target_sources(hostlib PRIVATE ${HOST_QM_FILES} ${HOST_QM_DIR}/qrc_host_translations.cpp)
+target_sources(host_core PRIVATE ${HOST_QM_FILES} ${HOST_QM_DIR}/qrc_host_translations.cpp)
 set_source_files_properties(${HOST_QM_DIR}/qrc_host_translations.cpp PROPERTIES SKIP_AUTOMOC ON SKIP_AUTOUIC ON GENERATED ON)

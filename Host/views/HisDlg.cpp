@@ -1,7 +1,7 @@
-#include "HisDlg.h"
+#include "views/HisDlg.h"
 
-#include "CaptionBar.h"
-#include "LayoutImplement.h"
+#include "views/LayoutImplement.h"
+#include "widgets/CaptionBar.h"
 
 #include <Quillon/Quillon.h>
 

@@ -1,24 +1,22 @@
-#include "LayoutImplement.h"
+#include "views/LayoutImplement.h"
 
-#include "HisDlg.h"
-#include "HostGlobal.h"
-#include "JsonConvert.h"
-#include "MainFrame.h"
-#include "PanelCaptionBar.h"
-#include "ViewContainer.h"
-#include "WebEngineWidget.h"
-#include "XmlAttribute.h"
-#include "XmlProperty.h"
+#include "core/HostContext.h"
+#include "core/HostIds.h"
+#include "core/IMainWindow.h"
+#include "core/JsonConvert.h"
+#include "core/SchemeStore.h"
+#include "core/XmlAttribute.h"
+#include "core/XmlProperty.h"
+#include "panels/PanelCaptionBar.h"
+#include "views/HisDlg.h"
+#include "views/ViewContainer.h"
+#include "web/WebEngineWidget.h"
 
-#include "CaptionBar.h"
+#include "widgets/CaptionBar.h"
 
-#if __has_include("ToolBoxLayoutDlg.h") && __has_include("LayoutEditWidget.h") && __has_include("PanelEditor.h")
-#include <QLineEdit>
-#include "LayoutEditWidget.h"
-#include "PanelEditor.h"
-#include "ToolBoxLayoutDlg.h"
-#define HOST_HAS_TOOLBOX_WINDOWS 1
-#endif
+#include "pages/LayoutEditWidget.h"
+#include "panels/PanelEditor.h"
+#include "ToolBox/ToolBoxLayoutDlg.h"
 
 #include <tinyxml.h>
 
@@ -54,7 +52,7 @@ constexpr int MaxGridSpan = 256;
 
 bool isEmptyStock(const tagCodeWithName &stock)
 {
-    return stock == CHostGlobal::instance().emptyStock();
+    return stock == CHostContext::instance().emptyStock();
 }
 
 int indexOfStock(const QVector<tagCodeWithName> &list, const tagCodeWithName &stock)
@@ -213,7 +211,7 @@ CLayoutImplement::CLayoutImplement(CViewContainer *container)
     : QObject(nullptr)
     , m_container(container)
     , m_viewName(tr("文档视图"))
-    , m_currentStock(CHostGlobal::instance().emptyStock())
+    , m_currentStock(CHostContext::instance().emptyStock())
     , m_messageGroup(QUuid::createUuid().toByteArray())
 {
     m_command.type = 0;
@@ -295,7 +293,7 @@ void CLayoutImplement::setPanelAttribute(int id, const QJsonValue &value)
         setPageStep(value.toInt(0));
         return;
     case Quillon::PanelAttrStock: {
-        tagCodeWithName stock = CHostGlobal::instance().emptyStock();
+        tagCodeWithName stock = CHostContext::instance().emptyStock();
         jsonToStock(value.toObject(), stock);
         if (isEmptyStock(stock))
             return;
@@ -328,12 +326,12 @@ void CLayoutImplement::setPanelAttributes(const PanelAttributeHash &attributes)
         const QJsonValue list = rest.take(Quillon::PanelAttrStockList);
         setStockList(jsonToStockList(list.toArray()));
         if (hasStock) {
-            tagCodeWithName stock = CHostGlobal::instance().emptyStock();
+            tagCodeWithName stock = CHostContext::instance().emptyStock();
             jsonToStock(rest.take(Quillon::PanelAttrStock).toObject(), stock);
             setCurrentStock(stock);
         }
     } else if (!hasList && hasStock) {
-        tagCodeWithName stock = CHostGlobal::instance().emptyStock();
+        tagCodeWithName stock = CHostContext::instance().emptyStock();
         jsonToStock(rest.take(Quillon::PanelAttrStock).toObject(), stock);
         QVector<tagCodeWithName> list = Quillon::CurrentDomainRange();
         if (indexOfStock(list, m_currentStock) < 0)
@@ -499,7 +497,7 @@ QString CLayoutImplement::stockLabel(const tagCodeWithName &stock)
 
 QString CLayoutImplement::stockGroupName(int group) const
 {
-    return CHostGlobal::instance().systemConfig().getGPType().value(group);
+    return CHostContext::instance().systemConfig().getGPType().value(group);
 }
 
 QString CLayoutImplement::title() const
@@ -619,7 +617,7 @@ void CLayoutImplement::retitleHost()
 
 void CLayoutImplement::markSchemeModified()
 {
-    CHostGlobal::instance().markSchemeModified();
+    CHostContext::instance().schemes().markSchemeModified();
 }
 
 // --- Schemes -------------------------------------------------------------------------
@@ -633,7 +631,7 @@ QJsonObject CLayoutImplement::saveScheme() const
         entry.insert(QStringLiteral("style"), panel->panelStyle());
         QJsonArray attrs = panelAttributesToJson(panel->panelAttributes());
         if (panel->panelType() == Quillon::PanelTypeChart) {
-            Quillon::CSystemConfig &config = CHostGlobal::instance().systemConfig();
+            Quillon::CSystemConfig &config = CHostContext::instance().systemConfig();
             const QString group = QStringLiteral("view_type_chart");
             const QPair<int, QJsonArray> lines[2] = {
                 {int(Quillon::PanelAttrDrawLines), config.getPanelEditorDrawLineData(group)},
@@ -712,7 +710,7 @@ void CLayoutImplement::restoreScheme(const QJsonObject &scheme)
     if (jsonWholeNumber(scheme.value(QStringLiteral("page")), &page))
         setPageStep(page);
 
-    tagCodeWithName stock = CHostGlobal::instance().emptyStock();
+    tagCodeWithName stock = CHostContext::instance().emptyStock();
     jsonToStock(scheme.value(QStringLiteral("stock")).toObject(), stock);
     if (!isEmptyStock(stock)) {
         setStockList(Quillon::FilterStockCode(stock));
@@ -735,7 +733,7 @@ void CLayoutImplement::onCmdChanged(int param1, int param2, int param3, int para
     m_command.param3 = param3;
     m_command.param4 = param4;
     retitleHost();
-    if (CMainFrame *frame = CHostGlobal::instance().findMainFrame(screenGroup()))
+    if (IMainWindow *frame = CHostContext::instance().findMainWindow(screenGroup()))
         frame->syncNavigationToCurrentView();
 }
 
@@ -1060,7 +1058,7 @@ QWidget *CLayoutImplement::createWeb(QWidget *parent, TiXmlElement *element)
     const QString name = textAttribute(element, "title");
     if (name.isEmpty())
         return web;
-    const Quillon::WebFuncInfo info = CHostGlobal::instance().systemConfig().getWebFunction(name);
+    const Quillon::WebFuncInfo info = CHostContext::instance().systemConfig().getWebFunction(name);
     if (info.url.empty())
         return web;
     QUrl url;
@@ -1309,7 +1307,8 @@ QWidget *CLayoutImplement::createDialogByClass(const char *className)
     }
     if (!found)
         return nullptr;
-    QWidget *mainWindow = CHostGlobal::instance().findMainFrame(screenGroup());
+    IMainWindow *frame = CHostContext::instance().findMainWindow(screenGroup());
+    QWidget *mainWindow = frame ? frame->windowWidget() : nullptr;
     QObject *object = found->newInstance(Q_ARG(QByteArray, screenGroup()), Q_ARG(QByteArray, m_messageGroup),
                                          Q_ARG(QWidget *, mainWindow));
     if (!object)
@@ -1630,8 +1629,6 @@ void CLayoutImplement::applyToolBoxSize(QWidget *window, const QJsonObject &desc
         window->resize(width, height);
 }
 
-#ifdef HOST_HAS_TOOLBOX_WINDOWS
-
 QDialog *CLayoutImplement::loadToolBoxDialog(const QJsonObject &description)
 {
     qDebug() << description;
@@ -1647,7 +1644,7 @@ QDialog *CLayoutImplement::loadToolBoxDialog(const QJsonObject &description)
         return nullptr;
     }
     window->attachPanels();
-    if (description.value(QStringLiteral("viewtype")).toInt() == 900
+    if (description.value(QStringLiteral("viewtype")).toInt() == ToolBoxDialogId::KeyGuyTool
         && description.value(QStringLiteral("toolbox_keyguy")).toBool())
         window->createKeyGuy(description.value(QStringLiteral("toolbox_keyguy_type")).toInt());
     window->addToolButtons(description.value(QStringLiteral("toolBtns")).toArray());
@@ -1666,7 +1663,7 @@ bool CLayoutImplement::load(const QJsonObject &description, QWidget *host)
     auto *page = new CLayoutEditWidget(QByteArrayLiteral("toolBoxGroup"), m_container);
     page->setParent(host);
     layout->addWidget(page);
-    QWidget *panel = page->createPanel(page, description, false, true);
+    CPanelEditor *panel = page->createPanel(page, description, false, true);
     if (!panel) {
         qWarning() << "create panel fail";
         return false;
@@ -1676,21 +1673,3 @@ bool CLayoutImplement::load(const QJsonObject &description, QWidget *host)
     qDebug() << "create panel success";
     return true;
 }
-
-#else
-
-// Floating toolbox windows need the toolbox window and the custom page classes;
-// without them no window can be made.
-QDialog *CLayoutImplement::loadToolBoxDialog(const QJsonObject &description)
-{
-    qWarning() << "toolbox windows are not available:" << description.value(QStringLiteral("label")).toString();
-    return nullptr;
-}
-
-bool CLayoutImplement::load(const QJsonObject &, QWidget *)
-{
-    qWarning() << "create panel fail";
-    return false;
-}
-
-#endif

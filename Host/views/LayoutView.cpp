@@ -1,10 +1,10 @@
-#include "LayoutView.h"
+#include "views/LayoutView.h"
 
-#include "HostGlobal.h"
-#include "JsonConvert.h"
-#include "KeyGuyDialog.h"
-#include "ViewContainer.h"
-#include "WebEngineWidget.h"
+#include "core/HostContext.h"
+#include "core/JsonConvert.h"
+#include "views/ViewContainer.h"
+#include "web/WebEngineWidget.h"
+#include "widgets/KeyGuyDialog.h"
 
 #include <Skin.h>
 
@@ -230,9 +230,9 @@ void CLayoutView::onKeyguyFinished(const QJsonObject &content)
             chart->setPanelAttribute(Quillon::PanelAttrContent, content);
         return;
     case 3: {
-        Quillon::tagCodeWithName stock = CHostGlobal::instance().emptyStock();
+        Quillon::tagCodeWithName stock = CHostContext::instance().emptyStock();
         jsonToStock(content, stock);
-        const bool marketZero = stock != CHostGlobal::instance().emptyStock() && stock.setcode == 0;
+        const bool marketZero = stock != CHostContext::instance().emptyStock() && stock.setcode == 0;
         const int type = viewType();
         if (type == 18 || type == 5 || (type == 29 && marketZero)) {
             setPanelAttribute(Quillon::PanelAttrStock, content);

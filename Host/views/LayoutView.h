@@ -3,7 +3,7 @@
 // engine builds the panels; the view routes input to them, pages through the
 // stock list with the wheel, paints its background and runs the keyboard wizard.
 
-#include "LayoutImplement.h"
+#include "views/LayoutImplement.h"
 
 #include <Quillon/Quillon.h>
 

@@ -1,19 +1,17 @@
-#include "ViewContainer.h"
+#include "views/ViewContainer.h"
 
-#include "HostGlobal.h"
-#include "JsonConvert.h"
-#include "LayoutEditView.h"
-#include "LayoutEditWidget.h"
-#include "LayoutImplement.h"
-#include "LayoutView.h"
-#include "ToolBoxLayoutDlg.h"
-#include "ViewContainerPrivate.h"
-#include "WebEngineWidget.h"
-
-#if __has_include("ToolboxSet.h")
-#include "ToolboxSet.h"
-#define HOST_HAS_TOOLBOXSET 1
-#endif
+#include "core/FileAccess.h"
+#include "core/HostContext.h"
+#include "core/HostIds.h"
+#include "core/JsonConvert.h"
+#include "pages/LayoutEditView.h"
+#include "pages/LayoutEditWidget.h"
+#include "panels/PanelEditor.h"
+#include "ToolBox/ToolBoxLayoutDlg.h"
+#include "views/LayoutImplement.h"
+#include "views/LayoutView.h"
+#include "views/ViewContainerPrivate.h"
+#include "web/WebEngineWidget.h"
 
 #include <QDebug>
 #include <QDialog>
@@ -39,7 +37,7 @@ const QStringList &visualTradingTemplates()
 } // namespace
 
 CViewContainer::CViewContainer(QObject *parent)
-    : QObject(parent)
+    : CAbstractViewContainer(parent)
     , d(new CViewContainerPrivate(this))
 {
 }
@@ -218,6 +216,7 @@ CLayoutEditWidget *CViewContainer::openNewEditWidget(const QString &page, bool f
         widget->setViewId(page);
         emit viewCreated(widget, front);
         d->pages.insert(widget->label(), widget);
+        d->trackView(widget);
         if (front)
             activateView(widget);
         return widget;
@@ -248,6 +247,7 @@ CLayoutEditWidget *CViewContainer::openNewEditWidget(const QString &page, bool f
                        << QStringLiteral("%1ms").arg(double(timer.nsecsElapsed()) / 1e6, 0, 'f', 2);
     emit viewCreated(widget, front);
     d->pages.insert(widget->label(), widget);
+    d->trackView(widget);
     if (front)
         d->pushRecentView(widget);
     return widget;
@@ -261,6 +261,7 @@ QWidget *CViewContainer::openEditWidgetFromJson(const QJsonObject &description, 
     widget->setConfigure(description);
     emit viewCreated(widget, front);
     d->pages.insert(widget->label(), widget);
+    d->trackView(widget);
     return widget;
 }
 
@@ -303,6 +304,7 @@ CLayoutEditView *CViewContainer::switchToCustomView(const QJsonObject &pages, bo
 {
     if (!d->customView) {
         d->customView = new CLayoutEditView(this, qobject_cast<QWidget *>(parent()));
+        d->trackView(d->customView);
         emit viewCreated(d->customView, front);
     }
     qDebug().noquote() << "switchToCustomView:" << QJsonDocument(pages).toJson(QJsonDocument::Compact);
@@ -348,6 +350,7 @@ QWidget *CViewContainer::openWebView(const QJsonObject &config, bool front)
     if (!config.isEmpty())
         web->applyConfig(config);
     d->webViews.append(web);
+    d->trackView(web);
     d->pushRecentView(web);
     emit viewCreated(web, front);
     if (front)
@@ -396,7 +399,7 @@ QObject *CViewContainer::homeWebView() const
 
 QWidget *CViewContainer::openLayoutDialog(int dialogType, const PanelAttributeHash &attrs)
 {
-    if (dialogType == 900) {
+    if (dialogType == LayoutDialogType::Formula) {
         Quillon::PopupFormularDialog(d->viewParent);
         return nullptr;
     }
@@ -440,21 +443,9 @@ QDialog *CViewContainer::openToolBoxDialog(const QJsonObject &description)
     qDebug().noquote() << "openToolBoxDialog:" << QJsonDocument(description).toJson(QJsonDocument::Compact);
     const int viewType = description.value(QStringLiteral("viewtype")).toInt();
 
-    if (viewType == 907) {
-#ifdef HOST_HAS_TOOLBOXSET
-        for (const QPointer<QWidget> &open : qAsConst(d->toolBoxDialogs)) {
-            if (auto *settings = qobject_cast<ToolboxSet *>(open.data()))
-                return settings;
-        }
-        auto *settings = new ToolboxSet(d->screenGroup, nullptr);
-        settings->setAttribute(Qt::WA_DeleteOnClose);
-        d->toolBoxDialogs.append(settings);
-        QObject::connect(settings, &QDialog::finished, this, &CViewContainer::onToolBoxDialogFinished);
-        return settings;
-#else
-        qWarning() << "openToolBoxDialog: the settings dialog is not available";
+    if (viewType == ToolBoxDialogId::Settings) {
+        warnNotBuilt("the settings dialog");
         return nullptr;
-#endif
     }
 
     auto *engine = new CLayoutImplement(this);
@@ -468,19 +459,13 @@ QDialog *CViewContainer::openToolBoxDialog(const QJsonObject &description)
 
     d->toolBoxDialogs.append(dialog);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    CHostGlobal::instance().toolBoxDialogGroups().insert(dialog,
+    CHostContext::instance().setToolBoxDialogGroup(dialog,
                                                           description.value(QStringLiteral("group")).toString());
     QObject::connect(dialog, &QDialog::finished, this, &CViewContainer::onToolBoxDialogFinished);
 
-    if (viewType != 900 && viewType != 901) {
-        const QList<QWidget *> descendants = dialog->findChildren<QWidget *>();
-        for (QWidget *child : descendants) {
-            if (child->inherits("CPanelEditor")) {
-                QObject::connect(child, SIGNAL(signalGroupChanged(QByteArray)), this,
-                                 SLOT(onToolBoxGroupChanged(QByteArray)));
-                break;
-            }
-        }
+    if (viewType != ToolBoxDialogId::KeyGuyTool && viewType != ToolBoxDialogId::DataManager) {
+        if (auto *panel = dialog->findChild<CPanelEditor *>())
+            QObject::connect(panel, &CPanelEditor::signalGroupChanged, this, &CViewContainer::onToolBoxGroupChanged);
     }
     return dialog;
 }
@@ -506,7 +491,7 @@ void CViewContainer::onToolBoxDialogFinished()
             break;
         }
     }
-    CHostGlobal::instance().toolBoxDialogGroups().remove(dialog);
+    CHostContext::instance().removeToolBoxDialogGroup(dialog);
 }
 
 void CViewContainer::onToolBoxGroupChanged(const QByteArray &group)
@@ -514,7 +499,7 @@ void CViewContainer::onToolBoxGroupChanged(const QByteArray &group)
     for (QObject *object = sender(); object; object = object->parent()) {
         auto *widget = qobject_cast<QWidget *>(object);
         if (widget && d->toolBoxDialogs.contains(widget)) {
-            CHostGlobal::instance().toolBoxDialogGroups().insert(widget, QString::fromUtf8(group));
+            CHostContext::instance().setToolBoxDialogGroup(widget, QString::fromUtf8(group));
             return;
         }
     }

@@ -3,6 +3,9 @@
 // views, custom pages, web views, layout dialogs and floating toolbox dialogs,
 // keeps the recently used views for going back, and applies view commands.
 
+#include "core/AbstractViewContainer.h"
+#include "pages/LayoutEditView.h"
+
 #include <Quillon/Quillon.h>
 
 #include <QByteArray>
@@ -15,7 +18,6 @@
 
 #include <functional>
 
-class CLayoutEditView;
 class CLayoutEditWidget;
 class CLayoutView;
 class CViewContainerPrivate;
@@ -30,7 +32,7 @@ struct ViewEntry
     CLayoutView *view = nullptr;
 };
 
-class CViewContainer : public QObject
+class CViewContainer : public CAbstractViewContainer
 {
     Q_OBJECT
 
@@ -38,7 +40,7 @@ public:
     using PanelAttributeHash = QHash<Quillon::PanelAttibute, QJsonValue>;
 
     // Where layout elements, templates and JSON layouts come from. Empty members
-    // fall back to CHostGlobal; tests and benchmarks hand in their own.
+    // fall back to the application context's stores; tests and benchmarks hand in their own.
     struct Lookups
     {
         std::function<TiXmlElement *(int)> viewElement;
@@ -53,7 +55,7 @@ public:
     void setViewParent(QWidget *parent);
     QWidget *viewParent() const;
     void setScreenGroup(const QByteArray &group);
-    QByteArray screenGroup() const;
+    QByteArray screenGroup() const override;
     void setLookups(const Lookups &lookups);
 
     // Fixed views.
@@ -74,7 +76,7 @@ public:
     QWidget *restoreLayoutView(const QJsonObject &scheme, bool front);
     QWidget *restoreEditWidget(const QJsonObject &description, bool front);
     CLayoutEditView *switchToCustomView(const QJsonObject &pages, bool front);
-    CLayoutEditView *customView() const;
+    CLayoutEditView *customView() const override;
 
     // Web views. A "url" must use http, https or one of the program's own schemes.
     QWidget *openWebView(const QJsonObject &config, bool front);

@@ -1,10 +1,12 @@
-#include "ViewContainerPrivate.h"
+#include "views/ViewContainerPrivate.h"
 
-#include "HostGlobal.h"
-#include "JsonConvert.h"
-#include "LayoutEditView.h"
-#include "LayoutView.h"
-#include "WindowHelper.h"
+#include "core/HostContext.h"
+#include "core/JsonConvert.h"
+#include "core/LayoutDocuments.h"
+#include "core/ViewTemplateStore.h"
+#include "core/WindowHelper.h"
+#include "pages/LayoutEditView.h"
+#include "views/LayoutView.h"
 
 #include <QJsonArray>
 #include <QWidget>
@@ -12,13 +14,6 @@
 #include <utility>
 
 namespace {
-
-using Attr = Quillon::PanelAttibute;
-
-constexpr Attr attr(int id)
-{
-    return static_cast<Attr>(id);
-}
 
 bool inSortRange(int value)
 {
@@ -73,6 +68,13 @@ void CViewContainerPrivate::removeView(QWidget *view)
         customView = nullptr;
 }
 
+void CViewContainerPrivate::trackView(QWidget *view)
+{
+    CViewContainer *owner = q;
+    QObject::connect(view, &QObject::destroyed, owner,
+                     [owner](QObject *object) { owner->removeView(static_cast<QWidget *>(object)); });
+}
+
 void CViewContainerPrivate::deleteAllViews()
 {
     // Each dying view calls removeView, so every collection is taken out first.
@@ -96,7 +98,7 @@ void CViewContainerPrivate::deleteAllViews()
     for (const QPointer<QWidget> &dialog : tools) {
         if (!dialog)
             continue;
-        CHostGlobal::instance().toolBoxDialogGroups().remove(dialog.data());
+        CHostContext::instance().removeToolBoxDialogGroup(dialog.data());
         delete dialog.data();
     }
 
@@ -114,28 +116,28 @@ TiXmlElement *CViewContainerPrivate::viewElement(int type) const
 {
     if (lookups.viewElement)
         return lookups.viewElement(type);
-    return CHostGlobal::instance().viewElement(type);
+    return CHostContext::instance().layouts().viewElement(type);
 }
 
 TiXmlElement *CViewContainerPrivate::dialogElement(int type) const
 {
     if (lookups.dialogElement)
         return lookups.dialogElement(type);
-    return CHostGlobal::instance().dialogElement(type);
+    return CHostContext::instance().layouts().dialogElement(type);
 }
 
 QJsonObject CViewContainerPrivate::findTemplate(const QString &label) const
 {
     if (lookups.findView)
         return lookups.findView(label);
-    return CHostGlobal::instance().findView(label);
+    return CHostContext::instance().templates().findView(label);
 }
 
 QJsonObject CViewContainerPrivate::findLayout(int type) const
 {
     if (lookups.findLayout)
         return lookups.findLayout(type);
-    return CHostGlobal::instance().findLayout(type);
+    return CHostContext::instance().templates().findLayout(type);
 }
 
 // --- View command dispatch -------------------------------------------------------
@@ -182,19 +184,19 @@ void CViewContainerPrivate::applyViewCommand(CLayoutView *view, const Quillon::V
     switch (cmd.type) {
     case 1:
         if (cmd.param1 != -1) {
-            attrs.insert(attr(4008), cmd.param1);
+            attrs.insert(Quillon::PanelAttrGroup, cmd.param1);
             stored.param1 = cmd.param1;
         }
         if (inSortRange(cmd.param2)) {
-            attrs.insert(attr(4007), cmd.param2);
+            attrs.insert(Quillon::PanelAttr4007, cmd.param2);
             stored.param2 = cmd.param2;
         }
         if (cmd.param3 == 1 || cmd.param3 == 2) {
-            attrs.insert(attr(3005), cmd.param3 == 1);
+            attrs.insert(Quillon::PanelAttr3005, cmd.param3 == 1);
             stored.param3 = cmd.param3;
         }
         if (cmd.param4 != 0) {
-            attrs.insert(attr(4009), cmd.param4);
+            attrs.insert(Quillon::PanelAttr4009, cmd.param4);
             stored.param4 = cmd.param4;
         }
         if (attrs.isEmpty())
@@ -206,45 +208,45 @@ void CViewContainerPrivate::applyViewCommand(CLayoutView *view, const Quillon::V
         break;
     case 5:
     case 35:
-        attrs.insert(attr(6001), stockToJson(Quillon::CurrentVisitStock()));
+        attrs.insert(Quillon::PanelAttrStock, stockToJson(Quillon::CurrentVisitStock()));
         stored = cmd;
         break;
     case 8:
         if (cmd.param1 == -1 || cmd.param1 == stored.param1)
             return;
-        attrs.insert(attr(4008), cmd.param1);
+        attrs.insert(Quillon::PanelAttrGroup, cmd.param1);
         stored = cmd;
         break;
     case 17:
         if (cmd.param1 != -1)
-            attrs.insert(attr(4028), cmd.param1);
+            attrs.insert(Quillon::PanelAttr4028, cmd.param1);
         break;
     case 18:
-        attrs.insert(attr(6003), stockListToJson(Quillon::CurrentDomainRange()));
-        attrs.insert(attr(6001), stockToJson(Quillon::CurrentVisitStock()));
+        attrs.insert(Quillon::PanelAttrStockList, stockListToJson(Quillon::CurrentDomainRange()));
+        attrs.insert(Quillon::PanelAttrStock, stockToJson(Quillon::CurrentVisitStock()));
         stored = cmd;
         break;
     case 26:
         if (cmd.param1 != -1)
-            attrs.insert(attr(4029), cmd.param1);
+            attrs.insert(Quillon::PanelAttr4029, cmd.param1);
         break;
     case 27:
         if (cmd.param1 == 1) {
-            attrs.insert(attr(4022), cmd.param2);
+            attrs.insert(Quillon::PanelAttr4022, cmd.param2);
             stored = cmd;
         }
         break;
     case 33:
         if (cmd.param1 != -1 && cmd.param1 != stored.param1) {
-            attrs.insert(attr(4008), cmd.param1);
+            attrs.insert(Quillon::PanelAttrGroup, cmd.param1);
             stored.param1 = cmd.param1;
         }
         if (inSortRange(cmd.param2) && cmd.param2 != stored.param2) {
-            attrs.insert(attr(4007), cmd.param2);
+            attrs.insert(Quillon::PanelAttr4007, cmd.param2);
             stored.param2 = cmd.param2;
         }
         if ((cmd.param3 == 1 || cmd.param3 == 2) && cmd.param3 != stored.param3) {
-            attrs.insert(attr(3005), cmd.param3 == 1);
+            attrs.insert(Quillon::PanelAttr3005, cmd.param3 == 1);
             stored.param3 = cmd.param3;
         }
         if (attrs.isEmpty())
@@ -252,19 +254,19 @@ void CViewContainerPrivate::applyViewCommand(CLayoutView *view, const Quillon::V
         break;
     case 37:
         if (cmd.param1 != -1 && cmd.param1 != stored.param1) {
-            attrs.insert(attr(4008), cmd.param1);
+            attrs.insert(Quillon::PanelAttrGroup, cmd.param1);
             stored.param1 = cmd.param1;
         }
         if (inSortRange(cmd.param2)) {
-            attrs.insert(attr(4007), cmd.param2);
+            attrs.insert(Quillon::PanelAttr4007, cmd.param2);
             stored.param2 = cmd.param2;
         }
         if ((cmd.param3 == 1 || cmd.param3 == 2) && cmd.param3 != stored.param3) {
-            attrs.insert(attr(3005), cmd.param3 == 1);
+            attrs.insert(Quillon::PanelAttr3005, cmd.param3 == 1);
             stored.param3 = cmd.param3;
         }
         if (cmd.param4 != 0 && cmd.param4 != stored.param4) {
-            attrs.insert(attr(4009), cmd.param4);
+            attrs.insert(Quillon::PanelAttr4009, cmd.param4);
             stored.param4 = cmd.param4;
         }
         if (attrs.isEmpty())
@@ -303,10 +305,10 @@ void CViewContainerPrivate::applyChartCommand(CLayoutView *view, const Quillon::
         else
             showType7Panel(view, 0, nullptr, 1);
     } else if (p1 == 8) {
-        attrs.insert(attr(6001), stockToJson(Quillon::CurrentVisitStock()));
+        attrs.insert(Quillon::PanelAttrStock, stockToJson(Quillon::CurrentVisitStock()));
         showType8Panel(view, -1, true, false, false);
     } else if (p1 == 9) {
-        attrs.insert(attr(6001), stockToJson(Quillon::CurrentVisitStock()));
+        attrs.insert(Quillon::PanelAttrStock, stockToJson(Quillon::CurrentVisitStock()));
         showType8Panel(view, -1, false, true, false);
     } else if (p1 == 46) {
         showType8Panel(view, 4, false, false, true);
@@ -333,9 +335,9 @@ void CViewContainerPrivate::applyChartCommand(CLayoutView *view, const Quillon::
 
 bool CViewContainerPrivate::panelStock(Quillon::CQuillonWidget *panel, Quillon::tagCodeWithName &stock) const
 {
-    Quillon::tagCodeWithName own = CHostGlobal::instance().emptyStock();
-    jsonToStock(panel->panelAttribute(attr(6001)).toObject(), own);
-    if (own == CHostGlobal::instance().emptyStock()) {
+    Quillon::tagCodeWithName own = CHostContext::instance().emptyStock();
+    jsonToStock(panel->panelAttribute(Quillon::PanelAttrStock).toObject(), own);
+    if (own == CHostContext::instance().emptyStock()) {
         stock = Quillon::CurrentVisitStock();
         return false;
     }
@@ -353,27 +355,27 @@ void CViewContainerPrivate::showType8Panel(CLayoutView *view, int mode, bool cyc
 
     PanelAttributeHash set;
     if (mode != -1)
-        set.insert(attr(4004), mode);
+        set.insert(Quillon::PanelAttrPeriod, mode);
 
     if (main->panelType() == 8) {
         view->setPanelAttributes(set);
     } else {
-        const QVector<Quillon::tagCodeWithName> list = jsonToStockList(main->panelAttribute(attr(6003)).toArray());
+        const QVector<Quillon::tagCodeWithName> list = jsonToStockList(main->panelAttribute(Quillon::PanelAttrStockList).toArray());
         Quillon::tagCodeWithName stock;
         const bool had = panelStock(main, stock);
-        set.insert(attr(6001), stockToJson(stock));
-        set.insert(attr(6003), stockListToJson(list));
+        set.insert(Quillon::PanelAttrStock, stockToJson(stock));
+        set.insert(Quillon::PanelAttrStockList, stockListToJson(list));
         main->createPanel(8, 2, set);
         if (!had)
             view->setPanelAttributes(set);
     }
 
     if (cycle)
-        main->setPanelAttribute(attr(4004), cyclePanelMode(main->panelAttribute(attr(4004)).toInt(0)));
+        main->setPanelAttribute(Quillon::PanelAttrPeriod, cyclePanelMode(main->panelAttribute(Quillon::PanelAttrPeriod).toInt(0)));
     if (set3009)
-        main->setPanelAttribute(attr(3009), true);
+        main->setPanelAttribute(Quillon::PanelAttr3009, true);
     if (set3023)
-        main->setPanelAttribute(attr(3023), true);
+        main->setPanelAttribute(Quillon::PanelAttr3023, true);
 }
 
 void CViewContainerPrivate::showType7Panel(CLayoutView *view, short market, const char *code, int count)
@@ -381,17 +383,17 @@ void CViewContainerPrivate::showType7Panel(CLayoutView *view, short market, cons
     if (Quillon::CQuillonWidget *main = view->panelByStyle(2)) {
         PanelAttributeHash set;
         if (code)
-            set.insert(attr(6001), stockToJson(market, code));
+            set.insert(Quillon::PanelAttrStock, stockToJson(market, code));
         if (count > 1)
-            set.insert(attr(4002), count);
+            set.insert(Quillon::PanelAttrDayCount, count);
         if (main->panelType() == 7) {
             main->setPanelAttributes(set);
         } else {
             if (!code) {
-                for (int id : {6001, 6003}) {
-                    const QJsonValue own = main->panelAttribute(attr(id));
+                for (Quillon::PanelAttibute id : {Quillon::PanelAttrStock, Quillon::PanelAttrStockList}) {
+                    const QJsonValue own = main->panelAttribute(id);
                     if (!own.isUndefined())
-                        set.insert(attr(id), own);
+                        set.insert(id, own);
                 }
             }
             main->createPanel(7, 2, set);
@@ -413,7 +415,7 @@ void CViewContainerPrivate::switchPanelType(CLayoutView *view, int panelType)
         Quillon::tagCodeWithName stock;
         const bool had = panelStock(main, stock);
         PanelAttributeHash set;
-        set.insert(attr(6001), stockToJson(stock));
+        set.insert(Quillon::PanelAttrStock, stockToJson(stock));
         main->createPanel(panelType, 2, set);
         if (!had)
             view->setPanelAttributes(set);
@@ -432,7 +434,7 @@ void CViewContainerPrivate::showDefaultPanel(CLayoutView *view)
     if (type != 8 && type != 7) {
         const bool had = panelStock(main, stock);
         PanelAttributeHash set;
-        set.insert(attr(6001), stockToJson(stock));
+        set.insert(Quillon::PanelAttrStock, stockToJson(stock));
         main->createPanel(7, 2, set);
         if (!had)
             view->setPanelAttributes(set);

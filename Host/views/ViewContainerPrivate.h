@@ -2,7 +2,7 @@
 // The records of a view container and the view-command dispatch that changes
 // a fixed view's panels (attributes, main-panel kind, fixed index securities).
 
-#include "ViewContainer.h"
+#include "views/ViewContainer.h"
 
 #include <Quillon/Quillon.h>
 
@@ -29,10 +29,12 @@ public:
 
     void pushRecentView(QWidget *view);
     void removeView(QWidget *view);
+    // Pages and web views live in layers below and do not know the container: their end tells it.
+    void trackView(QWidget *view);
     void deleteAllViews();
     QWidget *widgetByName(const QString &label) const;
 
-    // Lookups through the installed seams, else CHostGlobal.
+    // Lookups through the installed seams, else the application context's stores.
     TiXmlElement *viewElement(int type) const;
     TiXmlElement *dialogElement(int type) const;
     QJsonObject findTemplate(const QString &label) const;

@@ -1,8 +1,8 @@
-#include "WebEngineWidget.h"
+#include "web/WebEngineWidget.h"
 
-#include "HostGlobal.h"
-#include "KeyGuyDialog.h"
-#include "ViewContainer.h"
+#include "core/AbstractViewContainer.h"
+#include "core/HostContext.h"
+#include "widgets/KeyGuyDialog.h"
 
 #include <Quillon/Quillon.h>
 
@@ -10,7 +10,7 @@
 #include <QJsonDocument>
 #include <QUrl>
 
-CWebEngineWidget::CWebEngineWidget(QWidget *parent, CViewContainer *container, bool popup, bool keyGuy)
+CWebEngineWidget::CWebEngineWidget(QWidget *parent, CAbstractViewContainer *container, bool popup, bool keyGuy)
     : QWebEngineView(parent)
     , m_container(container)
     , m_popup(popup)
@@ -28,15 +28,13 @@ CWebEngineWidget::~CWebEngineWidget()
     delete m_keyGuyDialog;
     m_keyGuyDialog = nullptr;
     m_endPoint.disconnect();
-    if (m_container)
-        m_container->removeView(this);
 }
 
 bool CWebEngineWidget::applyConfig(const QJsonObject &config)
 {
     if (config.contains(QStringLiteral("web"))) {
         const QString name = config.value(QStringLiteral("web")).toString();
-        const Quillon::WebFuncInfo info = CHostGlobal::instance().systemConfig().getWebFunction(name);
+        const Quillon::WebFuncInfo info = CHostContext::instance().systemConfig().getWebFunction(name);
         if (!info.url.empty()) {
             QUrl url;
             Quillon::ParseWebUrl(info, url);

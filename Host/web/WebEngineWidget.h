@@ -10,14 +10,14 @@
 #include <QWebEngineView>
 
 class CKeyGuyDialog;
-class CViewContainer;
+class CAbstractViewContainer;
 
 class CWebEngineWidget : public QWebEngineView
 {
     Q_OBJECT
 
 public:
-    CWebEngineWidget(QWidget *parent, CViewContainer *container, bool popup, bool keyGuy);
+    CWebEngineWidget(QWidget *parent, CAbstractViewContainer *container, bool popup, bool keyGuy);
     ~CWebEngineWidget() override;
 
     // "web": a web function loaded by name; else "url": that address; then "title".
@@ -25,7 +25,7 @@ public:
     QString title() const { return m_title; }
     bool isKeyGuyEnabled() const { return m_keyGuyEnabled; }
     bool isPopup() const { return m_popup; }
-    CViewContainer *container() const { return m_container; }
+    CAbstractViewContainer *container() const { return m_container; }
 
     // Bus peers: the main window whose "Stock" messages the view follows, and the
     // channel (and topic) it publishes on.
@@ -38,7 +38,7 @@ public:
     void setExternVisible(bool visible);
 
 private:
-    CViewContainer *m_container = nullptr;
+    CAbstractViewContainer *m_container = nullptr;
     bool m_popup = false;
     bool m_keyGuyEnabled = true;
     QString m_title;

@@ -1,6 +1,6 @@
-#include "CaptionBar.h"
+#include "widgets/CaptionBar.h"
 
-#include "ImageButton.h"
+#include "widgets/ImageButton.h"
 
 #include <Skin.h>
 

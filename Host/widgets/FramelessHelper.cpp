@@ -1,4 +1,4 @@
-#include "FramelessHelper.h"
+#include "widgets/FramelessHelper.h"
 
 #include <QEvent>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "IconButton.h"
+#include "widgets/IconButton.h"
 
 #include <QStyle>
 #include <QStyleOptionButton>

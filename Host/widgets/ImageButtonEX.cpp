@@ -1,6 +1,6 @@
-#include "ImageButtonEX.h"
+#include "widgets/ImageButtonEX.h"
 
-#include "ImageButton.h"
+#include "widgets/ImageButton.h"
 
 #include <Skin.h>
 

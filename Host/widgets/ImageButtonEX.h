@@ -3,7 +3,7 @@
 // over a skin background, with an optional hover border and a half fill that
 // squares off one side of the rounded background.
 
-#include "ImageButtonEXItem.h"
+#include "widgets/ImageButtonEXItem.h"
 
 #include <QPushButton>
 #include <QRectF>

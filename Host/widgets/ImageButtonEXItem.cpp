@@ -1,4 +1,4 @@
-#include "ImageButtonEXItem.h"
+#include "widgets/ImageButtonEXItem.h"
 
 CImageButtonEXItem::CImageButtonEXItem() : QObject(nullptr) {}
 

@@ -1,4 +1,4 @@
-#include "InputName.h"
+#include "widgets/InputName.h"
 
 #include "ui_InputName.h"
 

@@ -1,4 +1,4 @@
-#include "KeyGuyDialog.h"
+#include "widgets/KeyGuyDialog.h"
 
 #include <Quillon/QuillonFunctions.h>
 

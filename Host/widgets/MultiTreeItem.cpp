@@ -1,6 +1,6 @@
-#include "MultiTreeItem.h"
+#include "widgets/MultiTreeItem.h"
 
-#include "MultiTreeViewWidget.h"
+#include "widgets/MultiTreeViewWidget.h"
 
 #include <Skin.h>
 

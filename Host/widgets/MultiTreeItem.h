@@ -3,7 +3,7 @@
 // children and their layout. A parent owns its children and the view owns its columns;
 // an item deleted on its own first unlinks itself from where it sits.
 
-#include "MultiTreeViewWidget.h"
+#include "widgets/MultiTreeViewWidget.h"
 
 #include <QList>
 #include <QPointer>

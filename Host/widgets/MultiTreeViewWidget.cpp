@@ -1,6 +1,6 @@
-#include "MultiTreeViewWidget.h"
+#include "widgets/MultiTreeViewWidget.h"
 
-#include "MultiTreeItem.h"
+#include "widgets/MultiTreeItem.h"
 
 #include <Skin.h>
 

@@ -1,6 +1,6 @@
-#include "PopMsgDlg.h"
+#include "widgets/PopMsgDlg.h"
 
-#include "ImageButton.h"
+#include "widgets/ImageButton.h"
 
 #include <Skin.h>
 

@@ -1,6 +1,6 @@
-#include "SaveDialog.h"
+#include "widgets/SaveDialog.h"
 
-#include "CaptionBar.h"
+#include "widgets/CaptionBar.h"
 
 SaveDialog::SaveDialog(QWidget *parent)
     : QDialog(parent)

@@ -1,6 +1,6 @@
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
-#include "HostLogger.h"
+#include "core/HostLogger.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,6 +1,6 @@
-#include "HttpRequest.h"
-#include "LocalHttpServer.h"
-#include "TestSupport.h"
+#include "core/HttpRequest.h"
+#include "support/LocalHttpServer.h"
+#include "support/TestSupport.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

@@ -1,7 +1,7 @@
-#include "InfoProvider.h"
-#include "LocalHttpServer.h"
-#include "SQLite3DB.h"
-#include "TestSupport.h"
+#include "core/InfoProvider.h"
+#include "core/SQLite3DB.h"
+#include "support/LocalHttpServer.h"
+#include "support/TestSupport.h"
 
 #include <Quillon/Quillon.h>
 

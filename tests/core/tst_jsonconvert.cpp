@@ -1,5 +1,5 @@
-#include "JsonConvert.h"
-#include "TestSupport.h"
+#include "core/JsonConvert.h"
+#include "support/TestSupport.h"
 
 #include <QJsonDocument>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
-#include "KeyText.h"
-#include "TestSupport.h"
+#include "core/KeyText.h"
+#include "support/TestSupport.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

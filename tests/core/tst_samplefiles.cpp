@@ -2,7 +2,7 @@
 // parses, and holds what the views, templates, toolbox and schemes rely on. A fault here
 // shows up only as an empty window at run time, so it is cheaper to catch it in the files.
 
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include <Quillon/QuillonFunctions.h>
 

@@ -1,7 +1,7 @@
-#include "InfoProvider.h"
-#include "SQLite3DB.h"
-#include "SQLite3Exception.h"
-#include "TestSupport.h"
+#include "core/InfoProvider.h"
+#include "core/SQLite3DB.h"
+#include "core/SQLite3Exception.h"
+#include "support/TestSupport.h"
 
 #include <QTemporaryDir>
 

@@ -1,32 +1,26 @@
 // View templates: lookups over the system and user lists, saving, deleting,
 // renaming with and without the name dialog (its name rules and messages),
 // the descriptive text, recent templates, exports, the signals in order, and a
-// failing write that leaves custom_view.json whole. Dialogs and message boxes
-// are answered from a timer through the active modal widget.
+// failing write that leaves custom_view.json whole. Questions are answered
+// through the prompts interface, without any window.
 
-#include "ConfigFolders.h"
-#include "TestSupport.h"
+#include "support/ConfigFolders.h"
+#include "support/TestSupport.h"
 
-#include "HostGlobal.h"
-#include "InputName.h"
-#include "MessageBox.h"
+#include "core/HostContext.h"
+#include "core/IHostPrompts.h"
+#include "core/ViewTemplateStore.h"
 
 #include <Quillon/QuillonFunctions.h>
 
-#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QJsonDocument>
-#include <QLabel>
-#include <QLineEdit>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTimer>
-
-#include <functional>
+#include <QVariant>
 
 namespace {
 
@@ -47,74 +41,66 @@ QStringList labels(const QJsonArray &list)
     return out;
 }
 
-// Answers the modal windows that come up, one step each, in order. What each one
-// showed is kept in `seen`: "title|text" for a message box, "name:" and the
-// initial text for the name dialog, "file:" and the proposed path for a file
-// dialog. A window for which no step is left is rejected and counted.
-class ModalScript : public QObject
+// Answers the stores' questions from a list, one answer each, in order. What each
+// question showed is kept in `seen`: "title|text" for a message (the application's
+// name standing for an empty title), "name:" and the initial text for the name
+// input, "file:" and the proposed path for a file choice. A question for which no
+// answer is left is declined and counted. Installed for its lifetime.
+class ScriptedPrompts : public IHostPrompts
 {
 public:
-    using Step = std::function<void(QWidget *)>;
+    // true/false for a question; a text (or a null text for cancel) for a name or a file.
+    using Answer = QVariant;
 
-    explicit ModalScript(QList<Step> steps = {}) : m_steps(steps)
+    explicit ScriptedPrompts(QList<Answer> answers = {})
+        : m_answers(answers)
     {
-        connect(&m_timer, &QTimer::timeout, this, &ModalScript::poll);
-        m_timer.start(10);
+        CHostContext::instance().setPrompts(this);
     }
+    ~ScriptedPrompts() override { CHostContext::instance().setPrompts(nullptr); }
 
     QStringList seen;
     int unexpected = 0;
-    int left() const { return m_steps.size(); }
+    int left() const { return m_answers.size(); }
 
-    static Step press(int button)
+    static Answer cancel() { return QVariant(QString()); }
+
+    bool confirm(QWidget *, const QString &text) override
     {
-        return [button](QWidget *w) { static_cast<QDialog *>(w)->done(button); };
+        seen << QCoreApplication::applicationName() + "|" + text;
+        return next().toBool();
     }
-    static Step type(const QString &text)
+    void warn(QWidget *, const QString &title, const QString &text) override
     {
-        return [text](QWidget *w) {
-            w->findChild<QLineEdit *>(QStringLiteral("lineEdit"))->setText(text);
-            static_cast<QDialog *>(w)->accept();
-        };
+        seen << (title.isEmpty() ? QCoreApplication::applicationName() : title) + "|" + text;
     }
-    static Step cancel()
+    void inform(QWidget *, const QString &text) override { seen << QCoreApplication::applicationName() + "|" + text; }
+    QString saveFileName(QWidget *, const QString &, const QString &proposed, const QString &) override
     {
-        return [](QWidget *w) { static_cast<QDialog *>(w)->reject(); };
+        seen << "file:" + proposed;
+        return next().toString();
     }
-    static Step choose(const QString &path)
+    bool inputName(QWidget *, const QString &, const QString &, const QString &initial, QString &name) override
     {
-        return [path](QWidget *w) {
-            // Typed as the user would: the dialog takes an absolute path as it stands.
-            auto *edit = w->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            QVERIFY(edit);
-            edit->setText(path);
-            static_cast<QDialog *>(w)->accept();
-        };
+        seen << "name:" + initial;
+        const Answer answer = next();
+        if (answer.toString().isNull())
+            return false;
+        name = answer.toString();
+        return true;
     }
 
 private:
-    void poll()
+    Answer next()
     {
-        QWidget *w = QApplication::activeModalWidget();
-        if (!w || !w->isVisible())
-            return;
-        if (auto *box = qobject_cast<CMessageBox *>(w))
-            seen << box->windowTitle() + "|" + box->msg->text();
-        else if (auto *input = qobject_cast<CInputName *>(w))
-            seen << "name:" + input->text();
-        else if (auto *files = qobject_cast<QFileDialog *>(w))
-            seen << "file:" + files->selectedFiles().value(0);
-        if (m_steps.isEmpty()) {
+        if (m_answers.isEmpty()) {
             ++unexpected;
-            if (auto *dialog = qobject_cast<QDialog *>(w))
-                dialog->reject();
-            return;
+            return Answer();
         }
-        m_steps.takeFirst()(w);
+        return m_answers.takeFirst();
     }
 
-    QList<Step> m_steps;
-    QTimer m_timer;
+    QList<Answer> m_answers;
 };
 
 const QString kTemplateTitle = QStringLiteral("模板");
@@ -136,8 +122,8 @@ class TestViewTemplates : public QObject, protected TestConfig::Folders
     void useTemplates(const QJsonArray &custom)
     {
         writeFile(userFile("custom_view.json"), QJsonDocument(custom).toJson());
-        QVERIFY(CHostGlobal::instance().loadViews());
-        QCOMPARE(CHostGlobal::instance().customViews(), custom);
+        QVERIFY(CHostContext::instance().templates().loadViews());
+        QCOMPARE(CHostContext::instance().templates().customViews(), custom);
         m_events.clear();
     }
 
@@ -164,13 +150,13 @@ private slots:
                       .toJson());
         useFolders();
 
-        CHostGlobal &global = CHostGlobal::instance();
-        connect(&global, &CHostGlobal::fileSaveEnd, this,
+        CViewTemplateStore &global = CHostContext::instance().templates();
+        connect(&global, &CViewTemplateStore::fileSaveEnd, this,
                 [this](QJsonObject view) { m_events << "save:" + view.value("label").toString(); });
-        connect(&global, &CHostGlobal::viewRenameEnd, this,
+        connect(&global, &CViewTemplateStore::viewRenameEnd, this,
                 [this](QString from, QString to) { m_events << "rename:" + from + ">" + to; });
-        connect(&global, &CHostGlobal::viewDelete, this, [this](QString label) { m_events << "delete:" + label; });
-        connect(&global, &CHostGlobal::viewReTextEnd, this,
+        connect(&global, &CViewTemplateStore::viewDelete, this, [this](QString label) { m_events << "delete:" + label; });
+        connect(&global, &CViewTemplateStore::viewReTextEnd, this,
                 [this](QString label, QString text) { m_events << "text:" + label + "=" + text; });
     }
 
@@ -182,7 +168,7 @@ private slots:
     void lookups()
     {
         useTemplates({tpl("证券交易", "user"), tpl("mine", "one"), tpl("mine", "two")});
-        CHostGlobal &global = CHostGlobal::instance();
+        CViewTemplateStore &global = CHostContext::instance().templates();
         QCOMPARE(global.findView("证券交易").value("text").toString(), QStringLiteral("system"));
         QCOMPARE(global.findCustomView("证券交易").value("text").toString(), QStringLiteral("user"));
         QCOMPARE(global.findView("mine").value("text").toString(), QStringLiteral("one"));
@@ -203,8 +189,8 @@ private slots:
     void saveReplacesInPlaceOrAppends()
     {
         useTemplates({tpl("A"), tpl("B"), tpl("C")});
-        CHostGlobal &global = CHostGlobal::instance();
-        QSignalSpy saved(&global, &CHostGlobal::fileSaveEnd);
+        CViewTemplateStore &global = CHostContext::instance().templates();
+        QSignalSpy saved(&global, &CViewTemplateStore::fileSaveEnd);
         QVERIFY(global.saveCustomView(tpl("B", "new")));
         QCOMPARE(labels(global.customViews()), (QStringList{"A", "B", "C"}));
         QCOMPARE(global.findCustomView("B").value("text").toString(), QStringLiteral("new"));
@@ -220,25 +206,25 @@ private slots:
     void deleting()
     {
         useTemplates({tpl("A"), tpl("B"), tpl("C")});
-        CHostGlobal &global = CHostGlobal::instance();
+        CViewTemplateStore &global = CHostContext::instance().templates();
         {
-            ModalScript script;
+            ScriptedPrompts script;
             QVERIFY(!global.deleteCustomView("X", false));
             QCOMPARE(script.unexpected, 0);
         }
         {
-            ModalScript script({ModalScript::press(QMessageBox::No)});
+            ScriptedPrompts script({false});
             QVERIFY(!global.deleteCustomView("B", false));
             QCOMPARE(script.seen, QStringList{QCoreApplication::applicationName() + "|确认永久删除模板 B 吗？"});
             QCOMPARE(labels(global.customViews()), (QStringList{"A", "B", "C"}));
         }
         {
-            ModalScript script({ModalScript::press(QMessageBox::Yes)});
+            ScriptedPrompts script({true});
             QVERIFY(global.deleteCustomView("B", false));
             QCOMPARE(script.left(), 0);
         }
         {
-            ModalScript script;
+            ScriptedPrompts script;
             QVERIFY(global.deleteCustomView("A", true));
             QCOMPARE(script.unexpected, 0);
         }
@@ -250,7 +236,7 @@ private slots:
     {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
-        QTest::addColumn<int>("answer"); // 0: no question expected
+        QTest::addColumn<int>("answer"); // 0: no question expected, 1: no, 2: yes
         QTest::addColumn<bool>("result");
         QTest::addColumn<QStringList>("events");
         QTest::addColumn<QStringList>("after");
@@ -259,10 +245,10 @@ private slots:
                                         << QStringList{"N", "B", "C"};
         QTest::newRow("old label missing") << "X" << "B" << 0 << false << QStringList() << untouched;
         QTest::newRow("to its own label") << "B" << "B" << 0 << false << QStringList() << untouched;
-        QTest::newRow("over another, refused") << "A" << "C" << int(QMessageBox::No) << false << QStringList()
+        QTest::newRow("over another, refused") << "A" << "C" << 1 << false << QStringList()
                                                << untouched;
         QTest::newRow("over another, accepted")
-            << "C" << "A" << int(QMessageBox::Yes) << true << QStringList{"delete:A", "rename:C>A"}
+            << "C" << "A" << 2 << true << QStringList{"delete:A", "rename:C>A"}
             << QStringList{"B", "A"};
     }
 
@@ -275,10 +261,10 @@ private slots:
         QFETCH(QStringList, events);
         QFETCH(QStringList, after);
         useTemplates({tpl("A", "a"), tpl("B", "b"), tpl("C", "c")});
-        CHostGlobal &global = CHostGlobal::instance();
-        QSignalSpy renamed(&global, &CHostGlobal::viewRenameEnd);
+        CViewTemplateStore &global = CHostContext::instance().templates();
+        QSignalSpy renamed(&global, &CViewTemplateStore::viewRenameEnd);
 
-        ModalScript script(answer ? QList<ModalScript::Step>{ModalScript::press(answer)} : QList<ModalScript::Step>{});
+        ScriptedPrompts script(answer ? QList<ScriptedPrompts::Answer>{answer == 2} : QList<ScriptedPrompts::Answer>{});
         QCOMPARE(global.renameCustomView(from, to), result);
         QCOMPARE(script.unexpected, 0);
         QCOMPARE(script.left(), 0);
@@ -321,12 +307,10 @@ private slots:
         QFETCH(bool, result);
         QFETCH(QStringList, messages);
         useTemplates({tpl("A"), tpl("B"), tpl("C")});
-        CHostGlobal &global = CHostGlobal::instance();
+        CViewTemplateStore &global = CHostContext::instance().templates();
 
-        QList<ModalScript::Step> steps{ModalScript::type(typed)};
-        for (int i = 0; i < messages.size(); ++i)
-            steps << ModalScript::press(QMessageBox::Ok);
-        ModalScript script(steps);
+        QList<ScriptedPrompts::Answer> steps{QString(typed)};
+        ScriptedPrompts script(steps);
         QString newLabel = QStringLiteral("untouched");
         QCOMPARE(global.renameCustomViewWithDialog("B", newLabel), result);
         QCOMPARE(script.unexpected, 0);
@@ -339,11 +323,11 @@ private slots:
     void tooLongANameAsksAgain()
     {
         useTemplates({tpl("A"), tpl("B")});
-        CHostGlobal &global = CHostGlobal::instance();
+        CViewTemplateStore &global = CHostContext::instance().templates();
         QString newLabel;
         {
-            ModalScript script({ModalScript::type("abcdefghijk"), ModalScript::press(QMessageBox::Ok),
-                                ModalScript::type("A"), ModalScript::press(QMessageBox::Yes)});
+            ScriptedPrompts script({QString("abcdefghijk"),
+                                QString("A"), true});
             QVERIFY(global.renameCustomViewWithDialog("B", newLabel));
             // The second dialog shows the old label again, not the refused one.
             QCOMPARE(script.seen, (QStringList{"name:B", kLength, "name:B",
@@ -354,7 +338,7 @@ private slots:
         QCOMPARE(labels(onDisk()), QStringList{"A"});
 
         // Cancelling the dialog changes nothing.
-        ModalScript cancelled({ModalScript::cancel()});
+        ScriptedPrompts cancelled({ScriptedPrompts::cancel()});
         QVERIFY(!global.renameCustomViewWithDialog("A", newLabel));
         QCOMPARE(cancelled.left(), 0);
         QCOMPARE(labels(global.customViews()), QStringList{"A"});
@@ -363,7 +347,7 @@ private slots:
     void changingTheText()
     {
         useTemplates({tpl("A", "old"), tpl("B")});
-        CHostGlobal &global = CHostGlobal::instance();
+        CViewTemplateStore &global = CHostContext::instance().templates();
         QVERIFY(!global.setCustomViewText("X", "t"));
         QVERIFY(global.setCustomViewText("A", "新的说明"));
         QCOMPARE(labels(global.customViews()), (QStringList{"A", "B"}));
@@ -384,28 +368,28 @@ private slots:
         bad.insert("date", 20261399);
         useTemplates({seven, eight, none, later, bad});
         QStringList out{"kept"};
-        CHostGlobal::instance().recentCustomViews(out);
+        CHostContext::instance().templates().recentCustomViews(out);
         QCOMPARE(out, (QStringList{"kept", "seven", "none", "later", "bad"}));
     }
 
     void exportingAPageDescription()
     {
-        CHostGlobal &global = CHostGlobal::instance();
+        CViewTemplateStore &global = CHostContext::instance().templates();
         const QJsonObject page = tpl("页面");
         {
-            ModalScript script;
+            ScriptedPrompts script;
             QVERIFY(!global.exportView("x", m_exportDir.path(), QJsonObject()));
             QCOMPARE(script.unexpected, 0);
         }
         {
-            ModalScript script({ModalScript::cancel()});
+            ScriptedPrompts script({ScriptedPrompts::cancel()});
             QVERIFY(!global.exportView(QString(), m_exportDir.path(), page));
             // An empty name proposes ".json" in the folder.
             QCOMPARE(script.seen, QStringList{"file:" + QDir(m_exportDir.path()).absoluteFilePath(".json")});
         }
         const QString target = QDir(m_exportDir.path()).absoluteFilePath("page.json");
         {
-            ModalScript script({ModalScript::choose(target)});
+            ScriptedPrompts script({QString(target)});
             QVERIFY(global.exportView(QStringLiteral("../up"), m_exportDir.path(), page));
             QCOMPARE(script.seen, QStringList{"file:" + QDir(m_exportDir.path()).absoluteFilePath("__up.json")});
             QCOMPARE(readFile(target), QJsonDocument(page).toJson());
@@ -414,7 +398,7 @@ private slots:
             // A regular file where the folder should be.
             writeFile(QDir(m_exportDir.path()).absoluteFilePath("plain"), "x");
             const QString unwritable = QDir(m_exportDir.path()).absoluteFilePath("plain/page.json");
-            ModalScript script({ModalScript::choose(unwritable)});
+            ScriptedPrompts script({QString(unwritable)});
             TestSupport::WarningGuard::expect(QStringLiteral("page.json"));
             QVERIFY(!global.exportView(QStringLiteral("p"), m_exportDir.path(), page));
             HOST_VERIFY_NO_WARNINGS();
@@ -425,16 +409,16 @@ private slots:
     void exportingAUserTemplate()
     {
         useTemplates({tpl("A"), tpl("a/..\\b", "odd")});
-        CHostGlobal &global = CHostGlobal::instance();
+        CViewTemplateStore &global = CHostContext::instance().templates();
         const QDir desktop(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
         {
-            ModalScript script;
+            ScriptedPrompts script;
             global.exportCustomViews("X");
             QCOMPARE(script.unexpected, 0);
         }
         const QString target = QDir(m_exportDir.path()).absoluteFilePath("template.json");
         {
-            ModalScript script({ModalScript::choose(target)});
+            ScriptedPrompts script({QString(target)});
             global.exportCustomViews("a/..\\b");
             QCOMPARE(script.seen, QStringList{"file:" + desktop.absoluteFilePath("a___b.json")});
             QCOMPARE(readFile(target), QJsonDocument(QJsonArray{tpl("a/..\\b", "odd")}).toJson());
@@ -442,7 +426,7 @@ private slots:
         {
             writeFile(QDir(m_exportDir.path()).absoluteFilePath("plain2"), "x");
             const QString unwritable = QDir(m_exportDir.path()).absoluteFilePath("plain2/t.json");
-            ModalScript script({ModalScript::choose(unwritable), ModalScript::press(QMessageBox::Ok)});
+            ScriptedPrompts script({QString(unwritable)});
             TestSupport::WarningGuard::expect(QStringLiteral("t.json"));
             global.exportCustomViews("A");
             HOST_VERIFY_NO_WARNINGS();
@@ -454,7 +438,7 @@ private slots:
     void failingWriteLeavesTheOldFile()
     {
         useTemplates({tpl("A"), tpl("B")});
-        CHostGlobal &global = CHostGlobal::instance();
+        CViewTemplateStore &global = CHostContext::instance().templates();
         const QByteArray before = readFile(userFile("custom_view.json"));
         QJsonObject big = tpl("C");
         big.insert("filler", QString(500, QLatin1Char('x')));

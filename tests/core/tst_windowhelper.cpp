@@ -1,5 +1,5 @@
-#include "TestSupport.h"
-#include "WindowHelper.h"
+#include "core/WindowHelper.h"
+#include "support/TestSupport.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,12 +1,12 @@
-#include "HostGlobal.h"
-#include "TestSupport.h"
-#include "WindowHelper.h"
+#include "core/HostContext.h"
+#include "core/WindowHelper.h"
+#include "support/TestSupport.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
 
-// The screen choice against CHostGlobal's list of main windows.
+// The screen choice against the list of open main windows.
 class TestWindowHelperFrames : public QObject
 {
     Q_OBJECT
@@ -24,7 +24,7 @@ private slots:
 
     void withoutMainFramesEveryScreenIsFree()
     {
-        QVERIFY(CHostGlobal::instance().mainFrames().isEmpty());
+        QVERIFY(CHostContext::instance().mainWindows().isEmpty());
         QCOMPARE(findFreeScreen(), QGuiApplication::screens().first());
         const QList<QScreen *> screens = screensForFrames(3);
         QCOMPARE(screens.size(), 3);

@@ -1,5 +1,5 @@
-#include "TestSupport.h"
-#include "XmlAttribute.h"
+#include "core/XmlAttribute.h"
+#include "support/TestSupport.h"
 
 #include <tinyxml.h>
 

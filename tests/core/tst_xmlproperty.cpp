@@ -1,5 +1,5 @@
-#include "TestSupport.h"
-#include "XmlProperty.h"
+#include "core/XmlProperty.h"
+#include "support/TestSupport.h"
 
 #include <tinyxml.h>
 

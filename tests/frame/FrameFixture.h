@@ -3,10 +3,11 @@
 // the shipped layout file, and a main window whose close question is answered
 // by the test.
 
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
-#include "MainFrame.h"
-#include "ViewContainer.h"
+#include "core/HostContext.h"
+#include "frame/MainFrame.h"
+#include "views/ViewContainer.h"
 
 #include <Quillon/Quillon.h>
 
@@ -125,6 +126,18 @@ protected:
         return answer;
     }
 };
+
+// The open main windows, the primary one first.
+inline QList<CMainFrame *> frames()
+{
+    QList<CMainFrame *> result;
+    const QList<IMainWindow *> windows = CHostContext::instance().mainWindows();
+    for (IMainWindow *window : windows) {
+        if (auto *frame = dynamic_cast<CMainFrame *>(window))
+            result.append(frame);
+    }
+    return result;
+}
 
 inline Quillon::ViewCommand command(int type, int p1 = 0, int p2 = 0, int p3 = 0, int p4 = 0)
 {

@@ -3,14 +3,16 @@
 
 #include "FrameFixture.h"
 
-#include "BusSpy.h"
-#include "HostGlobal.h"
-#include "JsonConvert.h"
-#include "LayoutEditView.h"
-#include "LayoutEditWidget.h"
-#include "LayoutView.h"
-#include "MainFrameClient.h"
-#include "MessageBox.h"
+#include "core/HostContext.h"
+#include "core/JsonConvert.h"
+#include "core/SchemeStore.h"
+#include "core/TradeLibrary.h"
+#include "frame/MainFrameClient.h"
+#include "pages/LayoutEditView.h"
+#include "pages/LayoutEditWidget.h"
+#include "support/BusSpy.h"
+#include "views/LayoutView.h"
+#include "widgets/MessageBox.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -137,21 +139,21 @@ void TestExecuteCommand::init()
 
 void TestExecuteCommand::cleanup()
 {
-    const QList<CMainFrame *> frames = CHostGlobal::instance().mainFrames();
+    const QList<CMainFrame *> frames = FrameFixture::frames();
     qDeleteAll(frames);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    CHostGlobal &global = CHostGlobal::instance();
-    global.tradeLockedFlag() = false;
-    global.quittingFlag() = false;
-    global.restartFlag() = false;
-    global.autoSaveSchemeFlag() = true;
+    CHostContext &global = CHostContext::instance();
+    global.setTradeLockedFlag(false);
+    global.setQuittingFlag(false);
+    global.setRestartFlag(false);
+    global.schemes().setAutoSaveSchemeFlag(true);
     HOST_VERIFY_NO_WARNINGS();
 }
 
 bool TestExecuteCommand::loadTradeLibrary()
 {
-    CHostGlobal &global = CHostGlobal::instance();
-    return global.isWtLoaded() || global.loadTradeLibrary(TestSupport::programDir() + QStringLiteral("/librevod.so"));
+    CHostContext &global = CHostContext::instance();
+    return global.tradeLibrary().isLoaded() || global.tradeLibrary().load(TestSupport::programDir() + QStringLiteral("/librevod.so"));
 }
 
 int TestExecuteCommand::tradeMessages(const BusSpy &spy) const
@@ -283,9 +285,9 @@ void TestExecuteCommand::web_unknownFunctionKeepsTradeWindow()
 
 void TestExecuteCommand::trade_libraryMissing()
 {
-    CHostGlobal &global = CHostGlobal::instance();
-    global.unloadTradeLibrary();
-    QVERIFY(!global.isWtLoaded());
+    CHostContext &global = CHostContext::instance();
+    global.tradeLibrary().unload();
+    QVERIFY(!global.tradeLibrary().isLoaded());
 
     QString text;
     int answered = 0;
@@ -346,7 +348,7 @@ void TestExecuteCommand::trade_lockedStillAnnounces()
     QVERIFY(loadTradeLibrary());
     BusSpy spy;
     QVERIFY(spy.listen(m_frame->frameId(), QByteArrayLiteral("Trade")));
-    CHostGlobal::instance().tradeLockedFlag() = true;
+    CHostContext::instance().setTradeLockedFlag(true);
 
     QVERIFY(m_frame->executeCommand(QStringLiteral("trade"), QString()));
     QVERIFY(m_frame->tradeWindow());
@@ -475,7 +477,7 @@ void TestExecuteCommand::custom_unknownPageSendsNothing()
 
 void TestExecuteCommand::account_switchRestarts()
 {
-    CHostGlobal &global = CHostGlobal::instance();
+    CHostContext &global = CHostContext::instance();
     Quillon::QuoteUserInfo user;
     user.user = "demo";
     user.autoLogin = true;

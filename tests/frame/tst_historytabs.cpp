@@ -3,11 +3,11 @@
 
 #include "FrameFixture.h"
 
-#include "BusSpy.h"
-#include "HostGlobal.h"
-#include "ImageButtonEX.h"
-#include "LayoutView.h"
-#include "MainFrameClient.h"
+#include "core/HostContext.h"
+#include "frame/MainFrameClient.h"
+#include "support/BusSpy.h"
+#include "views/LayoutView.h"
+#include "widgets/ImageButtonEX.h"
 
 #include <QPointer>
 #include <QStackedWidget>

@@ -4,14 +4,16 @@
 
 #include "FrameFixture.h"
 
-#include "BusSpy.h"
-#include "CaptionBar.h"
-#include "HostGlobal.h"
-#include "ImageButton.h"
-#include "ImageButtonEX.h"
-#include "MainFrameClient.h"
-#include "MessageBox.h"
-#include "NavigationBar.h"
+#include "core/HostContext.h"
+#include "core/SchemeStore.h"
+#include "core/TradeLibrary.h"
+#include "frame/MainFrameClient.h"
+#include "frame/NavigationBar.h"
+#include "support/BusSpy.h"
+#include "widgets/CaptionBar.h"
+#include "widgets/ImageButton.h"
+#include "widgets/ImageButtonEX.h"
+#include "widgets/MessageBox.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -71,19 +73,19 @@ void TestMainFrame::initTestCase()
 
 void TestMainFrame::resetFlags()
 {
-    CHostGlobal &global = CHostGlobal::instance();
-    global.quittingFlag() = false;
-    global.restartFlag() = false;
-    global.autoSaveSchemeFlag() = true;
-    global.schemeName().clear();
+    CHostContext &global = CHostContext::instance();
+    global.setQuittingFlag(false);
+    global.setRestartFlag(false);
+    global.schemes().setAutoSaveSchemeFlag(true);
+    global.schemes().setSchemeName(QString());
 }
 
 void TestMainFrame::cleanup()
 {
-    const QList<CMainFrame *> frames = CHostGlobal::instance().mainFrames();
+    const QList<CMainFrame *> frames = FrameFixture::frames();
     qDeleteAll(frames);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(CHostGlobal::instance().mainFrames().size(), 0);
+    QCOMPARE(FrameFixture::frames().size(), 0);
     resetFlags();
     HOST_VERIFY_NO_WARNINGS();
 }
@@ -152,15 +154,15 @@ void TestMainFrame::construction_subscribesInOrder()
 
 void TestMainFrame::construction_registersFrame()
 {
-    CHostGlobal &global = CHostGlobal::instance();
+    CHostContext &global = CHostContext::instance();
     auto *primary = new TestFrame();
     auto *secondary = new TestFrame(QGuiApplication::primaryScreen());
 
-    QCOMPARE(global.mainFrames(), (QList<CMainFrame *>{primary, secondary}));
-    QCOMPARE(global.mainFrame(), primary);
+    QCOMPARE(FrameFixture::frames(), (QList<CMainFrame *>{primary, secondary}));
+    QCOMPARE(dynamic_cast<CMainFrame *>(global.primaryWindow()), primary);
     QVERIFY(primary->frameId() != secondary->frameId());
     QVERIFY(primary->frameId().startsWith('{') && primary->frameId().endsWith('}'));
-    QCOMPARE(global.findMainFrame(secondary->frameId()), secondary);
+    QCOMPARE(dynamic_cast<CMainFrame *>(global.findMainWindow(secondary->frameId())), secondary);
     QCOMPARE(primary->viewContainer()->screenGroup(), primary->frameId());
     QCOMPARE(primary->viewContainer()->viewParent(), primary->client()->centralWidget);
     QCOMPARE(primary->centralWidget(), primary->client());
@@ -170,7 +172,7 @@ void TestMainFrame::construction_registersFrame()
     QVERIFY(!primary->isVisible()); // the start-up code shows the primary window
 
     delete secondary;
-    QCOMPARE(global.mainFrames(), (QList<CMainFrame *>{primary}));
+    QCOMPARE(FrameFixture::frames(), (QList<CMainFrame *>{primary}));
 }
 
 void TestMainFrame::captionRow_childrenAndSizes()
@@ -309,25 +311,25 @@ void TestMainFrame::close_cancelKeepsEverything_data()
 void TestMainFrame::close_cancelKeepsEverything()
 {
     QFETCH(int, answer);
-    CHostGlobal &global = CHostGlobal::instance();
+    CHostContext &global = CHostContext::instance();
     auto *primary = new TestFrame(nullptr, answer);
     primary->setAttribute(Qt::WA_DeleteOnClose);
     primary->show();
     QPointer<TestFrame> secondary = new TestFrame(QGuiApplication::primaryScreen());
-    global.schemeName() = QStringLiteral("mine");
+    global.schemes().setSchemeName(QStringLiteral("mine"));
 
     QVERIFY(!primary->close());
     QCOMPARE(primary->asked, 1);
     QVERIFY(primary->isVisible());
     QVERIFY(secondary);
-    QCOMPARE(global.mainFrames().size(), 2);
-    QVERIFY(global.autoSaveSchemeFlag());
-    QCOMPARE(global.schemeName(), QStringLiteral("mine"));
+    QCOMPARE(FrameFixture::frames().size(), 2);
+    QVERIFY(global.schemes().autoSaveSchemeFlag());
+    QCOMPARE(global.schemes().schemeName(), QStringLiteral("mine"));
 }
 
 void TestMainFrame::close_saveClosesSubFrames()
 {
-    CHostGlobal &global = CHostGlobal::instance();
+    CHostContext &global = CHostContext::instance();
     QPointer<TestFrame> primary = new TestFrame(nullptr, QMessageBox::Save);
     primary->setAttribute(Qt::WA_DeleteOnClose);
     primary->show();
@@ -336,28 +338,28 @@ void TestMainFrame::close_saveClosesSubFrames()
 
     QVERIFY(primary->close());
     QCOMPARE(primary->asked, 1);
-    QVERIFY(!global.autoSaveSchemeFlag());
+    QVERIFY(!global.schemes().autoSaveSchemeFlag());
     QVERIFY(!primary->isVisible());
     QVERIFY(primary->viewPages().isEmpty());
     QTRY_VERIFY(!primary);
     QVERIFY(!secondary);
-    QVERIFY(global.mainFrames().isEmpty());
+    QVERIFY(FrameFixture::frames().isEmpty());
 }
 
 void TestMainFrame::close_discardShowsDefaultScheme()
 {
-    CHostGlobal &global = CHostGlobal::instance();
+    CHostContext &global = CHostContext::instance();
     auto *primary = new TestFrame(nullptr, QMessageBox::Discard);
     primary->show();
     QPointer<TestFrame> secondary = new TestFrame(QGuiApplication::primaryScreen());
     secondary->setAttribute(Qt::WA_DeleteOnClose);
-    global.schemeName() = QStringLiteral("mine");
+    global.schemes().setSchemeName(QStringLiteral("mine"));
 
     QVERIFY(primary->close());
     QCOMPARE(primary->asked, 1);
-    QCOMPARE(global.schemeName(), QStringLiteral("默认"));
-    QCOMPARE(global.mainFrames(), (QList<CMainFrame *>{primary}));
-    QVERIFY(!global.autoSaveSchemeFlag());
+    QCOMPARE(global.schemes().schemeName(), QStringLiteral("默认"));
+    QCOMPARE(FrameFixture::frames(), (QList<CMainFrame *>{primary}));
+    QVERIFY(!global.schemes().autoSaveSchemeFlag());
     QTRY_VERIFY(!secondary);
     // The default scheme was shown, then the closing window cleared its views.
     QVERIFY(primary->viewPages().isEmpty());
@@ -365,30 +367,30 @@ void TestMainFrame::close_discardShowsDefaultScheme()
 
 void TestMainFrame::close_quittingAsksNothing()
 {
-    CHostGlobal &global = CHostGlobal::instance();
+    CHostContext &global = CHostContext::instance();
     auto *primary = new TestFrame(nullptr, QMessageBox::Cancel);
     primary->show();
     QPointer<TestFrame> secondary = new TestFrame(QGuiApplication::primaryScreen());
     secondary->setAttribute(Qt::WA_DeleteOnClose);
-    global.quittingFlag() = true;
+    global.setQuittingFlag(true);
 
     QVERIFY(primary->close());
     QCOMPARE(primary->asked, 0);
-    QVERIFY(!global.autoSaveSchemeFlag());
+    QVERIFY(!global.schemes().autoSaveSchemeFlag());
     QTRY_VERIFY(!secondary);
 }
 
 void TestMainFrame::close_secondaryAsksNothing()
 {
-    CHostGlobal &global = CHostGlobal::instance();
+    CHostContext &global = CHostContext::instance();
     auto *primary = new TestFrame(nullptr, QMessageBox::Cancel);
     auto *secondary = new TestFrame(QGuiApplication::primaryScreen(), QMessageBox::Cancel);
 
     QVERIFY(secondary->close());
     QCOMPARE(secondary->asked, 0);
     QCOMPARE(primary->asked, 0);
-    QVERIFY(global.autoSaveSchemeFlag());
-    QCOMPARE(global.mainFrames().size(), 2);
+    QVERIFY(global.schemes().autoSaveSchemeFlag());
+    QCOMPARE(FrameFixture::frames().size(), 2);
 }
 
 void TestMainFrame::close_realQuestionTextAndButtons()
@@ -440,7 +442,7 @@ void TestMainFrame::hideShow_bringsBackOwnWindows()
     first->show();
     second->show();
     stranger->show();
-    QSignalSpy visible(&CHostGlobal::instance(), &CHostGlobal::mainframeVisible);
+    QSignalSpy visible(&CHostContext::instance(), &CHostContext::mainframeVisible);
 
     frame->hide();
     QVERIFY(!first->isVisible());
@@ -468,7 +470,7 @@ void TestMainFrame::toolBoxDialogFinished_dropsGroup()
 {
     // A sender that is not a dialog changes nothing and does not crash.
     auto *frame = new TestFrame();
-    QMetaObject::invokeMethod(frame, "onToolBoxDialogFinished");
+    frame->onToolBoxDialogFinished();
     QDialog dialog;
     QObject::connect(&dialog, &QDialog::finished, frame, &CMainFrame::onToolBoxDialogFinished);
     dialog.open();
@@ -500,7 +502,7 @@ void TestMainFrame::destruction_takesParentlessButtonsAndPopup()
     QVERIFY(!container);
     QCOMPARE(countTips(QStringLiteral("个股公告")), news);
     QCOMPARE(countTips(QStringLiteral("股票预警")), alerts);
-    QVERIFY(CHostGlobal::instance().mainFrames().isEmpty());
+    QVERIFY(FrameFixture::frames().isEmpty());
 }
 
 void TestMainFrame::maskAccountNumber_data()

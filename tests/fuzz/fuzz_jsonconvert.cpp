@@ -4,8 +4,8 @@
 //
 // No application object is needed: nothing here touches widgets or events.
 
-#include "JsonConvert.h"
-#include "XmlProperty.h"
+#include "core/JsonConvert.h"
+#include "core/XmlProperty.h"
 
 #include <QByteArray>
 #include <QDir>

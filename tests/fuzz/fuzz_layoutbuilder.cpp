@@ -5,7 +5,7 @@
 // type 32 (the history dialog). The built engine then titles, saves and restores
 // itself, which walks every panel and switch bar the build made.
 
-#include "LayoutImplement.h"
+#include "views/LayoutImplement.h"
 
 #include <tinyxml.h>
 

@@ -6,8 +6,8 @@
 //   odd:  the payload is an XML document; every element is read as an
 //         attribute description and every attribute by every typed reader
 
-#include "XmlAttribute.h"
-#include "XmlProperty.h"
+#include "core/XmlAttribute.h"
+#include "core/XmlProperty.h"
 
 #include <tinyxml.h>
 

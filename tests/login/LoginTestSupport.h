@@ -2,9 +2,9 @@
 // Helpers of the login tests: folders for the framework, a watcher that answers
 // every program message box as it comes up, and reply texts of the trade library.
 
-#include "HostGlobal.h"
-#include "MessageBox.h"
-#include "TestSupport.h"
+#include "core/HostContext.h"
+#include "support/TestSupport.h"
+#include "widgets/MessageBox.h"
 
 #include <QApplication>
 #include <QJsonDocument>
@@ -100,7 +100,7 @@ inline Quillon::QuoteUserInfo account(const char *user, const char *password, bo
 
 inline Quillon::CSystemConfig &config()
 {
-    return CHostGlobal::instance().systemConfig();
+    return CHostContext::instance().systemConfig();
 }
 
 inline QByteArray reply(const QJsonObject &o)

@@ -1,7 +1,7 @@
 // The start-up connection dialog: progress, acceptance, and its retries on failure,
 // two silent ones before it asks, counted per dialog.
 
-#include "InitializeDlg.h"
+#include "login/InitializeDlg.h"
 #include "LoginTestSupport.h"
 
 #include <QLabel>

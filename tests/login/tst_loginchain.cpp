@@ -2,7 +2,7 @@
 // the GUI thread and from a worker thread; failures and retries; replies that arrive
 // out of order or from an earlier attempt; the quote-only start; connection notices.
 
-#include "LoginDlg.h"
+#include "login/LoginDlg.h"
 #include "LoginTestSupport.h"
 
 #include <QCheckBox>
@@ -113,7 +113,7 @@ private slots:
     {
         m_folders = std::make_unique<ConfigFolders>();
         quickServices();
-        CHostGlobal::instance().menuRights().clear();
+        CHostContext::instance().setMenuRights({});
     }
 
     void cleanup()
@@ -148,7 +148,7 @@ private slots:
 
         deliver(dlg, menuRightsOk());
         QCOMPARE(statusOf(dlg), QString("正在获取资金账号..."));
-        QCOMPARE(CHostGlobal::instance().menuRights().value("工具箱").keys(), QStringList{"闪电下单"});
+        QCOMPARE(CHostContext::instance().menuRights().value("工具箱").keys(), QStringList{"闪电下单"});
         deliver(dlg, ok(105));
         QCOMPARE(statusOf(dlg), QString("正在获取可交易品种..."));
         QVERIFY(dlg.isVisible());
@@ -206,7 +206,7 @@ private slots:
             if (kChainTexts.contains(t))
                 chain << t;
         QCOMPARE(chain, kChainTexts);
-        QVERIFY(!CHostGlobal::instance().menuRights().isEmpty());
+        QVERIFY(!CHostContext::instance().menuRights().isEmpty());
         QCOMPARE(config().getCurrentUser().user, std::string("demo"));
     }
 
@@ -315,9 +315,9 @@ private slots:
         deliver(dlg, reply({{"process_type", 2}}));
         QTRY_COMPARE_WITH_TIMEOUT(dlg.step(), Step::MenuRights, 10000);
         // A menu_config that is no JSON object leaves an empty tree and the chain goes on.
-        CHostGlobal::instance().menuRights().insert("旧", {});
+        CHostContext::instance().setMenuRights({{"旧", {}}});
         deliver(dlg, reply({{"process_type", 102}, {"menu_config", "[1,2]"}}));
-        QVERIFY(CHostGlobal::instance().menuRights().isEmpty());
+        QVERIFY(CHostContext::instance().menuRights().isEmpty());
         QCOMPARE(dlg.step(), Step::CapitalAccounts);
         deliver(dlg, reply({{"process_type", 105}}));
         deliver(dlg, reply({{"process_type", 103}}));

@@ -1,7 +1,7 @@
 // The login dialog's form and accounts: start-up state from the saved accounts, the
 // input checks, the real/simulated switch, automatic login and the progress display.
 
-#include "LoginDlg.h"
+#include "login/LoginDlg.h"
 #include "LoginTestSupport.h"
 
 #include <QAbstractItemModel>

@@ -1,8 +1,8 @@
 // The movable dialog base: a press with any button starts a drag, every move while
 // dragging follows the pointer, a release ends it.
 
-#include "MovableUI.h"
-#include "TestSupport.h"
+#include "login/MovableUI.h"
+#include "support/TestSupport.h"
 
 #include <QDialog>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
 // The outside programs shipped in the program folder: the updater's console answer and
 // restart, and the log uploader, driven the way the program drives them.
 
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "BusSpy.h"
+#include "support/BusSpy.h"
 
 #include <QElapsedTimer>
 #include <QJsonParseError>

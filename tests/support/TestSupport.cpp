@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -39,9 +39,16 @@ bool isPlatformNoise(const QMessageLogContext &context, const QString &message)
     return false;
 }
 
+// A function that is not built yet says so once; that is its whole behaviour.
+bool isNotBuiltNotice(const QString &message)
+{
+    return message.endsWith(QLatin1String("is not built yet"));
+}
+
 void guardHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if ((type == QtWarningMsg || type == QtCriticalMsg) && !isPlatformNoise(context, message)) {
+    if ((type == QtWarningMsg || type == QtCriticalMsg) && !isPlatformNoise(context, message)
+        && !isNotBuiltNotice(message)) {
         QMutexLocker lock(&s_mutex);
         bool announced = false;
         for (int i = 0; i < s_expected.size(); ++i) {

@@ -2,8 +2,8 @@
 // Helpers shared by the layout-engine tests: framework folders pointed at the built
 // program folder and a temporary user folder, XML snippets and the sample layout file.
 
-#include "LayoutImplement.h"
-#include "TestSupport.h"
+#include "support/TestSupport.h"
+#include "views/LayoutImplement.h"
 
 #include <Quillon/Quillon.h>
 

@@ -2,9 +2,9 @@
 // attribute groups, switch bars and pages, and descriptions that make no sense.
 
 #include "LayoutFixture.h"
-#include "LayoutImplement.h"
-#include "PanelCaptionBar.h"
-#include "TestSupport.h"
+#include "panels/PanelCaptionBar.h"
+#include "support/TestSupport.h"
+#include "views/LayoutImplement.h"
 
 #include <Quillon/Quillon.h>
 

@@ -1,13 +1,13 @@
 // The layout engine as an object: defaults, stock changes on the bus, spreading the
 // stock list over panels, stepping and paging, attributes, schemes.
 
-#include "BusSpy.h"
-#include "HostGlobal.h"
-#include "JsonConvert.h"
+#include "core/HostContext.h"
+#include "core/JsonConvert.h"
+#include "support/BusSpy.h"
 #include "LayoutFixture.h"
-#include "LayoutImplement.h"
-#include "TestSupport.h"
-#include "ViewContainer.h"
+#include "support/TestSupport.h"
+#include "views/LayoutImplement.h"
+#include "views/ViewContainer.h"
 
 #include <Quillon/Quillon.h>
 
@@ -87,7 +87,7 @@ private slots:
         QCOMPARE(cmd.param1, -1);
         QCOMPARE(cmd.param2 + cmd.param3 + cmd.param4, 0);
         QCOMPARE(engine.pageStep(), 1);
-        QVERIFY(engine.currentStock() == CHostGlobal::instance().emptyStock());
+        QVERIFY(engine.currentStock() == CHostContext::instance().emptyStock());
         QVERIFY(engine.stockList().isEmpty());
         QCOMPARE(engine.title(), QStringLiteral("文档视图"));
         QVERIFY(engine.messageGroup().startsWith('{'));
@@ -127,7 +127,7 @@ private slots:
     void emptyStockPayloadWritesMinusOne()
     {
         const QJsonObject json =
-            QJsonDocument::fromJson(CLayoutImplement::nowStockPayload(CHostGlobal::instance().emptyStock())).object();
+            QJsonDocument::fromJson(CLayoutImplement::nowStockPayload(CHostContext::instance().emptyStock())).object();
         QCOMPARE(json.value(QStringLiteral("setcode")).toInt(), -1);
         QCOMPARE(json.value(QStringLiteral("code")).toString(), QString());
     }
@@ -208,7 +208,7 @@ private slots:
     {
         Built b = build(ThreePanels);
         b.engine->stepStock(3); // empty list: nothing
-        QVERIFY(b.engine->currentStock() == CHostGlobal::instance().emptyStock());
+        QVERIFY(b.engine->currentStock() == CHostContext::instance().emptyStock());
         const QVector<tagCodeWithName> list = firstStocks(3);
         b.engine->setStockList(list);
         b.engine->stepStock(0);
@@ -312,7 +312,7 @@ private slots:
         attrs.insert(Quillon::PanelAttrStockList, many);
         b.engine->setPanelAttributes(attrs);
         QVERIFY(b.engine->stockList().isEmpty());
-        QVERIFY(b.engine->currentStock() == CHostGlobal::instance().emptyStock());
+        QVERIFY(b.engine->currentStock() == CHostContext::instance().emptyStock());
         for (CQuillonWidget *panel : b.engine->panels()) {
             QCOMPARE(panel->panelAttribute(Quillon::PanelAttrStock), one);
             QCOMPARE(panel->panelAttribute(Quillon::PanelAttrStockList), many);

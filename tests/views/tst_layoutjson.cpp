@@ -1,8 +1,8 @@
 // JSON view layouts and the sizing of toolbox windows.
 
 #include "LayoutFixture.h"
-#include "LayoutImplement.h"
-#include "TestSupport.h"
+#include "support/TestSupport.h"
+#include "views/LayoutImplement.h"
 
 #include <Quillon/Quillon.h>
 

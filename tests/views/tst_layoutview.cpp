@@ -2,16 +2,16 @@
 // hold, their titles, wheel and key paging, keyboard-wizard results; layout dialogs
 // and the history dialog.
 
-#include "CaptionBar.h"
-#include "HisDlg.h"
-#include "HostGlobal.h"
-#include "JsonConvert.h"
+#include "core/HostContext.h"
+#include "core/JsonConvert.h"
+#include "views/HisDlg.h"
+#include "widgets/CaptionBar.h"
 #include "LayoutFixture.h"
-#include "LayoutImplement.h"
-#include "LayoutView.h"
-#include "PanelCaptionBar.h"
-#include "TestSupport.h"
-#include "ViewContainer.h"
+#include "panels/PanelCaptionBar.h"
+#include "support/TestSupport.h"
+#include "views/LayoutImplement.h"
+#include "views/LayoutView.h"
+#include "views/ViewContainer.h"
 
 #include <Quillon/Quillon.h>
 

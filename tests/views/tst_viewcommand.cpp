@@ -1,13 +1,13 @@
 // View commands applied to fixed views: panel attributes by command type, the
 // stored command, and the chart view's main-panel operations.
 
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
-#include "JsonConvert.h"
-#include "LayoutImplement.h"
-#include "LayoutView.h"
-#include "ViewContainer.h"
-#include "WindowHelper.h"
+#include "core/JsonConvert.h"
+#include "core/WindowHelper.h"
+#include "views/LayoutImplement.h"
+#include "views/LayoutView.h"
+#include "views/ViewContainer.h"
 
 #include <Quillon/Quillon.h>
 

@@ -1,15 +1,15 @@
 // The view container: finding and reusing views, the recent list and going
 // back, custom pages by label, scheme restore, dialogs and tearing down.
 
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
-#include "HostGlobal.h"
-#include "LayoutEditView.h"
-#include "LayoutEditWidget.h"
-#include "LayoutImplement.h"
-#include "LayoutView.h"
-#include "ViewContainer.h"
-#include "WebEngineWidget.h"
+#include "core/HostContext.h"
+#include "pages/LayoutEditView.h"
+#include "pages/LayoutEditWidget.h"
+#include "views/LayoutImplement.h"
+#include "views/LayoutView.h"
+#include "views/ViewContainer.h"
+#include "web/WebEngineWidget.h"
 
 #include <QDialog>
 #include <QFile>
@@ -595,12 +595,12 @@ void TestViewContainer::toolBoxDialog_failedBuildRecordsNothing()
     // The panel cannot be built: the half-made window is gone and nothing is recorded.
     // The page or the engine reports it.
     TestSupport::WarningGuard::expect(QRegularExpression(QStringLiteral("create panel fail|toolbox windows are not available")), 10);
-    const int groupsBefore = CHostGlobal::instance().toolBoxDialogGroups().size();
+    const int groupsBefore = CHostContext::instance().toolBoxDialogGroups().size();
     QJsonObject description{{QStringLiteral("viewtype"), 12}, {QStringLiteral("label"), QStringLiteral("盘口")},
                             {QStringLiteral("group"), QStringLiteral("A")}};
     QVERIFY(!m_container->openToolBoxDialog(description));
     QVERIFY(m_container->toolBoxDialogs().isEmpty());
-    QCOMPARE(CHostGlobal::instance().toolBoxDialogGroups().size(), groupsBefore);
+    QCOMPARE(CHostContext::instance().toolBoxDialogGroups().size(), groupsBefore);
     TestSupport::WarningGuard::clearExpected();
 }
 

@@ -1,11 +1,11 @@
 // The floating toolbox dialog as the container and the layout engine assemble
 // it: window set-up, stock, caption bar and search edit, key wizard, tool buttons.
 
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
-#include "BusSpy.h"
-#include "PanelCaptionBar.h"
-#include "ToolBoxLayoutDlg.h"
+#include "panels/PanelCaptionBar.h"
+#include "support/BusSpy.h"
+#include "ToolBox/ToolBoxLayoutDlg.h"
 
 #include <Quillon/KeyGuy.h>
 

@@ -1,11 +1,11 @@
 // Saving a fixed view's state and putting it back: panels, stock, page step,
 // host properties and switch selections.
 
-#include "HostGlobal.h"
-#include "JsonConvert.h"
+#include "core/HostContext.h"
+#include "core/JsonConvert.h"
 #include "LayoutFixture.h"
-#include "LayoutImplement.h"
-#include "TestSupport.h"
+#include "support/TestSupport.h"
+#include "views/LayoutImplement.h"
 
 #include <Quillon/Quillon.h>
 
@@ -123,7 +123,7 @@ private slots:
         auto e = element("<View type='0'><panel type='8' style='2'><attr key='4004' value='1'/></panel>"
                          "<panel type='7' style='1'/></View>");
         auto b = build(e.get(), 2);
-        Quillon::CSystemConfig &config = CHostGlobal::instance().systemConfig();
+        Quillon::CSystemConfig &config = CHostContext::instance().systemConfig();
 
         // Nothing stored: the panel's own attributes as they are.
         config.setDrawLineData(QStringLiteral("view_type_chart"), {});

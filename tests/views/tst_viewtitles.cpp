@@ -1,8 +1,8 @@
 // Window titles of views and layout dialogs, by view type, panels and state.
 
 #include "LayoutFixture.h"
-#include "LayoutImplement.h"
-#include "TestSupport.h"
+#include "support/TestSupport.h"
+#include "views/LayoutImplement.h"
 
 #include <Quillon/Quillon.h>
 

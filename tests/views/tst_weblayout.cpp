@@ -2,11 +2,11 @@
 // channel topic, and the keyboard wizard they may switch off for their view.
 
 #include "LayoutFixture.h"
-#include "LayoutImplement.h"
-#include "LayoutView.h"
-#include "TestSupport.h"
-#include "ViewContainer.h"
-#include "WebEngineWidget.h"
+#include "support/TestSupport.h"
+#include "views/LayoutImplement.h"
+#include "views/LayoutView.h"
+#include "views/ViewContainer.h"
+#include "web/WebEngineWidget.h"
 
 #include <Quillon/Quillon.h>
 

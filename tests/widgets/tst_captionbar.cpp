@@ -1,10 +1,10 @@
 // Caption bar: items from the window's flags, background key, close behaviour,
 // the window-state filter, and dragging in the three move modes.
 
-#include "CaptionBar.h"
-#include "ImageButton.h"
+#include "widgets/CaptionBar.h"
+#include "widgets/ImageButton.h"
 #include "PaintRecorder.h"
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include <Skin.h>
 

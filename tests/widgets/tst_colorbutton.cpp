@@ -1,9 +1,9 @@
 // Colour button: background and border by state with the fallbacks, keys against
 // colours, the optional text, and repaint behaviour.
 
-#include "ColorButton.h"
+#include "widgets/ColorButton.h"
 #include "PaintRecorder.h"
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include <Skin.h>
 

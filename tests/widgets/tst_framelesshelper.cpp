@@ -2,8 +2,8 @@
 // the matching cursors, rubber bands, and registration that survives the widget's or
 // the band's destruction.
 
-#include "FramelessHelper.h"
-#include "TestSupport.h"
+#include "support/TestSupport.h"
+#include "widgets/FramelessHelper.h"
 
 #include <QApplication>
 #include <QMouseEvent>

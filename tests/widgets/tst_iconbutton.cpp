@@ -1,9 +1,9 @@
 // Icon button: icon centred above its text, the hover pixmap, cursors and the
 // bubble signals.
 
-#include "IconButton.h"
+#include "widgets/IconButton.h"
 #include "PaintRecorder.h"
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QSignalSpy>

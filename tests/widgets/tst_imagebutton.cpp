@@ -1,10 +1,10 @@
 // Image buttons: which image and frame each state shows, hover worked out from the
 // cursor at paint time, the item row of CImageButtonEX and the half fill.
 
-#include "ImageButton.h"
-#include "ImageButtonEX.h"
+#include "widgets/ImageButton.h"
+#include "widgets/ImageButtonEX.h"
 #include "PaintRecorder.h"
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include <Skin.h>
 #include <QApplication>

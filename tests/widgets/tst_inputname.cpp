@@ -2,11 +2,11 @@
 // frame is dropped, the answers of its buttons, Escape and the caption's close,
 // and the border it paints through the skin.
 
-#include "CaptionBar.h"
-#include "ImageButton.h"
-#include "InputName.h"
+#include "widgets/CaptionBar.h"
+#include "widgets/ImageButton.h"
+#include "widgets/InputName.h"
 #include "PaintRecorder.h"
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include <Skin.h>
 

@@ -1,8 +1,8 @@
 // Keyboard wizard: placement at the owner's corner, the keys on the line edit, the
 // taken row's KeyGuyContent, and hiding on an empty text, Escape and lost activation.
 
-#include "KeyGuyDialog.h"
-#include "TestSupport.h"
+#include "support/TestSupport.h"
+#include "widgets/KeyGuyDialog.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -2,11 +2,11 @@
 // Enter, Escape and the caption's close, the countdown, and the static helpers.
 // A running box is answered from a timer through the active modal widget.
 
-#include "CaptionBar.h"
-#include "ImageButton.h"
-#include "MessageBox.h"
+#include "widgets/CaptionBar.h"
+#include "widgets/ImageButton.h"
+#include "widgets/MessageBox.h"
 #include "PaintRecorder.h"
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include <Skin.h>
 

@@ -1,10 +1,10 @@
 // Multi-column tree: layout and sizes, check states up and down, mouse signals, and
 // ownership (deleting, moving and refused self-parenting leave no dangling pointer).
 
-#include "MultiTreeItem.h"
-#include "MultiTreeViewWidget.h"
+#include "widgets/MultiTreeItem.h"
+#include "widgets/MultiTreeViewWidget.h"
 #include "PaintRecorder.h"
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include <Skin.h>
 

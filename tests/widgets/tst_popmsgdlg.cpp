@@ -1,10 +1,10 @@
 // Corner toast: where it starts and comes to rest on the screen's work area, the
 // picture's place, the close button, a second popup, and its whole life.
 
-#include "ImageButton.h"
+#include "widgets/ImageButton.h"
 #include "PaintRecorder.h"
-#include "PopMsgDlg.h"
-#include "TestSupport.h"
+#include "support/TestSupport.h"
+#include "widgets/PopMsgDlg.h"
 
 #include <Skin.h>
 

@@ -1,9 +1,9 @@
 // Settings notice dialog: its fixed form, the caption over the text area, and both
 // buttons leaving it hidden and alive.
 
-#include "CaptionBar.h"
-#include "SaveDialog.h"
-#include "TestSupport.h"
+#include "support/TestSupport.h"
+#include "widgets/CaptionBar.h"
+#include "widgets/SaveDialog.h"
 
 #include <Skin.h>
 

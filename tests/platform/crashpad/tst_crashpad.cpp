@@ -1,6 +1,6 @@
 // Crash dumps: a child that dies of a fatal signal leaves exactly one report in its program folder.
 
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The in-process message bus: who hears what, when, on which thread, and that
 // endpoints going away mid-traffic never hurt the others.
 
-#include "BusSpy.h"
-#include "TestSupport.h"
+#include "support/BusSpy.h"
+#include "support/TestSupport.h"
 
 #include <EndPoint.h>
 

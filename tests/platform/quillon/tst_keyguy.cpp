@@ -1,6 +1,6 @@
 // The keyboard wizard follows its bound edit and reports the picked match.
 
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include <Quillon/KeyGuy.h>
 

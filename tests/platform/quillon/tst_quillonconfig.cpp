@@ -1,7 +1,7 @@
 // Framework stand-in: records, configuration folders, live stores, accounts,
 // stocks and the keyboard wizard's model.
 
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include <Quillon/QuillonConnection.h>
 #include <Quillon/QuillonFunctions.h>

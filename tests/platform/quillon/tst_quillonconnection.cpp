@@ -1,6 +1,6 @@
 // Framework stand-in: the simulated quote connection and the watch list.
 
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include <Quillon/QuillonConnection.h>
 #include <Quillon/QuillonFunctions.h>

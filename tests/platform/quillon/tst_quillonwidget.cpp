@@ -1,7 +1,7 @@
 // The framework panel keeps what it is given, refuses empty panel types and draws
 // every kind from the simulated market.
 
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include <Quillon/QuillonFunctions.h>
 #include <Quillon/QuillonWidget.h>

@@ -1,7 +1,7 @@
 // Switch bars: selection with and without running the item's action, positions that
 // count separators, and clearing from inside an action.
 
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include <Quillon/SwitchEx.h>
 
@@ -113,7 +113,7 @@ private slots:
         bar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&bar));
         QVERIFY(item->isVisible());
-        QMetaObject::invokeMethod(item, "SetVisible", Q_ARG(bool, false));
+        item->SetVisible(false);
         QVERIFY(!item->isVisible());
         item->SetVisible(true);
         QVERIFY(item->isVisible());

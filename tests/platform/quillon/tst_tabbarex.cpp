@@ -1,7 +1,7 @@
 // The tab bar mirrors a page stack by index: it must announce only real changes and
 // remove a closed tab before it asks the owner to drop the page.
 
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include <Quillon/TabBarEX.h>
 

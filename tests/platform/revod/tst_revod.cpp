@@ -1,8 +1,8 @@
 // The trade library stand-in: login chain replies, callback safety on both threads,
 // password change, trade panels and window, lock over the bus, run-time entries.
 
-#include "BusSpy.h"
-#include "TestSupport.h"
+#include "support/BusSpy.h"
+#include "support/TestSupport.h"
 
 #include <OlmTrade/TradeWidget.h>
 #include <revod/revod.h>

@@ -1,6 +1,6 @@
 // Skin library: loading the skin folder, total lookups, key normalisation, skin and style switches.
 
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include <Skin.h>
 

@@ -2,10 +2,10 @@
 // menu, the panel toolbox, the JSON views and copy items, layout.xml with the
 // user's elements over the system ones, and the floating-dialog file.
 
-#include "ConfigFolders.h"
-#include "TestSupport.h"
+#include "support/ConfigFolders.h"
+#include "support/TestSupport.h"
 
-#include "HostGlobal.h"
+#include "app/HostGlobal.h"
 
 #include <QDir>
 #include <QFile>

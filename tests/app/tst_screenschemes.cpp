@@ -4,11 +4,11 @@
 // The tests share one CHostGlobal and its scheme-modified flag, which is never
 // cleared during a run, so they run in the order written.
 
-#include "ConfigFolders.h"
-#include "TestSupport.h"
+#include "support/ConfigFolders.h"
+#include "support/TestSupport.h"
 
 #include "../frame/FrameFixture.h"
-#include "HostGlobal.h"
+#include "app/HostGlobal.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,8 +45,8 @@ class TestScreenSchemes : public QObject, protected TestConfig::Folders
         useFolders();
         CHostGlobal &global = CHostGlobal::instance();
         QVERIFY(global.loadSchemeConfigure());
-        global.autoSaveSchemeFlag() = true;
-        global.schemeName() = QStringLiteral("方案一");
+        global.setAutoSaveSchemeFlag(true);
+        global.setSchemeName(QStringLiteral("方案一"));
     }
 
 private slots:
@@ -78,12 +78,12 @@ private slots:
         QVERIFY(!QFile::exists(userFile("scheme.json")));
 
         // Saving switched off (a window being rebuilt): still nothing.
-        global.autoSaveSchemeFlag() = false;
+        global.setAutoSaveSchemeFlag(false);
         global.saveCurrentScheme();
         QVERIFY(!QFile::exists(userFile("scheme.json")));
 
         // The main frame's next direct save writes the arrangement and makes it current.
-        global.autoSaveSchemeFlag() = true;
+        global.setAutoSaveSchemeFlag(true);
         global.saveCurrentScheme();
         QVERIFY(!global.isCollectingScheme());
         const QJsonObject onDisk = QJsonDocument::fromJson(readFile(userFile("scheme.json"))).object();
@@ -98,7 +98,7 @@ private slots:
     {
         resetFolders(true);
         CHostGlobal &global = CHostGlobal::instance();
-        global.schemeName() = QString();
+        global.setSchemeName(QString());
         global.markSchemeModified();
         // The empty name is a name like any other.
         QCOMPARE(global.schemeNames(), QStringList{QString()});
@@ -241,7 +241,7 @@ private slots:
         auto *secondary = new FrameFixture::TestFrame(QGuiApplication::primaryScreen());
         QCOMPARE(global.mainFrames(), (QList<CMainFrame *>{primary, secondary}));
 
-        global.schemeName() = QStringLiteral("两屏");
+        global.setSchemeName(QStringLiteral("两屏"));
         global.saveCurrentScheme();
         QVERIFY(!global.isCollectingScheme());
         const QJsonObject onDisk = QJsonDocument::fromJson(readFile(userFile("scheme.json"))).object();
@@ -251,12 +251,12 @@ private slots:
         // No window shows a custom page: nothing is open.
         QVERIFY(global.openPanelCounts().isEmpty());
 
-        global.autoSaveSchemeFlag() = false;
+        global.setAutoSaveSchemeFlag(false);
         delete secondary;
         delete primary;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(global.mainFrames().isEmpty());
-        global.autoSaveSchemeFlag() = true;
+        global.setAutoSaveSchemeFlag(true);
         HOST_VERIFY_NO_WARNINGS();
     }
 

@@ -1,8 +1,8 @@
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
-#include "HostGlobal.h"
-#include "MainFrame.h"
-#include "VersionText.h"
+#include "app/HostGlobal.h"
+#include "core/VersionText.h"
+#include "frame/MainFrame.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -245,8 +245,8 @@ private slots:
         global.quitApplication(QString(), false);
         QVERIFY(!global.restartFlag());
         QVERIFY(global.quittingFlag());
-        global.restartFlag() = false;
-        global.quittingFlag() = false;
+        global.context().setRestartFlag(false);
+        global.context().setQuittingFlag(false);
     }
 
     void tradeLibraryAbsent()
@@ -268,7 +268,7 @@ private slots:
     void tradeLibraryPresent()
     {
         CHostGlobal &global = CHostGlobal::instance();
-        QVERIFY2(global.loadTradeLibrary(QStringLiteral(CORE_FAKE_REVOD)), qPrintable(global.wtErrorString()));
+        QVERIFY2(global.loadTradeLibrary(QStringLiteral(APP_FAKE_REVOD)), qPrintable(global.wtErrorString()));
         QVERIFY(global.isWtLoaded());
         QVERIFY(global.wtIsLogin());
 
@@ -298,7 +298,7 @@ private slots:
     void tradeLibraryWithMissingEntries()
     {
         CHostGlobal &global = CHostGlobal::instance();
-        QVERIFY(global.loadTradeLibrary(QStringLiteral(CORE_PARTIAL_REVOD)));
+        QVERIFY(global.loadTradeLibrary(QStringLiteral(APP_PARTIAL_REVOD)));
         QVERIFY(global.isWtLoaded());
         QVERIFY(!global.wtIsLogin());
         QVERIFY(!global.wtMainWnd("{frame}"));

@@ -1,6 +1,6 @@
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
-#include "StartupSteps.h"
+#include "app/StartupSteps.h"
 
 #include <QElapsedTimer>
 #include <QFile>

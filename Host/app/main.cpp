@@ -1,10 +1,10 @@
-#include "HostGlobal.h"
-#include "HostLogger.h"
-#include "HostResources.h"
-#include "LoginDlg.h"
-#include "MainFrame.h"
-#include "StartupSteps.h"
-#include "VersionText.h"
+#include "app/HostGlobal.h"
+#include "app/StartupSteps.h"
+#include "core/HostLogger.h"
+#include "core/HostResources.h"
+#include "core/VersionText.h"
+#include "frame/MainFrame.h"
+#include "login/LoginDlg.h"
 
 #include <Crashpad.h>
 #include <Quillon/Quillon.h>

@@ -1,7 +1,7 @@
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
-#include "HostGlobal.h"
-#include "TimeClockMonitor.h"
+#include "core/HostContext.h"
+#include "ToolBox/TimeClockMonitor.h"
 
 #include <QTemporaryDir>
 
@@ -112,7 +112,7 @@ private slots:
 
     void startCopiesTheFrameworkNoticesAndTicks()
     {
-        auto &live = CHostGlobal::instance().systemConfig().getTimeNotice();
+        auto &live = CHostContext::instance().systemConfig().getTimeNotice();
         const auto saved = live;
         live[Quillon::TimeNoticeCallAuction] = notice(Quillon::TimeNoticeCallAuction, "09:15:00");
         m_now = QDateTime(QDate(2025, 9, 17), QTime(9, 15, 1));

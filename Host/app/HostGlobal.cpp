@@ -1,0 +1,526 @@
+#include "app/HostGlobal.h"
+
+#include "core/HostResources.h"
+#include "core/LayoutDocuments.h"
+#include "core/MenuStore.h"
+#include "core/SchemeStore.h"
+#include "core/TradeLibrary.h"
+#include "core/ViewTemplateStore.h"
+#include "frame/MainFrame.h"
+#include "ToolBox/TimeClockMonitor.h"
+#include "widgets/DialogPrompts.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTimer>
+#include <QTranslator>
+
+CHostGlobal &CHostGlobal::instance()
+{
+    static CHostGlobal global;
+    return global;
+}
+
+CHostGlobal::CHostGlobal()
+    : m_context(CHostContext::instance())
+    , m_prompts(std::make_unique<CDialogPrompts>())
+{
+    initHostResources();
+    m_context.setPrompts(m_prompts.get());
+    CViewTemplateStore &templates = m_context.templates();
+    connect(&templates, &CViewTemplateStore::templateChanged, this, &CHostGlobal::templateChanged);
+    connect(&templates, &CViewTemplateStore::fileSaveEnd, this, &CHostGlobal::fileSaveEnd);
+    connect(&templates, &CViewTemplateStore::viewRenameEnd, this, &CHostGlobal::viewRenameEnd);
+    connect(&templates, &CViewTemplateStore::viewDelete, this, &CHostGlobal::viewDelete);
+    connect(&templates, &CViewTemplateStore::viewReTextEnd, this, &CHostGlobal::viewReTextEnd);
+    connect(&m_context, &CHostContext::mainframeVisible, this, &CHostGlobal::mainframeVisible);
+}
+
+CHostGlobal::~CHostGlobal()
+{
+    m_context.setPrompts(nullptr);
+}
+
+bool CHostGlobal::startup()
+{
+    m_context.menus().collectDefaultMenuItems();
+
+    if (!m_context.infoProvider().init(systemConfig().userConfigPath().absoluteFilePath(QStringLiteral("info"))))
+        qCritical() << "Init InfoProvider fail!";
+
+    if (!loadLanguageTranslator(QLocale::system().name()))
+        loadLanguageTranslator(QStringLiteral("en_US"));
+
+    m_context.reset();
+    m_context.schemes().setAutoSaveSchemeFlag(true);
+
+    const QString tradeLibrary = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("librevod.so"));
+    if (!loadTradeLibrary(tradeLibrary))
+        qCritical() << "load wtdll failed:" << wtErrorString();
+    m_context.tradeLibrary().init();
+
+    TimeClockMonitor::instance().start();
+
+    return runLoaderChain({[this] { return loadCustomMenuItems(); },
+                           [this] { return loadPanelToolBox(); },
+                           [this] { return loadViews(); },
+                           [this] { return loadLayoutXml(); }});
+}
+
+bool CHostGlobal::shutdown()
+{
+    unloadTradeLibrary();
+    m_context.reset();
+    removeTranslators();
+    m_context.infoProvider().stop();
+    return true;
+}
+
+void CHostGlobal::quitApplication(QString message, bool restart)
+{
+    m_context.quitApplication(message, restart);
+}
+
+bool CHostGlobal::autoSaveSchemeFlag() const
+{
+    return m_context.schemes().autoSaveSchemeFlag();
+}
+
+void CHostGlobal::setAutoSaveSchemeFlag(bool on)
+{
+    m_context.schemes().setAutoSaveSchemeFlag(on);
+}
+
+QStringList CHostGlobal::defaultMenuItems() const
+{
+    return m_context.menus().defaultMenuItems();
+}
+
+QStringList CHostGlobal::customMenuItems() const
+{
+    return m_context.menus().customMenuItems();
+}
+
+QJsonObject CHostGlobal::panelToolBox() const
+{
+    return m_context.layouts().panelToolBox();
+}
+
+QJsonArray CHostGlobal::defaultViews() const
+{
+    return m_context.templates().defaultViews();
+}
+
+QJsonArray CHostGlobal::customViews() const
+{
+    return m_context.templates().customViews();
+}
+
+QJsonArray CHostGlobal::layouts() const
+{
+    return m_context.templates().layouts();
+}
+
+QJsonArray CHostGlobal::toolBoxLayoutDlgs() const
+{
+    return m_context.schemes().toolBoxLayoutDlgs();
+}
+
+QJsonObject CHostGlobal::defaultScheme() const
+{
+    return m_context.schemes().defaultScheme();
+}
+
+bool CHostGlobal::isCollectingScheme() const
+{
+    return m_context.schemes().isCollectingScheme();
+}
+
+QString CHostGlobal::schemeName() const
+{
+    return m_context.schemes().schemeName();
+}
+
+void CHostGlobal::setSchemeName(const QString &name)
+{
+    m_context.schemes().setSchemeName(name);
+}
+
+// --- Main windows ------------------------------------------------------------
+
+QList<CMainFrame *> CHostGlobal::mainFrames() const
+{
+    QList<CMainFrame *> frames;
+    const QList<IMainWindow *> windows = m_context.mainWindows();
+    for (IMainWindow *window : windows) {
+        if (auto *frame = dynamic_cast<CMainFrame *>(window))
+            frames.append(frame);
+    }
+    return frames;
+}
+
+CMainFrame *CHostGlobal::mainFrame() const
+{
+    return dynamic_cast<CMainFrame *>(m_context.primaryWindow());
+}
+
+CMainFrame *CHostGlobal::findMainFrame(QByteArray frameId) const
+{
+    return dynamic_cast<CMainFrame *>(m_context.findMainWindow(frameId));
+}
+
+CMainFrame *CHostGlobal::createMainFrame()
+{
+    if (CMainFrame *primary = mainFrame())
+        return primary;
+    auto *frame = new CMainFrame(Quillon::CQuillonConnection::Instance(), nullptr);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    updateWindowTitles();
+    frame->showMaximized();
+    return frame;
+}
+
+CMainFrame *CHostGlobal::createSubFrame(QJsonObject frameScheme, QScreen *screen)
+{
+    auto *frame = new CMainFrame(Quillon::CQuillonConnection::Instance(), screen);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    frame->setFrameScheme(frameScheme);
+    updateWindowTitles();
+    QTimer::singleShot(311, frame, [frame] { frame->showMaximized(); });
+    return frame;
+}
+
+void CHostGlobal::removeMainFrame(CMainFrame *frame)
+{
+    m_context.unregisterFrame(frame);
+    if (!m_context.mainWindows().isEmpty())
+        saveCurrentScheme();
+}
+
+int CHostGlobal::closeSubFrames()
+{
+    return CMainFrame::closeSubFrames();
+}
+
+void CHostGlobal::updateWindowTitles()
+{
+    const QString appName = systemConfig().getAppName();
+    const QList<CMainFrame *> frames = mainFrames();
+    for (int i = 0; i < frames.size(); ++i)
+        frames.at(i)->setWindowTitle(i == 0 ? appName : tr("%1[副屏]").arg(appName));
+}
+
+// --- Configuration documents ----------------------------------------------------
+
+bool CHostGlobal::loadCustomMenuItems()
+{
+    return m_context.menus().loadCustomMenuItems();
+}
+
+bool CHostGlobal::loadPanelToolBox()
+{
+    return m_context.layouts().loadPanelToolBox();
+}
+
+bool CHostGlobal::loadViews()
+{
+    return m_context.templates().loadViews();
+}
+
+bool CHostGlobal::loadLayoutXml()
+{
+    return m_context.layouts().loadLayoutXml();
+}
+
+bool CHostGlobal::runLoaderChain(const QVector<std::function<bool()>> &loaders)
+{
+    for (const auto &loader : loaders) {
+        if (!loader())
+            return false;
+    }
+    return true;
+}
+
+bool CHostGlobal::setCustomMenuItems(QStringList names)
+{
+    return m_context.menus().setCustomMenuItems(names);
+}
+
+bool CHostGlobal::saveCustomMenuItems()
+{
+    return m_context.menus().saveCustomMenuItems();
+}
+
+bool CHostGlobal::loadCopyItems(QJsonArray items)
+{
+    return m_context.templates().loadCopyItems(items);
+}
+
+QJsonObject CHostGlobal::copyObject(QString id) const
+{
+    return m_context.templates().copyObject(id);
+}
+
+QJsonArray CHostGlobal::copyArray(QString id) const
+{
+    return m_context.templates().copyArray(id);
+}
+
+QJsonObject CHostGlobal::resolveCopyObject(QJsonObject object) const
+{
+    return m_context.templates().resolveCopyObject(object);
+}
+
+bool CHostGlobal::saveLayoutXml()
+{
+    return m_context.layouts().saveLayoutXml();
+}
+
+TiXmlElement *CHostGlobal::viewElement(int id) const
+{
+    return m_context.layouts().viewElement(id);
+}
+
+TiXmlElement *CHostGlobal::dialogElement(int id) const
+{
+    return m_context.layouts().dialogElement(id);
+}
+
+bool CHostGlobal::removeViewElement(int id)
+{
+    return m_context.layouts().removeViewElement(id);
+}
+
+bool CHostGlobal::removeDialogElement(int id)
+{
+    return m_context.layouts().removeDialogElement(id);
+}
+
+bool CHostGlobal::loadToolBoxLayoutDlg()
+{
+    return m_context.schemes().loadToolBoxLayoutDlg();
+}
+
+void CHostGlobal::saveToolBoxLayoutDlg()
+{
+    if (CMainFrame *primary = mainFrame())
+        primary->saveToolBoxLayoutDlg();
+}
+
+// --- Screen schemes ----------------------------------------------------------
+
+QStringList CHostGlobal::schemeNames() const
+{
+    return m_context.schemes().schemeNames();
+}
+
+QJsonObject CHostGlobal::scheme(QString name) const
+{
+    return m_context.schemes().scheme(name);
+}
+
+QString CHostGlobal::currentSchemeName() const
+{
+    return m_context.schemes().currentSchemeName();
+}
+
+void CHostGlobal::setCurrentScheme(QString name)
+{
+    m_context.schemes().setCurrentScheme(name);
+}
+
+void CHostGlobal::addScheme(QJsonObject scheme)
+{
+    m_context.schemes().addScheme(scheme);
+}
+
+void CHostGlobal::removeScheme(QString name)
+{
+    m_context.schemes().removeScheme(name);
+}
+
+void CHostGlobal::saveCurrentScheme()
+{
+    m_context.schemes().saveCurrentScheme();
+}
+
+void CHostGlobal::markSchemeModified()
+{
+    m_context.schemes().markSchemeModified();
+}
+
+bool CHostGlobal::saveSchemeFile()
+{
+    return m_context.schemes().saveSchemeFile();
+}
+
+bool CHostGlobal::loadSchemeConfigure()
+{
+    return m_context.schemes().loadSchemeConfigure();
+}
+
+PanelOpenCounts CHostGlobal::openPanelCounts() const
+{
+    return CMainFrame::openPanelCounts();
+}
+
+// --- View templates ----------------------------------------------------------
+
+QJsonObject CHostGlobal::findView(const QString &label) const
+{
+    return m_context.templates().findView(label);
+}
+
+QJsonObject CHostGlobal::findCustomView(const QString &label) const
+{
+    return m_context.templates().findCustomView(label);
+}
+
+QJsonObject CHostGlobal::findLayout(int id) const
+{
+    return m_context.templates().findLayout(id);
+}
+
+bool CHostGlobal::hasDefaultView(const QString &label) const
+{
+    return m_context.templates().hasDefaultView(label);
+}
+
+bool CHostGlobal::hasCustomView(const QString &label) const
+{
+    return m_context.templates().hasCustomView(label);
+}
+
+bool CHostGlobal::hasLayout(int id) const
+{
+    return m_context.templates().hasLayout(id);
+}
+
+bool CHostGlobal::saveCustomViews()
+{
+    return m_context.templates().saveCustomViews();
+}
+
+bool CHostGlobal::saveCustomView(QJsonObject view)
+{
+    return m_context.templates().saveCustomView(view);
+}
+
+bool CHostGlobal::deleteCustomView(QString label, bool force)
+{
+    return m_context.templates().deleteCustomView(label, force);
+}
+
+bool CHostGlobal::renameCustomView(QString oldLabel, QString newLabel)
+{
+    return m_context.templates().renameCustomView(oldLabel, newLabel);
+}
+
+bool CHostGlobal::renameCustomViewWithDialog(QString oldLabel, QString &newLabel)
+{
+    return m_context.templates().renameCustomViewWithDialog(oldLabel, newLabel);
+}
+
+bool CHostGlobal::setCustomViewText(QString label, QString text)
+{
+    return m_context.templates().setCustomViewText(label, text);
+}
+
+void CHostGlobal::exportCustomViews(QString label)
+{
+    m_context.templates().exportCustomViews(label);
+}
+
+bool CHostGlobal::exportView(QString name, QString folder, QJsonObject view)
+{
+    return m_context.templates().exportView(name, folder, view);
+}
+
+void CHostGlobal::recentCustomViews(QStringList &out) const
+{
+    m_context.templates().recentCustomViews(out);
+}
+
+// --- Translators -------------------------------------------------------------
+
+bool CHostGlobal::loadLanguageTranslator(QString locale)
+{
+    if (locale == m_locale)
+        return true;
+    removeTranslators();
+
+    const QFileInfoList entries = QDir(QStringLiteral(":/QM/") + locale).entryInfoList();
+    QStringList names;
+    for (const QFileInfo &entry : entries)
+        names << entry.fileName();
+    qDebug() << names;
+
+    for (const QFileInfo &entry : entries) {
+        auto *translator = new QTranslator;
+        if (translator->load(entry.absoluteFilePath(), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""))) {
+            const bool installed = QCoreApplication::installTranslator(translator);
+            qDebug() << "installTranslator:" << entry.fileName() << installed;
+            m_translators.append(translator);
+        } else {
+            delete translator;
+        }
+    }
+    m_locale = locale;
+    qDebug() << "translate:" << locale << QCoreApplication::translate("CMainFrame", "语言");
+    return !m_translators.isEmpty();
+}
+
+void CHostGlobal::removeTranslators()
+{
+    for (QTranslator *translator : qAsConst(m_translators)) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+    m_translators.clear();
+    m_locale.clear();
+}
+
+// --- Trade library -----------------------------------------------------------
+
+bool CHostGlobal::loadTradeLibrary(const QString &filePath)
+{
+    return m_context.tradeLibrary().load(filePath);
+}
+
+void CHostGlobal::unloadTradeLibrary()
+{
+    m_context.tradeLibrary().unload();
+}
+
+bool CHostGlobal::isWtLoaded() const
+{
+    return m_context.tradeLibrary().isLoaded();
+}
+
+QString CHostGlobal::wtErrorString() const
+{
+    return m_context.tradeLibrary().errorString();
+}
+
+bool CHostGlobal::wtIsLogin()
+{
+    return m_context.tradeLibrary().isLogin();
+}
+
+QWidget *CHostGlobal::wtOpen(QByteArray frameId, bool flag)
+{
+    return m_context.tradeLibrary().open(frameId, flag);
+}
+
+QWidget *CHostGlobal::wtMainWnd(QByteArray frameId)
+{
+    return m_context.tradeLibrary().mainWnd(frameId);
+}
+
+QWidget *CHostGlobal::wtModule(QJsonObject config)
+{
+    return m_context.tradeLibrary().module(config);
+}

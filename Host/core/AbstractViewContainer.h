@@ -1,0 +1,21 @@
+#pragma once
+// The view container as the pages, web views and toolbox dialogs it holds see it:
+// they live in layers below the container and reach it through this face.
+
+#include <QByteArray>
+#include <QObject>
+
+class QWidget;
+
+class CAbstractViewContainer : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // The main window's frame identifier, the bus channel of its views.
+    virtual QByteArray screenGroup() const = 0;
+    // The tabbed custom-page view, when one is open.
+    virtual QWidget *customView() const = 0;
+};

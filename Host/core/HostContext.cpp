@@ -1,0 +1,150 @@
+#include "core/HostContext.h"
+
+#include "core/IHostPrompts.h"
+#include "core/IMainWindow.h"
+#include "core/LayoutDocuments.h"
+#include "core/MenuStore.h"
+#include "core/SchemeStore.h"
+#include "core/TradeLibrary.h"
+#include "core/ViewTemplateStore.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QWidget>
+
+namespace {
+
+// Until the application installs its dialogs nobody can answer: every question is declined.
+class CNoPrompts final : public IHostPrompts
+{
+public:
+    bool confirm(QWidget *, const QString &text) override
+    {
+        qWarning().noquote() << "No one to answer:" << text;
+        return false;
+    }
+    void warn(QWidget *, const QString &, const QString &text) override { qWarning().noquote() << text; }
+    void inform(QWidget *, const QString &text) override { qInfo().noquote() << text; }
+    QString saveFileName(QWidget *, const QString &title, const QString &, const QString &) override
+    {
+        qWarning().noquote() << "No one to choose a file:" << title;
+        return QString();
+    }
+    bool inputName(QWidget *, const QString &title, const QString &, const QString &, QString &) override
+    {
+        qWarning().noquote() << "No one to type a name:" << title;
+        return false;
+    }
+};
+
+} // namespace
+
+CHostContext &CHostContext::instance()
+{
+    static CHostContext context;
+    return context;
+}
+
+CHostContext::CHostContext()
+    : m_defaultFrameSize(1024, 768)
+    , m_defaultPrompts(std::make_unique<CNoPrompts>())
+{
+    m_emptyStock = Quillon::tagCodeWithName();
+    m_emptyStock.setcode = -1;
+    m_prompts = m_defaultPrompts.get();
+    m_schemes = std::make_unique<CSchemeStore>(*this);
+    m_templates = std::make_unique<CViewTemplateStore>(m_systemConfig, m_prompts);
+    m_layouts = std::make_unique<CLayoutDocuments>(m_systemConfig);
+    m_menus = std::make_unique<CMenuStore>(m_systemConfig);
+    m_tradeLibrary = std::make_unique<CTradeLibrary>();
+}
+
+CHostContext::~CHostContext() = default;
+
+IHostPrompts &CHostContext::prompts() const
+{
+    return *m_prompts;
+}
+
+void CHostContext::setPrompts(IHostPrompts *prompts)
+{
+    m_prompts = prompts ? prompts : m_defaultPrompts.get();
+    m_templates->setPrompts(m_prompts);
+}
+
+void CHostContext::registerFrame(IMainWindow *frame)
+{
+    if (frame && !m_frames.contains(frame))
+        m_frames.append(frame);
+}
+
+void CHostContext::unregisterFrame(IMainWindow *frame)
+{
+    m_frames.removeAll(frame);
+}
+
+IMainWindow *CHostContext::primaryWindow() const
+{
+    return m_frames.isEmpty() ? nullptr : m_frames.first();
+}
+
+IMainWindow *CHostContext::findMainWindow(const QByteArray &frameId) const
+{
+    for (IMainWindow *frame : m_frames) {
+        if (frame->frameId() == frameId)
+            return frame;
+    }
+    return primaryWindow();
+}
+
+QMap<QWidget *, QString> CHostContext::toolBoxDialogGroups() const
+{
+    QMap<QWidget *, QString> groups;
+    for (const auto &entry : m_toolBoxDialogGroups) {
+        if (entry.first)
+            groups.insert(entry.first.data(), entry.second);
+    }
+    return groups;
+}
+
+void CHostContext::setToolBoxDialogGroup(QWidget *dialog, const QString &group)
+{
+    removeToolBoxDialogGroup(dialog);
+    if (dialog)
+        m_toolBoxDialogGroups.append({dialog, group});
+}
+
+void CHostContext::removeToolBoxDialogGroup(QWidget *dialog)
+{
+    // Entries of dialogs that are gone go with any change.
+    for (int i = m_toolBoxDialogGroups.size() - 1; i >= 0; --i) {
+        const QPointer<QWidget> &entry = m_toolBoxDialogGroups.at(i).first;
+        if (!entry || entry.data() == dialog)
+            m_toolBoxDialogGroups.removeAt(i);
+    }
+}
+
+void CHostContext::quitApplication(const QString &message, bool restart)
+{
+    m_restart = restart;
+    m_quitting = true;
+    IMainWindow *primary = primaryWindow();
+    if (!primary) {
+        QCoreApplication::quit();
+        return;
+    }
+    if (!message.isEmpty())
+        prompts().inform(primary->windowWidget(), message);
+    primary->windowWidget()->close();
+}
+
+void CHostContext::reset()
+{
+    m_frames.clear();
+    m_restart = false;
+    m_quitting = false;
+    m_schemes->clear();
+    m_menus->clear();
+    m_layouts->clear();
+    m_templates->clear();
+}

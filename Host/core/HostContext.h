@@ -1,0 +1,119 @@
+#pragma once
+// The process-wide state below the application: the framework's configuration,
+// the configuration stores, the notice store, the trade library, the open main
+// windows and the flags every layer reads. Created on first use; the application
+// facade drives its start-up and shut-down.
+
+#include "core/InfoProvider.h"
+#include "core/JsonConvert.h"
+
+#include <Quillon/QuillonTypes.h>
+#include <Quillon/SystemConfig.h>
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+
+class CLayoutDocuments;
+class CMenuStore;
+class CSchemeStore;
+class CTradeLibrary;
+class CViewTemplateStore;
+class IHostPrompts;
+class IMainWindow;
+class QWidget;
+
+class CHostContext : public QObject
+{
+    Q_OBJECT
+
+public:
+    static CHostContext &instance();
+    ~CHostContext() override;
+
+    Quillon::CSystemConfig &systemConfig() { return m_systemConfig; }
+    // Market code 255 (as a signed byte), everything else zero: no stock.
+    const Quillon::tagCodeWithName &emptyStock() const { return m_emptyStock; }
+    QSize defaultFrameSize() const { return m_defaultFrameSize; }
+    CInfoProvider &infoProvider() { return m_infoProvider; }
+
+    CSchemeStore &schemes() { return *m_schemes; }
+    CViewTemplateStore &templates() { return *m_templates; }
+    CLayoutDocuments &layouts() { return *m_layouts; }
+    CMenuStore &menus() { return *m_menus; }
+    CTradeLibrary &tradeLibrary() { return *m_tradeLibrary; }
+
+    // Who answers the stores' questions; not owned. Null restores the default,
+    // which declines every question with a warning.
+    IHostPrompts &prompts() const;
+    void setPrompts(IHostPrompts *prompts);
+
+    // Open main windows, the primary one first.
+    void registerFrame(IMainWindow *frame);
+    void unregisterFrame(IMainWindow *frame);
+    QList<IMainWindow *> mainWindows() const { return m_frames; }
+    IMainWindow *primaryWindow() const;
+    // The window of that frame identifier, else the primary one.
+    IMainWindow *findMainWindow(const QByteArray &frameId) const;
+
+    bool tradeLockedFlag() const { return m_tradeLocked; }
+    void setTradeLockedFlag(bool locked) { m_tradeLocked = locked; }
+    bool quittingFlag() const { return m_quitting; }
+    void setQuittingFlag(bool quitting) { m_quitting = quitting; }
+    bool restartFlag() const { return m_restart; }
+    void setRestartFlag(bool restart) { m_restart = restart; }
+    // 3: the quote service runs in its second mode.
+    int quoteMode() const { return m_quoteMode; }
+    void setQuoteMode(int mode) { m_quoteMode = mode; }
+    bool isClipboardMonitorOn() const { return m_clipboardMonitor; }
+    void toggleClipboardFlag() { m_clipboardMonitor = !m_clipboardMonitor; }
+
+    const MenuRightsTree &menuRights() const { return m_menuRights; }
+    void setMenuRights(const MenuRightsTree &rights) { m_menuRights = rights; }
+
+    // Open floating toolbox dialogs and their link groups; dialogs that are gone drop out.
+    QMap<QWidget *, QString> toolBoxDialogGroups() const;
+    void setToolBoxDialogGroup(QWidget *dialog, const QString &group);
+    void removeToolBoxDialogGroup(QWidget *dialog);
+
+    // Sets the flags, shows the message on the primary window and closes it; with
+    // no window the event loop just ends.
+    void quitApplication(const QString &message, bool restart);
+
+    // Back to the state before start-up (frames, flags, documents).
+    void reset();
+
+signals:
+    void mainframeVisible(bool visible);
+
+private:
+    CHostContext();
+    Q_DISABLE_COPY(CHostContext)
+
+    Quillon::CSystemConfig m_systemConfig;
+    Quillon::tagCodeWithName m_emptyStock;
+    QSize m_defaultFrameSize;
+    CInfoProvider m_infoProvider;
+    std::unique_ptr<CSchemeStore> m_schemes;
+    std::unique_ptr<CViewTemplateStore> m_templates;
+    std::unique_ptr<CLayoutDocuments> m_layouts;
+    std::unique_ptr<CMenuStore> m_menus;
+    std::unique_ptr<CTradeLibrary> m_tradeLibrary;
+    std::unique_ptr<IHostPrompts> m_defaultPrompts;
+    IHostPrompts *m_prompts = nullptr;
+    QList<IMainWindow *> m_frames;
+    QList<QPair<QPointer<QWidget>, QString>> m_toolBoxDialogGroups;
+    std::atomic<bool> m_tradeLocked{false};
+    std::atomic<bool> m_quitting{false};
+    std::atomic<bool> m_restart{false};
+    std::atomic<int> m_quoteMode{0};
+    bool m_clipboardMonitor = false;
+    MenuRightsTree m_menuRights;
+};

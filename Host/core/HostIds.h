@@ -1,0 +1,35 @@
+#pragma once
+// Numbers the host shares with the framework's configuration, named: the
+// view-command types it treats specially and the toolbox dialog ids
+// ("viewtype") with a fixed meaning.
+
+namespace ViewCommandType {
+enum : int {
+    LayoutDialog = 0, // param1 names the layout dialog to open
+    StockGroupList = 1,
+    Chart = 2,
+    F10 = 6,
+    MarketBoard = 16,
+    Transient = 37, // never kept in a screen scheme
+};
+} // namespace ViewCommandType
+
+namespace ViewType {
+enum : int {
+    AShareList = 46, // "沪深A股"; a command naming it is never kept in a screen scheme
+};
+} // namespace ViewType
+
+namespace LayoutDialogType {
+enum : int {
+    Formula = 900, // the framework's own formula dialog
+};
+} // namespace LayoutDialogType
+
+namespace ToolBoxDialogId {
+enum : int {
+    KeyGuyTool = 900, // the only dialog that can carry the keyboard wizard
+    DataManager = 901,
+    Settings = 907,   // the settings dialog of a main window, not a floating panel
+};
+} // namespace ToolBoxDialogId

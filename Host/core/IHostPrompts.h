@@ -1,0 +1,31 @@
+#pragma once
+// The questions the stores put to the user. The application answers them with
+// the program's dialogs; tests answer them without any window.
+
+#include <QString>
+
+class QWidget;
+
+class IHostPrompts
+{
+public:
+    virtual ~IHostPrompts() = default;
+
+    // A yes/no question with a warning icon; true for yes.
+    virtual bool confirm(QWidget *parent, const QString &text) = 0;
+    // A warning; an empty title stands for the application's name.
+    virtual void warn(QWidget *parent, const QString &title, const QString &text) = 0;
+    // A message with an information icon.
+    virtual void inform(QWidget *parent, const QString &text) = 0;
+    // A file name to write to; empty when the user cancelled.
+    virtual QString saveFileName(QWidget *parent, const QString &title, const QString &proposed,
+                                 const QString &filter) = 0;
+    // A name typed into the name-input dialog; false when the user cancelled.
+    virtual bool inputName(QWidget *parent, const QString &title, const QString &label, const QString &initial,
+                           QString &name) = 0;
+
+protected:
+    IHostPrompts() = default;
+    IHostPrompts(const IHostPrompts &) = default;
+    IHostPrompts &operator=(const IHostPrompts &) = default;
+};

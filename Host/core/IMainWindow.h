@@ -1,0 +1,38 @@
+#pragma once
+// What the layers below the main window know of one: enough to find it by its
+// frame identifier, collect its part of the screen scheme and hand it commands.
+// The main window implements it; the application context lists the open ones.
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QMap>
+#include <QString>
+
+class CAbstractViewContainer;
+class QWidget;
+
+// Open free panels per panel type ("viewtype").
+using PanelOpenCounts = QMap<int, int>;
+
+class IMainWindow
+{
+public:
+    virtual ~IMainWindow() = default;
+
+    virtual QWidget *windowWidget() = 0;
+    virtual QByteArray frameId() const = 0;
+    virtual CAbstractViewContainer *viewHost() const = 0;
+    // This window's part of the screen scheme.
+    virtual QJsonObject frameScheme() const = 0;
+    virtual PanelOpenCounts panelCounts() const = 0;
+    // Command texts ("cmd", "web", "trade", "custom", "account", "help").
+    virtual bool executeCommand(QString cmd, QString title) = 0;
+    virtual bool toggleTradeWindow() = 0;
+    // Selects the navigation item of the current page.
+    virtual void syncNavigationToCurrentView() = 0;
+
+protected:
+    IMainWindow() = default;
+    IMainWindow(const IMainWindow &) = default;
+    IMainWindow &operator=(const IMainWindow &) = default;
+};

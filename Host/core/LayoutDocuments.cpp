@@ -1,0 +1,157 @@
+#include "core/LayoutDocuments.h"
+
+#include "core/FileAccess.h"
+#include "core/XmlAttribute.h"
+
+#include <Quillon/SystemConfig.h>
+
+#include <QDebug>
+#include <QFile>
+#include <QJsonDocument>
+
+#include <tinyxml.h>
+
+#include <algorithm>
+
+namespace {
+
+const char *const kPanelToolBoxFile = "paneltoolbox.json";
+const char *const kLayoutXmlFile = "layout.xml";
+
+// Fills one id table from the root's children named tag; a later id replaces an earlier one.
+void fillElements(const TiXmlElement *root, const char *tag, QHash<int, TiXmlElement *> &table)
+{
+    for (const TiXmlElement *child = root->FirstChildElement(tag); child; child = child->NextSiblingElement(tag)) {
+        int id = 0;
+        if (!xmlAttribute(child, "id", &id))
+            continue;
+        auto *copy = static_cast<TiXmlElement *>(child->Clone());
+        if (TiXmlElement *old = table.value(id, nullptr))
+            delete old;
+        table.insert(id, copy);
+    }
+}
+
+void freeElements(QHash<int, TiXmlElement *> &elements)
+{
+    qDeleteAll(elements);
+    elements.clear();
+}
+
+} // namespace
+
+CLayoutDocuments::CLayoutDocuments(Quillon::CSystemConfig &config)
+    : m_config(config)
+{
+}
+
+CLayoutDocuments::~CLayoutDocuments()
+{
+    freeAllElements();
+}
+
+bool CLayoutDocuments::loadPanelToolBox()
+{
+    const QString path = m_config.systemConfigPath().absoluteFilePath(QLatin1String(kPanelToolBoxFile));
+    QByteArray data;
+    QString error;
+    if (!readWholeFile(path, data, &error)) {
+        qWarning().noquote() << "Fail to open file:" << path << ",error=" << error;
+        return false;
+    }
+    m_panelToolBox = QJsonDocument::fromJson(data).object();
+    if (m_panelToolBox.isEmpty()) {
+        qWarning().noquote() << "Empty panel toolbox:" << path;
+        return false;
+    }
+    return true;
+}
+
+void CLayoutDocuments::freeAllElements()
+{
+    freeElements(m_userDialogElements);
+    freeElements(m_systemDialogElements);
+    freeElements(m_userViewElements);
+    freeElements(m_systemViewElements);
+}
+
+bool CLayoutDocuments::loadLayoutXml()
+{
+    freeAllElements();
+
+    const QString systemPath = m_config.systemConfigPath().absoluteFilePath(QLatin1String(kLayoutXmlFile));
+    TiXmlDocument systemDoc;
+    if (!systemDoc.LoadFile(QFile::encodeName(systemPath).constData()) || !systemDoc.RootElement()) {
+        qWarning().noquote() << "Fail to load layout:" << systemPath << systemDoc.ErrorDesc();
+        return false;
+    }
+    fillElements(systemDoc.RootElement(), "View", m_systemViewElements);
+    fillElements(systemDoc.RootElement(), "Dialog", m_systemDialogElements);
+
+    const QString userPath = m_config.userConfigPath().absoluteFilePath(QLatin1String(kLayoutXmlFile));
+    if (!QFile::exists(userPath))
+        return true;
+    TiXmlDocument userDoc;
+    if (!userDoc.LoadFile(QFile::encodeName(userPath).constData()) || !userDoc.RootElement()) {
+        qWarning().noquote() << "Fail to load layout:" << userPath << userDoc.ErrorDesc();
+        return false;
+    }
+    fillElements(userDoc.RootElement(), "View", m_userViewElements);
+    fillElements(userDoc.RootElement(), "Dialog", m_userDialogElements);
+    return true;
+}
+
+bool CLayoutDocuments::saveLayoutXml()
+{
+    TiXmlDocument doc;
+    auto *root = new TiXmlElement("config");
+    doc.LinkEndChild(root);
+    // Sorted by id so that an unchanged table writes an unchanged file.
+    for (const QHash<int, TiXmlElement *> *table : {&m_userViewElements, &m_userDialogElements}) {
+        QList<int> ids = table->keys();
+        std::sort(ids.begin(), ids.end());
+        for (int id : qAsConst(ids))
+            root->InsertEndChild(*table->value(id));
+    }
+    TiXmlPrinter printer;
+    doc.Accept(&printer);
+    const QString path = m_config.userConfigPath().absoluteFilePath(QLatin1String(kLayoutXmlFile));
+    return writeFileAtomically(path, QByteArray(printer.CStr(), int(printer.Size())), true);
+}
+
+TiXmlElement *CLayoutDocuments::viewElement(int id) const
+{
+    if (TiXmlElement *element = m_userViewElements.value(id, nullptr))
+        return element;
+    return m_systemViewElements.value(id, nullptr);
+}
+
+TiXmlElement *CLayoutDocuments::dialogElement(int id) const
+{
+    if (TiXmlElement *element = m_userDialogElements.value(id, nullptr))
+        return element;
+    return m_systemDialogElements.value(id, nullptr);
+}
+
+bool CLayoutDocuments::removeViewElement(int id)
+{
+    TiXmlElement *element = m_userViewElements.take(id);
+    if (!element)
+        return false;
+    delete element;
+    return saveLayoutXml();
+}
+
+bool CLayoutDocuments::removeDialogElement(int id)
+{
+    TiXmlElement *element = m_userDialogElements.take(id);
+    if (!element)
+        return false;
+    delete element;
+    return saveLayoutXml();
+}
+
+void CLayoutDocuments::clear()
+{
+    m_panelToolBox = QJsonObject();
+}

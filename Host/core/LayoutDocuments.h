@@ -1,0 +1,44 @@
+#pragma once
+// The layout documents of the views: "layout.xml" (the user's View and Dialog
+// elements win over the system ones by id) and the panel catalogue
+// "paneltoolbox.json".
+
+#include <QHash>
+#include <QJsonObject>
+
+class TiXmlElement;
+
+namespace Quillon {
+class CSystemConfig;
+}
+
+class CLayoutDocuments
+{
+public:
+    explicit CLayoutDocuments(Quillon::CSystemConfig &config);
+    ~CLayoutDocuments();
+    Q_DISABLE_COPY(CLayoutDocuments)
+
+    bool loadPanelToolBox();
+    QJsonObject panelToolBox() const { return m_panelToolBox; }
+
+    // The elements stay owned here, valid until the next loadLayoutXml or their removal.
+    bool loadLayoutXml();
+    bool saveLayoutXml();
+    TiXmlElement *viewElement(int id) const;
+    TiXmlElement *dialogElement(int id) const;
+    bool removeViewElement(int id);
+    bool removeDialogElement(int id);
+
+    void clear();
+
+private:
+    void freeAllElements();
+
+    Quillon::CSystemConfig &m_config;
+    QJsonObject m_panelToolBox;
+    QHash<int, TiXmlElement *> m_userViewElements;
+    QHash<int, TiXmlElement *> m_systemViewElements;
+    QHash<int, TiXmlElement *> m_userDialogElements;
+    QHash<int, TiXmlElement *> m_systemDialogElements;
+};

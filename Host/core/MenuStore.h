@@ -1,0 +1,31 @@
+#pragma once
+// The menu entries a user can pick for the common-menu strip: the defaults from
+// the framework's menu tree and the user's own choice ("comm_menu.dat").
+
+#include <QStringList>
+
+namespace Quillon {
+class CSystemConfig;
+}
+
+class CMenuStore
+{
+public:
+    explicit CMenuStore(Quillon::CSystemConfig &config);
+
+    // Every command entry of the menu tree, depth first, each node before its children.
+    void collectDefaultMenuItems();
+    QStringList defaultMenuItems() const { return m_defaultMenuItems; }
+    // The user's entries, else the defaults.
+    QStringList customMenuItems() const { return m_customMenuItems.isEmpty() ? m_defaultMenuItems : m_customMenuItems; }
+
+    bool loadCustomMenuItems();
+    bool setCustomMenuItems(QStringList names);
+    bool saveCustomMenuItems();
+    void clear();
+
+private:
+    Quillon::CSystemConfig &m_config;
+    QStringList m_defaultMenuItems;
+    QStringList m_customMenuItems;
+};

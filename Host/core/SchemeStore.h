@@ -1,0 +1,64 @@
+#pragma once
+// Screen schemes ("scheme.json"): named arrangements of the main windows and
+// their views, the default frame scheme ("default_scheme.json"), and the
+// floating toolbox dialogs of the primary window ("toolboxLayoutDlg.json").
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+
+class CHostContext;
+
+class CSchemeStore
+{
+public:
+    explicit CSchemeStore(CHostContext &context);
+    Q_DISABLE_COPY(CSchemeStore)
+
+    QStringList schemeNames() const;
+    QJsonObject scheme(QString name) const;
+    QString currentSchemeName() const;
+    void setCurrentScheme(QString name);
+    // "current" and "names" are refused: such a scheme would overwrite the document's own members.
+    void addScheme(QJsonObject scheme);
+    void removeScheme(QString name);
+    bool saveSchemeFile();
+    bool loadSchemeConfigure();
+    QJsonObject defaultScheme() const { return m_defaultScheme; }
+
+    // The scheme the main windows are saved under.
+    QString schemeName() const { return m_schemeName; }
+    void setSchemeName(const QString &name) { m_schemeName = name; }
+
+    // Collects every main window's frame scheme and stores it under the scheme's
+    // name, when saving is on and something changed.
+    void saveCurrentScheme();
+    void markSchemeModified();
+    bool autoSaveSchemeFlag() const { return m_autoSave; }
+    void setAutoSaveSchemeFlag(bool on) { m_autoSave = on; }
+    bool isCollectingScheme() const { return m_collecting; }
+
+    // Chart draw lines of a frame scheme's chart views go to the framework.
+    void applyDrawLineData(const QJsonObject &frameScheme) const;
+
+    bool loadToolBoxLayoutDlg();
+    QJsonArray toolBoxLayoutDlgs() const { return m_toolBoxLayoutDlgs; }
+    bool saveToolBoxLayoutDlgs(const QJsonArray &dialogs);
+
+    void clear();
+
+private:
+    CHostContext &m_context;
+    std::atomic<bool> m_autoSave{true};
+    std::atomic<bool> m_modified{false};
+    bool m_collecting = false;
+    // scheme.json held something other than a JSON object; it is kept aside before the next save.
+    bool m_fileDamaged = false;
+    QString m_schemeName;
+    QJsonObject m_document;
+    QJsonObject m_defaultScheme;
+    QJsonArray m_toolBoxLayoutDlgs;
+};

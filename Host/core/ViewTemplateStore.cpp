@@ -1,0 +1,312 @@
+#include "core/ViewTemplateStore.h"
+
+#include "core/FileAccess.h"
+#include "core/IHostPrompts.h"
+
+#include <Quillon/QuillonFunctions.h>
+#include <Quillon/SystemConfig.h>
+
+#include <QDate>
+#include <QDebug>
+#include <QDir>
+#include <QJsonDocument>
+#include <QRegExp>
+#include <QStandardPaths>
+
+namespace {
+
+const char *const kLayoutJsonFile = "layout.json";
+const char *const kDefaultViewFile = "default_view.json";
+const char *const kCopyItemFile = "panel_editor_view.json";
+const char *const kCustomViewFile = "custom_view.json";
+
+QString labelOf(const QJsonValue &value)
+{
+    return value.toObject().value(QStringLiteral("label")).toString();
+}
+
+int indexOfLabel(const QJsonArray &list, const QString &label)
+{
+    for (int i = 0; i < list.size(); ++i) {
+        if (labelOf(list.at(i)) == label)
+            return i;
+    }
+    return -1;
+}
+
+// A name proposed as a file name must not lead out of the folder it is proposed in.
+QString safeFileBaseName(QString name)
+{
+    name.replace(QStringLiteral(".."), QStringLiteral("_"));
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    name.replace(QLatin1Char('\\'), QLatin1Char('_'));
+    return name;
+}
+
+} // namespace
+
+CViewTemplateStore::CViewTemplateStore(Quillon::CSystemConfig &config, IHostPrompts *prompts)
+    : m_config(config)
+    , m_prompts(prompts)
+{
+}
+
+bool CViewTemplateStore::loadViews()
+{
+    const QDir system = m_config.systemConfigPath();
+    const QDir user = m_config.userConfigPath();
+    QByteArray data;
+    QJsonDocument doc;
+
+    if (readWholeFile(system.absoluteFilePath(QLatin1String(kLayoutJsonFile)), data)
+        && (doc = QJsonDocument::fromJson(data)).isArray())
+        m_layouts = doc.array();
+    if (readWholeFile(system.absoluteFilePath(QLatin1String(kDefaultViewFile)), data)
+        && (doc = QJsonDocument::fromJson(data)).isArray())
+        m_defaultViews = doc.array();
+    if (readWholeFile(system.absoluteFilePath(QLatin1String(kCopyItemFile)), data)
+        && (doc = QJsonDocument::fromJson(data)).isArray())
+        loadCopyItems(doc.array());
+    if (readWholeFile(user.absoluteFilePath(QLatin1String(kCustomViewFile)), data)
+        && (doc = QJsonDocument::fromJson(data)).isArray())
+        m_customViews = doc.array();
+    return true;
+}
+
+void CViewTemplateStore::clear()
+{
+    m_customViews = QJsonArray();
+    m_defaultViews = QJsonArray();
+    m_layouts = QJsonArray();
+}
+
+bool CViewTemplateStore::loadCopyItems(QJsonArray items)
+{
+    m_copyObjects.clear();
+    m_copyArrays.clear();
+    for (const QJsonValue &value : qAsConst(items)) {
+        const QJsonObject item = value.toObject();
+        const QString id = item.value(QStringLiteral("CopyItemID")).toString();
+        if (id.isEmpty())
+            continue;
+        const QString type = item.value(QStringLiteral("Type")).toString();
+        const QJsonValue content = item.value(QStringLiteral("Value"));
+        if (type == QLatin1String("JsonObject"))
+            m_copyObjects.insert(id, content.toObject());
+        else if (type == QLatin1String("JsonArray"))
+            m_copyArrays.insert(id, content.toArray());
+    }
+    return true;
+}
+
+QJsonObject CViewTemplateStore::copyObject(QString id) const
+{
+    return m_copyObjects.value(id);
+}
+
+QJsonArray CViewTemplateStore::copyArray(QString id) const
+{
+    return m_copyArrays.value(id);
+}
+
+QJsonObject CViewTemplateStore::resolveCopyObject(QJsonObject object) const
+{
+    const auto it = object.constFind(QStringLiteral("JsonObject"));
+    if (it == object.constEnd())
+        return object;
+    return copyObject(it.value().toString());
+}
+
+QJsonObject CViewTemplateStore::findView(const QString &label) const
+{
+    int i = indexOfLabel(m_defaultViews, label);
+    if (i >= 0)
+        return m_defaultViews.at(i).toObject();
+    i = indexOfLabel(m_customViews, label);
+    return i >= 0 ? m_customViews.at(i).toObject() : QJsonObject();
+}
+
+QJsonObject CViewTemplateStore::findCustomView(const QString &label) const
+{
+    const int i = indexOfLabel(m_customViews, label);
+    return i >= 0 ? m_customViews.at(i).toObject() : QJsonObject();
+}
+
+QJsonObject CViewTemplateStore::findLayout(int id) const
+{
+    for (const QJsonValue &value : m_layouts) {
+        const QJsonObject layout = value.toObject();
+        if (layout.value(QStringLiteral("id")).toInt() == id)
+            return layout;
+    }
+    return QJsonObject();
+}
+
+bool CViewTemplateStore::hasDefaultView(const QString &label) const
+{
+    return indexOfLabel(m_defaultViews, label) >= 0;
+}
+
+bool CViewTemplateStore::hasCustomView(const QString &label) const
+{
+    return customViewIndex(label) >= 0;
+}
+
+bool CViewTemplateStore::hasLayout(int id) const
+{
+    for (const QJsonValue &value : m_layouts) {
+        if (value.toObject().value(QStringLiteral("id")).toInt() == id)
+            return true;
+    }
+    return false;
+}
+
+int CViewTemplateStore::customViewIndex(const QString &label) const
+{
+    return indexOfLabel(m_customViews, label);
+}
+
+bool CViewTemplateStore::saveCustomViews()
+{
+    const QString path = m_config.userConfigPath().absoluteFilePath(QLatin1String(kCustomViewFile));
+    return writeFileAtomically(path, QJsonDocument(m_customViews).toJson(), true);
+}
+
+bool CViewTemplateStore::saveCustomView(QJsonObject view)
+{
+    const int i = customViewIndex(view.value(QStringLiteral("label")).toString());
+    if (i >= 0)
+        m_customViews.replace(i, view);
+    else
+        m_customViews.append(view);
+    emit fileSaveEnd(view);
+    return saveCustomViews();
+}
+
+bool CViewTemplateStore::deleteCustomView(QString label, bool force)
+{
+    if (customViewIndex(label) < 0)
+        return false;
+    if (!force && !(m_prompts && m_prompts->confirm(nullptr, tr("确认永久删除模板 %1 吗？").arg(label))))
+        return false;
+    // The list may have changed while the question was open.
+    const int i = customViewIndex(label);
+    if (i < 0)
+        return false;
+    m_customViews.removeAt(i);
+    emit viewDelete(label);
+    return saveCustomViews();
+}
+
+bool CViewTemplateStore::relabelCustomView(const QString &oldLabel, const QString &newLabel)
+{
+    const int i = customViewIndex(oldLabel);
+    if (i < 0)
+        return false;
+    QJsonObject view = m_customViews.at(i).toObject();
+    view.insert(QStringLiteral("label"), newLabel);
+    m_customViews.replace(i, view);
+    emit viewRenameEnd(oldLabel, newLabel);
+    return saveCustomViews();
+}
+
+bool CViewTemplateStore::renameCustomView(QString oldLabel, QString newLabel)
+{
+    // Checked before anything is deleted, so that a rename that cannot happen
+    // never costs the template of the new name.
+    if (oldLabel == newLabel || customViewIndex(oldLabel) < 0)
+        return false;
+    if (customViewIndex(newLabel) >= 0) {
+        if (!(m_prompts && m_prompts->confirm(nullptr, tr("模板 %1 已存在，确定要覆盖吗？").arg(newLabel))))
+            return false;
+        deleteCustomView(newLabel, true);
+    }
+    return relabelCustomView(oldLabel, newLabel);
+}
+
+bool CViewTemplateStore::renameCustomViewWithDialog(QString oldLabel, QString &newLabel)
+{
+    if (!m_prompts) {
+        qWarning() << "No one to ask for a template name";
+        return false;
+    }
+    // Anything but these characters, and no white space.
+    static const QRegExp allowed(QStringLiteral("[^\\^\\?？\\*\\|”<>:/\\\\\"\\s]*"), Qt::CaseSensitive);
+    QString name;
+    for (;;) {
+        if (!m_prompts->inputName(nullptr, tr("编辑"), tr("输入新的模板名称"), oldLabel, name))
+            return false;
+        if (name.isEmpty()) {
+            m_prompts->warn(nullptr, tr("模板"), tr("模板名不允许为空！"));
+            return false;
+        }
+        if (!allowed.exactMatch(name)) {
+            m_prompts->warn(nullptr, tr("模板"), tr("模板名称不允许包含特殊字符！"));
+            return false;
+        }
+        if (name.length() <= 10)
+            break;
+        m_prompts->warn(nullptr, tr("模板"), tr("模板名长度不正确，请限制在1-10个字符！"));
+    }
+
+    if (name == oldLabel || customViewIndex(oldLabel) < 0)
+        return false;
+    if (customViewIndex(name) >= 0) {
+        if (!m_prompts->confirm(nullptr, tr("模板 %1 已存在，确定要覆盖吗？").arg(name)))
+            return false;
+        deleteCustomView(name, true);
+    }
+    newLabel = name;
+    return relabelCustomView(oldLabel, name);
+}
+
+bool CViewTemplateStore::setCustomViewText(QString label, QString text)
+{
+    const int i = customViewIndex(label);
+    if (i < 0)
+        return false;
+    QJsonObject view = m_customViews.at(i).toObject();
+    view.insert(QStringLiteral("text"), text);
+    m_customViews.replace(i, view);
+    emit viewReTextEnd(label, text);
+    return saveCustomViews();
+}
+
+void CViewTemplateStore::exportCustomViews(QString label)
+{
+    if (customViewIndex(label) < 0 || !m_prompts)
+        return;
+    const QJsonObject view = findCustomView(label);
+    const QDir desktop(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    const QString path = m_prompts->saveFileName(nullptr, QStringLiteral("Export"),
+                                                 desktop.absoluteFilePath(safeFileBaseName(label) + QStringLiteral(".json")),
+                                                 tr("JSON FILES(*.json)"));
+    if (path.isEmpty())
+        return;
+    if (!writeFileAtomically(path, QJsonDocument(QJsonArray{view}).toJson(), true))
+        m_prompts->warn(nullptr, QString(), tr("导出模板失败：%1").arg(path));
+}
+
+bool CViewTemplateStore::exportView(QString name, QString folder, QJsonObject view)
+{
+    if (view.isEmpty() || !m_prompts)
+        return false;
+    const QString path = m_prompts->saveFileName(nullptr, QStringLiteral("Export"),
+                                                 QDir(folder).absoluteFilePath(safeFileBaseName(name) + QStringLiteral(".json")),
+                                                 tr("JSON FILES(*.json)"));
+    if (path.isEmpty())
+        return false;
+    return writeFileAtomically(path, QJsonDocument(view).toJson(), true);
+}
+
+void CViewTemplateStore::recentCustomViews(QStringList &out) const
+{
+    const auto toDate = [](int d) { return QDate(d / 10000, (d % 10000) / 100, d % 100); };
+    const QDate server = toDate(Quillon::GetHQServerDate());
+    for (const QJsonValue &value : m_customViews) {
+        const QJsonObject view = value.toObject();
+        const QDate date = toDate(view.value(QStringLiteral("date")).toInt());
+        if (date.daysTo(server) <= 7)
+            out << view.value(QStringLiteral("label")).toString();
+    }
+}

@@ -1,0 +1,79 @@
+#pragma once
+// View templates: the system ones ("default_view.json"), the user's own
+// ("custom_view.json"), the JSON view layouts ("layout.json") and the copy items
+// ("panel_editor_view.json") that page and panel descriptions share.
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+namespace Quillon {
+class CSystemConfig;
+}
+class IHostPrompts;
+
+class CViewTemplateStore : public QObject
+{
+    Q_OBJECT
+
+public:
+    CViewTemplateStore(Quillon::CSystemConfig &config, IHostPrompts *prompts);
+    // Not owned; asks every question the store has.
+    void setPrompts(IHostPrompts *prompts) { m_prompts = prompts; }
+
+    // Reads the four documents; a missing or malformed one leaves its list empty.
+    bool loadViews();
+    void clear();
+
+    QJsonArray defaultViews() const { return m_defaultViews; }
+    QJsonArray customViews() const { return m_customViews; }
+    QJsonArray layouts() const { return m_layouts; }
+
+    QJsonObject findView(const QString &label) const;
+    QJsonObject findCustomView(const QString &label) const;
+    QJsonObject findLayout(int id) const;
+    bool hasDefaultView(const QString &label) const;
+    bool hasCustomView(const QString &label) const;
+    bool hasLayout(int id) const;
+
+    bool saveCustomViews();
+    bool saveCustomView(QJsonObject view);
+    // Asks first unless forced.
+    bool deleteCustomView(QString label, bool force);
+    // Asks before it replaces a template of the new name.
+    bool renameCustomView(QString oldLabel, QString newLabel);
+    bool renameCustomViewWithDialog(QString oldLabel, QString &newLabel);
+    bool setCustomViewText(QString label, QString text);
+    void exportCustomViews(QString label);
+    bool exportView(QString name, QString folder, QJsonObject view);
+    // Labels of the user templates saved within 7 days of the quote server's date.
+    void recentCustomViews(QStringList &out) const;
+
+    // Copy items: {"JsonObject": id} stands for the object copy item of that id.
+    bool loadCopyItems(QJsonArray items);
+    QJsonObject copyObject(QString id) const;
+    QJsonArray copyArray(QString id) const;
+    QJsonObject resolveCopyObject(QJsonObject object) const;
+
+signals:
+    void templateChanged(QJsonObject temp);
+    void fileSaveEnd(QJsonObject view);
+    void viewRenameEnd(QString old_label, QString new_label);
+    void viewDelete(QString label);
+    void viewReTextEnd(QString label, QString text);
+
+private:
+    int customViewIndex(const QString &label) const;
+    bool relabelCustomView(const QString &oldLabel, const QString &newLabel);
+
+    Quillon::CSystemConfig &m_config;
+    IHostPrompts *m_prompts = nullptr;
+    QJsonArray m_defaultViews;
+    QJsonArray m_customViews;
+    QJsonArray m_layouts;
+    QMap<QString, QJsonObject> m_copyObjects;
+    QMap<QString, QJsonArray> m_copyArrays;
+};

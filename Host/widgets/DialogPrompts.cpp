@@ -1,0 +1,41 @@
+#include "widgets/DialogPrompts.h"
+
+#include "widgets/InputName.h"
+#include "widgets/MessageBox.h"
+
+#include <QFileDialog>
+
+bool CDialogPrompts::confirm(QWidget *parent, const QString &text)
+{
+    return CMessageBox::question(parent, CMessageBox::Warning, text) == QMessageBox::Yes;
+}
+
+void CDialogPrompts::warn(QWidget *parent, const QString &title, const QString &text)
+{
+    if (title.isEmpty())
+        CMessageBox::showMessage(parent, CMessageBox::Warning, text, QMessageBox::Ok);
+    else
+        CMessageBox::showMessageWithTitle(parent, CMessageBox::Warning, text, title, QMessageBox::Ok);
+}
+
+void CDialogPrompts::inform(QWidget *parent, const QString &text)
+{
+    CMessageBox::showMessage(parent, CMessageBox::Information, text, QMessageBox::Ok);
+}
+
+QString CDialogPrompts::saveFileName(QWidget *parent, const QString &title, const QString &proposed,
+                                     const QString &filter)
+{
+    return QFileDialog::getSaveFileName(parent, title, proposed, filter);
+}
+
+bool CDialogPrompts::inputName(QWidget *parent, const QString &title, const QString &label, const QString &initial,
+                               QString &name)
+{
+    CInputName input(parent);
+    input.setInfo(title, label, initial);
+    if (input.exec() != QDialog::Accepted)
+        return false;
+    name = input.text();
+    return true;
+}

@@ -1,0 +1,32 @@
+# Fixtures of the application tests: two stand-in trade libraries with counting
+# entry points, and the program itself for the process test.
+set(APP_FIXTURES ${CMAKE_CURRENT_SOURCE_DIR}/app/fixtures)
+
+add_library(app_fakerevod SHARED ${APP_FIXTURES}/FakeRevod.cpp)
+add_library(app_partialrevod SHARED ${APP_FIXTURES}/FakeRevod.cpp)
+target_compile_definitions(app_partialrevod PRIVATE FAKE_REVOD_PARTIAL)
+foreach(fake app_fakerevod app_partialrevod)
+    target_link_libraries(${fake} PRIVATE Qt5::Widgets)
+    set_target_properties(${fake} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/fixtures)
+endforeach()
+
+add_dependencies(tst_hostglobal app_fakerevod app_partialrevod)
+target_compile_definitions(tst_hostglobal PRIVATE
+    APP_FAKE_REVOD="$<TARGET_FILE:app_fakerevod>"
+    APP_PARTIAL_REVOD="$<TARGET_FILE:app_partialrevod>")
+
+add_dependencies(tst_hostprocess Host)
+find_library(APP_X11_LIBRARY X11)
+find_path(APP_X11_INCLUDE X11/Xlib.h)
+find_program(APP_XVFB Xvfb)
+if(APP_X11_LIBRARY AND APP_X11_INCLUDE)
+    add_executable(app_press_return ${APP_FIXTURES}/PressReturn.cpp)
+    target_include_directories(app_press_return PRIVATE ${APP_X11_INCLUDE})
+    target_link_libraries(app_press_return PRIVATE ${APP_X11_LIBRARY})
+    set_target_properties(app_press_return PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/fixtures)
+    if(APP_XVFB)
+        add_dependencies(tst_hostprocess app_press_return)
+        target_compile_definitions(tst_hostprocess PRIVATE
+            CORE_PRESS_RETURN="$<TARGET_FILE:app_press_return>" CORE_XVFB="${APP_XVFB}")
+    endif()
+endif()
