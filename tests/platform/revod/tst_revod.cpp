@@ -121,8 +121,8 @@ private slots:
 
     void loginChainAnswersInOrder_data();
     void loginChainAnswersInOrder();
-    void refusedLoginGivesReason_data();
-    void refusedLoginGivesReason();
+    void loginAnswersInTheAccountsMode_data();
+    void loginAnswersInTheAccountsMode();
     void missingAccountsFileRefuses();
     void unregisterInsideCallbackStopsDelivery_data();
     void unregisterInsideCallbackStopsDelivery();
@@ -226,26 +226,31 @@ void TestRevod::loginChainAnswersInOrder()
         QVERIFY(!text.contains("demo123"));
 }
 
-void TestRevod::refusedLoginGivesReason_data()
+void TestRevod::loginAnswersInTheAccountsMode_data()
 {
     QTest::addColumn<QByteArray>("user");
     QTest::addColumn<QByteArray>("password");
     QTest::addColumn<bool>("real");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("wrong password") << QByteArray("demo") << QByteArray("demo124") << true << false;
-    QTest::newRow("unknown user") << QByteArray("nobody") << QByteArray("demo123") << true << false;
-    QTest::newRow("empty password") << QByteArray("demo") << QByteArray() << true << false;
-    QTest::newRow("real account, simulated mode") << QByteArray("demo") << QByteArray("demo123") << false << false;
-    QTest::newRow("simulated account, real mode") << QByteArray("sim") << QByteArray("sim123") << true << false;
-    QTest::newRow("simulated account, simulated mode") << QByteArray("sim") << QByteArray("sim123") << false << true;
+    // The mode the account trades in: the reply's "trade_type", 1 simulated, 2 real.
+    QTest::addColumn<int>("tradeType");
+    QTest::newRow("wrong password") << QByteArray("demo") << QByteArray("demo124") << true << false << 0;
+    QTest::newRow("unknown user") << QByteArray("nobody") << QByteArray("demo123") << true << false << 0;
+    QTest::newRow("empty password") << QByteArray("demo") << QByteArray() << true << false << 0;
+    // Each account logs in in its own mode, whichever mode was switched to.
+    QTest::newRow("real account, real mode") << QByteArray("demo") << QByteArray("demo123") << true << true << 2;
+    QTest::newRow("real account, simulated mode") << QByteArray("demo") << QByteArray("demo123") << false << true << 2;
+    QTest::newRow("simulated account, real mode") << QByteArray("sim") << QByteArray("sim123") << true << true << 1;
+    QTest::newRow("simulated account, simulated mode") << QByteArray("sim") << QByteArray("sim123") << false << true << 1;
 }
 
-void TestRevod::refusedLoginGivesReason()
+void TestRevod::loginAnswersInTheAccountsMode()
 {
     QFETCH(QByteArray, user);
     QFETCH(QByteArray, password);
     QFETCH(bool, real);
     QFETCH(bool, accepted);
+    QFETCH(int, tradeType);
     Recorder r;
     Registration registration(&r);
     WT_FUNC_REAL_SIM_SWITCH(real ? 1 : 0, 2);
@@ -257,8 +262,13 @@ void TestRevod::refusedLoginGivesReason()
     QCOMPARE(reply.value(QStringLiteral("process_type")).toInt(), 1);
     QCOMPARE(reply.value(QStringLiteral("login_status")).toInt() == 0, accepted);
     QCOMPARE(WT_FUNC_ISLOGIN(), accepted);
+    QCOMPARE(reply.value(QStringLiteral("trade_type")).toInt(), tradeType);
     if (!accepted)
         QVERIFY(!reply.value(QStringLiteral("describe")).toString().isEmpty());
+    else
+        // The library now trades in the account's mode: its connections say so.
+        QCOMPARE(QJsonDocument::fromJson(WT_FUNC_CONNECTION_INFO()).array().first().toObject()
+                     .value(QStringLiteral("trade_type")).toInt(), tradeType);
     if (!password.isEmpty())
         QVERIFY(!r.texts.at(0).contains(password));
 }
