@@ -30,8 +30,18 @@ const struct { const char *text; QStringList backs; } kTextOnBack[] = {
     {"QTabBarHoverText", {"QTabBarBack", "QTabBarHoverBack"}},
     {"QTabBarSelectText", {"QTabBarBack", "QTabBarSelectBack"}},
     // Keyboard wizard list.
-    {"MultiTreeViewForeground", {"PopupClient"}},
+    {"MultiTreeViewForeground", {"PopupClient", "PanelClient", "PanelItemBg"}},
     {"MultiTreeViewSelectForeground", {"MultiTreeViewSelectBackground"}},
+    // The skin's style sheet and palette: captions, menus, dialogs, inputs, buttons, tables.
+    {"PanelTitle", {"PopupCaption", "FrameCaption", "MainFrameCaption", "PopupClient", "PanelClient", "ToolButtonBG",
+                    "MenuWidgetBGStart"}},
+    {"PanelText", {"PopupClient", "MainFrameCaption", "TemplateBG", "PopupCaption"}},
+    {"MenuWidgetTextNomal", {"MenuWidgetClient"}},
+    {"ToolButtonFG", {"ToolButtonBG"}},
+    {"DefaultButtonText", {"DefaultButtonBack", "DefaultButtonHover"}},
+    {"LoginText", {"LoginBack"}},
+    {"LoginLink", {"LoginBack"}},
+    {"LoginBack", {"LoginLink"}}, // selected text in the login fields
     // Trade window and panels.
     {"TradeText", {"TradeBack", "TradeInputBack", "TradeButtonBack", "TradeButtonHover", "TradeTableBack",
                    "TradeTableAltBack", "TradeCardBack"}},
