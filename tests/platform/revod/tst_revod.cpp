@@ -139,6 +139,7 @@ private slots:
     void orderChecks();
     void positionsFollowTheQuote();
     void tradeWindowIsOnePerFrame();
+    void tradeWindowOpensOverItsMainWindow();
     void lockAndUnlockGoOverTheBus();
     void runtimeEntriesResolveByAbsolutePath();
 
@@ -587,6 +588,29 @@ void TestRevod::tradeWindowIsOnePerFrame()
     QCOMPARE(WT_FUNC_MAINWND("frame-a"), nullptr);
     QVERIFY(WT_FUNC_OPEN("frame-a", false) != nullptr);
     delete WT_FUNC_MAINWND("frame-a");
+}
+
+void TestRevod::tradeWindowOpensOverItsMainWindow()
+{
+    // The main window whose command opens the trade window is the active one.
+    QWidget main;
+    main.setGeometry(50, 100, 700, 450);
+    main.show();
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    QScopedPointer<QWidget> trade(WT_FUNC_OPEN("frame-over", false));
+    trade->resize(trade->minimumSizeHint()); // small enough for the test screen
+    trade->show();
+    QVERIFY(QTest::qWaitForWindowExposed(trade.data()));
+    QVERIFY(trade->pos() != QPoint(0, 0));
+    const QPoint offset = trade->frameGeometry().center() - main.frameGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2 %3x%4").arg(offset.x()).arg(offset.y()).arg(trade->width()).arg(trade->height())));
+
+    // Shown again, it stays where the user left it.
+    trade->hide();
+    trade->move(20, 30);
+    trade->show();
+    QCOMPARE(trade->pos(), QPoint(20, 30));
 }
 
 void TestRevod::lockAndUnlockGoOverTheBus()
