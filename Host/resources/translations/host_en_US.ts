@@ -265,7 +265,7 @@
     </message>
     <message>
         <source>历史页签</source>
-        <translation>History tabs</translation>
+        <translation>History</translation>
     </message>
     <message>
         <source>设置</source>
@@ -436,7 +436,7 @@
     </message>
     <message>
         <source>自动登录</source>
-        <translation>Log in automatically</translation>
+        <translation>Auto login</translation>
     </message>
     <message>
         <source>取消</source>
@@ -459,7 +459,7 @@
     </message>
     <message>
         <source>自动登录</source>
-        <translation>Log in automatically</translation>
+        <translation>Auto login</translation>
     </message>
     <message>
         <source>忘记密码</source>
@@ -467,7 +467,7 @@
     </message>
     <message>
         <source>通讯设置/行情优选</source>
-        <translation>Connection settings</translation>
+        <translation>Connections</translation>
     </message>
     <message>
         <source>请输入账号</source>

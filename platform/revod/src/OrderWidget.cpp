@@ -52,7 +52,6 @@ COrderWidget::COrderWidget(const QJsonObject &params, QWidget *parent)
 
     m_code = new QLineEdit(this);
     m_code->setObjectName(QStringLiteral("code"));
-    m_code->setPlaceholderText(tr("例如 600000"));
     m_code->setMaxLength(12);
     m_market = new QComboBox(this);
     m_market->setObjectName(QStringLiteral("market"));
@@ -73,6 +72,10 @@ COrderWidget::COrderWidget(const QJsonObject &params, QWidget *parent)
     m_quantity->setSingleStep(int(CSimAccount::kLotSize));
     m_quantity->setValue(int(CSimAccount::kLotSize));
     m_quantity->setSuffix(tr("股"));
+    // Typed, or stepped with the arrow keys and the wheel: the style sheet leaves no room for
+    // legible spin buttons.
+    for (QAbstractSpinBox *box : {static_cast<QAbstractSpinBox *>(m_price), static_cast<QAbstractSpinBox *>(m_quantity)})
+        box->setButtonSymbols(QAbstractSpinBox::NoButtons);
     m_range = new QLabel(this);
     m_range->setObjectName(QStringLiteral("range"));
     m_available = new QLabel(this);

@@ -23,7 +23,7 @@ CSimAccount::CSimAccount(QObject *parent)
     : QObject(parent)
 {
     // Simulated prices move while quote panels are open: held positions are revalued.
-    m_revalue.setInterval(2000);
+    m_revalue.setInterval(1000);
     connect(&m_revalue, &QTimer::timeout, this, [this] {
         if (!m_positions.isEmpty())
             emit changed();

@@ -60,9 +60,9 @@ QString styleSheet()
 {
     // %{key} stands for the colour of that key.
     QString sheet = QStringLiteral(
-        "QWidget { background: %{TradeBack}; color: %{TradeText}; font-size: 12px; }"
+        "QWidget { background: %{TradeBack}; color: %{TradeText}; font-size: %{TextSize}px; }"
         "QLabel[role=\"caption\"] { color: %{TradeCaptionText}; }"
-        "QLabel[role=\"value\"] { color: %{TradeValueText}; font-size: 14px; font-weight: bold; }"
+        "QLabel[role=\"value\"] { color: %{TradeValueText}; font-size: %{ValueSize}px; font-weight: bold; }"
         "QLabel[role=\"status\"] { color: %{TradeStatusText}; }"
         "QLabel[role=\"error\"] { color: %{TradeErrorText}; }"
         "QLineEdit, QSpinBox, QDoubleSpinBox, QComboBox { background: %{TradeInputBack}; color: %{TradeText};"
@@ -88,6 +88,13 @@ QString styleSheet()
         "QFrame[role=\"card\"] { background: %{TradeCardBack}; border: 1px solid %{TradeCardBorder}; border-radius: 4px; }"
         "QFrame[role=\"card\"] QLabel { background: transparent; }"
         "QFrame[role=\"divider\"] { color: %{TradeCardBorder}; }");
+    // Text sizes follow the current style (the compact one is smaller).
+    const QuillonSkin::CSkin &skin = QuillonSkin::CSkin::Instance();
+    const int text = skin.isLoaded() && skin.hasFont(QStringLiteral("Default"))
+                         ? skin.GetFont(QStringLiteral("Default")).pixelSize()
+                         : 12;
+    sheet.replace(QStringLiteral("%{TextSize}"), QString::number(text));
+    sheet.replace(QStringLiteral("%{ValueSize}"), QString::number(text + 2));
     for (auto it = darkLook().constBegin(); it != darkLook().constEnd(); ++it)
         sheet.replace(QStringLiteral("%{") + it.key() + QLatin1Char('}'), color(it.key()).name());
     return sheet;
