@@ -56,6 +56,14 @@ const struct { const char *text; QStringList backs; } kTextOnBack[] = {
     {"DOWN", {"TradeTableBack", "TradeTableAltBack", "TradeSelectBack", "TradeCardBack"}},
 };
 
+// Colour keys the stand-ins paint lines, marks and fills with (no text on them).
+const char *const kPaintedKeys[] = {
+    "ChartGrid", "ChartGridStrong", "ChartPriceLine", "ChartAverageLine", "ChartMA5", "ChartMA10", "ChartMA20",
+    "ChartMA60", "Accent", "PanelFocus", "QTabBarBorder", "ImageDanger", "PopupBorder", "TradeInputBorder",
+    "TradeFocusBorder", "TradeButtonBorder", "TradeBuyBorder", "TradeSellBorder", "TradeGrid", "TradeCardBorder",
+    "TradeDisabledText", "LoginLine",
+};
+
 double luminance(const QColor &c)
 {
     auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : qPow((v + 0.055) / 1.055, 2.4); };
@@ -114,6 +122,21 @@ private slots:
             }
         }
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
+    }
+
+    // A key missing from a skin would fall back to the dark look there.
+    void everyPaintedKeyIsInEverySkin()
+    {
+        CSkin &s = CSkin::Instance();
+        QStringList missing;
+        for (const QString &skin : s.SupportSkinTypes()) {
+            QVERIFY(s.ChangeSkin(skin));
+            for (const char *key : kPaintedKeys) {
+                if (!s.hasColor(QLatin1String(key)))
+                    missing << skin + QLatin1Char(':') + QLatin1String(key);
+            }
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
     }
 
     // The compact style packs rows closer and shrinks every font.
