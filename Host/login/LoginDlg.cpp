@@ -370,6 +370,7 @@ void CLoginDlg::fail(const QString &status, QWidget *boxParent, const QString &b
 void CLoginDlg::onTradeLoginReply(const QJsonObject &reply)
 {
     if (number(reply, "login_status") == 0) {
+        followAccountMode(number(reply, "trade_type"));
         m_step = Step::PushLogin;
         setStatusText(QStringLiteral("正在登录推送服务..."));
         WT_FUNC_LOGIN_PUSH(QByteArray::fromStdString(m_current.user), QByteArray::fromStdString(m_current.password), 2);
@@ -380,6 +381,29 @@ void CLoginDlg::onTradeLoginReply(const QJsonObject &reply)
     qWarning().noquote() << QStringLiteral("登录交易服务:") + describe;
     fail(QStringLiteral("登录交易服务失败，请重试..."), this,
          describe.isEmpty() ? QStringLiteral("登录交易服务失败") : describe);
+}
+
+void CLoginDlg::followAccountMode(int tradeType)
+{
+    // The trade library logs an account in in the mode it belongs to (1 simulated, 2 real);
+    // the dialog takes that mode over as it would from a saved account of that mode.
+    if (tradeType != 1 && tradeType != 2)
+        return;
+    const bool real = tradeType == 2;
+    if (real == m_realMode)
+        return;
+    m_realMode = real;
+    (real ? m_ui.pushButton_Real : m_ui.pushButton_Sim)->setChecked(true);
+    WT_FUNC_REAL_SIM_SWITCH(real ? 1 : 0, 2);
+    m_current.simulated = !real;
+    // The other account must belong to the mode just left: the saved current account when
+    // it does, otherwise none.
+    const Quillon::QuoteUserInfo saved = CHostGlobal::instance().systemConfig().getCurrentUser();
+    if (saved.simulated == real && saved.user != m_current.user)
+        m_other = saved;
+    else
+        m_other = Quillon::QuoteUserInfo();
+    update();
 }
 
 void CLoginDlg::onPushLoginReply(const QJsonObject &reply)

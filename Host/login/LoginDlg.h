@@ -66,6 +66,7 @@ private:
     void onRealSelected(bool checked);
     void onSimSelected(bool checked);
     void switchMode(bool real);
+    void followAccountMode(int tradeType);
     void onChangeLoginPage();
     void onQuoteComplete(bool ok);
 

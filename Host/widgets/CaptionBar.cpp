@@ -208,7 +208,9 @@ void CCaptionBar::mousePressEvent(QMouseEvent *event)
 {
     QWidget::mousePressEvent(event);
     m_pressOffset = event->globalPos() - window()->pos();
+    m_pressGlobal = event->globalPos();
     m_pressed = true;
+    m_moving = false;
 }
 
 void CCaptionBar::mouseMoveEvent(QMouseEvent *event)
@@ -220,9 +222,12 @@ void CCaptionBar::mouseMoveEvent(QMouseEvent *event)
     if (!win->isWindow())
         return;
 
-    const QPoint target = event->globalPos() - m_pressOffset;
-    if (target.manhattanLength() <= QApplication::startDragDistance())
+    // The threshold is on the distance moved since the press, so that a window can be
+    // dragged anywhere, the desktop's top-left corner included.
+    if (!m_moving && (event->globalPos() - m_pressGlobal).manhattanLength() <= QApplication::startDragDistance())
         return;
+    m_moving = true;
+    const QPoint target = event->globalPos() - m_pressOffset;
 
     if (m_moveMode == MainFrameMove && !m_dragged && win->isMaximized()) {
         qDebug() << "正常化主窗口";
@@ -253,6 +258,7 @@ void CCaptionBar::mouseReleaseEvent(QMouseEvent *event)
     m_doubleClicked = false;
     m_pressOffset = QPoint();
     m_pressed = false;
+    m_moving = false;
     if (m_moveMode == MainFrameMove && m_maximizeOnRelease) {
         qDebug() << "最大化主窗口";
         window()->showMaximized();

@@ -77,6 +77,9 @@ private:
     QPoint m_pressOffset;
     // Kept apart from the offset: a press at the window's own top-left gives a null offset.
     bool m_pressed = false;
+    // Where the press was, and whether the pointer has since gone past the drag threshold.
+    QPoint m_pressGlobal;
+    bool m_moving = false;
     QString m_backgroundKey;
     int m_moveMode = MoveWindow;
     bool m_dragged = false;

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -233,15 +234,53 @@ private slots:
         QCOMPARE(boxes.boxes.size(), 1);
     }
 
-    void accountOfTheOtherModeIsRefused()
+    // Both sample accounts log in from the dialog as shipped (mode buttons hidden): the trade
+    // library answers each in its own mode and the dialog follows it.
+    void sampleAccountsLogInFromTheShippedDialog_data()
     {
+        QTest::addColumn<QString>("saved");   // the saved current account, or none
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("real");
+        QTest::addColumn<QString>("subUser"); // saved as the other mode's account
+        QTest::newRow("real account, fresh start") << "" << "demo" << "demo123" << true << "";
+        QTest::newRow("simulated account, fresh start") << "" << "sim" << "sim123" << false << "";
+        QTest::newRow("simulated account over a saved real one") << "demo" << "sim" << "sim123" << false << "demo";
+        QTest::newRow("real account over a saved simulated one") << "sim" << "demo" << "demo123" << true << "sim";
+    }
+    void sampleAccountsLogInFromTheShippedDialog()
+    {
+        QFETCH(QString, saved);
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(bool, real);
+        QFETCH(QString, subUser);
+        if (!saved.isEmpty()) {
+            const bool savedSim = saved == "sim";
+            config().addUser(account(saved.toUtf8().constData(), "", false, false, savedSim));
+            config().setCurrentUser(saved);
+        }
         BoxWatcher boxes;
         CLoginDlg dlg(&Quillon::CQuillonConnection::Instance());
-        type(dlg, "sim", "sim123");
-        TestSupport::WarningGuard::expect("登录交易服务:");
+        QVERIFY(dlg.findChild<QPushButton *>("pushButton_Sim")->isHidden());
+        type(dlg, user, password);
         press(dlg);
-        QTRY_COMPARE_WITH_TIMEOUT(boxes.boxes.size(), 1, 5000);
-        QCOMPARE(boxes.boxes.first().text, QString("该账号为模拟账号，请切换到模拟交易后登录"));
+        QTRY_COMPARE_WITH_TIMEOUT(dlg.result(), int(QDialog::Accepted), 15000);
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(dlg.isRealMode(), real);
+        QCOMPARE(dlg.backgroundImage(), real ? QString(":/loginBG.png") : QString(":/loginBG_Sim.png"));
+        QCOMPARE(dlg.currentAccount().simulated, !real);
+        // The library was switched to the account's mode.
+        const QJsonObject trade = QJsonDocument::fromJson(WT_FUNC_CONNECTION_INFO()).array().first().toObject();
+        QCOMPARE(trade.value("trade_type").toInt(), real ? 2 : 1);
+        QCOMPARE(config().getCurrentUser().user, user.toStdString());
+        QCOMPARE(config().getCurrentUser().simulated, !real);
+        QCOMPARE(QString::fromStdString(config().getCurrentSubUser().user), subUser);
+
+        // The next start shows the saved account in its mode.
+        CLoginDlg next(&Quillon::CQuillonConnection::Instance());
+        QCOMPARE(next.isRealMode(), real);
+        QCOMPARE(next.backgroundImage(), dlg.backgroundImage());
     }
 
     void failingStepShowsTextAndBoxThenRetries_data()

@@ -286,18 +286,26 @@ private slots:
         QVERIFY(!frame.bar->isPressed());
     }
 
-    void dragNearTheDesktopOriginIsIgnored()
+    // A jiggle within the drag distance of the press does not move the window; once past
+    // it, the window follows the pointer anywhere, the desktop's top-left corner included.
+    void dragReachesTheDesktopOrigin()
     {
         Frame frame;
         QVERIFY(frame.show());
         sendMouse(frame.bar, QEvent::MouseButtonPress, QPoint(110, 110));
         const int d = QApplication::startDragDistance();
-        // Target (d/2, d/2) lies within the drag distance of the origin: no move.
-        sendMouse(frame.bar, QEvent::MouseMove, QPoint(10 + d / 2, 10 + d / 2));
+        sendMouse(frame.bar, QEvent::MouseMove, QPoint(110 + d / 2, 110));
         QCOMPARE(frame.window.pos(), QPoint(100, 100));
         sendMouse(frame.bar, QEvent::MouseMove, QPoint(10 + d, 10 + d));
         QCOMPARE(frame.window.pos(), QPoint(d, d));
-        sendMouse(frame.bar, QEvent::MouseButtonRelease, QPoint(10 + d, 10 + d));
+        sendMouse(frame.bar, QEvent::MouseMove, QPoint(10, 10));
+        QCOMPARE(frame.window.pos(), QPoint(0, 0));
+        // Back within the drag distance of the press: the drag goes on.
+        sendMouse(frame.bar, QEvent::MouseMove, QPoint(111, 110));
+        QCOMPARE(frame.window.pos(), QPoint(101, 100));
+        sendMouse(frame.bar, QEvent::MouseMove, QPoint(10, 10));
+        sendMouse(frame.bar, QEvent::MouseButtonRelease, QPoint(10, 10));
+        QCOMPARE(frame.window.pos(), QPoint(0, 0));
     }
 
     void doubleClickBlocksDraggingUntilRelease()

@@ -11,6 +11,7 @@
 #include <Skin.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
@@ -92,6 +93,34 @@ private slots:
         QCOMPARE(ops.last().kind, PaintOp::Fill);
         QCOMPARE(ops.last().rect, QRectF(QPointF(0, 0), QSizeF(box.size())));
         QCOMPARE(ops.last().color, QuillonSkin::CSkin::Instance().GetColor(QStringLiteral("PopupClient")));
+    }
+
+    // The login dialog's link buttons are right-aligned by the skin; a box over the
+    // dialog keeps its own button text centred.
+    void buttonTextIsCentredOverTheLoginDialog()
+    {
+        QDialog login;
+        login.setObjectName(QStringLiteral("Login"));
+        CMessageBox box(&login, 2, QStringLiteral("用户名或密码错误"), QString(), QMessageBox::Ok);
+        box.show();
+        QPushButton *ok = buttonLabelled(&box, QStringLiteral("确定"));
+        QVERIFY(ok);
+        const QImage image = ok->grab().toImage();
+        const QRgb back = image.pixel(4, image.height() / 2);
+        int left = image.width();
+        int right = -1;
+        for (int y = 4; y < image.height() - 4; ++y) {
+            for (int x = 4; x < image.width() - 4; ++x) {
+                if (qAbs(qGray(image.pixel(x, y)) - qGray(back)) > 60) {
+                    left = qMin(left, x);
+                    right = qMax(right, x);
+                }
+            }
+        }
+        QVERIFY(right > left);
+        const double offset = (left + right) / 2.0 - image.width() / 2.0;
+        QVERIFY2(qAbs(offset) <= 3.0, qPrintable(QString::number(offset)));
+        box.hide();
     }
 
     void questionAnswers_data()

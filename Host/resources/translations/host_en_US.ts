@@ -2,10 +2,224 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="zh_CN">
 <context>
+    <name>CCaptionBar</name>
+    <message>
+        <source>最小化</source>
+        <translation>Minimize</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>最大化</source>
+        <translation>Maximize</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
     <name>CHostGlobal</name>
     <message>
         <source>%1[副屏]</source>
         <translation>%1[Secondary screen]</translation>
+    </message>
+    <message>
+        <source>JSON FILES(*.json)</source>
+        <translation>JSON files (*.json)</translation>
+    </message>
+    <message>
+        <source>确认永久删除模板 %1 吗？</source>
+        <translation>Delete template %1 permanently?</translation>
+    </message>
+    <message>
+        <source>模板 %1 已存在，确定要覆盖吗？</source>
+        <translation>Template %1 already exists. Overwrite it?</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>输入新的模板名称</source>
+        <translation>Enter a new template name</translation>
+    </message>
+    <message>
+        <source>模板名不允许为空！</source>
+        <translation>The template name must not be empty!</translation>
+    </message>
+    <message>
+        <source>模板</source>
+        <translation>Template</translation>
+    </message>
+    <message>
+        <source>模板名称不允许包含特殊字符！</source>
+        <translation>The template name must not contain special characters!</translation>
+    </message>
+    <message>
+        <source>模板名长度不正确，请限制在1-10个字符！</source>
+        <translation>Invalid template name length: use 1 to 10 characters!</translation>
+    </message>
+    <message>
+        <source>导出模板失败：%1</source>
+        <translation>Exporting the template failed: %1</translation>
+    </message>
+</context>
+<context>
+    <name>CInitializeDlg</name>
+    <message>
+        <source>无法连接行情服务器，是否重试？</source>
+        <translation>Cannot connect to the quote server. Try again?</translation>
+    </message>
+</context>
+<context>
+    <name>CInputName</name>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>CKeyGuyDialog</name>
+    <message>
+        <source>CKeyGuyDialog</source>
+        <translation>Keyboard wizard</translation>
+    </message>
+</context>
+<context>
+    <name>CLayoutEditView</name>
+    <message>
+        <source>自定义面板</source>
+        <translation>Custom panel</translation>
+    </message>
+</context>
+<context>
+    <name>CLayoutImplement</name>
+    <message>
+        <source>文档视图</source>
+        <translation>Document view</translation>
+    </message>
+    <message>
+        <source>个股分析-%1</source>
+        <translation>Stock analysis - %1</translation>
+    </message>
+    <message>
+        <source>盘口-%1</source>
+        <translation>Order book - %1</translation>
+    </message>
+    <message>
+        <source>全速千档盘口-%1</source>
+        <translation>Full-depth order book - %1</translation>
+    </message>
+    <message>
+        <source>分笔明细-%1</source>
+        <translation>Tick details - %1</translation>
+    </message>
+    <message>
+        <source>逐笔明细-%1</source>
+        <translation>Trade-by-trade details - %1</translation>
+    </message>
+    <message>
+        <source>分时走势-%1</source>
+        <translation>Intraday chart - %1</translation>
+    </message>
+    <message>
+        <source>技术分析-%1</source>
+        <translation>Technical analysis - %1</translation>
+    </message>
+    <message>
+        <source>分价表-%1</source>
+        <translation>Price table - %1</translation>
+    </message>
+    <message>
+        <source>分时明细-%1</source>
+        <translation>Minute details - %1</translation>
+    </message>
+    <message>
+        <source>个股资料-%1</source>
+        <translation>Company profile - %1</translation>
+    </message>
+    <message>
+        <source>个股版面-%1</source>
+        <translation>Stock page - %1</translation>
+    </message>
+    <message>
+        <source>%1年%2月%3日</source>
+        <translation>%2/%3/%1</translation>
+    </message>
+    <message>
+        <source>%1-%2 PageUp/Down:前后日</source>
+        <translation>%1-%2 PageUp/Down: previous/next day</translation>
+    </message>
+    <message>
+        <source>沪深A股</source>
+        <translation>SH/SZ A-shares</translation>
+    </message>
+    <message>
+        <source>数据管理器</source>
+        <translation>Data manager</translation>
+    </message>
+    <message>
+        <source>条件选股</source>
+        <translation>Condition screener</translation>
+    </message>
+    <message>
+        <source>综合选股</source>
+        <translation>Combined screener</translation>
+    </message>
+    <message>
+        <source>画线选股</source>
+        <translation>Drawing screener</translation>
+    </message>
+    <message>
+        <source>数据下载</source>
+        <translation>Data download</translation>
+    </message>
+    <message>
+        <source>阶段统计</source>
+        <translation>Period statistics</translation>
+    </message>
+    <message>
+        <source>模拟行情</source>
+        <translation>Simulated quotes</translation>
+    </message>
+    <message>
+        <source>量化交易日志</source>
+        <translation>Quant trading log</translation>
+    </message>
+    <message>
+        <source>股票预警</source>
+        <translation>Stock alerts</translation>
+    </message>
+    <message>
+        <source>主力监控精灵</source>
+        <translation>Main-force monitor</translation>
+    </message>
+    <message>
+        <source>自定义板块管理器</source>
+        <translation>Custom sector manager</translation>
+    </message>
+    <message>
+        <source>条件预警[已关闭]</source>
+        <translation>Condition alerts [off]</translation>
+    </message>
+    <message>
+        <source>条件预警[运行中]总品种数:%d 条数%d &gt;&gt;</source>
+        <translation>Condition alerts [running] securities: %d conditions: %d &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>最近浏览品种</source>
+        <translation>Recently viewed</translation>
+    </message>
+    <message>
+        <source>新增到价提醒</source>
+        <translation>New price alert</translation>
     </message>
 </context>
 <context>
@@ -15,12 +229,16 @@
         <translation>Log in to %1</translation>
     </message>
     <message>
-        <source>登录</source>
-        <translation>Log in</translation>
+        <source>请输入用户名</source>
+        <translation>Please enter the user name</translation>
     </message>
     <message>
-        <source>取消</source>
-        <translation>Cancel</translation>
+        <source>用户名中不能有空白字符!</source>
+        <translation>The user name must not contain spaces or tabs!</translation>
+    </message>
+    <message>
+        <source>请输入密码</source>
+        <translation>Please enter the password</translation>
     </message>
 </context>
 <context>
@@ -30,8 +248,292 @@
         <translation>Language</translation>
     </message>
     <message>
+        <source>行情未连接</source>
+        <translation>Quotes not connected</translation>
+    </message>
+    <message>
+        <source>个股公告</source>
+        <translation>Company announcements</translation>
+    </message>
+    <message>
+        <source>股票预警</source>
+        <translation>Stock alerts</translation>
+    </message>
+    <message>
+        <source>工具箱</source>
+        <translation>Toolbox</translation>
+    </message>
+    <message>
+        <source>历史页签</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>是否保存并退出？</source>
+        <translation>Save and quit?</translation>
+    </message>
+    <message>
+        <source>不保存</source>
+        <translation>Don&apos;t save</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>默认</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>加载交易模块失败:%1</source>
+        <translation>Loading the trade module failed: %1</translation>
+    </message>
+</context>
+<context>
+    <name>CMessageBox</name>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>全部保存</source>
+        <translation>Save all</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>全是</source>
+        <translation>Yes to all</translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>全否</source>
+        <translation>No to all</translation>
+    </message>
+    <message>
+        <source>终止</source>
+        <translation>Abort</translation>
+    </message>
+    <message>
+        <source>重试</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <source>忽略</source>
+        <translation>Ignore</translation>
+    </message>
+    <message>
         <source>关闭</source>
         <translation>Close</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>放弃</source>
+        <translation>Discard</translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>重置</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>还原默认值</source>
+        <translation>Restore defaults</translation>
+    </message>
+    <message>
+        <source>确定(%1)</source>
+        <translation>OK (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>CPanelCaptionBar</name>
+    <message>
+        <source>说明</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>分组</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>最小化</source>
+        <translation>Minimize</translation>
+    </message>
+    <message>
+        <source>最大化</source>
+        <translation>Maximize</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>CPopMsgDlg</name>
+    <message>
+        <source>CPopMsgDlg</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>PushButton</source>
+        <translation>Button</translation>
+    </message>
+</context>
+<context>
+    <name>CToolBoxLayoutDlg</name>
+    <message>
+        <source>请输入名称/代码</source>
+        <translation>Enter a name or code</translation>
+    </message>
+</context>
+<context>
+    <name>Initialize</name>
+    <message>
+        <source>记住密码</source>
+        <translation>Remember password</translation>
+    </message>
+    <message>
+        <source>自动登录</source>
+        <translation>Auto login</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>登录</source>
+        <translation>Log in</translation>
+    </message>
+</context>
+<context>
+    <name>Login</name>
+    <message>
+        <source>登录Korvex</source>
+        <translation>Log in to Korvex</translation>
+    </message>
+    <message>
+        <source>记住密码</source>
+        <translation>Remember password</translation>
+    </message>
+    <message>
+        <source>自动登录</source>
+        <translation>Auto login</translation>
+    </message>
+    <message>
+        <source>忘记密码</source>
+        <translation>Forgot password</translation>
+    </message>
+    <message>
+        <source>通讯设置/行情优选</source>
+        <translation>Connections</translation>
+    </message>
+    <message>
+        <source>请输入账号</source>
+        <translation>Enter your account</translation>
+    </message>
+    <message>
+        <source>请输入密码</source>
+        <translation>Enter your password</translation>
+    </message>
+    <message>
+        <source>注册账号</source>
+        <translation>Sign up</translation>
+    </message>
+    <message>
+        <source>实盘</source>
+        <translation>Real</translation>
+    </message>
+    <message>
+        <source>模拟</source>
+        <translation>Simulated</translation>
+    </message>
+    <message>
+        <source>获取验证码</source>
+        <translation>Get code</translation>
+    </message>
+    <message>
+        <source>验证码</source>
+        <translation>Verification code</translation>
+    </message>
+    <message>
+        <source>手机号</source>
+        <translation>Mobile number</translation>
+    </message>
+    <message>
+        <source>手机登录</source>
+        <translation>Mobile login</translation>
+    </message>
+    <message>
+        <source>登录</source>
+        <translation>Log in</translation>
+    </message>
+</context>
+<context>
+    <name>SaveDialog</name>
+    <message>
+        <source>SaveDialog</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>前往设置</source>
+        <translation>Go to settings</translation>
+    </message>
+</context>
+<context>
+    <name>client</name>
+    <message>
+        <source>client</source>
+        <translation>Client</translation>
     </message>
 </context>
 <context>

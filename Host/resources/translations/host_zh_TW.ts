@@ -2,10 +2,224 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW" sourcelanguage="zh_CN">
 <context>
+    <name>CCaptionBar</name>
+    <message>
+        <source>最小化</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最大化</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation type="unfinished">關閉</translation>
+    </message>
+</context>
+<context>
     <name>CHostGlobal</name>
     <message>
         <source>%1[副屏]</source>
         <translation>%1[副螢幕]</translation>
+    </message>
+    <message>
+        <source>JSON FILES(*.json)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确认永久删除模板 %1 吗？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>模板 %1 已存在，确定要覆盖吗？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输入新的模板名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>模板名不允许为空！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>模板</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>模板名称不允许包含特殊字符！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>模板名长度不正确，请限制在1-10个字符！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出模板失败：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CInitializeDlg</name>
+    <message>
+        <source>无法连接行情服务器，是否重试？</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CInputName</name>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished">取消</translation>
+    </message>
+</context>
+<context>
+    <name>CKeyGuyDialog</name>
+    <message>
+        <source>CKeyGuyDialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CLayoutEditView</name>
+    <message>
+        <source>自定义面板</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CLayoutImplement</name>
+    <message>
+        <source>文档视图</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>个股分析-%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>盘口-%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全速千档盘口-%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>分笔明细-%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>逐笔明细-%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>分时走势-%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>技术分析-%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>分价表-%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>分时明细-%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>个股资料-%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>个股版面-%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1年%2月%3日</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1-%2 PageUp/Down:前后日</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>沪深A股</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据管理器</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>条件选股</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>综合选股</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>画线选股</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据下载</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>阶段统计</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>模拟行情</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>量化交易日志</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>股票预警</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主力监控精灵</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自定义板块管理器</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>条件预警[已关闭]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>条件预警[运行中]总品种数:%d 条数%d &gt;&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最近浏览品种</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新增到价提醒</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -15,12 +229,16 @@
         <translation>登入%1</translation>
     </message>
     <message>
-        <source>登录</source>
-        <translation>登入</translation>
+        <source>请输入用户名</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>取消</source>
-        <translation>取消</translation>
+        <source>用户名中不能有空白字符!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请输入密码</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -30,8 +248,292 @@
         <translation>語言</translation>
     </message>
     <message>
+        <source>行情未连接</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>个股公告</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>股票预警</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>工具箱</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>历史页签</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>是否保存并退出？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不保存</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished">取消</translation>
+    </message>
+    <message>
+        <source>默认</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加载交易模块失败:%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CMessageBox</name>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全部保存</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全是</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全否</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>终止</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>重试</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>忽略</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>关闭</source>
-        <translation>關閉</translation>
+        <translation type="unfinished">關閉</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished">取消</translation>
+    </message>
+    <message>
+        <source>放弃</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>重置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>还原默认值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定(%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CPanelCaptionBar</name>
+    <message>
+        <source>说明</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>分组</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最小化</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最大化</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation type="unfinished">關閉</translation>
+    </message>
+</context>
+<context>
+    <name>CPopMsgDlg</name>
+    <message>
+        <source>CPopMsgDlg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PushButton</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CToolBoxLayoutDlg</name>
+    <message>
+        <source>请输入名称/代码</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Initialize</name>
+    <message>
+        <source>记住密码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自动登录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished">取消</translation>
+    </message>
+    <message>
+        <source>登录</source>
+        <translation type="unfinished">登入</translation>
+    </message>
+</context>
+<context>
+    <name>Login</name>
+    <message>
+        <source>登录Korvex</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>记住密码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自动登录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>忘记密码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>通讯设置/行情优选</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请输入账号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请输入密码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>注册账号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>实盘</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>模拟</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>获取验证码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>验证码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>手机号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>手机登录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>登录</source>
+        <translation type="unfinished">登入</translation>
+    </message>
+</context>
+<context>
+    <name>SaveDialog</name>
+    <message>
+        <source>SaveDialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation type="unfinished">關閉</translation>
+    </message>
+    <message>
+        <source>前往设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>client</name>
+    <message>
+        <source>client</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -19,10 +19,7 @@ void CIntradayPainter::paint(QPainter &p, const QRect &rect, const PanelState &s
     }
     const SimQuote &q = quoteOf(state.stock);
     const int d = q.decimals();
-    QFont f = p.font();
-    f.setPixelSize(11);
-    f.setBold(false);
-    p.setFont(f);
+    p.setFont(CPanelPalette::font(QStringLiteral("ChartText"), 11));
 
     const int axis = 60;
     const int timeAxis = 18;
@@ -54,7 +51,7 @@ void CIntradayPainter::paint(QPainter &p, const QRect &rect, const PanelState &s
         if (i > 0 && i < lines) {
             p.setPen(QPen(grid, 1, i == lines / 2 ? Qt::SolidLine : Qt::DotLine));
             if (i == lines / 2)
-                p.setPen(QPen(grid.lighter(170), 1));
+                p.setPen(QPen(CPanelPalette::color(QStringLiteral("ChartGridStrong"), grid.lighter(170)), 1));
             p.drawLine(QPointF(priceRect.left(), y), QPointF(priceRect.right(), y));
         }
         const QColor c = CPanelPalette::priceColor(value, q.prevClose);
@@ -96,8 +93,7 @@ void CIntradayPainter::paint(QPainter &p, const QRect &rect, const PanelState &s
     QColor fillColor = rising ? CPanelPalette::up() : CPanelPalette::down();
     fillColor.setAlpha(28);
     p.fillPath(fill, fillColor);
-    const bool lightBackground = CPanelPalette::background().lightness() > 140;
-    p.setPen(QPen(lightBackground ? QColor(0x20, 0x30, 0x50) : QColor(0xf2, 0xf4, 0xf8), 1.3));
+    p.setPen(QPen(CPanelPalette::color(QStringLiteral("ChartPriceLine"), QColor(0xf2, 0xf4, 0xf8)), 1.3));
     p.drawPath(line);
     QPainterPath avg;
     for (int m = 0; m < minutes; ++m) {
@@ -107,7 +103,7 @@ void CIntradayPainter::paint(QPainter &p, const QRect &rect, const PanelState &s
         else
             avg.lineTo(pt);
     }
-    p.setPen(QPen(QColor(0xf0, 0xc8, 0x3c), 1.1));
+    p.setPen(QPen(CPanelPalette::color(QStringLiteral("ChartAverageLine"), QColor(0xf0, 0xc8, 0x3c)), 1.1));
     p.drawPath(avg);
     // Last price marker.
     const QPointF lastPoint(xOf(minutes - 1), yOf(q.last));

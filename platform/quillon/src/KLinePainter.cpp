@@ -35,10 +35,7 @@ void CKLinePainter::paint(QPainter &p, const QRect &rect, const PanelState &stat
     }
     const SimQuote &q = quoteOf(state.stock);
     const int d = q.decimals();
-    QFont f = p.font();
-    f.setPixelSize(11);
-    f.setBold(false);
-    p.setFont(f);
+    p.setFont(CPanelPalette::font(QStringLiteral("ChartText"), 11));
 
     const int axis = 64;
     const int legend = 18;
@@ -117,7 +114,10 @@ void CKLinePainter::paint(QPainter &p, const QRect &rect, const PanelState &stat
 
     // Moving averages.
     const struct { int n; QColor color; } averages[] = {
-        {5, QColor(0xf2, 0xf4, 0xf8)}, {10, QColor(0xf0, 0xc8, 0x3c)}, {20, QColor(0xe0, 0x5c, 0xd8)}, {60, QColor(0x3c, 0xb4, 0xf0)}};
+        {5, CPanelPalette::color(QStringLiteral("ChartMA5"), QColor(0xf2, 0xf4, 0xf8))},
+        {10, CPanelPalette::color(QStringLiteral("ChartMA10"), QColor(0xf0, 0xc8, 0x3c))},
+        {20, CPanelPalette::color(QStringLiteral("ChartMA20"), QColor(0xe0, 0x5c, 0xd8))},
+        {60, CPanelPalette::color(QStringLiteral("ChartMA60"), QColor(0x3c, 0xb4, 0xf0))}};
     p.setRenderHint(QPainter::Antialiasing, true);
     QString legendText;
     int legendX = priceRect.left() + 6;

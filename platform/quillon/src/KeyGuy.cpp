@@ -27,12 +27,17 @@ CKeyGuy::CKeyGuy(QWidget *parent)
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setMouseTracking(true);
     m_list->setUniformItemSizes(true);
-    const QColor back = Quillon::CPanelPalette::color(QStringLiteral("PopupClient"), QColor(0x17, 0x1b, 0x24));
-    const QColor border = Quillon::CPanelPalette::color(QStringLiteral("PopupBorder"), QColor(0x3a, 0x43, 0x55));
-    m_list->setStyleSheet(QStringLiteral("QListView{background:%1;color:#d8dce4;border:1px solid %2;outline:0;}"
-                                         "QListView::item{height:22px;padding-left:6px;}"
-                                         "QListView::item:selected{background:#2a3550;color:#ffffff;padding-left:6px;border:0;}")
-                              .arg(back.name(), border.name()));
+    using Quillon::CPanelPalette;
+    const QColor back = CPanelPalette::color(QStringLiteral("PopupClient"), QColor(0x18, 0x1c, 0x23));
+    const QColor border = CPanelPalette::color(QStringLiteral("PopupBorder"), QColor(0x3a, 0x42, 0x50));
+    const QColor text = CPanelPalette::color(QStringLiteral("MultiTreeViewForeground"), QColor(0xc9, 0xce, 0xd6));
+    const QColor selectedBack = CPanelPalette::color(QStringLiteral("MultiTreeViewSelectBackground"), QColor(0x2b, 0x4a, 0x78));
+    const QColor selectedText = CPanelPalette::color(QStringLiteral("MultiTreeViewSelectForeground"), QColor(0xff, 0xff, 0xff));
+    m_list->setStyleSheet(QStringLiteral("QListView{background:%1;color:%3;border:1px solid %2;outline:0;}"
+                                         "QListView::item{height:%6px;padding-left:6px;}"
+                                         "QListView::item:selected{background:%4;color:%5;padding-left:6px;border:0;}")
+                              .arg(back.name(), border.name(), text.name(), selectedBack.name(), selectedText.name())
+                              .arg(CPanelPalette::scaled(22)));
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex &index) { pick(index.row()); });
 }
 

@@ -19,11 +19,8 @@ void COrderBookPainter::paint(QPainter &p, const QRect &rect, const PanelState &
     const int d = q.decimals();
     const QVector<SimLevel> asks = q.asks();
     const QVector<SimLevel> bids = q.bids();
-    QFont f = p.font();
-    f.setPixelSize(13);
-    f.setBold(false);
-    p.setFont(f);
-    const int rowHeight = qBound(18, area.height() / 19, 24);
+    p.setFont(CPanelPalette::font(QStringLiteral("Stock"), 13));
+    const int rowHeight = qBound(CPanelPalette::scaled(18), area.height() / 19, CPanelPalette::scaled(24));
     const int w = area.width();
     int y = area.top() + 4;
 
@@ -50,8 +47,9 @@ void COrderBookPainter::paint(QPainter &p, const QRect &rect, const PanelState &
         // Depth bar behind the volume.
         const int barMax = w / 3;
         const int bar = maxVolume > 0 ? int(barMax * double(l.volume) / maxVolume) : 0;
-        p.fillRect(QRect(row.right() - 6 - bar, row.top() + 4, bar, row.height() - 8),
-                   ask ? QColor(0, 208, 90, 38) : QColor(255, 61, 61, 38));
+        QColor depth = ask ? CPanelPalette::down() : CPanelPalette::up();
+        depth.setAlpha(38);
+        p.fillRect(QRect(row.right() - 6 - bar, row.top() + 4, bar, row.height() - 8), depth);
         p.setPen(CPanelPalette::dimText());
         p.drawText(QRect(row.left() + 8, row.top(), 44, rowHeight), Qt::AlignVCenter | Qt::AlignLeft, label);
         p.setPen(CPanelPalette::priceColor(l.price, q.prevClose));
@@ -89,8 +87,8 @@ void COrderBookPainter::paint(QPainter &p, const QRect &rect, const PanelState &
         {"最低", price(q.low, d), CPanelPalette::priceColor(q.low, q.prevClose)},
         {"金额", amount(q.amount), CPanelPalette::text()},
         {"昨收", price(q.prevClose, d), CPanelPalette::flat()},
-        {"涨停", price(q.prevClose * 1.1, d), CPanelPalette::up()},
-        {"跌停", price(q.prevClose * 0.9, d), CPanelPalette::down()},
+        {"涨停", price(q.limitUp(), d), CPanelPalette::up()},
+        {"跌停", price(q.limitDown(), d), CPanelPalette::down()},
     };
     const int columnWidth = w / 2;
     for (int i = 0; i < 12 && y + rowHeight <= area.bottom(); i += 2) {

@@ -74,18 +74,15 @@ void CPanelPainter::refresh(const PanelState &) {}
 
 QRect CPanelPainter::drawHeader(QPainter &painter, const QRect &rect, const PanelState &state, const QString &caption) const
 {
-    const int height = 24;
+    const int height = CPanelPalette::scaled(24);
     const QRect strip(rect.left(), rect.top(), rect.width(), height);
     painter.fillRect(strip, CPanelPalette::header());
     painter.fillRect(QRect(strip.left(), strip.bottom(), strip.width(), 1), CPanelPalette::grid());
-    QFont f = painter.font();
-    f.setPixelSize(13);
+    QFont f = CPanelPalette::font(QStringLiteral("Stock"), 13);
     f.setBold(true);
     painter.setFont(f);
     // The caption keeps its place at the right; stock figures give way when the panel is narrow.
-    QFont captionFont = f;
-    captionFont.setBold(false);
-    captionFont.setPixelSize(12);
+    const QFont captionFont = CPanelPalette::font(QStringLiteral("Default"), 12);
     const int captionWidth = QFontMetrics(captionFont).horizontalAdvance(caption);
     const int limit = strip.right() - 8 - captionWidth - 12;
     int x = strip.left() + 8;

@@ -19,15 +19,12 @@ void CPlaceholderPainter::paint(QPainter &p, const QRect &rect, const PanelState
     p.setPen(QPen(CPanelPalette::grid(), 1));
     p.drawPath(path);
     p.setRenderHint(QPainter::Antialiasing, false);
-    QFont f = p.font();
-    f.setPixelSize(15);
+    QFont f = CPanelPalette::font(QStringLiteral("Title"), 15);
     f.setBold(true);
     p.setFont(f);
     p.setPen(CPanelPalette::text());
     p.drawText(card.adjusted(0, 10, 0, -38), Qt::AlignCenter, title.isEmpty() ? QStringLiteral("面板") : title);
-    f.setPixelSize(12);
-    f.setBold(false);
-    p.setFont(f);
+    p.setFont(CPanelPalette::font(QStringLiteral("Default"), 12));
     p.setPen(CPanelPalette::dimText());
     p.drawText(card.adjusted(0, 40, 0, -8), Qt::AlignCenter, QStringLiteral("面板类型 %1 (模拟)").arg(state.type));
 }

@@ -1,9 +1,11 @@
 #include <Quillon/QuillonFunctions.h>
 #include <Quillon/QuillonConnection.h>
+#include <Quillon/QuoteSnapshot.h>
 #include <Quillon/SystemConfig.h>
 
 #include "AddPriceNoticeDlg.h"
 #include "ConfigStore.h"
+#include "SimulatedQuotes.h"
 #include "StockTable.h"
 
 #include <QDialog>
@@ -81,6 +83,23 @@ bool GetStock(short market, const char *code, tagCodeWithName &out)
     if (!entry)
         return false;
     out = entry->record;
+    return true;
+}
+
+bool GetQuoteSnapshot(int market, const QString &code, QuoteSnapshot &out)
+{
+    const StockEntry *entry = StockTable::find(market, code.toLatin1());
+    if (!entry || code.isEmpty())
+        return false;
+    const SimQuote &q = CSimulatedQuotes::instance().quote(market, code, entry->name);
+    out.name = entry->name;
+    out.index = q.index;
+    out.decimals = q.decimals();
+    out.priceStep = q.priceStep();
+    out.last = q.last;
+    out.prevClose = q.prevClose;
+    out.limitUp = q.limitUp();
+    out.limitDown = q.limitDown();
     return true;
 }
 

@@ -19,8 +19,8 @@ namespace Quillon {
 
 namespace {
 
-constexpr int RowHeight = 24;
-constexpr int HeaderHeight = 26;
+int rowHeight() { return CPanelPalette::scaled(24); }
+int headerHeight() { return CPanelPalette::scaled(26); }
 
 struct Column
 {
@@ -89,19 +89,18 @@ void CQuoteListPainter::paint(QPainter &p, const QRect &rect, const PanelState &
                               : QString();
     QRect area = rect;
     // Table header.
-    const QRect head(area.left(), area.top(), area.width(), HeaderHeight);
+    const QRect head(area.left(), area.top(), area.width(), headerHeight());
     p.fillRect(head, CPanelPalette::header());
     p.fillRect(QRect(head.left(), head.bottom(), head.width(), 1), CPanelPalette::grid());
-    QFont f = p.font();
-    f.setPixelSize(13);
-    p.setFont(f);
+    p.setFont(CPanelPalette::font(QStringLiteral("Stock"), 13));
     int x = head.left();
     for (const Column &c : Columns) {
-        if (x + c.width > head.right() + 1 && x > head.left() + 200)
+        const int width = CPanelPalette::scaled(c.width);
+        if (x + width > head.right() + 1 && x > head.left() + 200)
             break;
         p.setPen(CPanelPalette::dimText());
-        p.drawText(QRect(x, head.top(), c.width - 8, HeaderHeight), Qt::AlignVCenter | Qt::AlignRight, QString::fromUtf8(c.title));
-        x += c.width;
+        p.drawText(QRect(x, head.top(), width - 8, headerHeight()), Qt::AlignVCenter | Qt::AlignRight, QString::fromUtf8(c.title));
+        x += width;
     }
     if (!group.isEmpty()) {
         p.setPen(CPanelPalette::dimText());
@@ -120,13 +119,13 @@ void CQuoteListPainter::paint(QPainter &p, const QRect &rect, const PanelState &
         const int index = m_first + r;
         const tagCodeWithName &s = m_stocks.at(index);
         const SimQuote &q = quoteOf(s);
-        const QRect row(m_rowsRect.left(), m_rowsRect.top() + r * RowHeight, m_rowsRect.width(), RowHeight);
+        const QRect row(m_rowsRect.left(), m_rowsRect.top() + r * rowHeight(), m_rowsRect.width(), rowHeight());
         if (index == m_selected) {
             p.fillRect(row, CPanelPalette::selection());
             if (state.focused)
                 p.fillRect(QRect(row.left(), row.top(), 2, row.height()), CPanelPalette::accent());
         } else if (r % 2) {
-            p.fillRect(row, QColor(255, 255, 255, 6));
+            p.fillRect(row, CPanelPalette::alternateRow());
         }
         const int d = q.decimals();
         const QColor updown = CPanelPalette::priceColor(q.last, q.prevClose);
@@ -153,13 +152,14 @@ void CQuoteListPainter::paint(QPainter &p, const QRect &rect, const PanelState &
         x = row.left();
         int column = 0;
         for (const Column &c : Columns) {
-            if (x + c.width > row.right() + 1 && x > row.left() + 200)
+            const int width = CPanelPalette::scaled(c.width);
+            if (x + width > row.right() + 1 && x > row.left() + 200)
                 break;
             p.setPen(cells[column].color);
             const Qt::Alignment align = column == 2 ? (Qt::AlignVCenter | Qt::AlignLeft) : (Qt::AlignVCenter | Qt::AlignRight);
-            const QRect cell = column == 2 ? QRect(x + 10, row.top(), c.width - 10, RowHeight) : QRect(x, row.top(), c.width - 8, RowHeight);
+            const QRect cell = column == 2 ? QRect(x + 10, row.top(), width - 10, rowHeight()) : QRect(x, row.top(), width - 8, rowHeight());
             p.drawText(cell, align, cells[column].text);
-            x += c.width;
+            x += width;
             ++column;
         }
     }
@@ -167,14 +167,14 @@ void CQuoteListPainter::paint(QPainter &p, const QRect &rect, const PanelState &
 
 int CQuoteListPainter::visibleRows() const
 {
-    return qMax(1, m_rowsRect.height() / RowHeight);
+    return qMax(1, m_rowsRect.height() / rowHeight());
 }
 
 int CQuoteListPainter::rowAt(const QPoint &pos) const
 {
     if (!m_rowsRect.contains(pos))
         return -1;
-    const int row = m_first + (pos.y() - m_rowsRect.top()) / RowHeight;
+    const int row = m_first + (pos.y() - m_rowsRect.top()) / rowHeight();
     return row < m_stocks.size() ? row : -1;
 }
 

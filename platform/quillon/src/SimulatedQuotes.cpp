@@ -170,7 +170,7 @@ void CSimulatedQuotes::applyTick(SimQuote &q, int tick)
     if (tick > 0) {
         QRandomGenerator rng(q.seed ^ quint32(tick * 2654435761u));
         last = roundTo(base * (1.0 + (rng.generateDouble() - 0.5) * 0.004), q.priceStep());
-        last = qBound(roundTo(q.prevClose * 0.9, q.priceStep()), last, roundTo(q.prevClose * 1.1, q.priceStep()));
+        last = qBound(q.limitDown(), last, q.limitUp());
     }
     q.tick = tick;
     q.last = last;
@@ -191,6 +191,16 @@ void CSimulatedQuotes::applyTick(SimQuote &q, int tick)
     today.high = q.high;
     today.low = q.low;
     today.volume = q.volume;
+}
+
+double SimQuote::limitUp() const
+{
+    return roundTo(prevClose * 1.1, priceStep());
+}
+
+double SimQuote::limitDown() const
+{
+    return roundTo(prevClose * 0.9, priceStep());
 }
 
 QVector<SimLevel> SimQuote::bids() const

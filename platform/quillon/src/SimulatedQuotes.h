@@ -57,6 +57,9 @@ struct SimQuote
     double changePercent() const { return prevClose > 0 ? (last - prevClose) * 100.0 / prevClose : 0.0; }
     int decimals() const { return index ? 2 : (market == 2 ? 3 : 2); }
     double priceStep() const { return index ? 0.01 : (market == 2 ? 0.005 : 0.01); }
+    // The day's price limits: 10% either side of the previous close, on the price step.
+    double limitUp() const;
+    double limitDown() const;
     QVector<SimLevel> bids() const;
     QVector<SimLevel> asks() const;
     QVector<SimTrade> trades(int count) const; // newest last

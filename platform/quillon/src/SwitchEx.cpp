@@ -79,7 +79,7 @@ void CSwitchEx::AddSeparator(int width, bool visible)
     line->setFrameShape(QFrame::NoFrame);
     line->setAutoFillBackground(true);
     QPalette pal = line->palette();
-    pal.setColor(QPalette::Window, QColor(0x2e, 0x35, 0x44));
+    pal.setColor(QPalette::Window, CPanelPalette::color(QStringLiteral("QTabBarBorder"), QColor(0x2e, 0x35, 0x41)));
     line->setPalette(pal);
     if (m_orientation == Qt::Horizontal)
         line->setFixedWidth(thickness);
@@ -179,7 +179,7 @@ void CSwitchEx::paintEvent(QPaintEvent *)
         back = CPanelPalette::color(QStringLiteral("QTabBarBack"), QColor(0x12, 0x15, 0x1c));
     p.fillRect(rect(), back);
     if (m_orientation == Qt::Horizontal)
-        p.fillRect(QRect(0, height() - 1, width(), 1), QColor(0x26, 0x2c, 0x38));
+        p.fillRect(QRect(0, height() - 1, width(), 1), CPanelPalette::color(QStringLiteral("QTabBarBorder"), QColor(0x2e, 0x35, 0x41)));
 }
 
 void CSwitchEx::addEntry(QWidget *entry)

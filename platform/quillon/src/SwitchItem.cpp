@@ -105,8 +105,9 @@ void SwitchItem::paintEvent(QPaintEvent *)
 
     if (m_mode == ModeLeftStrip || m_orientation == Qt::Vertical) {
         // Left navigation strip: icon above the label, the picked entry lit with an edge marker.
-        const QColor bg = selected ? CPanelPalette::color(QStringLiteral("LeftToolButtonBgSelColor"), QColor(0x22, 0x2b, 0x3d))
-                                   : (hover ? QColor(0x1a, 0x20, 0x2c) : Qt::transparent);
+        const QColor bg = selected ? CPanelPalette::color(QStringLiteral("LeftToolButtonBgSelColor"), QColor(0x2b, 0x4a, 0x78))
+                                   : (hover ? CPanelPalette::color(QStringLiteral("LeftToolButtonBgHover"), QColor(0x1a, 0x20, 0x2c))
+                                            : QColor(Qt::transparent));
         p.fillRect(r, bg);
         if (selected)
             p.fillRect(QRectF(r.left(), r.top() + 6, 3, r.height() - 12), CPanelPalette::accent());
@@ -117,12 +118,12 @@ void SwitchItem::paintEvent(QPaintEvent *)
             // No art: a lettered badge keeps entries distinguishable.
             QPainterPath badge;
             badge.addRoundedRect(iconRect, 6, 6);
-            p.fillPath(badge, selected ? CPanelPalette::accent() : QColor(0x2c, 0x35, 0x47));
+            p.fillPath(badge, CPanelPalette::color(QStringLiteral("LeftToolButtonBadge"), QColor(0x2c, 0x35, 0x47)));
             QFont bf = font();
             bf.setBold(true);
             bf.setPixelSize(13);
             p.setFont(bf);
-            p.setPen(Qt::white);
+            p.setPen(CPanelPalette::color(QStringLiteral("LeftToolButtonBadgeText"), QColor(0xff, 0xff, 0xff)));
             p.drawText(iconRect, Qt::AlignCenter, text().left(1));
         }
         QFont tf = font();
@@ -143,8 +144,8 @@ void SwitchItem::paintEvent(QPaintEvent *)
     if (m_mode == ModeBar) {
         // Navigation bars: flat text, the picked entry underlined.
         const QColor fg = selected ? CPanelPalette::color(QStringLiteral("QTabBarSelectText"), QColor(0xff, 0xff, 0xff))
-                                   : (hover ? QColor(0xe0, 0xe4, 0xec)
-                                            : CPanelPalette::color(QStringLiteral("QTabBarText"), QColor(0x9a, 0xa3, 0xb5)));
+                                   : (hover ? CPanelPalette::color(QStringLiteral("QTabBarHoverText"), QColor(0xe0, 0xe4, 0xec))
+                                            : CPanelPalette::color(QStringLiteral("QTabBarText"), QColor(0xaa, 0xb2, 0xbf)));
         if (selected)
             p.fillRect(QRectF(r.left() + 10, r.bottom() - 2, r.width() - 20, 2), CPanelPalette::accent());
         p.setPen(fg);
@@ -153,13 +154,15 @@ void SwitchItem::paintEvent(QPaintEvent *)
         const QRectF tab = r.adjusted(1, 2, -1, -1);
         QPainterPath path;
         path.addRoundedRect(tab, 3, 3);
-        const QColor back = selected ? CPanelPalette::color(QStringLiteral("QTabBarSelectBack"), QColor(0x2a, 0x34, 0x4a))
-                                     : (hover ? QColor(0x1f, 0x26, 0x33)
-                                              : CPanelPalette::color(QStringLiteral("QTabBarBack"), QColor(0x15, 0x19, 0x21)));
+        const QColor back = selected ? CPanelPalette::color(QStringLiteral("QTabBarSelectBack"), QColor(0x22, 0x28, 0x33))
+                                     : (hover ? CPanelPalette::color(QStringLiteral("QTabBarHoverBack"), QColor(0x1f, 0x26, 0x33))
+                                              : CPanelPalette::color(QStringLiteral("QTabBarBack"), QColor(0x15, 0x19, 0x1f)));
         p.fillPath(path, back);
         if (selected)
             p.fillRect(QRectF(tab.left() + 3, tab.top(), tab.width() - 6, 2), CPanelPalette::accent());
-        p.setPen(selected ? QColor(0xff, 0xff, 0xff) : QColor(0xa0, 0xa8, 0xb8));
+        p.setPen(selected ? CPanelPalette::color(QStringLiteral("QTabBarSelectText"), QColor(0xff, 0xff, 0xff))
+                          : (hover ? CPanelPalette::color(QStringLiteral("QTabBarHoverText"), QColor(0xe0, 0xe4, 0xec))
+                                   : CPanelPalette::color(QStringLiteral("QTabBarText"), QColor(0xaa, 0xb2, 0xbf))));
     }
     QString label = text();
     if (!m_lastText.isEmpty())

@@ -199,9 +199,11 @@ void CTabBarEX::paintEvent(QPaintEvent *)
         p.setPen(QPen(CPanelPalette::color(QStringLiteral("QTabBarBorder"), QColor(0x33, 0x3b, 0x4c)), 1));
         p.drawPath(frame);
     }
-    const QColor text = CPanelPalette::color(QStringLiteral("QTabBarText"), QColor(0x9a, 0xa3, 0xb5));
+    const QColor text = CPanelPalette::color(QStringLiteral("QTabBarText"), QColor(0xaa, 0xb2, 0xbf));
     const QColor selectedText = CPanelPalette::color(QStringLiteral("QTabBarSelectText"), QColor(0xff, 0xff, 0xff));
-    const QColor selectedBack = CPanelPalette::color(QStringLiteral("QTabBarSelectBack"), QColor(0x26, 0x30, 0x44));
+    const QColor selectedBack = CPanelPalette::color(QStringLiteral("QTabBarSelectBack"), QColor(0x22, 0x28, 0x33));
+    const QColor hoverText = CPanelPalette::color(QStringLiteral("QTabBarHoverText"), QColor(0xe0, 0xe4, 0xec));
+    const QColor hoverBack = CPanelPalette::color(QStringLiteral("QTabBarHoverBack"), QColor(0x1f, 0x26, 0x33));
     const bool underline = property("drawSelectLine").toBool() || m_orientation == Qt::Horizontal;
     for (int i = 0; i < m_tabs.size(); ++i) {
         const Tab &tab = m_tabs.at(i);
@@ -210,9 +212,7 @@ void CTabBarEX::paintEvent(QPaintEvent *)
         if (selected || hover) {
             QPainterPath path;
             path.addRoundedRect(QRectF(tab.rect), m_itemRectRound, m_itemRectRound);
-            QColor back = selectedBack;
-            if (!selected)
-                back.setAlpha(110);
+            const QColor back = selected ? selectedBack : hoverBack;
             if (m_orientation == Qt::Vertical || !underline || hover)
                 p.fillPath(path, back);
         }
@@ -226,11 +226,11 @@ void CTabBarEX::paintEvent(QPaintEvent *)
         const QRect close = closeRect(i);
         if (!close.isEmpty())
             textRect.setRight(close.left() - 4);
-        p.setPen(selected ? selectedText : text);
+        p.setPen(selected ? selectedText : (hover ? hoverText : text));
         const Qt::Alignment align = m_orientation == Qt::Vertical ? (Qt::AlignVCenter | Qt::AlignLeft) : Qt::AlignCenter;
         p.drawText(textRect, align, fontMetrics().elidedText(tab.text, Qt::ElideRight, textRect.width()));
         if (!close.isEmpty() && (selected || hover)) {
-            p.setPen(QPen(hover ? QColor(0xff, 0x80, 0x70) : text, 1.4));
+            p.setPen(QPen(hover ? CPanelPalette::color(QStringLiteral("ImageDanger"), QColor(0xf0, 0x48, 0x48)) : text, 1.4));
             const QRectF c = QRectF(close).adjusted(2.5, 2.5, -2.5, -2.5);
             p.drawLine(c.topLeft(), c.bottomRight());
             p.drawLine(c.topRight(), c.bottomLeft());

@@ -16,11 +16,8 @@ void CTickListPainter::paint(QPainter &p, const QRect &rect, const PanelState &s
         return;
     }
     const SimQuote &q = quoteOf(state.stock);
-    QFont f = p.font();
-    f.setPixelSize(13);
-    f.setBold(false);
-    p.setFont(f);
-    const int rowHeight = 21;
+    p.setFont(CPanelPalette::font(QStringLiteral("Stock"), 13));
+    const int rowHeight = CPanelPalette::scaled(21);
     const int columns = qBound(1, area.width() / 230, 3);
     const int rows = qMax(1, (area.height() - 4) / rowHeight);
     const QVector<SimTrade> trades = q.trades(rows * columns);

@@ -13,7 +13,6 @@ CAssetWidget::CAssetWidget(const QJsonObject &params, QWidget *parent)
     : CTradeWidget(parent)
 {
     m_params = params;
-    setStyleSheet(TradeStyle::styleSheet());
     setWindowTitle(tr("资金账户"));
 
     auto *card = new QFrame(this);
@@ -45,6 +44,7 @@ CAssetWidget::CAssetWidget(const QJsonObject &params, QWidget *parent)
     layout->addWidget(card);
 
     connect(CSimAccount::instance(), &CSimAccount::changed, this, &CAssetWidget::refresh);
+    TradeStyle::follow(this, [this] { refresh(); });
     refresh();
 }
 
@@ -69,7 +69,7 @@ void CAssetWidget::refresh()
     m_market->setText(TradeStyle::money(account->marketValue()));
     const double profit = account->profit();
     m_profit->setText(TradeStyle::money(profit));
-    m_profit->setStyleSheet(QStringLiteral("color: %1;").arg(TradeStyle::signedColor(profit)));
+    m_profit->setStyleSheet(QStringLiteral("color: %1;").arg(TradeStyle::signedColor(profit).name()));
 }
 
 QString CAssetWidget::totalText() const

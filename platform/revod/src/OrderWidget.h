@@ -1,6 +1,6 @@
 #pragma once
 // Buy/sell order form over the simulated account ("module": "order", direction "bs":
-// 0 buy, anything else sell).
+// 0 buy, anything else sell). The name, the price and the day's limits come from the quote.
 
 #include <OlmTrade/TradeWidget.h>
 
@@ -30,6 +30,7 @@ signals:
 
 private:
     void submit();
+    void onCodeChanged();
     void updateLimits();
 
     bool m_buy = true;
@@ -40,7 +41,12 @@ private:
     QLineEdit *m_name = nullptr;
     QDoubleSpinBox *m_price = nullptr;
     QSpinBox *m_quantity = nullptr;
-    QLabel *m_limit = nullptr;
+    QLabel *m_range = nullptr;
+    QLabel *m_availableCaption = nullptr;
+    QLabel *m_available = nullptr;
+    QLabel *m_mostCaption = nullptr;
+    QLabel *m_most = nullptr;
     QPushButton *m_submit = nullptr;
     QLabel *m_status = nullptr;
+    QString m_quotedCode; // market and code the price was last filled in for
 };

@@ -10,12 +10,12 @@
 namespace {
 
 QTableWidgetItem *cell(const QString &text, Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter,
-                       const QString &color = QString())
+                       const QColor &color = QColor())
 {
     auto *item = new QTableWidgetItem(text);
     item->setTextAlignment(int(align));
-    if (!color.isEmpty())
-        item->setForeground(QColor(color));
+    if (color.isValid())
+        item->setForeground(color);
     return item;
 }
 
@@ -25,7 +25,6 @@ CPositionsWidget::CPositionsWidget(const QJsonObject &params, QWidget *parent)
     : CTradeWidget(parent)
 {
     m_params = params;
-    setStyleSheet(TradeStyle::styleSheet());
     setWindowTitle(tr("持仓"));
 
     m_table = new QTableWidget(0, 7, this);
@@ -44,6 +43,7 @@ CPositionsWidget::CPositionsWidget(const QJsonObject &params, QWidget *parent)
     layout->addWidget(m_table);
 
     connect(CSimAccount::instance(), &CSimAccount::changed, this, &CPositionsWidget::refresh);
+    TradeStyle::follow(this, [this] { refresh(); });
     refresh();
 }
 
@@ -60,13 +60,15 @@ void CPositionsWidget::refresh()
     m_table->setRowCount(positions.size());
     for (int row = 0; row < positions.size(); ++row) {
         const CSimAccount::Position &p = positions.at(row);
-        const double profit = p.quantity * (p.last - p.cost);
+        const double last = CSimAccount::lastPrice(p);
+        const double profit = p.quantity * (last - p.cost);
         m_table->setItem(row, 0, cell(p.code, Qt::AlignCenter));
-        m_table->setItem(row, 1, cell(p.name.isEmpty() ? QStringLiteral("--") : p.name, Qt::AlignCenter));
+        m_table->setItem(row, 1, cell(p.name, Qt::AlignCenter));
         m_table->setItem(row, 2, cell(QString::number(p.quantity)));
-        m_table->setItem(row, 3, cell(TradeStyle::money(p.cost)));
-        m_table->setItem(row, 4, cell(TradeStyle::money(p.last)));
-        m_table->setItem(row, 5, cell(TradeStyle::money(p.quantity * p.last)));
+        m_table->setItem(row, 3, cell(QString::number(p.cost, 'f', 3)));
+        m_table->setItem(row, 4, cell(QString::number(last, 'f', 2), Qt::AlignRight | Qt::AlignVCenter,
+                                      TradeStyle::signedColor(last - p.cost)));
+        m_table->setItem(row, 5, cell(TradeStyle::money(p.quantity * last)));
         m_table->setItem(row, 6, cell(TradeStyle::money(profit), Qt::AlignRight | Qt::AlignVCenter,
                                       TradeStyle::signedColor(profit)));
     }

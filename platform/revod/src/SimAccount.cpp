@@ -1,14 +1,34 @@
 #include "SimAccount.h"
 
 #include "TradeService.h"
-#include "TradeStyle.h"
+
+#include <Quillon/QuoteSnapshot.h>
 
 #include <QCoreApplication>
 #include <QPointer>
 
+namespace {
+
+// Half a price step: prices entered with two decimals compare exactly enough.
+constexpr double kPriceTolerance = 0.0005;
+
+QString priceText(double value, int decimals)
+{
+    return QString::number(value, 'f', decimals);
+}
+
+} // namespace
+
 CSimAccount::CSimAccount(QObject *parent)
     : QObject(parent)
 {
+    // Simulated prices move while quote panels are open: held positions are revalued.
+    m_revalue.setInterval(1000);
+    connect(&m_revalue, &QTimer::timeout, this, [this] {
+        if (!m_positions.isEmpty())
+            emit changed();
+    });
+    m_revalue.start();
 }
 
 CSimAccount *CSimAccount::instance()
@@ -39,11 +59,19 @@ int CSimAccount::indexOf(int setcode, const QString &code) const
     return -1;
 }
 
+double CSimAccount::lastPrice(const Position &position)
+{
+    Quillon::QuoteSnapshot quote;
+    if (Quillon::GetQuoteSnapshot(position.setcode, position.code, quote) && quote.last > 0.0)
+        return quote.last;
+    return position.cost;
+}
+
 double CSimAccount::marketValue() const
 {
     double sum = 0.0;
     for (const Position &p : m_positions)
-        sum += p.quantity * p.last;
+        sum += p.quantity * lastPrice(p);
     return sum;
 }
 
@@ -51,7 +79,7 @@ double CSimAccount::profit() const
 {
     double sum = 0.0;
     for (const Position &p : m_positions)
-        sum += p.quantity * (p.last - p.cost);
+        sum += p.quantity * (lastPrice(p) - p.cost);
     return sum;
 }
 
@@ -61,15 +89,23 @@ qint64 CSimAccount::sellable(int setcode, const QString &code) const
     return i < 0 ? 0 : m_positions.at(i).quantity;
 }
 
-QString CSimAccount::placeOrder(bool buy, int setcode, const QString &code, const QString &name, double price,
-                                qint64 quantity)
+QString CSimAccount::placeOrder(bool buy, int setcode, const QString &code, double price, qint64 quantity)
 {
     if (code.trimmed().isEmpty())
         return tr("请输入证券代码");
+    Quillon::QuoteSnapshot quote;
+    if (!Quillon::GetQuoteSnapshot(setcode, code, quote))
+        return tr("证券代码 %1 不存在").arg(code);
+    if (quote.index)
+        return tr("%1 是指数，不能交易").arg(code);
     if (!(price > 0.0))
         return tr("委托价格须大于0");
-    if (quantity <= 0 || quantity % 100 != 0)
-        return tr("委托数量须为100的整数倍");
+    if (price > quote.limitUp + kPriceTolerance)
+        return tr("委托价格 %1 高于涨停价 %2").arg(priceText(price, quote.decimals), priceText(quote.limitUp, quote.decimals));
+    if (price < quote.limitDown - kPriceTolerance)
+        return tr("委托价格 %1 低于跌停价 %2").arg(priceText(price, quote.decimals), priceText(quote.limitDown, quote.decimals));
+    if (quantity <= 0 || quantity % kLotSize != 0)
+        return tr("委托数量须为%1股的整数倍").arg(kLotSize);
     const double amount = price * quantity;
     int i = indexOf(setcode, code);
     if (buy) {
@@ -79,31 +115,28 @@ QString CSimAccount::placeOrder(bool buy, int setcode, const QString &code, cons
             Position p;
             p.setcode = setcode;
             p.code = code;
-            p.name = name;
             m_positions.append(p);
             i = m_positions.size() - 1;
         }
         Position &p = m_positions[i];
         p.cost = (p.cost * p.quantity + amount) / double(p.quantity + quantity);
         p.quantity += quantity;
-        p.last = price;
-        if (!name.isEmpty())
-            p.name = name;
+        p.name = quote.name;
         m_cash -= amount;
     } else {
-        if (i < 0 || m_positions.at(i).quantity < quantity)
-            return tr("可卖数量不足");
+        const qint64 held = i < 0 ? 0 : m_positions.at(i).quantity;
+        if (held < quantity)
+            return tr("可卖数量不足：持有 %1股").arg(held);
         Position &p = m_positions[i];
         p.quantity -= quantity;
-        p.last = price;
         m_cash += amount;
         if (p.quantity == 0)
             m_positions.remove(i);
     }
     emit changed();
-    emit orderFilled(tr("%1 %2 %3股 @ %4 已成交")
-                         .arg(buy ? tr("买入") : tr("卖出"), code)
+    emit orderFilled(tr("%1 %2 %3 %4股 @ %5 已成交")
+                         .arg(buy ? tr("买入") : tr("卖出"), code, quote.name)
                          .arg(quantity)
-                         .arg(TradeStyle::money(price)));
+                         .arg(priceText(price, quote.decimals)));
     return QString();
 }

@@ -103,18 +103,17 @@ void CTradeService::login(const QByteArray &user, const QByteArray &password)
             // The same reason for an unknown user and a wrong password.
             answer.insert(QStringLiteral("login_status"), -1);
             answer.insert(QStringLiteral("describe"), QString::fromUtf8(kBadCredentials));
-        } else if (store.find(name)->simulated == m_realMode) {
-            answer.insert(QStringLiteral("login_status"), -2);
-            answer.insert(QStringLiteral("describe"),
-                          m_realMode ? QStringLiteral("该账号为模拟账号，请切换到模拟交易后登录")
-                                     : QStringLiteral("该账号为实盘账号，请切换到实盘交易后登录"));
         } else {
+            // Each account trades in its own mode whatever mode was asked for; the reply says
+            // which ("trade_type" as in the connection notices: 1 simulated, 2 real).
             const CAccountStore::Account *a = store.find(name);
+            m_realMode = !a->simulated;
             m_loggedUser = a->user;
             m_loggedName = a->name;
             m_loggedSimulated = a->simulated;
             m_pushLoggedIn = false;
             answer.insert(QStringLiteral("login_status"), 0);
+            answer.insert(QStringLiteral("trade_type"), a->simulated ? 1 : 2);
         }
     }
     reply(answer);

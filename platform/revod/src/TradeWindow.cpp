@@ -8,10 +8,12 @@
 #include "TradeService.h"
 #include "TradeStyle.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 CTradeWindow::CTradeWindow(const QByteArray &frameId, QWidget *parent)
@@ -19,7 +21,7 @@ CTradeWindow::CTradeWindow(const QByteArray &frameId, QWidget *parent)
     , m_frameId(frameId)
 {
     setObjectName(QStringLiteral("revodTradeWindow"));
-    setStyleSheet(TradeStyle::styleSheet());
+    TradeStyle::follow(this);
     resize(920, 560);
 
     m_account = new QLabel(this);
@@ -30,7 +32,7 @@ CTradeWindow::CTradeWindow(const QByteArray &frameId, QWidget *parent)
     top->addWidget(m_lock);
 
     m_order = new COrderWidget(QJsonObject{{QStringLiteral("module"), QStringLiteral("order")}}, this);
-    m_order->setFixedWidth(300);
+    m_order->setFixedWidth(280);
     m_asset = new CAssetWidget(QJsonObject{{QStringLiteral("module"), QStringLiteral("asset")}}, this);
     m_positions = new CPositionsWidget(QJsonObject{{QStringLiteral("module"), QStringLiteral("positions")}}, this);
 
@@ -44,7 +46,8 @@ CTradeWindow::CTradeWindow(const QByteArray &frameId, QWidget *parent)
 
     auto *divider = new QFrame(this);
     divider->setFrameShape(QFrame::VLine);
-    divider->setStyleSheet(QStringLiteral("color: #2c313c;"));
+    divider->setFrameShadow(QFrame::Plain);
+    divider->setProperty("role", "divider");
     auto *body = new QHBoxLayout;
     body->setSpacing(10);
     body->addWidget(m_order);
@@ -70,6 +73,31 @@ CTradeWindow::CTradeWindow(const QByteArray &frameId, QWidget *parent)
     connect(m_order, &COrderWidget::orderRefused, m_status, &QLabel::setText);
     updateAccount();
     updateLock(lock->isLocked());
+}
+
+void CTradeWindow::showEvent(QShowEvent *event)
+{
+    // The first time it opens, over the main window whose command opened it.
+    if (!m_placed) {
+        m_placed = true;
+        QWidget *owner = QApplication::activeWindow();
+        placeOver(owner != this ? owner : nullptr);
+    }
+    QWidget::showEvent(event);
+}
+
+void CTradeWindow::placeOver(QWidget *owner)
+{
+    QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    QRect target(QPoint(), frameGeometry().size());
+    target.moveCenter(owner ? owner->frameGeometry().center() : area.center());
+    // Kept whole on the owner's screen where it fits.
+    target.moveLeft(qMax(area.left(), qMin(target.left(), area.right() - target.width() + 1)));
+    target.moveTop(qMax(area.top(), qMin(target.top(), area.bottom() - target.height() + 1)));
+    move(target.topLeft());
 }
 
 void CTradeWindow::updateAccount()

@@ -22,6 +22,12 @@ public:
     CPositionsWidget *positionsWidget() const { return m_positions; }
     CAssetWidget *assetWidget() const { return m_asset; }
 
+    // Centres the window over owner (the primary screen when null), kept on owner's screen.
+    void placeOver(QWidget *owner);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void updateAccount();
     void updateLock(bool locked);
@@ -33,4 +39,5 @@ private:
     COrderWidget *m_order = nullptr;
     CPositionsWidget *m_positions = nullptr;
     CAssetWidget *m_asset = nullptr;
+    bool m_placed = false;
 };

@@ -13,7 +13,7 @@ CUnlockDialog::CUnlockDialog(QWidget *parent)
     : QDialog(parent)
 {
     setWindowTitle(tr("解锁交易"));
-    setStyleSheet(TradeStyle::styleSheet());
+    TradeStyle::follow(this);
     setAttribute(Qt::WA_DeleteOnClose);
 
     auto *prompt = new QLabel(tr("交易已锁定，请输入账号 %1 的交易密码解锁").arg(CTradeService::instance().loggedUser()), this);
@@ -21,7 +21,7 @@ CUnlockDialog::CUnlockDialog(QWidget *parent)
     m_password = new QLineEdit(this);
     m_password->setEchoMode(QLineEdit::Password);
     m_error = new QLabel(this);
-    m_error->setStyleSheet(QStringLiteral("color: #e0483c;"));
+    m_error->setProperty("role", "error");
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(tr("解锁"));
     buttons->button(QDialogButtonBox::Cancel)->setText(tr("取消"));

@@ -96,6 +96,9 @@ public:
     // The font of a key, scaled by the current style; resolved for the device when given.
     QFont GetFont(const QString &key, QPaintDevice *device = nullptr) const;
 
+    // What the current style does to the height of list rows and table lines (1 when none is loaded).
+    double rowScale() const;
+
     // Whether the current skin defines a key (no fallback involved).
     bool hasColor(const QString &key) const;
     bool hasFont(const QString &key) const;

@@ -58,6 +58,7 @@ struct CSkin::Private
 
     const SkinTheme *theme() const { return skin >= 0 && skin < themes.size() ? &themes.at(skin) : nullptr; }
     double fontScale() const { return style >= 0 ? index.styles.at(style).fontScale : 1.0; }
+    double rowScale() const { return style >= 0 ? index.styles.at(style).rowScale : 1.0; }
 
     void reportMissing(const char *kind, const QString &key) const
     {
@@ -507,6 +508,11 @@ QColor CSkin::GetColor(const QString &key) const
     }
     d->reportMissing("colour", key);
     return kFallbackColor;
+}
+
+double CSkin::rowScale() const
+{
+    return d->rowScale();
 }
 
 QFont CSkin::GetFont(const QString &key, QPaintDevice *device) const

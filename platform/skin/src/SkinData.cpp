@@ -129,6 +129,11 @@ bool readIndex(const QString &root, SkinIndex *index, QString *error)
             *error = QStringLiteral("font scale out of range in ") + file;
             return false;
         }
+        style.rowScale = styleObject.value(QStringLiteral("rowScale")).toDouble(1.0);
+        if (!(style.rowScale >= 0.5 && style.rowScale <= 2.0)) {
+            *error = QStringLiteral("row scale out of range in ") + file;
+            return false;
+        }
         result.styles.append(style);
     }
     if (result.skins.isEmpty() || result.styles.isEmpty()) {

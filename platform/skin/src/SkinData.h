@@ -26,6 +26,7 @@ struct StyleEntry
 {
     QString name;
     double fontScale = 1.0;
+    double rowScale = 1.0;
 };
 
 struct SkinIndex

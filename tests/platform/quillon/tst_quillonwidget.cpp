@@ -5,6 +5,7 @@
 
 #include <Quillon/QuillonFunctions.h>
 #include <Quillon/QuillonWidget.h>
+#include <Skin.h>
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -209,6 +210,31 @@ private slots:
         otherAttrs.insert(attr(6001), stock(1, "600519"));
         QVERIFY(other.createPanel(7, 2, otherAttrs));
         QVERIFY(first.grab().toImage() != other.grab().toImage());
+    }
+
+    // The compact style shows visibly more rows of a quote list in the same space.
+    void compactStyleShowsMoreRows()
+    {
+        QuillonSkin::CSkin &skin = QuillonSkin::CSkin::Instance();
+        QVERIFY(skin.Load(TestSupport::programDir() + QStringLiteral("/skin")));
+        // Row bands: colour changes down the left edge, beside the row numbers.
+        auto bands = [](const QString &style) {
+            QuillonSkin::CSkin::Instance().ChangeStyle(style);
+            CQuillonWidget panel;
+            panel.resize(400, 250);
+            panel.createPanel(1, 2, CQuillonWidget::Attributes());
+            const QImage image = panel.grab().toImage();
+            int changes = 0;
+            for (int y = 1; y < image.height(); ++y)
+                changes += image.pixel(3, y) != image.pixel(3, y - 1);
+            return changes;
+        };
+        const QStringList styles = skin.SupportSkinStyles();
+        const int standard = bands(styles.at(0));
+        const int compact = bands(styles.at(1));
+        skin.Cleanup();
+        QVERIFY2(standard >= 6, qPrintable(QString::number(standard)));
+        QVERIFY2(compact * 4 >= standard * 5, qPrintable(QStringLiteral("%1 / %2").arg(compact).arg(standard)));
     }
 };
 

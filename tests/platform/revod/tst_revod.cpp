@@ -5,6 +5,8 @@
 #include "support/TestSupport.h"
 
 #include <OlmTrade/TradeWidget.h>
+#include <Quillon/QuoteSnapshot.h>
+#include <Quillon/SystemConfig.h>
 #include <revod/revod.h>
 
 #include <QApplication>
@@ -16,7 +18,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLibrary>
+#include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMutex>
 #include <QPushButton>
 #include <QSpinBox>
@@ -121,8 +125,8 @@ private slots:
 
     void loginChainAnswersInOrder_data();
     void loginChainAnswersInOrder();
-    void refusedLoginGivesReason_data();
-    void refusedLoginGivesReason();
+    void loginAnswersInTheAccountsMode_data();
+    void loginAnswersInTheAccountsMode();
     void missingAccountsFileRefuses();
     void unregisterInsideCallbackStopsDelivery_data();
     void unregisterInsideCallbackStopsDelivery();
@@ -131,8 +135,11 @@ private slots:
     void connectionInfoListsBothServices();
     void moduleEntryBuildsTradeWidgets_data();
     void moduleEntryBuildsTradeWidgets();
-    void orderFillsPositionsAndAsset();
+    void orderChecks_data();
+    void orderChecks();
+    void positionsFollowTheQuote();
     void tradeWindowIsOnePerFrame();
+    void tradeWindowOpensOverItsMainWindow();
     void lockAndUnlockGoOverTheBus();
     void runtimeEntriesResolveByAbsolutePath();
 
@@ -152,6 +159,7 @@ void TestRevod::initTestCase()
     QFile::setPermissions(accounts, QFile::ReadOwner | QFile::WriteOwner);
     revodSetAccountsFile(accounts.toUtf8().constData());
     revodSetReplyDelay(kDelay);
+    Quillon::CSystemConfig::setSystemConfigDir(TestSupport::programDir() + QStringLiteral("/quillon/system"));
     WT_FUNC_INIT();
 }
 
@@ -226,26 +234,31 @@ void TestRevod::loginChainAnswersInOrder()
         QVERIFY(!text.contains("demo123"));
 }
 
-void TestRevod::refusedLoginGivesReason_data()
+void TestRevod::loginAnswersInTheAccountsMode_data()
 {
     QTest::addColumn<QByteArray>("user");
     QTest::addColumn<QByteArray>("password");
     QTest::addColumn<bool>("real");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("wrong password") << QByteArray("demo") << QByteArray("demo124") << true << false;
-    QTest::newRow("unknown user") << QByteArray("nobody") << QByteArray("demo123") << true << false;
-    QTest::newRow("empty password") << QByteArray("demo") << QByteArray() << true << false;
-    QTest::newRow("real account, simulated mode") << QByteArray("demo") << QByteArray("demo123") << false << false;
-    QTest::newRow("simulated account, real mode") << QByteArray("sim") << QByteArray("sim123") << true << false;
-    QTest::newRow("simulated account, simulated mode") << QByteArray("sim") << QByteArray("sim123") << false << true;
+    // The mode the account trades in: the reply's "trade_type", 1 simulated, 2 real.
+    QTest::addColumn<int>("tradeType");
+    QTest::newRow("wrong password") << QByteArray("demo") << QByteArray("demo124") << true << false << 0;
+    QTest::newRow("unknown user") << QByteArray("nobody") << QByteArray("demo123") << true << false << 0;
+    QTest::newRow("empty password") << QByteArray("demo") << QByteArray() << true << false << 0;
+    // Each account logs in in its own mode, whichever mode was switched to.
+    QTest::newRow("real account, real mode") << QByteArray("demo") << QByteArray("demo123") << true << true << 2;
+    QTest::newRow("real account, simulated mode") << QByteArray("demo") << QByteArray("demo123") << false << true << 2;
+    QTest::newRow("simulated account, real mode") << QByteArray("sim") << QByteArray("sim123") << true << true << 1;
+    QTest::newRow("simulated account, simulated mode") << QByteArray("sim") << QByteArray("sim123") << false << true << 1;
 }
 
-void TestRevod::refusedLoginGivesReason()
+void TestRevod::loginAnswersInTheAccountsMode()
 {
     QFETCH(QByteArray, user);
     QFETCH(QByteArray, password);
     QFETCH(bool, real);
     QFETCH(bool, accepted);
+    QFETCH(int, tradeType);
     Recorder r;
     Registration registration(&r);
     WT_FUNC_REAL_SIM_SWITCH(real ? 1 : 0, 2);
@@ -257,8 +270,13 @@ void TestRevod::refusedLoginGivesReason()
     QCOMPARE(reply.value(QStringLiteral("process_type")).toInt(), 1);
     QCOMPARE(reply.value(QStringLiteral("login_status")).toInt() == 0, accepted);
     QCOMPARE(WT_FUNC_ISLOGIN(), accepted);
+    QCOMPARE(reply.value(QStringLiteral("trade_type")).toInt(), tradeType);
     if (!accepted)
         QVERIFY(!reply.value(QStringLiteral("describe")).toString().isEmpty());
+    else
+        // The library now trades in the account's mode: its connections say so.
+        QCOMPARE(QJsonDocument::fromJson(WT_FUNC_CONNECTION_INFO()).array().first().toObject()
+                     .value(QStringLiteral("trade_type")).toInt(), tradeType);
     if (!password.isEmpty())
         QVERIFY(!r.texts.at(0).contains(password));
 }
@@ -408,35 +426,150 @@ void TestRevod::moduleEntryBuildsTradeWidgets()
     QVERIFY(!trade->preEvent(nullptr));
 }
 
-void TestRevod::orderFillsPositionsAndAsset()
+namespace {
+
+// The order form of a trade panel, driven the way a user fills it in.
+struct OrderForm
+{
+    QScopedPointer<QWidget> widget{WT_FUNC_MODULE(QJsonObject{{"module", "order"}, {"bs", 0}})};
+    OlmTrade::CTradeWidget *trade() const { return qobject_cast<OlmTrade::CTradeWidget *>(widget.data()); }
+    template <class T>
+    T *field(const char *name) const { return widget->findChild<T *>(QLatin1String(name)); }
+    QString place(bool buy, int market, const QString &code, double price, int quantity)
+    {
+        trade()->setParam(QJsonObject{{"bs", buy ? 0 : 1}});
+        trade()->setStock(QJsonObject{{"setcode", market}, {"code", code}});
+        field<QLineEdit>("code")->setText(code);
+        field<QDoubleSpinBox>("price")->setValue(price);
+        field<QSpinBox>("quantity")->setValue(quantity);
+        widget->findChild<QPushButton *>(buy ? QStringLiteral("submitBuy") : QStringLiteral("submitSell"))->click();
+        return field<QLabel>("status")->text();
+    }
+};
+
+qint64 heldIn(const QTableWidget *table, const QString &code)
+{
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (table->item(row, 0)->text() == code)
+            return table->item(row, 2)->text().toLongLong();
+    }
+    return 0;
+}
+
+} // namespace
+
+void TestRevod::orderChecks_data()
+{
+    QTest::addColumn<bool>("buy");
+    QTest::addColumn<int>("market");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("priceAt"); // "last", "up" or "down" of the quote, or "zero"
+    QTest::addColumn<int>("steps");       // price steps added to it
+    QTest::addColumn<int>("quantity");
+    QTest::addColumn<QString>("refusal"); // part of the reason, empty when the order fills
+
+    // Each row starts from 300 shares of 600000 bought at the last price.
+    QTest::newRow("buy at the last price") << true << 1 << "600000" << "last" << 0 << 200 << "";
+    QTest::newRow("buy at limit-up") << true << 1 << "600000" << "up" << 0 << 100 << "";
+    QTest::newRow("buy above limit-up") << true << 1 << "600000" << "up" << 1 << 100 << "高于涨停价";
+    QTest::newRow("sell above limit-up") << false << 1 << "600000" << "up" << 1 << 100 << "高于涨停价";
+    QTest::newRow("sell at limit-down") << false << 1 << "600000" << "down" << 0 << 100 << "";
+    QTest::newRow("sell below limit-down") << false << 1 << "600000" << "down" << -1 << 100 << "低于跌停价";
+    QTest::newRow("buy below limit-down") << true << 1 << "600000" << "down" << -1 << 100 << "低于跌停价";
+    QTest::newRow("unknown code") << true << 1 << "600999" << "zero" << 0 << 100 << "证券代码 600999 不存在";
+    QTest::newRow("code of the other market") << true << 0 << "600000" << "zero" << 0 << 100 << "不存在";
+    QTest::newRow("index") << true << 1 << "000001" << "last" << 0 << 100 << "是指数，不能交易";
+    QTest::newRow("odd lot") << true << 1 << "600000" << "last" << 0 << 150 << "100股的整数倍";
+    QTest::newRow("no quantity") << true << 1 << "600000" << "last" << 0 << 0 << "100股的整数倍";
+    QTest::newRow("odd lot sell") << false << 1 << "600000" << "last" << 0 << 50 << "100股的整数倍";
+    QTest::newRow("sell more than held") << false << 1 << "600000" << "last" << 0 << 400 << "可卖数量不足";
+    QTest::newRow("sell what is held") << false << 1 << "600000" << "last" << 0 << 300 << "";
+    QTest::newRow("sell what is not held") << false << 0 << "000001" << "last" << 0 << 100 << "可卖数量不足";
+    QTest::newRow("more than the cash") << true << 1 << "600519" << "last" << 0 << 100000 << "可用资金不足";
+}
+
+void TestRevod::orderChecks()
+{
+    QFETCH(bool, buy);
+    QFETCH(int, market);
+    QFETCH(QString, code);
+    QFETCH(QString, priceAt);
+    QFETCH(int, steps);
+    QFETCH(int, quantity);
+    QFETCH(QString, refusal);
+
+    login("sim", "sim123", false);
+    Quillon::QuoteSnapshot base;
+    QVERIFY(Quillon::GetQuoteSnapshot(1, "600000", base));
+    Quillon::QuoteSnapshot quote;
+    Quillon::GetQuoteSnapshot(market, code, quote);
+    double price = priceAt == "up" ? quote.limitUp : priceAt == "down" ? quote.limitDown
+                 : priceAt == "last" ? quote.last : 10.0;
+    price += steps * quote.priceStep;
+
+    OrderForm form;
+    QScopedPointer<QWidget> positions(WT_FUNC_MODULE(QJsonObject{{"module", "positions"}}));
+    auto *table = positions->findChild<QTableWidget *>();
+    QCOMPARE(form.place(true, 1, "600000", base.last, 300), QStringLiteral("委托已成交"));
+    const qint64 before = heldIn(table, code);
+
+    const QString status = form.place(buy, market, code, price, quantity);
+    const qint64 after = heldIn(table, code);
+    if (refusal.isEmpty()) {
+        QCOMPARE(status, QStringLiteral("委托已成交"));
+        QCOMPARE(after, before + (buy ? quantity : -quantity));
+    } else {
+        QVERIFY2(status.contains(refusal), qPrintable(status));
+        QCOMPARE(after, before);
+    }
+
+    // Back to an empty account for the next row.
+    const qint64 held = heldIn(table, "600000");
+    if (held > 0)
+        QCOMPARE(form.place(false, 1, "600000", base.last, int(held)), QStringLiteral("委托已成交"));
+    QCOMPARE(table->rowCount(), 0);
+}
+
+void TestRevod::positionsFollowTheQuote()
 {
     login("sim", "sim123", false);
-    QScopedPointer<QWidget> order(WT_FUNC_MODULE(QJsonObject{{"module", "order"}, {"bs", 0}}));
-    QScopedPointer<QWidget> positions(WT_FUNC_MODULE(QJsonObject{{"module", "positions"}}));
-    auto *trade = qobject_cast<OlmTrade::CTradeWidget *>(order.data());
-    QVERIFY(trade);
-    trade->setStock(QJsonObject{{"setcode", 1}, {"code", "600000"}, {"name", "浦发银行"}});
-    order->findChild<QDoubleSpinBox *>()->setValue(10.5);
-    order->findChild<QSpinBox *>()->setValue(300);
-    QPushButton *submit = order->findChild<QPushButton *>(QStringLiteral("submitBuy"));
-    QVERIFY(submit);
-    submit->click();
+    Quillon::QuoteSnapshot quote;
+    QVERIFY(Quillon::GetQuoteSnapshot(0, "000001", quote));
+    QVERIFY(!quote.name.isEmpty());
+    QVERIFY(quote.limitDown < quote.last && quote.last < quote.limitUp);
 
+    // Choosing a stock fills its name, last price and price range from the quote.
+    OrderForm form;
+    form.trade()->setStock(QJsonObject{{"setcode", 0}, {"code", "000001"}});
+    QCOMPARE(form.field<QLineEdit>("name")->text(), quote.name);
+    QVERIFY(form.field<QLineEdit>("name")->isReadOnly());
+    QCOMPARE(form.field<QDoubleSpinBox>("price")->value(), quote.last);
+    QCOMPARE(form.field<QLabel>("range")->text(),
+             QString::number(quote.limitDown, 'f', 2) + " - " + QString::number(quote.limitUp, 'f', 2));
+
+    // Bought at limit-down, valued at the last price: a floating profit, not the cost.
+    QCOMPARE(form.place(true, 0, "000001", quote.limitDown, 500), QStringLiteral("委托已成交"));
+    QScopedPointer<QWidget> positions(WT_FUNC_MODULE(QJsonObject{{"module", "positions"}}));
     auto *table = positions->findChild<QTableWidget *>();
     QCOMPARE(table->rowCount(), 1);
-    QCOMPARE(table->item(0, 0)->text(), QStringLiteral("600000"));
-    QCOMPARE(table->item(0, 2)->text(), QStringLiteral("300"));
+    QCOMPARE(table->item(0, 1)->text(), quote.name);
+    QCOMPARE(table->item(0, 3)->text().toDouble(), quote.limitDown);
+    QCOMPARE(table->item(0, 4)->text().toDouble(), quote.last);
+    const double profit = 500 * (quote.last - quote.limitDown);
+    QVERIFY(profit > 0);
+    QCOMPARE(table->item(0, 6)->text(), QLocale(QLocale::Chinese, QLocale::China).toString(profit, 'f', 2));
+    QScopedPointer<QWidget> asset(WT_FUNC_MODULE(QJsonObject{{"module", "asset"}}));
+    QStringList figures;
+    for (const QLabel *label : asset->findChildren<QLabel *>())
+        figures << label->text();
+    QVERIFY2(figures.contains(table->item(0, 6)->text()), qPrintable(figures.join(", ")));
 
-    // Selling more than held is refused and changes nothing; the direction comes from "bs".
-    QSignalSpy title(order.data(), &QWidget::windowTitleChanged);
-    trade->setParam(QJsonObject{{"bs", 1}});
+    // The direction comes from "bs" and names the form.
+    QSignalSpy title(form.widget.data(), &QWidget::windowTitleChanged);
+    form.trade()->setParam(QJsonObject{{"bs", 1}});
     QCOMPARE(title.count(), 1);
-    QCOMPARE(trade->configure().value(QStringLiteral("bs")).toInt(), 1);
-    order->findChild<QSpinBox *>()->setValue(400);
-    order->findChild<QPushButton *>(QStringLiteral("submitSell"))->click();
-    QCOMPARE(table->item(0, 2)->text(), QStringLiteral("300"));
-    order->findChild<QSpinBox *>()->setValue(300);
-    order->findChild<QPushButton *>(QStringLiteral("submitSell"))->click();
+    QCOMPARE(form.trade()->configure().value(QStringLiteral("bs")).toInt(), 1);
+    QCOMPARE(form.place(false, 0, "000001", quote.last, 500), QStringLiteral("委托已成交"));
     QCOMPARE(table->rowCount(), 0);
 }
 
@@ -455,6 +588,29 @@ void TestRevod::tradeWindowIsOnePerFrame()
     QCOMPARE(WT_FUNC_MAINWND("frame-a"), nullptr);
     QVERIFY(WT_FUNC_OPEN("frame-a", false) != nullptr);
     delete WT_FUNC_MAINWND("frame-a");
+}
+
+void TestRevod::tradeWindowOpensOverItsMainWindow()
+{
+    // The main window whose command opens the trade window is the active one.
+    QWidget main;
+    main.setGeometry(50, 100, 700, 450);
+    main.show();
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    QScopedPointer<QWidget> trade(WT_FUNC_OPEN("frame-over", false));
+    trade->resize(trade->minimumSizeHint()); // small enough for the test screen
+    trade->show();
+    QVERIFY(QTest::qWaitForWindowExposed(trade.data()));
+    QVERIFY(trade->pos() != QPoint(0, 0));
+    const QPoint offset = trade->frameGeometry().center() - main.frameGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2 %3x%4").arg(offset.x()).arg(offset.y()).arg(trade->width()).arg(trade->height())));
+
+    // Shown again, it stays where the user left it.
+    trade->hide();
+    trade->move(20, 30);
+    trade->show();
+    QCOMPARE(trade->pos(), QPoint(20, 30));
 }
 
 void TestRevod::lockAndUnlockGoOverTheBus()
