@@ -398,7 +398,7 @@ void CLoginDlg::followAccountMode(int tradeType)
     m_current.simulated = !real;
     // The other account must belong to the mode just left: the saved current account when
     // it does, otherwise none.
-    const Quillon::QuoteUserInfo saved = CHostGlobal::instance().systemConfig().getCurrentUser();
+    const Quillon::QuoteUserInfo saved = CHostContext::instance().systemConfig().getCurrentUser();
     if (saved.simulated == real && saved.user != m_current.user)
         m_other = saved;
     else

@@ -2,7 +2,7 @@
 // lupdate runs over Host/ into a temporary catalogue, and every text it finds must have a
 // finished English translation, and an entry in the Chinese catalogues.
 
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,4 +1,4 @@
-<?xml version="1.0" encoding="utf-8"?>
+<?xml version='1.0' encoding='utf-8'?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="zh_CN">
 <context>
@@ -25,46 +25,6 @@
     <message>
         <source>%1[副屏]</source>
         <translation>%1[Secondary screen]</translation>
-    </message>
-    <message>
-        <source>JSON FILES(*.json)</source>
-        <translation>JSON files (*.json)</translation>
-    </message>
-    <message>
-        <source>确认永久删除模板 %1 吗？</source>
-        <translation>Delete template %1 permanently?</translation>
-    </message>
-    <message>
-        <source>模板 %1 已存在，确定要覆盖吗？</source>
-        <translation>Template %1 already exists. Overwrite it?</translation>
-    </message>
-    <message>
-        <source>编辑</source>
-        <translation>Edit</translation>
-    </message>
-    <message>
-        <source>输入新的模板名称</source>
-        <translation>Enter a new template name</translation>
-    </message>
-    <message>
-        <source>模板名不允许为空！</source>
-        <translation>The template name must not be empty!</translation>
-    </message>
-    <message>
-        <source>模板</source>
-        <translation>Template</translation>
-    </message>
-    <message>
-        <source>模板名称不允许包含特殊字符！</source>
-        <translation>The template name must not contain special characters!</translation>
-    </message>
-    <message>
-        <source>模板名长度不正确，请限制在1-10个字符！</source>
-        <translation>Invalid template name length: use 1 to 10 characters!</translation>
-    </message>
-    <message>
-        <source>导出模板失败：%1</source>
-        <translation>Exporting the template failed: %1</translation>
     </message>
 </context>
 <context>
@@ -281,7 +241,7 @@
     </message>
     <message>
         <source>不保存</source>
-        <translation>Don&apos;t save</translation>
+        <translation>Don't save</translation>
     </message>
     <message>
         <source>保存</source>
@@ -426,6 +386,49 @@
     <message>
         <source>请输入名称/代码</source>
         <translation>Enter a name or code</translation>
+    </message>
+</context>
+<context>
+    <name>CViewTemplateStore</name>
+    <message>
+        <source>确认永久删除模板 %1 吗？</source>
+        <translation>Delete template %1 permanently?</translation>
+    </message>
+    <message>
+        <source>模板 %1 已存在，确定要覆盖吗？</source>
+        <translation>Template %1 already exists. Overwrite it?</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>输入新的模板名称</source>
+        <translation>Enter a new template name</translation>
+    </message>
+    <message>
+        <source>模板</source>
+        <translation>Template</translation>
+    </message>
+    <message>
+        <source>模板名不允许为空！</source>
+        <translation>The template name must not be empty!</translation>
+    </message>
+    <message>
+        <source>模板名称不允许包含特殊字符！</source>
+        <translation>The template name must not contain special characters!</translation>
+    </message>
+    <message>
+        <source>模板名长度不正确，请限制在1-10个字符！</source>
+        <translation>Invalid template name length: use 1 to 10 characters!</translation>
+    </message>
+    <message>
+        <source>JSON FILES(*.json)</source>
+        <translation>JSON files (*.json)</translation>
+    </message>
+    <message>
+        <source>导出模板失败：%1</source>
+        <translation>Exporting the template failed: %1</translation>
     </message>
 </context>
 <context>

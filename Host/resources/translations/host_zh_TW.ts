@@ -26,46 +26,6 @@
         <source>%1[副屏]</source>
         <translation>%1[副螢幕]</translation>
     </message>
-    <message>
-        <source>JSON FILES(*.json)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>确认永久删除模板 %1 吗？</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>模板 %1 已存在，确定要覆盖吗？</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>编辑</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>输入新的模板名称</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>模板名不允许为空！</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>模板</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>模板名称不允许包含特殊字符！</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>模板名长度不正确，请限制在1-10个字符！</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>导出模板失败：%1</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>CInitializeDlg</name>
@@ -425,6 +385,49 @@
     <name>CToolBoxLayoutDlg</name>
     <message>
         <source>请输入名称/代码</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CViewTemplateStore</name>
+    <message>
+        <source>确认永久删除模板 %1 吗？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>模板 %1 已存在，确定要覆盖吗？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输入新的模板名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>模板</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>模板名不允许为空！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>模板名称不允许包含特殊字符！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>模板名长度不正确，请限制在1-10个字符！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>JSON FILES(*.json)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出模板失败：%1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

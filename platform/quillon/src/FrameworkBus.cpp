@@ -1,6 +1,5 @@
 #include "FrameworkBus.h"
 
-#ifdef QUILLON_WITH_BUS
 #include "ConfigStore.h"
 #include "SimulatedQuotes.h"
 
@@ -118,4 +117,3 @@ void CFrameworkBus::onMessage(const QByteArray &topic, const QByteArray &payload
 
 } // namespace Quillon
 
-#endif // QUILLON_WITH_BUS

@@ -97,10 +97,8 @@ bool CQuillonConnection::Initialize(InitializeCallback callback)
     }
     store.settings();
     store.userDir();
-#ifdef QUILLON_WITH_BUS
     if (!m_bus)
         m_bus = new CFrameworkBus(this);
-#endif
     m_initialized = true;
     m_error.clear();
     return true;

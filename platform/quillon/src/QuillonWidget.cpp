@@ -14,10 +14,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 
-#if __has_include(<EndPoint.h>)
 #include <EndPoint.h>
-#define QUILLON_HAS_BUS 1
-#endif
 
 namespace Quillon {
 
@@ -192,7 +189,6 @@ void CQuillonWidget::openStock(const tagCodeWithName &stock)
 {
     if (!m_notifyStock)
         return;
-#ifdef QUILLON_HAS_BUS
     // The main window of this panel opens the chart of the stock.
     static LocalCommunication::EndPoint *bus = [] {
         auto *endpoint = new LocalCommunication::EndPoint(QCoreApplication::instance());
@@ -205,9 +201,6 @@ void CQuillonWidget::openStock(const tagCodeWithName &stock)
                                   {QStringLiteral("code"), QString::fromLatin1(stock.code)}};
         bus->sendMessage(m_screenGroup, QByteArrayLiteral("Quillon"), QJsonDocument(message).toJson(QJsonDocument::Compact));
     }
-#else
-    Q_UNUSED(stock)
-#endif
 }
 
 tagCodeWithName CQuillonWidget::shownStock() const

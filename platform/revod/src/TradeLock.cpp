@@ -6,13 +6,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#ifdef REVOD_WITH_BUS
 #include <EndPoint.h>
-#endif
 
 namespace {
 
-#ifdef REVOD_WITH_BUS
 QByteArray command(const char *cmd)
 {
     return QJsonDocument(QJsonObject{{QStringLiteral("cmd"), QString::fromLatin1(cmd)}}).toJson(QJsonDocument::Compact);
@@ -20,7 +17,6 @@ QByteArray command(const char *cmd)
 
 // The main frame takes module commands on its own channel under this topic.
 const QByteArray kFrameTopic = QByteArrayLiteral("Quillon");
-#endif
 const QByteArray kTradeTopic = QByteArrayLiteral("Trade");
 
 } // namespace
@@ -36,13 +32,11 @@ CTradeLock *CTradeLock::instance()
 CTradeLock::CTradeLock(QObject *parent)
     : QObject(parent)
 {
-#ifdef REVOD_WITH_BUS
     m_bus = new LocalCommunication::EndPoint(this);
     m_bus->connect(QCoreApplication::applicationDirPath());
     QObject::connect(m_bus, &LocalCommunication::EndPoint::messageReceived, this, &CTradeLock::onMessage);
     // Pages inside floating toolbox dialogs use this screen group.
     watch(QByteArrayLiteral("toolBoxGroup"));
-#endif
 }
 
 bool CTradeLock::available() const
@@ -52,19 +46,14 @@ bool CTradeLock::available() const
 
 void CTradeLock::watch(const QByteArray &group)
 {
-#ifdef REVOD_WITH_BUS
     if (group.isEmpty() || m_watched.contains(group))
         return;
     m_watched.insert(group);
     m_bus->subscribe(group, kTradeTopic);
-#else
-    Q_UNUSED(group)
-#endif
 }
 
 bool CTradeLock::lock(const QByteArray &frameId)
 {
-#ifdef REVOD_WITH_BUS
     if (m_locked || frameId.isEmpty())
         return false;
     watch(frameId);
@@ -74,24 +63,16 @@ bool CTradeLock::lock(const QByteArray &frameId)
     m_locked = true;
     emit lockedChanged(true);
     return true;
-#else
-    Q_UNUSED(frameId)
-    return false;
-#endif
 }
 
 bool CTradeLock::unlock()
 {
-#ifdef REVOD_WITH_BUS
     if (!m_locked)
         return false;
     m_bus->sendMessage(m_lockFrame, kFrameTopic, command("MainUnLocked"));
     m_locked = false;
     emit lockedChanged(false);
     return true;
-#else
-    return false;
-#endif
 }
 
 void CTradeLock::onMessage(const QByteArray &topic, const QByteArray &payload, const QByteArray &)

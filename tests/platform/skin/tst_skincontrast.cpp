@@ -2,7 +2,7 @@
 // contrast of at least 4.5:1 against each background key it is painted on, in every skin;
 // and the compact style really is compact.
 
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include <Skin.h>
 
