@@ -9,6 +9,7 @@
 #include "core/WindowHelper.h"
 #include "frame/MainFrameClient.h"
 #include "frame/NavigationBar.h"
+#include "frame/UploadLogDlg.h"
 #include "pages/LayoutEditView.h"
 #include "pages/LayoutEditWidget.h"
 #include "panels/PanelEditor.h"
@@ -1233,4 +1234,10 @@ QByteArray CMainFrame::onOpenDialogService(const QByteArray &, const QByteArray 
 {
     warnNotBuilt(Q_FUNC_INFO);
     return QByteArray();
+}
+
+void CMainFrame::showUploadLogDialog()
+{
+    auto *dialog = new UploadLogDlg(nullptr);
+    dialog->show();
 }

@@ -110,6 +110,8 @@ public:
     // Dialogs of the help menu.
     void showAboutDialog();
     void showUpgradeNotes();
+    // The log upload dialog, without parent; it deletes itself when closed.
+    void showUploadLogDialog();
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
