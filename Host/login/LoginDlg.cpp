@@ -3,6 +3,7 @@
 #include "core/HostContext.h"
 #include "core/HostResources.h"
 #include "core/JsonConvert.h"
+#include "login/RegisterUI.h"
 #include "widgets/MessageBox.h"
 
 #include <QAbstractItemView>
@@ -131,6 +132,8 @@ void CLoginDlg::initFromConfig()
     connect(m_ui.close, &QPushButton::clicked, this, &CLoginDlg::onCloseClicked);
     connect(m_ui.change_btn, &QPushButton::clicked, this, &CLoginDlg::onChangeLoginPage);
     connect(m_ui.set_btn, &QPushButton::clicked, this, &CLoginDlg::onSettingsClicked);
+    connect(m_ui.register_btn, &QPushButton::clicked, this, [this] { showRegisterPage(RegisterModeSignUp); });
+    connect(m_ui.forgetPassword_btn, &QPushButton::clicked, this, [this] { showRegisterPage(RegisterModeReset); });
     connect(m_ui.pushButton_Real, &QPushButton::clicked, this, &CLoginDlg::onRealSelected);
     connect(m_ui.pushButton_Sim, &QPushButton::clicked, this, &CLoginDlg::onSimSelected);
     connect(m_ui.editUsername, &QLineEdit::textChanged, this, &CLoginDlg::onUserNameEdited);
@@ -145,6 +148,18 @@ void CLoginDlg::initFromConfig()
         m_ui.buttonAutoLogin->setChecked(true);
         onLoginClicked();
     }
+}
+
+void CLoginDlg::showRegisterPage(int mode)
+{
+    if (m_register) {
+        m_register->deleteLater();
+        m_register = nullptr;
+    }
+    m_register = new RegisterUI(mode, this);
+    // Covers the dialog exactly.
+    m_register->setGeometry(geometry());
+    m_register->exec();
 }
 
 QString CLoginDlg::backgroundImage() const

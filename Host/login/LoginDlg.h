@@ -19,6 +19,7 @@ class QButtonGroup;
 class QJsonObject;
 class QLineEdit;
 class QThread;
+class RegisterUI;
 
 class CLoginDlg : public CMovableUI<QDialog>
 {
@@ -42,6 +43,9 @@ public:
     void onInitializeProgress(const QString &text, int total, int done);
     void onQuoteReady();
     void setStatusText(const QString &text);
+    // The sign-up (0) or password-reset (1) window over the dialog, run modally.
+    void showRegisterPage(int mode);
+    RegisterUI *registerPage() const { return m_register; }
 
     Step step() const { return m_step; }
     quint32 generation() const { return m_generation.load(); }
@@ -93,6 +97,7 @@ private:
     Quillon::CQuillonConnection *m_connection;
     Quillon::QuoteUserInfo m_current;
     Quillon::QuoteUserInfo m_other;
+    RegisterUI *m_register = nullptr;
     bool m_realMode = true;
     bool m_tradeLinkUp = true;
     bool m_pushLinkUp = true;
