@@ -3,9 +3,10 @@
 
 Runs lupdate over Host/ into the three catalogues (obsolete entries dropped), then, in the
 en_US catalogue, fills each unfinished entry whose source text already has a finished English
-translation in another context. Prints the entries that are still unfinished: those need a
+translation in another context or in the JSON files named on the command line. Prints the entries that are still unfinished: those need a
 translator.
 """
+import json
 import os
 import subprocess
 import sys
@@ -63,6 +64,10 @@ def fill_english(known):
 
 if __name__ == "__main__":
     known = finished_english()
+    # Optional: a JSON object of source text -> English for texts new to the catalogue.
+    for extra in sys.argv[1:]:
+        with open(extra, encoding="utf-8") as f:
+            known.update(json.load(f))
     run_lupdate()
     missing = fill_english(known)
     for entry in missing:

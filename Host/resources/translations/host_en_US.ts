@@ -340,6 +340,13 @@
     </message>
 </context>
 <context>
+    <name>CNavWidget</name>
+    <message>
+        <source>常用菜单</source>
+        <translation>Common menus</translation>
+    </message>
+</context>
+<context>
     <name>CPanelCaptionBar</name>
     <message>
         <source>说明</source>
@@ -379,6 +386,84 @@
     <message>
         <source>PushButton</source>
         <translation>Button</translation>
+    </message>
+</context>
+<context>
+    <name>CRecentlyMenuDlg</name>
+    <message>
+        <source>常用菜单设置</source>
+        <translation>Common menu settings</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>恢复默认</source>
+        <translation>Restore defaults</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>CRegisterDlg</name>
+    <message>
+        <source>修改密码</source>
+        <translation>Change password</translation>
+    </message>
+    <message>
+        <source>旧密码</source>
+        <translation>Old password</translation>
+    </message>
+    <message>
+        <source>请输入旧密码</source>
+        <translation>Enter the old password</translation>
+    </message>
+    <message>
+        <source>新密码</source>
+        <translation>New password</translation>
+    </message>
+    <message>
+        <source>请输入新密码</source>
+        <translation>Enter the new password</translation>
+    </message>
+    <message>
+        <source>确认密码</source>
+        <translation>Confirm password</translation>
+    </message>
+    <message>
+        <source>请再次输入新密码</source>
+        <translation>Enter the new password again</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>密码长度须在6~20位</source>
+        <translation>The password must be 6 to 20 characters long</translation>
+    </message>
+    <message>
+        <source>输入新密码2次不一致</source>
+        <translation>The two new passwords differ</translation>
+    </message>
+    <message>
+        <source>新密码不可与旧密码相同</source>
+        <translation>The new password must differ from the old one</translation>
+    </message>
+    <message>
+        <source>修改密码成功</source>
+        <translation>Password changed</translation>
     </message>
 </context>
 <context>
@@ -429,6 +514,59 @@
     <message>
         <source>导出模板失败：%1</source>
         <translation>Exporting the template failed: %1</translation>
+    </message>
+</context>
+<context>
+    <name>CallCenterDlg</name>
+    <message>
+        <source>客服中心</source>
+        <translation>Customer service</translation>
+    </message>
+    <message>
+        <source>客服QQ:</source>
+        <translation>Service QQ:</translation>
+    </message>
+    <message>
+        <source>客服电话:</source>
+        <translation>Service phone:</translation>
+    </message>
+</context>
+<context>
+    <name>CloseMessageBox</name>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>你确定退出本系统？</source>
+        <translation>Do you really want to exit?</translation>
+    </message>
+    <message>
+        <source>切换账号</source>
+        <translation>Switch account</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>HQStatusTipDlg</name>
+    <message>
+        <source>HQStatusTipDlg</source>
+        <translation>Quote status</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>行情已连接</source>
+        <translation>Quotes connected</translation>
+    </message>
+    <message>
+        <source>行情已断开</source>
+        <translation>Quotes disconnected</translation>
     </message>
 </context>
 <context>
@@ -514,6 +652,101 @@
     </message>
 </context>
 <context>
+    <name>RegisterUI</name>
+    <message>
+        <source>RegisterUI</source>
+        <translation>Sign up</translation>
+    </message>
+    <message>
+        <source>手机号</source>
+        <translation>Mobile number</translation>
+    </message>
+    <message>
+        <source>验证码</source>
+        <translation>Verification code</translation>
+    </message>
+    <message>
+        <source>获取验证码</source>
+        <translation>Get code</translation>
+    </message>
+    <message>
+        <source>创建密码(请输入8-20位密码)</source>
+        <translation>Create a password (8-20 characters)</translation>
+    </message>
+    <message>
+        <source>确认密码(请确认登录密码)</source>
+        <translation>Confirm the password</translation>
+    </message>
+    <message>
+        <source>注册</source>
+        <translation>Sign up</translation>
+    </message>
+    <message>
+        <source>《%1用户服务协议》</source>
+        <translation>%1 User Service Agreement</translation>
+    </message>
+    <message>
+        <source>输入新密码</source>
+        <translation>Enter a new password</translation>
+    </message>
+    <message>
+        <source>修改密码</source>
+        <translation>Change password</translation>
+    </message>
+    <message>
+        <source>同意以下协议并注册</source>
+        <translation>Agree to the agreement below and sign up</translation>
+    </message>
+    <message>
+        <source>请输入手机号</source>
+        <translation>Enter your phone number</translation>
+    </message>
+    <message>
+        <source>手机号错误，请输入正确的手机号</source>
+        <translation>Wrong phone number, enter a valid one</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>验证码获取错误！</source>
+        <translation>Could not get the verification code!</translation>
+    </message>
+    <message>
+        <source>请输入验证码</source>
+        <translation>Enter the verification code</translation>
+    </message>
+    <message>
+        <source>验证码错误！</source>
+        <translation>Wrong verification code!</translation>
+    </message>
+    <message>
+        <source>请输入密码</source>
+        <translation>Please enter the password</translation>
+    </message>
+    <message>
+        <source>密码长度须在8~20位</source>
+        <translation>The password must be 8 to 20 characters long</translation>
+    </message>
+    <message>
+        <source>请输入确认密码</source>
+        <translation>Confirm the password</translation>
+    </message>
+    <message>
+        <source>密码与确认密码不一致！</source>
+        <translation>The passwords differ!</translation>
+    </message>
+    <message>
+        <source>密码修改成功</source>
+        <translation>Password changed</translation>
+    </message>
+    <message>
+        <source>注册成功</source>
+        <translation>Signed up</translation>
+    </message>
+</context>
+<context>
     <name>SaveDialog</name>
     <message>
         <source>SaveDialog</source>
@@ -530,6 +763,61 @@
     <message>
         <source>前往设置</source>
         <translation>Go to settings</translation>
+    </message>
+</context>
+<context>
+    <name>UploadLogDlg</name>
+    <message>
+        <source>交易日志</source>
+        <translation>Trade log</translation>
+    </message>
+    <message>
+        <source>综合日志</source>
+        <translation>General log</translation>
+    </message>
+    <message>
+        <source>崩溃日志</source>
+        <translation>Crash log</translation>
+    </message>
+    <message>
+        <source>UploadLogDlg</source>
+        <translation>Upload logs</translation>
+    </message>
+    <message>
+        <source>日志日期：</source>
+        <translation>Log date:</translation>
+    </message>
+    <message>
+        <source>日志类型：</source>
+        <translation>Log type:</translation>
+    </message>
+    <message>
+        <source>(备注：建议上传出问题那天的日志)</source>
+        <translation>(Tip: upload the log of the day the problem happened)</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>选择dump文件</source>
+        <translation>Choose a dump file</translation>
+    </message>
+    <message>
+        <source>File (*.dmp *.dump)</source>
+        <translation>Files (*.dmp *.dump)</translation>
+    </message>
+    <message>
+        <source>上传日志失败!</source>
+        <translation>Log upload failed!</translation>
+    </message>
+    <message>
+        <source>上传日志成功</source>
+        <translation>Log uploaded</translation>
     </message>
 </context>
 <context>

@@ -340,6 +340,13 @@
     </message>
 </context>
 <context>
+    <name>CNavWidget</name>
+    <message>
+        <source>常用菜单</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CPanelCaptionBar</name>
     <message>
         <source>说明</source>
@@ -378,6 +385,84 @@
     </message>
     <message>
         <source>PushButton</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CRecentlyMenuDlg</name>
+    <message>
+        <source>常用菜单设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>恢复默认</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished">取消</translation>
+    </message>
+</context>
+<context>
+    <name>CRegisterDlg</name>
+    <message>
+        <source>修改密码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>旧密码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请输入旧密码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新密码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请输入新密码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确认密码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请再次输入新密码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished">取消</translation>
+    </message>
+    <message>
+        <source>密码长度须在6~20位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输入新密码2次不一致</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新密码不可与旧密码相同</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修改密码成功</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -428,6 +513,59 @@
     </message>
     <message>
         <source>导出模板失败：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CallCenterDlg</name>
+    <message>
+        <source>客服中心</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>客服QQ:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>客服电话:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CloseMessageBox</name>
+    <message>
+        <source>退出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>你确定退出本系统？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>切换账号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished">取消</translation>
+    </message>
+</context>
+<context>
+    <name>HQStatusTipDlg</name>
+    <message>
+        <source>HQStatusTipDlg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>行情已连接</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>行情已断开</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -514,6 +652,101 @@
     </message>
 </context>
 <context>
+    <name>RegisterUI</name>
+    <message>
+        <source>RegisterUI</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>手机号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>验证码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>获取验证码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>创建密码(请输入8-20位密码)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确认密码(请确认登录密码)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>注册</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>《%1用户服务协议》</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输入新密码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修改密码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>同意以下协议并注册</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请输入手机号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>手机号错误，请输入正确的手机号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>验证码获取错误！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请输入验证码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>验证码错误！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请输入密码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>密码长度须在8~20位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请输入确认密码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>密码与确认密码不一致！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>密码修改成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>注册成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SaveDialog</name>
     <message>
         <source>SaveDialog</source>
@@ -529,6 +762,61 @@
     </message>
     <message>
         <source>前往设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UploadLogDlg</name>
+    <message>
+        <source>交易日志</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>综合日志</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>崩溃日志</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UploadLogDlg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日志日期：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日志类型：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(备注：建议上传出问题那天的日志)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished">取消</translation>
+    </message>
+    <message>
+        <source>选择dump文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File (*.dmp *.dump)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上传日志失败!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上传日志成功</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
