@@ -1013,7 +1013,7 @@ QLayout *CPanelEditor::createLayout(QWidget *parent, const QJsonObject &object)
 
 QWidget *CPanelEditor::createQuote(QWidget *parent, const QJsonObject &element)
 {
-    qCDebug(lcPanelBuild) << "start create quote panel: json=" << element;
+    qCDebug(lcPanelBuild, "start create quote panel: json=%s", QJsonDocument(element).toJson(QJsonDocument::Compact).constData());
     const int type = intValue(element, QStringLiteral("type"));
     const int style = intValue(element, QStringLiteral("style"));
     const PanelAttributes attributes = jsonToPanelAttributes(arrayValue(element, QStringLiteral("attributes")));
@@ -1047,13 +1047,13 @@ QWidget *CPanelEditor::createQuote(QWidget *parent, const QJsonObject &element)
     // Lines drawn on a chart were saved in its attributes; the store starts from them.
     if (type == Quillon::PanelTypeChart)
         saveDrawLineData(element);
-    qCDebug(lcPanelBuild) << "create quote panel success";
+    qCDebug(lcPanelBuild, "create quote panel success");
     return quote;
 }
 
 QWidget *CPanelEditor::createUI(QWidget *parent, const QJsonObject &element)
 {
-    qCDebug(lcPanelBuild) << "start create quote panel: json=" << element;
+    qCDebug(lcPanelBuild, "start create quote panel: json=%s", QJsonDocument(element).toJson(QJsonDocument::Compact).constData());
     const PanelAttributes attributes = jsonToPanelAttributes(arrayValue(element, QStringLiteral("attributes")));
     auto *quote = new Quillon::CQuillonWidget(parent, this);
     if (!quote->createPanel(intValue(element, QStringLiteral("type")), intValue(element, QStringLiteral("style")),
@@ -1075,13 +1075,13 @@ QWidget *CPanelEditor::createUI(QWidget *parent, const QJsonObject &element)
         m_ui->caption->insertCaptionWidget(bar);
         bar->hide();
     }
-    qCDebug(lcPanelBuild) << "create quote panel success";
+    qCDebug(lcPanelBuild, "create quote panel success");
     return quote;
 }
 
 QWidget *CPanelEditor::createTrade(QWidget *parent, const QJsonObject &element)
 {
-    qCDebug(lcPanelBuild) << "start create trade panel: json=" << element;
+    qCDebug(lcPanelBuild, "start create trade panel: json=%s", QJsonDocument(element).toJson(QJsonDocument::Compact).constData());
     QWidget *module = CHostContext::instance().tradeLibrary().module(objectValue(element, QStringLiteral("params")));
     auto *trade = qobject_cast<OlmTrade::CTradeWidget *>(module);
     if (!trade) {
@@ -1104,7 +1104,7 @@ QWidget *CPanelEditor::createTrade(QWidget *parent, const QJsonObject &element)
         m_ui->caption->insertCaptionWidget(bar);
         bar->hide();
     }
-    qCDebug(lcPanelBuild) << "create trade panel success";
+    qCDebug(lcPanelBuild, "create trade panel success");
     return trade;
 }
 
