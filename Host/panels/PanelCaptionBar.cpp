@@ -60,7 +60,7 @@ CPanelCaptionBar::CPanelCaptionBar(QWidget *parent)
 
     // The title colour follows watch-list membership of the primary window.
     if (IMainWindow *primary = CHostContext::instance().primaryWindow()) {
-        m_watchList = primary->connectWatchListChanged(this, [this] {
+        primary->connectWatchListChanged(this, [this] {
             if (m_stockTitle)
                 update();
         });

@@ -6,7 +6,6 @@
 #include <Quillon/QuillonTypes.h>
 
 #include <QList>
-#include <QMetaObject>
 #include <QPoint>
 #include <QString>
 #include <QVariant>
@@ -108,5 +107,4 @@ private:
     Quillon::tagCodeWithName m_stock;
     bool m_maximizeOnDoubleClick = false;
     int m_marketFilter = 0;
-    QMetaObject::Connection m_watchList;
 };

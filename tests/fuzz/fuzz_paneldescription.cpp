@@ -23,6 +23,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <sanitizer/lsan_interface.h>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -90,8 +92,12 @@ extern "C" const char *__lsan_default_suppressions()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     application();
+    // Qt 5.15's parser leaks the first value of a duplicated key when that
+    // value is an object or array ({"a":{},"a":1}); not ours to find here.
+    __lsan_disable();
     const QJsonDocument document =
         QJsonDocument::fromJson(QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size)));
+    __lsan_enable();
     if (!document.isObject())
         return 0;
 
