@@ -2,6 +2,10 @@
 // The view container as the pages, web views and toolbox dialogs it holds see it:
 // they live in layers below the container and reach it through this face.
 
+#include "core/JsonConvert.h"
+
+#include <Quillon/QuillonTypes.h>
+
 #include <QByteArray>
 #include <QObject>
 
@@ -18,4 +22,9 @@ public:
     virtual QByteArray screenGroup() const = 0;
     // The tabbed custom-page view, when one is open.
     virtual QWidget *customView() const = 0;
+
+    // View commands chosen in a panel's keyboard wizard; the caller shows or runs dialogs.
+    virtual QWidget *openView(const Quillon::ViewCommand &cmd) = 0;
+    virtual QWidget *openF10View(bool front) = 0;
+    virtual QWidget *openLayoutDialog(int dialogType, const PanelAttributes &attrs) = 0;
 };

@@ -6,9 +6,13 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QMap>
+#include <QMetaObject>
 #include <QString>
 
+#include <functional>
+
 class CAbstractViewContainer;
+class QObject;
 class QWidget;
 
 // Open free panels per panel type ("viewtype").
@@ -30,6 +34,8 @@ public:
     virtual bool toggleTradeWindow() = 0;
     // Selects the navigation item of the current page.
     virtual void syncNavigationToCurrentView() = 0;
+    // Runs slot, in receiver's context, whenever this window learns that the watch list changed.
+    virtual QMetaObject::Connection connectWatchListChanged(QObject *receiver, std::function<void()> slot) = 0;
 
 protected:
     IMainWindow() = default;

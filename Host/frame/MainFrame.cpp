@@ -250,6 +250,11 @@ CAbstractViewContainer *CMainFrame::viewHost() const
     return m_viewContainer;
 }
 
+QMetaObject::Connection CMainFrame::connectWatchListChanged(QObject *receiver, std::function<void()> slot)
+{
+    return QObject::connect(this, &CMainFrame::OnZxgChanged, receiver, std::move(slot));
+}
+
 CMainFrame *CMainFrame::createSubFrame(QJsonObject frameScheme, QScreen *screen)
 {
     auto *frame = new CMainFrame(Quillon::CQuillonConnection::Instance(), screen);

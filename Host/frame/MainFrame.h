@@ -102,6 +102,7 @@ public:
     bool onNavigationItemSelected(Quillon::MenuItemConfig *item);
     void selectNavigationItem(Quillon::MenuItemConfig *item);
     void syncNavigationToCurrentView() override;
+    QMetaObject::Connection connectWatchListChanged(QObject *receiver, std::function<void()> slot) override;
     Quillon::CSwitchEx *leftSwitch() const { return m_leftSwitch; }
 
     // Connection indicators.

@@ -1,6 +1,7 @@
 #include "pages/LayoutEditWidget.h"
 
 #include "core/AbstractViewContainer.h"
+#include "core/FileAccess.h"
 #include "pages/LayoutEditView.h"
 
 #include <Quillon/Quillon.h>
@@ -9,11 +10,12 @@
 #include <QDebug>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QJsonDocument>
 #include <QScrollArea>
 #include <QUuid>
 
 CLayoutEditWidget::CLayoutEditWidget(const QByteArray &group, CAbstractViewContainer *container)
-    : QWidget(nullptr)
+    : CPanelOwner(nullptr)
     , m_container(container)
     , m_screenGroup(group)
     , m_messageGroup(QUuid::createUuid().toByteArray())
@@ -82,4 +84,27 @@ CPanelEditor *CLayoutEditWidget::createPanel(QWidget *parent, const QJsonObject 
     // Panels come from the panel editor; without it no description yields a panel.
     qWarning() << "create panel fail";
     return nullptr;
+}
+
+CPanelEditor *CLayoutEditWidget::currentPanel() const
+{
+    warnNotBuilt(Q_FUNC_INFO);
+    return nullptr;
+}
+
+void CLayoutEditWidget::adjustContentSize()
+{
+    warnNotBuilt(Q_FUNC_INFO);
+}
+
+void CLayoutEditWidget::releaseViewType(int viewtype)
+{
+    Q_UNUSED(viewtype)
+    warnNotBuilt(Q_FUNC_INFO);
+}
+
+void CLayoutEditWidget::sendUnlockTrade()
+{
+    const QJsonObject message{{QStringLiteral("cmd"), QStringLiteral("UnlockTrade")}};
+    m_endPoint.sendMessage(m_screenGroup, QByteArrayLiteral("Trade"), QJsonDocument(message).toJson(QJsonDocument::Compact));
 }

@@ -4,6 +4,7 @@
 // view, or the holder of the panel of a floating toolbox dialog.
 
 #include "core/AbstractViewContainer.h"
+#include "panels/PanelOwner.h"
 
 #include <EndPoint.h>
 
@@ -17,7 +18,7 @@ class CPanelEditor;
 class QHBoxLayout;
 class QScrollArea;
 
-class CLayoutEditWidget : public QWidget
+class CLayoutEditWidget : public CPanelOwner
 {
     Q_OBJECT
 
@@ -25,26 +26,25 @@ public:
     CLayoutEditWidget(const QByteArray &group, CAbstractViewContainer *container);
     ~CLayoutEditWidget() override;
 
-    QByteArray screenGroup() const { return m_screenGroup; }
-    QByteArray messageGroup() const { return m_messageGroup; }
-    CAbstractViewContainer *viewContainer() const { return m_container; }
+    QByteArray screenGroup() const override { return m_screenGroup; }
+    QByteArray messageGroup() const override { return m_messageGroup; }
+    CAbstractViewContainer *viewContainer() const override { return m_container; }
+    CPanelEditor *currentPanel() const override;
+    void adjustContentSize() override;
+    void releaseViewType(int viewtype) override;
+    void sendUnlockTrade() override;
 
     void setConfigure(const QJsonObject &description);
     QJsonObject configure() const;
     QString label() const { return m_label; }
     void setText(const QString &text) { m_text = text; }
     QString text() const { return m_text; }
-    void setViewId(const QString &id) { m_viewId = id; }
+    void setViewId(const QString &id) override { m_viewId = id; }
     QString viewId() const { return m_viewId; }
     bool isModified() const { return m_modified; }
 
     // The page's panel built from a panel description; null when it cannot be built.
     CPanelEditor *createPanel(QWidget *parent, const QJsonObject &panel, bool autoPlace, bool embedded);
-
-signals:
-    void LayoutEditWidgetResize(int newheight, int newwidth);
-    // Handed on by the main window when the page was asked for with an index.
-    void viewAttributeChanged(int i);
 
 private:
     QPointer<CAbstractViewContainer> m_container;

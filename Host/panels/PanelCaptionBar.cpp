@@ -1,18 +1,28 @@
 #include "panels/PanelCaptionBar.h"
 
+#include "core/HostContext.h"
+#include "core/IMainWindow.h"
+#include "panels/IPanelHostDialog.h"
+#include "panels/PanelEditor.h"
 #include "widgets/ImageButton.h"
 #include "ui_PanelCaptionBar.h"
 
+#include <Quillon/QuillonFunctions.h>
 #include <Quillon/TabBarEX.h>
 #include <Skin.h>
 
+#include <QApplication>
+#include <QBoxLayout>
 #include <QKeySequence>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
 
 CPanelCaptionBar::CPanelCaptionBar(QWidget *parent)
     : QWidget(parent)
     , m_ui(new Ui::CPanelCaptionBar)
+    , m_backgroundKey(QStringLiteral("PanelCaption"))
+    , m_stock(CHostContext::instance().emptyStock())
 {
     m_ui->setupUi(this);
 
@@ -26,8 +36,8 @@ CPanelCaptionBar::CPanelCaptionBar(QWidget *parent)
     m_ui->help->setImages(QStringLiteral("panel/PanelHelp"), QString(), QString(), QString());
     m_ui->refresh->setImages(QStringLiteral("Refresh"), QStringLiteral("RefreshSel"), QStringLiteral("RefreshSel"),
                              QString());
-    m_ui->group->setImages(QStringLiteral("panel/PanelGroup"), QString(), QString(), QString());
     m_ui->group->setRadius(2);
+    setGroupName(QString());
     m_ui->setting->setImages(QStringLiteral("panel/PanelSetting"), QString(), QString(), QString());
     m_ui->minimize->setImages(QStringLiteral("/Button/Min"), QString(), QString(), QString());
     m_ui->maximize->setImages(QStringLiteral("/Button/Max"), QString(), QString(), QString());
@@ -47,21 +57,24 @@ CPanelCaptionBar::CPanelCaptionBar(QWidget *parent)
     QObject::connect(m_ui->close, &QPushButton::clicked, this, &CPanelCaptionBar::clickClose);
     QObject::connect(m_ui->group, &QPushButton::clicked, this,
                      [this] { emit clickGroup(m_ui->group->frameGeometry().bottomLeft()); });
+
+    // The title colour follows watch-list membership of the primary window.
+    if (IMainWindow *primary = CHostContext::instance().primaryWindow()) {
+        primary->connectWatchListChanged(this, [this] {
+            if (m_stockTitle)
+                update();
+        });
+    }
 }
 
 CPanelCaptionBar::~CPanelCaptionBar()
 {
+    // Caption widgets belong to the content, which outlives the bar's teardown.
+    clearCaptionWidgets();
     delete m_ui;
 }
 
-void CPanelCaptionBar::hideWindowButtons()
-{
-    m_ui->group->hide();
-    m_ui->setting->hide();
-    m_ui->minimize->hide();
-    m_ui->maximize->hide();
-    m_ui->close->hide();
-}
+// --- Titles ------------------------------------------------------------------
 
 void CPanelCaptionBar::setMultiTitleMode(bool multi)
 {
@@ -94,9 +107,20 @@ void CPanelCaptionBar::addTitle(const QString &title, const QString &shortcut)
     }
 }
 
+void CPanelCaptionBar::setCurrentTitle(int index)
+{
+    if (index < m_ui->multi_title->Count())
+        m_ui->multi_title->SetCurrentIndex(index);
+}
+
 QString CPanelCaptionBar::title() const
 {
     return m_ui->title->text();
+}
+
+void CPanelCaptionBar::setTitle(const QString &title)
+{
+    m_ui->title->setText(title);
 }
 
 void CPanelCaptionBar::setTitleProperty(const QString &name, const QVariant &value)
@@ -104,8 +128,226 @@ void CPanelCaptionBar::setTitleProperty(const QString &name, const QVariant &val
     m_ui->title->setProperty(name.toUtf8().constData(), value);
 }
 
+// --- Buttons and flags ---------------------------------------------------------
+
+void CPanelCaptionBar::hideWindowButtons()
+{
+    m_ui->group->hide();
+    m_ui->setting->hide();
+    m_ui->minimize->hide();
+    m_ui->maximize->hide();
+    m_ui->close->hide();
+}
+
+void CPanelCaptionBar::showExpansion()
+{
+    m_ui->expansion->show();
+}
+
+void CPanelCaptionBar::setHelpVisible(bool visible)
+{
+    m_ui->help->setVisible(visible);
+}
+
+void CPanelCaptionBar::setRefreshVisible(bool visible)
+{
+    m_ui->refresh->setVisible(visible);
+}
+
+void CPanelCaptionBar::setGroupVisible(bool visible)
+{
+    m_ui->group->setVisible(visible);
+}
+
+void CPanelCaptionBar::setMaximumVisible(bool visible)
+{
+    m_ui->maximize->setVisible(visible);
+    m_maximizeOnDoubleClick = visible;
+}
+
+void CPanelCaptionBar::setDraggable(bool draggable)
+{
+    m_draggable = draggable;
+}
+
+void CPanelCaptionBar::setBottomLineVisible(bool visible)
+{
+    m_bottomLine = visible;
+}
+
+void CPanelCaptionBar::setStockTitleVisible(bool visible)
+{
+    m_stockTitle = visible;
+}
+
+void CPanelCaptionBar::setMarketFilter(int filter)
+{
+    m_marketFilter = filter;
+}
+
+void CPanelCaptionBar::setBackgroundColorName(const QString &key)
+{
+    m_backgroundKey = key;
+    update();
+}
+
+void CPanelCaptionBar::setGroupName(const QString &group)
+{
+    m_ui->group->setText(group);
+    if (group.isEmpty()) {
+        m_ui->group->setImages(QStringLiteral("panel/PanelGroup"), QString(), QString(), QString());
+        m_ui->group->setColorKeys(QString(), QString());
+    } else {
+        m_ui->group->setImages(QString(), QString(), QString(), QString());
+        m_ui->group->setColorKeys(QStringLiteral("PanelText"), QStringLiteral("PanelGroupBack"));
+    }
+    m_ui->group->update();
+}
+
+QWidget *CPanelCaptionBar::groupButton() const
+{
+    return m_ui->group;
+}
+
+// --- Stock -------------------------------------------------------------------
+
+void CPanelCaptionBar::setStock(const Quillon::tagCodeWithName &stock)
+{
+    const int market = stock.setcode;
+    if (m_marketFilter == 1 && market != 0 && market != 1)
+        return;
+    if (m_marketFilter == 2 && market != 2)
+        return;
+    if (stock.key == m_stock.key)
+        return;
+    m_stock = stock;
+    update();
+}
+
+// --- Caption widgets -------------------------------------------------------------
+
+void CPanelCaptionBar::insertAt(int index, QWidget *widget)
+{
+    if (!widget || m_captionWidgets.contains(widget))
+        return;
+    m_captionWidgets.append(widget);
+    if (auto *row = qobject_cast<QBoxLayout *>(layout())) {
+        row->insertWidget(index < 0 ? row->indexOf(m_ui->group) : index, widget, 0, Qt::AlignVCenter);
+        row->update();
+    }
+}
+
+void CPanelCaptionBar::insertCaptionWidget(QWidget *widget)
+{
+    insertAt(-1, widget);
+}
+
+void CPanelCaptionBar::insertLeadingWidget(QWidget *widget)
+{
+    insertAt(0, widget);
+}
+
+void CPanelCaptionBar::detach(QWidget *widget)
+{
+    if (QLayout *row = layout())
+        row->removeWidget(widget);
+    widget->setParent(nullptr);
+}
+
+void CPanelCaptionBar::removeCaptionWidget(QWidget *widget)
+{
+    if (!m_captionWidgets.removeOne(widget))
+        return;
+    detach(widget);
+}
+
+void CPanelCaptionBar::clearCaptionWidgets()
+{
+    const QList<QWidget *> widgets = m_captionWidgets;
+    m_captionWidgets.clear();
+    for (QWidget *widget : widgets)
+        detach(widget);
+}
+
+void CPanelCaptionBar::setCaptionWidgetsEnabled(bool enabled)
+{
+    for (QWidget *widget : qAsConst(m_captionWidgets))
+        widget->setEnabled(enabled);
+}
+
+// --- Mouse ---------------------------------------------------------------------
+
+QPoint CPanelCaptionBar::cursorInPlacement(const QMouseEvent *event) const
+{
+    QWidget *owner = parentWidget();
+    QWidget *placement = owner && !owner->isWindow() ? owner->parentWidget() : nullptr;
+    return placement ? placement->mapFromGlobal(event->globalPos()) : event->globalPos();
+}
+
+void CPanelCaptionBar::mousePressEvent(QMouseEvent *event)
+{
+    QWidget::mousePressEvent(event);
+    if (QWidget *owner = parentWidget())
+        m_pressOffset = cursorInPlacement(event) - owner->pos();
+}
+
+void CPanelCaptionBar::mouseReleaseEvent(QMouseEvent *event)
+{
+    QWidget::mouseReleaseEvent(event);
+    m_pressOffset = QPoint();
+}
+
+void CPanelCaptionBar::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (m_maximizeOnDoubleClick)
+        emit clickMaximize();
+}
+
+void CPanelCaptionBar::mouseMoveEvent(QMouseEvent *event)
+{
+    QWidget::mouseMoveEvent(event);
+    if (m_pressOffset.isNull() || !m_draggable)
+        return;
+    QWidget *owner = parentWidget();
+    if (auto *panel = qobject_cast<CPanelEditor *>(owner)) {
+        const QPoint cursor = cursorInPlacement(event);
+        const QPoint displacement = cursor - m_pressOffset - panel->pos();
+        if (displacement.manhattanLength() <= QApplication::startDragDistance())
+            return;
+        const QPoint target = panel->snapPosition(panel->frameGeometry().translated(displacement));
+        if (target != panel->pos()) {
+            panel->move(target);
+            m_pressOffset = cursor - panel->pos();
+        }
+        return;
+    }
+    if (auto *dialog = dynamic_cast<IPanelHostDialog *>(owner)) {
+        const QPoint displacement = event->globalPos() - mapToGlobal(m_pressOffset);
+        if (displacement.manhattanLength() <= QApplication::startDragDistance())
+            return;
+        const QPoint target = dialog->snapToNeighbours(owner->frameGeometry().translated(displacement));
+        if (target != owner->pos())
+            owner->move(target);
+    }
+}
+
+// --- Painting --------------------------------------------------------------------
+
 void CPanelCaptionBar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    QuillonSkin::CSkin::Instance().fillRect(&painter, QRectF(rect()), QStringLiteral("PanelCaption"));
+    QuillonSkin::CSkin &skin = QuillonSkin::CSkin::Instance();
+    const QRect area = rect();
+    skin.fillRect(&painter, QRectF(area), m_backgroundKey);
+    if (m_bottomLine)
+        skin.drawLine(&painter, QStringLiteral("PanelCaptionBarLine"), QPointF(area.bottomLeft()),
+                      QPointF(area.bottomRight()), Qt::SolidLine, 1.0);
+    if (m_stockTitle && m_stock.key != CHostContext::instance().emptyStock().key) {
+        const QString text = QStringLiteral("%1.%2").arg(Quillon::GetSetCodeStr(m_stock.setcode),
+                                                         QString::fromUtf8(m_stock.code));
+        const QString colorKey = Quillon::IsInZXG(m_stock.key) ? QStringLiteral("ZxgTxt") : QStringLiteral("PanelTitle");
+        skin.drawText(&painter, QRectF(area.adjusted(-5, 0, -5, 0)), Qt::AlignCenter, colorKey,
+                      QStringLiteral("PanelCaptionTitle"), text);
+    }
 }

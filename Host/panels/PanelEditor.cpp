@@ -1,22 +1,1417 @@
 #include "panels/PanelEditor.h"
 
+#include "core/AbstractViewContainer.h"
 #include "core/FileAccess.h"
+#include "core/HostContext.h"
+#include "core/JsonConvert.h"
+#include "core/KeyText.h"
+#include "core/SchemeStore.h"
+#include "core/TradeLibrary.h"
+#include "core/XmlProperty.h"
+#include "panels/IPanelHostDialog.h"
+#include "panels/PanelCaptionBar.h"
+#include "panels/PanelDescription.h"
+#include "panels/PanelOwner.h"
+#include "panels/SelectGroupDlg.h"
+#include "panels/TradeLockedEffect.h"
+#include "widgets/KeyGuyDialog.h"
+#include "ui_PanelEditor.h"
 
-CPanelEditor::CPanelEditor(QWidget *parent)
-    : QWidget(parent)
+#include <OlmTrade/TradeWidget.h>
+#include <Quillon/QuillonFunctions.h>
+#include <Quillon/QuillonWidget.h>
+#include <Quillon/SwitchEx.h>
+#include <Quillon/SystemConfig.h>
+#include <Skin.h>
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QInputMethodEvent>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QKeyEvent>
+#include <QLoggingCategory>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QSplitter>
+#include <QStackedLayout>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QUuid>
+#include <QVBoxLayout>
+
+// Build steps are traced at debug level, which the log does not keep.
+Q_LOGGING_CATEGORY(lcPanelBuild, "host.panels", QtInfoMsg)
+
+using namespace PanelDescription;
+
+namespace {
+
+const char *const kConfigure = "__configure__";
+// Marks the stand-in of an element that did not build: it writes its element back unchanged.
+const char *const kPlaceholder = "__placeholder__";
+
+const QString kPanelStockChanged = QStringLiteral("PanelStockChanged");
+
+// Trade-strategy switch: index 1 to 5, its command name and the page's view id.
+struct Strategy
 {
+    const char *name;
+    const char *viewId;
+};
+const Strategy kStrategies[] = {
+    {"定价买卖", "可视化交易,1"}, {"稳步买卖", "可视化交易,2"}, {"拉升买卖", "可视化交易,3"},
+    {"低位买卖", "可视化交易,4"}, {"回调买卖", "可视化交易,5"},
+};
+
+QJsonObject configureOf(const QObject *object)
+{
+    return object->property(kConfigure).toJsonObject();
 }
 
-CPanelEditor::~CPanelEditor() = default;
-
-QJsonObject CPanelEditor::configure() const
+void setConfigure(QObject *object, const QJsonObject &element)
 {
-    warnNotBuilt(Q_FUNC_INFO);
-    return QJsonObject();
+    object->setProperty(kConfigure, QVariant::fromValue(element));
+}
+
+void markSchemeModified()
+{
+    CHostContext::instance().schemes().markSchemeModified();
+}
+
+// Whether layout places widget, at any depth of nested layouts.
+bool layoutHolds(const QLayout *layout, const QWidget *widget)
+{
+    if (!layout)
+        return false;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (item->widget() == widget || layoutHolds(item->layout(), widget))
+            return true;
+    }
+    return false;
+}
+
+// Sets the value of the attribute with that key, or appends one.
+void putAttribute(QJsonArray &attributes, int key, const QJsonValue &value)
+{
+    for (int i = 0; i < attributes.size(); ++i) {
+        QJsonObject entry = attributes.at(i).toObject();
+        if (jsonToInt(entry.value(QStringLiteral("key"))) == key) {
+            entry.insert(QStringLiteral("value"), value);
+            attributes.replace(i, entry);
+            return;
+        }
+    }
+    attributes.append(panelAttributeToJson(key, value));
+}
+
+} // namespace
+
+// --- Construction ------------------------------------------------------------
+
+CPanelEditor::CPanelEditor(CPanelOwner *owner, QWidget *parent)
+    : QWidget(parent, Qt::SubWindow)
+    , m_ui(new Ui::CPanelEditor)
+    , m_owner(owner)
+    , m_innerUuid(QUuid::createUuid().toByteArray())
+{
+    m_ui->setupUi(this);
+
+    CPanelCaptionBar *bar = m_ui->caption;
+    QObject::connect(bar, &CPanelCaptionBar::multiTitleChanged, this, &CPanelEditor::onMultiTitleChanged);
+    QObject::connect(bar, &CPanelCaptionBar::clickHelp, this, &CPanelEditor::onClickHelp);
+    QObject::connect(bar, &CPanelCaptionBar::clickRefresh, this, &CPanelEditor::onClickRefresh);
+    QObject::connect(bar, &CPanelCaptionBar::clickSetting, this, &CPanelEditor::onClickSetting);
+    QObject::connect(bar, &CPanelCaptionBar::clickMaxMin, this, &CPanelEditor::onClickMaxMin);
+    QObject::connect(bar, &CPanelCaptionBar::clickGroup, this, &CPanelEditor::showGroupPopup);
+    QObject::connect(bar, &CPanelCaptionBar::clickClose, this, &CPanelEditor::onClickClose);
+
+    m_groupDlg = new CSelectGroupDlg(this);
+    QObject::connect(m_groupDlg, &QDialog::accepted, this, &CPanelEditor::onGroupSelected);
+
+    m_lockRect = QRect(QPoint(0, 0), CTradeLockedEffect::lockImage().size());
+    setMouseTracking(true);
+
+    m_endPoint.connect(QCoreApplication::applicationDirPath());
+    m_endPoint.subscribe(messageGroup(), QByteArrayLiteral("0"));
+    m_endPoint.subscribe(messageGroup(), m_innerUuid);
+    m_endPoint.subscribe(screenGroup(), kPanelStockChanged.toUtf8());
+    m_endPoint.subscribe(screenGroup(), QByteArrayLiteral("TitleChange"));
+    QObject::connect(&m_endPoint, &LocalCommunication::EndPoint::messageReceived, this,
+                     &CPanelEditor::onMessageReceived);
+    if (owner)
+        QObject::connect(owner, &CPanelOwner::viewAttributeChanged, this, &CPanelEditor::onViewAttributeChanged);
+
+    m_ui->Switch->hide();
+}
+
+CPanelEditor::~CPanelEditor()
+{
+    clearContent();
+    delete m_keyGuy;
+    m_keyGuy = nullptr;
+    m_endPoint.disconnect();
+    delete m_ui;
+}
+
+QByteArray CPanelEditor::screenGroup() const
+{
+    return m_owner ? m_owner->screenGroup() : QByteArray();
+}
+
+QByteArray CPanelEditor::messageGroup() const
+{
+    return m_owner ? m_owner->messageGroup() : QByteArray();
+}
+
+CPanelCaptionBar *CPanelEditor::captionBar() const
+{
+    return m_ui->caption;
+}
+
+Quillon::CSwitchEx *CPanelEditor::switchBar() const
+{
+    return m_ui->Switch;
+}
+
+QList<Quillon::CQuillonWidget *> CPanelEditor::quoteWidgets() const
+{
+    return m_quoteWidgets;
+}
+
+void CPanelEditor::sendPayload(const QByteArray &channel, const QByteArray &topic, const QJsonObject &payload)
+{
+    m_endPoint.sendMessage(channel, topic, QJsonDocument(payload).toJson(QJsonDocument::Compact));
+}
+
+void CPanelEditor::setFocusVisible(bool visible)
+{
+    m_focusVisible = visible;
+    update();
+}
+
+// --- Link group ----------------------------------------------------------------
+
+void CPanelEditor::setGroup(QByteArray group)
+{
+    m_endPoint.unsubscribe(screenGroup(), m_group);
+    m_group = group;
+    m_endPoint.subscribe(screenGroup(), m_group);
+    m_ui->caption->setGroupName(QString::fromUtf8(m_group));
+    const QList<Quillon::CQuillonWidget *> quotes = findChildren<Quillon::CQuillonWidget *>();
+    for (Quillon::CQuillonWidget *quote : quotes)
+        quote->setOuterGroup(m_group);
+    const QList<OlmTrade::CTradeWidget *> trades = findChildren<OlmTrade::CTradeWidget *>();
+    for (OlmTrade::CTradeWidget *trade : trades)
+        trade->setOuterGroup(m_group);
+    markSchemeModified();
+}
+
+void CPanelEditor::showGroupPopup(QPoint pt)
+{
+    QPoint p = m_ui->caption->mapToGlobal(pt + QPoint(0, 2));
+    QScreen *shown = screen();
+    const QRect area = shown ? shown->availableGeometry() : QRect();
+    const int w = m_groupDlg->width();
+    const int h = m_groupDlg->height();
+    if (area.isValid()) {
+        if (p.x() < area.left())
+            p.setX(area.left());
+        if (p.x() + w > area.right())
+            p.setX(area.right() - w);
+        if (p.y() < area.top())
+            p.setY(area.top());
+        if (p.y() + h > area.bottom())
+            p.setY(area.bottom() - h);
+    }
+    m_groupDlg->setGroup(m_group);
+    m_groupDlg->move(p);
+    if (m_groupDlg->isVisible())
+        m_groupDlg->hide();
+    else
+        m_groupDlg->show();
+}
+
+void CPanelEditor::onGroupSelected()
+{
+    const QByteArray group = m_groupDlg->group();
+    setGroup(group);
+    m_groupDlg->hide();
+    emit signalGroupChanged(group);
+}
+
+// --- Keyboard wizard -------------------------------------------------------------
+
+void CPanelEditor::initKeyGuy()
+{
+    delete m_keyGuy;
+    m_keyGuy = new CKeyGuyDialog(this);
+    m_keyGuy->setAlignToTopLevel(false);
+    QObject::connect(m_keyGuy, &CKeyGuyDialog::keyguyFinished, this,
+                     [this](const QJsonObject &content) { processKeyguyContent(content); });
+}
+
+void CPanelEditor::initKeyGuy(int mode)
+{
+    initKeyGuy();
+    m_keyGuy->setCompleteMode(mode);
 }
 
 void CPanelEditor::keyguyFinished(QJsonObject content)
 {
-    Q_UNUSED(content)
+    processKeyguyContent(content);
+}
+
+bool CPanelEditor::handleKeyGuyInput(QEvent *event)
+{
+    if (!m_keyGuy)
+        return false;
+    if (event->type() == QEvent::InputMethod) {
+        auto *input = static_cast<QInputMethodEvent *>(event);
+        if (input->commitString().isEmpty())
+            return false;
+        m_keyGuy->showWithText(input->commitString());
+        event->accept();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (!Quillon::IsCharFastKey(key))
+            return false;
+        m_keyGuy->showWithText(key->text());
+        event->accept();
+        return true;
+    }
+    return false;
+}
+
+void CPanelEditor::processKeyguyContent(QJsonObject content)
+{
+    switch (intValue(content, QStringLiteral("content_type"))) {
+    case 3: {
+        Quillon::tagCodeWithName stock = CHostContext::instance().emptyStock();
+        jsonToStock(content, stock);
+        m_ui->caption->setStock(stock);
+        const QJsonObject stockJson = stockToJson(stock);
+        for (Quillon::CQuillonWidget *quote : qAsConst(m_quoteWidgets))
+            quote->setPanelAttribute(Quillon::PanelAttrStock, stockJson);
+        const QList<OlmTrade::CTradeWidget *> trades = findChildren<OlmTrade::CTradeWidget *>();
+        for (OlmTrade::CTradeWidget *trade : trades)
+            trade->setStock(stockJson);
+
+        QJsonObject message;
+        message.insert(QStringLiteral("cmd"), QStringLiteral("StockChanged"));
+        message.insert(QStringLiteral("stock"), stockJson);
+        message.insert(QStringLiteral("sender"), QStringLiteral("PanelEditor"));
+        message.insert(QStringLiteral("group"), QString::fromUtf8(m_group));
+        if (!m_group.isEmpty())
+            sendPayload(screenGroup(), m_group, message);
+        sendPayload(screenGroup(), kPanelStockChanged.toUtf8(), message);
+        sendPayload(messageGroup(), m_innerUuid, message);
+
+        if (auto *dialog = dynamic_cast<IPanelHostDialog *>(window()))
+            dialog->setStock(stock.setcode, QString::fromUtf8(stock.code));
+        break;
+    }
+    case 1: {
+        CAbstractViewContainer *container = m_owner ? m_owner->viewContainer() : nullptr;
+        if (!container)
+            return;
+        Quillon::ViewCommand command;
+        jsonToViewCommand(content, command);
+        if (command.type == 0) {
+            if (auto *dialog = qobject_cast<QDialog *>(container->openLayoutDialog(command.param1, PanelAttributes())))
+                dialog->exec();
+        } else if (command.type == 6) {
+            container->openF10View(true);
+        } else if (command.type == 16) {
+            Quillon::ViewCommand board;
+            board.type = 16;
+            board.param1 = command.param1;
+            container->openView(board);
+        } else {
+            container->openView(command);
+        }
+        break;
+    }
+    case 2:
+        for (Quillon::CQuillonWidget *quote : qAsConst(m_quoteWidgets)) {
+            if (quote->panelType() == Quillon::PanelTypeIntraday || quote->panelType() == Quillon::PanelTypeChart)
+                quote->setPanelAttribute(Quillon::PanelAttrContent, content);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// --- Bus ---------------------------------------------------------------------------
+
+void CPanelEditor::onMessageReceived(const QByteArray &topic, const QByteArray &payload, const QByteArray &channel)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(payload);
+    if (!document.isObject())
+        return;
+    const QJsonObject message = document.object();
+
+    if (channel == messageGroup()) {
+        const QString cmd = message.value(QStringLiteral("cmd")).toString();
+        if (cmd == QLatin1String("ChangeWindowTitle")) {
+            m_ui->caption->addTitle(message.value(QStringLiteral("title")).toString(), QString());
+        } else if (!m_innerUuid.isEmpty() && topic == m_innerUuid && cmd == QLatin1String("TitleChange")) {
+            const QString title = message.value(QStringLiteral("title_change")).toString();
+            if (!title.isEmpty())
+                m_ui->caption->setTitle(title);
+        }
+        return;
+    }
+    if (channel != screenGroup() || m_group.isEmpty())
+        return;
+
+    const QString group = message.value(QStringLiteral("group")).toString();
+    const QJsonObject stockJson = message.value(QStringLiteral("stock")).toObject();
+    if (topic == kPanelStockChanged.toUtf8() && m_group == group.toUtf8()) {
+        Quillon::tagCodeWithName stock = CHostContext::instance().emptyStock();
+        m_ui->caption->setStock(jsonToStock(stockJson, stock));
+        for (Quillon::CQuillonWidget *quote : qAsConst(m_quoteWidgets))
+            quote->setPanelAttribute(Quillon::PanelAttrStock, stockJson);
+    } else if (topic == m_group) {
+        Quillon::tagCodeWithName stock = CHostContext::instance().emptyStock();
+        m_ui->caption->setStock(jsonToStock(stockJson, stock));
+    }
+}
+
+void CPanelEditor::onViewAttributeChanged(int i)
+{
+    QJsonObject payload;
+    if (i >= 1 && i <= 5) {
+        const Strategy &chosen = kStrategies[i - 1];
+        const QString name = QString::fromUtf8(chosen.name);
+        payload.insert(QStringLiteral("cmd"), name);
+        const QString title = m_ui->caption->title();
+        for (const Strategy &other : kStrategies) {
+            if (&other == &chosen || title != QString::fromUtf8(other.name))
+                continue;
+            m_ui->caption->addTitle(name, QString());
+            if (m_owner)
+                m_owner->setViewId(QString::fromUtf8(chosen.viewId));
+            break;
+        }
+    }
+    sendPayload(messageGroup(), m_innerUuid, payload);
+}
+
+// --- Caption-bar handlers -------------------------------------------------------
+
+void CPanelEditor::onMultiTitleChanged(int index)
+{
+    if (!m_content)
+        return;
+    auto *stack = qobject_cast<QStackedLayout *>(m_content->layout());
+    if (!stack)
+        return;
+    if (index == -1) {
+        m_content->setVisible(m_content->isHidden());
+        return;
+    }
+    hideContentCaptionBars(stack->currentWidget());
+    stack->setCurrentIndex(index);
+    showContentCaptionBars(stack->currentWidget());
+    notifyTradeActivated(stack->currentWidget());
+}
+
+void CPanelEditor::onClickHelp()
+{
+    if (auto *trade = qobject_cast<OlmTrade::CTradeWidget *>(m_content.data()))
+        trade->help();
+}
+
+void CPanelEditor::onClickRefresh()
+{
+    if (auto *trade = qobject_cast<OlmTrade::CTradeWidget *>(m_content.data()))
+        trade->refresh();
+}
+
+void CPanelEditor::onClickSetting()
+{
+}
+
+void CPanelEditor::onClickClose()
+{
+    markSchemeModified();
+    QPointer<CPanelOwner> owner = m_owner;
+    if (owner)
+        owner->releaseViewType(m_viewType);
+    close();
+    if (owner)
+        owner->adjustContentSize();
+}
+
+namespace {
+
+void setCaptionBarsVisible(QObject *object, bool visible)
+{
+    if (!object)
+        return;
+    if (auto *quote = qobject_cast<Quillon::CQuillonWidget *>(object)) {
+        if (QWidget *bar = quote->captionBar())
+            bar->setVisible(visible);
+        return;
+    }
+    if (auto *trade = qobject_cast<OlmTrade::CTradeWidget *>(object)) {
+        if (QWidget *bar = trade->captionBar())
+            bar->setVisible(visible);
+        return;
+    }
+    const QList<Quillon::CQuillonWidget *> quotes = object->findChildren<Quillon::CQuillonWidget *>();
+    for (Quillon::CQuillonWidget *quote : quotes) {
+        if (QWidget *bar = quote->captionBar())
+            bar->setVisible(visible);
+    }
+    const QList<OlmTrade::CTradeWidget *> trades = object->findChildren<OlmTrade::CTradeWidget *>();
+    for (OlmTrade::CTradeWidget *trade : trades) {
+        if (QWidget *bar = trade->captionBar())
+            bar->setVisible(visible);
+    }
+}
+
+} // namespace
+
+void CPanelEditor::showContentCaptionBars(QObject *object)
+{
+    setCaptionBarsVisible(object, true);
+}
+
+void CPanelEditor::hideContentCaptionBars(QObject *object)
+{
+    setCaptionBarsVisible(object, false);
+}
+
+void CPanelEditor::notifyTradeActivated(QObject *object)
+{
+    if (!object || qobject_cast<Quillon::CQuillonWidget *>(object))
+        return;
+    if (auto *trade = qobject_cast<OlmTrade::CTradeWidget *>(object)) {
+        trade->activated();
+        return;
+    }
+    const QList<OlmTrade::CTradeWidget *> trades = object->findChildren<OlmTrade::CTradeWidget *>();
+    for (OlmTrade::CTradeWidget *trade : trades)
+        trade->activated();
+}
+
+// --- Trade lock ------------------------------------------------------------------
+
+void CPanelEditor::lockTrade()
+{
+    const QList<OlmTrade::CTradeWidget *> trades = findChildren<OlmTrade::CTradeWidget *>();
+    if (trades.isEmpty())
+        return;
+    m_locked = true;
+    setGraphicsEffect(new CTradeLockedEffect);
+    m_ui->caption->setCaptionWidgetsEnabled(false);
+    for (OlmTrade::CTradeWidget *trade : trades)
+        trade->setEnabled(false);
+}
+
+void CPanelEditor::unlockTrade()
+{
+    const QList<OlmTrade::CTradeWidget *> trades = findChildren<OlmTrade::CTradeWidget *>();
+    if (trades.isEmpty())
+        return;
+    m_locked = false;
+    setGraphicsEffect(nullptr);
+    m_ui->caption->setCaptionWidgetsEnabled(true);
+    for (OlmTrade::CTradeWidget *trade : trades)
+        trade->setEnabled(true);
+}
+
+void CPanelEditor::requestUnlock(QObject *watched, QMouseEvent *event)
+{
+    if (watched != this || !m_locked || !m_owner)
+        return;
+    if (m_lockRect.contains(mapFromGlobal(event->globalPos())))
+        m_owner->sendUnlockTrade();
+}
+
+// --- Keys --------------------------------------------------------------------------
+
+bool CPanelEditor::handleShortCut(QKeyEvent *event)
+{
+    const QByteArray text = keyEventText(event).toUtf8();
+    // A key without a name must not match a shortcut the user left empty.
+    if (text.isEmpty())
+        return false;
+    const QMap<Quillon::ShortCut, Quillon::ShortCutContent> &shortcuts =
+        CHostContext::instance().systemConfig().getShortCut();
+    for (auto it = shortcuts.constBegin(); it != shortcuts.constEnd(); ++it) {
+        if (it.value().key != text)
+            continue;
+        if (it.key() == Quillon::ShortCutLinkGroup) {
+            showGroupPopup(m_ui->caption->groupButton()->frameGeometry().bottomLeft());
+            return true;
+        }
+        if (it.key() == Quillon::ShortCutWatchList) {
+            const Quillon::tagCodeWithName stock = m_ui->caption->stock();
+            if (Quillon::IsInZXG(stock.key))
+                Quillon::DeleteZxg(stock.key);
+            else
+                Quillon::AddZxg(stock, 1);
+            return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+bool CPanelEditor::dispatchKeyEvent(CPanelEditor *panel, QEvent *event)
+{
+    if (!panel || !event)
+        return false;
+    // Keys belong to the page's selected panel; with none selected, to the panel asked.
+    if (panel->m_owner) {
+        CPanelEditor *current = panel->m_owner->currentPanel();
+        if (current && current != panel)
+            return false;
+    }
+    if (event->type() == QEvent::KeyPress && panel->handleShortCut(static_cast<QKeyEvent *>(event)))
+        return true;
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        const QList<Quillon::CQuillonWidget *> quotes = panel->findChildren<Quillon::CQuillonWidget *>();
+        for (Quillon::CQuillonWidget *quote : quotes) {
+            if (quote->hasFocus() && quote->preEvent(event))
+                return true;
+        }
+        // Disabled trade widgets (trading locked) take no keys.
+        const QList<OlmTrade::CTradeWidget *> trades = panel->findChildren<OlmTrade::CTradeWidget *>();
+        for (OlmTrade::CTradeWidget *trade : trades) {
+            if (trade->isEnabled() && trade->preEvent(event))
+                return true;
+        }
+    }
+    return panel->handleKeyGuyInput(event);
+}
+
+// --- Painting and geometry ---------------------------------------------------------
+
+void CPanelEditor::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QuillonSkin::CSkin &skin = QuillonSkin::CSkin::Instance();
+    const QRectF area(rect().adjusted(0, 0, -1, -1));
+    skin.fillRect(&painter, area, QStringLiteral("PanelClient"));
+    if (m_focusVisible) {
+        const bool current = m_owner && m_owner->currentPanel() == this;
+        skin.drawRect(&painter, area, current ? QStringLiteral("PanelFocus") : QStringLiteral("PanelBorder"),
+                      Qt::SolidLine, 1.0);
+    }
+}
+
+void CPanelEditor::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    if (m_owner)
+        m_owner->adjustContentSize();
+    markSchemeModified();
+}
+
+void CPanelEditor::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The unlock area lies exactly under the padlock the lock effect draws.
+    m_lockRect = CTradeLockedEffect::lockRect(rect(), m_lockRect.size());
+    if (m_owner)
+        m_owner->adjustContentSize();
+    markSchemeModified();
+}
+
+// --- Drawing lines -------------------------------------------------------------------
+
+void CPanelEditor::saveDrawLineData(const QJsonObject &content)
+{
+    Quillon::CSystemConfig &config = CHostContext::instance().systemConfig();
+    const QString key = QString::fromLatin1(m_innerUuid);
+    const QJsonArray attributes = arrayValue(content, QStringLiteral("attributes"));
+    for (const QJsonValue &entry : attributes) {
+        const QJsonObject attribute = entry.toObject();
+        const int id = jsonToInt(attribute.value(QStringLiteral("key")));
+        if (id != Quillon::PanelAttrDrawLines && id != Quillon::PanelAttrTradeDrawLines)
+            continue;
+        QList<QJsonObject> lines;
+        const QJsonArray values = attribute.value(QStringLiteral("value")).toArray();
+        for (const QJsonValue &value : values) {
+            if (value.isObject())
+                lines.append(value.toObject());
+        }
+        if (lines.isEmpty())
+            continue;
+        if (id == Quillon::PanelAttrDrawLines)
+            config.setDrawLineData(key, lines);
+        else
+            config.setTradeDrawLineData(key, lines);
+    }
+}
+
+// --- Building from a description -------------------------------------------------------
+
+bool CPanelEditor::createWidget(QJsonObject description)
+{
+    clearContent();
+    if (m_owner)
+        QObject::connect(m_owner.data(), &CPanelOwner::LayoutEditWidgetResize, this, &CPanelEditor::onLayoutEditWidgetResize,
+                         Qt::UniqueConnection);
+
+    m_horizontalExpand = intValue(description, QStringLiteral("HorizontalExpand"));
+    m_horizontalMove = intValue(description, QStringLiteral("HorizontalMove"));
+    m_verticalExpand = intValue(description, QStringLiteral("VerticalExpand"));
+    m_verticalMove = intValue(description, QStringLiteral("VerticalMove"));
+
+    if (description.contains(QStringLiteral("stocktitle")))
+        m_stockTitle = boolValue(description, QStringLiteral("stocktitle"), false);
+    if (description.contains(QStringLiteral("supGroup")))
+        m_supGroup = boolValue(description, QStringLiteral("supGroup"), false);
+    if (description.contains(QStringLiteral("market")))
+        m_market = intValue(description, QStringLiteral("market"));
+    // The content hands its stock to the caption while it is built; the filter must already hold.
+    m_ui->caption->setMarketFilter(m_market);
+
+    if (description.contains(QStringLiteral("caption_attribute"))) {
+        const QJsonObject caption = objectValue(description, QStringLiteral("caption_attribute"));
+        m_captionVisible = boolValue(caption, QStringLiteral("caption_visible"), true);
+        m_buttonsVisible = boolValue(caption, QStringLiteral("button_visible"), true);
+        m_draggable = boolValue(caption, QStringLiteral("draggable"), true);
+        m_resizable = boolValue(caption, QStringLiteral("resizable"), true);
+        m_expandable = boolValue(caption, QStringLiteral("expandable"), false);
+        m_helpVisible = boolValue(caption, QStringLiteral("help_visible"), false);
+        m_refreshVisible = boolValue(caption, QStringLiteral("refresh_visible"), false);
+        m_maximumVisible = boolValue(caption, QStringLiteral("maximum_visible"), false);
+        const QString background = stringValue(caption, QStringLiteral("bg_color"));
+        if (!background.isEmpty())
+            m_ui->caption->setBackgroundColorName(background);
+        const int height = intValue(caption, QStringLiteral("height"));
+        if (height > 0)
+            m_ui->caption->setFixedHeight(height);
+        m_ui->caption->setBottomLineVisible(boolValue(caption, QStringLiteral("caption_line_visible"), true));
+    }
+
+    m_focusVisible = boolValue(description, QStringLiteral("FocusVisible"), false);
+    const int viewType = intValue(description, QStringLiteral("viewtype"));
+
+    const QJsonObject content = objectValue(description, QStringLiteral("content"));
+    const QString kind = stringValue(content, QStringLiteral("PanelType"));
+    CPanelCaptionBar *caption = m_ui->caption;
+    auto add = [this](QWidget *widget) {
+        m_ui->verticalLayout->addWidget(widget);
+        m_content = widget;
+    };
+
+    if (isKind(kind, "Quote")) {
+        if (QWidget *quote = createQuote(this, content)) {
+            add(quote);
+            caption->setMultiTitleMode(false);
+            addCaptionTitle(content);
+            applyCaptionFlags(false);
+            showContentCaptionBars(quote);
+        }
+    } else if (isKind(kind, "Trade")) {
+        if (QWidget *trade = createTrade(this, content)) {
+            QObject::connect(trade, &QWidget::windowTitleChanged, caption, &CPanelCaptionBar::setTitle);
+            add(trade);
+            caption->setMultiTitleMode(false);
+            addCaptionTitle(content);
+            applyCaptionFlags(true);
+            showContentCaptionBars(trade);
+        }
+    } else if (isKind(kind, "Widget")) {
+        if (QWidget *widget = createLayoutWidget(this, content)) {
+            add(widget);
+            if (stringValue(content, QStringLiteral("layout")) == QLatin1String("stacked")) {
+                caption->setMultiTitleMode(true);
+                const QJsonArray items = arrayValue(content, QStringLiteral("items"));
+                for (const QJsonValue &item : items)
+                    addCaptionTitle(item.toObject());
+            } else {
+                caption->setMultiTitleMode(false);
+                addCaptionTitle(content);
+                showContentCaptionBars(widget);
+            }
+            applyCaptionFlags(false);
+        }
+    } else if (isKind(kind, "UI")) {
+        if (QWidget *widget = createUI(this, content)) {
+            add(widget);
+            caption->setMultiTitleMode(false);
+            caption->setFixedHeight(25);
+            if (QWidget *ui = static_cast<Quillon::CQuillonWidget *>(widget)->createCaptionUI(
+                    intValue(content, QStringLiteral("UI_Type")))) {
+                caption->insertLeadingWidget(ui);
+                ui->show();
+            }
+            applyCaptionFlags(false);
+            showContentCaptionBars(widget);
+        }
+    } else if (isKind(kind, "Layout")) {
+        auto *container = new QWidget(this, Qt::SubWindow);
+        if (QLayout *layout = createLayout(container, content)) {
+            container->setLayout(layout);
+            add(container);
+            const QString layoutKind = stringValue(content, QStringLiteral("layout"));
+            const int current = intValue(content, QStringLiteral("current"), -1);
+            if (layoutKind == QLatin1String("stacked")) {
+                caption->setMultiTitleMode(true);
+                const QJsonArray items = stackedItems(content);
+                for (const QJsonValue &item : items)
+                    addCaptionTitle(item.toObject());
+                caption->setCurrentTitle(current < 0 ? 0 : current);
+            } else if (layoutKind == QLatin1String("switchStacked")) {
+                addCaptionTitle(content);
+                Quillon::CSwitchEx *bar = m_ui->Switch;
+                const int mode = intValue(content, QStringLiteral("switchMode"));
+                if (mode != 0)
+                    bar->changeMode(mode);
+                const int height = intValue(content, QStringLiteral("switchHeight"));
+                if (height != 0)
+                    bar->setFixedHeight(height);
+                const QJsonArray items = stackedItems(content);
+                int number = 0;
+                for (const QJsonValue &item : items) {
+                    const QString title = stringValue(item.toObject(), QStringLiteral("title"));
+                    if (title.isEmpty())
+                        continue;
+                    const int page = number++;
+                    bar->AddNormalSwitch(title, [this, page] { onMultiTitleChanged(page); }, false, nullptr, QString());
+                }
+                bar->show();
+                if (current >= 0)
+                    bar->SetCurSel(current, true);
+            } else {
+                caption->setMultiTitleMode(false);
+                addCaptionTitle(content);
+                showContentCaptionBars(container);
+            }
+            applyCaptionFlags(false);
+        } else {
+            container->close();
+            container->deleteLater();
+        }
+    } else if (isKind(kind, "TabWidget")) {
+        if (QWidget *tabs = createTabWidget(this, content)) {
+            add(tabs);
+            caption->setMultiTitleMode(false);
+            addCaptionTitle(content);
+            applyCaptionFlags(false);
+            showContentCaptionBars(tabs);
+        }
+    } else {
+        qWarning().noquote() << "unsupport PanelType:" << kind;
+    }
+
+    m_description = description;
+    setGroup(stringValue(description, QStringLiteral("group")).toUtf8());
+    readPolicyAttribute(description, this);
+    readGeometryAttribute(description, this);
+    if (CHostContext::instance().tradeLockedFlag())
+        lockTrade();
+    m_viewType = viewType;
+    return m_content != nullptr;
+}
+
+void CPanelEditor::addCaptionTitle(const QJsonObject &element)
+{
+    m_ui->caption->addTitle(stringValue(element, QStringLiteral("title")),
+                            stringValue(element, QStringLiteral("shortcut")));
+}
+
+void CPanelEditor::applyCaptionFlags(bool tradeButtons)
+{
+    CPanelCaptionBar *caption = m_ui->caption;
+    if (!m_buttonsVisible)
+        caption->hideWindowButtons();
+    if (!m_draggable)
+        caption->setDraggable(false);
+    if (!m_captionVisible)
+        caption->hide();
+    if (m_expandable)
+        caption->showExpansion();
+    if (tradeButtons) {
+        caption->setHelpVisible(m_helpVisible);
+        caption->setRefreshVisible(m_refreshVisible);
+    }
+    caption->setMaximumVisible(m_maximumVisible);
+    caption->setStockTitleVisible(m_stockTitle);
+    caption->setGroupVisible(m_supGroup);
+    caption->setMarketFilter(m_market);
+}
+
+namespace {
+
+// Containers being built around an element; deeper trees are refused.
+class NestingGuard
+{
+public:
+    explicit NestingGuard(int &depth) : m_depth(depth) { ++m_depth; }
+    ~NestingGuard() { --m_depth; }
+    NestingGuard(const NestingGuard &) = delete;
+    NestingGuard &operator=(const NestingGuard &) = delete;
+    bool refused() const { return m_depth > MaxNesting; }
+
+private:
+    int &m_depth;
+};
+
+void warnTooDeep()
+{
+    qWarning().noquote() << "panel description nested deeper than" << MaxNesting << "levels";
+}
+
+// Cells and spans a grid is asked for are bounded so that an imported description
+// cannot make the layout allocate without limit.
+constexpr int kMaxGridCell = 1000;
+
+bool validCell(int row, int column, int rowSpan, int columnSpan)
+{
+    // A span of -1 reaches the grid's far edge.
+    auto validSpan = [](int span) { return span == -1 || (span >= 1 && span < kMaxGridCell); };
+    return row >= 0 && column >= 0 && row < kMaxGridCell && column < kMaxGridCell && validSpan(rowSpan)
+           && validSpan(columnSpan);
+}
+
+} // namespace
+
+QWidget *CPanelEditor::createPlaceholder(QWidget *parent, const QJsonObject &element)
+{
+    auto *placeholder = new QWidget(parent);
+    placeholder->setObjectName(QStringLiteral("PanelPlaceholder"));
+    placeholder->setProperty(kPlaceholder, true);
+    setConfigure(placeholder, element);
+    placeholder->hide();
+    return placeholder;
+}
+
+QWidget *CPanelEditor::buildItem(QWidget *parent, const QJsonObject &item, Place place, QLayout **nested)
+{
+    const QString kind = stringValue(item, QStringLiteral("PanelType"));
+    if (isKind(kind, "Quote"))
+        return createQuote(parent, item);
+    if (isKind(kind, "Trade"))
+        return createTrade(parent, item);
+    if (isKind(kind, "Widget"))
+        return createLayoutWidget(parent, item);
+    const bool takesLayout = place == Place::Grid || place == Place::HBox || place == Place::VBox;
+    if (takesLayout && isKind(kind, "Layout")) {
+        *nested = createLayout(parent, item);
+        return nullptr;
+    }
+    const bool takesTabs = place == Place::HBox || place == Place::VBox;
+    if (takesTabs && isKind(kind, "TabWidget"))
+        return createTabWidget(parent, item);
+
+    const char *container = "QStackedLayout";
+    switch (place) {
+    case Place::Stacked: container = "QStackedLayout"; break;
+    case Place::Grid: container = "QGridLayout"; break;
+    case Place::HBox: container = "QHBoxLayout"; break;
+    case Place::VBox: container = "QVBoxLayout"; break;
+    case Place::Tab: container = "QTabWidget"; break;
+    }
+    qWarning().noquote() << QStringLiteral("%1 can't add type:").arg(QLatin1String(container)) << kind;
+    return nullptr;
+}
+
+QLayout *CPanelEditor::createLayout(QWidget *parent, const QJsonObject &object)
+{
+    NestingGuard nesting(m_nesting);
+    if (nesting.refused()) {
+        warnTooDeep();
+        return nullptr;
+    }
+
+    const QString kind = stringValue(object, QStringLiteral("layout"));
+    Place place;
+    QLayout *layout = nullptr;
+    if (kind == QLatin1String("stacked") || kind == QLatin1String("switchStacked")) {
+        place = Place::Stacked;
+        layout = new QStackedLayout;
+    } else if (kind == QLatin1String("grid")) {
+        place = Place::Grid;
+        layout = new QGridLayout;
+    } else if (kind == QLatin1String("hbox")) {
+        place = Place::HBox;
+        layout = new QHBoxLayout;
+    } else if (kind == QLatin1String("vbox")) {
+        place = Place::VBox;
+        layout = new QVBoxLayout;
+    } else {
+        qWarning().noquote() << "unsupport layout type:" << kind;
+        return nullptr;
+    }
+    readObjectAttribute(object, layout);
+    readLayoutAttribute(object, layout);
+    setConfigure(layout, object);
+
+    const QJsonArray items = place == Place::Stacked ? stackedItems(object) : arrayValue(object, QStringLiteral("items"));
+    for (const QJsonValue &value : items) {
+        const QJsonObject item = value.toObject();
+        QLayout *nested = nullptr;
+        QWidget *widget = nullptr;
+        int row = 0, column = 0, rowSpan = 1, columnSpan = 1;
+        if (place == Place::Grid) {
+            row = intValue(item, QStringLiteral("row"), -1);
+            column = intValue(item, QStringLiteral("col"), -1);
+            rowSpan = intValue(item, QStringLiteral("row_span"), 1);
+            columnSpan = intValue(item, QStringLiteral("col_span"), 1);
+            if (!validCell(row, column, rowSpan, columnSpan)) {
+                qWarning().noquote() << QStringLiteral("QGridLayout can't place item at row %1 column %2 span %3 x %4")
+                                            .arg(row)
+                                            .arg(column)
+                                            .arg(rowSpan)
+                                            .arg(columnSpan);
+                // Kept in the grid's first cell, hidden, so that it is written back.
+                auto *grid = static_cast<QGridLayout *>(layout);
+                grid->addWidget(createPlaceholder(parent, item), 0, 0, 1, 1);
+                continue;
+            }
+        }
+        widget = buildItem(parent, item, place, &nested);
+        // An item that did not build keeps its place, so pages and tabs stay aligned.
+        if (!widget && !nested)
+            widget = createPlaceholder(parent, item);
+        const int stretch = intValue(item, QStringLiteral("stretch"));
+
+        switch (place) {
+        case Place::Stacked:
+            static_cast<QStackedLayout *>(layout)->addWidget(widget);
+            break;
+        case Place::Grid: {
+            auto *grid = static_cast<QGridLayout *>(layout);
+            if (nested)
+                grid->addLayout(nested, row, column, rowSpan, columnSpan);
+            else
+                grid->addWidget(widget, row, column, rowSpan, columnSpan);
+            break;
+        }
+        case Place::HBox:
+        case Place::VBox: {
+            auto *box = static_cast<QBoxLayout *>(layout);
+            const bool tabInRow = place == Place::HBox && qobject_cast<QTabWidget *>(widget);
+            if (nested)
+                box->addLayout(nested, stretch);
+            else
+                box->addWidget(widget, tabInRow ? 0 : stretch);
+            break;
+        }
+        case Place::Tab:
+            break;
+        }
+    }
+    return layout;
+}
+
+QWidget *CPanelEditor::createQuote(QWidget *parent, const QJsonObject &element)
+{
+    qCDebug(lcPanelBuild, "start create quote panel: json=%s", QJsonDocument(element).toJson(QJsonDocument::Compact).constData());
+    const int type = intValue(element, QStringLiteral("type"));
+    const int style = intValue(element, QStringLiteral("style"));
+    const PanelAttributes attributes = jsonToPanelAttributes(arrayValue(element, QStringLiteral("attributes")));
+    auto *quote = new Quillon::CQuillonWidget(parent, this);
+    if (!quote->createPanel(type, style, attributes)) {
+        delete quote;
+        qWarning() << "create quote panel failed";
+        return nullptr;
+    }
+    readObjectAttribute(element, quote);
+    readGeometryAttribute(element, quote);
+    readPolicyAttribute(element, quote);
+    quote->setMessageGroup(messageGroup());
+    quote->setScreenGroup(screenGroup());
+    quote->setInnerGroup(m_innerUuid);
+    quote->setFocusPolicy(Qt::StrongFocus);
+    quote->setAttribute(Qt::WA_InputMethodEnabled);
+    setConfigure(quote, element);
+    quote->setAttribute(Qt::WA_DeleteOnClose);
+    if (QWidget *bar = quote->createCaptionBar()) {
+        m_ui->caption->insertCaptionWidget(bar);
+        bar->hide();
+    }
+    m_quoteWidgets.append(quote);
+
+    if (attributes.contains(Quillon::PanelAttrStock)) {
+        Quillon::tagCodeWithName stock = CHostContext::instance().emptyStock();
+        jsonToStock(quote->panelAttribute(Quillon::PanelAttrStock).toObject(), stock);
+        m_ui->caption->setStock(stock);
+    }
+    // Lines drawn on a chart were saved in its attributes; the store starts from them.
+    if (type == Quillon::PanelTypeChart)
+        saveDrawLineData(element);
+    qCDebug(lcPanelBuild, "create quote panel success");
+    return quote;
+}
+
+QWidget *CPanelEditor::createUI(QWidget *parent, const QJsonObject &element)
+{
+    qCDebug(lcPanelBuild, "start create quote panel: json=%s", QJsonDocument(element).toJson(QJsonDocument::Compact).constData());
+    const PanelAttributes attributes = jsonToPanelAttributes(arrayValue(element, QStringLiteral("attributes")));
+    auto *quote = new Quillon::CQuillonWidget(parent, this);
+    if (!quote->createPanel(intValue(element, QStringLiteral("type")), intValue(element, QStringLiteral("style")),
+                            attributes)) {
+        delete quote;
+        qWarning() << "create quote panel failed";
+        return nullptr;
+    }
+    readObjectAttribute(element, quote);
+    readGeometryAttribute(element, quote);
+    readPolicyAttribute(element, quote);
+    quote->setMessageGroup(messageGroup());
+    quote->setScreenGroup(screenGroup());
+    quote->setFocusPolicy(Qt::StrongFocus);
+    quote->setAttribute(Qt::WA_InputMethodEnabled);
+    setConfigure(quote, element);
+    quote->setAttribute(Qt::WA_DeleteOnClose);
+    if (QWidget *bar = quote->createCaptionBar()) {
+        m_ui->caption->insertCaptionWidget(bar);
+        bar->hide();
+    }
+    qCDebug(lcPanelBuild, "create quote panel success");
+    return quote;
+}
+
+QWidget *CPanelEditor::createTrade(QWidget *parent, const QJsonObject &element)
+{
+    qCDebug(lcPanelBuild, "start create trade panel: json=%s", QJsonDocument(element).toJson(QJsonDocument::Compact).constData());
+    QWidget *module = CHostContext::instance().tradeLibrary().module(objectValue(element, QStringLiteral("params")));
+    auto *trade = qobject_cast<OlmTrade::CTradeWidget *>(module);
+    if (!trade) {
+        delete module;
+        qWarning() << "create trade panel failed";
+        return nullptr;
+    }
+    readObjectAttribute(element, trade);
+    readGeometryAttribute(element, trade);
+    readPolicyAttribute(element, trade);
+    trade->setParent(parent);
+    trade->setMessageGroup(messageGroup());
+    trade->setScreenGroup(screenGroup());
+    trade->setInnerGroup(m_innerUuid);
+    trade->setFocusPolicy(Qt::StrongFocus);
+    trade->setAttribute(Qt::WA_InputMethodEnabled);
+    setConfigure(trade, element);
+    trade->setAttribute(Qt::WA_DeleteOnClose);
+    if (QWidget *bar = trade->captionBar()) {
+        m_ui->caption->insertCaptionWidget(bar);
+        bar->hide();
+    }
+    qCDebug(lcPanelBuild, "create trade panel success");
+    return trade;
+}
+
+QWidget *CPanelEditor::createLayoutWidget(QWidget *parent, const QJsonObject &element)
+{
+    QLayout *layout = createLayout(parent, element);
+    if (!layout)
+        return nullptr;
+    auto *widget = new QWidget(parent, Qt::SubWindow);
+    readObjectAttribute(element, widget);
+    readGeometryAttribute(element, widget);
+    readPolicyAttribute(element, widget);
+    widget->setLayout(layout);
+    setConfigure(widget, element);
+    widget->setAttribute(Qt::WA_DeleteOnClose);
+    return widget;
+}
+
+QTabWidget *CPanelEditor::createTabWidget(QWidget *parent, const QJsonObject &element)
+{
+    NestingGuard nesting(m_nesting);
+    if (nesting.refused()) {
+        warnTooDeep();
+        return nullptr;
+    }
+
+    auto *tabs = new QTabWidget(parent);
+    tabs->clear();
+    readObjectAttribute(element, tabs);
+    readGeometryAttribute(element, tabs);
+    readPolicyAttribute(element, tabs);
+    setConfigure(tabs, element);
+
+    const QJsonArray items = arrayValue(element, QStringLiteral("items"));
+    for (const QJsonValue &value : items) {
+        const QJsonObject item = value.toObject();
+        QLayout *unused = nullptr;
+        QWidget *page = buildItem(parent, item, Place::Tab, &unused);
+        const QString title = stringValue(item, QStringLiteral("title"));
+        if (page) {
+            tabs->addTab(page, title);
+        } else {
+            // Kept as a hidden tab so that "current" and the written items stay aligned.
+            const int index = tabs->addTab(createPlaceholder(parent, item), title);
+            tabs->setTabVisible(index, false);
+        }
+        tabs->tabBar()->setProperty("StrategyPanel", true);
+    }
+
+    const int current = intValue(element, QStringLiteral("current"), -1);
+    if (current >= 0 && current < tabs->count())
+        tabs->setCurrentIndex(current);
+
+    // Without items and without "itemWidth" there is no width to share out.
+    int tabWidth = -1;
+    if (element.contains(QStringLiteral("itemWidth")))
+        tabWidth = intValue(element, QStringLiteral("itemWidth"));
+    else if (!items.isEmpty())
+        tabWidth = tabs->width() / items.size();
+    if (tabWidth >= 0)
+        tabs->setStyleSheet(QStringLiteral("QTabBar::tab{width:%1px;}").arg(tabWidth));
+
+    const int position = intValue(element, QStringLiteral("tab_position"));
+    if (position >= QTabWidget::North && position <= QTabWidget::East)
+        tabs->setTabPosition(static_cast<QTabWidget::TabPosition>(position));
+    return tabs;
+}
+
+void CPanelEditor::clearContent()
+{
+    m_ui->caption->clearCaptionWidgets();
+    if (!m_content)
+        return;
+    for (Quillon::CQuillonWidget *quote : qAsConst(m_quoteWidgets)) {
+        quote->close();
+        quote->setParent(nullptr);
+        quote->deleteLater();
+    }
+    m_quoteWidgets.clear();
+    const QList<OlmTrade::CTradeWidget *> trades = findChildren<OlmTrade::CTradeWidget *>();
+    for (OlmTrade::CTradeWidget *trade : trades) {
+        trade->close();
+        trade->setParent(nullptr);
+        trade->deleteLater();
+    }
+    m_ui->verticalLayout->removeWidget(m_content);
+    m_content->close();
+    m_content->deleteLater();
+    m_content = nullptr;
+}
+
+// --- Element and layout attributes -------------------------------------------------------
+
+void CPanelEditor::readObjectAttribute(const QJsonObject &object, QObject *target)
+{
+    if (object.contains(QStringLiteral("object")))
+        target->setObjectName(stringValue(object, QStringLiteral("object")));
+    if (object.contains(QStringLiteral("title")))
+        target->setProperty("__panel_title__", stringValue(object, QStringLiteral("title")));
+    if (object.contains(QStringLiteral("group")))
+        target->setProperty("__group_name__", stringValue(object, QStringLiteral("group")));
+    if (object.contains(QStringLiteral("event")))
+        target->setProperty("__event__",
+                            stringValue(object, QStringLiteral("event")).split(QLatin1Char(','), Qt::SkipEmptyParts));
+}
+
+void CPanelEditor::readGeometryAttribute(const QJsonObject &object, QWidget *widget)
+{
+    if (object.contains(QStringLiteral("x")) && object.contains(QStringLiteral("y"))) {
+        const int x = intValue(object, QStringLiteral("x"));
+        const int y = intValue(object, QStringLiteral("y"));
+        if (x > 0 || y > 0)
+            widget->move(x, y);
+    }
+    const int w = intValue(object, QStringLiteral("w"));
+    if (w > 0)
+        widget->setFixedWidth(w);
+    const int minw = intValue(object, QStringLiteral("minw"));
+    if (minw > 0)
+        widget->setMinimumWidth(minw);
+    const int maxw = intValue(object, QStringLiteral("maxw"));
+    if (maxw > 0)
+        widget->setMaximumWidth(maxw);
+    const int h = intValue(object, QStringLiteral("h"));
+    if (h > 0)
+        widget->setFixedHeight(h);
+    const int minh = intValue(object, QStringLiteral("minh"));
+    if (minh > 0)
+        widget->setMinimumHeight(minh);
+    const int maxh = intValue(object, QStringLiteral("maxh"));
+    if (maxh > 0)
+        widget->setMaximumHeight(maxh);
+    if (object.contains(QStringLiteral("iniw")) && object.contains(QStringLiteral("inih"))) {
+        const int iniw = intValue(object, QStringLiteral("iniw"));
+        const int inih = intValue(object, QStringLiteral("inih"));
+        if (iniw > 0 && inih > 0)
+            widget->resize(iniw, inih);
+    }
+}
+
+void CPanelEditor::readPolicyAttribute(const QJsonObject &object, QWidget *widget)
+{
+    if (!object.contains(QStringLiteral("policy")))
+        return;
+    const QString text = stringValue(object, QStringLiteral("policy"));
+    const QStringList parts = text.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    QSizePolicy::Policy horizontal;
+    QSizePolicy::Policy vertical;
+    if (parts.size() == 2) {
+        horizontal = sizePolicyFromString(parts.at(0));
+        vertical = sizePolicyFromString(parts.at(1));
+    } else {
+        horizontal = vertical = sizePolicyFromString(text);
+    }
+    widget->setSizePolicy(QSizePolicy(horizontal, vertical));
+}
+
+void CPanelEditor::readLayoutAttribute(const QJsonObject &object, QLayout *layout)
+{
+    layout->setSpacing(intValue(object, QStringLiteral("space")));
+    const int margin = intValue(object, QStringLiteral("margin"));
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->setContentsMargins(parseMargins(stringValue(object, QStringLiteral("content_margin"))));
+}
+
+// --- Writing back ----------------------------------------------------------------------
+
+bool CPanelEditor::isFreePanel() const
+{
+    QWidget *parent = parentWidget();
+    return parent && !qobject_cast<QSplitter *>(parent) && !layoutHolds(parent->layout(), this);
+}
+
+QJsonObject CPanelEditor::configure() const
+{
+    QJsonObject description = m_description;
+    description.insert(QStringLiteral("group"), QString::fromUtf8(m_group));
+    if (m_content)
+        description.insert(QStringLiteral("content"), widgetConfigure(m_content));
+    // A user's moves and resizes of a free panel must survive the next restore.
+    if (isFreePanel()) {
+        description.insert(QStringLiteral("x"), x());
+        description.insert(QStringLiteral("y"), y());
+        description.insert(QStringLiteral("iniw"), width());
+        description.insert(QStringLiteral("inih"), height());
+    }
+    return description;
+}
+
+QJsonObject CPanelEditor::widgetConfigure(QWidget *widget) const
+{
+    if (!widget)
+        return QJsonObject();
+    QJsonObject element = configureOf(widget);
+    if (widget->property(kPlaceholder).toBool())
+        return element;
+
+    if (auto *quote = qobject_cast<Quillon::CQuillonWidget *>(widget)) {
+        element.insert(QStringLiteral("type"), quote->panelType());
+        element.insert(QStringLiteral("style"), quote->panelStyle());
+        QJsonArray attributes = panelAttributesToJson(quote->panelAttributes());
+        if (quote->panelType() == Quillon::PanelTypeChart && CHostContext::instance().schemes().isCollectingScheme()) {
+            const Quillon::CSystemConfig &config = CHostContext::instance().systemConfig();
+            const QString key = QString::fromLatin1(m_innerUuid);
+            const QJsonArray lines = config.getPanelEditorDrawLineData(key);
+            if (!lines.isEmpty())
+                putAttribute(attributes, Quillon::PanelAttrDrawLines, lines);
+            const QJsonArray tradeLines = config.getPanelEditorTradeDrawLineData(key);
+            if (!tradeLines.isEmpty())
+                putAttribute(attributes, Quillon::PanelAttrTradeDrawLines, tradeLines);
+        }
+        element.insert(QStringLiteral("attributes"), attributes);
+        return element;
+    }
+    if (auto *trade = qobject_cast<OlmTrade::CTradeWidget *>(widget)) {
+        element.insert(QStringLiteral("params"), trade->configure());
+        return element;
+    }
+    if (auto *tabs = qobject_cast<QTabWidget *>(widget)) {
+        element.insert(QStringLiteral("PanelType"), QStringLiteral("TabWidget"));
+        QJsonArray items;
+        for (int i = 0; i < tabs->count(); ++i)
+            items.append(widgetConfigure(tabs->widget(i)));
+        element.insert(QStringLiteral("items"), items);
+        element.insert(QStringLiteral("current"), tabs->currentIndex());
+        element.insert(QStringLiteral("tab_position"), int(tabs->tabPosition()));
+        return element;
+    }
+    if (QLayout *layout = widget->layout())
+        return layoutConfigure(layout);
+    return element;
+}
+
+QJsonObject CPanelEditor::layoutConfigure(QObject *object) const
+{
+    if (!object)
+        return QJsonObject();
+    QJsonObject description = configureOf(object);
+    auto *layout = qobject_cast<QLayout *>(object);
+    if (!layout)
+        return description;
+    if (auto *stack = qobject_cast<QStackedLayout *>(layout)) {
+        const bool switched = stringValue(description, QStringLiteral("layout")) == QLatin1String("switchStacked");
+        description.insert(QStringLiteral("layout"), switched ? QStringLiteral("switchStacked") : QStringLiteral("stacked"));
+        description.insert(QStringLiteral("current"), stack->currentIndex());
+    } else if (qobject_cast<QGridLayout *>(layout)) {
+        description.insert(QStringLiteral("layout"), QStringLiteral("grid"));
+    } else if (qobject_cast<QHBoxLayout *>(layout)) {
+        description.insert(QStringLiteral("layout"), QStringLiteral("hbox"));
+    } else if (qobject_cast<QVBoxLayout *>(layout)) {
+        description.insert(QStringLiteral("layout"), QStringLiteral("vbox"));
+    }
+    QJsonArray items;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (QWidget *widget = item->widget())
+            items.append(widgetConfigure(widget));
+        else if (QLayout *nested = item->layout())
+            items.append(layoutConfigure(nested));
+    }
+    description.insert(QStringLiteral("items"), items);
+    return description;
+}
+
+// --- Move, resize and snapping ------------------------------------------------------------
+
+QPoint CPanelEditor::snapPosition(const QRect &r)
+{
+    warnNotBuilt(Q_FUNC_INFO);
+    return r.topLeft();
+}
+
+bool CPanelEditor::handleMouseEvent(QObject *watched, QMouseEvent *event)
+{
+    warnNotBuilt(Q_FUNC_INFO);
+    if (event && event->type() == QEvent::MouseButtonPress)
+        requestUnlock(watched, event);
+    return false;
+}
+
+void CPanelEditor::cancelMouseTracking()
+{
+    warnNotBuilt(Q_FUNC_INFO);
+}
+
+void CPanelEditor::onLayoutEditWidgetResize(int newheight, int newwidth)
+{
+    Q_UNUSED(newheight)
+    Q_UNUSED(newwidth)
+    warnNotBuilt(Q_FUNC_INFO);
+}
+
+void CPanelEditor::onClickMaxMin()
+{
+    warnNotBuilt(Q_FUNC_INFO);
+}
+
+void CPanelEditor::splitterExpansion(QSplitter *splitter, bool &found)
+{
+    Q_UNUSED(splitter)
+    Q_UNUSED(found)
+    warnNotBuilt(Q_FUNC_INFO);
+}
+
+void CPanelEditor::restoreSplitterStates(QSplitter *splitter, int &index)
+{
+    Q_UNUSED(splitter)
+    Q_UNUSED(index)
     warnNotBuilt(Q_FUNC_INFO);
 }

@@ -1,27 +1,187 @@
 #pragma once
 // One panel of a custom page or a floating toolbox dialog: a caption bar, an
-// optional switch bar and the content built from its panel description.
+// optional switch bar and the content built from its panel description, linked
+// to the other panels of its page through link groups and the bus.
+
+#include "panels/PanelOwner.h"
+
+#include <EndPoint.h>
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QList>
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
 #include <QWidget>
+
+#include <atomic>
+
+namespace Ui {
+class CPanelEditor;
+}
+namespace Quillon {
+class CQuillonWidget;
+class CSwitchEx;
+} // namespace Quillon
+
+class CKeyGuyDialog;
+class CPanelCaptionBar;
+class CSelectGroupDlg;
+class QKeyEvent;
+class QLayout;
+class QMouseEvent;
+class QSplitter;
+class QTabWidget;
 
 class CPanelEditor : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit CPanelEditor(QWidget *parent = nullptr);
+    // owner: the page whose groups the panel uses; may be null (no groups).
+    explicit CPanelEditor(CPanelOwner *owner, QWidget *parent = nullptr);
     ~CPanelEditor() override;
 
+    // --- Building from a description and writing it back ---
+    // True when content was built; the description is kept either way.
+    bool createWidget(QJsonObject description);
     // The panel's description as it stands now.
     QJsonObject configure() const;
+    QJsonObject widgetConfigure(QWidget *widget) const;
+    QJsonObject layoutConfigure(QObject *layout) const;
+
+    QLayout *createLayout(QWidget *parent, const QJsonObject &object);
+    QWidget *createQuote(QWidget *parent, const QJsonObject &element);
+    QWidget *createUI(QWidget *parent, const QJsonObject &element);
+    QWidget *createTrade(QWidget *parent, const QJsonObject &element);
+    QWidget *createLayoutWidget(QWidget *parent, const QJsonObject &element);
+    QTabWidget *createTabWidget(QWidget *parent, const QJsonObject &element);
+    void clearContent();
+
+    static void readObjectAttribute(const QJsonObject &object, QObject *target);
+    static void readGeometryAttribute(const QJsonObject &object, QWidget *widget);
+    static void readPolicyAttribute(const QJsonObject &object, QWidget *widget);
+    static void readLayoutAttribute(const QJsonObject &object, QLayout *layout);
+
+    // --- The panel ---
+    void setGroup(QByteArray group);
+    QByteArray group() const { return m_group; }
+    QByteArray innerUuid() const { return m_innerUuid; }
+    CPanelOwner *owner() const { return m_owner; }
+    void setFocusVisible(bool visible);
+    bool isFocusVisible() const { return m_focusVisible; }
+    int viewType() const { return m_viewType; }
+    bool isResizable() const { return m_resizable; }
+
+    void initKeyGuy();
+    void initKeyGuy(int mode);
+    CKeyGuyDialog *keyGuy() const { return m_keyGuy; }
+
+    QList<Quillon::CQuillonWidget *> quoteWidgets() const;
+    QWidget *content() const { return m_content; }
+    CPanelCaptionBar *captionBar() const;
+    Quillon::CSwitchEx *switchBar() const;
+    CSelectGroupDlg *groupDialog() const { return m_groupDlg; }
+
+    void lockTrade();
+    void unlockTrade();
+    bool isLocked() const { return m_locked; }
+    // Where a press asks for the trade unlock, in the panel's coordinates.
+    QRect lockRect() const { return m_lockRect; }
+
+    // Key routing for the page and the floating dialog; true when consumed.
+    static bool dispatchKeyEvent(CPanelEditor *panel, QEvent *event);
+
+    // Move, resize and snapping.
+    QPoint snapPosition(const QRect &r);
+    bool handleMouseEvent(QObject *watched, QMouseEvent *event);
+    void cancelMouseTracking();
+
+    // Drawing lines of a chart description go to the framework's store under the inner group.
+    void saveDrawLineData(const QJsonObject &content);
 
 public slots:
     // A keyboard-wizard result for the panel.
     void keyguyFinished(QJsonObject content);
+    void onLayoutEditWidgetResize(int newheight, int newwidth);
+    void onClickMaxMin();
+    void onMultiTitleChanged(int index);
+    void onClickHelp();
+    void onClickRefresh();
+    void onClickSetting();
+    void showGroupPopup(QPoint pt);
+    void onClickClose();
+    void onGroupSelected();
+    void onMessageReceived(const QByteArray &topic, const QByteArray &payload, const QByteArray &channel);
+    void onViewAttributeChanged(int i);
 
 signals:
     // The user picked another link group for the panel.
     void signalGroupChanged(QByteArray group);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QByteArray screenGroup() const;
+    QByteArray messageGroup() const;
+    void sendPayload(const QByteArray &channel, const QByteArray &topic, const QJsonObject &payload);
+
+    void showContentCaptionBars(QObject *object);
+    void hideContentCaptionBars(QObject *object);
+    void notifyTradeActivated(QObject *object);
+    bool handleShortCut(QKeyEvent *event);
+    bool handleKeyGuyInput(QEvent *event);
+    void processKeyguyContent(QJsonObject content);
+    // A press on the padlock of a locked panel asks the page for the unlock.
+    void requestUnlock(QObject *watched, QMouseEvent *event);
+
+    // Building helpers.
+    enum class Place { Stacked, Grid, HBox, VBox, Tab };
+    QWidget *buildItem(QWidget *parent, const QJsonObject &item, Place place, QLayout **nested);
+    QWidget *createPlaceholder(QWidget *parent, const QJsonObject &element);
+    void applyCaptionFlags(bool tradeButtons);
+    void addCaptionTitle(const QJsonObject &element);
+    // Not placed by a layout or splitter: the user moves and resizes it freely.
+    bool isFreePanel() const;
+
+    void splitterExpansion(QSplitter *splitter, bool &found);
+    void restoreSplitterStates(QSplitter *splitter, int &index);
+
+    Ui::CPanelEditor *m_ui = nullptr;
+    LocalCommunication::EndPoint m_endPoint;
+    QPointer<CPanelOwner> m_owner;
+    QList<Quillon::CQuillonWidget *> m_quoteWidgets;
+    QPointer<QWidget> m_content;
+    QJsonObject m_description;
+    QByteArray m_group;
+    QByteArray m_innerUuid;
+    CSelectGroupDlg *m_groupDlg = nullptr;
+    QRect m_lockRect;
+    std::atomic<bool> m_locked{false};
+    CKeyGuyDialog *m_keyGuy = nullptr;
+
+    bool m_captionVisible = true;
+    bool m_buttonsVisible = true;
+    bool m_draggable = true;
+    bool m_resizable = true;
+    bool m_expandable = false;
+    bool m_stockTitle = true;
+    bool m_supGroup = true;
+    int m_market = 0;
+    bool m_helpVisible = false;
+    bool m_refreshVisible = false;
+    bool m_maximumVisible = false;
+    bool m_focusVisible = true;
+
+    int m_horizontalExpand = 0;
+    int m_horizontalMove = 0;
+    int m_verticalExpand = 0;
+    int m_verticalMove = 0;
+    int m_viewType = 0;
+    // Containers being built around the current element.
+    int m_nesting = 0;
 };

@@ -59,7 +59,7 @@ public:
     void setLookups(const Lookups &lookups);
 
     // Fixed views.
-    QWidget *openView(const Quillon::ViewCommand &cmd);
+    QWidget *openView(const Quillon::ViewCommand &cmd) override;
     QWidget *findView(const Quillon::ViewCommand &cmd);
     CLayoutView *createView(const Quillon::ViewCommand &cmd, bool front);
     CLayoutView *createViewFromJson(const Quillon::ViewCommand &cmd, bool front);
@@ -82,12 +82,12 @@ public:
     QWidget *openWebView(const QJsonObject &config, bool front);
     QWidget *findWebViewByTitle(const QJsonObject &config);
     QWidget *openWebViewByTitle(const QJsonObject &config, bool front);
-    QWidget *openF10View(bool front);
+    QWidget *openF10View(bool front) override;
     QObject *homeWebView() const;
     static bool isAllowedWebUrl(const QString &url);
 
     // Dialogs; the caller shows or executes them.
-    QWidget *openLayoutDialog(int dialogType, const PanelAttributeHash &attrs);
+    QWidget *openLayoutDialog(int dialogType, const PanelAttributeHash &attrs) override;
     QDialog *openToolBoxDialog(const QJsonObject &description);
     QList<QWidget *> toolBoxDialogs() const;
 

@@ -36,5 +36,29 @@ def logo(x, y, size=64):
     return (20, 60, shade + 80, 255)
 
 
+def locked(x, y, width=154, height=50):
+    # A dark translucent pill with a padlock in its middle: shown over a panel whose
+    # trading is locked; a press on it asks for the unlock.
+    r = 12
+    cx = min(max(x, r), width - 1 - r)
+    cy = min(max(y, r), height - 1 - r)
+    if (x - cx) ** 2 + (y - cy) ** 2 > r * r:
+        return (0, 0, 0, 0)
+    mid = width // 2
+    # Shackle: a ring of radius 8 to 11 around (mid, 19), upper half only.
+    d2 = (x - mid) ** 2 + (y - 19) ** 2
+    if y <= 19 and 8 * 8 <= d2 <= 11 * 11:
+        return (235, 235, 235, 255)
+    if y > 19 and y < 23 and 8 <= abs(x - mid) <= 11:
+        return (235, 235, 235, 255)
+    # Body with a keyhole.
+    if mid - 14 <= x <= mid + 14 and 23 <= y <= 42:
+        if (x - mid) ** 2 + (y - 30) ** 2 <= 9 or (abs(x - mid) <= 1 and 30 <= y <= 37):
+            return (40, 40, 48, 230)
+        return (250, 190, 40, 255)
+    return (40, 40, 48, 200)
+
+
 here = Path(__file__).resolve().parent
 png(here / 'logo.png', 64, 64, logo)
+png(here / 'locked.png', 154, 50, locked)

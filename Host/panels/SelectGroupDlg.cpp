@@ -1,0 +1,131 @@
+#include "panels/SelectGroupDlg.h"
+
+#include "core/HostContext.h"
+#include "core/KeyText.h"
+#include "ui_SelectGroupDlg.h"
+
+#include <Skin.h>
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+constexpr int kColumns = 9;
+constexpr int kCellSize = 20;
+constexpr int kCellStep = 24;
+constexpr int kGridLeft = 9;
+constexpr int kGridTop = 33;
+} // namespace
+
+const QString &CSelectGroupDlg::alphabet()
+{
+    static const QString groups = QStringLiteral("1234567890ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz/");
+    return groups;
+}
+
+CSelectGroupDlg::CSelectGroupDlg(QWidget *parent)
+    : QDialog(parent)
+    , m_ui(new Ui::CSelectGroupDlg)
+    , m_title(QStringLiteral("设置分组"))
+{
+    m_ui->setupUi(this);
+    setWindowFlags((windowFlags() | Qt::FramelessWindowHint)
+                   & ~(Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint));
+    setFixedSize(230, 220);
+
+    const QString &groups = alphabet();
+    for (int i = 0; i < groups.size(); ++i) {
+        m_groups.append(groups.mid(i, 1));
+        const int row = i / kColumns;
+        const int column = i % kColumns;
+        m_cells.insert(i, QRect(kCellStep * column + kGridLeft, kCellStep * row + kGridTop, kCellSize, kCellSize));
+    }
+}
+
+CSelectGroupDlg::~CSelectGroupDlg()
+{
+    delete m_ui;
+}
+
+void CSelectGroupDlg::setGroup(QByteArray group)
+{
+    m_group = group;
+    m_currentIndex = m_groups.indexOf(QString::fromLatin1(group));
+    update();
+}
+
+void CSelectGroupDlg::selectIndex(int index)
+{
+    if (index == ClearIndex) {
+        m_group.clear();
+        m_currentIndex = -1;
+    } else if (index >= 0 && index < m_groups.size()) {
+        m_currentIndex = index;
+        m_group = m_groups.at(index).toLatin1();
+    } else {
+        return;
+    }
+    update();
+    accept();
+}
+
+void CSelectGroupDlg::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->pos();
+    for (auto it = m_cells.constBegin(); it != m_cells.constEnd(); ++it) {
+        if (it.value().contains(pos)) {
+            selectIndex(it.key());
+            return;
+        }
+    }
+}
+
+void CSelectGroupDlg::keyPressEvent(QKeyEvent *event)
+{
+    const QByteArray text = keyEventText(event).toUtf8();
+    const QMap<Quillon::ShortCut, Quillon::ShortCutContent> &shortcuts =
+        CHostContext::instance().systemConfig().getShortCut();
+    for (auto it = shortcuts.constBegin(); it != shortcuts.constEnd(); ++it) {
+        if (it.value().key != text)
+            continue;
+        if (it.key() == Quillon::ShortCutLinkGroup && isVisible())
+            hide();
+        break;
+    }
+
+    const int index = m_groups.indexOf(event->text());
+    if (index >= 0)
+        selectIndex(index);
+}
+
+void CSelectGroupDlg::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    QuillonSkin::CSkin &skin = QuillonSkin::CSkin::Instance();
+    skin.fillRect(&painter, QRectF(rect()), QStringLiteral("PanelGroupDlgBack"));
+    skin.drawRoundRect(&painter, QRectF(rect().adjusted(0, 0, -1, -1)), 5.0, QStringLiteral("PanelGroupDlgBorder"),
+                       Qt::SolidLine, 1.0);
+    const QRect titleRect(14, 0, 64, 26);
+    skin.drawText(&painter, QRectF(titleRect), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("PanelGroupTitleTxt"),
+                  QStringLiteral("PanelGroupTitle"), m_title);
+    skin.drawLine(&painter, QStringLiteral("PanelGroupSeparator"), QPointF(0, titleRect.bottom()),
+                  QPointF(width(), titleRect.bottom()), Qt::SolidLine, 1.0);
+    for (auto it = m_cells.constBegin(); it != m_cells.constEnd(); ++it) {
+        const bool current = it.key() == m_currentIndex;
+        skin.drawRoundRect(&painter, QRectF(it.value()), 1.0, QStringLiteral("PanelGroupBtnTxt"), Qt::SolidLine, 1.0);
+        if (current)
+            skin.fillRect(&painter, QRectF(it.value().adjusted(1, 1, -1, -1)), QStringLiteral("PanelGroupSelBg"));
+        skin.drawText(&painter, QRectF(it.value()), Qt::AlignCenter,
+                      current ? QStringLiteral("PanelGroupSelTxt") : QStringLiteral("PanelGroupBtnTxt"),
+                      QStringLiteral("PanelGroupBtnTitle"), m_groups.at(it.key()));
+    }
+}
+
+void CSelectGroupDlg::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible())
+        reject();
+}

@@ -1,0 +1,200 @@
+#pragma once
+// Helpers shared by the panel tests: a page that records what its panels ask of
+// it, a view container that records the commands they send, and the framework
+// folders and trade library the panels build from.
+
+#include "core/AbstractViewContainer.h"
+#include "core/HostContext.h"
+#include "core/IMainWindow.h"
+#include "core/TradeLibrary.h"
+#include "panels/PanelEditor.h"
+#include "panels/PanelOwner.h"
+#include "support/TestSupport.h"
+
+#include <EndPoint.h>
+#include <Quillon/Quillon.h>
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QPair>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <algorithm>
+#include <functional>
+
+namespace PanelFixture {
+
+class FakeContainer : public CAbstractViewContainer
+{
+public:
+    using CAbstractViewContainer::CAbstractViewContainer;
+    QByteArray screenGroup() const override { return QByteArrayLiteral("screen"); }
+    QWidget *customView() const override { return nullptr; }
+    QWidget *openView(const Quillon::ViewCommand &cmd) override
+    {
+        views.append(cmd);
+        return nullptr;
+    }
+    QWidget *openF10View(bool front) override
+    {
+        f10.append(front);
+        return nullptr;
+    }
+    QWidget *openLayoutDialog(int dialogType, const PanelAttributes &attrs) override
+    {
+        dialogs.append(dialogType);
+        dialogAttributes.append(attrs.size());
+        return nullptr;
+    }
+
+    QList<Quillon::ViewCommand> views;
+    QList<bool> f10;
+    QList<int> dialogs;
+    QList<int> dialogAttributes;
+};
+
+// A page with its own pair of bus groups, so tests never hear each other.
+class TestPage : public CPanelOwner
+{
+public:
+    explicit TestPage(const QByteArray &screen = QUuid::createUuid().toByteArray())
+        : m_screen(screen)
+        , m_message(QUuid::createUuid().toByteArray())
+    {
+        resize(1200, 900);
+        m_endPoint.connect(QCoreApplication::applicationDirPath());
+    }
+    ~TestPage() override { m_endPoint.disconnect(); }
+
+    QByteArray screenGroup() const override { return m_screen; }
+    QByteArray messageGroup() const override { return m_message; }
+    CPanelEditor *currentPanel() const override { return current; }
+    void adjustContentSize() override { ++adjusted; }
+    void releaseViewType(int viewtype) override { released.append(viewtype); }
+    void setViewId(const QString &id) override { viewId = id; }
+    void sendUnlockTrade() override
+    {
+        ++unlockRequests;
+        m_endPoint.sendMessage(m_screen, QByteArrayLiteral("Trade"), QByteArrayLiteral("{\"cmd\":\"UnlockTrade\"}"));
+    }
+    CAbstractViewContainer *viewContainer() const override { return container; }
+
+    CPanelEditor *current = nullptr;
+    int adjusted = 0;
+    QList<int> released;
+    QString viewId;
+    int unlockRequests = 0;
+    CAbstractViewContainer *container = nullptr;
+
+private:
+    QByteArray m_screen;
+    QByteArray m_message;
+    LocalCommunication::EndPoint m_endPoint;
+};
+
+// A main window as the core knows one: it registers itself while it lives, lends
+// its watch-list notice to whoever asks and builds its frame scheme with a callback.
+class FakeWindow : public IMainWindow
+{
+public:
+    FakeWindow() { CHostContext::instance().registerFrame(this); }
+    ~FakeWindow() override { CHostContext::instance().unregisterFrame(this); }
+
+    QWidget *windowWidget() override { return &widget; }
+    QByteArray frameId() const override { return QByteArrayLiteral("fake"); }
+    CAbstractViewContainer *viewHost() const override { return nullptr; }
+    QJsonObject frameScheme() const override { return scheme ? scheme() : QJsonObject(); }
+    PanelOpenCounts panelCounts() const override { return PanelOpenCounts(); }
+    bool executeCommand(QString, QString) override { return false; }
+    bool toggleTradeWindow() override { return false; }
+    void syncNavigationToCurrentView() override {}
+    QMetaObject::Connection connectWatchListChanged(QObject *receiver, std::function<void()> slot) override
+    {
+        watchers.append({QPointer<QObject>(receiver), std::move(slot)});
+        return QMetaObject::Connection();
+    }
+    void watchListChanged()
+    {
+        for (auto &watcher : watchers) {
+            if (watcher.first)
+                watcher.second();
+        }
+    }
+
+    QWidget widget;
+    std::function<QJsonObject()> scheme;
+    QList<QPair<QPointer<QObject>, std::function<void()>>> watchers;
+};
+
+// Framework folders: the built program's system folder and a temporary user folder.
+inline void useFolders(const QTemporaryDir &userDir)
+{
+    Quillon::CSystemConfig::setSystemConfigDir(TestSupport::programDir() + QStringLiteral("/quillon/system"));
+    Quillon::CSystemConfig::setUserConfigDir(userDir.path());
+    Quillon::CSystemConfig::reload();
+}
+
+inline bool loadTradeLibrary(const QString &path = TestSupport::programDir() + QStringLiteral("/librevod.so"))
+{
+    CTradeLibrary &library = CHostContext::instance().tradeLibrary();
+    if (library.isLoaded())
+        library.unload();
+    return library.load(path);
+}
+
+inline QJsonObject json(const char *text)
+{
+    return QJsonDocument::fromJson(QByteArray(text)).object();
+}
+
+inline QJsonObject quote(int type, const QString &title = QString())
+{
+    QJsonObject element{{QStringLiteral("PanelType"), QStringLiteral("Quote")}, {QStringLiteral("type"), type}};
+    if (!title.isEmpty())
+        element.insert(QStringLiteral("title"), title);
+    return element;
+}
+
+inline QJsonObject stock(int market, const char *code)
+{
+    return QJsonObject{{QStringLiteral("setcode"), market}, {QStringLiteral("code"), QString::fromLatin1(code)}};
+}
+
+// Attribute lists come back in the framework's own order; compare them sorted by key.
+inline QJsonValue normalized(const QJsonValue &value)
+{
+    if (value.isArray()) {
+        QJsonArray array;
+        for (const QJsonValue &item : value.toArray())
+            array.append(normalized(item));
+        return array;
+    }
+    if (!value.isObject())
+        return value;
+    QJsonObject object;
+    const QJsonObject in = value.toObject();
+    for (auto it = in.begin(); it != in.end(); ++it) {
+        if (it.key() == QLatin1String("attributes") && it.value().isArray()) {
+            QList<QJsonObject> entries;
+            for (const QJsonValue &entry : it.value().toArray())
+                entries.append(normalized(entry).toObject());
+            std::sort(entries.begin(), entries.end(), [](const QJsonObject &a, const QJsonObject &b) {
+                return a.value(QStringLiteral("key")).toInt() < b.value(QStringLiteral("key")).toInt();
+            });
+            QJsonArray sorted;
+            for (const QJsonObject &entry : entries)
+                sorted.append(entry);
+            object.insert(it.key(), sorted);
+        } else {
+            object.insert(it.key(), normalized(it.value()));
+        }
+    }
+    return object;
+}
+
+} // namespace PanelFixture
