@@ -378,6 +378,13 @@
     </message>
 </context>
 <context>
+    <name>CPanelEditor</name>
+    <message>
+        <source>CPanelEditor</source>
+        <translation>Panel</translation>
+    </message>
+</context>
+<context>
     <name>CPopMsgDlg</name>
     <message>
         <source>CPopMsgDlg</source>
@@ -464,6 +471,13 @@
     <message>
         <source>修改密码成功</source>
         <translation>Password changed</translation>
+    </message>
+</context>
+<context>
+    <name>CSelectGroupDlg</name>
+    <message>
+        <source>分组设置</source>
+        <translation>Link group</translation>
     </message>
 </context>
 <context>

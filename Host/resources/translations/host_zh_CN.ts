@@ -378,6 +378,13 @@
     </message>
 </context>
 <context>
+    <name>CPanelEditor</name>
+    <message>
+        <source>CPanelEditor</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CPopMsgDlg</name>
     <message>
         <source>CPopMsgDlg</source>
@@ -463,6 +470,13 @@
     </message>
     <message>
         <source>修改密码成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CSelectGroupDlg</name>
+    <message>
+        <source>分组设置</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
