@@ -14,6 +14,8 @@ fi
 CC=clang CXX=clang++ cmake -S "$ROOT" -B "$FUZZ_DIR" -G Ninja -DHOST_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$FUZZ_DIR" --target fuzzers --parallel "$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
+# Undefined behaviour ends the run like a crash instead of scrolling past in the log.
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export QT_QPA_PLATFORM=offscreen
 for target in "$FUZZ_DIR"/fuzz/fuzz_*; do
     name=$(basename "$target")

@@ -41,13 +41,17 @@ void TimeClockMonitor::checkNotices()
     const QTime now = m_clock().time();
     if (!now.isValid())
         return;
-    // A time of day: shortly after midnight the lower bound wraps to the end of the day.
-    const QTime low = now.addSecs(-2);
+    constexpr int kDayMs = 24 * 60 * 60 * 1000;
+    constexpr int kWindowMs = 2000;
     for (const Quillon::TimeNotice &notice : qAsConst(m_notices)) {
         if (!notice.enabled)
             continue;
         const QTime t = QTime::fromString(QString::fromUtf8(notice.time), QStringLiteral("hh:mm:ss"));
-        if (t.isValid() && low <= t && t <= now)
+        if (!t.isValid())
+            continue;
+        // Due from t to t + 2 s, counted around the clock so the window crosses midnight.
+        const int sinceNotice = ((now.msecsSinceStartOfDay() - t.msecsSinceStartOfDay()) % kDayMs + kDayMs) % kDayMs;
+        if (sinceNotice <= kWindowMs)
             emit SignalNoticeTime();
     }
 }

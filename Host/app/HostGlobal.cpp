@@ -37,6 +37,7 @@ CHostGlobal::CHostGlobal()
     connect(&templates, &CViewTemplateStore::viewDelete, this, &CHostGlobal::viewDelete);
     connect(&templates, &CViewTemplateStore::viewReTextEnd, this, &CHostGlobal::viewReTextEnd);
     connect(&m_context, &CHostContext::mainframeVisible, this, &CHostGlobal::mainframeVisible);
+    connect(&m_context, &CHostContext::mainWindowsAdded, this, &CHostGlobal::updateWindowTitles);
 }
 
 CHostGlobal::~CHostGlobal()
@@ -64,8 +65,21 @@ bool CHostGlobal::startup()
 
     TimeClockMonitor::instance().start();
 
-    return runLoaderChain({[this] { return loadCustomMenuItems(); },
-                           [this] { return loadPanelToolBox(); },
+    return loadConfigDocuments();
+}
+
+bool CHostGlobal::loadConfigDocuments()
+{
+    return runLoaderChain({[this] {
+                               if (!loadCustomMenuItems())
+                                   qWarning() << "Common menu not loaded: the default menu is used";
+                               return true;
+                           },
+                           [this] {
+                               if (!loadPanelToolBox())
+                                   qWarning() << "Panel toolbox not loaded: the panel picker stays empty";
+                               return true;
+                           },
                            [this] { return loadViews(); },
                            [this] { return loadLayoutXml(); }});
 }

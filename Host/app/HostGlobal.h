@@ -88,6 +88,10 @@ public:
     bool loadLayoutXml();
     // Runs the loaders in order and stops at the first that fails; true when all succeeded.
     static bool runLoaderChain(const QVector<std::function<bool()>> &loaders);
+    // The start-up chain of the four loaders above. The common menu and the panel
+    // catalogue are a preference and a catalogue: their failure is logged and the
+    // chain goes on with defaults; it stops for the documents the views need.
+    bool loadConfigDocuments();
 
     // Common menu (comm_menu.dat).
     bool setCustomMenuItems(QStringList names);

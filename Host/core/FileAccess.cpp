@@ -1,40 +1,22 @@
 #include "core/FileAccess.h"
 
 #include <QDebug>
-#include <QFile>
 #include <QMutex>
-#include <QSaveFile>
 #include <QSet>
 
-bool writeFileAtomically(const QString &path, const QByteArray &content, bool text)
+bool writeFileAtomically(const QString &path, const QByteArray &content, bool text, QString *error)
 {
-    QSaveFile file(path);
-    QIODevice::OpenMode mode = QIODevice::WriteOnly;
-    if (text)
-        mode |= QIODevice::Text;
-    if (!file.open(mode)) {
-        qWarning().noquote() << "Fail to open file:" << path << ",error=" << file.errorString();
-        return false;
-    }
-    // QSaveFile::commit does not see an error of the final flush of its buffer
-    // (a full disk), so the flush is checked on its own first.
-    if (file.write(content) != content.size() || !file.flush() || !file.commit()) {
-        qWarning().noquote() << "Fail to write file:" << path << ",error=" << file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    SaveFile::WriteOptions options;
+    options.text = text;
+    return SaveFile::writeFile(path, content, options, error);
 }
 
 bool readWholeFile(const QString &path, QByteArray &data, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
+    QByteArray read;
+    if (SaveFile::readFile(path, read, error) != SaveFile::ReadStatus::Read)
         return false;
-    }
-    data = file.readAll();
+    data = read;
     return true;
 }
 

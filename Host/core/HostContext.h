@@ -92,6 +92,8 @@ public:
 
 signals:
     void mainframeVisible(bool visible);
+    // A lower layer opened main windows of its own; their titles are the application's to set.
+    void mainWindowsAdded();
 
 private:
     CHostContext();

@@ -183,6 +183,7 @@ void createOrUpgradeTable(CSQLite3DB &db, const char *name, const char *columns,
 
 CInfoProvider::CInfoProvider()
     : popupInterval(15)
+    , pollIntervalMs(-1)
     , stopRequested(false)
     , workerRunning(false)
 {
@@ -253,33 +254,42 @@ void CInfoProvider::stop()
 
 void CInfoProvider::run()
 {
-    const unsigned long intervalMs = static_cast<unsigned long>(qMax(0, popupInterval)) * 1000UL;
+    const unsigned long intervalMs = pollIntervalMs >= 0
+                                         ? static_cast<unsigned long>(pollIntervalMs)
+                                         : static_cast<unsigned long>(qMax(0, popupInterval)) * 1000UL;
     for (;;) {
-        bool woken = false;
+        bool timedOut = false;
         {
             QMutexLocker lock(&waitMutex);
             if (stopRequested)
                 break;
-            woken = wakeCondition.wait(&waitMutex, intervalMs);
+            // A request queued before this wait began would otherwise wait a whole interval.
+            bool pending = false;
+            {
+                QMutexLocker queueLock(&queueMutex);
+                pending = !requests.empty();
+            }
+            if (!pending)
+                timedOut = !wakeCondition.wait(&waitMutex, intervalMs);
             if (stopRequested)
                 break;
         }
-        if (!woken) {
+        if (timedOut)
             pollPopup();
-            continue;
-        }
-        InfoRequest request;
-        bool queued = false;
-        {
-            QMutexLocker lock(&queueMutex);
-            if (!requests.empty()) {
+        // Every queued fetch, not just one per wake.
+        for (;;) {
+            InfoRequest request;
+            {
+                QMutexLocker lock(&queueMutex);
+                if (requests.empty())
+                    break;
                 request = requests.front();
                 requests.pop_front();
-                queued = true;
             }
-        }
-        if (queued)
+            if (stopRequested)
+                break;
             fetchRequest(request);
+        }
     }
     workerRunning = false;
 }
@@ -410,6 +420,8 @@ void CInfoProvider::queueRequest(int type, const QString &baseUrl, const char *n
         QMutexLocker lock(&queueMutex);
         requests.push_back(request);
     }
+    // Under the worker's mutex: the wake cannot fall between its look at the queue and its wait.
+    QMutexLocker lock(&waitMutex);
     wakeCondition.wakeOne();
 }
 

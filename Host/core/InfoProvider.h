@@ -73,6 +73,9 @@ public:
     bool init(QString dbPath);
     // Disconnects every receiver, then ends the worker and waits for it.
     void stop();
+    // Polls every `milliseconds` instead of the configured interval (whole seconds);
+    // takes effect at the next init. Negative restores the configured interval.
+    void setPollInterval(int milliseconds) { pollIntervalMs = milliseconds; }
 
     // Popup notices (GUI thread).
     bool hasUnopenedPopup();
@@ -105,6 +108,7 @@ private:
     QString researchUrl;
     QString researchPopupUrl;
     int popupInterval;
+    int pollIntervalMs;
     QString popupUrl;
     QByteArray lastPopup;
     CSQLite3DB db;

@@ -2,6 +2,7 @@
 
 #include "core/FileAccess.h"
 #include "core/XmlAttribute.h"
+#include "core/XmlParse.h"
 
 #include <Quillon/SystemConfig.h>
 
@@ -81,8 +82,9 @@ bool CLayoutDocuments::loadLayoutXml()
 
     const QString systemPath = m_config.systemConfigPath().absoluteFilePath(QLatin1String(kLayoutXmlFile));
     TiXmlDocument systemDoc;
-    if (!systemDoc.LoadFile(QFile::encodeName(systemPath).constData()) || !systemDoc.RootElement()) {
-        qWarning().noquote() << "Fail to load layout:" << systemPath << systemDoc.ErrorDesc();
+    QString error;
+    if (!loadXmlFile(systemDoc, systemPath, TIXML_DEFAULT_ENCODING, &error)) {
+        qWarning().noquote() << "Fail to load layout:" << systemPath << error;
         return false;
     }
     fillElements(systemDoc.RootElement(), "View", m_systemViewElements);
@@ -92,8 +94,12 @@ bool CLayoutDocuments::loadLayoutXml()
     if (!QFile::exists(userPath))
         return true;
     TiXmlDocument userDoc;
-    if (!userDoc.LoadFile(QFile::encodeName(userPath).constData()) || !userDoc.RootElement()) {
-        qWarning().noquote() << "Fail to load layout:" << userPath << userDoc.ErrorDesc();
+    if (!loadXmlFile(userDoc, userPath, TIXML_DEFAULT_ENCODING, &error)) {
+        qWarning().noquote() << "Fail to load layout:" << userPath << error;
+        // A file that reads but does not parse is kept as ".bad" by the next save.
+        QFile file(userPath);
+        if (file.open(QIODevice::ReadOnly))
+            SaveFile::markDamaged(userPath, error);
         return false;
     }
     fillElements(userDoc.RootElement(), "View", m_userViewElements);

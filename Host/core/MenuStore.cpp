@@ -5,7 +5,7 @@
 #include <Quillon/SystemConfig.h>
 
 #include <QDebug>
-#include <QFile>
+#include <QTextCodec>
 #include <QVector>
 
 namespace {
@@ -38,14 +38,24 @@ void CMenuStore::collectDefaultMenuItems()
 bool CMenuStore::loadCustomMenuItems()
 {
     const QString path = m_config.userConfigPath().absoluteFilePath(QLatin1String(kCommMenuFile));
-    if (!QFile::exists(path))
+    QByteArray data;
+    QString error;
+    switch (SaveFile::readFile(path, data, &error)) {
+    case SaveFile::ReadStatus::Missing:
         return true;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qWarning().noquote() << "Fail to open file:" << path << ",error=" << file.errorString();
+    case SaveFile::ReadStatus::Unreadable:
+        qWarning().noquote() << "Fail to open file:" << path << ",error=" << error;
+        return false;
+    case SaveFile::ReadStatus::Read:
+        break;
+    }
+    QTextCodec::ConverterState state;
+    const QString text = QTextCodec::codecForName("UTF-8")->toUnicode(data.constData(), data.size(), &state);
+    if (state.invalidChars > 0 || text.contains(QChar::Null)) {
+        SaveFile::markDamaged(path, QStringLiteral("not UTF-8 text"));
         return false;
     }
-    m_customMenuItems = QString::fromUtf8(file.readAll()).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    m_customMenuItems = text.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     return true;
 }
 

@@ -10,7 +10,6 @@
 
 #include <QDebug>
 #include <QDir>
-#include <QFile>
 #include <QJsonDocument>
 
 namespace {
@@ -110,10 +109,15 @@ void CSchemeStore::removeScheme(QString name)
     saveSchemeFile();
 }
 
-void CSchemeStore::saveCurrentScheme()
+bool CSchemeStore::saveCurrentScheme()
 {
     if (!m_autoSave || !m_modified)
-        return;
+        return true;
+    // Nothing is ever stored under an empty name: it would only stand in for the user's scheme.
+    if (m_schemeName.isEmpty()) {
+        qDebug() << "SaveCurrentScheme: no scheme name yet";
+        return true;
+    }
     m_collecting = true;
     QJsonArray frames;
     const QList<IMainWindow *> windows = m_context.mainWindows();
@@ -121,9 +125,14 @@ void CSchemeStore::saveCurrentScheme()
         frames.append(frame->frameScheme());
     m_collecting = false;
 
-    addScheme(QJsonObject{{QStringLiteral("name"), m_schemeName}, {QStringLiteral("frames"), frames}});
-    setCurrentScheme(m_schemeName);
-    qDebug().noquote() << "SaveCurrentScheme:name=" + m_schemeName;
+    const QString name = m_schemeName;
+    m_lastSaveError.clear();
+    addScheme(QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("frames"), frames}});
+    // Writes the whole document again: its result is the one that counts.
+    setCurrentScheme(name);
+    const bool saved = m_lastSaveError.isEmpty();
+    qDebug().noquote() << "SaveCurrentScheme:name=" + name;
+    return saved;
 }
 
 void CSchemeStore::markSchemeModified()
@@ -136,18 +145,12 @@ void CSchemeStore::markSchemeModified()
 bool CSchemeStore::saveSchemeFile()
 {
     const QString path = m_context.systemConfig().userConfigPath().absoluteFilePath(QLatin1String(kSchemeFile));
-    if (m_fileDamaged && QFile::exists(path)) {
-        const QString aside = path + QStringLiteral(".bad");
-        QFile::remove(aside);
-        if (QFile::rename(path, aside)) {
-            qWarning().noquote() << "Damaged scheme file kept as" << aside;
-        } else {
-            qWarning().noquote() << "Damaged scheme file cannot be kept aside:" << path;
-            return false;
-        }
-    }
-    m_fileDamaged = false;
-    return writeFileAtomically(path, QJsonDocument(m_document).toJson(), false);
+    m_lastSaveError.clear();
+    if (writeFileAtomically(path, QJsonDocument(m_document).toJson(), false, &m_lastSaveError))
+        return true;
+    if (m_lastSaveError.isEmpty())
+        m_lastSaveError = QStringLiteral("unknown error");
+    return false;
 }
 
 bool CSchemeStore::loadSchemeConfigure()
@@ -163,15 +166,22 @@ bool CSchemeStore::loadSchemeConfigure()
 
     const QString path = config.userConfigPath().absoluteFilePath(QLatin1String(kSchemeFile));
     m_document = QJsonObject();
-    m_fileDamaged = false;
-    if (QFile::exists(path)) {
+    QString error;
+    switch (SaveFile::readFile(path, data, &error)) {
+    case SaveFile::ReadStatus::Missing:
+        break;
+    case SaveFile::ReadStatus::Unreadable:
+        // Saving refuses to write over it, so the user's schemes stay on disk.
+        qWarning().noquote() << "Fail to read file:" << path << ",error=" << error;
+        break;
+    case SaveFile::ReadStatus::Read:
         qDebug().noquote() << path;
-        if (readWholeFile(path, data)) {
-            doc = QJsonDocument::fromJson(data);
-            m_document = doc.object();
-            m_fileDamaged = !doc.isObject();
-            applyDrawLineData(scheme(QStringLiteral("默认")).value(QStringLiteral("frames")).toArray().at(0).toObject());
-        }
+        doc = QJsonDocument::fromJson(data);
+        if (!doc.isObject())
+            SaveFile::markDamaged(path, QStringLiteral("not a JSON object"));
+        m_document = doc.object();
+        applyDrawLineData(scheme(QStringLiteral("默认")).value(QStringLiteral("frames")).toArray().at(0).toObject());
+        break;
     }
     return true;
 }
@@ -212,19 +222,30 @@ void CSchemeStore::applyDrawLineData(const QJsonObject &frameScheme) const
 bool CSchemeStore::loadToolBoxLayoutDlg()
 {
     const QString path = m_context.systemConfig().userConfigPath().absoluteFilePath(QLatin1String(kToolBoxDlgFile));
-    if (!QFile::exists(path))
-        return true;
-    qDebug() << path;
     QByteArray data;
-    if (readWholeFile(path, data))
-        m_toolBoxLayoutDlgs = QJsonDocument::fromJson(data).array();
+    QString error;
+    switch (SaveFile::readFile(path, data, &error)) {
+    case SaveFile::ReadStatus::Missing:
+        break;
+    case SaveFile::ReadStatus::Unreadable:
+        qWarning().noquote() << "Fail to read file:" << path << ",error=" << error;
+        break;
+    case SaveFile::ReadStatus::Read: {
+        qDebug() << path;
+        const QJsonDocument doc = QJsonDocument::fromJson(data);
+        if (!doc.isArray())
+            SaveFile::markDamaged(path, QStringLiteral("not a JSON array"));
+        m_toolBoxLayoutDlgs = doc.array();
+        break;
+    }
+    }
     return true;
 }
 
-bool CSchemeStore::saveToolBoxLayoutDlgs(const QJsonArray &dialogs)
+bool CSchemeStore::saveToolBoxLayoutDlgs(const QJsonArray &dialogs, QString *error)
 {
     const QString path = m_context.systemConfig().userConfigPath().absoluteFilePath(QLatin1String(kToolBoxDlgFile));
-    return writeFileAtomically(path, QJsonDocument(dialogs).toJson(), false);
+    return writeFileAtomically(path, QJsonDocument(dialogs).toJson(), false, error);
 }
 
 void CSchemeStore::clear()

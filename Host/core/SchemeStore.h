@@ -26,6 +26,8 @@ public:
     void addScheme(QJsonObject scheme);
     void removeScheme(QString name);
     bool saveSchemeFile();
+    // Why the last write of "scheme.json" failed; empty after a write that succeeded.
+    QString lastSaveError() const { return m_lastSaveError; }
     bool loadSchemeConfigure();
     QJsonObject defaultScheme() const { return m_defaultScheme; }
 
@@ -34,8 +36,9 @@ public:
     void setSchemeName(const QString &name) { m_schemeName = name; }
 
     // Collects every main window's frame scheme and stores it under the scheme's
-    // name, when saving is on and something changed.
-    void saveCurrentScheme();
+    // name, when saving is on, something changed and the windows have a scheme name.
+    // False only when the file could not be written (lastSaveError says why).
+    bool saveCurrentScheme();
     void markSchemeModified();
     bool autoSaveSchemeFlag() const { return m_autoSave; }
     void setAutoSaveSchemeFlag(bool on) { m_autoSave = on; }
@@ -46,7 +49,7 @@ public:
 
     bool loadToolBoxLayoutDlg();
     QJsonArray toolBoxLayoutDlgs() const { return m_toolBoxLayoutDlgs; }
-    bool saveToolBoxLayoutDlgs(const QJsonArray &dialogs);
+    bool saveToolBoxLayoutDlgs(const QJsonArray &dialogs, QString *error = nullptr);
 
     void clear();
 
@@ -55,8 +58,7 @@ private:
     std::atomic<bool> m_autoSave{true};
     std::atomic<bool> m_modified{false};
     bool m_collecting = false;
-    // scheme.json held something other than a JSON object; it is kept aside before the next save.
-    bool m_fileDamaged = false;
+    QString m_lastSaveError;
     QString m_schemeName;
     QJsonObject m_document;
     QJsonObject m_defaultScheme;

@@ -67,9 +67,24 @@ bool CViewTemplateStore::loadViews()
     if (readWholeFile(system.absoluteFilePath(QLatin1String(kCopyItemFile)), data)
         && (doc = QJsonDocument::fromJson(data)).isArray())
         loadCopyItems(doc.array());
-    if (readWholeFile(user.absoluteFilePath(QLatin1String(kCustomViewFile)), data)
-        && (doc = QJsonDocument::fromJson(data)).isArray())
-        m_customViews = doc.array();
+
+    // The user's own templates: a damaged file is kept as ".bad" by the next save.
+    const QString custom = user.absoluteFilePath(QLatin1String(kCustomViewFile));
+    QString error;
+    switch (SaveFile::readFile(custom, data, &error)) {
+    case SaveFile::ReadStatus::Missing:
+        break;
+    case SaveFile::ReadStatus::Unreadable:
+        qWarning().noquote() << "Fail to read file:" << custom << ",error=" << error;
+        break;
+    case SaveFile::ReadStatus::Read:
+        doc = QJsonDocument::fromJson(data);
+        if (doc.isArray())
+            m_customViews = doc.array();
+        else
+            SaveFile::markDamaged(custom, QStringLiteral("not a JSON array"));
+        break;
+    }
     return true;
 }
 

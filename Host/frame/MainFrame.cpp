@@ -3,6 +3,7 @@
 #include "core/FileAccess.h"
 #include "core/HostContext.h"
 #include "core/HostIds.h"
+#include "core/IHostPrompts.h"
 #include "core/JsonConvert.h"
 #include "core/SchemeStore.h"
 #include "core/TradeLibrary.h"
@@ -51,6 +52,10 @@ CMainFrame::CMainFrame(Quillon::CQuillonConnection &connection, QScreen *screen)
     , m_connection(connection)
 {
     CHostContext &context = CHostContext::instance();
+    // Building the primary window must not save: until its initial scheme is loaded
+    // the windows hold no arrangement of the user's (loadInitialScheme turns saving on).
+    if (!screen)
+        context.schemes().setAutoSaveSchemeFlag(false);
     context.registerFrame(this);
     // The notice store's thread waits until this window has handled the notice.
     connect(&context.infoProvider(), &CInfoProvider::OnNewInfoNotify, this, &CMainFrame::onNewInfoNotify,
@@ -408,8 +413,7 @@ void CMainFrame::closeEvent(QCloseEvent *event)
                 context.schemes().saveCurrentScheme();
                 break;
             case QMessageBox::Save:
-                context.schemes().saveCurrentScheme();
-                saveToolBoxLayoutDlg();
+                reportFailedSaves();
                 break;
             default:
                 event->ignore();
@@ -456,6 +460,15 @@ void CMainFrame::resizeEvent(QResizeEvent *event)
 void CMainFrame::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
+}
+
+void CMainFrame::setToolBoxDialogGroup(const QString &id, const QList<QDialog *> &dialogs)
+{
+    if (dialogs.isEmpty())
+        return;
+    for (QDialog *dialog : dialogs)
+        connect(dialog, &QDialog::finished, this, &CMainFrame::onToolBoxDialogFinished, Qt::UniqueConnection);
+    m_toolBoxDialogGroups.insert(id, dialogs);
 }
 
 void CMainFrame::onToolBoxDialogFinished()
@@ -1058,17 +1071,67 @@ void CMainFrame::clearViews()
     m_viewContainer->closeAllViews();
 }
 
+bool CMainFrame::LoadScheme(QString name)
+{
+    CHostContext &context = CHostContext::instance();
+    CSchemeStore &schemes = context.schemes();
+    const QJsonObject scheme = schemes.scheme(name);
+    if (scheme.isEmpty())
+        return false;
+    QJsonArray frames = scheme.value(QStringLiteral("frames")).toArray();
+    if (frames.isEmpty())
+        return false;
+
+    schemes.setCurrentScheme(name);
+    schemes.setSchemeName(name);
+    QList<IMainWindow *> windows = context.mainWindows();
+    qDebug().noquote() << "LoadScheme:" + name << ", frames=" << frames.size() << ", windows=" << windows.size();
+
+    // Half-built arrangements are not saved while the windows rebuild their views.
+    const bool autoSave = schemes.autoSaveSchemeFlag();
+    schemes.setAutoSaveSchemeFlag(false);
+
+    while (frames.size() < windows.size() && windows.size() > 1) {
+        IMainWindow *last = windows.takeLast();
+        context.unregisterFrame(last);
+        last->windowWidget()->close();
+    }
+    for (IMainWindow *window : qAsConst(windows)) {
+        if (frames.isEmpty())
+            break;
+        const QJsonObject frameScheme = frames.takeAt(0).toObject();
+        if (auto *frame = dynamic_cast<CMainFrame *>(window))
+            frame->setFrameScheme(frameScheme);
+    }
+    for (const QJsonValue &frameScheme : qAsConst(frames))
+        createSubFrame(frameScheme.toObject(), findFreeScreen());
+    if (!frames.isEmpty())
+        emit context.mainWindowsAdded();
+
+    schemes.setAutoSaveSchemeFlag(autoSave);
+    return true;
+}
+
 void CMainFrame::loadInitialScheme()
 {
     CHostContext &context = CHostContext::instance();
-    context.schemes().setSchemeName(tr("默认"));
-    closeSubFrames();
-    setFrameScheme(context.schemes().defaultScheme());
-    context.schemes().saveCurrentScheme();
+    CSchemeStore &schemes = context.schemes();
+    schemes.setAutoSaveSchemeFlag(false);
+    const bool loaded = LoadScheme(schemes.currentSchemeName());
+    if (!loaded) {
+        schemes.setSchemeName(tr("默认"));
+        closeSubFrames();
+        setFrameScheme(schemes.defaultScheme());
+    }
+    // The windows show the user's arrangement (or the default one) now: saving may start.
+    schemes.setAutoSaveSchemeFlag(true);
+    if (!loaded)
+        schemes.saveCurrentScheme();
 }
 
 void CMainFrame::LoadToolBoxLayoutDlg()
 {
+    m_unrestoredToolBoxDialogs = QJsonArray();
     const QJsonArray dialogs = CHostContext::instance().schemes().toolBoxLayoutDlgs();
     if (dialogs.isEmpty())
         return;
@@ -1078,8 +1141,11 @@ void CMainFrame::LoadToolBoxLayoutDlg()
         qDebug() << entry;
         const int viewType = entry.value(QStringLiteral("viewtype")).toInt(0);
         QDialog *dialog = m_viewContainer->openToolBoxDialog(entry);
-        if (!dialog)
+        if (!dialog) {
+            // Not shown in this run, still the user's: written back as it was.
+            m_unrestoredToolBoxDialogs.append(value);
             continue;
+        }
         const QStringList fields = entry.value(QStringLiteral("geometry")).toString().split(QLatin1Char(','));
         if (fields.size() >= 4)
             dialog->setGeometry(fields.at(0).toInt(), fields.at(1).toInt(), fields.at(2).toInt(), fields.at(3).toInt());
@@ -1089,10 +1155,10 @@ void CMainFrame::LoadToolBoxLayoutDlg()
     }
 }
 
-void CMainFrame::saveToolBoxLayoutDlg()
+bool CMainFrame::saveToolBoxLayoutDlg(QString *error)
 {
     if (!m_viewContainer)
-        return;
+        return true;
     QJsonArray dialogs;
     const QList<QWidget *> open = m_viewContainer->toolBoxDialogs();
     for (QWidget *widget : open) {
@@ -1113,7 +1179,22 @@ void CMainFrame::saveToolBoxLayoutDlg()
         object.insert(QStringLiteral("code"), code);
         dialogs.append(object);
     }
-    CHostContext::instance().schemes().saveToolBoxLayoutDlgs(dialogs);
+    for (const QJsonValue &entry : qAsConst(m_unrestoredToolBoxDialogs))
+        dialogs.append(entry);
+    return CHostContext::instance().schemes().saveToolBoxLayoutDlgs(dialogs, error);
+}
+
+void CMainFrame::reportFailedSaves()
+{
+    CHostContext &context = CHostContext::instance();
+    QStringList failed;
+    if (!context.schemes().saveCurrentScheme())
+        failed << tr("屏幕方案 (%1): %2").arg(QStringLiteral("scheme.json"), context.schemes().lastSaveError());
+    QString error;
+    if (!saveToolBoxLayoutDlg(&error))
+        failed << tr("浮动工具窗口 (%1): %2").arg(QStringLiteral("toolboxLayoutDlg.json"), error);
+    if (!failed.isEmpty())
+        context.prompts().warn(this, QString(), tr("以下内容未能保存：\n%1").arg(failed.join(QLatin1Char('\n'))));
 }
 
 // Connection indicators of a main window: the status-bar button of the quote

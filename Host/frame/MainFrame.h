@@ -10,6 +10,7 @@
 #include "core/InfoProvider.h"
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QMainWindow>
@@ -91,10 +92,20 @@ public:
     void setFrameScheme(QJsonObject frameScheme);
     QWidget *openViewFromScheme(QJsonObject view, bool front);
     void clearViews();
+    // Shows the named screen scheme in the main windows, closing surplus ones and
+    // creating missing ones; false (nothing changed) when it is missing or has no frames.
+    bool LoadScheme(QString name);
+    // The scheme saved last, else the default frame scheme under "默认"; saving starts after it.
     void loadInitialScheme();
     void LoadToolBoxLayoutDlg();
-    // Writes the open floating toolbox dialogs to "toolboxLayoutDlg.json".
-    void saveToolBoxLayoutDlg();
+    // Writes the open floating toolbox dialogs to "toolboxLayoutDlg.json", followed by the
+    // entries of the file that this run could not reopen. False (error says why) when it failed.
+    bool saveToolBoxLayoutDlg(QString *error = nullptr);
+
+    // Toolbox dialogs opened together for one configuration identifier (replacing an
+    // earlier list); each leaves its group when it finishes, an emptied group goes.
+    void setToolBoxDialogGroup(const QString &id, const QList<QDialog *> &dialogs);
+    QMap<QString, QList<QDialog *>> toolBoxDialogGroups() const { return m_toolBoxDialogGroups; }
 
     // Navigation.
     void buildNavigationBar();
@@ -170,6 +181,8 @@ private:
     void sendOnOwnChannel(const QByteArray &topic, const QJsonObject &payload);
     bool openCustomCommand(const QString &cmd, const QString &title);
     bool openHelpCommand(int entry);
+    // The saves of the close answer "保存"; one message names what could not be written.
+    void reportFailedSaves();
     void openWebFunctionDialog(const QUrl &url);
     // The navigation follows the page: on activation of a fixed view, on a page change.
     void selectNavigationForView(CLayoutView *view);
@@ -199,4 +212,5 @@ private:
     QWidget *m_toolBoxPalette = nullptr; // the toolbox palette, created on first use
     QMap<QString, QList<QDialog *>> m_toolBoxDialogGroups;
     QJsonObject m_tradePageStock;
+    QJsonArray m_unrestoredToolBoxDialogs;
 };

@@ -34,6 +34,8 @@
 #include <QStackedLayout>
 #include <QUuid>
 
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -129,8 +131,9 @@ bool jsonWholeNumber(const QJsonValue &value, int *out)
 {
     if (!value.isDouble())
         return false;
+    // The range first: converting a double outside int's range is undefined.
     const double d = value.toDouble();
-    if (d != double(int(d)) || d < double(INT_MIN) || d > double(INT_MAX))
+    if (!(d >= double(INT_MIN) && d <= double(INT_MAX)) || d != std::trunc(d))
         return false;
     *out = int(d);
     return true;

@@ -22,6 +22,7 @@ CKeyGuyDialog::CKeyGuyDialog(QWidget *parent) : QDialog(parent)
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setModel(m_model);
 
+    m_editObject = edit;
     edit->installEventFilter(this);
     connect(list, &QAbstractItemView::doubleClicked, this, [this] { selectCurrent(); });
     connect(edit, &QLineEdit::textChanged, this, &CKeyGuyDialog::onTextChanged);
@@ -110,7 +111,7 @@ bool CKeyGuyDialog::selectCurrent()
 
 bool CKeyGuyDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == edit && event->type() == QEvent::KeyPress) {
+    if (watched == m_editObject && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         switch (key->key()) {
         case Qt::Key_Return:

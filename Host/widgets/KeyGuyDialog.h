@@ -47,6 +47,9 @@ private:
     void placeAtCorner();
 
     QStandardItemModel *m_model = nullptr;
+    // The line edit as a plain object: while it is being destroyed it is no longer a
+    // QLineEdit, so the filter must not compare through the typed pointer.
+    QObject *m_editObject = nullptr;
     bool m_alignToTopLevel = true;
     int m_completeMode = 0;
 };

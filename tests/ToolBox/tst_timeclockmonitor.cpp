@@ -64,14 +64,20 @@ private slots:
         QTest::newRow("half a second on") << QByteArray("09:30:00") << QTime(9, 30, 0, 500) << 1;
         QTest::newRow("two seconds on") << QByteArray("09:30:00") << QTime(9, 30, 2) << 1;
         QTest::newRow("past the window") << QByteArray("09:30:00") << QTime(9, 30, 2, 500) << 0;
-        QTest::newRow("midnight at 00:00:00") << QByteArray("00:00:00") << QTime(0, 0, 0) << 0;
-        QTest::newRow("midnight at 00:00:01") << QByteArray("00:00:00") << QTime(0, 0, 1) << 0;
+        // The window counts around the clock: notices in the first seconds of the day fire too.
+        QTest::newRow("midnight before") << QByteArray("00:00:00") << QTime(23, 59, 59, 999) << 0;
+        QTest::newRow("midnight at 00:00:00") << QByteArray("00:00:00") << QTime(0, 0, 0) << 1;
+        QTest::newRow("midnight at 00:00:01") << QByteArray("00:00:00") << QTime(0, 0, 1) << 1;
         QTest::newRow("midnight at 00:00:02") << QByteArray("00:00:00") << QTime(0, 0, 2) << 1;
-        QTest::newRow("00:00:01 at 00:00:01") << QByteArray("00:00:01") << QTime(0, 0, 1) << 0;
+        QTest::newRow("midnight at 00:00:02.001") << QByteArray("00:00:00") << QTime(0, 0, 2, 1) << 0;
+        QTest::newRow("00:00:01 at 00:00:01") << QByteArray("00:00:01") << QTime(0, 0, 1) << 1;
         QTest::newRow("00:00:01 at 00:00:02") << QByteArray("00:00:01") << QTime(0, 0, 2) << 1;
         QTest::newRow("00:00:01 at 00:00:03") << QByteArray("00:00:01") << QTime(0, 0, 3) << 1;
         QTest::newRow("00:00:01 at 00:00:03.001") << QByteArray("00:00:01") << QTime(0, 0, 3, 1) << 0;
         QTest::newRow("end of day") << QByteArray("23:59:59") << QTime(23, 59, 59, 999) << 1;
+        QTest::newRow("end of day, past midnight") << QByteArray("23:59:59") << QTime(0, 0, 1) << 1;
+        QTest::newRow("end of day, window over") << QByteArray("23:59:59") << QTime(0, 0, 1, 1) << 0;
+        QTest::newRow("half a day away") << QByteArray("21:30:00") << QTime(9, 30, 1) << 0;
         QTest::newRow("unreadable time") << QByteArray("9:30") << QTime(9, 30, 0) << 0;
         QTest::newRow("empty time") << QByteArray("") << QTime(9, 30, 0) << 0;
         QTest::newRow("invalid clock") << QByteArray("") << QTime() << 0;
@@ -123,8 +129,7 @@ private slots:
         // The monitor keeps its own copy: the framework's table no longer matters.
         live = saved;
         spy.clear();
-        QTest::qWait(600);
-        QVERIFY(spy.count() >= 1);
+        QTRY_VERIFY(spy.count() >= 1);
         HOST_VERIFY_NO_WARNINGS();
     }
 };

@@ -87,29 +87,81 @@ private slots:
         forgetFolders();
     }
 
-    // Runs first, while nothing is loaded yet.
-    void emptyPanelToolBoxStopsTheChain()
+    // Runs first, while nothing is loaded yet. The panel catalogue is only a catalogue:
+    // the views and the layout still load.
+    void emptyPanelToolBoxDoesNotStopTheChain()
     {
         resetFolders();
         writeFile(systemFile("paneltoolbox.json"), "{}");
         writeFile(userFile("comm_menu.dat"), "行情报价;个股分析");
         CHostGlobal &global = CHostGlobal::instance();
 
+        // The loader itself still reports the empty catalogue.
         TestSupport::WarningGuard::expect(QStringLiteral("Empty panel toolbox"));
-        QVERIFY(!CHostGlobal::runLoaderChain({[&] { return global.loadCustomMenuItems(); },
-                                              [&] { return global.loadPanelToolBox(); },
-                                              [&] { return global.loadViews(); },
-                                              [&] { return global.loadLayoutXml(); }}));
+        QVERIFY(!global.loadPanelToolBox());
+        HOST_VERIFY_NO_WARNINGS();
+
+        TestSupport::WarningGuard::expect(QStringLiteral("Empty panel toolbox"));
+        TestSupport::WarningGuard::expect(QStringLiteral("Panel toolbox not loaded"));
+        QVERIFY(global.loadConfigDocuments());
         HOST_VERIFY_NO_WARNINGS();
         QCOMPARE(global.customMenuItems(), (QStringList{"行情报价", "个股分析"}));
         QVERIFY(global.panelToolBox().isEmpty());
-        QVERIFY(global.layouts().isEmpty());
-        QVERIFY(global.defaultViews().isEmpty());
-        QVERIFY(global.copyArray("chartPages").isEmpty());
-        QVERIFY(!global.viewElement(16));
+        QCOMPARE(global.layouts(), QJsonDocument::fromJson(readFile(shipped("layout.json"))).array());
+        QVERIFY(!global.defaultViews().isEmpty());
+        QVERIFY(!global.copyArray("chartPages").isEmpty());
+        QVERIFY(global.viewElement(16));
     }
 
-    void unreadableCommonMenuStopsStartup()
+    // The common menu is a preference: unreadable or damaged, the default menu is used and
+    // every document the views need still loads.
+    void brokenCommonMenuDoesNotStopStartup_data()
+    {
+        QTest::addColumn<bool>("unreadable");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("unreadable") << true << QByteArray("行情报价");
+        QTest::newRow("not UTF-8") << false << QByteArray("行情\xff\xfe;报价");
+    }
+
+    void brokenCommonMenuDoesNotStopStartup()
+    {
+        QFETCH(bool, unreadable);
+        QFETCH(QByteArray, content);
+        resetFolders();
+        CHostGlobal &global = CHostGlobal::instance();
+        QVERIFY(global.setCustomMenuItems({}));
+        writeFile(userFile("comm_menu.dat"), content);
+        TestSupport::WarningGuard::expect(QStringLiteral("Common menu not loaded"));
+        if (unreadable) {
+            TestConfig::UnreadableFile guard(userFile("comm_menu.dat"));
+            TestSupport::WarningGuard::expect(QStringLiteral("Fail to open file:"));
+            QVERIFY(global.loadConfigDocuments());
+        } else {
+            TestSupport::WarningGuard::expect(QStringLiteral("Damaged file: ") + userFile("comm_menu.dat"));
+            QVERIFY(global.loadConfigDocuments());
+        }
+        HOST_VERIFY_NO_WARNINGS();
+        QVERIFY(global.customMenuItems() == global.defaultMenuItems());
+        QCOMPARE(global.panelToolBox(), QJsonDocument::fromJson(readFile(shipped("paneltoolbox.json"))).object());
+        QVERIFY(!global.defaultViews().isEmpty());
+        QVERIFY(global.viewElement(16));
+        QCOMPARE(readFile(userFile("comm_menu.dat")), content);
+
+        // A damaged menu file is kept aside by the next save; an unreadable one is never replaced.
+        if (unreadable) {
+            TestConfig::UnreadableFile guard(userFile("comm_menu.dat"));
+            TestSupport::WarningGuard::expect(QStringLiteral("not written over"));
+            QVERIFY(!global.setCustomMenuItems({"甲"}));
+        } else {
+            TestSupport::WarningGuard::expect(QStringLiteral("comm_menu.dat.bad"));
+            QVERIFY(global.setCustomMenuItems({"甲"}));
+            QCOMPARE(readFile(userFile("comm_menu.dat.bad")), content);
+        }
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(readFile(userFile("comm_menu.dat")), unreadable ? content : QByteArray("甲"));
+    }
+
+    void startupGoesOnWithoutTheCommonMenu()
     {
         resetFolders();
         CHostGlobal &global = CHostGlobal::instance();
@@ -120,14 +172,16 @@ private slots:
 
         TestSupport::WarningGuard::expect(QStringLiteral("load wtdll failed:"));
         TestSupport::WarningGuard::expect(QStringLiteral("Fail to open file:"));
-        QVERIFY(!global.startup());
+        TestSupport::WarningGuard::expect(QStringLiteral("Common menu not loaded"));
+        QVERIFY(global.startup());
         HOST_VERIFY_NO_WARNINGS();
-        QVERIFY(global.panelToolBox().isEmpty());
-        QVERIFY(global.defaultViews().isEmpty());
-        QVERIFY(!global.viewElement(16));
-        // Start-up runs once per process; shut-down empties what was loaded.
+        QVERIFY(!global.panelToolBox().isEmpty());
+        QVERIFY(!global.defaultViews().isEmpty());
+        QVERIFY(global.viewElement(16));
+        // Shut-down empties what was loaded.
         QVERIFY(global.shutdown());
         QVERIFY(global.customMenuItems() == global.defaultMenuItems());
+        QVERIFY(QDir(m_userDir.path()).rmdir("comm_menu.dat"));
     }
 
     void chainLoadsEveryDocument()
@@ -204,10 +258,27 @@ private slots:
         writeFile(systemFile("default_view.json"), "{\"label\": \"x\"}");
         QFile::remove(systemFile("layout.json"));
         writeFile(userFile("custom_view.json"), "not json");
+        TestSupport::WarningGuard::expect(QStringLiteral("Damaged file: ") + userFile("custom_view.json"));
         QVERIFY(global.loadViews());
+        HOST_VERIFY_NO_WARNINGS();
         QCOMPARE(global.customViews(), custom);
         QCOMPARE(global.defaultViews().size(), 3);
         QCOMPARE(global.layouts(), QJsonDocument::fromJson(readFile(shipped("layout.json"))).array());
+
+        // The user's damaged file is kept aside by the next save, never silently replaced;
+        // JSON of the wrong shape counts as damaged too.
+        TestSupport::WarningGuard::expect(QStringLiteral("custom_view.json.bad"));
+        QVERIFY(global.saveCustomViews());
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(readFile(userFile("custom_view.json.bad")), QByteArray("not json"));
+        QCOMPARE(QJsonDocument::fromJson(readFile(userFile("custom_view.json"))).array(), custom);
+        writeFile(userFile("custom_view.json"), "{\"label\": \"mine\"}");
+        TestSupport::WarningGuard::expect(QStringLiteral("Damaged file: ") + userFile("custom_view.json"));
+        TestSupport::WarningGuard::expect(QStringLiteral("custom_view.json.bad"));
+        QVERIFY(global.loadViews());
+        QVERIFY(global.saveCustomViews());
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(readFile(userFile("custom_view.json.bad")), QByteArray("{\"label\": \"mine\"}"));
     }
 
     void copyItems()
@@ -270,6 +341,7 @@ private slots:
         writeFile(userFile("layout.xml"), "<config><View id=\"16\"");
         CHostGlobal &global = CHostGlobal::instance();
         TestSupport::WarningGuard::expect(QStringLiteral("Fail to load layout:"));
+        TestSupport::WarningGuard::expect(QStringLiteral("Damaged file: ") + userFile("layout.xml"));
         QVERIFY(!global.loadLayoutXml());
         HOST_VERIFY_NO_WARNINGS();
         QCOMPARE(nameOf(global.viewElement(16)), QStringLiteral("system 16"));
@@ -329,7 +401,9 @@ private slots:
         QVERIFY(global.loadToolBoxLayoutDlg());
         QCOMPARE(global.toolBoxLayoutDlgs(), dialogs);
         writeFile(userFile("toolboxLayoutDlg.json"), "{\"class\": 1}");
+        TestSupport::WarningGuard::expect(QStringLiteral("Damaged file: ") + userFile("toolboxLayoutDlg.json"));
         QVERIFY(global.loadToolBoxLayoutDlg());
+        HOST_VERIFY_NO_WARNINGS();
         QVERIFY(global.toolBoxLayoutDlgs().isEmpty());
 
         // Without a main window there is nothing to write.

@@ -8,7 +8,6 @@
 
 #include <memory>
 
-#if defined(CORE_PRESS_RETURN) && defined(CORE_XVFB)
 namespace {
 
 // The start-up boxes are modal: a display and a key press are needed to get past them.
@@ -25,8 +24,20 @@ struct VirtualDisplay
     }
 };
 
+// Why the display tests cannot run; empty when they can.
+QString displayToolsMissing()
+{
+    if (QString::fromUtf8(CORE_XVFB).isEmpty())
+        return QStringLiteral("Xvfb was not found at configure time (install xvfb: scripts/setup.sh)");
+    if (QString::fromUtf8(CORE_PRESS_RETURN).isEmpty())
+        return QStringLiteral("the X11 headers were not found at configure time (install libx11-dev: scripts/setup.sh)");
+    return QString();
+}
+
 std::unique_ptr<VirtualDisplay> startDisplay()
 {
+    if (!displayToolsMissing().isEmpty())
+        return nullptr;
     auto display = std::make_unique<VirtualDisplay>();
     display->server.start(QStringLiteral(CORE_XVFB),
                           {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
@@ -62,7 +73,6 @@ bool pressIn(const QProcessEnvironment &env, const QString &title, const QString
 }
 
 } // namespace
-#endif
 
 // Starts the built program from copies of the program folder, as a user would.
 class TestHostProcess : public QObject
@@ -248,12 +258,13 @@ private slots:
         stop(unchecked.get());
     }
 
-#if defined(CORE_PRESS_RETURN) && defined(CORE_XVFB)
     void missingSkinEndsWithMinusThree()
     {
+        // Without its virtual display the test fails: it never skips.
         auto display = startDisplay();
-        if (!display)
-            QSKIP("no virtual display");
+        QVERIFY2(display, qPrintable(QStringLiteral("no virtual display: ")
+                                     + (displayToolsMissing().isEmpty() ? QStringLiteral("Xvfb did not start")
+                                                                        : displayToolsMissing())));
         auto folder = installation({QStringLiteral("skin")});
         QVERIFY(folder);
         QTemporaryDir user;
@@ -269,9 +280,11 @@ private slots:
 
     void brokenFrameworkFolderEndsWithMinusThree()
     {
+        // Without its virtual display the test fails: it never skips.
         auto display = startDisplay();
-        if (!display)
-            QSKIP("no virtual display");
+        QVERIFY2(display, qPrintable(QStringLiteral("no virtual display: ")
+                                     + (displayToolsMissing().isEmpty() ? QStringLiteral("Xvfb did not start")
+                                                                        : displayToolsMissing())));
         auto folder = installation({QStringLiteral("quillon")});
         QVERIFY(folder);
         QTemporaryDir user;
@@ -285,9 +298,11 @@ private slots:
 
     void cancelledLoginShutsDownInOrder()
     {
+        // Without its virtual display the test fails: it never skips.
         auto display = startDisplay();
-        if (!display)
-            QSKIP("no virtual display");
+        QVERIFY2(display, qPrintable(QStringLiteral("no virtual display: ")
+                                     + (displayToolsMissing().isEmpty() ? QStringLiteral("Xvfb did not start")
+                                                                        : displayToolsMissing())));
         auto folder = installation();
         QVERIFY(folder);
         QTemporaryDir user;
@@ -302,7 +317,6 @@ private slots:
         QCOMPARE(logCount(folder->path(), started()), 1);
         QCOMPARE(logCount(folder->path(), ended()), 1);
     }
-#endif
 };
 
 HOST_TEST_MAIN(TestHostProcess)

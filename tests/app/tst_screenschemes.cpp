@@ -98,12 +98,18 @@ private slots:
     {
         resetFolders(true);
         CHostGlobal &global = CHostGlobal::instance();
+        // Before the windows have a scheme name nothing is saved: an empty name would
+        // only stand in for the user's own scheme.
         global.setSchemeName(QString());
         global.markSchemeModified();
-        // The empty name is a name like any other.
-        QCOMPARE(global.schemeNames(), QStringList{QString()});
-        QCOMPARE(global.currentSchemeName(), QString());
-        QVERIFY(global.scheme(QString()).contains("frames"));
+        QVERIFY(global.schemeNames().isEmpty());
+        QVERIFY(!QFile::exists(userFile("scheme.json")));
+
+        global.setSchemeName(QStringLiteral("mine"));
+        global.markSchemeModified();
+        QCOMPARE(global.schemeNames(), QStringList{"mine"});
+        QCOMPARE(global.currentSchemeName(), QStringLiteral("mine"));
+        QVERIFY(global.scheme("mine").contains("frames"));
         QVERIFY(QFile::exists(userFile("scheme.json")));
     }
 
@@ -213,7 +219,9 @@ private slots:
         resetFolders(true);
         writeFile(userFile("scheme.json"), content);
         CHostGlobal &global = CHostGlobal::instance();
+        TestSupport::WarningGuard::expect(QStringLiteral("Damaged file: ") + userFile("scheme.json"));
         QVERIFY(global.loadSchemeConfigure());
+        HOST_VERIFY_NO_WARNINGS();
         QVERIFY(global.schemeNames().isEmpty());
         // Reading alone touches nothing.
         QCOMPARE(readFile(userFile("scheme.json")), content);
@@ -282,6 +290,45 @@ private slots:
         QVERIFY(global.saveSchemeFile());
         QCOMPARE(QJsonDocument::fromJson(readFile(userFile("scheme.json"))).object().value("names").toArray(),
                  (QJsonArray{"A", "B"}));
+    }
+
+    // A scheme file that exists but cannot be read is never replaced by what memory holds.
+    void unreadableFileIsNeverReplaced()
+    {
+        resetFolders(true);
+        const QByteArray mine = QJsonDocument(QJsonObject{{"current", "A"}, {"names", QJsonArray{"A"}}, {"A", schemeNamed("A")}})
+                                    .toJson();
+        writeFile(userFile("scheme.json"), mine);
+        CHostGlobal &global = CHostGlobal::instance();
+        {
+            TestConfig::UnreadableFile unreadable(userFile("scheme.json"));
+            TestSupport::WarningGuard::expect(QStringLiteral("Fail to read file:"));
+            QVERIFY(global.loadSchemeConfigure());
+            QVERIFY(global.schemeNames().isEmpty());
+            // The save of the marked change writes twice, then the file once more.
+            TestSupport::WarningGuard::expect(QStringLiteral("not written over"), 3);
+            global.markSchemeModified();
+            QVERIFY(!global.saveSchemeFile());
+            HOST_VERIFY_NO_WARNINGS();
+        }
+        QCOMPARE(readFile(userFile("scheme.json")), mine);
+        QVERIFY(!QFile::exists(userFile("scheme.json.bad")));
+    }
+
+    // A save killed half-way leaves "scheme.json.XXXXXX"; the next start removes it.
+    void leftoverOfAKilledSaveIsRemoved()
+    {
+        resetFolders(true);
+        CHostGlobal &global = CHostGlobal::instance();
+        global.addScheme(schemeNamed("A"));
+        QTemporaryDir next;
+        QVERIFY(QFile::copy(userFile("scheme.json"), QDir(next.path()).filePath("scheme.json")));
+        writeFile(QDir(next.path()).filePath("scheme.json.k3Xq9Z"), "{\"names\": [");
+        Quillon::CSystemConfig::setUserConfigDir(next.path());
+        QVERIFY(global.loadSchemeConfigure());
+        QCOMPARE(QDir(next.path()).entryList(QDir::Files), QStringList{"scheme.json"});
+        QCOMPARE(global.schemeNames(), QStringList{"A"});
+        useFolders();
     }
 };
 

@@ -5,13 +5,15 @@
 
 #include <Quillon/Quillon.h>
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <chrono>
+#include <future>
 #include <memory>
 
 Q_DECLARE_METATYPE(LocalHttpServer::Answer)
@@ -30,6 +32,9 @@ public slots:
 class TestInfoProvider : public QObject
 {
     Q_OBJECT
+
+    // Milliseconds between polls where a test waits for polls to happen.
+    static constexpr int kFastPoll = 20;
 
     LocalHttpServer m_server;
     QTemporaryDir m_system;
@@ -59,12 +64,20 @@ class TestInfoProvider : public QObject
                          Qt::BlockingQueuedConnection);
     }
 
-    // Lets the worker poll until the server has seen count more requests for path.
+    // Lets the worker poll until the server has seen count more requests for path. One
+    // request more is awaited: the worker announces an answer before it polls again.
     void waitForPolls(const QByteArray &path, int count)
     {
-        const int target = m_server.requestCount(path) + count;
+        const int target = m_server.requestCount(path) + count + 1;
         QTRY_VERIFY_WITH_TIMEOUT(m_server.requestCount(path) >= target, 10000);
-        QTest::qWait(100); // the last answer's announcement, if any
+    }
+
+    // Stops the provider from a helper thread, so the test waits for it with QTRY_
+    // instead of timing it; a stop that waits for the poll interval never finishes.
+    static void stopPromptly(CInfoProvider &provider)
+    {
+        auto stopped = std::async(std::launch::async, [&provider] { provider.stop(); });
+        QTRY_VERIFY(stopped.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
     }
 
     int storedPopups()
@@ -100,6 +113,7 @@ private slots:
         m_server.setAnswer("/popup", LocalHttpServer::ok("42\r\n"));
         configure(1, "/popup");
         CInfoProvider provider;
+        provider.setPollInterval(kFastPoll);
         NoticeReceiver receiver;
         listen(provider, receiver);
         QVERIFY(provider.init(dbPath()));
@@ -132,6 +146,7 @@ private slots:
         configure(1, "/again");
         {
             CInfoProvider provider;
+            provider.setPollInterval(kFastPoll);
             NoticeReceiver receiver;
             listen(provider, receiver);
             QVERIFY(provider.init(dbPath()));
@@ -141,6 +156,7 @@ private slots:
         // The body now carries a line break: still the same notice.
         m_server.setAnswer("/again", LocalHttpServer::ok("77\n"));
         CInfoProvider provider;
+        provider.setPollInterval(kFastPoll);
         NoticeReceiver receiver;
         listen(provider, receiver);
         QVERIFY(provider.init(dbPath()));
@@ -170,6 +186,7 @@ private slots:
         m_server.setAnswer("/bad", answer);
         configure(1, "/bad");
         CInfoProvider provider;
+        provider.setPollInterval(kFastPoll);
         NoticeReceiver receiver;
         listen(provider, receiver);
         QVERIFY(provider.init(dbPath()));
@@ -188,7 +205,9 @@ private slots:
         NoticeReceiver receiver;
         listen(provider, receiver);
         QVERIFY(provider.init(dbPath()));
-        QTest::qWait(2300);
+        // The worker's step itself: without a popup URL it asks nothing and announces nothing.
+        provider.pollPopup();
+        QCoreApplication::processEvents();
         QVERIFY(receiver.received.isEmpty());
         QCOMPARE(m_server.requests().size(), before);
         provider.stop();
@@ -199,20 +218,14 @@ private slots:
         configure(3600, "/never");
         CInfoProvider provider;
         QVERIFY(provider.init(dbPath()));
-        QTest::qWait(200);
-        QElapsedTimer timer;
-        timer.start();
-        provider.stop();
-        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+        stopPromptly(provider);
 
         // Right after the start the worker may not wait yet: the wake must not get lost.
         for (int i = 0; i < 20; ++i) {
             QTemporaryDir dir;
             CInfoProvider quick;
             QVERIFY(quick.init(dir.filePath("info")));
-            timer.restart();
-            quick.stop();
-            QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+            stopPromptly(quick);
         }
         QCOMPARE(m_server.requestCount("/never"), 0);
     }
@@ -222,16 +235,17 @@ private slots:
         m_server.setAnswer("/pending", LocalHttpServer::ok("9"));
         configure(1, "/pending");
         CInfoProvider provider;
+        provider.setPollInterval(kFastPoll);
         NoticeReceiver receiver;
         listen(provider, receiver);
         QVERIFY(provider.init(dbPath()));
-        // Busy without delivering events: the worker's announcement waits for this thread.
-        QThread::msleep(2500);
-        QVERIFY(m_server.requestCount("/pending") >= 1);
-        QElapsedTimer timer;
-        timer.start();
+        // Busy without delivering events until the worker has stored the notice: its
+        // announcement then waits for this thread.
+        QDeadlineTimer deadline(10000);
+        while (!provider.hasUnopenedPopup() && !deadline.hasExpired())
+            QThread::yieldCurrentThread();
+        QVERIFY(provider.hasUnopenedPopup());
         provider.stop();
-        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
         QVERIFY(receiver.received.size() <= 1);
     }
 
@@ -240,16 +254,15 @@ private slots:
         configure(3600, "/never");
         auto provider = std::make_unique<CInfoProvider>();
         QVERIFY(provider->init(dbPath()));
-        QElapsedTimer timer;
-        timer.start();
-        provider.reset();
-        QVERIFY(timer.elapsed() < 1000);
+        auto destroyed = std::async(std::launch::async, [&provider] { provider.reset(); });
+        QTRY_VERIFY(destroyed.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
     }
 
     void initFailsWithoutDatabase()
     {
         configure(1, "/popup");
         CInfoProvider provider;
+        provider.setPollInterval(kFastPoll);
         NoticeReceiver receiver;
         listen(provider, receiver);
         QVERIFY(!provider.init(m_user->filePath("missing/folder/info")));
@@ -260,7 +273,7 @@ private slots:
         std::vector<InfoItem> items(3);
         QVERIFY(!provider.queryInfoList("600000", items, false));
         QVERIFY(items.empty());
-        QTest::qWait(1500);
+        QCoreApplication::processEvents();
         QVERIFY(receiver.received.isEmpty()); // no worker
         provider.stop();
     }
@@ -379,7 +392,6 @@ private slots:
         NoticeReceiver receiver;
         listen(provider, receiver);
         QVERIFY(provider.init(dbPath()));
-        QTest::qWait(100); // the worker waits now
 
         std::vector<InfoItem> list;
         QVERIFY(provider.queryInfoList("600519xyz", list, true));
@@ -411,8 +423,10 @@ private slots:
         const int before = m_server.requestCount("/info");
         provider.requestInfo("600519");
         QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount("/info"), before + 1, 5000);
-        QTest::qWait(200);
-        QCOMPARE(receiver.received.size(), 4);
+        // A fetch after it shows that the failed one was done with, unannounced.
+        provider.requestResearch("000001");
+        QTRY_COMPARE_WITH_TIMEOUT(receiver.received.size(), 5, 5000);
+        QCOMPARE(receiver.received.at(4), InfoNotifyResearch);
         provider.stop();
     }
 };

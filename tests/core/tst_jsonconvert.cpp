@@ -483,13 +483,27 @@ private slots:
         QCOMPARE(doubleToInt64(x), expected);
     }
 
-    // Outside the range the result is unspecified, but it must not trap.
-    void roundOutsideRangeIsHarmless()
+    // Outside the exact range the result is what the bit recipe gives: the low 51 bits of
+    // the sum, sign-filled for negative values. It is checked so that a change of recipe shows.
+    void roundOutsideRange_data()
     {
-        doubleToInt64(std::nan(""));
-        doubleToInt64(HUGE_VAL);
-        doubleToInt64(-HUGE_VAL);
-        doubleToInt64(1e300);
+        QTest::addColumn<double>("x");
+        QTest::addColumn<qint64>("expected");
+        QTest::newRow("NaN") << std::nan("") << qint64(0);
+        QTest::newRow("+inf") << HUGE_VAL << qint64(0);
+        QTest::newRow("-inf") << -HUGE_VAL << qint64(-2251799813685248LL);
+        QTest::newRow("2^51 wraps to 0") << 2251799813685248.0 << qint64(0);
+        QTest::newRow("2^51+3") << 2251799813685251.0 << qint64(2);
+        QTest::newRow("-2^51-1") << -2251799813685249.0 << qint64(-2);
+        QTest::newRow("1e300") << 1e300 << qint64(2221273467876764LL);
+        QTest::newRow("-1e300") << -1e300 << qint64(-30526345808484LL);
+    }
+
+    void roundOutsideRange()
+    {
+        QFETCH(double, x);
+        QFETCH(qint64, expected);
+        QCOMPARE(doubleToInt64(x), expected);
     }
 
     void jsonIntegers()

@@ -6,6 +6,7 @@
 #include "support/TestSupport.h"
 
 #include "core/HostContext.h"
+#include "core/XmlParse.h"
 #include "frame/MainFrame.h"
 #include "views/ViewContainer.h"
 
@@ -72,7 +73,7 @@ public:
     bool load()
     {
         const QString path = shippedSystemDir() + QStringLiteral("/layout.xml");
-        if (!m_doc.LoadFile(QFile::encodeName(path).constData(), TIXML_ENCODING_UTF8))
+        if (!loadXmlFile(m_doc, path, TIXML_ENCODING_UTF8))
             return false;
         for (TiXmlElement *e = m_doc.RootElement() ? m_doc.RootElement()->FirstChildElement() : nullptr; e;
              e = e->NextSiblingElement()) {

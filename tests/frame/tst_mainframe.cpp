@@ -468,13 +468,30 @@ void TestMainFrame::hideShow_bringsBackOwnWindows()
 
 void TestMainFrame::toolBoxDialogFinished_dropsGroup()
 {
-    // A sender that is not a dialog changes nothing and does not crash.
     auto *frame = new TestFrame();
+    QDialog first;
+    QDialog second;
+    QDialog third;
+    frame->setToolBoxDialogGroup(QStringLiteral("a"), {&first, &second});
+    frame->setToolBoxDialogGroup(QStringLiteral("b"), {&third});
+    frame->setToolBoxDialogGroup(QStringLiteral("c"), {});
+    using Groups = QMap<QString, QList<QDialog *>>;
+    QCOMPARE(frame->toolBoxDialogGroups(), (Groups{{"a", {&first, &second}}, {"b", {&third}}}));
+
+    // A sender that is not a dialog changes nothing.
     frame->onToolBoxDialogFinished();
-    QDialog dialog;
-    QObject::connect(&dialog, &QDialog::finished, frame, &CMainFrame::onToolBoxDialogFinished);
-    dialog.open();
-    dialog.reject();
+    QCOMPARE(frame->toolBoxDialogGroups().size(), 2);
+
+    first.open();
+    first.reject();
+    QCOMPARE(frame->toolBoxDialogGroups(), (Groups{{"a", {&second}}, {"b", {&third}}}));
+    third.open();
+    third.accept();
+    QCOMPARE(frame->toolBoxDialogGroups(), (Groups{{"a", {&second}}}));
+    second.open();
+    second.done(7);
+    QVERIFY(frame->toolBoxDialogGroups().isEmpty());
+    delete frame;
 }
 
 void TestMainFrame::destruction_takesParentlessButtonsAndPopup()

@@ -5,6 +5,7 @@
 // type 32 (the history dialog). The built engine then titles, saves and restores
 // itself, which walks every panel and switch bar the build made.
 
+#include "core/XmlParse.h"
 #include "views/LayoutImplement.h"
 
 #include <tinyxml.h>
@@ -53,13 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (bytes.toLower().contains("web"))
         return 0;
 
-    // TinyXML 2.6 copies a UTF-8 sequence by its lead byte's length, so a lead byte
-    // just before the end makes it read up to three bytes past the terminating zero.
-    // The program's own loading has the same exposure; here the builder is the target.
-    QByteArray padded = bytes;
-    padded.append(4, '\0');
+    // Parsed as the program parses every XML text: from a terminated, padded copy.
     TiXmlDocument doc;
-    doc.Parse(padded.constData(), nullptr, TIXML_ENCODING_UTF8);
+    parseXmlText(doc, bytes, TIXML_ENCODING_UTF8);
     TiXmlElement *root = doc.RootElement();
     if (!root)
         return 0;

@@ -7,10 +7,12 @@
 //         attribute description and every attribute by every typed reader
 
 #include "core/XmlAttribute.h"
+#include "core/XmlParse.h"
 #include "core/XmlProperty.h"
 
 #include <tinyxml.h>
 
+#include <QByteArray>
 #include <QJsonValue>
 
 #include <cstddef>
@@ -93,8 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     TiXmlDocument doc;
-    doc.Parse(payload.c_str());
-    if (!doc.Error())
+    if (parseXmlText(doc, QByteArray::fromStdString(payload)))
         walk(doc.RootElement(), 0);
     return 0;
 }

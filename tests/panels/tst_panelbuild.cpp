@@ -636,6 +636,7 @@ private slots:
             return QJsonObject();
         };
         CSchemeStore &schemes = CHostContext::instance().schemes();
+        schemes.setSchemeName(QStringLiteral("lines"));
         schemes.setAutoSaveSchemeFlag(true);
         schemes.markSchemeModified();
         schemes.saveCurrentScheme();

@@ -12,7 +12,10 @@
 #include <QTest>
 
 #include <csignal>
+#include <linux/capability.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace TestConfig {
 
@@ -51,6 +54,45 @@ public:
 private:
     rlimit m_old{};
     void (*m_oldHandler)(int) = nullptr;
+};
+
+// The file exists but cannot be read while this lives: its mode is 0, and the
+// calling thread loses root's permission override meanwhile (tests may run as root).
+class UnreadableFile
+{
+public:
+    explicit UnreadableFile(const QString &path)
+        : m_path(path)
+        , m_permissions(QFile::permissions(path))
+    {
+        QFile::setPermissions(path, QFileDevice::Permissions());
+        setPermissionOverride(false);
+    }
+    ~UnreadableFile()
+    {
+        setPermissionOverride(true);
+        QFile::setPermissions(m_path, m_permissions);
+    }
+    UnreadableFile(const UnreadableFile &) = delete;
+    UnreadableFile &operator=(const UnreadableFile &) = delete;
+
+private:
+    static void setPermissionOverride(bool on)
+    {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+        if (syscall(SYS_capget, &header, data) != 0)
+            return;
+        const __u32 bits = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+        if (on)
+            data[0].effective |= bits & data[0].permitted;
+        else
+            data[0].effective &= ~bits;
+        syscall(SYS_capset, &header, data);
+    }
+
+    QString m_path;
+    QFileDevice::Permissions m_permissions;
 };
 
 // Inherited by a test class next to QObject, so the tests keep naming the folders

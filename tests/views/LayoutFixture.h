@@ -2,6 +2,7 @@
 // Helpers shared by the layout-engine tests: framework folders pointed at the built
 // program folder and a temporary user folder, XML snippets and the sample layout file.
 
+#include "core/XmlParse.h"
 #include "support/TestSupport.h"
 #include "views/LayoutImplement.h"
 
@@ -48,7 +49,7 @@ inline void writeUserFile(const QTemporaryDir &userDir, const QString &name, con
 inline std::unique_ptr<TiXmlElement> element(const char *xml)
 {
     TiXmlDocument doc;
-    doc.Parse(xml, nullptr, TIXML_ENCODING_UTF8);
+    parseXmlText(doc, QByteArray(xml), TIXML_ENCODING_UTF8);
     const TiXmlElement *root = doc.RootElement();
     if (!root)
         return nullptr;
@@ -76,7 +77,7 @@ public:
     SampleLayout()
     {
         const QString path = TestSupport::programDir() + QStringLiteral("/quillon/system/layout.xml");
-        m_loaded = m_doc.LoadFile(QFile::encodeName(path).constData(), TIXML_ENCODING_UTF8);
+        m_loaded = loadXmlFile(m_doc, path, TIXML_ENCODING_UTF8);
     }
     bool loaded() const { return m_loaded; }
     TiXmlElement *find(const char *kind, int id)

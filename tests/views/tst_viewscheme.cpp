@@ -191,6 +191,10 @@ private slots:
         QTest::newRow("fraction") << QJsonValue(2.5) << 6;
         QTest::newRow("zero") << QJsonValue(0) << 1;
         QTest::newRow("two") << QJsonValue(2) << 2;
+        // Out of int's range: not a page step (and no undefined conversion on the way).
+        QTest::newRow("1e308") << QJsonValue(1e308) << 6;
+        QTest::newRow("-1e308") << QJsonValue(-1e308) << 6;
+        QTest::newRow("2^31") << QJsonValue(2147483648.0) << 6;
     }
 
     void missingPageKeepsStep()

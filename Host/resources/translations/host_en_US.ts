@@ -259,6 +259,20 @@
         <source>加载交易模块失败:%1</source>
         <translation>Loading the trade module failed: %1</translation>
     </message>
+    <message>
+        <source>屏幕方案 (%1): %2</source>
+        <translation>Screen scheme (%1): %2</translation>
+    </message>
+    <message>
+        <source>浮动工具窗口 (%1): %2</source>
+        <translation>Floating tool windows (%1): %2</translation>
+    </message>
+    <message>
+        <source>以下内容未能保存：
+%1</source>
+        <translation>These could not be saved:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>CMessageBox</name>

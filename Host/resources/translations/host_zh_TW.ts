@@ -259,6 +259,19 @@
         <source>加载交易模块失败:%1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>屏幕方案 (%1): %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>浮动工具窗口 (%1): %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>以下内容未能保存：
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CMessageBox</name>

@@ -2,11 +2,12 @@
 
 #include <Quillon/QuillonFunctions.h>
 
+#include <SaveFile.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonValue>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QtDebug>
 
@@ -42,6 +43,39 @@ QJsonDocument readDocument(const QString &path)
         return QJsonDocument();
     }
     return doc;
+}
+
+// A user document is one JSON object. Anything else is damaged: it is logged now
+// and kept as "<name>.bad" by the next save instead of being silently replaced.
+QJsonObject readUserObject(const QString &path)
+{
+    QByteArray data;
+    QString error;
+    switch (SaveFile::readFile(path, data, &error)) {
+    case SaveFile::ReadStatus::Missing:
+        return QJsonObject();
+    case SaveFile::ReadStatus::Unreadable:
+        qWarning().noquote() << "quillon: cannot read" << path << ":" << error;
+        return QJsonObject();
+    case SaveFile::ReadStatus::Read:
+        break;
+    }
+    QJsonParseError parse;
+    const QJsonDocument doc = QJsonDocument::fromJson(data, &parse);
+    if (parse.error != QJsonParseError::NoError)
+        SaveFile::markDamaged(path, QStringLiteral("not JSON: ") + parse.errorString());
+    else if (!doc.isObject())
+        SaveFile::markDamaged(path, QStringLiteral("not a JSON object"));
+    return doc.object();
+}
+
+// The list member of a user document; a member of another type marks the file damaged.
+QJsonArray userList(const QString &path, const QJsonObject &document, const QString &member)
+{
+    const QJsonValue value = document.value(member);
+    if (!value.isUndefined() && !value.isArray())
+        SaveFile::markDamaged(path, QStringLiteral("\"%1\" is not an array").arg(member));
+    return value.toArray();
 }
 
 std::string utf8(const QJsonValue &value)
@@ -163,30 +197,22 @@ QJsonDocument ConfigStore::readSystemDocument(const QString &fileName) const
     return readDocument(systemDir() + QLatin1Char('/') + fileName);
 }
 
-QJsonDocument ConfigStore::readUserDocument(const QString &fileName)
+QJsonObject ConfigStore::readUserDocument(const QString &fileName)
 {
-    return readDocument(userDir() + QLatin1Char('/') + fileName);
+    return readUserObject(userDir() + QLatin1Char('/') + fileName);
+}
+
+QJsonArray ConfigStore::readUserList(const QString &fileName, const QString &member)
+{
+    const QString path = userDir() + QLatin1Char('/') + fileName;
+    return userList(path, readUserObject(path), member);
 }
 
 bool ConfigStore::writeUserDocument(const QString &fileName, const QJsonDocument &doc, bool privateFile)
 {
-    const QString path = userDir() + QLatin1Char('/') + fileName;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qWarning().noquote() << "quillon: cannot write" << path << ":" << file.errorString();
-        return false;
-    }
-    // Restrict the temporary file before anything is written into it.
-    if (privateFile)
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(doc.toJson(QJsonDocument::Indented));
-    if (!file.commit()) {
-        qWarning().noquote() << "quillon: cannot save" << path << ":" << file.errorString();
-        return false;
-    }
-    if (privateFile)
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return true;
+    SaveFile::WriteOptions options;
+    options.ownerOnly = privateFile;
+    return SaveFile::writeFile(userDir() + QLatin1Char('/') + fileName, doc.toJson(QJsonDocument::Indented), options);
 }
 
 const QJsonObject &ConfigStore::settings()
@@ -303,7 +329,7 @@ bool ConfigStore::loadShortCuts(bool defaults)
     if (defaults)
         return !m_shortCuts.isEmpty();
     // The user's keys and parameters over the shipped table; descriptions stay the shipped ones.
-    const QJsonArray saved = readUserDocument(QStringLiteral("shortcuts.json")).object().value(QStringLiteral("shortcuts")).toArray();
+    const QJsonArray saved = readUserList(QStringLiteral("shortcuts.json"), QStringLiteral("shortcuts"));
     for (const QJsonValue &v : saved) {
         const ShortCutContent sc = shortCutFromJson(v.toObject());
         auto it = m_shortCuts.find(ShortCut(sc.id));
@@ -340,7 +366,7 @@ QMap<TimeNoticeType, TimeNotice> &ConfigStore::timeNotices()
             const TimeNotice tn = timeNoticeFromJson(v.toObject());
             m_timeNotices.insert(tn.type, tn);
         }
-        const QJsonArray saved = readUserDocument(QStringLiteral("timenotice.json")).object().value(QStringLiteral("notices")).toArray();
+        const QJsonArray saved = readUserList(QStringLiteral("timenotice.json"), QStringLiteral("notices"));
         for (const QJsonValue &v : saved) {
             const TimeNotice tn = timeNoticeFromJson(v.toObject());
             m_timeNotices.insert(tn.type, tn);
@@ -367,7 +393,7 @@ QVector<PriceNotice> &ConfigStore::priceNotices()
 {
     if (!m_priceLoaded) {
         m_priceLoaded = true;
-        const QJsonArray saved = readUserDocument(QStringLiteral("pricenotice.json")).object().value(QStringLiteral("notices")).toArray();
+        const QJsonArray saved = readUserList(QStringLiteral("pricenotice.json"), QStringLiteral("notices"));
         for (const QJsonValue &v : saved) {
             const QJsonObject o = v.toObject();
             PriceNotice pn;
@@ -415,10 +441,11 @@ bool ConfigStore::savePriceNotices()
 void ConfigStore::loadUsers()
 {
     m_usersLoaded = true;
-    const QJsonObject doc = readUserDocument(QStringLiteral("users.json")).object();
+    const QString path = userDir() + QStringLiteral("/users.json");
+    const QJsonObject doc = readUserObject(path);
     m_current = doc.value(QStringLiteral("current")).toString();
     m_currentSub = doc.value(QStringLiteral("currentSub")).toString();
-    for (const QJsonValue &v : doc.value(QStringLiteral("users")).toArray()) {
+    for (const QJsonValue &v : userList(path, doc, QStringLiteral("users"))) {
         const QJsonObject o = v.toObject();
         QuoteUserInfo user;
         user.user = utf8(o.value(QStringLiteral("user")));
@@ -492,7 +519,7 @@ QVector<tagCodeWithName> &ConfigStore::watchList()
     if (!m_watchLoaded) {
         m_watchLoaded = true;
         m_watch.clear();
-        const QJsonArray saved = readUserDocument(QStringLiteral("optional.json")).object().value(QStringLiteral("stocks")).toArray();
+        const QJsonArray saved = readUserList(QStringLiteral("optional.json"), QStringLiteral("stocks"));
         for (const QJsonValue &v : saved) {
             const QJsonObject o = v.toObject();
             tagCodeWithName stock;
@@ -517,7 +544,7 @@ QVector<UserBlock> &ConfigStore::blocks()
 {
     if (!m_blocksLoaded) {
         m_blocksLoaded = true;
-        const QJsonArray saved = readUserDocument(QStringLiteral("blocks.json")).object().value(QStringLiteral("blocks")).toArray();
+        const QJsonArray saved = readUserList(QStringLiteral("blocks.json"), QStringLiteral("blocks"));
         for (const QJsonValue &v : saved) {
             const QJsonObject o = v.toObject();
             UserBlock block;

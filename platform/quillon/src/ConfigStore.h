@@ -33,8 +33,12 @@ public:
 
     // Whole documents; a missing or broken file reads as an empty document.
     QJsonDocument readSystemDocument(const QString &fileName) const;
-    QJsonDocument readUserDocument(const QString &fileName);
-    // Written atomically; private files get mode 0600.
+    // A user document that is not a JSON object, or whose list member is not an
+    // array, is logged and kept as "<name>.bad" by the next save.
+    QJsonObject readUserDocument(const QString &fileName);
+    QJsonArray readUserList(const QString &fileName, const QString &member);
+    // Written atomically and checked; a file that cannot be read is never written
+    // over; private files get mode 0600.
     bool writeUserDocument(const QString &fileName, const QJsonDocument &doc, bool privateFile = false);
 
     // quillon.json

@@ -60,6 +60,7 @@ void CKeyGuy::bindEdit(QLineEdit *edit, KEYGUY_DIRECTION direction)
         disconnect(m_edit, nullptr, this, nullptr);
     }
     m_edit = edit;
+    m_watched = edit;
     m_direction = direction;
     hidePopup();
     if (!edit)
@@ -140,7 +141,7 @@ void CKeyGuy::hidePopup()
 
 bool CKeyGuy::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_edit && m_list->isVisible()) {
+    if (watched == m_watched.data() && m_list->isVisible()) {
         if (event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
             const int rows = m_model->rowCount();

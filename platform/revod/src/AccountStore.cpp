@@ -1,5 +1,7 @@
 #include "AccountStore.h"
 
+#include <SaveFile.h>
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
@@ -8,7 +10,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 #include <dlfcn.h>
 
@@ -118,9 +119,5 @@ bool CAccountStore::save() const
                                 {QStringLiteral("salt"), QString::fromLatin1(a.salt.toHex())},
                                 {QStringLiteral("sha256"), QString::fromLatin1(a.digest.toHex())}});
     }
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(QJsonDocument(QJsonObject{{QStringLiteral("accounts"), list}}).toJson());
-    return file.commit();
+    return SaveFile::writeFile(m_path, QJsonDocument(QJsonObject{{QStringLiteral("accounts"), list}}).toJson());
 }

@@ -5,6 +5,8 @@
 
 #include "ImagePainter.h"
 
+#include <SaveFile.h>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -13,7 +15,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <cstdio>
 
 namespace {
@@ -40,11 +41,7 @@ bool readJson(const QString &path, QJsonObject *out)
 bool writeBytes(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(bytes);
-    return file.commit();
+    return SaveFile::writeFile(path, bytes);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QListView>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -107,6 +108,26 @@ private slots:
         // An edit that goes away leaves the wizard unbound, not dangling.
         delete second;
         QVERIFY(!wizard.boundEdit());
+    }
+
+    // The edit's own destruction sends the wizard events (hide, focus out) after it has
+    // stopped being a line edit; the wizard closes its list without touching it as one.
+    void editDestroyedWhileMatchesShow()
+    {
+        QWidget dialog;
+        auto *edit = new QLineEdit(&dialog);
+        CKeyGuy wizard(&dialog);
+        wizard.bindEdit(edit, KEYGUY_DIRECTION_DOWN);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("600"));
+        auto *list = wizard.findChild<QListView *>();
+        QVERIFY(list);
+        QTRY_VERIFY(list->isVisible());
+        delete edit;
+        QVERIFY(!wizard.boundEdit());
+        QVERIFY(!list->isVisible());
     }
 };
 

@@ -1,6 +1,7 @@
 // Framework stand-in: records, configuration folders, live stores, accounts,
 // stocks and the keyboard wizard's model.
 
+#include "support/ConfigFolders.h"
 #include "support/TestSupport.h"
 
 #include <Quillon/QuillonConnection.h>
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -465,6 +467,71 @@ private slots:
         next.addUser(forget);
         QVERIFY(next.getCurrentSubUser().password.empty());
         QVERIFY(!next.addUser(QuoteUserInfo()));
+    }
+
+    // Saved logins on a full disk: the old file stays whole and the failure is logged.
+    void accountsOnAFullDisk()
+    {
+        CSystemConfig config;
+        QVERIFY(config.addUser(QuoteUserInfo{"demo", "", "", false, false, 0, false}));
+        const QString path = config.userConfigPath().filePath(QStringLiteral("users.json"));
+        const QByteArray before = TestConfig::readFile(path);
+        QVERIFY(before.contains("demo"));
+
+        TestSupport::WarningGuard::expect(QStringLiteral("users.json ,error= ") + QString::fromLocal8Bit(std::strerror(EFBIG)));
+        {
+            TestConfig::FileSizeLimit limit(32);
+            QVERIFY(!config.addUser(QuoteUserInfo{"sim", "sim123", "", true, false, 0, true}));
+        }
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(TestConfig::readFile(path), before);
+        QCOMPARE(QDir(m_user->path()).entryList(QDir::Files), QStringList{"users.json"});
+    }
+
+    // A damaged users.json is logged when read and kept as users.json.bad by the next save.
+    void damagedAccountsFileIsKeptAside_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("not JSON") << QByteArray("{\"users\": [");
+        QTest::newRow("an array") << QByteArray("[{\"user\": \"demo\"}]");
+        QTest::newRow("users not a list") << QByteArray("{\"users\": {\"user\": \"demo\"}}");
+    }
+
+    void damagedAccountsFileIsKeptAside()
+    {
+        QFETCH(QByteArray, content);
+        const QString path = QDir(m_user->path()).filePath(QStringLiteral("users.json"));
+        TestConfig::writeFile(path, content);
+        CSystemConfig::reload();
+        CSystemConfig config;
+        TestSupport::WarningGuard::expect(QStringLiteral("Damaged file: ") + path);
+        QVERIFY(config.getAllUser().isEmpty());
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(TestConfig::readFile(path), content);
+
+        TestSupport::WarningGuard::expect(QStringLiteral("users.json.bad"));
+        QVERIFY(config.addUser(QuoteUserInfo{"sim", "", "", false, false, 0, true}));
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(TestConfig::readFile(path + QStringLiteral(".bad")), content);
+        QCOMPARE(config.getAllUser(), QStringList{"sim"});
+    }
+
+    void unreadableAccountsFileIsNeverReplaced()
+    {
+        const QString path = QDir(m_user->path()).filePath(QStringLiteral("users.json"));
+        const QByteArray content = R"({"users": [{"user": "demo"}]})";
+        TestConfig::writeFile(path, content);
+        CSystemConfig::reload();
+        {
+            TestConfig::UnreadableFile unreadable(path);
+            CSystemConfig config;
+            TestSupport::WarningGuard::expect(QStringLiteral("quillon: cannot read"));
+            QVERIFY(config.getAllUser().isEmpty());
+            TestSupport::WarningGuard::expect(QStringLiteral("not written over"));
+            QVERIFY(!config.addUser(QuoteUserInfo{"sim", "", "", false, false, 0, true}));
+            HOST_VERIFY_NO_WARNINGS();
+        }
+        QCOMPARE(TestConfig::readFile(path), content);
     }
 
     void completeModel()

@@ -45,6 +45,9 @@ private:
     void hidePopup();
 
     QPointer<QLineEdit> m_edit;
+    // The same edit, compared as a plain object: while the edit is being destroyed
+    // it is no longer a QLineEdit, and reaching it through m_edit would downcast.
+    QPointer<QObject> m_watched;
     KEYGUY_DIRECTION m_direction = KEYGUY_DIRECTION_DOWN;
     int m_type = 0;
     QStandardItemModel *m_model = nullptr;

@@ -1,0 +1,47 @@
+#pragma once
+// Whole-file reads and checked, atomic whole-file writes of the user's files.
+// Every store of the host and of the stand-ins goes through here, so that a full
+// disk, an unreadable file, a damaged file and a write cut short by a kill are
+// handled the same way everywhere.
+
+#include <QByteArray>
+#include <QString>
+
+namespace SaveFile {
+
+enum class ReadStatus
+{
+    Missing,    // no such file
+    Unreadable, // it exists but does not open for reading (it is never written over)
+    Read,       // data holds the whole content
+};
+
+// Reads the whole file. The first read of a path in a process also removes the
+// temporary files that a write killed half-way left beside it.
+ReadStatus readFile(const QString &path, QByteArray &data, QString *error = nullptr);
+
+// The file does not hold what its store expects. Logs a warning now; the next
+// write of the path first keeps the file as "<path>.bad", replacing an older one.
+// A later read of the path forgets the mark.
+void markDamaged(const QString &path, const QString &reason);
+bool isMarkedDamaged(const QString &path);
+
+struct WriteOptions
+{
+    bool text = false;      // text mode (line ends of the platform)
+    bool ownerOnly = false; // mode 0600, from before the first byte is written
+};
+
+// Replaces the file in one step: the new content is written to a temporary file
+// beside it, flushed to the disk, checked, and renamed over the old one, so a full
+// disk or a crash leaves the old content in place. Refused when the file exists
+// but cannot be read. False, with a warning naming the cause, when nothing was
+// written; error (when given) receives the cause.
+bool writeFile(const QString &path, const QByteArray &content, const WriteOptions &options = {},
+               QString *error = nullptr);
+
+// Removes "<path>.XXXXXX", the temporary files of writes that never finished.
+// The number removed.
+int removeStaleTemporaries(const QString &path);
+
+} // namespace SaveFile

@@ -1,0 +1,376 @@
+// The main window's side of screen schemes, checked on disk: what the window's own
+// saves write to "scheme.json", loading a named scheme into the windows, the scheme
+// chosen at start-up, a restart that brings the arrangement back, the floating
+// dialogs that could not be reopened, and a save at exit that fails.
+
+#include "FrameFixture.h"
+
+#include "core/HostContext.h"
+#include "core/IHostPrompts.h"
+#include "core/JsonConvert.h"
+#include "core/LayoutDocuments.h"
+#include "core/SchemeStore.h"
+#include "core/ViewTemplateStore.h"
+#include "frame/MainFrameClient.h"
+#include "pages/LayoutEditView.h"
+#include "pages/LayoutEditWidget.h"
+#include "support/ConfigFolders.h"
+#include "views/LayoutView.h"
+
+#include <QJsonArray>
+#include <QPointer>
+#include <QStackedWidget>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+using FrameFixture::TestFrame;
+using TestConfig::readFile;
+using TestConfig::writeFile;
+
+namespace {
+
+// Answers nothing; records the warnings the program shows.
+class RecordingPrompts : public IHostPrompts
+{
+public:
+    bool confirm(QWidget *, const QString &) override { return false; }
+    void warn(QWidget *, const QString &, const QString &text) override { warnings << text; }
+    void inform(QWidget *, const QString &) override {}
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
+    bool inputName(QWidget *, const QString &, const QString &, const QString &, QString &) override { return false; }
+
+    QStringList warnings;
+};
+
+QJsonObject frameWithViews(const QJsonArray &views, int current)
+{
+    return QJsonObject{{"views", views}, {"screen", 0}, {"current", current}, {"menus", QJsonObject{{"main_title_select", 0}}}};
+}
+
+QJsonObject layoutView(int type, int param1 = 0)
+{
+    Quillon::ViewCommand cmd{};
+    cmd.type = type;
+    cmd.param1 = param1;
+    cmd.param2 = type == 16 ? -1 : 0;
+    return QJsonObject{{"class", "CLayoutView"}, {"cmd", viewCommandToJson(cmd)}};
+}
+
+CLayoutView *layoutViewOf(CMainFrame *frame, int type)
+{
+    for (QWidget *page : frame->viewPages()) {
+        auto *view = qobject_cast<CLayoutView *>(page);
+        if (view && view->viewType() == type)
+            return view;
+    }
+    return nullptr;
+}
+
+QList<int> viewTypes(CMainFrame *frame)
+{
+    QList<int> types;
+    for (QWidget *page : frame->viewPages()) {
+        auto *view = qobject_cast<CLayoutView *>(page);
+        types << (view ? view->viewType() : -1);
+    }
+    return types;
+}
+
+} // namespace
+
+class TestFrameScheme : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_systemDir;
+    std::unique_ptr<QTemporaryDir> m_userDir;
+    RecordingPrompts m_prompts;
+
+    QString userFile(const QString &name) const { return QDir(m_userDir->path()).absoluteFilePath(name); }
+
+    QJsonObject schemeFile() const { return QJsonDocument::fromJson(readFile(userFile("scheme.json"))).object(); }
+
+    // The first frame scheme of the scheme that the file names as current.
+    QJsonObject savedFrame() const
+    {
+        const QJsonObject document = schemeFile();
+        return document.value(document.value("current").toString()).toObject().value("frames").toArray().at(0).toObject();
+    }
+
+    TestFrame *primary(int answer = QMessageBox::Save)
+    {
+        auto *frame = new TestFrame(nullptr, answer);
+        frame->resize(1280, 800);
+        frame->show();
+        return frame;
+    }
+
+    static void closeAllFrames()
+    {
+        const QList<CMainFrame *> frames = FrameFixture::frames();
+        qDeleteAll(frames);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::WarningGuard::install();
+        QApplication::setQuitOnLastWindowClosed(false);
+        // Only the main window's direct saves write: a marked change is just recorded.
+        QVERIFY(FrameFixture::copySystemDir(m_systemDir, {{QStringLiteral("quillon.json"), QJsonObject{{"saveScheme", false}}}},
+                                            true));
+        Quillon::CSystemConfig::setSystemConfigDir(m_systemDir.path());
+        CHostContext &context = CHostContext::instance();
+        QVERIFY(context.layouts().loadLayoutXml());
+        QVERIFY(context.templates().loadViews());
+        context.setPrompts(&m_prompts);
+    }
+
+    void init()
+    {
+        m_userDir.reset(new QTemporaryDir);
+        QVERIFY(m_userDir->isValid());
+        Quillon::CSystemConfig::setUserConfigDir(m_userDir->path());
+        Quillon::CSystemConfig::reload();
+        m_prompts.warnings.clear();
+        CHostContext::instance().schemes().setSchemeName(QString());
+    }
+
+    void cleanup()
+    {
+        closeAllFrames();
+        CHostContext &context = CHostContext::instance();
+        context.setQuittingFlag(false);
+        context.schemes().setAutoSaveSchemeFlag(true);
+        TestSupport::WarningGuard::clearExpected();
+        HOST_VERIFY_NO_WARNINGS();
+    }
+
+    void cleanupTestCase()
+    {
+        CHostContext::instance().setPrompts(nullptr);
+        Quillon::CSystemConfig::setSystemConfigDir(QString());
+        Quillon::CSystemConfig::setUserConfigDir(QString());
+    }
+
+    // With no scheme file the window shows the default frame scheme under "默认",
+    // and nothing is ever stored under an empty name.
+    void startWithoutSchemesShowsTheDefault()
+    {
+        CSchemeStore &schemes = CHostContext::instance().schemes();
+        schemes.markSchemeModified();
+        TestFrame *frame = primary();
+        QCOMPARE(schemes.schemeName(), QStringLiteral("默认"));
+        QVERIFY(schemes.autoSaveSchemeFlag());
+        QCOMPARE(viewTypes(frame), QList<int>{16});
+        const QJsonObject document = schemeFile();
+        QCOMPARE(document.value("names").toArray(), QJsonArray{"默认"});
+        QCOMPARE(document.value("current").toString(), QStringLiteral("默认"));
+        QCOMPARE(savedFrame(), frame->frameScheme());
+    }
+
+    // Every direct save of the window, read back from the file: the file is removed
+    // before the action, so only the action's own save can bring it back.
+    void directSavesReachTheFile_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("cmd command") << "cmd";
+        QTest::newRow("activating a view") << "activate";
+        QTest::newRow("closing a page") << "close page";
+        QTest::newRow("closing the other pages") << "close others";
+        QTest::newRow("custom command, new page") << "custom new";
+        QTest::newRow("custom command, template") << "custom template";
+        QTest::newRow("close, answer save") << "close save";
+        QTest::newRow("close, answer do not save") << "close discard";
+    }
+
+    void directSavesReachTheFile()
+    {
+        QFETCH(QString, action);
+        CSchemeStore &schemes = CHostContext::instance().schemes();
+        TestFrame *frame = primary(action == "close discard" ? QMessageBox::Discard : QMessageBox::Save);
+        schemes.markSchemeModified();
+        schemes.setSchemeName(QStringLiteral("工作"));
+        const bool secondView = action != "cmd" && !action.startsWith("custom");
+        if (secondView)
+            QVERIFY(frame->executeCommand(QStringLiteral("cmd:2,0,0,0,0"), QString()));
+        QCOMPARE(frame->viewPages().size(), secondView ? 2 : 1);
+        QFile::remove(userFile("scheme.json"));
+
+        QJsonObject expected;
+        if (action == "cmd") {
+            QVERIFY(frame->executeCommand(QStringLiteral("cmd:2,0,0,0,0"), QString()));
+            QCOMPARE(frame->viewPages().size(), 2);
+        } else if (action == "activate") {
+            frame->activateView(frame->viewPages().first());
+            QCOMPARE(frame->client()->centralWidget->currentIndex(), 0);
+        } else if (action == "close page") {
+            frame->closeViewAt(0);
+            QCOMPARE(frame->viewPages().size(), 1);
+        } else if (action == "close others") {
+            frame->closeOtherViews();
+            QCOMPARE(frame->viewPages().size(), 1);
+        } else if (action == "custom new") {
+            QVERIFY(frame->executeCommand(QStringLiteral("custom:"), QString()));
+            QVERIFY(qobject_cast<CLayoutEditView *>(frame->client()->centralWidget->currentWidget()));
+        } else if (action == "custom template") {
+            QVERIFY(frame->executeCommand(QStringLiteral("custom:盯盘看板"), QString()));
+            QVERIFY(qobject_cast<CLayoutEditWidget *>(frame->client()->centralWidget->currentWidget()));
+        } else if (action == "close save") {
+            expected = frame->frameScheme();
+            QVERIFY(frame->close());
+            QCOMPARE(schemeFile().value("current").toString(), QStringLiteral("工作"));
+            QCOMPARE(savedFrame(), expected);
+            return;
+        } else if (action == "close discard") {
+            QVERIFY(frame->close());
+            // The default arrangement was saved under "默认" before the window cleared its views.
+            QCOMPARE(schemeFile().value("current").toString(), QStringLiteral("默认"));
+            QCOMPARE(savedFrame().value("views").toArray().size(), 1);
+            QCOMPARE(savedFrame().value("views").toArray().at(0).toObject().value("cmd"),
+                     CHostContext::instance().schemes().defaultScheme().value("views").toArray().at(0).toObject().value("cmd"));
+            return;
+        }
+        QVERIFY2(QFile::exists(userFile("scheme.json")), "the action saved nothing");
+        QCOMPARE(schemeFile().value("current").toString(), QStringLiteral("工作"));
+        QCOMPARE(savedFrame(), frame->frameScheme());
+    }
+
+    // Two views, a board switched, saved at exit: the next start shows the same.
+    void restartBringsTheArrangementBack()
+    {
+        CSchemeStore &schemes = CHostContext::instance().schemes();
+        TestFrame *first = primary();
+        schemes.markSchemeModified();
+        schemes.setSchemeName(QStringLiteral("我的方案"));
+        QVERIFY(first->executeCommand(QStringLiteral("cmd:2,0,0,0,0"), QString()));
+        CLayoutView *board = layoutViewOf(first, 16);
+        QVERIFY(board);
+        auto *boards = board->findChild<Quillon::CSwitchEx *>(QStringLiteral("boardPages"));
+        QVERIFY(boards);
+        boards->SetCurSel(3, true);
+        first->activateView(board);
+        QVERIFY(first->close());
+        closeAllFrames();
+        QVERIFY(FrameFixture::frames().isEmpty());
+        const QJsonObject saved = schemeFile();
+        QCOMPARE(saved.value("current").toString(), QStringLiteral("我的方案"));
+
+        // The next start: the store reads the file again as the window is built.
+        schemes.setSchemeName(QString());
+        TestFrame *second = primary();
+        QCOMPARE(schemes.schemeName(), QStringLiteral("我的方案"));
+        QList<int> types = viewTypes(second);
+        std::sort(types.begin(), types.end());
+        QCOMPARE(types, (QList<int>{2, 16}));
+        auto *current = qobject_cast<CLayoutView *>(second->client()->centralWidget->currentWidget());
+        QVERIFY(current);
+        QCOMPARE(current->viewType(), 16);
+        boards = current->findChild<Quillon::CSwitchEx *>(QStringLiteral("boardPages"));
+        QVERIFY(boards);
+        QCOMPARE(boards->GetCurSel(), 3);
+        // Building and restoring stored nothing of its own, least of all under an empty name.
+        QCOMPARE(schemeFile().value("names"), saved.value("names"));
+        QCOMPARE(schemeFile().value("我的方案"), saved.value("我的方案"));
+        QVERIFY(!schemeFile().value("names").toArray().contains(QString()));
+    }
+
+    void loadSchemeRefusesMissingOrEmptySchemes()
+    {
+        CSchemeStore &schemes = CHostContext::instance().schemes();
+        TestFrame *frame = primary();
+        schemes.addScheme(QJsonObject{{"name", "空"}, {"frames", QJsonArray()}});
+        schemes.setSchemeName(QStringLiteral("默认"));
+        const QJsonObject before = frame->frameScheme();
+        const QByteArray file = readFile(userFile("scheme.json"));
+
+        QVERIFY(!frame->LoadScheme(QStringLiteral("没有")));
+        QVERIFY(!frame->LoadScheme(QStringLiteral("空")));
+        QCOMPARE(frame->frameScheme(), before);
+        QCOMPARE(schemes.schemeName(), QStringLiteral("默认"));
+        QCOMPARE(readFile(userFile("scheme.json")), file);
+    }
+
+    void loadSchemeClosesAndOpensWindows()
+    {
+        CSchemeStore &schemes = CHostContext::instance().schemes();
+        TestFrame *frame = primary();
+        QPointer<CMainFrame> second = CMainFrame::createSubFrame(frameWithViews({layoutView(2)}, 0), QGuiApplication::primaryScreen());
+        QPointer<CMainFrame> third = CMainFrame::createSubFrame(frameWithViews({layoutView(2)}, 0), QGuiApplication::primaryScreen());
+        QCOMPARE(FrameFixture::frames().size(), 3);
+
+        schemes.addScheme(QJsonObject{{"name", "一屏"}, {"frames", QJsonArray{frameWithViews({layoutView(2), layoutView(16, 9002)}, 0)}}});
+        QVERIFY(frame->LoadScheme(QStringLiteral("一屏")));
+        QCOMPARE(schemes.schemeName(), QStringLiteral("一屏"));
+        QCOMPARE(schemes.currentSchemeName(), QStringLiteral("一屏"));
+        QCOMPARE(FrameFixture::frames(), QList<CMainFrame *>{frame});
+        QCOMPARE(viewTypes(frame), (QList<int>{16, 2}));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!second && !third);
+
+        schemes.addScheme(QJsonObject{{"name", "三屏"},
+                                      {"frames", QJsonArray{frameWithViews({layoutView(16, 9002)}, 0),
+                                                            frameWithViews({layoutView(2)}, 0),
+                                                            frameWithViews({layoutView(5)}, 0)}}});
+        QVERIFY(frame->LoadScheme(QStringLiteral("三屏")));
+        const QList<CMainFrame *> frames = FrameFixture::frames();
+        QCOMPARE(frames.size(), 3);
+        QCOMPARE(frames.first(), frame);
+        QCOMPARE(viewTypes(frames.at(0)), QList<int>{16});
+        QCOMPARE(viewTypes(frames.at(1)), QList<int>{2});
+        QCOMPARE(viewTypes(frames.at(2)), QList<int>{5});
+        QVERIFY(schemes.autoSaveSchemeFlag());
+    }
+
+    // Floating dialogs this run could not reopen are written back as they were.
+    void unrestoredFloatingDialogsAreKept()
+    {
+        const QJsonArray dialogs{QJsonObject{{"class", "CToolBoxLayoutDlg"}, {"viewtype", 12}, {"geometry", "10,20,300,200"},
+                                             {"setcode", 1}, {"code", "600000"}},
+                                 QJsonObject{{"class", "CToolBoxLayoutDlg"}, {"viewtype", 13}, {"geometry", "5,5,200,100"}}};
+        writeFile(userFile("toolboxLayoutDlg.json"), QJsonDocument(dialogs).toJson());
+        TestSupport::WarningGuard::expect(QRegularExpression(QStringLiteral("create panel fail|not available")), 10);
+        CHostContext::instance().schemes().loadToolBoxLayoutDlg();
+        TestFrame *frame = primary();
+        TestSupport::WarningGuard::clearExpected();
+        QVERIFY(frame->viewContainer()->toolBoxDialogs().isEmpty());
+        QVERIFY(frame->close());
+        QCOMPARE(QJsonDocument::fromJson(readFile(userFile("toolboxLayoutDlg.json"))).array(), dialogs);
+
+        // The store keeps what it read last; later tests start without dialogs.
+        writeFile(userFile("toolboxLayoutDlg.json"), "[]");
+        CHostContext::instance().schemes().loadToolBoxLayoutDlg();
+    }
+
+    // A save at exit that fails is shown once, naming what was not saved and why.
+    void failedSaveAtExitIsReported()
+    {
+        CSchemeStore &schemes = CHostContext::instance().schemes();
+        TestFrame *frame = primary();
+        schemes.markSchemeModified();
+        schemes.setSchemeName(QStringLiteral("满盘"));
+        QVERIFY(frame->executeCommand(QStringLiteral("cmd:2,0,0,0,0"), QString()));
+        const QByteArray before = readFile(userFile("scheme.json"));
+        const QString cause = QString::fromLocal8Bit(std::strerror(EFBIG));
+
+        TestSupport::WarningGuard::expect(QStringLiteral("scheme.json ,error= ") + cause, 2);
+        TestSupport::WarningGuard::expect(QStringLiteral("toolboxLayoutDlg.json ,error= ") + cause);
+        {
+            TestConfig::FileSizeLimit limit(2);
+            QVERIFY(frame->close());
+        }
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(m_prompts.warnings.size(), 1);
+        const QString message = m_prompts.warnings.first();
+        QVERIFY2(message.contains("scheme.json") && message.contains("toolboxLayoutDlg.json") && message.contains(cause),
+                 qPrintable(message));
+        QCOMPARE(readFile(userFile("scheme.json")), before);
+        QVERIFY(!QFile::exists(userFile("toolboxLayoutDlg.json")));
+    }
+};
+
+HOST_TEST_MAIN(TestFrameScheme)
+#include "tst_framescheme.moc"
