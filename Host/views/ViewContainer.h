@@ -87,7 +87,7 @@ public:
     static bool isAllowedWebUrl(const QString &url);
 
     // Dialogs; the caller shows or executes them.
-    QWidget *openLayoutDialog(int dialogType, const PanelAttributeHash &attrs);
+    QWidget *openLayoutDialog(int dialogType, const PanelAttributeHash &attrs) override;
     QDialog *openToolBoxDialog(const QJsonObject &description);
     QList<QWidget *> toolBoxDialogs() const;
 
