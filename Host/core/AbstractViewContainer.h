@@ -7,6 +7,8 @@
 #include <Quillon/QuillonTypes.h>
 
 #include <QByteArray>
+#include <QHash>
+#include <QJsonValue>
 #include <QObject>
 
 class QWidget;

@@ -23,6 +23,7 @@ enum : int {
 namespace LayoutDialogType {
 enum : int {
     Formula = 900, // the framework's own formula dialog
+    AddPriceNotice = 945, // the framework's form that adds a price notice
 };
 } // namespace LayoutDialogType
 

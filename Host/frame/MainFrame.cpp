@@ -14,6 +14,7 @@
 #include "pages/LayoutEditView.h"
 #include "pages/LayoutEditWidget.h"
 #include "panels/PanelEditor.h"
+#include "ToolBox/PriceNoticeWidget.h"
 #include "ToolBox/TimeClockMonitor.h"
 #include "ToolBox/ToolBoxLayoutDlg.h"
 #include "views/LayoutView.h"
@@ -148,6 +149,8 @@ CMainFrame::CMainFrame(Quillon::CQuillonConnection &connection, QScreen *screen)
         loadInitialScheme();
         LoadToolBoxLayoutDlg();
         connect(&TimeClockMonitor::instance(), &TimeClockMonitor::SignalNoticeTime, this, &CMainFrame::onNoticeTime);
+        // The price-notice window hears fired notices on the bus itself from now on.
+        PriceNoticeWidget::instance();
     }
 
     qDebug() << this << ", screen = " << screen;

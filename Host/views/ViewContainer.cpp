@@ -1,6 +1,5 @@
 #include "views/ViewContainer.h"
 
-#include "core/FileAccess.h"
 #include "core/HostContext.h"
 #include "core/HostIds.h"
 #include "core/JsonConvert.h"
@@ -8,6 +7,7 @@
 #include "pages/LayoutEditWidget.h"
 #include "panels/PanelEditor.h"
 #include "ToolBox/ToolBoxLayoutDlg.h"
+#include "ToolBox/ToolboxSet.h"
 #include "views/LayoutImplement.h"
 #include "views/LayoutView.h"
 #include "views/ViewContainerPrivate.h"
@@ -444,8 +444,16 @@ QDialog *CViewContainer::openToolBoxDialog(const QJsonObject &description)
     const int viewType = description.value(QStringLiteral("viewtype")).toInt();
 
     if (viewType == ToolBoxDialogId::Settings) {
-        warnNotBuilt("the settings dialog");
-        return nullptr;
+        // One settings dialog per main window: asked again, the open one comes back.
+        for (const QPointer<QWidget> &open : qAsConst(d->toolBoxDialogs)) {
+            if (auto *settings = qobject_cast<ToolboxSet *>(open.data()))
+                return settings;
+        }
+        auto *settings = new ToolboxSet(screenGroup(), nullptr);
+        settings->setAttribute(Qt::WA_DeleteOnClose);
+        d->toolBoxDialogs.append(settings);
+        QObject::connect(settings, &QDialog::finished, this, &CViewContainer::onToolBoxDialogFinished);
+        return settings;
     }
 
     auto *engine = new CLayoutImplement(this);

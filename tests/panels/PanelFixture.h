@@ -3,12 +3,11 @@
 // it, a view container that records the commands they send, and the framework
 // folders and trade library the panels build from.
 
-#include "core/AbstractViewContainer.h"
 #include "core/HostContext.h"
-#include "core/IMainWindow.h"
 #include "core/TradeLibrary.h"
 #include "panels/PanelEditor.h"
 #include "panels/PanelOwner.h"
+#include "support/FakeHost.h"
 #include "support/TestSupport.h"
 
 #include <EndPoint.h>
@@ -29,12 +28,10 @@
 
 namespace PanelFixture {
 
-class FakeContainer : public CAbstractViewContainer
+class FakeContainer : public TestSupport::FakeViewContainer
 {
 public:
-    using CAbstractViewContainer::CAbstractViewContainer;
-    QByteArray screenGroup() const override { return QByteArrayLiteral("screen"); }
-    QWidget *customView() const override { return nullptr; }
+    FakeContainer() { group = QByteArrayLiteral("screen"); }
     QWidget *openView(const Quillon::ViewCommand &cmd) override
     {
         views.append(cmd);
@@ -99,20 +96,15 @@ private:
 
 // A main window as the core knows one: it registers itself while it lives, lends
 // its watch-list notice to whoever asks and builds its frame scheme with a callback.
-class FakeWindow : public IMainWindow
+class FakeWindow : public TestSupport::FakeMainWindow
 {
 public:
-    FakeWindow() { CHostContext::instance().registerFrame(this); }
-    ~FakeWindow() override { CHostContext::instance().unregisterFrame(this); }
+    FakeWindow()
+        : TestSupport::FakeMainWindow(QByteArrayLiteral("fake"))
+    {
+    }
 
-    QWidget *windowWidget() override { return &widget; }
-    QByteArray frameId() const override { return QByteArrayLiteral("fake"); }
-    CAbstractViewContainer *viewHost() const override { return nullptr; }
     QJsonObject frameScheme() const override { return scheme ? scheme() : QJsonObject(); }
-    PanelOpenCounts panelCounts() const override { return PanelOpenCounts(); }
-    bool executeCommand(QString, QString) override { return false; }
-    bool toggleTradeWindow() override { return false; }
-    void syncNavigationToCurrentView() override {}
     QMetaObject::Connection connectWatchListChanged(QObject *receiver, std::function<void()> slot) override
     {
         watchers.append({QPointer<QObject>(receiver), std::move(slot)});
@@ -126,7 +118,6 @@ public:
         }
     }
 
-    QWidget widget;
     std::function<QJsonObject()> scheme;
     QList<QPair<QPointer<QObject>, std::function<void()>>> watchers;
 };

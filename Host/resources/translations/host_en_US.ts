@@ -21,6 +21,45 @@
     </message>
 </context>
 <context>
+    <name>CClockWidget</name>
+    <message>
+        <source>小时钟</source>
+        <translation>Clock</translation>
+    </message>
+    <message>
+        <source>北京(CN)</source>
+        <translation>Beijing (CN)</translation>
+    </message>
+    <message>
+        <source>星期一</source>
+        <translation>Monday</translation>
+    </message>
+    <message>
+        <source>星期二</source>
+        <translation>Tuesday</translation>
+    </message>
+    <message>
+        <source>星期三</source>
+        <translation>Wednesday</translation>
+    </message>
+    <message>
+        <source>星期四</source>
+        <translation>Thursday</translation>
+    </message>
+    <message>
+        <source>星期五</source>
+        <translation>Friday</translation>
+    </message>
+    <message>
+        <source>星期六</source>
+        <translation>Saturday</translation>
+    </message>
+    <message>
+        <source>星期日</source>
+        <translation>Sunday</translation>
+    </message>
+</context>
+<context>
     <name>CHostGlobal</name>
     <message>
         <source>%1[副屏]</source>
@@ -680,6 +719,21 @@
     </message>
 </context>
 <context>
+    <name>PriceNoticeWidget</name>
+    <message>
+        <source>消息</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>价格上涨到</source>
+        <translation>Price rises to</translation>
+    </message>
+    <message>
+        <source>价格下跌到</source>
+        <translation>Price falls to</translation>
+    </message>
+</context>
+<context>
     <name>RegisterUI</name>
     <message>
         <source>RegisterUI</source>
@@ -791,6 +845,144 @@
     <message>
         <source>前往设置</source>
         <translation>Go to settings</translation>
+    </message>
+</context>
+<context>
+    <name>TimeNoticeModifyDlg</name>
+    <message>
+        <source>修改时间</source>
+        <translation>Change time</translation>
+    </message>
+    <message>
+        <source>提醒内容：</source>
+        <translation>Notice text:</translation>
+    </message>
+    <message>
+        <source>提醒时间：</source>
+        <translation>Notice time:</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>ToolboxSet</name>
+    <message>
+        <source>设置</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>系统快捷键</source>
+        <translation>System shortcuts</translation>
+    </message>
+    <message>
+        <source>交易快捷键</source>
+        <translation>Trade shortcuts</translation>
+    </message>
+    <message>
+        <source>时间提醒</source>
+        <translation>Time notices</translation>
+    </message>
+    <message>
+        <source>到价提醒</source>
+        <translation>Price notices</translation>
+    </message>
+    <message>
+        <source>默认常见快捷键</source>
+        <translation>Default shortcuts</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>恢复默认</source>
+        <translation>Restore defaults</translation>
+    </message>
+    <message>
+        <source>请输入代码</source>
+        <translation>Enter a code</translation>
+    </message>
+    <message>
+        <source>提醒价格条件</source>
+        <translation>Price condition</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>功能说明</source>
+        <translation>Function</translation>
+    </message>
+    <message>
+        <source>快捷键</source>
+        <translation>Shortcut</translation>
+    </message>
+    <message>
+        <source>参数说明</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>提醒内容</source>
+        <translation>Notice text</translation>
+    </message>
+    <message>
+        <source>提醒时间</source>
+        <translation>Notice time</translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation>Change</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>股票代码</source>
+        <translation>Stock code</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>是否覆盖当前快捷键</source>
+        <translation>Replace the current shortcuts?</translation>
+    </message>
+    <message>
+        <source>检测到以下快捷键冲突：</source>
+        <translation>These shortcuts conflict:</translation>
+    </message>
+    <message>
+        <source>常见快捷键</source>
+        <translation>Common shortcuts</translation>
+    </message>
+    <message>
+        <source>价格上涨到</source>
+        <translation>Price rises to</translation>
+    </message>
+    <message>
+        <source>价格下跌到</source>
+        <translation>Price falls to</translation>
+    </message>
+    <message>
+        <source>元</source>
+        <translation>CNY</translation>
+    </message>
+    <message>
+        <source>您是否确认删除该提醒?</source>
+        <translation>Delete this notice?</translation>
     </message>
 </context>
 <context>

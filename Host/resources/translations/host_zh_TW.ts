@@ -21,6 +21,45 @@
     </message>
 </context>
 <context>
+    <name>CClockWidget</name>
+    <message>
+        <source>小时钟</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>北京(CN)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>星期一</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>星期二</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>星期三</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>星期四</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>星期五</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>星期六</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>星期日</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CHostGlobal</name>
     <message>
         <source>%1[副屏]</source>
@@ -679,6 +718,21 @@
     </message>
 </context>
 <context>
+    <name>PriceNoticeWidget</name>
+    <message>
+        <source>消息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>价格上涨到</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>价格下跌到</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>RegisterUI</name>
     <message>
         <source>RegisterUI</source>
@@ -789,6 +843,144 @@
     </message>
     <message>
         <source>前往设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TimeNoticeModifyDlg</name>
+    <message>
+        <source>修改时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提醒内容：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提醒时间：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished">取消</translation>
+    </message>
+</context>
+<context>
+    <name>ToolboxSet</name>
+    <message>
+        <source>设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统快捷键</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>交易快捷键</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时间提醒</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>到价提醒</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>默认常见快捷键</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>恢复默认</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请输入代码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提醒价格条件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>功能说明</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>快捷键</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参数说明</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提醒内容</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提醒时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>股票代码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>是否覆盖当前快捷键</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>检测到以下快捷键冲突：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>常见快捷键</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>价格上涨到</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>价格下跌到</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>元</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>您是否确认删除该提醒?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
