@@ -2,7 +2,12 @@
 // The view container as the pages, web views and toolbox dialogs it holds see it:
 // they live in layers below the container and reach it through this face.
 
+#include "core/JsonConvert.h"
+
+#include <Quillon/QuillonTypes.h>
+
 #include <QByteArray>
+#include <QJsonObject>
 #include <QObject>
 
 class QWidget;
@@ -18,4 +23,17 @@ public:
     virtual QByteArray screenGroup() const = 0;
     // The tabbed custom-page view, when one is open.
     virtual QWidget *customView() const = 0;
+
+    // Opens (or finds) the view of a command; null when there is none.
+    virtual QWidget *openView(const Quillon::ViewCommand &cmd) = 0;
+    // A new web view with the configuration ("web", "url", "title"); front activates it.
+    virtual QWidget *openWebView(const QJsonObject &config, bool front) = 0;
+    // A layout dialog; the caller shows or executes it.
+    virtual QWidget *openLayoutDialog(int dialogType, const PanelAttributes &attrs) = 0;
+    // Applies panel attributes to a view that holds panels; false for any other view.
+    virtual bool setViewPanelAttributes(QWidget *view, const PanelAttributes &attributes) = 0;
+    // Has the main window make the view current.
+    virtual bool notifyViewActivated(QWidget *view) = 0;
+    // Forgets a view; called by dying views, so it only compares addresses.
+    virtual void removeView(QWidget *view) = 0;
 };

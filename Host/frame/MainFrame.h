@@ -167,7 +167,7 @@ private:
     void sendOnOwnChannel(const QByteArray &topic, const QJsonObject &payload);
     bool openCustomCommand(const QString &cmd, const QString &title);
     bool openHelpCommand(int entry);
-    void openWebFunctionDialog(const QUrl &url);
+    bool openWebFunctionDialog(const QUrl &url);
     // The navigation follows the page: on activation of a fixed view, on a page change.
     void selectNavigationForView(CLayoutView *view);
     void syncNavigationToPage(QWidget *page);
