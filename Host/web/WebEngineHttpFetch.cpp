@@ -5,11 +5,26 @@
 #include <QNetworkRequest>
 #include <QWebEngineUrlRequestJob>
 
+namespace {
+int g_pending = 0;
+} // namespace
+
 CWebEngineHttpFetch::CWebEngineHttpFetch(QWebEngineUrlRequestJob *job, int timeoutSeconds)
     : m_job(job)
 {
+    ++g_pending;
     m_timer.setSingleShot(true);
     m_timer.setInterval(timeoutSeconds * 1000);
+}
+
+CWebEngineHttpFetch::~CWebEngineHttpFetch()
+{
+    --g_pending;
+}
+
+int CWebEngineHttpFetch::pendingCount()
+{
+    return g_pending;
 }
 
 void CWebEngineHttpFetch::start(QWebEngineUrlRequestJob *job, const QUrl &url, const QByteArray &verb,

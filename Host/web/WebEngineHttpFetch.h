@@ -23,9 +23,12 @@ public:
     static void start(QWebEngineUrlRequestJob *job, const QUrl &url, const QByteArray &verb, int timeoutSeconds);
     // Hands the job the body as "text/html" in a buffer that lives as long as the job.
     static void replyWithBody(QWebEngineUrlRequestJob *job, const QByteArray &body);
+    // Fetches still waiting for their answer.
+    static int pendingCount();
 
 private:
     CWebEngineHttpFetch(QWebEngineUrlRequestJob *job, int timeoutSeconds);
+    ~CWebEngineHttpFetch() override;
     void onFinished();
     void onJobDestroyed();
 

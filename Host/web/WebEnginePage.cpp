@@ -17,7 +17,9 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMetaEnum>
@@ -30,6 +32,22 @@ namespace {
 
 const QString FrameClientColour = QStringLiteral("GPCFrameClient");
 const QString CaptionColour = QStringLiteral("MainFrameCaption");
+
+// name, or "base (n).suffix" with the first n no file of the folder has: an earlier
+// download is never overwritten.
+QString freeFileName(const QDir &folder, const QString &name)
+{
+    if (!folder.exists(name))
+        return name;
+    const QFileInfo info(name);
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    const QString base = info.suffix().isEmpty() ? name : name.left(name.size() - suffix.size());
+    for (int n = 1;; ++n) {
+        const QString candidate = QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix);
+        if (!folder.exists(candidate))
+            return candidate;
+    }
+}
 
 qint64 monotonicMs()
 {
@@ -368,6 +386,11 @@ void CWebEnginePage::onDownloadRequested(QWebEngineDownloadItem *item)
     if (!item || item->state() != QWebEngineDownloadItem::DownloadRequested)
         return;
     qDebug() << "onDownloadRequested():item=" << item->url();
-    // Qt's own sanitised name in the default folder; the file is never opened or run.
+    // A suggested name with folder steps ("../../x") would move the directory the
+    // engine proposes: the file goes to the default download folder under Qt's
+    // sanitised name, and is never opened or run.
+    const QDir folder(profile()->downloadPath());
+    item->setDownloadDirectory(folder.path());
+    item->setDownloadFileName(freeFileName(folder, QFileInfo(item->downloadFileName()).fileName()));
     item->accept();
 }
