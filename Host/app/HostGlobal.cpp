@@ -8,6 +8,7 @@
 #include "core/ViewTemplateStore.h"
 #include "frame/MainFrame.h"
 #include "ToolBox/TimeClockMonitor.h"
+#include "web/WebHelpers.h"
 #include "widgets/DialogPrompts.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@ CHostGlobal::CHostGlobal()
 {
     initHostResources();
     m_context.setPrompts(m_prompts.get());
+    m_context.setWebDialogOpener(&CHostGlobal::openWebDialog);
     CViewTemplateStore &templates = m_context.templates();
     connect(&templates, &CViewTemplateStore::templateChanged, this, &CHostGlobal::templateChanged);
     connect(&templates, &CViewTemplateStore::fileSaveEnd, this, &CHostGlobal::fileSaveEnd);
@@ -91,6 +93,17 @@ bool CHostGlobal::shutdown()
     removeTranslators();
     m_context.infoProvider().stop();
     return true;
+}
+
+void CHostGlobal::openWebDialog(QWidget *parent, CAbstractViewContainer *container, QUrl url, QString title,
+                                int width, int height, bool scrollBars)
+{
+    ::openWebDialog(parent, container, url, title, width, height, scrollBars);
+}
+
+void CHostGlobal::showPopMessage(QWidget *parent, QString message, QString imageName)
+{
+    ::showPopMessage(parent, message, imageName);
 }
 
 void CHostGlobal::quitApplication(QString message, bool restart)

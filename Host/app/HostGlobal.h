@@ -16,11 +16,13 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QVector>
 
 #include <functional>
 #include <memory>
 
+class CAbstractViewContainer;
 class CMainFrame;
 class IHostPrompts;
 class QScreen;
@@ -70,6 +72,11 @@ public:
     bool isCollectingScheme() const;
     QString schemeName() const;
     void setSchemeName(const QString &name);
+
+    // A web dialog that deletes itself when closed, and a corner toast.
+    static void openWebDialog(QWidget *parent, CAbstractViewContainer *container, QUrl url, QString title, int width,
+                              int height, bool scrollBars);
+    static void showPopMessage(QWidget *parent, QString message, QString imageName);
 
     // Main windows.
     QList<CMainFrame *> mainFrames() const;

@@ -5,6 +5,8 @@
 #include "core/VersionText.h"
 #include "frame/MainFrame.h"
 #include "login/LoginDlg.h"
+#include "web/WebEngineUrlSchemeHandler.h"
+#include "web/WebEngineWidget.h"
 
 #include <Crashpad.h>
 #include <Quillon/Quillon.h>
@@ -61,6 +63,8 @@ int main(int argc, char *argv[])
     arguments.push_back(nullptr);
 
     fixNativeDigits();
+    // The web engine learns of the program's URL schemes only before the application exists.
+    CWebEngineUrlSchemeHandler::registerSchemes();
 
     QApplication app(appArgc, arguments.data());
     initHostResources();
@@ -140,8 +144,11 @@ int main(int argc, char *argv[])
 
     auto login = std::make_unique<CLoginDlg>(&connection);
     if (login->exec() == QDialog::Accepted) {
+        // Remote debugging is decided before the engine starts with the default profile.
+        CMainFrame *frame = CHostGlobal::instance().createMainFrame();
+        CWebEngineWidget::setUpEngine(frame);
         QWebEngineSettings::defaultSettings()->setAttribute(QWebEngineSettings::PluginsEnabled, true);
-        CHostGlobal::instance().createMainFrame()->showMaximized();
+        frame->showMaximized();
         app.exec();
     }
 

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QObject>
 
@@ -25,8 +26,17 @@ public:
     // The tabbed custom-page view, when one is open.
     virtual QWidget *customView() const = 0;
 
-    // View commands chosen in a panel's keyboard wizard; the caller shows or runs dialogs.
+    // Opens (or finds) the view of a command; null when there is none.
     virtual QWidget *openView(const Quillon::ViewCommand &cmd) = 0;
     virtual QWidget *openF10View(bool front) = 0;
+    // A new web view with the configuration ("web", "url", "title"); front activates it.
+    virtual QWidget *openWebView(const QJsonObject &config, bool front) = 0;
+    // A layout dialog; the caller shows or executes it.
     virtual QWidget *openLayoutDialog(int dialogType, const PanelAttributes &attrs) = 0;
+    // Applies panel attributes to a view that holds panels; false for any other view.
+    virtual bool setViewPanelAttributes(QWidget *view, const PanelAttributes &attributes) = 0;
+    // Has the main window make the view current.
+    virtual bool notifyViewActivated(QWidget *view) = 0;
+    // Forgets a view; called by dying views, so it only compares addresses.
+    virtual void removeView(QWidget *view) = 0;
 };

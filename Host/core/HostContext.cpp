@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QUrl>
 #include <QWidget>
 
 namespace {
@@ -122,6 +123,17 @@ void CHostContext::removeToolBoxDialogGroup(QWidget *dialog)
         if (!entry || entry.data() == dialog)
             m_toolBoxDialogGroups.removeAt(i);
     }
+}
+
+bool CHostContext::openWebDialog(QWidget *parent, CAbstractViewContainer *container, const QUrl &url,
+                                 const QString &title, int width, int height, bool scrollBars)
+{
+    if (!m_webDialogOpener) {
+        qWarning().noquote() << "openWebDialog: no web dialogs in this process";
+        return false;
+    }
+    m_webDialogOpener(parent, container, url, title, width, height, scrollBars);
+    return true;
 }
 
 void CHostContext::quitApplication(const QString &message, bool restart)

@@ -19,6 +19,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class CLayoutDocuments;
@@ -27,7 +28,9 @@ class CSchemeStore;
 class CTradeLibrary;
 class CViewTemplateStore;
 class IHostPrompts;
+class CAbstractViewContainer;
 class IMainWindow;
+class QUrl;
 class QWidget;
 
 class CHostContext : public QObject
@@ -54,6 +57,14 @@ public:
     // which declines every question with a warning.
     IHostPrompts &prompts() const;
     void setPrompts(IHostPrompts *prompts);
+
+    // Web dialogs live in a layer above; the application installs the opener.
+    using WebDialogOpener = std::function<void(QWidget *parent, CAbstractViewContainer *container, const QUrl &url,
+                                               const QString &title, int width, int height, bool scrollBars)>;
+    void setWebDialogOpener(WebDialogOpener opener) { m_webDialogOpener = std::move(opener); }
+    // False (with a warning) while no opener is installed.
+    bool openWebDialog(QWidget *parent, CAbstractViewContainer *container, const QUrl &url, const QString &title,
+                       int width, int height, bool scrollBars);
 
     // Open main windows, the primary one first.
     void registerFrame(IMainWindow *frame);
@@ -110,6 +121,7 @@ private:
     std::unique_ptr<CTradeLibrary> m_tradeLibrary;
     std::unique_ptr<IHostPrompts> m_defaultPrompts;
     IHostPrompts *m_prompts = nullptr;
+    WebDialogOpener m_webDialogOpener;
     QList<IMainWindow *> m_frames;
     QList<QPair<QPointer<QWidget>, QString>> m_toolBoxDialogGroups;
     std::atomic<bool> m_tradeLocked{false};

@@ -1,5 +1,6 @@
 #include "core/InfoProvider.h"
 
+#include "core/HostContext.h"
 #include "core/HttpRequest.h"
 #include "core/JsonConvert.h"
 #include "core/SQLite3Exception.h"
@@ -486,4 +487,28 @@ bool CInfoProvider::queryResearchList(const char *code, std::vector<ResearchItem
                            copyText(item.type, sizeof item.type, query.getStringField(2, ""));
                            item.time = query.getInt64Field(3, 0);
                        });
+}
+
+namespace {
+
+bool openItemPage(const QString &popupUrl, std::int64_t time, std::int64_t id)
+{
+    if (popupUrl.isEmpty())
+        return false;
+    // time is yyyymmddhhmmss: the page lives under its day.
+    const QUrl url(QStringLiteral("%1%2/%3.html").arg(popupUrl).arg(time / 1000000).arg(id));
+    CHostContext::instance().openWebDialog(nullptr, nullptr, url, QString(), 800, 600, true);
+    return true;
+}
+
+} // namespace
+
+bool CInfoProvider::openInfoItem(const InfoItem &item)
+{
+    return openItemPage(infoPopupUrl, item.time, item.id);
+}
+
+bool CInfoProvider::openResearchItem(const ResearchItem &item)
+{
+    return openItemPage(researchPopupUrl, item.time, item.id);
 }

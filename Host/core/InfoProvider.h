@@ -85,6 +85,11 @@ public:
     // Info items and research reports of one stock, newest first, at most 30.
     bool queryInfoList(const char *code, std::vector<InfoItem> &out, bool fetchFirst);
     bool queryResearchList(const char *code, std::vector<ResearchItem> &out, bool fetchFirst);
+    // Shows the item's page ("<popup url><yyyymmdd>/<id>.html") in a web dialog;
+    // false when no page address is configured.
+    bool openInfoItem(const InfoItem &item);
+    bool openResearchItem(const ResearchItem &item);
+
     // Queue a fetch of what is newer than the newest stored item.
     void requestInfo(const char *code);
     void requestResearch(const char *code);

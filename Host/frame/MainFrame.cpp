@@ -20,6 +20,7 @@
 #include "views/LayoutView.h"
 #include "views/ViewContainer.h"
 #include "web/WebEngineWidget.h"
+#include "web/WebHelpers.h"
 #include "widgets/CaptionBar.h"
 #include "widgets/ImageButton.h"
 #include "widgets/ImageButtonEX.h"
@@ -758,12 +759,14 @@ bool CMainFrame::executeCommand(QString cmd, QString title)
                                  {QStringLiteral("url"), QString::fromStdString(info.url)}};
         QUrl url;
         Quillon::ParseWebUrl(info, url);
-        if (info.openMode == 1)
-            openWebFunctionDialog(url);
-        else if (info.openMode == 2)
+        if (info.openMode == 1) {
+            if (!openWebFunctionDialog(url))
+                return false;
+        } else if (info.openMode == 2) {
             QDesktopServices::openUrl(url);
-        else
+        } else {
             m_viewContainer->openWebViewByTitle(config, true);
+        }
     } else if (cmd.startsWith(QLatin1String("trade"), Qt::CaseInsensitive)) {
         toggleTradeWindow();
         return true;
@@ -840,10 +843,9 @@ bool CMainFrame::openHelpCommand(int entry)
     return true;
 }
 
-void CMainFrame::openWebFunctionDialog(const QUrl &url)
+bool CMainFrame::openWebFunctionDialog(const QUrl &url)
 {
-    Q_UNUSED(url)
-    warnNotBuilt(Q_FUNC_INFO);
+    return openWebDialog(this, m_viewContainer, url, QString(), 800, 600, true) != nullptr;
 }
 
 void CMainFrame::exitWithMessage(QString message, bool restart)

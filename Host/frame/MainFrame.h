@@ -183,7 +183,7 @@ private:
     bool openHelpCommand(int entry);
     // The saves of the close answer "保存"; one message names what could not be written.
     void reportFailedSaves();
-    void openWebFunctionDialog(const QUrl &url);
+    bool openWebFunctionDialog(const QUrl &url);
     // The navigation follows the page: on activation of a fixed view, on a page change.
     void selectNavigationForView(CLayoutView *view);
     void syncNavigationToPage(QWidget *page);

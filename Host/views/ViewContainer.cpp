@@ -154,6 +154,15 @@ void CViewContainer::activateView(QWidget *view)
     emit viewActivated(view);
 }
 
+bool CViewContainer::setViewPanelAttributes(QWidget *view, const PanelAttributeHash &attributes)
+{
+    auto *layoutView = qobject_cast<CLayoutView *>(view);
+    if (!layoutView)
+        return false;
+    layoutView->setPanelAttributes(attributes);
+    return true;
+}
+
 bool CViewContainer::notifyViewActivated(QWidget *view)
 {
     emit viewActivated(view);

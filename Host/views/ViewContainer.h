@@ -37,7 +37,7 @@ class CViewContainer : public CAbstractViewContainer
     Q_OBJECT
 
 public:
-    using PanelAttributeHash = QHash<Quillon::PanelAttibute, QJsonValue>;
+    using PanelAttributeHash = PanelAttributes;
 
     // Where layout elements, templates and JSON layouts come from. Empty members
     // fall back to the application context's stores; tests and benchmarks hand in their own.
@@ -64,7 +64,8 @@ public:
     CLayoutView *createView(const Quillon::ViewCommand &cmd, bool front);
     CLayoutView *createViewFromJson(const Quillon::ViewCommand &cmd, bool front);
     void activateView(QWidget *view);
-    bool notifyViewActivated(QWidget *view);
+    bool notifyViewActivated(QWidget *view) override;
+    bool setViewPanelAttributes(QWidget *view, const PanelAttributeHash &attributes) override;
 
     // Custom pages by "label" or "label,index".
     QWidget *openEditWidget(const QString &page);
@@ -79,7 +80,7 @@ public:
     CLayoutEditView *customView() const override;
 
     // Web views. A "url" must use http, https or one of the program's own schemes.
-    QWidget *openWebView(const QJsonObject &config, bool front);
+    QWidget *openWebView(const QJsonObject &config, bool front) override;
     QWidget *findWebViewByTitle(const QJsonObject &config);
     QWidget *openWebViewByTitle(const QJsonObject &config, bool front);
     QWidget *openF10View(bool front) override;
@@ -93,7 +94,7 @@ public:
 
     bool goBack(QObject *view);
     // Called by dying views; safe while the container itself is being torn down.
-    void removeView(QWidget *view);
+    void removeView(QWidget *view) override;
     void closeAllViews();
 
     // Read-only views of the records.

@@ -1,3 +1,4 @@
+#include "core/HostContext.h"
 #include "core/InfoProvider.h"
 #include "core/SQLite3DB.h"
 #include "support/LocalHttpServer.h"
@@ -359,6 +360,69 @@ private slots:
         QCOMPARE(qstrlen(list.front().title), 126u);
         QCOMPARE(QString::fromUtf8(list.front().title), QString(42, QChar(0x516C)));
         provider.stop();
+    }
+
+    void itemPagesOpenInWebDialogs()
+    {
+        struct Opened
+        {
+            QWidget *parent;
+            CAbstractViewContainer *container;
+            QUrl url;
+            QString title;
+            int width;
+            int height;
+            bool scrollBars;
+        };
+        QList<Opened> opened;
+        CHostContext &context = CHostContext::instance();
+        context.setWebDialogOpener([&opened](QWidget *parent, CAbstractViewContainer *container, const QUrl &url,
+                                             const QString &title, int width, int height, bool scrollBars) {
+            opened.append({parent, container, url, title, width, height, scrollBars});
+        });
+
+        InfoItem info;
+        info.id = 7;
+        info.time = Q_INT64_C(20240506101112);
+        ResearchItem research;
+        research.id = 12;
+        research.time = Q_INT64_C(20231231235959);
+
+        // Without page addresses nothing opens.
+        configure(3600, QString());
+        {
+            CInfoProvider provider;
+            QVERIFY(provider.init(dbPath()));
+            QVERIFY(!provider.openInfoItem(info));
+            QVERIFY(!provider.openResearchItem(research));
+            provider.stop();
+        }
+        QVERIFY(opened.isEmpty());
+
+        QFile file(m_system.filePath("quillon.json"));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QJsonDocument(QJsonObject{{"popupInterval", 3600},
+                                             {"infoPopupUrl", "http://info.example.com/pages/"},
+                                             {"researchPopupUrl", "http://research.example.com/r/"}})
+                       .toJson());
+        file.close();
+        Quillon::CSystemConfig::reload();
+        CInfoProvider provider;
+        QVERIFY(provider.init(dbPath()));
+        QVERIFY(provider.openInfoItem(info));
+        QVERIFY(provider.openResearchItem(research));
+        provider.stop();
+        context.setWebDialogOpener(nullptr);
+
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(opened.at(0).url, QUrl(QStringLiteral("http://info.example.com/pages/20240506/7.html")));
+        QCOMPARE(opened.at(1).url, QUrl(QStringLiteral("http://research.example.com/r/20231231/12.html")));
+        for (const Opened &dialog : opened) {
+            QVERIFY(!dialog.parent && !dialog.container);
+            QVERIFY(dialog.title.isEmpty());
+            QCOMPARE(QSize(dialog.width, dialog.height), QSize(800, 600));
+            QVERIFY(dialog.scrollBars);
+        }
     }
 
     void researchItemsAreStoredAndListed()

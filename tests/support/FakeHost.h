@@ -23,7 +23,11 @@ public:
     QWidget *customView() const override { return nullptr; }
     QWidget *openView(const Quillon::ViewCommand &) override { return nullptr; }
     QWidget *openF10View(bool) override { return nullptr; }
+    QWidget *openWebView(const QJsonObject &, bool) override { return nullptr; }
     QWidget *openLayoutDialog(int, const PanelAttributes &) override { return nullptr; }
+    bool setViewPanelAttributes(QWidget *, const PanelAttributes &) override { return false; }
+    bool notifyViewActivated(QWidget *) override { return false; }
+    void removeView(QWidget *) override {}
 
     QByteArray group = QByteArrayLiteral("{fake-frame}");
 };

@@ -32,6 +32,8 @@ bool isPlatformNoise(const QMessageLogContext &context, const QString &message)
     static const char *const known[] = {
         "This plugin does not support", "propagateSizeHints", "Fontconfig", "QStandardPaths: XDG_RUNTIME_DIR",
         "Release of profile requested but WebEnginePage still not deleted", "libEGL", "Sandboxing disabled",
+        // A web view built under the offscreen platform starts the engine without OpenGL.
+        "WebEngineContext used before QtWebEngine::initialize() or OpenGL context creation failed",
     };
     for (const char *k : known)
         if (message.contains(QLatin1String(k)))

@@ -1,0 +1,97 @@
+#pragma once
+// The page of every web view: decides navigations (commands under the two
+// pseudo-hosts, notice pages in dialogs), owns the bridge object and a bus
+// endpoint, publishes the page's events on the channel its layout assigns,
+// follows the stock its main window announces, rewrites colour parameters when
+// the skin changes, shows script dialogs with the program's boxes, reloads after
+// a render process ended and accepts downloads.
+
+#include <EndPoint.h>
+#include <Quillon/QuillonTypes.h>
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QUrl>
+#include <QWebEnginePage>
+
+class CWebEngineExternal;
+class CWebEngineWidget;
+class CWebNavigationCommand;
+class QWebEngineDownloadItem;
+
+namespace QuillonSkin {
+class CSkinImplement;
+}
+
+class CWebEnginePage : public QWebEnginePage
+{
+    Q_OBJECT
+
+public:
+    // A render process that keeps ending is reloaded this often within the window, then left.
+    static constexpr int MaxCrashReloads = 3;
+    static constexpr int CrashWindowSeconds = 60;
+
+    explicit CWebEnginePage(CWebEngineWidget *view);
+    ~CWebEnginePage() override;
+
+    CWebEngineWidget *view() const { return m_view; }
+    CWebEngineExternal *external() const { return m_external; }
+    LocalCommunication::EndPoint &endPoint() { return m_endPoint; }
+
+    // Looks the web function up; one with an address is kept and loaded.
+    void setWebFunction(const QString &name);
+    void reloadWebFunction();
+    bool hasWebFunction() const { return !m_webFunction.url.empty(); }
+
+    bool setStockPeer(const QByteArray &peer);
+    bool setChannelPeer(const QByteArray &peer);
+    bool setChannelTopic(const QByteArray &topic);
+    QByteArray stockPeer() const { return m_stockPeer; }
+    QByteArray channelPeer() const { return m_channelPeer; }
+    QByteArray channelTopic() const { return m_channelTopic; }
+
+    // Sends on the page's channel and topic; nothing without a topic.
+    void publish(const QJsonObject &message);
+    void setExternVisible(bool visible);
+    bool externVisible() const { return m_externVisible; }
+    // 1 toggles, 2 to 10 announce the current state again; anything else is ignored.
+    void switchStockExtern(int functional);
+
+    QUrl lastUrl() const { return m_lastUrl; }
+
+    void onEndPointMessage(const QByteArray &topic, const QByteArray &payload);
+    void onSkinChanged();
+    void onRenderProcessTerminated(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
+    void onDownloadRequested(QWebEngineDownloadItem *item);
+
+    // "bkcolor" digits of the skin's page colour, read when asked.
+    static QString frameClientDigits();
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame) override;
+    void javaScriptAlert(const QUrl &securityOrigin, const QString &msg) override;
+    bool javaScriptConfirm(const QUrl &securityOrigin, const QString &msg) override;
+    bool javaScriptPrompt(const QUrl &securityOrigin, const QString &msg, const QString &defaultValue,
+                          QString *result) override;
+
+private:
+    void runCommand(const CWebNavigationCommand &command);
+    void runWindowCommand(const CWebNavigationCommand &command);
+    void sendSwitchView(int market, const QString &code);
+    void loadInView(const QUrl &url);
+
+    CWebEngineWidget *m_view = nullptr;
+    CWebEngineExternal *m_external = nullptr;
+    QuillonSkin::CSkinImplement *m_skin = nullptr;
+    LocalCommunication::EndPoint m_endPoint;
+    QByteArray m_stockPeer;
+    QByteArray m_channelPeer;
+    QByteArray m_channelTopic;
+    QUrl m_lastUrl;
+    Quillon::WebFuncInfo m_webFunction;
+    bool m_externVisible = true;
+    QList<qint64> m_crashTimes; // monotonic milliseconds of the recent reloads
+};

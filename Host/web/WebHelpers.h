@@ -1,0 +1,19 @@
+#pragma once
+// One-call constructors of the windows other parts of the program pop up: a web
+// dialog and a corner toast. Both delete themselves when closed.
+
+#include <QString>
+#include <QUrl>
+
+class CAbstractViewContainer;
+class CWebEngineDialog;
+class QWidget;
+
+// Opens a web dialog sized width x height, titled, loading url, shown without
+// waiting, with the page's scroll bars on or off. Null (with a warning) when url is
+// not a usable address, so nothing opens.
+CWebEngineDialog *openWebDialog(QWidget *parent, CAbstractViewContainer *container, const QUrl &url,
+                                const QString &title, int width, int height, bool scrollBars);
+
+// A corner toast with the message and a skin picture.
+void showPopMessage(QWidget *parent, const QString &message, const QString &imageName);

@@ -1,0 +1,363 @@
+// The script bridge "external" called by real pages over the web channel: what
+// every page may do, what only trusted pages may do, and that the bridge lives
+// in the top frame only.
+
+#include "WebFixture.h"
+
+#include "core/HostContext.h"
+#include "support/BusSpy.h"
+#include "support/LocalHttpServer.h"
+#include "web/WebEngineDialog.h"
+#include "web/WebEngineExternal.h"
+#include "web/WebEnginePage.h"
+#include "web/WebHelpers.h"
+
+#include <QJsonArray>
+#include <QRegularExpression>
+#include <QSignalSpy>
+
+using namespace WebFixture;
+
+namespace {
+
+QString stockText(short market, const char *code)
+{
+    return QString::fromUtf8(
+        QJsonDocument(QJsonObject{{"setcode", market}, {"code", QString::fromLatin1(code)}}).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+class TestWebBridge : public QObject, private TestConfig::Folders
+{
+    Q_OBJECT
+
+    QTemporaryDir m_program;
+    LocalHttpServer m_trusted;
+    LocalHttpServer m_stranger;
+    const QString m_user = QStringLiteral("13800000000");
+
+    QUrl own(const QString &page, const QString &query = QString()) const
+    {
+        QUrl url(QStringLiteral("mrlofile:web/") + page);
+        if (!query.isEmpty())
+            url.setQuery(query);
+        return url;
+    }
+
+    static QUrl served(const LocalHttpServer &server, const QString &query, bool mrlo = false)
+    {
+        QUrl url = server.url(QStringLiteral("/probe.html"));
+        url.setQuery(query);
+        if (mrlo)
+            url.setScheme(QStringLiteral("mrlo"));
+        return url;
+    }
+
+    // Loads a probe page into the view and returns the bridge's answer it shows.
+    static QString answer(CWebEngineWidget &view, const QUrl &url)
+    {
+        QSignalSpy finished(&view, &QWebEngineView::loadFinished);
+        view.load(url);
+        if (!finished.wait(20000))
+            return QStringLiteral("not loaded");
+        if (!QTest::qWaitFor([&view]() { return view.page()->title().startsWith(QLatin1String("result:")); }, 20000))
+            return QStringLiteral("no answer: ") + view.page()->title();
+        return view.page()->title().mid(7);
+    }
+
+    static QString call(const QUrl &url, FakeContainer *container = nullptr)
+    {
+        CWebEngineWidget view(nullptr, container, false, true);
+        return answer(view, url);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::WarningGuard::install();
+        QVERIFY(m_program.isValid() && m_systemDir.isValid() && m_userDir.isValid());
+        layOutProgram(m_program.path());
+        writeFile(m_program.filePath(QStringLiteral("config/web.json")), R"({"accessTokenKey": "Test-Key-012"})");
+        CWebEngineUrlSchemeHandler::setProgramDir(m_program.path());
+        QVERIFY(m_trusted.start() && m_stranger.start());
+        for (LocalHttpServer *server : {&m_trusted, &m_stranger})
+            server->setAnswer("/probe.html", LocalHttpServer::ok(ProbePage));
+        const QJsonObject functions{
+            {QStringLiteral("可信"), webFunction(m_trusted.url(QStringLiteral("/start.html")).toString())},
+            {QStringLiteral("步进"), webFunction(QStringLiteral("mrlofile:web/plain.html?code={code}"))}};
+        QVERIFY(copySystemDir(m_systemDir.path(), functions));
+        useFolders();
+        Quillon::CSystemConfig::reload();
+        Quillon::CSystemConfig().setCurrentUser(m_user);
+    }
+
+    void cleanupTestCase()
+    {
+        CWebEngineUrlSchemeHandler::setProgramDir(QString());
+        forgetFolders();
+        Quillon::CSystemConfig::reload();
+        HOST_VERIFY_NO_WARNINGS();
+    }
+
+    void currentStock_ofOwnPage()
+    {
+        Quillon::VisitStock(stock(1, "600000"));
+        QCOMPARE(call(own(QStringLiteral("probe.html"), probe(QStringLiteral("currentStock")))),
+                 stockText(1, "600000"));
+    }
+
+    void bridge_onlyInTheTopFrame()
+    {
+        CWebEngineWidget view(nullptr, nullptr, false, true);
+        view.load(own(QStringLiteral("frames.html")));
+        QTRY_COMPARE_WITH_TIMEOUT(view.page()->title(), QStringLiteral("sub:undefined/undefined"), 20000);
+    }
+
+    // --- Trusted pages only -------------------------------------------------------------
+
+    void guardedSlots_data()
+    {
+        QTest::addColumn<int>("source"); // 0 own page, 1 configured origin, 2 stranger, 3 mrlo of configured,
+                                         // 4 mrlo of stranger, 5 program folder outside the web content
+        QTest::addColumn<QString>("slot");
+        QTest::addColumn<QJsonArray>("args");
+        QTest::addColumn<QString>("expected"); // a pattern
+
+        QTest::newRow("own getMobile") << 0 << "getMobile" << QJsonArray() << "13800000000";
+        QTest::newRow("configured getMobile") << 1 << "getMobile" << QJsonArray() << "13800000000";
+        QTest::newRow("stranger getMobile") << 2 << "getMobile" << QJsonArray() << "";
+        QTest::newRow("mrlo of configured token") << 3 << "getAccessToken" << QJsonArray() << "[0-9a-f]{32}";
+        QTest::newRow("mrlo of stranger token") << 4 << "getAccessToken" << QJsonArray() << "";
+        QTest::newRow("outside web content") << 5 << "getAccessToken" << QJsonArray() << "";
+        QTest::newRow("own watch list") << 0 << "getAllOptional" << QJsonArray() << "\\[.*\\]";
+        QTest::newRow("stranger watch list") << 2 << "getAllOptional" << QJsonArray() << "";
+        QTest::newRow("stranger adds to watch list") << 2 << "addToOptional"
+                                                    << QJsonArray{stockText(1, "600036")} << "false";
+        QTest::newRow("stranger login") << 2 << "openLoginDialog" << QJsonArray{1} << "false";
+        QTest::newRow("stranger menu command") << 2 << "doMenuCommand" << QJsonArray{"trade", "", ""} << "false";
+        QTest::newRow("stranger still reads stock") << 2 << "isOptional" << QJsonArray{stockText(1, "600036")}
+                                                    << "false";
+    }
+
+    void guardedSlots()
+    {
+        QFETCH(int, source);
+        QFETCH(QString, slot);
+        QFETCH(QJsonArray, args);
+        QFETCH(QString, expected);
+        const QString query = probe(slot, args);
+        const QUrl urls[] = {own(QStringLiteral("probe.html"), query), served(m_trusted, query),
+                             served(m_stranger, query), served(m_trusted, query, true),
+                             served(m_stranger, query, true), QUrl(QStringLiteral("mrlofile:outside-web.html?") + query)};
+        const QString result = call(urls[source]);
+        QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(expected)).match(result).hasMatch(),
+                 qPrintable(result));
+    }
+
+    void programWide_onlyForTrustedPages()
+    {
+        CHostContext &context = CHostContext::instance();
+        FakeContainer container;
+        FakeMainWindow frame(container.group);
+        frame.window.show();
+        const QString stranger = QStringLiteral("stranger");
+        auto from = [&](const QString &source, const QString &slot, const QJsonArray &args) {
+            const QString query = probe(slot, args);
+            return call(source == stranger ? served(m_stranger, query) : own(QStringLiteral("probe.html"), query),
+                        &container);
+        };
+
+        QCOMPARE(from(stranger, QStringLiteral("exitMain"), QJsonArray{"", true}), QStringLiteral("void"));
+        QCOMPARE(from(stranger, QStringLiteral("doMenuCommand"), QJsonArray{"trade", "t", ""}), QStringLiteral("false"));
+        QCOMPARE(from(stranger, QStringLiteral("openLoginDialog"), QJsonArray{1}), QStringLiteral("false"));
+        QCoreApplication::processEvents();
+        QVERIFY(!context.quittingFlag());
+        QVERIFY(frame.window.isVisible());
+        QVERIFY(frame.commands.isEmpty());
+        QCOMPARE(frame.tradeToggles, 0);
+
+        QCOMPARE(from(QString(), QStringLiteral("openLoginDialog"), QJsonArray{1}), QStringLiteral("true"));
+        QCOMPARE(frame.tradeToggles, 1);
+        QCOMPARE(from(QString(), QStringLiteral("openLoginDialog"), QJsonArray{2}), QStringLiteral("false"));
+        // A named stock is visited before the command runs.
+        Quillon::VisitStock(stock(1, "600000"));
+        QCOMPARE(from(QString(), QStringLiteral("doMenuCommand"), QJsonArray{"cmd:2", "K线", stockText(0, "000001")}),
+                 QStringLiteral("true"));
+        QCOMPARE(frame.commands, (QList<QPair<QString, QString>>{{"cmd:2", "K线"}}));
+        QCOMPARE(Quillon::CurrentVisitStock(), stock(0, "000001"));
+
+        // The program ends after the call has returned to the page.
+        QCOMPARE(from(QString(), QStringLiteral("exitMain"), QJsonArray{"", true}), QStringLiteral("void"));
+        QTRY_VERIFY(context.quittingFlag());
+        QVERIFY(context.restartFlag());
+        QTRY_VERIFY(!frame.window.isVisible());
+        context.setQuittingFlag(false);
+        context.setRestartFlag(false);
+    }
+
+    void executeJs_inOtherViewsOfTrustedPages()
+    {
+        CWebEngineWidget other(nullptr, nullptr, false, true);
+        other.load(own(QStringLiteral("plain.html")));
+        QTRY_COMPARE_WITH_TIMEOUT(other.page()->title(), QStringLiteral("plain"), 20000);
+
+        CWebEngineWidget stranger(nullptr, nullptr, false, true);
+        QCOMPARE(answer(stranger, served(m_stranger, probe(QStringLiteral("executeJs"),
+                                                             QJsonArray{"document.title='stranger'"}))),
+                 QStringLiteral("void"));
+
+        CWebEngineWidget caller(nullptr, nullptr, false, true);
+        QCOMPARE(answer(caller, own(QStringLiteral("probe.html"),
+                                    probe(QStringLiteral("executeJs"), QJsonArray{"document.title='ran'"}))),
+                 QStringLiteral("void"));
+        QTRY_COMPARE_WITH_TIMEOUT(other.page()->title(), QStringLiteral("ran"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(stranger.page()->title(), QStringLiteral("ran"), 20000);
+        // The caller's own page is left alone.
+        QCOMPARE(caller.page()->title(), QStringLiteral("result:void"));
+    }
+
+    // --- Container and bus ----------------------------------------------------------------
+
+    void openStockView_sendsSwitchView()
+    {
+        FakeContainer container;
+        BusSpy bus;
+        QVERIFY(bus.listen(container.group, "SwitchView"));
+        auto open = [&](const QString &stock, int type) {
+            return call(own(QStringLiteral("probe.html"), probe(QStringLiteral("openStockView"), QJsonArray{stock, type})),
+                        &container);
+        };
+        QCOMPARE(open(stockText(1, "600000"), 2), QStringLiteral("void"));
+        QVERIFY(bus.waitForCount(1));
+        const QJsonObject attribute{{"key", 6001}, {"value", QJsonObject{{"setcode", 1}, {"code", "600000"}}}};
+        QCOMPARE(bus.last().json, (QJsonObject{{"type", 2}, {"attrs", QJsonArray{attribute}}, {"param1", 502}}));
+        QCOMPARE(open(stockText(1, "600000"), 0), QStringLiteral("void"));
+        QVERIFY(bus.waitForCount(2));
+        QCOMPARE(bus.last().json.value("param1").toInt(), 501);
+        QCOMPARE(bus.last().json.value("param2").toInt(), 1);
+
+        // Other types, unknown stocks and texts that are no stock send nothing.
+        TestSupport::WarningGuard::expect(QStringLiteral("invalid stock in openStockView:{\"code\":\"999999\",\"setcode\":1}"));
+        QCOMPARE(open(stockText(1, "600000"), 6), QStringLiteral("void"));
+        QCOMPARE(open(stockText(1, "600000"), -1), QStringLiteral("void"));
+        QCOMPARE(open(stockText(1, "999999"), 1), QStringLiteral("void"));
+        QCOMPARE(open(QStringLiteral("600000"), 1), QStringLiteral("void"));
+        BusSpy::drain(200);
+        QCOMPARE(bus.count(), 2);
+        HOST_VERIFY_NO_WARNINGS();
+    }
+
+    void changeStock_publishesUnchecked()
+    {
+        const QByteArray channel("{web-bridge-layout}");
+        BusSpy bus;
+        QVERIFY(bus.listen(channel, "topic"));
+        CWebEngineWidget view(nullptr, nullptr, false, true);
+        view.setObjectName(QStringLiteral("quote"));
+        view.setChannelPeer(channel);
+        QVERIFY(view.setChannelTopic("topic"));
+        QCOMPARE(answer(view, own(QStringLiteral("probe.html"),
+                                  probe(QStringLiteral("changeStock"), QJsonArray{stockText(1, "999999")}))),
+                 QStringLiteral("void"));
+        QVERIFY(bus.waitForCount(1));
+        QCOMPARE(bus.last().json,
+                 (QJsonObject{{"cmd", "StockChanged"}, {"stock", QJsonObject{{"setcode", 1}, {"code", "999999"}}}, {"sender", "quote"}}));
+    }
+
+    void embeddedView_tabsFrontAndClose()
+    {
+        FakeContainer container;
+        QCOMPARE(call(own(QStringLiteral("probe.html"), probe(QStringLiteral("openNewTab"), QJsonArray{"mrlofile:web/a.pdf"})),
+                      &container),
+                 QStringLiteral("void"));
+        QVERIFY(container.webRequests.isEmpty());
+        QCOMPARE(call(own(QStringLiteral("probe.html"),
+                          probe(QStringLiteral("openNewTab"), QJsonArray{"mrlofile:web/plain.html?f=a.PDF"})),
+                      &container),
+                 QStringLiteral("void"));
+        QCOMPARE(container.webRequests.size(), 1);
+        QVERIFY(container.webRequests.first().second);
+        QTRY_COMPARE_WITH_TIMEOUT(qobject_cast<QWebEngineView *>(container.created.first())->page()->title(),
+                                  QStringLiteral("plain"), 20000);
+
+        auto *view = new CWebEngineWidget(nullptr, &container, false, true);
+        QPointer<CWebEngineWidget> guard(view);
+        QCOMPARE(answer(*view, own(QStringLiteral("probe.html"), probe(QStringLiteral("bringFront")))),
+                 QStringLiteral("void"));
+        QCOMPARE(container.activated, QList<QWidget *>{view});
+        view->load(own(QStringLiteral("probe.html"), probe(QStringLiteral("closeWin"))));
+        QTRY_VERIFY_WITH_TIMEOUT(!guard, 20000);
+        QVERIFY(container.removed.contains(view));
+    }
+
+    void windowSlots()
+    {
+        // A pop-up view steers its dialog; the page cannot make it vanish.
+        QPointer<CWebEngineDialog> dialog = openWebDialog(
+            nullptr, nullptr, own(QStringLiteral("probe.html"), probe(QStringLiteral("resizeWindow"), QJsonArray{333, 222})),
+            QString(), 500, 400, true);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog->size(), QSize(333, 222), 20000);
+        QCOMPARE(answer(*dialog->webView(), own(QStringLiteral("probe.html"),
+                                                probe(QStringLiteral("setOpacity"), QJsonArray{0}))),
+                 QStringLiteral("void"));
+        QVERIFY(qAbs(dialog->windowOpacity() - CWebEngineExternal::MinimumOpacity) < 0.01);
+        delete dialog.data();
+
+        // An embedded view reaches the main window only from a trusted page.
+        QWidget frame;
+        auto *view = new CWebEngineWidget(&frame, nullptr, false, true);
+        QCOMPARE(answer(*view, served(m_stranger, probe(QStringLiteral("setOpacity"), QJsonArray{0.5}))), QStringLiteral("void"));
+        QCOMPARE(frame.windowOpacity(), 1.0);
+        QCOMPARE(answer(*view, own(QStringLiteral("probe.html"), probe(QStringLiteral("setOpacity"), QJsonArray{0.5}))), QStringLiteral("void"));
+        QVERIFY(qAbs(frame.windowOpacity() - 0.5) < 0.01); // kept in 8 bits
+        // An embedded view resizing itself gets a fixed size.
+        QCOMPARE(answer(*view, own(QStringLiteral("probe.html"), probe(QStringLiteral("resizeWindow"), QJsonArray{210, 120}))), QStringLiteral("void"));
+        QCOMPARE(view->minimumSize(), QSize(210, 120));
+        QCOMPARE(view->maximumSize(), QSize(210, 120));
+
+        QCOMPARE(answer(*view, own(QStringLiteral("probe.html"), probe(QStringLiteral("enableKeyGuy"), QJsonArray{false}))), QStringLiteral("void"));
+        QVERIFY(!view->isKeyGuyEnabled());
+    }
+
+    void nextAndLastStock_stepThroughTheRange()
+    {
+        const QVector<Quillon::tagCodeWithName> range{stock(1, "600000"), stock(1, "600036"), stock(1, "600519")};
+        Quillon::SetCurrentDomainRange(range);
+        CWebEngineWidget view(nullptr, nullptr, false, true);
+        auto step = [&view](const char *slot) {
+            // The probe page calls the slot, which loads the web function's page for the new stock.
+            QSignalSpy away(&view, &QWebEngineView::loadFinished);
+            view.load(QUrl(QStringLiteral("mrlofile:web/go.html")));
+            if (!away.wait(20000))
+                return QStringLiteral("not away");
+            view.load(QUrl(QStringLiteral("mrlofile:web/probe.html?") + probe(QString::fromLatin1(slot))));
+            return QTest::qWaitFor([&]() { return view.url().path() == QLatin1String("web/plain.html")
+                                                  && view.page()->title() == QLatin1String("plain"); },
+                                   20000)
+                       ? QUrlQuery(view.url()).queryItemValue(QStringLiteral("code"))
+                       : QStringLiteral("no reload");
+        };
+
+        // Without a web function the slots do nothing.
+        Quillon::VisitStock(range.at(0));
+        QCOMPARE(answer(view, own(QStringLiteral("probe.html"), probe(QStringLiteral("nextStock")))),
+                 QStringLiteral("void"));
+        QCOMPARE(Quillon::CurrentVisitStock(), range.at(0));
+
+        QVERIFY(view.applyConfig(QJsonObject{{QStringLiteral("web"), QStringLiteral("步进")}}));
+        QCOMPARE(step("nextStock"), QStringLiteral("600036"));
+        QCOMPARE(step("nextStock"), QStringLiteral("600519"));
+        QCOMPARE(step("nextStock"), QStringLiteral("600000"));
+        QCOMPARE(step("lastStock"), QStringLiteral("600519"));
+        // From outside the range: the second entry forward, the second-to-last back.
+        Quillon::VisitStock(stock(0, "000001"));
+        QCOMPARE(step("nextStock"), QStringLiteral("600036"));
+        Quillon::VisitStock(stock(0, "000001"));
+        QCOMPARE(step("lastStock"), QStringLiteral("600036"));
+        Quillon::SetCurrentDomainRange({});
+    }
+};
+
+HOST_WEB_TEST_MAIN(TestWebBridge)
+#include "tst_webbridge.moc"
