@@ -7,6 +7,7 @@
 #include <Quillon/QuillonTypes.h>
 
 #include <QByteArray>
+#include <QJsonValue>
 #include <QObject>
 
 class QWidget;
@@ -27,4 +28,8 @@ public:
     virtual QWidget *openView(const Quillon::ViewCommand &cmd) = 0;
     virtual QWidget *openF10View(bool front) = 0;
     virtual QWidget *openLayoutDialog(int dialogType, const PanelAttributes &attrs) = 0;
+    // Sets one attribute of the main panel of a fixed view that openView returned.
+    virtual void setViewPanelAttribute(QWidget *view, int id, const QJsonValue &value) = 0;
+    // Forgets a view that is going; called from its destructor, so only its address counts.
+    virtual void removeView(QWidget *view) = 0;
 };

@@ -88,12 +88,13 @@ public:
 
     // Dialogs; the caller shows or executes them.
     QWidget *openLayoutDialog(int dialogType, const PanelAttributeHash &attrs) override;
+    void setViewPanelAttribute(QWidget *view, int id, const QJsonValue &value) override;
     QDialog *openToolBoxDialog(const QJsonObject &description);
     QList<QWidget *> toolBoxDialogs() const;
 
     bool goBack(QObject *view);
     // Called by dying views; safe while the container itself is being torn down.
-    void removeView(QWidget *view);
+    void removeView(QWidget *view) override;
     void closeAllViews();
 
     // Read-only views of the records.
