@@ -37,6 +37,8 @@ public:
     virtual bool setViewPanelAttributes(QWidget *view, const PanelAttributes &attributes) = 0;
     // Has the main window make the view current.
     virtual bool notifyViewActivated(QWidget *view) = 0;
-    // Forgets a view; called by dying views, so it only compares addresses.
+    // Sets one attribute of the main panel of a fixed view that openView returned.
+    virtual void setViewPanelAttribute(QWidget *view, int id, const QJsonValue &value) = 0;
+    // Forgets a view that is going; called from its destructor, so only its address counts.
     virtual void removeView(QWidget *view) = 0;
 };

@@ -98,6 +98,17 @@ IMainWindow *CHostContext::findMainWindow(const QByteArray &frameId) const
     return primaryWindow();
 }
 
+PanelOpenCounts CHostContext::openPanelCounts() const
+{
+    PanelOpenCounts counts;
+    for (IMainWindow *frame : m_frames) {
+        const PanelOpenCounts own = frame->panelCounts();
+        for (auto it = own.constBegin(); it != own.constEnd(); ++it)
+            counts[it.key()] += it.value();
+    }
+    return counts;
+}
+
 QMap<QWidget *, QString> CHostContext::toolBoxDialogGroups() const
 {
     QMap<QWidget *, QString> groups;

@@ -4,6 +4,7 @@
 // windows and the flags every layer reads. Created on first use; the application
 // facade drives its start-up and shut-down.
 
+#include "core/IMainWindow.h"
 #include "core/InfoProvider.h"
 #include "core/JsonConvert.h"
 
@@ -73,6 +74,8 @@ public:
     IMainWindow *primaryWindow() const;
     // The window of that frame identifier, else the primary one.
     IMainWindow *findMainWindow(const QByteArray &frameId) const;
+    // The open free panels of every window, summed per panel type; counted afresh on each call.
+    PanelOpenCounts openPanelCounts() const;
 
     bool tradeLockedFlag() const { return m_tradeLocked; }
     void setTradeLockedFlag(bool locked) { m_tradeLocked = locked; }

@@ -34,3 +34,12 @@ enum : int {
     Settings = 907,   // the settings dialog of a main window, not a floating panel
 };
 } // namespace ToolBoxDialogId
+
+namespace KeyGuyContentType {
+enum : int {
+    Command = 1,     // a view command
+    FreeContent = 2, // handed to the intraday and chart widgets
+    Stock = 3,
+    ViewType = 4,    // "whichType" names a stock list
+};
+} // namespace KeyGuyContentType

@@ -233,20 +233,13 @@ void CMainFrame::setQuoteMode(int mode)
 
 PanelOpenCounts CMainFrame::panelCounts() const
 {
-    // The tabbed custom-page view does not count its panels yet.
-    return PanelOpenCounts();
+    CLayoutEditView *custom = m_viewContainer ? m_viewContainer->customView() : nullptr;
+    return custom ? custom->openCounts() : PanelOpenCounts();
 }
 
 PanelOpenCounts CMainFrame::openPanelCounts()
 {
-    PanelOpenCounts counts;
-    const QList<IMainWindow *> frames = CHostContext::instance().mainWindows();
-    for (IMainWindow *frame : frames) {
-        const PanelOpenCounts own = frame->panelCounts();
-        for (auto it = own.constBegin(); it != own.constEnd(); ++it)
-            counts[it.key()] += it.value();
-    }
-    return counts;
+    return CHostContext::instance().openPanelCounts();
 }
 
 QWidget *CMainFrame::windowWidget()
@@ -567,6 +560,8 @@ void CMainFrame::activateView(QWidget *view)
     if (!view)
         return;
     m_client->centralWidget->setCurrentWidget(view);
+    if (CLayoutEditView *custom = m_viewContainer ? m_viewContainer->customView() : nullptr)
+        custom->showToolBox(view == custom, false);
     view->showMaximized();
     CHostContext::instance().schemes().saveCurrentScheme();
 }

@@ -1,6 +1,7 @@
 #include "pages/LayoutEditView.h"
 
 #include "core/AbstractViewContainer.h"
+#include "core/FileAccess.h"
 #include "pages/LayoutEditWidget.h"
 
 #include <QJsonArray>
@@ -179,6 +180,28 @@ bool CLayoutEditView::isTabNameFree(const QString &name) const
             return false;
     }
     return true;
+}
+
+PanelOpenCounts CLayoutEditView::openCounts() const
+{
+    PanelOpenCounts sum;
+    for (int i = 0; i < m_stack->count(); ++i) {
+        const auto *page = qobject_cast<CLayoutEditWidget *>(m_stack->widget(i));
+        if (!page)
+            continue;
+        const PanelOpenCounts counts = page->openCounts();
+        for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
+            sum[it.key()] += it.value();
+    }
+    return sum;
+}
+
+void CLayoutEditView::showToolBox(bool show, bool force)
+{
+    // No panel picker and no button for it exist yet: nothing to hide, and an
+    // unforced offer finds the button unchecked.
+    if (show && force)
+        warnNotBuilt(Q_FUNC_INFO);
 }
 
 void CLayoutEditView::onCurrentTabChanged(int index)

@@ -3,6 +3,7 @@
 // stack that shows the page of the current tab.
 
 #include "core/AbstractViewContainer.h"
+#include "core/IMainWindow.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -34,6 +35,11 @@ public:
     // The smallest n >= 1 that no tab "自定义(n)" uses.
     int nextCustomNumber(const QString &text) const;
     bool isTabNameFree(const QString &name) const;
+
+    // The open free panels of all pages, summed per panel type.
+    PanelOpenCounts openCounts() const;
+    // show false hides the panel picker; show true offers it (forced, or when its button is checked).
+    void showToolBox(bool show, bool force);
 
 private:
     void onCurrentTabChanged(int index);

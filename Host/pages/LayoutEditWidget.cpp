@@ -2,17 +2,106 @@
 
 #include "core/AbstractViewContainer.h"
 #include "core/FileAccess.h"
+#include "core/HostContext.h"
+#include "core/HostIds.h"
+#include "core/IHostPrompts.h"
+#include "core/JsonConvert.h"
+#include "core/SchemeStore.h"
+#include "core/ViewTemplateStore.h"
 #include "pages/LayoutEditView.h"
+#include "panels/PanelDescription.h"
+#include "panels/PanelEditor.h"
+#include "widgets/KeyGuyDialog.h"
 
-#include <Quillon/Quillon.h>
+#include <Quillon/QuillonFunctions.h>
+#include <Quillon/QuillonWidget.h>
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDialog>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QInputMethodEvent>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStackedLayout>
 #include <QUuid>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace PanelDescription;
+
+namespace {
+
+// The "layout_attribute" a plain widget, splitter or layout was built with, kept for writing back.
+const char *const kLayoutAttribute = "__layout_attribute__";
+
+// Imported descriptions must not blow up a layout's arithmetic or its cell tables.
+constexpr int kMaxStretch = 255;
+constexpr int kMaxGridCells = 100;
+
+const QString kTarget = QStringLiteral("target");
+const QString kContent = QStringLiteral("content");
+const QString kLayoutAttributeKey = QStringLiteral("layout_attribute");
+const QString kPanelTarget = QStringLiteral("panel_editor");
+const QString kWidgetTarget = QStringLiteral("widget");
+
+enum class Holder { Top, Box, Grid, Stacked, Splitter };
+
+int stretchValue(const QJsonObject &object)
+{
+    return std::clamp(intValue(object, QStringLiteral("stretch")), 0, kMaxStretch);
+}
+
+bool isLayoutTarget(const QString &target)
+{
+    return target.contains(QLatin1String("layout"));
+}
+
+bool isSplitterTarget(const QString &target)
+{
+    return target.contains(QLatin1String("splitter"));
+}
+
+bool validCell(int cell)
+{
+    return cell >= 0 && cell < kMaxGridCells;
+}
+
+bool validSpan(int span)
+{
+    return span == -1 || (span >= 1 && span <= kMaxGridCells);
+}
+
+void keepLayoutAttribute(QObject *object, const QJsonObject &attribute)
+{
+    if (object && !attribute.isEmpty())
+        object->setProperty(kLayoutAttribute, QVariant::fromValue(attribute));
+}
+
+int countSum(const PanelOpenCounts &counts)
+{
+    int sum = 0;
+    for (int value : counts)
+        sum += value;
+    return sum;
+}
+
+void warnTooDeep()
+{
+    qWarning() << "page description nested too deeply; the rest of that branch is skipped";
+}
+
+} // namespace
+
+// --- Construction --------------------------------------------------------------
 
 CLayoutEditWidget::CLayoutEditWidget(const QByteArray &group, CAbstractViewContainer *container)
     : CPanelOwner(nullptr)
@@ -54,57 +143,804 @@ CLayoutEditWidget::CLayoutEditWidget(const QByteArray &group, CAbstractViewConta
 CLayoutEditWidget::~CLayoutEditWidget()
 {
     m_endPoint.disconnect();
+    // Panels reach up to their page while they go: let them go while the page is whole.
+    const QList<CPanelEditor *> all = panels();
+    for (CPanelEditor *panel : all)
+        delete panel;
+    if (m_container)
+        m_container->removeView(this);
 }
 
-void CLayoutEditWidget::setConfigure(const QJsonObject &description)
-{
-    m_description = description;
-    m_label = description.value(QStringLiteral("label")).toString();
-    m_text = description.value(QStringLiteral("text")).toString();
-    setWindowTitle(m_label);
-}
-
-QJsonObject CLayoutEditWidget::configure() const
-{
-    QJsonObject description = m_description;
-    description.insert(QStringLiteral("label"), m_label);
-    description.insert(QStringLiteral("text"), m_text);
-    description.insert(QStringLiteral("date"), Quillon::GetHQServerDate());
-    return description;
-}
-
-CPanelEditor *CLayoutEditWidget::createPanel(QWidget *parent, const QJsonObject &panel, bool autoPlace, bool embedded)
-{
-    Q_UNUSED(parent)
-    Q_UNUSED(panel)
-    Q_UNUSED(autoPlace)
-    m_modified = true;
-    if (embedded)
-        m_scrollArea->hide();
-    // Panels come from the panel editor; without it no description yields a panel.
-    qWarning() << "create panel fail";
-    return nullptr;
-}
+// --- Current panel and mouse routing ---------------------------------------------
 
 CPanelEditor *CLayoutEditWidget::currentPanel() const
 {
-    warnNotBuilt(Q_FUNC_INFO);
+    return m_currentPanel.data();
+}
+
+void CLayoutEditWidget::setCurrentPanel(CPanelEditor *panel)
+{
+    if (m_currentPanel.data() == panel)
+        return;
+    CPanelEditor *previous = m_currentPanel.data();
+    m_currentPanel = panel;
+    if (panel) {
+        panel->raise();
+        panel->setFocus();
+    }
+    // Each panel paints its focus frame by whether it is current.
+    if (previous)
+        previous->update();
+    if (panel)
+        panel->update();
+    update();
+}
+
+QList<CPanelEditor *> CLayoutEditWidget::panels() const
+{
+    return findChildren<CPanelEditor *>();
+}
+
+bool CLayoutEditWidget::routeMouseEvent(QObject *watched, QMouseEvent *event)
+{
+    if (!event)
+        return false;
+    const QPoint pos = mapFromGlobal(event->globalPos());
+    const QList<CPanelEditor *> all = panels();
+    if (!rect().contains(pos)) {
+        for (CPanelEditor *panel : all)
+            panel->cancelMouseTracking();
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonPress) {
+        CPanelEditor *panel = findParentPanelEditor(childAt(pos));
+        setCurrentPanel(panel);
+        if (panel)
+            panel->handleMouseEvent(watched, event);
+        return false;
+    }
+    for (CPanelEditor *panel : all) {
+        if (panel->isHidden())
+            continue;
+        if (panel->handleMouseEvent(watched, event)) {
+            setCurrentPanel(panel);
+            return true;
+        }
+    }
+    return false;
+}
+
+CLayoutEditView *CLayoutEditWidget::findParentLayoutEditView(QWidget *widget)
+{
+    for (; widget; widget = widget->parentWidget()) {
+        if (auto *view = qobject_cast<CLayoutEditView *>(widget))
+            return view;
+    }
     return nullptr;
 }
 
-void CLayoutEditWidget::adjustContentSize()
+CPanelEditor *CLayoutEditWidget::findParentPanelEditor(QWidget *widget)
 {
-    warnNotBuilt(Q_FUNC_INFO);
+    for (; widget; widget = widget->parentWidget()) {
+        if (auto *panel = qobject_cast<CPanelEditor *>(widget))
+            return panel;
+    }
+    return nullptr;
 }
 
-void CLayoutEditWidget::releaseViewType(int viewtype)
+// --- Trade lock ---------------------------------------------------------------------
+
+void CLayoutEditWidget::lockTrade()
 {
-    Q_UNUSED(viewtype)
-    warnNotBuilt(Q_FUNC_INFO);
+    const QList<CPanelEditor *> all = panels();
+    for (CPanelEditor *panel : all)
+        panel->lockTrade();
+}
+
+void CLayoutEditWidget::unlockTrade()
+{
+    const QList<CPanelEditor *> all = panels();
+    for (CPanelEditor *panel : all)
+        panel->unlockTrade();
 }
 
 void CLayoutEditWidget::sendUnlockTrade()
 {
     const QJsonObject message{{QStringLiteral("cmd"), QStringLiteral("UnlockTrade")}};
     m_endPoint.sendMessage(m_screenGroup, QByteArrayLiteral("Trade"), QJsonDocument(message).toJson(QJsonDocument::Compact));
+}
+
+// --- Keyboard wizard ------------------------------------------------------------------
+
+void CLayoutEditWidget::createKeyGuy()
+{
+    delete m_keyGuy;
+    m_keyGuy = new CKeyGuyDialog(this);
+    QObject::connect(m_keyGuy, &CKeyGuyDialog::keyguyFinished, this, &CLayoutEditWidget::keyguyFinished);
+    setAttribute(Qt::WA_InputMethodEnabled);
+}
+
+bool CLayoutEditWidget::keyguyEventFilter(CLayoutEditWidget *page, QEvent *event)
+{
+    return page && page->m_keyGuy && event && page->keyguyEvent(event);
+}
+
+bool CLayoutEditWidget::keyguyEvent(QEvent *event)
+{
+    if (!m_keyGuy || !event)
+        return false;
+    if (event->type() == QEvent::InputMethod) {
+        const QString text = static_cast<QInputMethodEvent *>(event)->commitString();
+        if (text.isEmpty())
+            return false;
+        m_keyGuy->showWithText(text);
+        event->accept();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (!Quillon::IsCharFastKey(key))
+            return false;
+        m_keyGuy->showWithText(key->text());
+        event->accept();
+        return true;
+    }
+    return false;
+}
+
+void CLayoutEditWidget::keyguyFinished(QJsonObject content)
+{
+    qDebug().noquote() << "keyguyFinished:" << QJsonDocument(content).toJson(QJsonDocument::Compact);
+    switch (intValue(content, QStringLiteral("content_type"))) {
+    case KeyGuyContentType::Command: {
+        if (!m_container)
+            return;
+        Quillon::ViewCommand command;
+        jsonToViewCommand(content, command);
+        if (command.type == ViewCommandType::LayoutDialog) {
+            if (auto *dialog = qobject_cast<QDialog *>(m_container->openLayoutDialog(command.param1, PanelAttributes())))
+                dialog->exec();
+        } else if (command.type == ViewCommandType::F10) {
+            m_container->openF10View(true);
+        } else if (command.type == ViewCommandType::MarketBoard) {
+            Quillon::ViewCommand board;
+            board.type = ViewCommandType::MarketBoard;
+            board.param1 = command.param1;
+            m_container->openView(board);
+        } else {
+            m_container->openView(command);
+        }
+        break;
+    }
+    case KeyGuyContentType::FreeContent: {
+        const QList<CPanelEditor *> all = panels();
+        for (CPanelEditor *panel : all) {
+            const QList<Quillon::CQuillonWidget *> quotes = panel->quoteWidgets();
+            for (Quillon::CQuillonWidget *quote : quotes) {
+                if (quote->panelType() == Quillon::PanelTypeIntraday || quote->panelType() == Quillon::PanelTypeChart)
+                    quote->setPanelAttribute(Quillon::PanelAttrContent, content);
+            }
+        }
+        break;
+    }
+    case KeyGuyContentType::Stock: {
+        if (!m_container)
+            return;
+        Quillon::ViewCommand chart;
+        chart.type = ViewCommandType::Chart;
+        if (QWidget *view = m_container->openView(chart))
+            m_container->setViewPanelAttribute(view, Quillon::PanelAttrStock, content);
+        break;
+    }
+    case KeyGuyContentType::ViewType: {
+        if (!m_container)
+            return;
+        // The stock list of that type, in the list view's fixed columns and sort.
+        Quillon::ViewCommand list;
+        list.type = ViewCommandType::StockGroupList;
+        list.param1 = intValue(content, QStringLiteral("whichType"));
+        list.param2 = 14;
+        list.param3 = 2;
+        m_container->openView(list);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// --- Reading a page description ------------------------------------------------------
+
+void CLayoutEditWidget::setConfigure(const QJsonObject &page)
+{
+    m_label = stringValue(page, QStringLiteral("label"));
+    m_text = stringValue(page, QStringLiteral("text"));
+    m_icon = stringValue(page, QStringLiteral("icon"));
+    m_viewId = stringValue(page, QStringLiteral("view_id"));
+    m_selfAdaption = boolValue(page, QStringLiteral("self_adaption"), false);
+    m_focusVisible = boolValue(page, QStringLiteral("FocusVisible"), false);
+
+    if (!m_label.isEmpty()) {
+        const auto title = page.constFind(QStringLiteral("title"));
+        setWindowTitle(title != page.constEnd() ? title.value().toString() : m_label);
+    }
+    if (boolValue(page, QStringLiteral("keyguy"), false) && !m_keyGuy)
+        createKeyGuy();
+
+    // A page loaded within a larger rebuild must not save the half-built screen.
+    CHostContext &context = CHostContext::instance();
+    CSchemeStore &schemes = context.schemes();
+    const bool saving = schemes.autoSaveSchemeFlag();
+    schemes.setAutoSaveSchemeFlag(false);
+
+    QJsonArray items = arrayValue(page, QStringLiteral("items"));
+    if (items.isEmpty()) {
+        const QString copy = stringValue(page, QStringLiteral("items"));
+        if (!copy.isEmpty())
+            items = context.templates().copyArray(copy);
+    }
+
+    if (m_selfAdaption) {
+        for (const QJsonValue &value : qAsConst(items)) {
+            const QJsonObject node = value.toObject();
+            const QString target = stringValue(node, kTarget);
+            const int stretch = stretchValue(node);
+            if (target == kPanelTarget) {
+                bool built = false;
+                if (CPanelEditor *panel = buildPanel(this, node, false, true, &built))
+                    m_layout->addWidget(panel, stretch);
+            } else if (target == kWidgetTarget) {
+                m_layout->addWidget(createWidget(this, node), stretch);
+            } else if (isLayoutTarget(target)) {
+                if (QLayout *layout = buildLayout(this, node, 1))
+                    m_layout->addLayout(layout, stretch);
+            } else if (isSplitterTarget(target)) {
+                if (QSplitter *splitter = buildSplitter(this, node, 1))
+                    m_layout->addWidget(splitter, stretch);
+            }
+        }
+    } else {
+        const CViewTemplateStore &templates = context.templates();
+        for (const QJsonValue &value : qAsConst(items)) {
+            const QJsonObject panel = templates.resolveCopyObject(value.toObject());
+            if (panel.isEmpty())
+                continue;
+            bool built = false;
+            buildPanel(this, panel, false, false, &built);
+        }
+    }
+
+    schemes.setAutoSaveSchemeFlag(saving);
+    schemes.markSchemeModified();
+    adjustContentSize();
+    update();
+}
+
+QLayout *CLayoutEditWidget::createLayout(QWidget *parent, const QJsonObject &node)
+{
+    return buildLayout(parent, node, 1);
+}
+
+QSplitter *CLayoutEditWidget::createSplitter(QWidget *parent, const QJsonObject &node)
+{
+    return buildSplitter(parent, node, 1);
+}
+
+QWidget *CLayoutEditWidget::createWidget(QWidget *parent, const QJsonObject &node)
+{
+    Q_UNUSED(node)
+    // Takes up space only: a "widget" node never has content of its own.
+    return new QWidget(parent, Qt::SubWindow | Qt::FramelessWindowHint);
+}
+
+QLayout *CLayoutEditWidget::buildLayout(QWidget *parent, const QJsonObject &node, int depth)
+{
+    if (depth > MaxNesting) {
+        warnTooDeep();
+        return nullptr;
+    }
+    const QString target = stringValue(node, kTarget);
+    Holder holder = Holder::Box;
+    QLayout *layout = nullptr;
+    if (target == QLatin1String("horizontal_layout")) {
+        layout = new QHBoxLayout;
+    } else if (target == QLatin1String("vertical_layout")) {
+        layout = new QVBoxLayout;
+    } else if (target == QLatin1String("grid_layout")) {
+        layout = new QGridLayout;
+        holder = Holder::Grid;
+    } else if (target == QLatin1String("stacked_layout")) {
+        layout = new QStackedLayout;
+        holder = Holder::Stacked;
+    } else {
+        return nullptr;
+    }
+
+    const QJsonArray content = arrayValue(node, kContent);
+    for (const QJsonValue &value : content) {
+        const QJsonObject child = value.toObject();
+        const QString childTarget = stringValue(child, kTarget);
+        const QJsonObject attribute = objectValue(child, kLayoutAttributeKey);
+        const bool isPanel = childTarget == kPanelTarget;
+        const bool isWidget = childTarget == kWidgetTarget;
+        const bool isSplitter = !isPanel && !isWidget && isSplitterTarget(childTarget);
+        const bool isLayout = !isPanel && !isWidget && holder != Holder::Stacked && isLayoutTarget(childTarget);
+        if (!isPanel && !isWidget && !isLayout && !isSplitter)
+            continue;
+
+        const int row = intValue(attribute, QStringLiteral("row"), -1);
+        const int col = intValue(attribute, QStringLiteral("col"), -1);
+        const int rowSpan = intValue(attribute, QStringLiteral("row_span"), 1);
+        const int colSpan = intValue(attribute, QStringLiteral("col_span"), 1);
+        // A child without a usable cell has no place in the grid: it is not built at all.
+        if (holder == Holder::Grid && !(validCell(row) && validCell(col) && validSpan(rowSpan) && validSpan(colSpan)))
+            continue;
+
+        QWidget *widget = nullptr;
+        QLayout *nested = nullptr;
+        if (isPanel) {
+            bool built = false;
+            widget = buildPanel(parent, child, false, true, &built);
+        } else if (isWidget) {
+            widget = createWidget(parent, child);
+        } else if (isLayout) {
+            nested = buildLayout(parent, child, depth + 1);
+        } else {
+            widget = buildSplitter(parent, child, depth + 1);
+        }
+        if (!widget && !nested)
+            continue;
+        if (!isPanel)
+            keepLayoutAttribute(widget ? static_cast<QObject *>(widget) : nested, attribute);
+
+        if (holder == Holder::Box) {
+            auto *box = static_cast<QBoxLayout *>(layout);
+            const int stretch = stretchValue(attribute);
+            if (widget)
+                box->addWidget(widget, stretch);
+            else
+                box->addLayout(nested, stretch);
+        } else if (holder == Holder::Grid) {
+            auto *grid = static_cast<QGridLayout *>(layout);
+            if (widget)
+                grid->addWidget(widget, row, col, rowSpan, colSpan);
+            else
+                grid->addLayout(nested, row, col, rowSpan, colSpan);
+        } else {
+            static_cast<QStackedLayout *>(layout)->addWidget(widget);
+        }
+    }
+    return layout;
+}
+
+QSplitter *CLayoutEditWidget::buildSplitter(QWidget *parent, const QJsonObject &node, int depth)
+{
+    if (depth > MaxNesting) {
+        warnTooDeep();
+        return nullptr;
+    }
+    const QString target = stringValue(node, kTarget);
+    auto *splitter = new QSplitter(parent);
+    splitter->setLineWidth(2);
+    splitter->setHandleWidth(2);
+    splitter->setChildrenCollapsible(true);
+    splitter->setOpaqueResize(false);
+    splitter->setOrientation(target == QLatin1String("vertical_splitter") ? Qt::Vertical : Qt::Horizontal);
+    if (node.contains(QStringLiteral("object")))
+        splitter->setObjectName(stringValue(node, QStringLiteral("object")));
+
+    const CViewTemplateStore &templates = CHostContext::instance().templates();
+    QList<int> stretches;
+    const QJsonArray content = arrayValue(node, kContent);
+    for (const QJsonValue &value : content) {
+        const QJsonObject child = templates.resolveCopyObject(value.toObject());
+        const QJsonObject attribute = objectValue(child, kLayoutAttributeKey);
+        const QString childTarget = stringValue(child, kTarget);
+        QWidget *widget = nullptr;
+        if (childTarget == kPanelTarget) {
+            bool built = false;
+            widget = buildPanel(splitter, child, false, true, &built);
+        } else if (childTarget == kWidgetTarget) {
+            widget = createWidget(splitter, child);
+            keepLayoutAttribute(widget, attribute);
+        } else if (isSplitterTarget(childTarget)) {
+            widget = buildSplitter(splitter, child, depth + 1);
+            keepLayoutAttribute(widget, attribute);
+        } else {
+            continue;
+        }
+        if (!widget)
+            continue;
+        stretches.append(stretchValue(attribute));
+        splitter->addWidget(widget);
+        if (!boolValue(attribute, QStringLiteral("enable"), true)) {
+            if (QSplitterHandle *handle = splitter->handle(intValue(attribute, QStringLiteral("index"), -1)))
+                handle->setEnabled(false);
+            splitter->setHandleWidth(0);
+        }
+    }
+
+    if (node.contains(QStringLiteral("splitter_state"))) {
+        splitter->restoreState(QByteArray::fromBase64(stringValue(node, QStringLiteral("splitter_state")).toUtf8()));
+    } else if (!stretches.isEmpty()) {
+        int unit = 0;
+        for (int i = 0; i < splitter->count(); ++i) {
+            const QSize hint = splitter->widget(i)->minimumSizeHint();
+            unit = std::max(unit, splitter->orientation() == Qt::Horizontal ? hint.width() : hint.height());
+        }
+        unit = std::clamp(unit, 0, QWIDGETSIZE_MAX / kMaxStretch);
+        QList<int> sizes;
+        for (int stretch : qAsConst(stretches))
+            sizes.append(unit * stretch);
+        splitter->setSizes(sizes);
+    }
+    return splitter;
+}
+
+// --- Writing a page description --------------------------------------------------------
+
+QJsonObject CLayoutEditWidget::configure() const
+{
+    QJsonArray items;
+    for (int i = 0; i < m_layout->count(); ++i) {
+        QLayoutItem *item = m_layout->itemAt(i);
+        QJsonObject node;
+        if (QWidget *widget = item->widget()) {
+            if (widget == m_scrollArea)
+                continue;
+            node = configureWidget(widget);
+        } else if (QLayout *layout = item->layout()) {
+            node = configureLayout(layout);
+        }
+        if (node.isEmpty())
+            continue;
+        node.insert(QStringLiteral("stretch"), m_layout->stretch(i));
+        items.append(node);
+    }
+    if (items.isEmpty()) {
+        const QList<CPanelEditor *> all = panels();
+        for (CPanelEditor *panel : all) {
+            QJsonObject description = panel->configure();
+            // A free panel comes back where the user left it.
+            if (panel->parentWidget() == m_scrollContents) {
+                description.insert(QStringLiteral("x"), panel->x());
+                description.insert(QStringLiteral("y"), panel->y());
+                description.insert(QStringLiteral("iniw"), panel->width());
+                description.insert(QStringLiteral("inih"), panel->height());
+            }
+            items.append(description);
+        }
+    }
+
+    QJsonObject page;
+    page.insert(QStringLiteral("self_adaption"), m_selfAdaption);
+    page.insert(QStringLiteral("icon"), m_icon);
+    page.insert(QStringLiteral("label"), m_label);
+    page.insert(QStringLiteral("text"), m_text);
+    page.insert(QStringLiteral("view_id"), m_viewId);
+    page.insert(QStringLiteral("date"), Quillon::GetHQServerDate());
+    if (m_keyGuy)
+        page.insert(QStringLiteral("keyguy"), true);
+    page.insert(QStringLiteral("items"), items);
+    page.insert(QStringLiteral("custom"), !isTemplateChooserClosed() && items.isEmpty());
+    return page;
+}
+
+QJsonObject CLayoutEditWidget::configureWidget(QWidget *widget) const
+{
+    if (auto *panel = qobject_cast<CPanelEditor *>(widget))
+        return panel->configure();
+    if (auto *splitter = qobject_cast<QSplitter *>(widget))
+        return configureSplitter(splitter);
+    return QJsonObject{{kTarget, kWidgetTarget}};
+}
+
+namespace {
+
+// The attribute a child was built with, to be completed with what the holder knows now.
+QJsonObject builtAttribute(const QObject *child, const QJsonObject &node)
+{
+    if (qobject_cast<const CPanelEditor *>(child))
+        return objectValue(node, kLayoutAttributeKey);
+    return child ? child->property(kLayoutAttribute).toJsonObject() : QJsonObject();
+}
+
+} // namespace
+
+QJsonObject CLayoutEditWidget::configureLayout(QLayout *layout) const
+{
+    if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
+        QJsonArray content;
+        for (int i = 0; i < grid->count(); ++i) {
+            QLayoutItem *item = grid->itemAt(i);
+            QObject *child = item->widget() ? static_cast<QObject *>(item->widget()) : item->layout();
+            QJsonObject node = item->widget() ? configureWidget(item->widget())
+                                              : (item->layout() ? configureLayout(item->layout()) : QJsonObject());
+            if (node.isEmpty())
+                continue;
+            int row = 0, col = 0, rowSpan = 0, colSpan = 0;
+            grid->getItemPosition(i, &row, &col, &rowSpan, &colSpan);
+            QJsonObject attribute = builtAttribute(child, node);
+            attribute.insert(QStringLiteral("row"), row);
+            attribute.insert(QStringLiteral("col"), col);
+            attribute.insert(QStringLiteral("row_span"), rowSpan);
+            attribute.insert(QStringLiteral("col_span"), colSpan);
+            attribute.insert(QStringLiteral("row_stretch"), grid->rowStretch(row));
+            attribute.insert(QStringLiteral("col_stretch"), grid->columnStretch(col));
+            node.insert(kLayoutAttributeKey, attribute);
+            content.append(node);
+        }
+        return QJsonObject{{kTarget, QStringLiteral("grid_layout")}, {kContent, content}};
+    }
+    if (auto *stack = qobject_cast<QStackedLayout *>(layout)) {
+        QJsonArray content;
+        for (int i = 0; i < stack->count(); ++i) {
+            QWidget *widget = stack->widget(i);
+            QJsonObject node = configureWidget(widget);
+            const QJsonObject attribute = builtAttribute(widget, node);
+            if (!attribute.isEmpty())
+                node.insert(kLayoutAttributeKey, attribute);
+            content.append(node);
+        }
+        return QJsonObject{{kTarget, QStringLiteral("stacked_layout")}, {kContent, content}};
+    }
+    return configureBoxLayout(layout);
+}
+
+QJsonObject CLayoutEditWidget::configureBoxLayout(QLayout *layout) const
+{
+    auto *box = qobject_cast<QBoxLayout *>(layout);
+    if (!box)
+        return QJsonObject();
+    const bool horizontal = box->direction() == QBoxLayout::LeftToRight || box->direction() == QBoxLayout::RightToLeft;
+    QJsonArray content;
+    for (int i = 0; i < box->count(); ++i) {
+        QLayoutItem *item = box->itemAt(i);
+        QObject *child = item->widget() ? static_cast<QObject *>(item->widget()) : item->layout();
+        QJsonObject node = item->widget() ? configureWidget(item->widget())
+                                          : (item->layout() ? configureLayout(item->layout()) : QJsonObject());
+        if (node.isEmpty())
+            continue;
+        QJsonObject attribute = builtAttribute(child, node);
+        attribute.insert(QStringLiteral("stretch"), box->stretch(i));
+        node.insert(kLayoutAttributeKey, attribute);
+        content.append(node);
+    }
+    return QJsonObject{{kTarget, horizontal ? QStringLiteral("horizontal_layout") : QStringLiteral("vertical_layout")},
+                       {kContent, content}};
+}
+
+QJsonObject CLayoutEditWidget::configureSplitter(QSplitter *splitter) const
+{
+    QJsonObject node;
+    node.insert(kTarget, splitter->orientation() == Qt::Vertical ? QStringLiteral("vertical_splitter")
+                                                                 : QStringLiteral("horizontal_splitter"));
+    node.insert(QStringLiteral("splitter_state"), QString::fromLatin1(splitter->saveState().toBase64()));
+    if (!splitter->objectName().isEmpty())
+        node.insert(QStringLiteral("object"), splitter->objectName());
+    QJsonArray content;
+    for (int i = 0; i < splitter->count(); ++i) {
+        const QJsonObject child = configureSplitterChild(splitter->widget(i), i);
+        if (!child.isEmpty())
+            content.append(child);
+    }
+    node.insert(kContent, content);
+    return node;
+}
+
+QJsonObject CLayoutEditWidget::configureSplitterChild(QWidget *child, int index) const
+{
+    if (!child)
+        return QJsonObject();
+    QJsonObject node = configureWidget(child);
+    QJsonObject attribute = builtAttribute(child, node);
+    if (!attribute.contains(QStringLiteral("index")))
+        attribute.insert(QStringLiteral("index"), index);
+    node.insert(kLayoutAttributeKey, attribute);
+    return node;
+}
+
+// --- Panel creation and open counts -------------------------------------------------------
+
+CPanelEditor *CLayoutEditWidget::createPanel(QWidget *parent, const QJsonObject &panel, bool autoPlace, bool embedded)
+{
+    bool built = false;
+    CPanelEditor *editor = buildPanel(parent, panel, autoPlace, embedded, &built);
+    return built ? editor : nullptr;
+}
+
+bool CLayoutEditWidget::refusedByLimits(const QJsonObject &panel) const
+{
+    const PanelOpenCounts all = CHostContext::instance().openPanelCounts();
+    const int type = intValue(panel, QStringLiteral("viewtype"));
+    const QString label = stringValue(panel, QStringLiteral("label"));
+    QString message;
+    int limit = 0;
+    if ((limit = intValue(panel, QStringLiteral("AllFrameOpenNum"))) > 0 && countSum(all) >= limit)
+        message = tr("程序只允许打开%1个工具！").arg(limit);
+    else if ((limit = intValue(panel, QStringLiteral("OneWidgetOpenNum"))) > 0 && countSum(m_openCounts) >= limit)
+        message = tr("当前页签只允许打开%1个工具！").arg(limit);
+    else if ((limit = intValue(panel, QStringLiteral("AllOpenNum"))) > 0 && all.value(type) >= limit)
+        message = tr("面板中只允许打开%1个%2！").arg(QString::number(limit), label);
+    else if ((limit = intValue(panel, QStringLiteral("OpenNum"))) > 0 && m_openCounts.value(type) >= limit)
+        message = tr("当前页签只允许打开%1个%2！").arg(QString::number(limit), label);
+    if (message.isEmpty())
+        return false;
+    CHostContext::instance().prompts().warn(nullptr, tr("面板"), message);
+    return true;
+}
+
+CPanelEditor *CLayoutEditWidget::buildPanel(QWidget *parent, const QJsonObject &panel, bool autoPlace, bool embedded,
+                                            bool *built)
+{
+    *built = false;
+    closeTemplateChooser();
+    m_modified = true;
+
+    const int type = intValue(panel, QStringLiteral("viewtype"));
+    if (!embedded) {
+        if (refusedByLimits(panel))
+            return nullptr;
+        ++m_openCounts[type];
+    } else {
+        m_scrollArea->hide();
+    }
+
+    auto *editor = new CPanelEditor(this, embedded ? (parent ? parent : this) : m_scrollContents);
+    applyKeyguy(editor, panel);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    if (!editor->createWidget(panel)) {
+        // Kept hidden rather than deleted: the panel still writes its description
+        // back, so a page saved now keeps what could not be built this time.
+        editor->hide();
+        if (!embedded)
+            releaseViewType(type);
+        qWarning() << "create panel fail";
+        return editor;
+    }
+
+    editor->setFocusVisible(m_focusVisible);
+    if (autoPlace && !autoPlacePanel(editor))
+        cascadePanel(editor);
+    editor->show();
+    if (CHostContext::instance().tradeLockedFlag())
+        editor->lockTrade();
+    setCurrentPanel(editor);
+    CHostContext::instance().schemes().markSchemeModified();
+    qDebug() << "create panel success";
+    *built = true;
+    return editor;
+}
+
+void CLayoutEditWidget::releaseViewType(int viewtype)
+{
+    const auto it = m_openCounts.find(viewtype);
+    if (it == m_openCounts.end())
+        return;
+    if (it.value() <= 1)
+        m_openCounts.erase(it);
+    else
+        --it.value();
+}
+
+void CLayoutEditWidget::applyKeyguy(CPanelEditor *panel, const QJsonObject &description)
+{
+    if (!panel || !boolValue(description, QStringLiteral("keyguy"), false))
+        return;
+    const int mode = intValue(description, QStringLiteral("keyguy_tpye"));
+    if (mode != 0)
+        panel->initKeyGuy(mode);
+    else
+        panel->initKeyGuy();
+}
+
+// --- Placement ---------------------------------------------------------------------------
+
+bool CLayoutEditWidget::autoPlacePanel(CPanelEditor *panel)
+{
+    if (!panel)
+        return false;
+    const QRect own = panel->frameGeometry();
+    QList<QRect> others;
+    const QList<CPanelEditor *> all = panels();
+    for (CPanelEditor *other : all) {
+        // Hidden placeholders take no room on the page.
+        if (other != panel && !other->isHidden())
+            others.append(other->frameGeometry());
+    }
+    if (others.isEmpty()) {
+        panel->move(0, 0);
+        return true;
+    }
+    std::stable_sort(others.begin(), others.end(), [](const QRect &a, const QRect &b) {
+        return a.top() != b.top() ? a.top() < b.top() : a.left() < b.left();
+    });
+
+    const int pageWidth = width();
+    const int pageHeight = height();
+    const int w = own.width();
+    const int h = own.height();
+    auto isFree = [&others](const QRect &candidate) {
+        return std::none_of(others.cbegin(), others.cend(), [&candidate](const QRect &r) { return r.intersects(candidate); });
+    };
+    auto place = [panel](const QRect &candidate) {
+        panel->move(candidate.topLeft());
+        return true;
+    };
+
+    for (const QRect &r : qAsConst(others)) {
+        const QRect candidate(0, r.top(), w, h);
+        if (isFree(candidate) && candidate.top() + h <= pageHeight)
+            return place(candidate);
+    }
+    for (const QRect &r : qAsConst(others)) {
+        const QRect left(r.left() - w, r.top(), w, h);
+        if (r.left() - w >= 0 && isFree(left) && left.top() + h <= pageHeight)
+            return place(left);
+        const QRect right(r.left() + r.width(), r.top(), w, h);
+        if (r.left() + r.width() + w <= pageWidth && isFree(right) && right.top() + h <= pageHeight)
+            return place(right);
+    }
+    for (const QRect &r : qAsConst(others)) {
+        const QRect above(r.left(), r.top() - h, w, h);
+        if (r.top() - h >= 0 && isFree(above) && above.left() + w <= pageWidth)
+            return place(above);
+        const QRect below(r.left(), r.top() + r.height(), w, h);
+        if (r.top() + r.height() + h <= pageHeight && isFree(below) && below.left() + w <= pageWidth)
+            return place(below);
+    }
+    return false;
+}
+
+void CLayoutEditWidget::cascadePanel(CPanelEditor *panel)
+{
+    if (!panel)
+        return;
+    panel->move(m_cascadePoint);
+    m_cascadePoint += QPoint(20, 20);
+    if (m_cascadePoint.y() > 100)
+        m_cascadePoint.setY(0);
+}
+
+void CLayoutEditWidget::adjustContentSize()
+{
+    if (!m_scrollArea->isVisible())
+        return;
+    const QRect area = m_scrollArea->rect();
+    const QRect visible(area.topLeft(), QSize(area.width() - m_scrollArea->verticalScrollBar()->frameGeometry().width(),
+                                              area.height() - m_scrollArea->horizontalScrollBar()->frameGeometry().height()));
+    const QRect needed = m_scrollContents->childrenRect().adjusted(0, 0, 10, 10);
+    const QSize size = visible.united(needed).size();
+    if (m_scrollContents->size() != size)
+        m_scrollContents->resize(size);
+}
+
+// --- Template chooser ------------------------------------------------------------------------
+
+void CLayoutEditWidget::showTemplateChooser()
+{
+    warnNotBuilt(Q_FUNC_INFO);
+}
+
+void CLayoutEditWidget::closeTemplateChooser()
+{
+    if (m_templateChooser) {
+        m_templateChooser->close();
+        m_templateChooser->deleteLater();
+        m_templateChooser = nullptr;
+    }
+    adjustContentSize();
+    m_scrollArea->show();
+}
+
+bool CLayoutEditWidget::isTemplateChooserClosed() const
+{
+    return !m_templateChooser;
+}
+
+void CLayoutEditWidget::resizeEvent(QResizeEvent *event)
+{
+    CPanelOwner::resizeEvent(event);
+    if (m_templateChooser)
+        m_templateChooser->setGeometry(rect().adjusted(0, 11, 0, 0));
 }

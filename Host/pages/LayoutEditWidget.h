@@ -1,22 +1,31 @@
 #pragma once
 // One custom page: holds the panels of a page description and gives them the
-// page's bus groups. A page is a view of its own, a tab of the tabbed page
-// view, or the holder of the panel of a floating toolbox dialog.
+// page's bus groups, the current-panel selection, mouse routing, the keyboard
+// wizard and the trade lock. A page is a view of its own, a tab of the tabbed
+// page view, or the holder of the panel of a floating toolbox dialog.
 
 #include "core/AbstractViewContainer.h"
+#include "core/IMainWindow.h"
 #include "panels/PanelOwner.h"
 
 #include <EndPoint.h>
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
+class CKeyGuyDialog;
+class CLayoutEditView;
 class CPanelEditor;
+class QEvent;
 class QHBoxLayout;
+class QLayout;
+class QMouseEvent;
 class QScrollArea;
+class QSplitter;
 
 class CLayoutEditWidget : public CPanelOwner
 {
@@ -26,35 +35,96 @@ public:
     CLayoutEditWidget(const QByteArray &group, CAbstractViewContainer *container);
     ~CLayoutEditWidget() override;
 
+    // --- The page and what its panels ask of it ---
     QByteArray screenGroup() const override { return m_screenGroup; }
     QByteArray messageGroup() const override { return m_messageGroup; }
     CAbstractViewContainer *viewContainer() const override { return m_container; }
     CPanelEditor *currentPanel() const override;
+    void setCurrentPanel(CPanelEditor *panel);
     void adjustContentSize() override;
     void releaseViewType(int viewtype) override;
     void sendUnlockTrade() override;
+    void setViewId(const QString &id) override { m_viewId = id; }
+    QString viewId() const { return m_viewId; }
 
-    void setConfigure(const QJsonObject &description);
-    QJsonObject configure() const;
     QString label() const { return m_label; }
     void setText(const QString &text) { m_text = text; }
     QString text() const { return m_text; }
-    void setViewId(const QString &id) override { m_viewId = id; }
-    QString viewId() const { return m_viewId; }
+    QString icon() const { return m_icon; }
     bool isModified() const { return m_modified; }
+    bool isSelfAdaption() const { return m_selfAdaption; }
 
-    // The page's panel built from a panel description; null when it cannot be built.
+    // True when the event is consumed.
+    bool routeMouseEvent(QObject *watched, QMouseEvent *event);
+    void lockTrade();
+    void unlockTrade();
+
+    void createKeyGuy();
+    CKeyGuyDialog *keyGuy() const { return m_keyGuy; }
+    static bool keyguyEventFilter(CLayoutEditWidget *page, QEvent *event);
+    bool keyguyEvent(QEvent *event);
+
+    static CLayoutEditView *findParentLayoutEditView(QWidget *widget);
+    static CPanelEditor *findParentPanelEditor(QWidget *widget);
+
+    // --- The page description ---
+    void setConfigure(const QJsonObject &page);
+    QJsonObject configure() const;
+    QLayout *createLayout(QWidget *parent, const QJsonObject &node);
+    QSplitter *createSplitter(QWidget *parent, const QJsonObject &node);
+    QWidget *createWidget(QWidget *parent, const QJsonObject &node);
+    QJsonObject configureBoxLayout(QLayout *layout) const;
+    QJsonObject configureSplitter(QSplitter *splitter) const;
+
+    // --- Panels ---
+    // The page's panel built from a panel description; null when refused or when it cannot be built.
     CPanelEditor *createPanel(QWidget *parent, const QJsonObject &panel, bool autoPlace, bool embedded);
+    PanelOpenCounts openCounts() const { return m_openCounts; }
+    void applyKeyguy(CPanelEditor *panel, const QJsonObject &description);
+
+    // --- Placement ---
+    bool autoPlacePanel(CPanelEditor *panel);
+    void cascadePanel(CPanelEditor *panel);
+
+    // --- Template chooser ---
+    void showTemplateChooser();
+    void closeTemplateChooser();
+    bool isTemplateChooserClosed() const;
+
+public slots:
+    void keyguyFinished(QJsonObject content);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Builds a panel; a panel whose content cannot be built stays as a hidden
+    // placeholder so that its description is written back (built is then false).
+    CPanelEditor *buildPanel(QWidget *parent, const QJsonObject &panel, bool autoPlace, bool embedded, bool *built);
+    bool refusedByLimits(const QJsonObject &panel) const;
+
+    QLayout *buildLayout(QWidget *parent, const QJsonObject &node, int depth);
+    QSplitter *buildSplitter(QWidget *parent, const QJsonObject &node, int depth);
+    QJsonObject configureLayout(QLayout *layout) const;
+    QJsonObject configureSplitterChild(QWidget *child, int index) const;
+    QJsonObject configureWidget(QWidget *widget) const;
+    QList<CPanelEditor *> panels() const;
+
     QPointer<CAbstractViewContainer> m_container;
+    CKeyGuyDialog *m_keyGuy = nullptr;
     QByteArray m_screenGroup;
     QByteArray m_messageGroup;
+    QPoint m_cascadePoint;
+    QPointer<QWidget> m_templateChooser;
     QString m_label;
     QString m_text;
-    QString m_viewId;
-    QJsonObject m_description;
+    QString m_icon;
+    bool m_selfAdaption = false;
+    bool m_focusVisible = false;
+    QPointer<CPanelEditor> m_currentPanel;
     bool m_modified = false;
+    QString m_viewId;
+    PanelOpenCounts m_openCounts;
     QHBoxLayout *m_layout = nullptr;
     QScrollArea *m_scrollArea = nullptr;
     QWidget *m_scrollContents = nullptr;

@@ -550,6 +550,12 @@ bool CViewContainer::goBack(QObject *view)
     return false;
 }
 
+void CViewContainer::setViewPanelAttribute(QWidget *view, int id, const QJsonValue &value)
+{
+    if (auto *fixed = qobject_cast<CLayoutView *>(view))
+        fixed->setPanelAttribute(id, value);
+}
+
 void CViewContainer::removeView(QWidget *view)
 {
     if (d && view)

@@ -89,6 +89,7 @@ public:
 
     // Dialogs; the caller shows or executes them.
     QWidget *openLayoutDialog(int dialogType, const PanelAttributeHash &attrs) override;
+    void setViewPanelAttribute(QWidget *view, int id, const QJsonValue &value) override;
     QDialog *openToolBoxDialog(const QJsonObject &description);
     QList<QWidget *> toolBoxDialogs() const;
 

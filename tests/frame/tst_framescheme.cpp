@@ -332,7 +332,7 @@ private slots:
                                              {"setcode", 1}, {"code", "600000"}},
                                  QJsonObject{{"class", "CToolBoxLayoutDlg"}, {"viewtype", 13}, {"geometry", "5,5,200,100"}}};
         writeFile(userFile("toolboxLayoutDlg.json"), QJsonDocument(dialogs).toJson());
-        TestSupport::WarningGuard::expect(QRegularExpression(QStringLiteral("create panel fail|not available")), 10);
+        TestSupport::WarningGuard::expect(QRegularExpression(QStringLiteral("create panel fail|not available|unsupport PanelType")), 10);
         CHostContext::instance().schemes().loadToolBoxLayoutDlg();
         TestFrame *frame = primary();
         TestSupport::WarningGuard::clearExpected();

@@ -48,11 +48,18 @@ public:
         dialogAttributes.append(attrs.size());
         return nullptr;
     }
+    void setViewPanelAttribute(QWidget *view, int id, const QJsonValue &value) override
+    {
+        viewAttributes.append({view, {id, value}});
+    }
+    void removeView(QWidget *view) override { removed.append(view); }
 
     QList<Quillon::ViewCommand> views;
     QList<bool> f10;
     QList<int> dialogs;
     QList<int> dialogAttributes;
+    QList<QPair<QWidget *, QPair<int, QJsonValue>>> viewAttributes;
+    QList<QWidget *> removed;
 };
 
 // A page with its own pair of bus groups, so tests never hear each other.

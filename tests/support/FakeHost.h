@@ -27,6 +27,7 @@ public:
     QWidget *openLayoutDialog(int, const PanelAttributes &) override { return nullptr; }
     bool setViewPanelAttributes(QWidget *, const PanelAttributes &) override { return false; }
     bool notifyViewActivated(QWidget *) override { return false; }
+    void setViewPanelAttribute(QWidget *, int, const QJsonValue &) override {}
     void removeView(QWidget *) override {}
 
     QByteArray group = QByteArrayLiteral("{fake-frame}");

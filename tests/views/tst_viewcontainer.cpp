@@ -594,7 +594,7 @@ void TestViewContainer::toolBoxDialog_failedBuildRecordsNothing()
 {
     // The panel cannot be built: the half-made window is gone and nothing is recorded.
     // The page or the engine reports it.
-    TestSupport::WarningGuard::expect(QRegularExpression(QStringLiteral("create panel fail|toolbox windows are not available")), 10);
+    TestSupport::WarningGuard::expect(QRegularExpression(QStringLiteral("create panel fail|toolbox windows are not available|unsupport PanelType")), 10);
     const int groupsBefore = CHostContext::instance().toolBoxDialogGroups().size();
     QJsonObject description{{QStringLiteral("viewtype"), 12}, {QStringLiteral("label"), QStringLiteral("盘口")},
                             {QStringLiteral("group"), QStringLiteral("A")}};

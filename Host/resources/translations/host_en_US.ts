@@ -99,6 +99,29 @@
     </message>
 </context>
 <context>
+    <name>CLayoutEditWidget</name>
+    <message>
+        <source>程序只允许打开%1个工具！</source>
+        <translation>Only %1 tools may be open in the program!</translation>
+    </message>
+    <message>
+        <source>当前页签只允许打开%1个工具！</source>
+        <translation>Only %1 tools may be open on this tab!</translation>
+    </message>
+    <message>
+        <source>面板中只允许打开%1个%2！</source>
+        <translation>Only %1 %2 may be open in the panels!</translation>
+    </message>
+    <message>
+        <source>当前页签只允许打开%1个%2！</source>
+        <translation>Only %1 %2 may be open on this tab!</translation>
+    </message>
+    <message>
+        <source>面板</source>
+        <translation>Panel</translation>
+    </message>
+</context>
+<context>
     <name>CLayoutImplement</name>
     <message>
         <source>文档视图</source>

@@ -99,6 +99,29 @@
     </message>
 </context>
 <context>
+    <name>CLayoutEditWidget</name>
+    <message>
+        <source>程序只允许打开%1个工具！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>当前页签只允许打开%1个工具！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>面板中只允许打开%1个%2！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>当前页签只允许打开%1个%2！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>面板</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CLayoutImplement</name>
     <message>
         <source>文档视图</source>

@@ -1,0 +1,108 @@
+#pragma once
+// Helpers shared by the page tests: the panel fixture's folders and fakes, warnings
+// that the page shows recorded instead of shown, and short panel descriptions.
+
+#include "../panels/PanelFixture.h"
+#include "core/IHostPrompts.h"
+#include "pages/LayoutEditWidget.h"
+
+#include <QJsonArray>
+#include <QStringList>
+
+namespace PageFixture {
+
+using namespace PanelFixture;
+
+// Records every warning the program would show; answers no question.
+class RecordingPrompts : public IHostPrompts
+{
+public:
+    bool confirm(QWidget *, const QString &) override { return false; }
+    void warn(QWidget *parent, const QString &title, const QString &text) override
+    {
+        parents << parent;
+        titles << title;
+        warnings << text;
+    }
+    void inform(QWidget *, const QString &) override {}
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
+    bool inputName(QWidget *, const QString &, const QString &, const QString &, QString &) override { return false; }
+
+    void clear()
+    {
+        parents.clear();
+        titles.clear();
+        warnings.clear();
+    }
+
+    QList<QWidget *> parents;
+    QStringList titles;
+    QStringList warnings;
+};
+
+// A container whose fixed views exist: openView hands back one widget.
+class ViewsContainer : public FakeContainer
+{
+public:
+    using FakeContainer::FakeContainer;
+    QWidget *openView(const Quillon::ViewCommand &cmd) override
+    {
+        FakeContainer::openView(cmd);
+        return &view;
+    }
+    QWidget view;
+};
+
+// A quote panel of that panel type ("viewtype"), with extra keys merged in.
+inline QJsonObject quotePanel(int viewType, const QJsonObject &extra = QJsonObject())
+{
+    QJsonObject panel{{QStringLiteral("viewtype"), viewType},
+                      {QStringLiteral("label"), QStringLiteral("分时")},
+                      {QStringLiteral("content"), quote(1, QStringLiteral("分时"))}};
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        panel.insert(it.key(), it.value());
+    return panel;
+}
+
+// A free panel of that size, at that place.
+inline QJsonObject sizedPanel(int viewType, int x, int y, int w, int h)
+{
+    return quotePanel(viewType, QJsonObject{{QStringLiteral("x"), x},
+                                            {QStringLiteral("y"), y},
+                                            {QStringLiteral("iniw"), w},
+                                            {QStringLiteral("inih"), h}});
+}
+
+inline QJsonObject tradePanel(int viewType = 201)
+{
+    QJsonObject panel = json(R"({"content": {"PanelType": "Trade", "params": {"module": "order"}}})");
+    panel.insert(QStringLiteral("viewtype"), viewType);
+    return panel;
+}
+
+// A panel whose content no builder knows.
+inline QJsonObject brokenPanel(int viewType)
+{
+    QJsonObject panel = json(R"({"label": "坏", "content": {"PanelType": "NoSuchKind"}, "x": 40, "y": 30})");
+    panel.insert(QStringLiteral("viewtype"), viewType);
+    return panel;
+}
+
+inline QJsonObject freePage(const QJsonArray &items)
+{
+    return QJsonObject{{QStringLiteral("label"), QStringLiteral("页")}, {QStringLiteral("items"), items}};
+}
+
+inline QJsonObject adaptingPage(const QJsonArray &items)
+{
+    return QJsonObject{{QStringLiteral("label"), QStringLiteral("页")},
+                       {QStringLiteral("self_adaption"), true},
+                       {QStringLiteral("items"), items}};
+}
+
+inline QList<CPanelEditor *> panelsOf(const QWidget &page)
+{
+    return page.findChildren<CPanelEditor *>();
+}
+
+} // namespace PageFixture

@@ -1,0 +1,308 @@
+// Panels coming onto a page: the four open-count limits with their messages, the
+// counts per page and application-wide, panels that cannot be built, automatic
+// placement beside the other panels or on the cascade, and the content size.
+
+#include "PageFixture.h"
+#include "panels/PanelCaptionBar.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+
+using namespace PageFixture;
+
+namespace {
+
+// A main window whose custom pages report the given counts.
+class CountingWindow : public FakeWindow
+{
+public:
+    PanelOpenCounts panelCounts() const override { return counts ? counts() : PanelOpenCounts(); }
+    std::function<PanelOpenCounts()> counts;
+};
+
+QScrollArea *scrollAreaOf(CLayoutEditWidget &page)
+{
+    return page.findChild<QScrollArea *>(QStringLiteral("scrollArea"));
+}
+
+QWidget *contentsOf(CLayoutEditWidget &page)
+{
+    return page.findChild<QWidget *>(QStringLiteral("scrollAreaWidgetContents"));
+}
+
+} // namespace
+
+class TestPagePanels : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_userDir;
+    RecordingPrompts m_prompts;
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::WarningGuard::install();
+        QVERIFY(m_userDir.isValid());
+        useFolders(m_userDir);
+        QVERIFY(loadTradeLibrary());
+        CHostContext::instance().setPrompts(&m_prompts);
+    }
+
+    void init() { m_prompts.clear(); }
+
+    void cleanupTestCase()
+    {
+        CHostContext::instance().setPrompts(nullptr);
+        Quillon::CSystemConfig::setUserConfigDir(QString());
+        HOST_VERIFY_NO_WARNINGS();
+    }
+
+    void limitsRefuseWithTheirMessage_data()
+    {
+        QTest::addColumn<QJsonObject>("limit");
+        QTest::addColumn<PanelOpenCounts>("elsewhere");
+        QTest::addColumn<QString>("message");
+
+        // The page already holds two panels of type 7 and one of type 8.
+        const PanelOpenCounts none;
+        QTest::newRow("all frames, counting this page")
+            << QJsonObject{{"AllFrameOpenNum", 5}} << PanelOpenCounts{{9, 2}} << QStringLiteral("程序只允许打开5个工具！");
+        QTest::newRow("this page") << QJsonObject{{"OneWidgetOpenNum", 3}} << none
+                                   << QStringLiteral("当前页签只允许打开3个工具！");
+        QTest::newRow("this type everywhere") << QJsonObject{{"AllOpenNum", 4}} << PanelOpenCounts{{7, 2}, {9, 9}}
+                                              << QStringLiteral("面板中只允许打开4个分时！");
+        QTest::newRow("this type on this page") << QJsonObject{{"OpenNum", 2}} << none
+                                                << QStringLiteral("当前页签只允许打开2个分时！");
+        QTest::newRow("the first limit that refuses speaks")
+            << QJsonObject{{"OpenNum", 1}, {"OneWidgetOpenNum", 3}} << none << QStringLiteral("当前页签只允许打开3个工具！");
+        QTest::newRow("the application's limit comes first")
+            << QJsonObject{{"OpenNum", 1}, {"AllFrameOpenNum", 3}} << none << QStringLiteral("程序只允许打开3个工具！");
+    }
+
+    void limitsRefuseWithTheirMessage()
+    {
+        QFETCH(QJsonObject, limit);
+        QFETCH(PanelOpenCounts, elsewhere);
+        QFETCH(QString, message);
+
+        CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
+        CountingWindow window;
+        // This page counts as a tab of a window's tabbed view; another window has more.
+        window.counts = [&page] { return page.openCounts(); };
+        CountingWindow other;
+        other.counts = [elsewhere] { return elsewhere; };
+
+        QVERIFY(page.createPanel(&page, quotePanel(7), false, false));
+        QVERIFY(page.createPanel(&page, quotePanel(7), false, false));
+        QVERIFY(page.createPanel(&page, quotePanel(8), false, false));
+        const PanelOpenCounts before{{7, 2}, {8, 1}};
+        QCOMPARE(page.openCounts(), before);
+
+        QVERIFY(!page.createPanel(&page, quotePanel(7, limit), true, false));
+        QCOMPARE(m_prompts.warnings, QStringList{message});
+        QCOMPARE(m_prompts.titles, QStringList{QStringLiteral("面板")});
+        QCOMPARE(m_prompts.parents, QList<QWidget *>{nullptr});
+        QCOMPARE(page.openCounts(), before);
+        QCOMPARE(panelsOf(page).size(), 3);
+        QVERIFY(page.isModified());
+    }
+
+    void limitsThatDoNotApply_data()
+    {
+        QTest::addColumn<QJsonObject>("limit");
+        QTest::newRow("zero") << QJsonObject{{"OpenNum", 0}, {"AllFrameOpenNum", 0}};
+        QTest::newRow("negative") << QJsonObject{{"OneWidgetOpenNum", -1}, {"AllOpenNum", -3}};
+        QTest::newRow("text") << QJsonObject{{"OpenNum", "1"}, {"OneWidgetOpenNum", "1"}};
+        QTest::newRow("fraction") << QJsonObject{{"OpenNum", 0.5}};
+        QTest::newRow("another type's limit") << QJsonObject{{"viewtype", 8}, {"OpenNum", 2}};
+    }
+
+    void limitsThatDoNotApply()
+    {
+        QFETCH(QJsonObject, limit);
+        CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
+        QVERIFY(page.createPanel(&page, quotePanel(7), false, false));
+        QVERIFY(page.createPanel(&page, quotePanel(7), false, false));
+        QVERIFY(page.createPanel(&page, quotePanel(7, limit), false, false));
+        QVERIFY(m_prompts.warnings.isEmpty());
+    }
+
+    void embeddedPanelsAreNeitherLimitedNorCounted()
+    {
+        CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
+        const QJsonObject once = quotePanel(7, {{"OpenNum", 1}, {"AllFrameOpenNum", 1}});
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(page.createPanel(&page, once, false, true));
+        QVERIFY(page.openCounts().isEmpty());
+        QVERIFY(m_prompts.warnings.isEmpty());
+        QVERIFY(scrollAreaOf(page)->isHidden());
+    }
+
+    void closingReleasesTheType()
+    {
+        CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
+        CPanelEditor *first = page.createPanel(&page, quotePanel(7), false, false);
+        CPanelEditor *second = page.createPanel(&page, quotePanel(7), false, false);
+        CPanelEditor *single = page.createPanel(&page, quotePanel(8), false, false);
+        QVERIFY(first && second && single);
+
+        QPointer<CPanelEditor> closing = single;
+        emit single->captionBar()->clickClose();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!closing);
+        QCOMPARE(page.openCounts(), (PanelOpenCounts{{7, 2}}));
+        emit first->captionBar()->clickClose();
+        QCOMPARE(page.openCounts(), (PanelOpenCounts{{7, 1}}));
+
+        // Releasing a type the page does not hold changes nothing.
+        page.releaseViewType(42);
+        QCOMPARE(page.openCounts(), (PanelOpenCounts{{7, 1}}));
+        page.releaseViewType(7);
+        QVERIFY(page.openCounts().isEmpty());
+    }
+
+    void aPanelThatCannotBeBuiltStaysHiddenAndIsWrittenBack()
+    {
+        TestSupport::WarningGuard::expect(QStringLiteral("unsupport PanelType"), 1);
+        TestSupport::WarningGuard::expect(QStringLiteral("create panel fail"), 1);
+        CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
+        QVERIFY(page.createPanel(&page, quotePanel(7), false, false));
+        const PanelOpenCounts before = page.openCounts();
+
+        QVERIFY(!page.createPanel(&page, brokenPanel(7), true, false));
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(page.openCounts(), before);
+        QVERIFY(m_prompts.warnings.isEmpty());
+
+        // Kept out of sight, it still goes back into the page description.
+        const QList<CPanelEditor *> panels = panelsOf(page);
+        QCOMPARE(panels.size(), 2);
+        QVERIFY(panels.last()->isHidden());
+        const QJsonArray items = page.configure().value("items").toArray();
+        QCOMPARE(items.size(), 2);
+        QCOMPARE(items.at(1).toObject().value("content").toObject().value("PanelType"), QJsonValue("NoSuchKind"));
+        QCOMPARE(items.at(1).toObject().value("x"), QJsonValue(40));
+        QCOMPARE(items.at(1).toObject().value("y"), QJsonValue(30));
+    }
+
+    void freePanelsLiveInTheScrollArea()
+    {
+        CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
+        QWidget elsewhere;
+        CPanelEditor *panel = page.createPanel(&elsewhere, quotePanel(7, {{"keyguy", true}, {"keyguy_tpye", 2}}), false, false);
+        QVERIFY(panel);
+        QCOMPARE(panel->parentWidget(), contentsOf(page));
+        QVERIFY(panel->testAttribute(Qt::WA_DeleteOnClose));
+        QVERIFY(panel->keyGuy());
+        QCOMPARE(page.currentPanel(), panel);
+        QVERIFY(page.isModified());
+
+        CPanelEditor *embedded = page.createPanel(&elsewhere, quotePanel(8), false, true);
+        QVERIFY(embedded);
+        QCOMPARE(embedded->parentWidget(), &elsewhere);
+        QVERIFY(!embedded->keyGuy());
+        delete embedded;
+    }
+
+    void placement_data()
+    {
+        QTest::addColumn<QSize>("page");
+        QTest::addColumn<QList<QRect>>("existing");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPoint>("expected");
+
+        QTest::newRow("empty page") << QSize(800, 600) << QList<QRect>{} << QSize(300, 200) << QPoint(0, 0);
+        QTest::newRow("beside the first") << QSize(800, 600) << QList<QRect>{{0, 0, 300, 200}} << QSize(300, 200)
+                                          << QPoint(300, 0);
+        QTest::newRow("row full: below") << QSize(800, 600) << QList<QRect>{{0, 0, 300, 200}, {300, 0, 300, 200}}
+                                         << QSize(300, 200) << QPoint(0, 200);
+        QTest::newRow("narrow page: directly below")
+            << QSize(300, 400) << QList<QRect>{{0, 0, 300, 100}} << QSize(300, 200) << QPoint(0, 100);
+        QTest::newRow("row start of a lower panel") << QSize(800, 600) << QList<QRect>{{0, 0, 300, 200}, {400, 250, 300, 100}}
+                                                    << QSize(100, 100) << QPoint(0, 250);
+        QTest::newRow("left of a panel") << QSize(800, 600) << QList<QRect>{{150, 0, 300, 100}, {0, 50, 50, 50}}
+                                         << QSize(100, 100) << QPoint(50, 0);
+        // A panel moved beyond the page's right edge leaves its row start free.
+        QTest::newRow("wider than the page, at a row start")
+            << QSize(400, 600) << QList<QRect>{{0, 0, 400, 100}, {600, 200, 100, 50}} << QSize(500, 150) << QPoint(0, 200);
+        QTest::newRow("above a panel") << QSize(300, 600) << QList<QRect>{{0, 300, 300, 100}} << QSize(300, 250)
+                                       << QPoint(0, 50);
+    }
+
+    void placement()
+    {
+        QFETCH(QSize, page);
+        QFETCH(QList<QRect>, existing);
+        QFETCH(QSize, size);
+        QFETCH(QPoint, expected);
+
+        CLayoutEditWidget editPage(QByteArrayLiteral("screen"), nullptr);
+        editPage.resize(page);
+        for (const QRect &r : existing) {
+            CPanelEditor *panel = editPage.createPanel(&editPage, quotePanel(1), false, false);
+            QVERIFY(panel);
+            panel->setGeometry(r);
+        }
+        CPanelEditor *added = editPage.createPanel(&editPage, quotePanel(2), false, false);
+        QVERIFY(added);
+        added->setGeometry(QRect(QPoint(700, 500), size));
+        QVERIFY(editPage.autoPlacePanel(added));
+        QCOMPARE(added->pos(), expected);
+    }
+
+    void noPlaceLeftCascades()
+    {
+        CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
+        page.resize(400, 300);
+        CPanelEditor *big = page.createPanel(&page, sizedPanel(1, 0, 0, 400, 300), false, false);
+        QVERIFY(big);
+        QCOMPARE(big->geometry(), QRect(0, 0, 400, 300));
+
+        QList<QPoint> landed;
+        for (int i = 0; i < 8; ++i) {
+            CPanelEditor *panel = page.createPanel(&page, sizedPanel(2, 0, 0, 200, 150), true, false);
+            QVERIFY(panel);
+            landed << panel->pos();
+        }
+        const QList<QPoint> expected{{0, 0},    {20, 20},  {40, 40}, {60, 60},
+                                     {80, 80}, {100, 100}, {120, 0}, {140, 20}};
+        QCOMPARE(landed, expected);
+        QVERIFY(!page.autoPlacePanel(page.currentPanel()));
+    }
+
+    void contentGrowsWithThePanels()
+    {
+        CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
+        page.resize(600, 400);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QWidget *contents = contentsOf(page);
+
+        CPanelEditor *panel = page.createPanel(&page, sizedPanel(1, 700, 500, 300, 200), false, false);
+        QVERIFY(panel);
+        page.adjustContentSize();
+        QVERIFY(contents->width() >= 1010);
+        QVERIFY(contents->height() >= 710);
+
+        // Never smaller than what the scroll area shows.
+        panel->move(10, 10);
+        page.adjustContentSize();
+        const QScrollArea *area = scrollAreaOf(page);
+        QVERIFY(contents->width() >= area->width() - area->verticalScrollBar()->width());
+        QVERIFY(contents->height() >= area->height() - area->horizontalScrollBar()->height());
+        QVERIFY(contents->width() < 1010);
+
+        // A self-adapting page has no scroll area in view: nothing changes.
+        const QSize before = contents->size();
+        QVERIFY(page.createPanel(&page, quotePanel(3), false, true));
+        QVERIFY(!area->isVisible());
+        panel->move(2000, 2000);
+        page.adjustContentSize();
+        QCOMPARE(contents->size(), before);
+    }
+};
+
+HOST_TEST_MAIN(TestPagePanels)
+#include "tst_pagepanels.moc"
