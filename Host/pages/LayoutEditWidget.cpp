@@ -3,6 +3,7 @@
 #include "core/AbstractViewContainer.h"
 #include "core/FileAccess.h"
 #include "pages/LayoutEditView.h"
+#include "panels/PanelEditor.h"
 
 #include <Quillon/Quillon.h>
 
@@ -107,4 +108,18 @@ void CLayoutEditWidget::sendUnlockTrade()
 {
     const QJsonObject message{{QStringLiteral("cmd"), QStringLiteral("UnlockTrade")}};
     m_endPoint.sendMessage(m_screenGroup, QByteArrayLiteral("Trade"), QJsonDocument(message).toJson(QJsonDocument::Compact));
+}
+
+void CLayoutEditWidget::lockTrade()
+{
+    const QList<CPanelEditor *> panels = findChildren<CPanelEditor *>();
+    for (CPanelEditor *panel : panels)
+        panel->lockTrade();
+}
+
+void CLayoutEditWidget::unlockTrade()
+{
+    const QList<CPanelEditor *> panels = findChildren<CPanelEditor *>();
+    for (CPanelEditor *panel : panels)
+        panel->unlockTrade();
 }

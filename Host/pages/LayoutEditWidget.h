@@ -33,6 +33,9 @@ public:
     void adjustContentSize() override;
     void releaseViewType(int viewtype) override;
     void sendUnlockTrade() override;
+    // Locks or unlocks the trade content of every panel of the page.
+    void lockTrade();
+    void unlockTrade();
 
     void setConfigure(const QJsonObject &description);
     QJsonObject configure() const;
