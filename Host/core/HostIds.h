@@ -8,9 +8,11 @@ enum : int {
     LayoutDialog = 0, // param1 names the layout dialog to open
     StockGroupList = 1,
     Chart = 2,
+    WebView = 4,      // a new embedded web view configured by the message itself
     F10 = 6,
     MarketBoard = 16,
     Transient = 37, // never kept in a screen scheme
+    TradePage = 53,   // the trade page of a stock, bought or sold
 };
 } // namespace ViewCommandType
 
@@ -23,6 +25,11 @@ enum : int {
 namespace LayoutDialogType {
 enum : int {
     Formula = 900, // the framework's own formula dialog
+    StockAlertSwitch = 939, // not a dialog: asks to start the condition alerts
+    SingleAttribute = 940,  // opened with one panel attribute, not modal
+    BlockManager = 941,     // custom stock groups ("自定义板块管理器")
+    StockAlert = 942,       // the stocks the condition alerts picked
+    RecentStocks = 943,     // run at its own size
     AddPriceNotice = 945, // the framework's form that adds a price notice
 };
 } // namespace LayoutDialogType
@@ -43,3 +50,11 @@ enum : int {
     ViewType = 4,    // "whichType" names a stock list
 };
 } // namespace KeyGuyContentType
+
+// The "type" of a watch-list failure report ("ZXGData").
+namespace WatchListError {
+enum : int {
+    AddFailed = 49,
+    DeleteFailed = 50,
+};
+} // namespace WatchListError

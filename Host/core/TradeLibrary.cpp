@@ -25,6 +25,7 @@ bool CTradeLibrary::load(const QString &filePath)
     m_mainWnd = reinterpret_cast<WtMainWndFunc>(m_library.resolve("WT_FUNC_MAINWND"));
     m_module = reinterpret_cast<WtModuleFunc>(m_library.resolve("WT_FUNC_MODULE"));
     m_isLogin = reinterpret_cast<WtIsLoginFunc>(m_library.resolve("WT_FUNC_ISLOGIN"));
+    m_connectionInfo = reinterpret_cast<const char *(*)()>(m_library.resolve("WT_FUNC_CONNECTION_INFO"));
     return true;
 }
 
@@ -46,6 +47,7 @@ void CTradeLibrary::nullEntries()
     m_mainWnd = nullptr;
     m_module = nullptr;
     m_isLogin = nullptr;
+    m_connectionInfo = nullptr;
 }
 
 bool CTradeLibrary::isLoaded() const
@@ -82,4 +84,11 @@ QWidget *CTradeLibrary::mainWnd(QByteArray frameId)
 QWidget *CTradeLibrary::module(QJsonObject config)
 {
     return m_module ? m_module(config) : nullptr;
+}
+
+QByteArray CTradeLibrary::connectionInfo()
+{
+    // The text stays the library's; copy it at once.
+    const char *text = m_connectionInfo ? m_connectionInfo() : nullptr;
+    return text ? QByteArray(text) : QByteArray();
 }

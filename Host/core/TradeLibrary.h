@@ -29,6 +29,8 @@ public:
     QWidget *open(QByteArray frameId, bool flag);
     QWidget *mainWnd(QByteArray frameId);
     QWidget *module(QJsonObject config);
+    // The library's JSON list of its services and their states; empty without the entry point.
+    QByteArray connectionInfo();
 
 private:
     void nullEntries();
@@ -40,4 +42,5 @@ private:
     WtMainWndFunc m_mainWnd = nullptr;
     WtModuleFunc m_module = nullptr;
     WtIsLoginFunc m_isLogin = nullptr;
+    const char *(*m_connectionInfo)() = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "core/FileAccess.h"
 #include "core/HostContext.h"
 #include "core/HostIds.h"
+#include "core/HttpRequest.h"
 #include "core/IHostPrompts.h"
 #include "core/JsonConvert.h"
 #include "core/SchemeStore.h"
@@ -10,15 +11,18 @@
 #include "core/WindowHelper.h"
 #include "frame/MainFrameClient.h"
 #include "frame/NavigationBar.h"
+#include "frame/ScrollingWidget.h"
 #include "frame/UploadLogDlg.h"
 #include "pages/LayoutEditView.h"
 #include "pages/LayoutEditWidget.h"
+#include "panels/PanelCaptionBar.h"
 #include "panels/PanelEditor.h"
 #include "ToolBox/PriceNoticeWidget.h"
 #include "ToolBox/TimeClockMonitor.h"
 #include "ToolBox/ToolBoxLayoutDlg.h"
 #include "views/LayoutView.h"
 #include "views/ViewContainer.h"
+#include "web/WebEngineDialog.h"
 #include "web/WebEngineWidget.h"
 #include "web/WebHelpers.h"
 #include "widgets/CaptionBar.h"
@@ -39,14 +43,18 @@
 #include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QReadLocker>
 #include <QScreen>
 #include <QSpacerItem>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
+#include <QUrlQuery>
 #include <QUuid>
 #include <QVBoxLayout>
+
+#include <OlmTrade/TradeWidget.h>
 #include <Skin.h>
 
 CMainFrame::CMainFrame(Quillon::CQuillonConnection &connection, QScreen *screen)
@@ -193,6 +201,8 @@ CMainFrame::~CMainFrame()
     m_viewContainer = nullptr;
     delete m_toolBoxPalette;
     m_toolBoxPalette = nullptr;
+    delete m_serviceToast;
+    m_serviceToast = nullptr;
     delete m_newsButton;
     m_newsButton = nullptr;
     delete m_alertButton;
@@ -463,9 +473,27 @@ void CMainFrame::setToolBoxDialogGroup(const QString &id, const QList<QDialog *>
 {
     if (dialogs.isEmpty())
         return;
-    for (QDialog *dialog : dialogs)
+    QList<QPointer<QDialog>> guarded;
+    for (QDialog *dialog : dialogs) {
         connect(dialog, &QDialog::finished, this, &CMainFrame::onToolBoxDialogFinished, Qt::UniqueConnection);
-    m_toolBoxDialogGroups.insert(id, dialogs);
+        guarded.append(dialog);
+    }
+    m_toolBoxDialogGroups.insert(id, guarded);
+}
+
+QMap<QString, QList<QDialog *>> CMainFrame::toolBoxDialogGroups() const
+{
+    QMap<QString, QList<QDialog *>> groups;
+    for (auto it = m_toolBoxDialogGroups.constBegin(); it != m_toolBoxDialogGroups.constEnd(); ++it) {
+        QList<QDialog *> alive;
+        for (const QPointer<QDialog> &dialog : it.value()) {
+            if (dialog)
+                alive.append(dialog.data());
+        }
+        if (!alive.isEmpty())
+            groups.insert(it.key(), alive);
+    }
+    return groups;
 }
 
 void CMainFrame::onToolBoxDialogFinished()
@@ -473,12 +501,16 @@ void CMainFrame::onToolBoxDialogFinished()
     auto *dialog = qobject_cast<QDialog *>(sender());
     if (!dialog)
         return;
-    for (auto it = m_toolBoxDialogGroups.begin(); it != m_toolBoxDialogGroups.end(); ++it) {
-        it.value().removeOne(dialog);
-        if (it.value().isEmpty()) {
-            m_toolBoxDialogGroups.erase(it);
-            return;
+    for (auto it = m_toolBoxDialogGroups.begin(); it != m_toolBoxDialogGroups.end();) {
+        QList<QPointer<QDialog>> &dialogs = it.value();
+        for (int i = dialogs.size() - 1; i >= 0; --i) {
+            if (!dialogs.at(i) || dialogs.at(i).data() == dialog)
+                dialogs.removeAt(i);
         }
+        if (dialogs.isEmpty())
+            it = m_toolBoxDialogGroups.erase(it);
+        else
+            ++it;
     }
 }
 
@@ -1201,56 +1233,253 @@ void CMainFrame::reportFailedSaves()
 // connection and the reports of the quote, trade and push services.
 void CMainFrame::initConnectionTable()
 {
-    warnNotBuilt(Q_FUNC_INFO);
+    const QJsonArray services =
+        QJsonDocument::fromJson(CHostContext::instance().tradeLibrary().connectionInfo()).array();
+    QWriteLocker lock(&m_connectionLock);
+    for (const QJsonValue &value : services) {
+        const QJsonObject service = value.toObject();
+        const int type = service.value(QStringLiteral("connection_type")).toInt(0);
+        ConnectionInfo &info = m_connections[type];
+        info.type = type;
+        info.status = service.value(QStringLiteral("connection_status")).toInt(0);
+        info.tradeType = service.value(QStringLiteral("trade_type")).toInt(0);
+        info.loggedIn = service.value(QStringLiteral("login_status")).toBool(false);
+        info.serverAddress = service.value(QStringLiteral("server_ip")).toString().toUtf8();
+        info.port = service.value(QStringLiteral("port")).toInt(0);
+        info.description = service.value(QStringLiteral("desc")).toString().toUtf8();
+    }
+}
+
+ConnectionTable CMainFrame::connectionTable() const
+{
+    QReadLocker lock(&m_connectionLock);
+    return m_connections;
+}
+
+ConnectionInfo CMainFrame::connectionInfo(int connectionType) const
+{
+    QReadLocker lock(&m_connectionLock);
+    return m_connections.value(connectionType);
+}
+
+void CMainFrame::refreshServiceStates()
+{
+    const Quillon::QuoteServerInfo server = m_connection.GetConnectionInfo();
+    {
+        QWriteLocker lock(&m_connectionLock);
+        ConnectionInfo &quote = m_connections[ConnectionType::Quote];
+        quote.type = ConnectionType::Quote;
+        quote.status = m_connection.IsConnected() ? ConnectionStatus::Connected : ConnectionStatus::Disconnected;
+        quote.serverAddress = server.quoteAddress.toUtf8();
+        quote.port = server.quotePort;
+    }
+    if (!m_serviceToast) {
+        m_serviceToast = new CScrollingWidget(nullptr);
+        m_serviceToast->setStay(true);
+    }
+    QReadLocker lock(&m_connectionLock);
+    m_serviceToast->setServiceStates(m_connections);
+}
+
+void CMainFrame::showServiceToast()
+{
+    if (m_serviceToast->isVisible())
+        m_serviceToast->raise();
+    else
+        m_serviceToast->popup();
+}
+
+void CMainFrame::updateConnectionButton(const QString &image)
+{
+    if (!m_connectionButton)
+        return;
+    m_connectionButton->setImages(image, QString(), QString(), QString());
+    ConnectionInfo trade;
+    ConnectionInfo push;
+    {
+        QReadLocker lock(&m_connectionLock);
+        trade = m_connections.value(ConnectionType::Trade);
+        push = m_connections.value(ConnectionType::TradePush);
+    }
+    auto word = [](bool connected) { return connected ? tr("已连接") : tr("未连接"); };
+    const Quillon::QuoteServerInfo server = m_connection.GetConnectionInfo();
+    // Names and addresses come from outside; the tooltip is rich text.
+    m_connectionButton->setToolTip(
+        tr("<h4>%1</h4><table><tr><td>行情主站：</td><td>%2:%3</td><td>%4</td></tr><tr><td>交易服务：</td><td>%5:%6</td><td>%7</td></tr><tr><td>交易推送服务：</td><td>%8:%9</td><td>%10</td></tr></table>")
+            .arg(server.serverName.toHtmlEscaped(), server.quoteAddress.toHtmlEscaped(),
+                 QString::number(server.quotePort), word(m_connection.IsConnected()),
+                 QString::fromUtf8(trade.serverAddress).toHtmlEscaped(), QString::number(trade.port),
+                 word(trade.status == ConnectionStatus::Connected),
+                 QString::fromUtf8(push.serverAddress).toHtmlEscaped(), QString::number(push.port),
+                 word(push.status == ConnectionStatus::Connected)));
+    m_connectionButton->update();
 }
 
 void CMainFrame::showConnected()
 {
-    if (m_connectionButton)
-        m_connectionButton->setToolTip(QString());
+    refreshServiceStates();
+    updateConnectionButton(QStringLiteral("Connect"));
 }
 
-void CMainFrame::showDisconnected(QString message)
+void CMainFrame::showDisconnected(QString)
 {
-    if (m_connectionButton)
-        m_connectionButton->setToolTip(message);
+    refreshServiceStates();
+    if (m_popServiceToast) {
+        showServiceToast();
+        m_popServiceToast = false;
+    }
+    updateConnectionButton(QStringLiteral("connect_error"));
+}
+
+void CMainFrame::setServiceState(int connectionType, int connectionStatus, int tradeType)
+{
+    m_popServiceToast = false;
+    {
+        QWriteLocker lock(&m_connectionLock);
+        ConnectionInfo &info = m_connections[connectionType];
+        info.type = connectionType;
+        if (connectionStatus == ConnectionStatus::Disconnected && connectionStatus != info.status)
+            m_popServiceToast = true;
+        info.status = connectionStatus;
+        info.tradeType = tradeType;
+    }
+    if (connectionStatus == ConnectionStatus::Disconnected)
+        showDisconnected(QString());
+    else
+        showConnected();
+}
+
+void CMainFrame::setServiceLogin(QString object, int connectionType, int loginStatus)
+{
+    // Only a successful login or logout counts.
+    if (loginStatus != 0)
+        return;
+    QWriteLocker lock(&m_connectionLock);
+    if (object == QLatin1String("Login"))
+        m_connections[connectionType].loggedIn = true;
+    else if (object == QLatin1String("Logout"))
+        m_connections[connectionType].loggedIn = false;
 }
 
 void CMainFrame::onStatusButtonClicked()
 {
-    warnNotBuilt(Q_FUNC_INFO);
+    if (!m_connection.IsConnected() && !m_connection.Connect(QString(), 2))
+        CMessageBox::showMessage(this, CMessageBox::Warning, m_connection.errorMsg(), QMessageBox::Ok);
+    if (!m_serviceToast) {
+        m_serviceToast = new CScrollingWidget(nullptr);
+        m_serviceToast->setStay(true);
+    }
+    {
+        QReadLocker lock(&m_connectionLock);
+        m_serviceToast->setServiceStates(m_connections);
+    }
+    showServiceToast();
 }
 
 void CMainFrame::onConnectionComplete(bool)
 {
-    warnNotBuilt(Q_FUNC_INFO);
+    // The connected and disconnected signals carry what the window shows.
 }
 
-void CMainFrame::onQuoteTypeChanged(int)
+void CMainFrame::onQuoteTypeChanged(int type)
 {
-    warnNotBuilt(Q_FUNC_INFO);
+    static int previousType = 0;
+    if (previousType == 2 && type == 1)
+        showPopMessage(this, tr("Level 2极速行情已断开\n已为你切换普通行情"), QStringLiteral("HqDisconnect"));
+    else if (previousType == 1 && type == 2)
+        showPopMessage(this, tr("Level 2极速行情已连接"), QStringLiteral("HqConnect"));
+    previousType = type;
 }
 
 void CMainFrame::onPushServerStateUpdate()
 {
-    warnNotBuilt(Q_FUNC_INFO);
+    if (!m_connectionButton)
+        return;
+    const bool connected = m_connection.IsConnected();
+    m_connectionButton->setImages(connected ? QStringLiteral("Connect") : QStringLiteral("disconnect"), QString(),
+                                  QString(), QString());
+    QString pushWord;
+    if (CHostContext::instance().systemConfig().isOpenPush())
+        pushWord = m_connection.IsPushConnected() ? tr("已连接") : tr("未连接");
+    else
+        pushWord = tr("未开启");
+    const Quillon::QuoteServerInfo server = m_connection.GetConnectionInfo();
+    m_connectionButton->setToolTip(
+        tr("<h4>%1</h4><table><tr><td>行情主站：</td><td>%2:%3</td><td>%4</td></tr><tr><td>推送服务：</td><td>%5:%6</td><td>%7</td></tr></table>")
+            .arg(server.serverName.toHtmlEscaped(), server.quoteAddress.toHtmlEscaped(),
+                 QString::number(server.quotePort), connected ? tr("已连接") : tr("未连接"),
+                 server.pushAddress.toHtmlEscaped(), QString::number(server.pushPort), pushWord));
+    m_connectionButton->update();
 }
 
 // Tools a main window opens from its own buttons, and the notices the notice
 // store announces.
 void CMainFrame::openNewsCenter()
 {
-    warnNotBuilt(Q_FUNC_INFO);
+    m_newsButton->setEnabled(false);
+    QPointer<CImageButton> button = m_newsButton;
+    QTimer::singleShot(500, m_newsButton, [button] {
+        if (button)
+            button->setEnabled(true);
+    });
+    Quillon::CSystemConfig &config = CHostContext::instance().systemConfig();
+    const Quillon::WebFuncInfo info = config.getWebFunction(QStringLiteral("个股公告_全部"));
+    if (info.url.empty())
+        return;
+    QUrl url;
+    Quillon::ParseWebUrl(info, url);
+    openWebDialog(nullptr, m_viewContainer, url, tr("%1消息中心").arg(config.getAppName()), 992, 693, true);
 }
 
 void CMainFrame::onStockAlertClicked()
 {
-    warnNotBuilt(Q_FUNC_INFO);
+    if (Quillon::GetYjState() != 1
+        && CMessageBox::showMessage(this, CMessageBox::Warning, tr("条件预警没有启动，您是否启动？"),
+                                    QMessageBox::Yes | QMessageBox::No)
+               != QMessageBox::Yes)
+        return;
+    Quillon::SetYjState(1);
+    if (QWidget *dialog = m_viewContainer->openLayoutDialog(LayoutDialogType::StockAlert, PanelAttributes()))
+        dialog->show();
 }
 
-void CMainFrame::onNewInfoNotify(InfoProviderNotifyType)
+void CMainFrame::onNewInfoNotify(InfoProviderNotifyType type)
 {
-    warnNotBuilt(Q_FUNC_INFO);
+    if (type != InfoNotifyPopup)
+        return;
+    CInfoProvider &store = CHostContext::instance().infoProvider();
+    if (!store.hasUnopenedPopup())
+        return;
+    const QString id = store.latestUnopenedPopup();
+    store.setPopupOpened(id.toStdString());
+    // The notice store's thread waits for this slot: fetch and show once it has returned.
+    QTimer::singleShot(0, this, [this, id] { showNoticePopup(id); });
+}
+
+void CMainFrame::showNoticePopup(const QString &id)
+{
+    QUrl url(CHostContext::instance().systemConfig().getPopupWebUrl());
+    QUrlQuery query(url);
+    query.addQueryItem(QStringLiteral("id"), id);
+    url.setQuery(query);
+
+    QPointer<CMainFrame> self(this);
+    QByteArray body;
+    const bool fetched = httpRequest(url, body, 5, {}, QByteArrayLiteral("GET"), QByteArray());
+    // The request waited in a nested event loop: the window may be gone.
+    if (!self || !fetched)
+        return;
+    const QJsonDocument reply = QJsonDocument::fromJson(body);
+    if (!reply.isObject())
+        return;
+    const QUrl content(reply.object().value(QStringLiteral("content")).toString());
+    const QString scheme = content.scheme().toLower();
+    if (!content.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        // Only the scheme: the address may carry a user's parameters.
+        qWarning().noquote() << "popup notice: content refused, scheme" << content.scheme().left(32);
+        return;
+    }
+    openWebDialog(this, m_viewContainer, content, QString(), 800, 600, true);
 }
 
 void CMainFrame::showToolBoxPalette()
@@ -1311,15 +1540,306 @@ void CMainFrame::OnChangeStyle(QString)
 
 // What the maker's modules and the program's own windows send a main window on
 // the bus, and the primary window's "OpenDialog" service.
-void CMainFrame::onModuleMessage(const QByteArray &, const QByteArray &, const QByteArray &)
+void CMainFrame::onModuleMessage(const QByteArray &topic, const QByteArray &payload, const QByteArray &)
 {
-    warnNotBuilt(Q_FUNC_INFO);
+    const QJsonDocument document = QJsonDocument::fromJson(payload);
+    if (!document.isObject())
+        return;
+    const QJsonObject message = document.object();
+    if (topic == "SwitchView" || topic == "GoToView")
+        switchViewMessage(topic, message);
+    else if (topic == "OpenDialog")
+        openDialogMessage(message);
+    else if (topic == "PanelChanged")
+        CHostContext::instance().schemes().saveCurrentScheme();
+    else
+        runModuleCommand(message);
 }
 
-QByteArray CMainFrame::onOpenDialogService(const QByteArray &, const QByteArray &)
+void CMainFrame::switchViewMessage(const QByteArray &topic, const QJsonObject &message)
 {
+    const PanelAttributes attributes = jsonToPanelAttributes(message.value(QStringLiteral("attrs")).toArray());
+    Quillon::ViewCommand command;
+    jsonToViewCommand(message, command);
+    switch (command.type) {
+    case ViewCommandType::WebView:
+        m_viewContainer->openWebView(message, true);
+        return;
+    case ViewCommandType::F10:
+        m_viewContainer->openF10View(true);
+        return;
+    case ViewCommandType::TradePage: {
+        m_tradePageStock = QJsonObject{{QStringLiteral("code"), message.value(QStringLiteral("code")).toString()},
+                                       {QStringLiteral("setcode"), message.value(QStringLiteral("setcode")).toInt()}};
+        // The page reads the direction from these words.
+        const QString title = message.value(QStringLiteral("bs")).toInt() != 0 ? QStringLiteral("证券交易卖出")
+                                                                              : QStringLiteral("证券交易买入");
+        executeCommand(QStringLiteral("custom:证券交易,1-0"), title);
+        return;
+    }
+    default:
+        break;
+    }
+    QWidget *view = topic == "SwitchView" ? m_viewContainer->openView(command) : m_viewContainer->findView(command);
+    if (view)
+        m_viewContainer->setViewPanelAttributes(view, attributes);
+}
+
+void CMainFrame::openDialogMessage(const QJsonObject &message)
+{
+    const int number = message.value(QStringLiteral("dialog")).toInt(0);
+    const QString web = message.value(QStringLiteral("web")).toString();
+    if (number == LayoutDialogType::StockAlertSwitch) {
+        onStockAlertClicked();
+        return;
+    }
+    if (web.isEmpty()) {
+        if (number == LayoutDialogType::SingleAttribute) {
+            PanelAttributes attribute;
+            attribute.insert(Quillon::PanelAttibute(message.value(QStringLiteral("key")).toInt()),
+                             message.value(QStringLiteral("value")));
+            if (QWidget *dialog = m_viewContainer->openLayoutDialog(number, attribute))
+                dialog->show();
+            return;
+        }
+        const PanelAttributes attributes = jsonToPanelAttributes(message.value(QStringLiteral("attrs")).toArray());
+        auto *dialog = qobject_cast<QDialog *>(m_viewContainer->openLayoutDialog(number, attributes));
+        if (!dialog)
+            return;
+        if (number != LayoutDialogType::BlockManager && number != LayoutDialogType::RecentStocks)
+            dialog->resize(800, 540);
+        dialog->exec();
+        return;
+    }
+
+    const Quillon::WebFuncInfo info = CHostContext::instance().systemConfig().getWebFunction(web);
+    if (info.url.empty()) {
+        // As a path it would be the program folder itself, in a dialog with the script bridge.
+        qWarning().noquote() << "OpenDialog: no web function" << web.left(64);
+        return;
+    }
+    bool shown = false;
+    const QList<CWebEngineDialog *> dialogs = findChildren<CWebEngineDialog *>();
+    for (CWebEngineDialog *dialog : dialogs) {
+        if (dialog->webView() && dialog->webView()->title() == web) {
+            dialog->show();
+            shown = true;
+        }
+    }
+    if (shown)
+        return;
+    const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QString::fromStdString(info.url);
+    openWebDialog(this, m_viewContainer, QUrl::fromLocalFile(path), QString(), 800, 600, true);
+}
+
+void CMainFrame::runModuleCommand(const QJsonObject &message)
+{
+    CHostContext &context = CHostContext::instance();
+    const QString cmd = message.value(QStringLiteral("cmd")).toString();
+    auto is = [&cmd](const char *name) { return cmd.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    // The trade widget as the module shows it, without the lock test of showTradeWindow.
+    auto showTradeWidget = [this] {
+        QWidget *custom = m_viewContainer->customView();
+        if (m_tradeWindow && !(custom && m_client->centralWidget->currentWidget() == custom))
+            m_tradeWindow->show();
+    };
+
+    if (is("ExitMain")) {
+        context.quitApplication(message.value(QStringLiteral("reason")).toString(),
+                                message.value(QStringLiteral("restart")).toBool(false));
+    } else if (is("AlreadyRun")) {
+        if (!m_tradeWindow)
+            m_tradeWindow = context.tradeLibrary().mainWnd(m_frameId);
+        if (m_tradeWindow)
+            m_tradeWindow->setFont(QuillonSkin::CSkin::Instance().GetFont(QStringLiteral("stock"), this));
+    } else if (is("Restart")) {
+        closeTradeWindow();
+        toggleTradeWindow();
+    } else if (is("MainClose")) {
+        closeTradeWindow();
+    } else if (is("LoginClose")) {
+        // Nothing to do.
+    } else if (is("MainUnLocked")) {
+        showTradeWidget();
+        if (context.tradeLockedFlag())
+            setTradeLock(false);
+    } else if (is("MainLocked")) {
+        if (!context.tradeLockedFlag()) {
+            setTradeLock(true);
+            hideTradeWindow();
+        }
+    } else if (is("MainMax")) {
+        showTradeWidget();
+    } else if (is("MainMin")) {
+        hideTradeWindow();
+    } else if (is("NowStock")) {
+        Quillon::ViewCommand command;
+        jsonToViewCommand(QJsonObject{{QStringLiteral("type"), ViewCommandType::Chart}}, command);
+        if (QWidget *view = m_viewContainer->openView(command)) {
+            if (auto *layoutView = qobject_cast<CLayoutView *>(view))
+                layoutView->setPanelAttribute(Quillon::PanelAttrStock, message);
+            context.schemes().saveCurrentScheme();
+        }
+    } else if (is("OpenTrade")) {
+        if (!m_tradeWindow)
+            toggleTradeWindow();
+    } else if (is("MainDock")) {
+        if (message.value(QStringLiteral("type")).toString() == QLatin1String("in") && m_tradeWindow)
+            m_tradeWindow->show();
+    } else if (is("ToolBoxDlg")) {
+        showToolBoxDialog(message.value(QStringLiteral("DialogID")).toInt());
+    } else if (is("ToolBoxDlgConfig")) {
+        const QString id = QUuid(message.value(QStringLiteral("unique_id")).toString()).toString();
+        if (!toolBoxDialogGroups().contains(id))
+            openToolBoxDialogConfig(message);
+        else
+            feedToolBoxDialogs(id, message.value(QStringLiteral("stock")).toObject(),
+                               message.value(QStringLiteral("param")).toObject());
+    } else if (is("ZXGData")) {
+        const int type = message.value(QStringLiteral("type")).toInt();
+        const QString error = message.value(QStringLiteral("error_info")).toString();
+        QString text;
+        if (type == WatchListError::AddFailed)
+            text = tr("自选股添加失败：") + error;
+        else if (type == WatchListError::DeleteFailed)
+            text = tr("自选股删除失败：") + error;
+        CMessageBox::showMessageWithTitle(this, CMessageBox::Warning, text, tr("自选股信息"), QMessageBox::Ok);
+    } else if (is("OrderProcessInfo")) {
+        qDebug().noquote() << message.value(QStringLiteral("error_info")).toString();
+    } else if (is("ConnectStatus")) {
+        setServiceState(message.value(QStringLiteral("connection_type")).toInt(0),
+                        message.value(QStringLiteral("connection_status")).toInt(0),
+                        message.value(QStringLiteral("trade_type")).toInt(0));
+    } else if (is("LoginStatus")) {
+        setServiceLogin(message.value(QStringLiteral("object")).toString(),
+                        message.value(QStringLiteral("connection_type")).toInt(0),
+                        message.value(QStringLiteral("login_status")).toInt(0));
+    }
+    // "PopUpClock", "PriceNoticed" and every other command: nothing.
+}
+
+void CMainFrame::setTradeLock(bool locked)
+{
+    CHostContext &context = CHostContext::instance();
+    context.setTradeLockedFlag(locked);
+    const QList<IMainWindow *> windows = context.mainWindows();
+    for (IMainWindow *window : windows) {
+        if (auto *frame = dynamic_cast<CMainFrame *>(window))
+            frame->setTradePagesLocked(locked);
+    }
+}
+
+void CMainFrame::setTradePagesLocked(bool locked)
+{
+    QList<CLayoutEditWidget *> pages;
+    const QList<QWidget *> editWidgets = m_viewContainer->editWidgets();
+    for (QWidget *widget : editWidgets) {
+        if (auto *page = qobject_cast<CLayoutEditWidget *>(widget))
+            pages.append(page);
+    }
+    const QList<QWidget *> dialogs = m_viewContainer->toolBoxDialogs();
+    for (QWidget *dialog : dialogs)
+        pages += dialog->findChildren<CLayoutEditWidget *>();
+    if (CLayoutEditView *view = m_viewContainer->customView())
+        locked ? view->lockTrade() : view->unlockTrade();
+    for (CLayoutEditWidget *page : qAsConst(pages))
+        locked ? page->lockTrade() : page->unlockTrade();
+}
+
+// Floating toolbox dialogs that modules open in groups and feed with a stock.
+QWidget *CMainFrame::showToolBoxDialog(int dialogNumber)
+{
+    Q_UNUSED(dialogNumber)
+    // The palette holds the numbered definitions.
     warnNotBuilt(Q_FUNC_INFO);
-    return QByteArray();
+    return nullptr;
+}
+
+void CMainFrame::openToolBoxDialogConfig(QJsonObject config)
+{
+    static const QString alphabet =
+        QStringLiteral("1234567890ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz/");
+    QString used;
+    const QMap<QWidget *, QString> groups = CHostContext::instance().toolBoxDialogGroups();
+    for (const QString &group : groups)
+        used += group;
+    // Letter by letter: a group text must not act as a pattern.
+    QString free;
+    for (const QChar letter : alphabet) {
+        if (!used.contains(letter))
+            free += letter;
+    }
+    if (free.isEmpty())
+        return;
+
+    const QString id = QUuid(config.value(QStringLiteral("unique_id")).toString()).toString();
+    const QString group = free.left(1);
+    QList<QDialog *> opened;
+    const QJsonArray definitions = config.value(QStringLiteral("dialogs")).toArray();
+    for (const QJsonValue &definition : definitions) {
+        if (QDialog *dialog = openToolBoxDefinition(definition.toObject(), group))
+            opened.append(dialog);
+    }
+    setToolBoxDialogGroup(id, opened);
+}
+
+QDialog *CMainFrame::openToolBoxDefinition(QJsonObject definition, const QString &group)
+{
+    // The palette places the dialogs beside each other once it exists.
+    if (definition.isEmpty())
+        return nullptr;
+    if (!group.isEmpty())
+        definition.insert(QStringLiteral("group"), group);
+    QDialog *dialog = m_viewContainer->openToolBoxDialog(definition);
+    if (dialog)
+        dialog->show();
+    return dialog;
+}
+
+void CMainFrame::feedToolBoxDialogs(const QString &id, const QJsonObject &stock, const QJsonObject &param)
+{
+    Quillon::tagCodeWithName code = CHostContext::instance().emptyStock();
+    jsonToStock(stock, code);
+    const QList<QPointer<QDialog>> dialogs = m_toolBoxDialogGroups.value(id);
+    for (const QPointer<QDialog> &dialog : dialogs) {
+        if (!dialog)
+            continue;
+        const QList<Quillon::CQuillonWidget *> panels = dialog->findChildren<Quillon::CQuillonWidget *>();
+        for (Quillon::CQuillonWidget *panel : panels) {
+            panel->setPanelAttribute(Quillon::PanelAttrStock, stock);
+            const QList<CPanelCaptionBar *> bars = panel->findChildren<CPanelCaptionBar *>();
+            for (CPanelCaptionBar *bar : bars)
+                bar->setStock(code);
+        }
+        const QList<CPanelCaptionBar *> bars = dialog->findChildren<CPanelCaptionBar *>();
+        for (CPanelCaptionBar *bar : bars)
+            bar->setStock(code);
+        const QList<OlmTrade::CTradeWidget *> trades = dialog->findChildren<OlmTrade::CTradeWidget *>();
+        for (OlmTrade::CTradeWidget *trade : trades) {
+            trade->setParam(param);
+            trade->setStock(stock);
+        }
+    }
+}
+
+QByteArray CMainFrame::onOpenDialogService(const QByteArray &topic, const QByteArray &payload)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(payload);
+    if (!document.isObject() || topic != "OpenDialog")
+        return QByteArray();
+    IMainWindow *primary = CHostContext::instance().primaryWindow();
+    CAbstractViewContainer *container = primary ? primary->viewHost() : nullptr;
+    if (!container)
+        return QByteArray();
+    const QJsonObject request = document.object();
+    QWidget *widget = container->openLayoutDialog(request.value(QStringLiteral("dialog")).toInt(0),
+                                                  jsonToPanelAttributes(request.value(QStringLiteral("attrs")).toArray()));
+    if (!widget)
+        return QByteArray();
+    const quint64 address = quint64(reinterpret_cast<quintptr>(widget));
+    const QJsonObject reply{{QStringLiteral("dlg_ptr"), qint32(quint32(address & 0xffffffffu))},
+                            {QStringLiteral("dlg_ptr_high"), qint32(quint32(address >> 32))}};
+    return QJsonDocument(reply).toJson(QJsonDocument::Indented);
 }
 
 void CMainFrame::showUploadLogDialog()

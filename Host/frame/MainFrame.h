@@ -8,6 +8,7 @@
 
 #include "core/IMainWindow.h"
 #include "core/InfoProvider.h"
+#include "frame/ConnectionInfo.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -18,12 +19,14 @@
 #include <QPair>
 #include <QPoint>
 #include <QPointer>
+#include <QReadWriteLock>
 #include <QString>
 
 class CImageButton;
 class CImageButtonEX;
 class CLayoutView;
 class CMainFrameClient;
+class CScrollingWidget;
 class CViewContainer;
 class QDialog;
 class QScreen;
@@ -103,9 +106,19 @@ public:
     bool saveToolBoxLayoutDlg(QString *error = nullptr);
 
     // Toolbox dialogs opened together for one configuration identifier (replacing an
-    // earlier list); each leaves its group when it finishes, an emptied group goes.
+    // earlier list); each leaves its group when it finishes, an emptied group goes, and
+    // dialogs deleted without finishing drop out.
     void setToolBoxDialogGroup(const QString &id, const QList<QDialog *> &dialogs);
-    QMap<QString, QList<QDialog *>> toolBoxDialogGroups() const { return m_toolBoxDialogGroups; }
+    QMap<QString, QList<QDialog *>> toolBoxDialogGroups() const;
+    // A toolbox dialog of the palette, by number.
+    QWidget *showToolBoxDialog(int dialogNumber);
+    // Opens the "dialogs" of a toolbox configuration in one free link group and records
+    // them under its "unique_id"; nothing when every link group is in use.
+    void openToolBoxDialogConfig(QJsonObject config);
+
+    // Locks or unlocks the trade panels of every custom page of this window.
+    void setTradePagesLocked(bool locked);
+    QJsonObject tradePageStock() const { return m_tradePageStock; }
 
     // Navigation.
     void buildNavigationBar();
@@ -118,6 +131,13 @@ public:
 
     // Connection indicators.
     void initConnectionTable();
+    void setServiceState(int connectionType, int connectionStatus, int tradeType);
+    void setServiceLogin(QString object, int connectionType, int loginStatus);
+    ConnectionTable connectionTable() const;
+    // A default record for a type the table lacks.
+    ConnectionInfo connectionInfo(int connectionType) const;
+    CImageButton *connectionButton() const { return m_connectionButton; }
+    CScrollingWidget *serviceToast() const { return m_serviceToast; }
 
     // Dialogs of the help menu.
     void showAboutDialog();
@@ -178,6 +198,17 @@ private:
     void initStatusBar();
     void placeOnScreen(QScreen *screen);
     QByteArray onOpenDialogService(const QByteArray &topic, const QByteArray &payload);
+    void switchViewMessage(const QByteArray &topic, const QJsonObject &message);
+    void openDialogMessage(const QJsonObject &message);
+    void runModuleCommand(const QJsonObject &message);
+    void setTradeLock(bool locked);
+    void feedToolBoxDialogs(const QString &id, const QJsonObject &stock, const QJsonObject &param);
+    QDialog *openToolBoxDefinition(QJsonObject definition, const QString &group);
+    // Quote entry from the framework, then the toast gets the table.
+    void refreshServiceStates();
+    void showServiceToast();
+    void updateConnectionButton(const QString &image);
+    void showNoticePopup(const QString &id);
     void sendOnOwnChannel(const QByteArray &topic, const QJsonObject &payload);
     bool openCustomCommand(const QString &cmd, const QString &title);
     bool openHelpCommand(int entry);
@@ -210,7 +241,11 @@ private:
     QMap<Quillon::MenuItemConfig *, Quillon::CSwitchEx *> m_subNavigation2;
     Quillon::CTabBarEX *m_historyTabBar = nullptr;
     QWidget *m_toolBoxPalette = nullptr; // the toolbox palette, created on first use
-    QMap<QString, QList<QDialog *>> m_toolBoxDialogGroups;
+    QMap<QString, QList<QPointer<QDialog>>> m_toolBoxDialogGroups;
+    ConnectionTable m_connections;
+    mutable QReadWriteLock m_connectionLock{QReadWriteLock::Recursive};
+    bool m_popServiceToast = false;
+    CScrollingWidget *m_serviceToast = nullptr;
     QJsonObject m_tradePageStock;
     QJsonArray m_unrestoredToolBoxDialogs;
 };

@@ -31,6 +31,9 @@ public:
     CLayoutEditWidget *currentPage() const;
     int pageCount() const;
     CLayoutEditWidget *page(int index) const;
+    // Every page, from the last tab to the first.
+    void lockTrade();
+    void unlockTrade();
 
     // The smallest n >= 1 that no tab "自定义(n)" uses.
     int nextCustomNumber(const QString &text) const;

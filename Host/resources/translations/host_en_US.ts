@@ -335,6 +335,56 @@
         <translation>These could not be saved:
 %1</translation>
     </message>
+    <message>
+        <source>已连接</source>
+        <translation>Connected</translation>
+    </message>
+    <message>
+        <source>未连接</source>
+        <translation>Not connected</translation>
+    </message>
+    <message>
+        <source>&lt;h4&gt;%1&lt;/h4&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;行情主站：&lt;/td&gt;&lt;td&gt;%2:%3&lt;/td&gt;&lt;td&gt;%4&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;交易服务：&lt;/td&gt;&lt;td&gt;%5:%6&lt;/td&gt;&lt;td&gt;%7&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;交易推送服务：&lt;/td&gt;&lt;td&gt;%8:%9&lt;/td&gt;&lt;td&gt;%10&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</source>
+        <translation>&lt;h4&gt;%1&lt;/h4&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;Quote server:&lt;/td&gt;&lt;td&gt;%2:%3&lt;/td&gt;&lt;td&gt;%4&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Trade service:&lt;/td&gt;&lt;td&gt;%5:%6&lt;/td&gt;&lt;td&gt;%7&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Trade push service:&lt;/td&gt;&lt;td&gt;%8:%9&lt;/td&gt;&lt;td&gt;%10&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</translation>
+    </message>
+    <message>
+        <source>Level 2极速行情已断开
+已为你切换普通行情</source>
+        <translation>Level 2 quotes disconnected
+Switched to standard quotes for you</translation>
+    </message>
+    <message>
+        <source>Level 2极速行情已连接</source>
+        <translation>Level 2 quotes connected</translation>
+    </message>
+    <message>
+        <source>未开启</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>&lt;h4&gt;%1&lt;/h4&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;行情主站：&lt;/td&gt;&lt;td&gt;%2:%3&lt;/td&gt;&lt;td&gt;%4&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;推送服务：&lt;/td&gt;&lt;td&gt;%5:%6&lt;/td&gt;&lt;td&gt;%7&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</source>
+        <translation>&lt;h4&gt;%1&lt;/h4&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;Quote server:&lt;/td&gt;&lt;td&gt;%2:%3&lt;/td&gt;&lt;td&gt;%4&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Push service:&lt;/td&gt;&lt;td&gt;%5:%6&lt;/td&gt;&lt;td&gt;%7&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</translation>
+    </message>
+    <message>
+        <source>%1消息中心</source>
+        <translation>%1 message center</translation>
+    </message>
+    <message>
+        <source>条件预警没有启动，您是否启动？</source>
+        <translation>Condition alerts are not running. Start them?</translation>
+    </message>
+    <message>
+        <source>自选股添加失败：</source>
+        <translation>Could not add to the watch list:</translation>
+    </message>
+    <message>
+        <source>自选股删除失败：</source>
+        <translation>Could not delete from the watch list:</translation>
+    </message>
+    <message>
+        <source>自选股信息</source>
+        <translation>Watch list</translation>
+    </message>
 </context>
 <context>
     <name>CMessageBox</name>
@@ -547,6 +597,53 @@
     <message>
         <source>修改密码成功</source>
         <translation>Password changed</translation>
+    </message>
+</context>
+<context>
+    <name>CScrollingWidget</name>
+    <message>
+        <source>CScrollingWidget</source>
+        <translation>Service status</translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>系统发生异常</source>
+        <translation>Something is wrong</translation>
+    </message>
+    <message>
+        <source>系统工作正常</source>
+        <translation>All services are working</translation>
+    </message>
+    <message>
+        <source>行情服务：正常</source>
+        <translation>Quote service: working</translation>
+    </message>
+    <message>
+        <source>交易服务：正常</source>
+        <translation>Trade service: working</translation>
+    </message>
+    <message>
+        <source>交易推送服务：正常</source>
+        <translation>Trade push service: working</translation>
+    </message>
+    <message>
+        <source>行情服务：已断开</source>
+        <translation>Quote service: disconnected</translation>
+    </message>
+    <message>
+        <source>交易服务：已断开</source>
+        <translation>Trade service: disconnected</translation>
+    </message>
+    <message>
+        <source>交易推送服务：已断开</source>
+        <translation>Trade push service: disconnected</translation>
+    </message>
+    <message>
+        <source>正在尝试重新连接</source>
+        <translation>Trying to reconnect</translation>
     </message>
 </context>
 <context>

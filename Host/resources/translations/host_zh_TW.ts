@@ -334,6 +334,55 @@
 %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>已连接</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未连接</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;h4&gt;%1&lt;/h4&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;行情主站：&lt;/td&gt;&lt;td&gt;%2:%3&lt;/td&gt;&lt;td&gt;%4&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;交易服务：&lt;/td&gt;&lt;td&gt;%5:%6&lt;/td&gt;&lt;td&gt;%7&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;交易推送服务：&lt;/td&gt;&lt;td&gt;%8:%9&lt;/td&gt;&lt;td&gt;%10&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Level 2极速行情已断开
+已为你切换普通行情</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Level 2极速行情已连接</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未开启</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;h4&gt;%1&lt;/h4&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;行情主站：&lt;/td&gt;&lt;td&gt;%2:%3&lt;/td&gt;&lt;td&gt;%4&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;推送服务：&lt;/td&gt;&lt;td&gt;%5:%6&lt;/td&gt;&lt;td&gt;%7&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1消息中心</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>条件预警没有启动，您是否启动？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自选股添加失败：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自选股删除失败：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自选股信息</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CMessageBox</name>
@@ -545,6 +594,53 @@
     </message>
     <message>
         <source>修改密码成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CScrollingWidget</name>
+    <message>
+        <source>CScrollingWidget</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统发生异常</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统工作正常</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>行情服务：正常</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>交易服务：正常</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>交易推送服务：正常</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>行情服务：已断开</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>交易服务：已断开</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>交易推送服务：已断开</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在尝试重新连接</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

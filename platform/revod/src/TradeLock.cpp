@@ -80,7 +80,10 @@ void CTradeLock::onMessage(const QByteArray &topic, const QByteArray &payload, c
     if (topic != kTradeTopic)
         return;
     const QString cmd = QJsonDocument::fromJson(payload).object().value(QStringLiteral("cmd")).toString();
-    if (cmd.compare(QLatin1String("UnlockTrade"), Qt::CaseInsensitive) == 0 && m_locked)
+    // A main window announces "ShowTrade" instead of showing the locked trade window.
+    const bool unlockAsked = cmd.compare(QLatin1String("UnlockTrade"), Qt::CaseInsensitive) == 0
+        || cmd.compare(QLatin1String("ShowTrade"), Qt::CaseInsensitive) == 0;
+    if (unlockAsked && m_locked)
         askPassword();
 }
 

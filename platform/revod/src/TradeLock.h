@@ -1,6 +1,7 @@
 #pragma once
 // Locking and unlocking of trading over the bus: "MainLocked"/"MainUnLocked" go to the
-// main frame; "UnlockTrade" from pages and locked panels asks for the password. GUI thread.
+// main frame; "UnlockTrade" from pages and locked panels, and "ShowTrade" from a main
+// window while locked, ask for the password. GUI thread.
 
 #include <QByteArray>
 #include <QObject>

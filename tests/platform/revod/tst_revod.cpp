@@ -141,6 +141,7 @@ private slots:
     void tradeWindowIsOnePerFrame();
     void tradeWindowOpensOverItsMainWindow();
     void lockAndUnlockGoOverTheBus();
+    void showTradeWhileLockedAsksForPassword();
     void runtimeEntriesResolveByAbsolutePath();
 
 private:
@@ -658,6 +659,46 @@ void TestRevod::lockAndUnlockGoOverTheBus()
     spy.send(frame, QByteArrayLiteral("Trade"), QJsonObject{{"cmd", "UnlockTrade"}});
     BusSpy::drain();
     QCOMPARE(spy.count(), 2);
+}
+
+void TestRevod::showTradeWhileLockedAsksForPassword()
+{
+    login("sim", "sim123", false);
+    const QByteArray frame("frame-show");
+    BusSpy spy;
+    spy.listen(frame, QByteArrayLiteral("Quillon"));
+    QScopedPointer<QWidget> window(WT_FUNC_OPEN(frame, false));
+    auto findPrompt = []() -> QDialog * {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *d = qobject_cast<QDialog *>(w);
+            if (d && d->isVisible() && d->windowTitle() == QStringLiteral("解锁交易"))
+                return d;
+        }
+        return nullptr;
+    };
+
+    // Not locked: a main window showing its trade window asks nothing.
+    spy.send(frame, QByteArrayLiteral("Trade"), QJsonObject{{"cmd", "ShowTrade"}});
+    BusSpy::drain();
+    QVERIFY(!findPrompt());
+
+    QPushButton *lock = nullptr;
+    for (QPushButton *b : window->findChildren<QPushButton *>()) {
+        if (b->text() == QStringLiteral("锁定交易"))
+            lock = b;
+    }
+    QVERIFY(lock);
+    lock->click();
+    QVERIFY(spy.waitForCount(1));
+
+    // Locked, the main window only announces the trade window: the password is asked.
+    spy.send(frame, QByteArrayLiteral("Trade"), QJsonObject{{"cmd", "ShowTrade"}});
+    QTRY_VERIFY(findPrompt());
+    QDialog *prompt = findPrompt();
+    prompt->findChild<QLineEdit *>()->setText(QStringLiteral("sim123"));
+    prompt->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    QVERIFY(spy.waitForCount(2));
+    QCOMPARE(spy.commands(), (QStringList{QStringLiteral("MainLocked"), QStringLiteral("MainUnLocked")}));
 }
 
 void TestRevod::runtimeEntriesResolveByAbsolutePath()

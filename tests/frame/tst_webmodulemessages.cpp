@@ -1,0 +1,223 @@
+// Web dialogs a main window opens for other parts of the program, with the real web
+// engine: the "OpenDialog" request naming a web function, the popup notice that the
+// notice store polls from a local server, and the news centre.
+
+#include "FrameFixture.h"
+
+#include "core/HostContext.h"
+#include "support/BusSpy.h"
+#include "support/LocalHttpServer.h"
+#include "web/WebEngineDialog.h"
+#include "web/WebEngineUrlSchemeHandler.h"
+#include "web/WebEngineWidget.h"
+#include "widgets/ImageButton.h"
+
+#include <QApplication>
+#include <QMutex>
+#include <QMutexLocker>
+
+using FrameFixture::TestFrame;
+
+namespace {
+
+class WarningRecorder;
+WarningRecorder *s_recorder = nullptr;
+
+// Records warnings while it lives and hands every message on.
+class WarningRecorder
+{
+public:
+    WarningRecorder()
+    {
+        s_recorder = this;
+        m_previous = qInstallMessageHandler(&WarningRecorder::handle);
+    }
+    ~WarningRecorder()
+    {
+        qInstallMessageHandler(m_previous);
+        s_recorder = nullptr;
+    }
+    QStringList warnings() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_warnings;
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        WarningRecorder *self = s_recorder;
+        if (!self)
+            return;
+        if (type == QtWarningMsg) {
+            QMutexLocker lock(&self->m_mutex);
+            self->m_warnings << message;
+        }
+        if (self->m_previous)
+            self->m_previous(type, context, message);
+    }
+
+    QtMessageHandler m_previous = nullptr;
+    mutable QMutex m_mutex;
+    QStringList m_warnings;
+};
+
+QList<CWebEngineDialog *> webDialogs()
+{
+    QList<CWebEngineDialog *> dialogs;
+    for (QWidget *widget : QApplication::allWidgets()) {
+        if (auto *dialog = qobject_cast<CWebEngineDialog *>(widget))
+            dialogs << dialog;
+    }
+    return dialogs;
+}
+
+} // namespace
+
+class TestWebModuleMessages : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_userDir;
+    QTemporaryDir m_systemDir;
+    LocalHttpServer m_server;
+    QPointer<TestFrame> m_frame;
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::WarningGuard::install();
+        QVERIFY(m_userDir.isValid() && m_systemDir.isValid());
+        QVERIFY(m_server.start());
+        const QJsonObject functions{
+            {QStringLiteral("公告弹窗"), QJsonObject{{QStringLiteral("url"), QStringLiteral("web/bulletin.html")}}},
+            {QStringLiteral("个股公告_全部"), QJsonObject{{QStringLiteral("url"), m_server.url(QStringLiteral("/briefing")).toString()}}}};
+        const QJsonObject settings{{QStringLiteral("popupUrl"), m_server.url(QStringLiteral("/popup")).toString()},
+                                   {QStringLiteral("popupWebUrl"), m_server.url(QStringLiteral("/page")).toString()},
+                                   {QStringLiteral("popupInterval"), 1}};
+        QVERIFY(FrameFixture::copySystemDir(m_systemDir, {{QStringLiteral("webfunctions.json"), functions},
+                                                          {QStringLiteral("quillon.json"), settings}},
+                                            true));
+        FrameFixture::useFolders(m_systemDir.path(), m_userDir);
+        m_server.setAnswer("/briefing", LocalHttpServer::ok("<html><title>news</title></html>"));
+        m_server.setAnswer("/bulletin.html", LocalHttpServer::ok("<html><title>notice</title></html>"));
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
+
+    void init()
+    {
+        m_frame = new TestFrame();
+        m_frame->clearViews();
+        m_frame->resize(1280, 800);
+        m_frame->show();
+    }
+
+    void cleanup()
+    {
+        qDeleteAll(webDialogs());
+        qDeleteAll(FrameFixture::frames());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        HOST_VERIFY_NO_WARNINGS();
+    }
+
+    void cleanupTestCase()
+    {
+        CHostContext::instance().infoProvider().stop();
+        Quillon::CSystemConfig::setSystemConfigDir(QString());
+        Quillon::CSystemConfig::setUserConfigDir(QString());
+    }
+
+    void openDialog_webShowsTheOpenDialogOrOpensOne()
+    {
+        BusSpy module;
+        QVERIFY(module.send(m_frame->frameId(), QByteArrayLiteral("OpenDialog"),
+                            QJsonObject{{QStringLiteral("web"), QStringLiteral("公告弹窗")}}));
+        QTRY_COMPARE(m_frame->findChildren<CWebEngineDialog *>().size(), 1);
+        CWebEngineDialog *opened = m_frame->findChildren<CWebEngineDialog *>().first();
+        QVERIFY(opened->isVisible());
+        QCOMPARE(opened->size(), QSize(800, 600));
+        QVERIFY(opened->windowTitle().isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            opened->webView()->url(),
+            QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QStringLiteral("/web/bulletin.html")), 20000);
+
+        // A hidden dialog of the frame whose view carries the name is shown instead.
+        auto *named = new CWebEngineDialog(m_frame, m_frame->viewContainer());
+        named->webView()->applyConfig(QJsonObject{{QStringLiteral("title"), QStringLiteral("公告弹窗")}});
+        QVERIFY(!named->isVisible());
+        QVERIFY(module.send(m_frame->frameId(), QByteArrayLiteral("OpenDialog"),
+                            QJsonObject{{QStringLiteral("web"), QStringLiteral("公告弹窗")}}));
+        QTRY_VERIFY(named->isVisible());
+        BusSpy::drain();
+        QCOMPARE(m_frame->findChildren<CWebEngineDialog *>().size(), 2);
+    }
+
+    void noticePopup_reachesOneWindowAndIsChecked()
+    {
+        auto *second = new TestFrame(QGuiApplication::primaryScreen());
+        Q_UNUSED(second)
+        m_server.setAnswer("/popup", LocalHttpServer::ok("77\r\n"));
+        const QByteArray content = m_server.url(QStringLiteral("/bulletin.html")).toString().toUtf8();
+        m_server.setAnswer("/page", LocalHttpServer::ok("{\"content\": \"" + content + "\"}"));
+        CInfoProvider &store = CHostContext::instance().infoProvider();
+        store.setPollInterval(20);
+        QVERIFY(store.init(m_userDir.filePath(QStringLiteral("info"))));
+
+        QTRY_COMPARE_WITH_TIMEOUT(webDialogs().size(), 1, 10000);
+        CWebEngineDialog *dialog = webDialogs().first();
+        QVERIFY(dialog->parentWidget() == m_frame || dialog->parentWidget() == second);
+        QCOMPARE(dialog->size(), QSize(800, 600));
+        QTRY_COMPARE_WITH_TIMEOUT(dialog->webView()->url(), QUrl(QString::fromUtf8(content)), 20000);
+        QCOMPARE(m_server.requestCount("/page"), 1);
+        QByteArrayList pageQueries;
+        for (const LocalHttpServer::Request &request : m_server.requests()) {
+            if (request.path == "/page")
+                pageQueries << request.query;
+        }
+        QCOMPARE(pageQueries, QByteArrayList{"id=77"});
+        QVERIFY(!store.hasUnopenedPopup());
+
+        // A page that is not on the web is refused, and not offered again.
+        WarningRecorder recorder;
+        TestSupport::WarningGuard::expect(QStringLiteral("popup notice: content refused, scheme file"));
+        m_server.setAnswer("/page", LocalHttpServer::ok("{\"content\": \"file:///etc/passwd\"}"));
+        m_server.setAnswer("/popup", LocalHttpServer::ok("78\r\n"));
+        QTRY_VERIFY_WITH_TIMEOUT(recorder.warnings().contains(QStringLiteral("popup notice: content refused, scheme file")),
+                                 10000);
+        QCOMPARE(webDialogs().size(), 1);
+        QCOMPARE(m_server.requestCount("/page"), 2);
+        QVERIFY(!store.hasUnopenedPopup());
+        store.stop();
+    }
+
+    void newsCenter_oneDialogPerHalfSecond()
+    {
+        CImageButton *news = nullptr;
+        for (QWidget *widget : QApplication::allWidgets()) {
+            if (widget->toolTip() == QStringLiteral("个股公告"))
+                news = qobject_cast<CImageButton *>(widget);
+        }
+        QVERIFY(news);
+        news->click();
+        QVERIFY(!news->isEnabled());
+        news->click();
+        QCOMPARE(webDialogs().size(), 1);
+        CWebEngineDialog *dialog = webDialogs().first();
+        QVERIFY(!dialog->parentWidget());
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Korvex消息中心"));
+        QCOMPARE(dialog->size(), QSize(992, 693));
+        QTRY_COMPARE_WITH_TIMEOUT(dialog->webView()->url(), m_server.url(QStringLiteral("/briefing")), 20000);
+        QTRY_VERIFY(news->isEnabled());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    CWebEngineUrlSchemeHandler::registerSchemes();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TestWebModuleMessages tc;
+    return TestSupport::runTest(argc, argv, &tc, true);
+}
+
+#include "tst_webmodulemessages.moc"
