@@ -56,6 +56,7 @@
 #include <QUrlQuery>
 #include <QUuid>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -410,6 +411,10 @@ void CMainFrame::placeOnScreen(QScreen *screen)
     const int dx = qMax(0, (area.width() - minimumWidth()) / 2);
     const int dy = qMax(0, (area.height() - minimumHeight()) / 2);
     area.adjust(dx, dy, -dx, -dy);
+    // Screens of separate X displays share coordinates: the geometry alone does not pick the screen.
+    createWinId();
+    if (QWindow *handle = windowHandle())
+        handle->setScreen(screen);
     show();
     setGeometry(area);
 }
