@@ -11,6 +11,7 @@
 #include "BenchSupport.h"
 #include "support/SyncCounter.h"
 
+#include "core/FileAccess.h"
 #include "core/HostContext.h"
 #include "core/LayoutDocuments.h"
 #include "core/SchemeStore.h"
@@ -22,6 +23,9 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -78,6 +82,9 @@ int main(int argc, char **argv)
     Bench::Sandbox sandbox;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Debug lines would go to the terminal, whose speed is not the window's.
+    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
+        qputenv("QT_LOGGING_RULES", "*.debug=false");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
@@ -160,43 +167,43 @@ int main(int argc, char **argv)
     int nextPlain = 0;
     auto targetOf = [](int k) { return (k * 37 + 11) % kViews; };
     int wrong = 0;
-    const int syncsBeforeSwitch = TestSupport::syncCalls();
     int switches = 0;
-    marker("SWITCH_BEGIN\n");
-    const Bench::Figures figures = Bench::alternate(
-        2, rounds,
-        [&] {
-            const int start = nextFrame;
-            nextFrame += kSwitchesPerRound;
-            switches += kSwitchesPerRound;
-            return Bench::elapsedNs([&] {
-                for (int k = start; k < start + kSwitchesPerRound; ++k) {
-                    const int target = targetOf(k);
-                    tabs->SetCurrentIndex(firstView + target);
-                    paint();
-                    if (frameStack->currentWidget() != views.at(target))
-                        ++wrong;
-                }
-            });
-        },
-        [&] {
-            const int start = nextPlain;
-            nextPlain += kSwitchesPerRound;
-            return Bench::elapsedNs([&] {
-                for (int k = start; k < start + kSwitchesPerRound; ++k) {
-                    plainStack->setCurrentIndex(targetOf(k));
-                    paint();
-                }
-            });
+    auto frameSide = [&] {
+        const int start = nextFrame;
+        nextFrame += kSwitchesPerRound;
+        switches += kSwitchesPerRound;
+        return Bench::elapsedNs([&] {
+            for (int k = start; k < start + kSwitchesPerRound; ++k) {
+                const int target = targetOf(k);
+                tabs->SetCurrentIndex(firstView + target);
+                paint();
+                if (frameStack->currentWidget() != views.at(target))
+                    ++wrong;
+            }
         });
+    };
+    auto plainSide = [&] {
+        const int start = nextPlain;
+        nextPlain += kSwitchesPerRound;
+        return Bench::elapsedNs([&] {
+            for (int k = start; k < start + kSwitchesPerRound; ++k) {
+                plainStack->setCurrentIndex(targetOf(k));
+                paint();
+            }
+        });
+    };
+    const int syncsBeforeSwitch = TestSupport::syncCalls();
+    marker("SWITCH_BEGIN\n");
+    const Bench::Figures figures = Bench::alternate(2, rounds, frameSide, plainSide);
     marker("SWITCH_END\n");
     const int switchSyncs = TestSupport::syncCalls() - syncsBeforeSwitch;
+    const int savedSwitches = switches;
 
     // --- Re-choosing the current view by its command: nothing saved changes ----------------
     QWidget *current = frameStack->currentWidget();
     const int currentIndex = views.indexOf(current);
     const int syncsBeforeSame = TestSupport::syncCalls();
-    const int sameCount = 200;
+    const int sameCount = 100;
     const qint64 sameNs = Bench::elapsedNs([&] {
         for (int k = 0; k < sameCount; ++k) {
             frame->viewContainer()->openView(commandFor(currentIndex));
@@ -204,6 +211,34 @@ int main(int argc, char **argv)
         }
     });
     const int sameSyncs = TestSupport::syncCalls() - syncsBeforeSame;
+
+    // --- Where a save's time goes: the windows' description, its JSON text, the write ------
+    const QString schemePath = sandbox.userFile(QStringLiteral("scheme.json"));
+    const qint64 schemeBytes = QFileInfo(schemePath).size();
+    const int parts = 20;
+    QJsonObject described;
+    const qint64 describeNs = Bench::elapsedNs([&] {
+        for (int i = 0; i < parts; ++i)
+            described = frame->frameScheme();
+    });
+    QFile schemeFile(schemePath);
+    schemeFile.open(QIODevice::ReadOnly);
+    const QJsonDocument document = QJsonDocument::fromJson(schemeFile.readAll());
+    schemeFile.close();
+    QByteArray text;
+    const qint64 textNs = Bench::elapsedNs([&] {
+        for (int i = 0; i < parts; ++i)
+            text = document.toJson();
+    });
+    const qint64 writeNs = Bench::elapsedNs([&] {
+        for (int i = 0; i < parts; ++i)
+            writeFileAtomically(sandbox.workFile(QStringLiteral("scheme-copy.json")), text, false);
+    });
+
+    // --- The same switches with scheme saving off: what the window costs apart from saving ---
+    context.schemes().setAutoSaveSchemeFlag(false);
+    const Bench::Figures unsaved = Bench::alternate(1, rounds, frameSide, plainSide);
+    context.schemes().setAutoSaveSchemeFlag(true);
 
     Bench::Sandbox::printBuild();
     std::printf("views opened one by one in the main window: %d (disk syncs %d, %.1f per open)\n", kViews, openSyncs,
@@ -215,13 +250,18 @@ int main(int argc, char **argv)
     std::printf("switches among %d open views: %d per side per round, %d rounds%s\n", kViews, kSwitchesPerRound, rounds,
                 wrong ? " (WRONG page current)" : "");
     std::printf("  main window (history tab choice): %.2f ms per switch, %.1f disk syncs per switch\n",
-                figures.totalA / rounds / kSwitchesPerRound / 1e6, double(switchSyncs) / switches);
+                figures.totalA / rounds / kSwitchesPerRound / 1e6, double(switchSyncs) / savedSwitches);
     std::printf("  plain QStackedWidget:            %.2f ms per switch\n",
                 figures.totalB / rounds / kSwitchesPerRound / 1e6);
     std::printf("  page paints: main window %d, plain %d\n", framePaints.paints, plainPaints.paints);
     figures.print("main window / plain stack", 1.5);
+    std::printf("  main window, scheme saving off:   %.2f ms per switch\n", unsaved.totalA / rounds / kSwitchesPerRound / 1e6);
+    unsaved.print("main window unsaved / plain stack");
     std::printf("re-choosing the current view by command (nothing saved changes): %d times, %.2f ms each, disk syncs %d\n",
                 sameCount, double(sameNs) / sameCount / 1e6, sameSyncs);
+    std::printf("one save of \"scheme.json\" (%lld bytes): describing the window %.2f ms, JSON text %.2f ms, "
+                "checked write with syncs %.2f ms\n",
+                schemeBytes, double(describeNs) / parts / 1e6, double(textNs) / parts / 1e6, double(writeNs) / parts / 1e6);
 
     context.schemes().setAutoSaveSchemeFlag(false);
     plainContainer.closeAllViews();
