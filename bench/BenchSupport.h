@@ -1,8 +1,8 @@
 #pragma once
 // What the benchmarks share: one temporary folder that holds everything a run may
 // write (the user folder, a copy of the shipped system folder, and the home, config,
-// data, cache and runtime folders of the framework and of Qt), alternating rounds
-// with warm-up, and the min/median/max of the per-round ratio.
+// data, cache, runtime and temporary folders of the framework, Qt and SQLite),
+// alternating rounds with warm-up, and the min/median/max of the per-round ratio.
 
 #include <Quillon/SystemConfig.h>
 
@@ -40,7 +40,7 @@ public:
             std::exit(2);
         }
         const QDir root(m_root.path());
-        for (const char *name : {"home", "user", "system", "config", "data", "cache", "runtime", "work"})
+        for (const char *name : {"home", "user", "system", "config", "data", "cache", "runtime", "tmp", "work"})
             root.mkpath(QLatin1String(name));
         // Qt refuses a runtime folder that others may read.
         QFile::setPermissions(path("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -51,8 +51,14 @@ public:
         setPath("XDG_RUNTIME_DIR", "runtime");
         setPath("KORVEX_USER_CONFIG_DIR", "user");
         setPath("KORVEX_SYSTEM_CONFIG_DIR", "system");
+        // Temporary files of Qt and of SQLite (sorting, building an index) stay inside too.
+        setPath("TMPDIR", "tmp");
+        setPath("SQLITE_TMPDIR", "tmp");
         // The log line must read the same whatever the caller's environment asks of Qt.
         qunsetenv("QT_MESSAGE_PATTERN");
+        // Debug lines would go to the terminal, whose speed is not the host's.
+        if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
+            qputenv("QT_LOGGING_RULES", "*.debug=false");
         if (!copyFolder(QStringLiteral(HOST_PROGRAM_DIR "/quillon/system"), path("system"))) {
             std::fprintf(stderr, "cannot copy the system folder of %s\n", HOST_PROGRAM_DIR);
             std::exit(2);

@@ -82,9 +82,6 @@ int main(int argc, char **argv)
     Bench::Sandbox sandbox;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Debug lines would go to the terminal, whose speed is not the window's.
-    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
-        qputenv("QT_LOGGING_RULES", "*.debug=false");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
@@ -245,7 +242,8 @@ int main(int argc, char **argv)
                 double(openSyncs) / kViews);
     std::printf("  time per open, views 1-50: %.2f ms, 51-100: %.2f ms, 101-150: %.2f ms, 151-200: %.2f ms\n",
                 quarterMs(0), quarterMs(1), quarterMs(2), quarterMs(3));
-    std::printf("  growth, last quarter / first quarter: %.2fx (linear total: about 1; quadratic: about 7)\n",
+    std::printf("  growth, last quarter / first quarter: %.2fx (a fixed cost per open gives 1; a cost that grows with the "
+                "views open, 7)\n",
                 quarterMs(3) / quarterMs(0));
     std::printf("switches among %d open views: %d per side per round, %d rounds%s\n", kViews, kSwitchesPerRound, rounds,
                 wrong ? " (WRONG page current)" : "");
