@@ -1,7 +1,14 @@
 // Building view 2 ("个股分析") of the sample layout file from its XML element,
 // against building the same widget tree directly in code. Both paths create the
-// same panels, splitter, caption bar, stacked pages and switch bar.
+// same panels, splitter, caption bar, stacked pages and switch bar. Scheme saving
+// is on as in the running program (a scheme name, a change already marked, the
+// shipped "save at once" setting), so whatever a build marks as changed is written.
 
+#include "BenchSupport.h"
+#include "support/SyncCounter.h"
+
+#include "core/HostContext.h"
+#include "core/SchemeStore.h"
 #include "panels/PanelCaptionBar.h"
 #include "views/LayoutImplement.h"
 
@@ -19,7 +26,6 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -135,12 +141,14 @@ void buildDirect(QWidget *host)
 
 int main(int argc, char **argv)
 {
+    Bench::Sandbox sandbox;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int rounds = argc > 1 ? QByteArray(argv[1]).toInt() : 300;
+    Quillon::CSystemConfig::reload();
+    const int rounds = Bench::roundsFrom(argc, argv, 40);
+    const int buildsPerRound = 10;
 
-    const QString path = QStringLiteral(HOST_PROGRAM_DIR) + QStringLiteral("/quillon/system/layout.xml");
-    Quillon::CSystemConfig::setSystemConfigDir(QStringLiteral(HOST_PROGRAM_DIR) + QStringLiteral("/quillon/system"));
+    const QString path = sandbox.path("system") + QStringLiteral("/layout.xml");
     TiXmlDocument doc;
     if (!doc.LoadFile(QFile::encodeName(path).constData(), TIXML_ENCODING_UTF8) || !findView(doc, 2)) {
         std::fprintf(stderr, "cannot read view 2 of %s\n", qPrintable(path));
@@ -148,41 +156,40 @@ int main(int argc, char **argv)
     }
     TiXmlElement *element = findView(doc, 2);
 
-    // One warm-up round each so that first-use costs (fonts, skin) fall on neither side.
-    {
-        QWidget host;
-        CLayoutImplement engine(nullptr);
-        engine.loadXml(2, element, &host);
-        QWidget direct;
-        buildDirect(&direct);
-    }
+    CSchemeStore &schemes = CHostContext::instance().schemes();
+    schemes.loadSchemeConfigure();
+    schemes.setSchemeName(QStringLiteral("默认"));
+    schemes.setAutoSaveSchemeFlag(true);
+    schemes.markSchemeModified();
+    const int syncsBefore = TestSupport::syncCalls();
 
-    QElapsedTimer timer;
-    qint64 xmlNs = 0;
-    qint64 directNs = 0;
-    // Interleaved so that drift of the machine spreads over both sides.
-    for (int i = 0; i < rounds; ++i) {
-        timer.start();
-        {
-            QWidget host;
-            CLayoutImplement engine(nullptr);
-            engine.loadXml(2, element, &host);
-        }
-        xmlNs += timer.nsecsElapsed();
+    const Bench::Figures figures = Bench::alternate(
+        3, rounds,
+        [&] {
+            return Bench::elapsedNs([&] {
+                for (int i = 0; i < buildsPerRound; ++i) {
+                    QWidget host;
+                    CLayoutImplement engine(nullptr);
+                    engine.loadXml(2, element, &host);
+                }
+            });
+        },
+        [&] {
+            return Bench::elapsedNs([&] {
+                for (int i = 0; i < buildsPerRound; ++i) {
+                    QWidget host;
+                    buildDirect(&host);
+                }
+            });
+        });
+    const int syncs = TestSupport::syncCalls() - syncsBefore;
+    schemes.setAutoSaveSchemeFlag(false);
 
-        timer.start();
-        {
-            QWidget host;
-            buildDirect(&host);
-        }
-        directNs += timer.nsecsElapsed();
-    }
-
-    const double xmlMs = double(xmlNs) / rounds / 1e6;
-    const double directMs = double(directNs) / rounds / 1e6;
-    std::printf("view 2, %d builds each (build and destroy)\n", rounds);
-    std::printf("  from XML element : %.3f ms per view\n", xmlMs);
-    std::printf("  direct in code   : %.3f ms per view\n", directMs);
-    std::printf("  ratio XML/direct : %.2fx (goal <= 1.50x)\n", xmlMs / directMs);
+    Bench::Sandbox::printBuild();
+    std::printf("view 2, %d builds per side per round (build and destroy), %d rounds\n", buildsPerRound, rounds);
+    std::printf("  from XML element : %.3f ms per view\n", figures.totalA / rounds / buildsPerRound / 1e6);
+    std::printf("  direct in code   : %.3f ms per view\n", figures.totalB / rounds / buildsPerRound / 1e6);
+    std::printf("  disk syncs while building: %d\n", syncs);
+    figures.print("XML / direct", 1.5);
     return 0;
 }

@@ -1,154 +1,276 @@
-// Inserting 10,000 popup notices: through the notice store's own insert path
-// (one autocommit statement per notice, as each poll stores one) against plain
-// prepared sqlite3 statements in one transaction; plain statements in autocommit
-// show how much of the gap is the per-notice transaction and how much the store.
-// The store's batch path (info items in one transaction) is measured the same way.
+// The notice store against plain prepared sqlite3 statements doing the same work:
+// - a batch of info items from a JSON reply (the store's storeInfo, one transaction)
+//   against plain statements that read the same JSON members into the same tables,
+//   with the same index, on a connection opened the same way;
+// - popup notices, one autocommit insert each, against plain autocommit inserts;
+// - listing the notices of one code with 1k and with 100k rows stored, in one run.
+
+#include "BenchSupport.h"
 
 #include "core/InfoProvider.h"
-
-#include <Quillon/Quillon.h>
+#include "core/JsonConvert.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFile>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
 
 namespace {
 
-const int Count = 10000;
-const char *const PopupTable = "create table popup([id] integer primary key on conflict replace unique not null,"
-                               "[time] integer not null,[open] integer not null default 0);";
+const int kBatch = 2000;
+const int kPopups = 200;
+const int kListings = 2000;
+const int kRowsPerCode = 40;
+const char kCode[] = "600000";
 
-double rate(qint64 nanoseconds)
-{
-    return Count / (double(nanoseconds) / 1e9);
-}
-
-qint64 plainPopups(const QByteArray &path, bool oneTransaction)
+struct Connection
 {
     sqlite3 *db = nullptr;
-    sqlite3_open(path.constData(), &db);
-    sqlite3_exec(db, PopupTable, nullptr, nullptr, nullptr);
-    QElapsedTimer timer;
-    timer.start();
-    if (oneTransaction)
-        sqlite3_exec(db, "begin;", nullptr, nullptr, nullptr);
-    sqlite3_stmt *insert = nullptr;
-    sqlite3_prepare_v2(db, "insert or replace into popup([id],[time],[open]) values(?,?,0);", -1, &insert, nullptr);
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
-    for (int i = 1; i <= Count; ++i) {
-        const QByteArray id = QByteArray::number(i);
-        sqlite3_bind_text(insert, 1, id.constData(), id.size(), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(insert, 2, now);
-        if (sqlite3_step(insert) != SQLITE_DONE)
-            std::fprintf(stderr, "plain insert failed: %s\n", sqlite3_errmsg(db));
-        sqlite3_reset(insert);
+    explicit Connection(const QString &path)
+    {
+        sqlite3_open(QFile::encodeName(path).constData(), &db);
+        sqlite3_busy_timeout(db, 60000);
     }
-    sqlite3_finalize(insert);
-    if (oneTransaction)
-        sqlite3_exec(db, "commit;", nullptr, nullptr, nullptr);
-    const qint64 elapsed = timer.nsecsElapsed();
-    sqlite3_close(db);
-    return elapsed;
+    ~Connection() { sqlite3_close(db); }
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    void exec(const char *sql) const
+    {
+        char *error = nullptr;
+        if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+            std::fprintf(stderr, "plain sqlite3: %s: %s\n", sql, error ? error : "?");
+            sqlite3_free(error);
+            std::exit(1);
+        }
+    }
+    sqlite3_stmt *prepare(const char *sql) const
+    {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "plain sqlite3: %s: %s\n", sql, sqlite3_errmsg(db));
+            std::exit(1);
+        }
+        return statement;
+    }
+    void step(sqlite3_stmt *statement) const
+    {
+        if (sqlite3_step(statement) != SQLITE_DONE) {
+            std::fprintf(stderr, "plain sqlite3: %s\n", sqlite3_errmsg(db));
+            std::exit(1);
+        }
+        sqlite3_reset(statement);
+    }
+};
+
+// The tables as the store makes them, without the store's index: an old store's file.
+const char kTables[] = "create table info([id] bigint primary key unique not null,[title] char(128) not null,"
+                       "[type] integer not null,[time] bigint not null);"
+                       "create table relate([id] bigint not null,[code] char(32) not null collate nocase);"
+                       "create table research([id] bigint primary key unique not null,[title] char(128) not null,"
+                       "[time] bigint not null,[type] char(16));"
+                       "create table relate_r([id] bigint not null,[code] char(32) not null collate nocase);"
+                       "create table popup([id] integer primary key on conflict replace unique not null,"
+                       "[time] integer not null,[open] integer not null default 0);";
+
+QJsonDocument infoReply(qint64 firstId, int count)
+{
+    QJsonArray items;
+    for (int i = 0; i < count; ++i) {
+        const qint64 id = firstId + i;
+        items.append(QJsonObject{{"id", double(id)}, {"title", QStringLiteral("公告 %1 notice").arg(id)}, {"type", i % 3},
+                                 {"ggtime", QString::number(Q_INT64_C(20240101000000) + id)}});
+    }
+    return QJsonDocument(items);
 }
 
-qint64 plainInfoItems(const QByteArray &path)
+// What storeInfo does, written plainly: the same JSON reads, statements and transaction.
+void plainStoreInfo(const Connection &c, const char *code, const QJsonDocument &reply)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open(path.constData(), &db);
-    sqlite3_exec(db, "create table info([id] bigint primary key unique not null,[title] char(128) not null,"
-                     "[type] integer not null,[time] bigint not null);"
-                     "create table relate([id] bigint not null,[code] char(32) not null collate nocase);",
-                 nullptr, nullptr, nullptr);
-    QElapsedTimer timer;
-    timer.start();
-    sqlite3_exec(db, "begin;", nullptr, nullptr, nullptr);
-    sqlite3_stmt *info = nullptr;
-    sqlite3_stmt *relate = nullptr;
-    sqlite3_prepare_v2(db, "insert into info values(?,?,?,?);", -1, &info, nullptr);
-    sqlite3_prepare_v2(db, "insert into relate values(?,?);", -1, &relate, nullptr);
-    for (int i = 1; i <= Count; ++i) {
-        const QByteArray title = "notice " + QByteArray::number(i);
-        sqlite3_bind_int64(info, 1, i);
+    c.exec("begin;");
+    sqlite3_stmt *info = c.prepare("insert into info([id],[title],[type],[time]) values(?,?,?,?);");
+    sqlite3_stmt *relate = c.prepare("insert into relate([id],[code]) values(?,?);");
+    const int codeSize = int(std::strlen(code));
+    for (const QJsonValue &element : reply.array()) {
+        const QJsonObject item = element.toObject();
+        const qint64 id = doubleToInt64(item.value(QStringLiteral("id")).toDouble());
+        const QByteArray title = item.value(QStringLiteral("title")).toString().toUtf8();
+        const QJsonValue ggtime = item.value(QStringLiteral("ggtime"));
+        const QByteArray time = ggtime.isDouble() ? QByteArray::number(doubleToInt64(ggtime.toDouble()))
+                                                  : ggtime.toString().toUtf8();
+        sqlite3_bind_int64(info, 1, id);
         sqlite3_bind_text(info, 2, title.constData(), title.size(), SQLITE_TRANSIENT);
-        sqlite3_bind_int(info, 3, i % 3);
-        sqlite3_bind_int64(info, 4, Q_INT64_C(20240101000000) + i);
-        sqlite3_step(info);
-        sqlite3_reset(info);
-        sqlite3_bind_int64(relate, 1, i);
-        sqlite3_bind_text(relate, 2, "600000", 6, SQLITE_TRANSIENT);
-        sqlite3_step(relate);
-        sqlite3_reset(relate);
+        sqlite3_bind_int(info, 3, item.value(QStringLiteral("type")).toInt(0));
+        sqlite3_bind_text(info, 4, time.constData(), time.size(), SQLITE_TRANSIENT);
+        c.step(info);
+        sqlite3_bind_int64(relate, 1, id);
+        sqlite3_bind_text(relate, 2, code, codeSize, SQLITE_TRANSIENT);
+        c.step(relate);
     }
     sqlite3_finalize(info);
     sqlite3_finalize(relate);
-    sqlite3_exec(db, "commit;", nullptr, nullptr, nullptr);
-    const qint64 elapsed = timer.nsecsElapsed();
-    sqlite3_close(db);
-    return elapsed;
+    c.exec("commit;");
+}
+
+void plainAddPopup(const Connection &c, qint64 id)
+{
+    sqlite3_stmt *insert = c.prepare("insert or replace into popup([id],[time],[open]) values(?,?,0);");
+    const QByteArray text = QByteArray::number(id);
+    sqlite3_bind_text(insert, 1, text.constData(), text.size(), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(insert, 2, QDateTime::currentSecsSinceEpoch());
+    c.step(insert);
+    sqlite3_finalize(insert);
+}
+
+// An old store's file with `rows` info items: kRowsPerCode for each of rows / kRowsPerCode
+// codes, the listed code among them.
+void fillOldStore(const QString &path, int rows)
+{
+    Connection c(path);
+    c.exec(kTables);
+    c.exec("begin;");
+    sqlite3_stmt *info = c.prepare("insert into info values(?,?,?,?);");
+    sqlite3_stmt *relate = c.prepare("insert into relate values(?,?);");
+    const int codes = rows / kRowsPerCode;
+    for (int i = 0; i < rows; ++i) {
+        const QByteArray code = QByteArray::number(600000 + (i % codes));
+        const QByteArray title = "notice " + QByteArray::number(i);
+        sqlite3_bind_int64(info, 1, i + 1);
+        sqlite3_bind_text(info, 2, title.constData(), title.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_int(info, 3, i % 3);
+        sqlite3_bind_int64(info, 4, Q_INT64_C(20240101000000) + i);
+        c.step(info);
+        sqlite3_bind_int64(relate, 1, i + 1);
+        sqlite3_bind_text(relate, 2, code.constData(), code.size(), SQLITE_TRANSIENT);
+        c.step(relate);
+    }
+    sqlite3_finalize(info);
+    sqlite3_finalize(relate);
+    c.exec("commit;");
+}
+
+std::unique_ptr<CInfoProvider> openStore(const QString &path)
+{
+    auto store = std::make_unique<CInfoProvider>();
+    if (!store->init(path)) {
+        std::fprintf(stderr, "cannot open the notice store %s\n", qPrintable(path));
+        std::exit(1);
+    }
+    return store;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    Bench::Sandbox sandbox;
+    {
+        // No popup URL: the store's worker never competes for its connection.
+        QFile settings(sandbox.path("system") + QStringLiteral("/quillon.json"));
+        if (!settings.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return 1;
+        settings.write(R"({"popupUrl": "", "popupInterval": 3600})");
+    }
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    QTemporaryDir system;
-    if (!dir.isValid() || !system.isValid())
-        return 1;
-    // No popup URL: the worker never competes for the connection.
-    QFile settings(system.filePath("quillon.json"));
-    settings.open(QIODevice::WriteOnly);
-    settings.write(R"({"popupUrl": "", "popupInterval": 3600})");
-    settings.close();
-    Quillon::CSystemConfig::setSystemConfigDir(system.path());
-    Quillon::CSystemConfig::setUserConfigDir(dir.path());
+    const int rounds = Bench::roundsFrom(argc, argv, 21);
 
-    CInfoProvider store;
-    if (!store.init(dir.filePath("info"))) {
-        std::fprintf(stderr, "cannot open the notice store\n");
-        return 1;
+    // --- Batch of info items --------------------------------------------------------
+    std::unique_ptr<CInfoProvider> store = openStore(sandbox.workFile("store"));
+    {
+        // The plain side gets the same tables and the index the store adds to them.
+        Connection prepare(sandbox.workFile("plain"));
+        prepare.exec(kTables);
     }
-    QElapsedTimer timer;
-    timer.start();
-    int failed = 0;
-    for (int i = 1; i <= Count; ++i) {
-        if (!store.addPopup(QString::number(i)))
-            ++failed;
-    }
-    const qint64 storeNs = timer.nsecsElapsed();
+    std::unique_ptr<CInfoProvider> indexer = openStore(sandbox.workFile("plain"));
+    indexer->stop();
+    indexer.reset();
+    Connection plain(sandbox.workFile("plain"));
 
-    QJsonArray items;
-    for (int i = 1; i <= Count; ++i)
-        items.append(QJsonObject{{"id", i}, {"title", QStringLiteral("notice %1").arg(i)}, {"type", i % 3},
-                                 {"ggtime", QString::number(Q_INT64_C(20240101000000) + i)}});
-    const QJsonDocument document(items);
-    timer.restart();
-    const bool batchStored = store.storeInfo("600000", document);
-    const qint64 storeBatchNs = timer.nsecsElapsed();
-    store.stop();
+    qint64 storeNextId = 1;
+    qint64 plainNextId = 1;
+    bool batchFailed = false;
+    const Bench::Figures batch = Bench::alternate(
+        2, rounds,
+        [&] {
+            const QJsonDocument reply = infoReply(storeNextId, kBatch);
+            storeNextId += kBatch;
+            return Bench::elapsedNs([&] { batchFailed |= !store->storeInfo(kCode, reply); });
+        },
+        [&] {
+            const QJsonDocument reply = infoReply(plainNextId, kBatch);
+            plainNextId += kBatch;
+            return Bench::elapsedNs([&] { plainStoreInfo(plain, kCode, reply); });
+        });
 
-    const qint64 plainOneNs = plainPopups(dir.filePath("plain-one").toUtf8(), true);
-    const qint64 plainEachNs = plainPopups(dir.filePath("plain-each").toUtf8(), false);
-    const qint64 plainBatchNs = plainInfoItems(dir.filePath("plain-batch").toUtf8());
+    // --- Popup notices --------------------------------------------------------------
+    qint64 storePopup = 1;
+    qint64 plainPopup = 1;
+    bool popupFailed = false;
+    const Bench::Figures popups = Bench::alternate(
+        1, rounds,
+        [&] {
+            return Bench::elapsedNs([&] {
+                for (int i = 0; i < kPopups; ++i)
+                    popupFailed |= !store->addPopup(QString::number(storePopup++));
+            });
+        },
+        [&] {
+            return Bench::elapsedNs([&] {
+                for (int i = 0; i < kPopups; ++i)
+                    plainAddPopup(plain, plainPopup++);
+            });
+        });
+    store->stop();
+    store.reset();
 
-    std::printf("popup notices, %d inserts%s\n", Count, failed ? " (some failed)" : "");
-    std::printf("  store addPopup (one transaction each):   %10.0f rows/s\n", rate(storeNs));
-    std::printf("  plain sqlite3, one transaction:          %10.0f rows/s  (baseline)\n", rate(plainOneNs));
-    std::printf("  plain sqlite3, one transaction each:     %10.0f rows/s\n", rate(plainEachNs));
-    std::printf("  ratio store / baseline:                  %10.2fx  (goal <= 1.2x)\n", double(storeNs) / plainOneNs);
-    std::printf("  ratio store / plain with same commits:   %10.2fx\n", double(storeNs) / plainEachNs);
-    std::printf("info items, %d in one batch%s\n", Count, batchStored ? "" : " (failed)");
-    std::printf("  store storeInfo (JSON, one transaction): %10.0f rows/s\n", rate(storeBatchNs));
-    std::printf("  plain sqlite3, one transaction:          %10.0f rows/s  (baseline)\n", rate(plainBatchNs));
-    std::printf("  ratio store / baseline:                  %10.2fx\n", double(storeBatchNs) / plainBatchNs);
-    return failed || !batchStored ? 1 : 0;
+    // --- Listing one code's notices, small table against large table ------------------
+    fillOldStore(sandbox.workFile("small"), 1000);
+    fillOldStore(sandbox.workFile("large"), 100000);
+    std::unique_ptr<CInfoProvider> small = openStore(sandbox.workFile("small"));
+    std::unique_ptr<CInfoProvider> large = openStore(sandbox.workFile("large"));
+    std::vector<InfoItem> items;
+    size_t smallCount = 0;
+    size_t largeCount = 0;
+    const Bench::Figures listing = Bench::alternate(
+        2, rounds,
+        [&] {
+            return Bench::elapsedNs([&] {
+                for (int i = 0; i < kListings; ++i)
+                    large->queryInfoList(kCode, items, false);
+                largeCount = items.size();
+            });
+        },
+        [&] {
+            return Bench::elapsedNs([&] {
+                for (int i = 0; i < kListings; ++i)
+                    small->queryInfoList(kCode, items, false);
+                smallCount = items.size();
+            });
+        });
+    small->stop();
+    large->stop();
+
+    Bench::Sandbox::printBuild();
+    std::printf("info items: %d per batch, %d rounds%s\n", kBatch, rounds, batchFailed ? " (a batch FAILED)" : "");
+    std::printf("  store storeInfo:                       %.2f us/item\n", batch.totalA / rounds / kBatch / 1e3);
+    std::printf("  plain sqlite3, same JSON reads:        %.2f us/item\n", batch.totalB / rounds / kBatch / 1e3);
+    batch.print("store / plain", 1.2);
+    std::printf("popup notices: %d per round, one autocommit insert each%s\n", kPopups, popupFailed ? " (FAILED)" : "");
+    std::printf("  store addPopup:                        %.1f us/notice\n", popups.totalA / rounds / kPopups / 1e3);
+    std::printf("  plain sqlite3, autocommit:             %.1f us/notice\n", popups.totalB / rounds / kPopups / 1e3);
+    popups.print("store / plain");
+    std::printf("listing the notices of one code (%zu and %zu rows listed), %d listings per round\n", largeCount,
+                smallCount, kListings);
+    std::printf("  100k rows stored:                      %.1f us/listing\n", listing.totalA / rounds / kListings / 1e3);
+    std::printf("  1k rows stored:                        %.1f us/listing\n", listing.totalB / rounds / kListings / 1e3);
+    listing.print("100k rows / 1k rows", 3.0);
+    return batchFailed || popupFailed ? 1 : 0;
 }

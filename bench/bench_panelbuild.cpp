@@ -7,6 +7,8 @@
 // Rounds alternate which side goes first; each round builds and destroys the
 // page once per side. Prints min, median and max of the per-round ratio.
 
+#include "BenchSupport.h"
+
 #include "core/HostContext.h"
 #include "core/JsonConvert.h"
 #include "core/SchemeStore.h"
@@ -20,7 +22,6 @@
 #include <Quillon/Quillon.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -28,13 +29,10 @@
 #include <QStackedLayout>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QUuid>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
@@ -226,30 +224,27 @@ void buildDirect(Page *page)
 template <typename Build>
 qint64 timed(Build build)
 {
-    QElapsedTimer timer;
-    timer.start();
-    {
-        Page page;
-        build(&page);
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return timer.nsecsElapsed();
+    return Bench::elapsedNs([&build] {
+        {
+            Page page;
+            build(&page);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    Bench::Sandbox sandbox;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int rounds = argc > 1 ? QByteArray(argv[1]).toInt() : 200;
+    Quillon::CSystemConfig::reload();
+    const int rounds = Bench::roundsFrom(argc, argv, 200);
 
-    // Panels mark the scheme modified as they are built; nothing may reach the user's folders,
-    // and saving is off so that neither side measures file writes.
-    QTemporaryDir userDir;
-    Quillon::CSystemConfig::setSystemConfigDir(QStringLiteral(HOST_PROGRAM_DIR "/quillon/system"));
-    Quillon::CSystemConfig::setUserConfigDir(userDir.path());
+    // Saving is off so that neither side measures file writes.
     CHostContext &context = CHostContext::instance();
     context.schemes().setAutoSaveSchemeFlag(false);
     if (!context.tradeLibrary().load(QStringLiteral(HOST_PROGRAM_DIR "/librevod.so"))) {
@@ -258,34 +253,14 @@ int main(int argc, char **argv)
     }
 
     const QJsonArray panels = pageDescription();
-    // Warm-up: first-use costs (fonts, style sheets, the trade library) fall on neither side.
-    for (int i = 0; i < 3; ++i) {
-        timed([&](Page *page) { buildFromDescriptions(page, panels); });
-        timed(buildDirect);
-    }
+    const Bench::Figures figures = Bench::alternate(
+        3, rounds, [&] { return timed([&](Page *page) { buildFromDescriptions(page, panels); }); },
+        [] { return timed(buildDirect); });
 
-    std::vector<double> ratios;
-    qint64 describedNs = 0;
-    qint64 directNs = 0;
-    for (int i = 0; i < rounds; ++i) {
-        qint64 described = 0;
-        qint64 direct = 0;
-        if (i % 2 == 0) {
-            described = timed([&](Page *page) { buildFromDescriptions(page, panels); });
-            direct = timed(buildDirect);
-        } else {
-            direct = timed(buildDirect);
-            described = timed([&](Page *page) { buildFromDescriptions(page, panels); });
-        }
-        describedNs += described;
-        directNs += direct;
-        ratios.push_back(double(described) / double(direct));
-    }
-    std::sort(ratios.begin(), ratios.end());
+    Bench::Sandbox::printBuild();
     std::printf("page of %d panels, %d rounds each (build and destroy)\n", int(panels.size()), rounds);
-    std::printf("  from descriptions : %.3f ms per page\n", double(describedNs) / rounds / 1e6);
-    std::printf("  direct in code    : %.3f ms per page\n", double(directNs) / rounds / 1e6);
-    std::printf("  ratio described/direct: min %.2fx, median %.2fx, max %.2fx (goal <= 1.50x)\n", ratios.front(),
-                ratios[ratios.size() / 2], ratios.back());
+    std::printf("  from descriptions : %.3f ms per page\n", figures.totalA / rounds / 1e6);
+    std::printf("  direct in code    : %.3f ms per page\n", figures.totalB / rounds / 1e6);
+    figures.print("described / direct", 1.5);
     return 0;
 }

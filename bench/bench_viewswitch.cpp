@@ -1,36 +1,50 @@
-// Opening fixed views by command and switching among open views by command.
-// The switch path must not touch the layout description: every layout-element
-// lookup is counted, and the switch phase is fenced by markers on stderr so
-// that a system-call trace (strace -e trace=openat,read,write) can show it opens
-// no file.
+// Switching views in a real main window, as the program runs it (its views built from
+// the layout file, scheme saving on with a change already marked, the "save at once"
+// setting shipped), against the same pages switched in a plain QStackedWidget. Each
+// switch is followed by the paint of the window, on both sides.
+//
+// Also printed: opening the views one by one (the cost of an open must not grow with
+// the number already open), the disk syncs of each phase, and what re-choosing the
+// current view costs (it changes nothing saved, so it must not reach the disk).
+// The switch phase is fenced by markers on stderr for a system-call trace.
 
-#include "views/LayoutView.h"
+#include "BenchSupport.h"
+#include "support/SyncCounter.h"
+
+#include "core/FileAccess.h"
+#include "core/HostContext.h"
+#include "core/LayoutDocuments.h"
+#include "core/SchemeStore.h"
+#include "frame/MainFrame.h"
+#include "frame/MainFrameClient.h"
 #include "views/ViewContainer.h"
 
 #include <Quillon/Quillon.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QHash>
-#include <QString>
-
-#include <tinyxml.h>
+#include <QEvent>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStackedWidget>
+#include <QVBoxLayout>
 
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
-constexpr int kViews = 200;
-constexpr int kSwitches = 4000;
+const int kViews = 200;
+const int kSwitchesPerRound = 20;
 
 Quillon::ViewCommand commandFor(int i)
 {
     // Views 5 and 18 are not single-view types: each command makes its own view.
     Quillon::ViewCommand cmd;
     cmd.type = (i % 2 == 0) ? 5 : 18;
-    cmd.param1 = i;
+    cmd.param1 = 1000 + i;
     return cmd;
 }
 
@@ -41,86 +55,215 @@ void marker(const char *text)
     (void)written;
 }
 
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// The pages a switch brings forward paint before the switch counts as done.
+void paint()
+{
+    QApplication::processEvents();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    Bench::Sandbox sandbox;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    const QString systemDir = QStringLiteral(HOST_SOURCE_DIR "/sample/program/quillon/system");
-    if (qEnvironmentVariableIsEmpty("KORVEX_SYSTEM_CONFIG_DIR"))
-        qputenv("KORVEX_SYSTEM_CONFIG_DIR", systemDir.toLocal8Bit());
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    Quillon::CSystemConfig::reload();
+    const int rounds = Bench::roundsFrom(argc, argv, 30);
 
-    TiXmlDocument layouts;
-    if (!layouts.LoadFile((systemDir + QStringLiteral("/layout.xml")).toLocal8Bit().constData())) {
-        std::fprintf(stderr, "cannot load layout.xml from %s\n", qPrintable(systemDir));
+    CHostContext &context = CHostContext::instance();
+    if (!context.layouts().loadLayoutXml()) {
+        std::fprintf(stderr, "cannot load the layout file\n");
         return 1;
     }
-    QHash<int, TiXmlElement *> elements;
-    for (TiXmlElement *e = layouts.RootElement()->FirstChildElement("View"); e; e = e->NextSiblingElement("View")) {
-        int id = 0;
-        if (e->QueryIntAttribute("id", &id) == TIXML_SUCCESS)
-            elements.insert(id, e);
-    }
-
     Quillon::tagCodeWithName visit;
     Quillon::GetStock(1, "600519", visit);
     Quillon::VisitStock(visit);
 
-    int elementLookups = 0;
-    CViewContainer container;
-    container.setScreenGroup(QByteArrayLiteral("{bench}"));
-    CViewContainer::Lookups lookups;
-    lookups.viewElement = [&](int id) {
-        ++elementLookups;
-        return elements.value(id);
-    };
-    container.setLookups(lookups);
+    // The primary window starts with its default arrangement and turns saving on.
+    auto *frame = new CMainFrame(Quillon::CQuillonConnection::Instance(), nullptr);
+    frame->resize(1280, 800);
+    frame->show();
+    paint();
+    context.schemes().markSchemeModified();
 
+    // --- Opening the views one by one, each painted --------------------------------------
     QList<QWidget *> views;
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < kViews; ++i)
-        views.append(container.openView(commandFor(i)));
-    const double openNs = double(timer.nsecsElapsed()) / kViews;
-    const int openLookups = elementLookups;
-    for (QWidget *view : views) {
+    std::vector<double> openNs;
+    const int syncsBeforeOpen = TestSupport::syncCalls();
+    for (int i = 0; i < kViews; ++i) {
+        QWidget *view = nullptr;
+        openNs.push_back(double(Bench::elapsedNs([&] {
+            view = frame->viewContainer()->openView(commandFor(i));
+            paint();
+        })));
         if (!view) {
             std::fprintf(stderr, "a view failed to open\n");
             return 1;
         }
+        views.append(view);
     }
+    const int openSyncs = TestSupport::syncCalls() - syncsBeforeOpen;
+    auto quarterMs = [&openNs](int quarter) {
+        double sum = 0;
+        for (int i = quarter * kViews / 4; i < (quarter + 1) * kViews / 4; ++i)
+            sum += openNs[size_t(i)];
+        return sum / (kViews / 4) / 1e6;
+    };
 
-    // Switch by command: every request finds an open view.
-    elementLookups = 0;
-    marker("SWITCH_BEGIN\n");
-    timer.restart();
+    // --- The same pages in a plain stacked widget ------------------------------------------
+    QWidget plainWindow;
+    plainWindow.resize(frame->client()->centralWidget->size());
+    auto *plainStack = new QStackedWidget(&plainWindow);
+    auto *plainLayout = new QVBoxLayout(&plainWindow);
+    plainLayout->setContentsMargins(0, 0, 0, 0);
+    plainLayout->addWidget(plainStack);
+    CViewContainer plainContainer;
+    plainContainer.setScreenGroup(QByteArrayLiteral("{plain}"));
+    plainContainer.setViewParent(plainStack);
+    QObject::connect(&plainContainer, &CViewContainer::viewCreated, plainStack,
+                     [plainStack](QWidget *view, bool) { plainStack->addWidget(view); });
+    for (int i = 0; i < kViews; ++i)
+        plainContainer.openView(commandFor(i));
+    if (plainStack->count() != kViews) {
+        std::fprintf(stderr, "the plain stack holds %d pages\n", plainStack->count());
+        return 1;
+    }
+    plainWindow.show();
+    paint();
+
+    PaintCounter framePaints;
+    PaintCounter plainPaints;
+    for (QWidget *view : views)
+        view->installEventFilter(&framePaints);
+    for (int i = 0; i < plainStack->count(); ++i)
+        plainStack->widget(i)->installEventFilter(&plainPaints);
+
+    // --- Switching: the history tab choice in the real window, setCurrentIndex in the plain one
+    Quillon::CTabBarEX *tabs = frame->historyTabBar();
+    QStackedWidget *frameStack = frame->client()->centralWidget;
+    const int firstView = frameStack->indexOf(views.first());
+    int nextFrame = 0;
+    int nextPlain = 0;
+    auto targetOf = [](int k) { return (k * 37 + 11) % kViews; };
     int wrong = 0;
-    for (int k = 0; k < kSwitches; ++k) {
-        const int i = (k * 37) % kViews;
-        if (container.openView(commandFor(i)) != views.at(i))
-            ++wrong;
-    }
-    const double switchNs = double(timer.nsecsElapsed()) / kSwitches;
+    int switches = 0;
+    auto frameSide = [&] {
+        const int start = nextFrame;
+        nextFrame += kSwitchesPerRound;
+        switches += kSwitchesPerRound;
+        return Bench::elapsedNs([&] {
+            for (int k = start; k < start + kSwitchesPerRound; ++k) {
+                const int target = targetOf(k);
+                tabs->SetCurrentIndex(firstView + target);
+                paint();
+                if (frameStack->currentWidget() != views.at(target))
+                    ++wrong;
+            }
+        });
+    };
+    auto plainSide = [&] {
+        const int start = nextPlain;
+        nextPlain += kSwitchesPerRound;
+        return Bench::elapsedNs([&] {
+            for (int k = start; k < start + kSwitchesPerRound; ++k) {
+                plainStack->setCurrentIndex(targetOf(k));
+                paint();
+            }
+        });
+    };
+    const int syncsBeforeSwitch = TestSupport::syncCalls();
+    marker("SWITCH_BEGIN\n");
+    const Bench::Figures figures = Bench::alternate(2, rounds, frameSide, plainSide);
     marker("SWITCH_END\n");
-    const int switchLookups = elementLookups;
+    const int switchSyncs = TestSupport::syncCalls() - syncsBeforeSwitch;
+    const int savedSwitches = switches;
 
-    // Baseline: bringing a known view forward, without lookup or command.
-    timer.restart();
-    for (int k = 0; k < kSwitches; ++k)
-        container.activateView(views.at((k * 37) % kViews));
-    const double baselineNs = double(timer.nsecsElapsed()) / kSwitches;
+    // --- Re-choosing the current view by its command: nothing saved changes ----------------
+    QWidget *current = frameStack->currentWidget();
+    const int currentIndex = views.indexOf(current);
+    const int syncsBeforeSame = TestSupport::syncCalls();
+    const int sameCount = 100;
+    const qint64 sameNs = Bench::elapsedNs([&] {
+        for (int k = 0; k < sameCount; ++k) {
+            frame->viewContainer()->openView(commandFor(currentIndex));
+            paint();
+        }
+    });
+    const int sameSyncs = TestSupport::syncCalls() - syncsBeforeSame;
 
-    std::printf("views opened:            %d (element lookups %d)\n", kViews, openLookups);
-    std::printf("time per open:           %.1f us\n", openNs / 1000.0);
-    std::printf("switches by command:     %d (element lookups %d, wrong view %d)\n", kSwitches, switchLookups, wrong);
-    std::printf("time per switch:         %.2f us\n", switchNs / 1000.0);
-    std::printf("baseline (activate only): %.3f us\n", baselineNs / 1000.0);
-    std::printf("ratio switch/baseline:   %.1f\n", baselineNs > 0 ? switchNs / baselineNs : 0.0);
-    std::printf("ratio open/switch:       %.1f\n", switchNs > 0 ? openNs / switchNs : 0.0);
+    // --- Where a save's time goes: the windows' description, its JSON text, the write ------
+    const QString schemePath = sandbox.userFile(QStringLiteral("scheme.json"));
+    const qint64 schemeBytes = QFileInfo(schemePath).size();
+    const int parts = 20;
+    QJsonObject described;
+    const qint64 describeNs = Bench::elapsedNs([&] {
+        for (int i = 0; i < parts; ++i)
+            described = frame->frameScheme();
+    });
+    QFile schemeFile(schemePath);
+    schemeFile.open(QIODevice::ReadOnly);
+    const QJsonDocument document = QJsonDocument::fromJson(schemeFile.readAll());
+    schemeFile.close();
+    QByteArray text;
+    const qint64 textNs = Bench::elapsedNs([&] {
+        for (int i = 0; i < parts; ++i)
+            text = document.toJson();
+    });
+    const qint64 writeNs = Bench::elapsedNs([&] {
+        for (int i = 0; i < parts; ++i)
+            writeFileAtomically(sandbox.workFile(QStringLiteral("scheme-copy.json")), text, false);
+    });
 
-    container.closeAllViews();
-    return (switchLookups == 0 && wrong == 0) ? 0 : 1;
+    // --- The same switches with scheme saving off: what the window costs apart from saving ---
+    context.schemes().setAutoSaveSchemeFlag(false);
+    const Bench::Figures unsaved = Bench::alternate(1, rounds, frameSide, plainSide);
+    context.schemes().setAutoSaveSchemeFlag(true);
+
+    Bench::Sandbox::printBuild();
+    std::printf("views opened one by one in the main window: %d (disk syncs %d, %.1f per open)\n", kViews, openSyncs,
+                double(openSyncs) / kViews);
+    std::printf("  time per open, views 1-50: %.2f ms, 51-100: %.2f ms, 101-150: %.2f ms, 151-200: %.2f ms\n",
+                quarterMs(0), quarterMs(1), quarterMs(2), quarterMs(3));
+    std::printf("  growth, last quarter / first quarter: %.2fx (a fixed cost per open gives 1; a cost that grows with the "
+                "views open, 7)\n",
+                quarterMs(3) / quarterMs(0));
+    std::printf("switches among %d open views: %d per side per round, %d rounds%s\n", kViews, kSwitchesPerRound, rounds,
+                wrong ? " (WRONG page current)" : "");
+    std::printf("  main window (history tab choice): %.2f ms per switch, %.1f disk syncs per switch\n",
+                figures.totalA / rounds / kSwitchesPerRound / 1e6, double(switchSyncs) / savedSwitches);
+    std::printf("  plain QStackedWidget:            %.2f ms per switch\n",
+                figures.totalB / rounds / kSwitchesPerRound / 1e6);
+    std::printf("  page paints: main window %d, plain %d\n", framePaints.paints, plainPaints.paints);
+    figures.print("main window / plain stack", 1.5);
+    std::printf("  main window, scheme saving off:   %.2f ms per switch\n", unsaved.totalA / rounds / kSwitchesPerRound / 1e6);
+    unsaved.print("main window unsaved / plain stack");
+    std::printf("re-choosing the current view by command (nothing saved changes): %d times, %.2f ms each, disk syncs %d\n",
+                sameCount, double(sameNs) / sameCount / 1e6, sameSyncs);
+    std::printf("one save of \"scheme.json\" (%lld bytes): describing the window %.2f ms, JSON text %.2f ms, "
+                "checked write with syncs %.2f ms\n",
+                schemeBytes, double(describeNs) / parts / 1e6, double(textNs) / parts / 1e6, double(writeNs) / parts / 1e6);
+
+    context.schemes().setAutoSaveSchemeFlag(false);
+    plainContainer.closeAllViews();
+    delete frame;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return wrong == 0 && sameSyncs == 0 ? 0 : 1;
 }

@@ -23,9 +23,31 @@ const int kKeptLogFiles = 14;
 const size_t kQueueSize = 8192;
 const uint16_t kDailyFiles = 7;
 
-std::shared_ptr<spdlog::logger> g_fileLogger;
+// The handler reaches the logger through a plain atomic pointer (no lock per message);
+// the shared pointer that keeps it alive is only touched by install and uninstall,
+// which wait until no handler is still using the logger they replace.
+std::shared_ptr<spdlog::logger> g_fileLoggerOwner;
+std::atomic<spdlog::logger *> g_fileLogger{nullptr};
+std::atomic<int> g_handlersUsingLogger{0};
 QtMessageHandler g_previousHandler = nullptr;
 std::atomic<int> g_minimumType{QtCriticalMsg};
+
+void replaceFileLogger(std::shared_ptr<spdlog::logger> next)
+{
+    g_fileLogger.store(next.get());
+    while (g_handlersUsingLogger.load() != 0)
+        std::this_thread::yield();
+    g_fileLoggerOwner = std::move(next);
+}
+
+class LoggerUse
+{
+public:
+    LoggerUse() { g_handlersUsingLogger.fetch_add(1); }
+    ~LoggerUse() { g_handlersUsingLogger.fetch_sub(1); }
+    LoggerUse(const LoggerUse &) = delete;
+    LoggerUse &operator=(const LoggerUse &) = delete;
+};
 
 QString logFolderOf(const QString &exeDir)
 {
@@ -46,7 +68,7 @@ spdlog::level::level_enum levelOf(QtMsgType type)
 
 // The process is about to abort: the line must be on disk before that, so it
 // bypasses the queue, after giving the worker a moment to write what is queued.
-void writeFatalNow(const std::shared_ptr<spdlog::logger> &logger, const QByteArray &text)
+void writeFatalNow(spdlog::logger &logger, const QByteArray &text)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     while (auto pool = spdlog::thread_pool()) {
@@ -55,9 +77,9 @@ void writeFatalNow(const std::shared_ptr<spdlog::logger> &logger, const QByteArr
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     try {
-        spdlog::details::log_msg msg(logger->name(), spdlog::level::critical,
+        spdlog::details::log_msg msg(logger.name(), spdlog::level::critical,
                                      spdlog::string_view_t(text.constData(), size_t(text.size())));
-        for (auto &sink : logger->sinks()) {
+        for (auto &sink : logger.sinks()) {
             sink->log(msg);
             sink->flush();
         }
@@ -133,9 +155,9 @@ void installHostLogger(const QString &exeDir)
         // The worker writes through a buffer: push it to disk every second so that a
         // running or killed program leaves its recent lines readable.
         spdlog::flush_every(std::chrono::seconds(1));
-        std::atomic_store(&g_fileLogger, logger);
+        replaceFileLogger(std::move(logger));
     } catch (...) {
-        std::atomic_store(&g_fileLogger, std::shared_ptr<spdlog::logger>());
+        replaceFileLogger(nullptr);
     }
 
     g_previousHandler = qInstallMessageHandler(hostMessageHandler);
@@ -148,14 +170,21 @@ void installHostLogger()
 
 void hostMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (int(type) >= g_minimumType.load()) {
-        if (auto logger = std::atomic_load(&g_fileLogger)) {
-            const QByteArray text = qFormatLogMessage(type, context, message).toUtf8();
+    if (int(type) >= g_minimumType.load(std::memory_order_relaxed)) {
+        const LoggerUse use;
+        spdlog::logger *logger = g_fileLogger.load();
+        const spdlog::level::level_enum level = levelOf(type);
+        if (logger && (type == QtFatalMsg || logger->should_log(level))) {
+            // The line "%{file}:%{line} - %{message}" made in UTF-8 directly: the message
+            // is converted once, and no pattern is looked up under Qt's lock.
+            const QByteArray text = message.toUtf8();
+            const char *file = context.file ? context.file : "unknown";
             if (type == QtFatalMsg) {
-                writeFatalNow(logger, text);
+                writeFatalNow(*logger, QByteArray(file) + ':' + QByteArray::number(context.line) + " - " + text);
             } else {
                 try {
-                    logger->log(levelOf(type), spdlog::string_view_t(text.constData(), size_t(text.size())));
+                    logger->log(level, "{}:{} - {}", file, context.line,
+                                spdlog::string_view_t(text.constData(), size_t(text.size())));
                 } catch (...) {
                 }
             }
@@ -169,7 +198,7 @@ void hostMessageHandler(QtMsgType type, const QMessageLogContext &context, const
 
 void uninstallHostLogger()
 {
-    std::atomic_store(&g_fileLogger, std::shared_ptr<spdlog::logger>());
+    replaceFileLogger(nullptr);
     qInstallMessageHandler(nullptr);
     g_previousHandler = nullptr;
 }

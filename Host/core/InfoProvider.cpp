@@ -217,6 +217,8 @@ bool CInfoProvider::init(QString dbPath)
         createOrUpgradeTable(db, "research", ResearchColumns, false);
         createOrUpgradeTable(db, "relate_r", RelateColumns, false);
         createOrUpgradeTable(db, "popup", PopupColumns, false);
+        // Listing a stock's notices looks rows up by code; a store made before the index gains it.
+        db.execDML("create index if not exists [relate_code] on relate([code]);");
         CSQLite3Query query = db.execQuery("select [id] from popup order by [time] desc limit 1;");
         QMutexLocker lock(&lastPopupMutex);
         lastPopup = query.eof() ? QByteArray() : QByteArray(query.getStringField(0, ""));

@@ -10,6 +10,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
 
 namespace {
@@ -49,6 +50,35 @@ QList<QJsonObject> objectsOf(const QJsonArray &array)
 
 } // namespace
 
+void CSchemeStore::OnDisk::remember(const QString &filePath, const QJsonObject &fileDocument, const QByteArray &readText)
+{
+    const QFileInfo info(filePath);
+    path = filePath;
+    document = fileDocument;
+    text = readText;
+    size = info.size();
+    modified = info.lastModified();
+}
+
+// Whether the file still holds the text of the document as it is now. The document is
+// compared first, which is cheap; the text only once, for a file read from disk. A file
+// removed or replaced by someone else since it was read or written does not count.
+bool CSchemeStore::fileHoldsDocument(const QString &path, QByteArray &content)
+{
+    if (m_onDisk.path.isEmpty() || m_onDisk.path != path || m_onDisk.document != m_document)
+        return false;
+    const QFileInfo info(path);
+    if (!info.exists() || info.size() != m_onDisk.size || info.lastModified() != m_onDisk.modified)
+        return false;
+    if (!m_onDisk.text.isNull()) {
+        content = QJsonDocument(m_document).toJson();
+        if (content != m_onDisk.text)
+            return false;
+        m_onDisk.text = QByteArray();
+    }
+    return true;
+}
+
 CSchemeStore::CSchemeStore(CHostContext &context)
     : m_context(context)
 {
@@ -75,18 +105,30 @@ QString CSchemeStore::currentSchemeName() const
 
 void CSchemeStore::setCurrentScheme(QString name)
 {
+    if (chooseInDocument(name))
+        saveSchemeFile();
+}
+
+bool CSchemeStore::chooseInDocument(const QString &name)
+{
     if (!m_document.contains(name))
-        return;
+        return false;
     m_document.insert(QStringLiteral("current"), name);
-    saveSchemeFile();
+    return true;
 }
 
 void CSchemeStore::addScheme(QJsonObject scheme)
 {
+    if (storeInDocument(scheme))
+        saveSchemeFile();
+}
+
+bool CSchemeStore::storeInDocument(const QJsonObject &scheme)
+{
     const QString name = scheme.value(QStringLiteral("name")).toString();
     if (name == QLatin1String("current") || name == QLatin1String("names")) {
         qWarning().noquote() << "Scheme name reserved:" << name;
-        return;
+        return false;
     }
     if (m_document.contains(name)) {
         m_document.insert(name, scheme);
@@ -95,7 +137,7 @@ void CSchemeStore::addScheme(QJsonObject scheme)
         m_document.insert(name, scheme);
         m_document.insert(QStringLiteral("names"), QJsonArray::fromStringList(names));
     }
-    saveSchemeFile();
+    return true;
 }
 
 void CSchemeStore::removeScheme(QString name)
@@ -127,10 +169,11 @@ bool CSchemeStore::saveCurrentScheme()
 
     const QString name = m_schemeName;
     m_lastSaveError.clear();
-    addScheme(QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("frames"), frames}});
-    // Writes the whole document again: its result is the one that counts.
-    setCurrentScheme(name);
-    const bool saved = m_lastSaveError.isEmpty();
+    // Both changes in one write: the file ends as storing the scheme and then choosing
+    // it as current, each written at once, would leave it.
+    const bool stored = storeInDocument(QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("frames"), frames}});
+    const bool chosen = chooseInDocument(name);
+    const bool saved = (stored || chosen) ? saveSchemeFile() : true;
     qDebug().noquote() << "SaveCurrentScheme:name=" + name;
     return saved;
 }
@@ -146,8 +189,17 @@ bool CSchemeStore::saveSchemeFile()
 {
     const QString path = m_context.systemConfig().userConfigPath().absoluteFilePath(QLatin1String(kSchemeFile));
     m_lastSaveError.clear();
-    if (writeFileAtomically(path, QJsonDocument(m_document).toJson(), false, &m_lastSaveError))
+    // Writing and syncing the very bytes the file holds already gains nothing.
+    QByteArray content;
+    if (fileHoldsDocument(path, content))
         return true;
+    if (content.isNull())
+        content = QJsonDocument(m_document).toJson();
+    if (writeFileAtomically(path, content, false, &m_lastSaveError)) {
+        m_onDisk.remember(path, m_document, QByteArray());
+        return true;
+    }
+    m_onDisk = {};
     if (m_lastSaveError.isEmpty())
         m_lastSaveError = QStringLiteral("unknown error");
     return false;
@@ -166,6 +218,7 @@ bool CSchemeStore::loadSchemeConfigure()
 
     const QString path = config.userConfigPath().absoluteFilePath(QLatin1String(kSchemeFile));
     m_document = QJsonObject();
+    m_onDisk = {};
     QString error;
     switch (SaveFile::readFile(path, data, &error)) {
     case SaveFile::ReadStatus::Missing:
@@ -177,7 +230,9 @@ bool CSchemeStore::loadSchemeConfigure()
     case SaveFile::ReadStatus::Read:
         qDebug().noquote() << path;
         doc = QJsonDocument::fromJson(data);
-        if (!doc.isObject())
+        if (doc.isObject())
+            m_onDisk.remember(path, doc.object(), data);
+        else
             SaveFile::markDamaged(path, QStringLiteral("not a JSON object"));
         m_document = doc.object();
         applyDrawLineData(scheme(QStringLiteral("默认")).value(QStringLiteral("frames")).toArray().at(0).toObject());
@@ -254,4 +309,5 @@ void CSchemeStore::clear()
     m_schemeName.clear();
     m_defaultScheme = QJsonObject();
     m_document = QJsonObject();
+    m_onDisk = {};
 }

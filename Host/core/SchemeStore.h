@@ -3,6 +3,8 @@
 // their views, the default frame scheme ("default_scheme.json"), and the
 // floating toolbox dialogs of the primary window ("toolboxLayoutDlg.json").
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
@@ -54,6 +56,13 @@ public:
     void clear();
 
 private:
+    // In-memory halves of addScheme and setCurrentScheme: true when the document changed
+    // (or, for the current name, was set) and is due to be written.
+    bool storeInDocument(const QJsonObject &scheme);
+    bool chooseInDocument(const QString &name);
+    // True when the file still holds the document's text; content may receive that text.
+    bool fileHoldsDocument(const QString &path, QByteArray &content);
+
     CHostContext &m_context;
     std::atomic<bool> m_autoSave{true};
     std::atomic<bool> m_modified{false};
@@ -63,4 +72,15 @@ private:
     QJsonObject m_document;
     QJsonObject m_defaultScheme;
     QJsonArray m_toolBoxLayoutDlgs;
+
+    // What "scheme.json" holds as far as this store knows: read at load or last written.
+    struct OnDisk
+    {
+        QString path;
+        QJsonObject document;
+        QByteArray text; // as read, until it is known to be the document's own text (then null)
+        qint64 size = -1;
+        QDateTime modified;
+        void remember(const QString &filePath, const QJsonObject &fileDocument, const QByteArray &readText);
+    } m_onDisk;
 };

@@ -47,6 +47,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QReadLocker>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSpacerItem>
 #include <QStackedWidget>
@@ -580,6 +581,9 @@ void CMainFrame::viewActivated(QWidget *view)
         m_currentLayoutView = view;
         selectNavigationForView(layoutView);
     }
+    // The page change this brings comes back through onCurrentViewChanged, which must
+    // not tell the container again what it has just told us.
+    const QScopedValueRollback<QWidget *> fromContainer(m_containerActivation, view);
     activateView(view);
 }
 
@@ -593,8 +597,11 @@ void CMainFrame::viewAttributeChanged(QWidget *view, int i)
 
 void CMainFrame::activateView(QWidget *view)
 {
-    if (!view)
+    // Reached again through the page change that this very activation makes: the outer
+    // call finishes it, so a switch is activated and saved once.
+    if (!view || view == m_activatingView)
         return;
+    const QScopedValueRollback<QWidget *> activating(m_activatingView, view);
     m_client->centralWidget->setCurrentWidget(view);
     if (CLayoutEditView *custom = m_viewContainer ? m_viewContainer->customView() : nullptr)
         custom->showToolBox(view == custom, false);
@@ -640,7 +647,8 @@ void CMainFrame::closeOtherViews()
 void CMainFrame::onCurrentViewChanged(int index)
 {
     QWidget *page = m_client->centralWidget->widget(index);
-    m_viewContainer->activateView(qobject_cast<CLayoutView *>(page));
+    if (!page || page != m_containerActivation)
+        m_viewContainer->activateView(qobject_cast<CLayoutView *>(page));
     syncNavigationToPage(page);
     sendOnOwnChannel(QByteArrayLiteral("ViewChange"), QJsonObject{{QStringLiteral("cmd"), QStringLiteral("ViewChange")}});
 }

@@ -242,6 +242,10 @@ private:
     QMap<Quillon::MenuItemConfig *, Quillon::CSwitchEx *> m_subNavigation;
     QMap<Quillon::MenuItemConfig *, Quillon::CSwitchEx *> m_subNavigation2;
     Quillon::CTabBarEX *m_historyTabBar = nullptr;
+    // Set while a page is being made current, and while the container's own activation
+    // of a page is handled: the page change either causes is part of the same switch.
+    QWidget *m_activatingView = nullptr;
+    QWidget *m_containerActivation = nullptr;
     CToolBoxDlg *m_toolBoxPalette = nullptr; // the toolbox palette, created on first use
     QWidget *m_toolBoxButton = nullptr;
     QMap<QString, QList<QPointer<QDialog>>> m_toolBoxDialogGroups;

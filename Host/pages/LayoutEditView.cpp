@@ -1,8 +1,8 @@
 #include "pages/LayoutEditView.h"
 
 #include "core/AbstractViewContainer.h"
-#include "core/FileAccess.h"
 #include "pages/LayoutEditWidget.h"
+#include "pages/PanelToolBox.h"
 
 #include <QJsonArray>
 #include <QSet>
@@ -59,9 +59,17 @@ CLayoutEditView::CLayoutEditView(CAbstractViewContainer *container, QWidget *par
 
     QObject::connect(m_tabBar, &QTabBar::currentChanged, this, &CLayoutEditView::onCurrentTabChanged);
     QObject::connect(m_tabBar, &QTabBar::tabCloseRequested, this, &CLayoutEditView::closePage);
+
+    m_toolBox = new CPanelToolBox(this);
+    m_toolBox->loadPanels();
+    m_toolBox->hide();
 }
 
-CLayoutEditView::~CLayoutEditView() = default;
+CLayoutEditView::~CLayoutEditView()
+{
+    delete m_toolBox;
+    m_toolBox = nullptr;
+}
 
 void CLayoutEditView::loadPages(const QJsonObject &scheme)
 {
@@ -118,10 +126,13 @@ void CLayoutEditView::closePage(int index)
         return;
     m_tabBar->removeTab(index);
     m_stack->removeWidget(page);
-    if (m_stack->count() > 0)
+    if (m_stack->count() > 0) {
         m_stack->setCurrentIndex(m_tabBar->currentIndex());
-    else
+        if (m_toolBox)
+            m_toolBox->setLayoutEditWidget(currentPage());
+    } else {
         addPage(QJsonObject());
+    }
     page->close();
     page->deleteLater();
 }
@@ -214,14 +225,20 @@ PanelOpenCounts CLayoutEditView::openCounts() const
 
 void CLayoutEditView::showToolBox(bool show, bool force)
 {
-    // No panel picker and no button for it exist yet: nothing to hide, and an
-    // unforced offer finds the button unchecked.
-    if (show && force)
-        warnNotBuilt(Q_FUNC_INFO);
+    // No toolbox button exists yet: an unforced offer finds it unchecked.
+    if (!m_toolBox)
+        return;
+    if (!show)
+        m_toolBox->hide();
+    else if (force)
+        m_toolBox->show();
 }
 
 void CLayoutEditView::onCurrentTabChanged(int index)
 {
     if (index >= 0 && index < m_stack->count())
         m_stack->setCurrentIndex(index);
+    // Null once the view is being destroyed.
+    if (m_toolBox)
+        m_toolBox->setLayoutEditWidget(currentPage());
 }

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 class CLayoutEditWidget;
+class CPanelToolBox;
 class QStackedWidget;
 class QTabBar;
 
@@ -43,6 +44,7 @@ public:
     PanelOpenCounts openCounts() const;
     // show false hides the panel picker; show true offers it (forced, or when its button is checked).
     void showToolBox(bool show, bool force);
+    CPanelToolBox *toolBox() const { return m_toolBox; }
 
 private:
     void onCurrentTabChanged(int index);
@@ -50,4 +52,5 @@ private:
     QPointer<CAbstractViewContainer> m_container;
     QTabBar *m_tabBar = nullptr;
     QStackedWidget *m_stack = nullptr;
+    CPanelToolBox *m_toolBox = nullptr;
 };

@@ -55,6 +55,8 @@ CPanelCaptionBar::CPanelCaptionBar(QWidget *parent)
     QObject::connect(m_ui->minimize, &QPushButton::clicked, this, &CPanelCaptionBar::clickMinimize);
     QObject::connect(m_ui->maximize, &QPushButton::clicked, this, &CPanelCaptionBar::clickMaximize);
     QObject::connect(m_ui->close, &QPushButton::clicked, this, &CPanelCaptionBar::clickClose);
+    // The expansion button is the way to maximise a panel inside its page's splitters.
+    QObject::connect(m_ui->expansion, &QPushButton::clicked, this, &CPanelCaptionBar::clickMaxMin);
     QObject::connect(m_ui->group, &QPushButton::clicked, this,
                      [this] { emit clickGroup(m_ui->group->frameGeometry().bottomLeft()); });
 

@@ -150,6 +150,10 @@ private:
 
     void splitterExpansion(QSplitter *splitter, bool &found);
     void restoreSplitterStates(QSplitter *splitter, int &index);
+    // Hover cursor for frame region a; pos and the edge resize are in the parent's coordinates.
+    void updateHoverCursor(int a);
+    void resizeByEdge(QPoint pos);
+    void endEdgeDrag();
 
     Ui::CPanelEditor *m_ui = nullptr;
     LocalCommunication::EndPoint m_endPoint;
@@ -182,6 +186,16 @@ private:
     int m_verticalExpand = 0;
     int m_verticalMove = 0;
     int m_viewType = 0;
+
+    // Edge drag: a flag beside the press point, since (0, 0) is a valid press in the parent.
+    bool m_edgeDrag = false;
+    QPoint m_pressPoint;
+    int m_hitArea = 0;
+    int m_canvasHeight = 900;
+    int m_canvasWidth = 1750;
+    bool m_maximized = false;
+    QList<QByteArray> m_splitterStates;
+
     // Containers being built around the current element.
     int m_nesting = 0;
 };

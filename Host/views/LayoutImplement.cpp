@@ -29,6 +29,7 @@
 #include <QJsonDocument>
 #include <QKeyEvent>
 #include <QMetaObject>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStackedLayout>
@@ -620,6 +621,8 @@ void CLayoutImplement::retitleHost()
 
 void CLayoutImplement::markSchemeModified()
 {
+    if (m_choosingInitialPages)
+        return;
     CHostContext::instance().schemes().markSchemeModified();
 }
 
@@ -1204,8 +1207,10 @@ void CLayoutImplement::wireSwitches(const SwitchTable &switches, bool json)
             if (!first)
                 first = item;
         }
-        if (first)
+        if (first) {
+            const QScopedValueRollback<bool> initial(m_choosingInitialPages, true);
             bar->SetCurSel(first, true);
+        }
     }
 }
 

@@ -175,4 +175,6 @@ private:
     // Layout levels below the root that a description may nest; deeper levels build nothing.
     static constexpr int MaxNesting = 48;
     int m_depth = 0;
+    // The first page of each switch bar is chosen while the view is built: not a change of the user's.
+    bool m_choosingInitialPages = false;
 };

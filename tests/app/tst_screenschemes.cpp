@@ -9,6 +9,8 @@
 
 #include "../frame/FrameFixture.h"
 #include "app/HostGlobal.h"
+#include "core/FileAccess.h"
+#include "support/SyncCounter.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,9 +18,32 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <sys/stat.h>
+
 namespace {
 
 using TestConfig::FileSizeLimit;
+
+ino_t inodeOf(const QString &path)
+{
+    struct stat info{};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+int syncsOf(const std::function<void()> &work)
+{
+    const int before = TestSupport::syncCalls();
+    work();
+    return TestSupport::syncCalls() - before;
+}
+
+// The disk syncs that one checked write of a file makes.
+int syncsOfOneWrite()
+{
+    QTemporaryDir dir;
+    return syncsOf([&dir] { writeFileAtomically(QDir(dir.path()).filePath("probe.json"), "{}", false); });
+}
 using TestConfig::readFile;
 using TestConfig::writeFile;
 
@@ -239,6 +264,84 @@ private slots:
         HOST_VERIFY_NO_WARNINGS();
     }
 
+    // Saving the arrangement writes once: the scheme stored and chosen as current, the
+    // file exactly as storing it and then choosing it, each written at once, leave it.
+    void oneWriteLeavesWhatTwoWritesLeft_data()
+    {
+        QTest::addColumn<QJsonObject>("before");
+        QTest::newRow("new scheme") << QJsonObject{{"names", QJsonArray{"A"}}, {"current", "A"}, {"A", schemeNamed("A")}};
+        QTest::newRow("stored scheme")
+            << QJsonObject{{"names", QJsonArray{"B", "A"}}, {"current", "A"}, {"A", schemeNamed("A")}, {"B", schemeNamed("B", 2)}};
+        QTest::newRow("current scheme") << QJsonObject{{"names", QJsonArray{"B"}}, {"current", "B"}, {"B", schemeNamed("B", 2)}};
+        QTest::newRow("empty document") << QJsonObject();
+    }
+
+    void oneWriteLeavesWhatTwoWritesLeft()
+    {
+        QFETCH(QJsonObject, before);
+        resetFolders(false);
+        CHostGlobal &global = CHostGlobal::instance();
+        writeFile(userFile("scheme.json"), QJsonDocument(before).toJson());
+        QVERIFY(global.loadSchemeConfigure());
+        global.addScheme(QJsonObject{{"name", "B"}, {"frames", QJsonArray()}});
+        global.setCurrentScheme("B");
+        const QByteArray twoWrites = readFile(userFile("scheme.json"));
+
+        writeFile(userFile("scheme.json"), QJsonDocument(before).toJson());
+        QVERIFY(global.loadSchemeConfigure());
+        global.setSchemeName("B");
+        global.markSchemeModified();
+        const int oneWrite = syncsOfOneWrite();
+        QVERIFY(oneWrite > 0);
+        QCOMPARE(syncsOf([&global] { global.saveCurrentScheme(); }), oneWrite);
+        QCOMPARE(readFile(userFile("scheme.json")), twoWrites);
+        HOST_VERIFY_NO_WARNINGS();
+    }
+
+    // A save whose text the file holds already neither writes nor syncs; a file read at
+    // start in another layout, or removed meanwhile, is written.
+    void unchangedSaveWritesNothing_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("writes");
+        QTest::newRow("after a save") << "saved" << false;
+        QTest::newRow("read at start as saved") << "read" << false;
+        QTest::newRow("read at start in another layout") << "compact" << true;
+        QTest::newRow("removed meanwhile") << "removed" << true;
+    }
+
+    void unchangedSaveWritesNothing()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, writes);
+        resetFolders(false);
+        CHostGlobal &global = CHostGlobal::instance();
+        global.setSchemeName("A");
+        global.markSchemeModified();
+        global.saveCurrentScheme();
+        const QByteArray saved = readFile(userFile("scheme.json"));
+        QCOMPARE(QJsonDocument::fromJson(saved).object().value("current").toString(), QStringLiteral("A"));
+        if (before == "read") {
+            QVERIFY(global.loadSchemeConfigure());
+        } else if (before == "compact") {
+            writeFile(userFile("scheme.json"), QJsonDocument::fromJson(saved).toJson(QJsonDocument::Compact));
+            QVERIFY(global.loadSchemeConfigure());
+        } else if (before == "removed") {
+            QVERIFY(QFile::remove(userFile("scheme.json")));
+        }
+        const ino_t inode = inodeOf(userFile("scheme.json"));
+
+        const int syncs = syncsOf([&global] { global.saveCurrentScheme(); });
+        QCOMPARE(readFile(userFile("scheme.json")), saved);
+        if (writes) {
+            QCOMPARE(syncs, syncsOfOneWrite());
+        } else {
+            QCOMPARE(syncs, 0);
+            QCOMPARE(inodeOf(userFile("scheme.json")), inode);
+        }
+        HOST_VERIFY_NO_WARNINGS();
+    }
+
     void savesEveryWindowPrimaryFirst()
     {
         resetFolders(true);
@@ -305,8 +408,8 @@ private slots:
             TestSupport::WarningGuard::expect(QStringLiteral("Fail to read file:"));
             QVERIFY(global.loadSchemeConfigure());
             QVERIFY(global.schemeNames().isEmpty());
-            // The save of the marked change writes twice, then the file once more.
-            TestSupport::WarningGuard::expect(QStringLiteral("not written over"), 3);
+            // The save of the marked change writes once, then the file once more.
+            TestSupport::WarningGuard::expect(QStringLiteral("not written over"), 2);
             global.markSchemeModified();
             QVERIFY(!global.saveSchemeFile());
             HOST_VERIFY_NO_WARNINGS();

@@ -11,6 +11,10 @@
 
 #include <spdlog/spdlog.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 // Drives the real logger into a temporary "executable folder" and reads the day's file back.
 class TestHostLogger : public QObject
 {
@@ -84,6 +88,78 @@ private slots:
             QCOMPARE(match.captured(4), texts.at(i));
         }
         HOST_VERIFY_NO_WARNINGS();
+    }
+
+    // The text after the line's prefix is what Qt formats under the host's pattern.
+    void textIsQtsFormattedMessage_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("plain") << QByteArray("src/a.cpp") << 12 << QStringLiteral("a plain line");
+        QTest::newRow("no file") << QByteArray() << 0 << QStringLiteral("no place");
+        QTest::newRow("not ASCII") << QByteArray("b.cpp") << 7 << QStringLiteral("公告 ünïcode ✓");
+        QTest::newRow("empty") << QByteArray("c.cpp") << 1 << QString();
+        QTest::newRow("braces and percent") << QByteArray("d.cpp") << 3 << QStringLiteral("{} {0} %s %d");
+    }
+
+    void textIsQtsFormattedMessage()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, line);
+        QFETCH(QString, message);
+        QTemporaryDir exeDir;
+        install(exeDir.path(), QtWarningMsg);
+        const QMessageLogContext context(file.isNull() ? nullptr : file.constData(), line, "void f()", "default");
+        const QString expected = qFormatLogMessage(QtInfoMsg, context, message);
+        hostMessageHandler(QtInfoMsg, context, message);
+        takeDown();
+
+        const QStringList lines = readLines(todaysLog(exeDir.path()));
+        QCOMPARE(lines.size(), 1);
+        const QString prefix = QStringLiteral("] [info] [");
+        const int start = lines.first().indexOf(QLatin1String("] "), lines.first().indexOf(prefix) + prefix.size());
+        QVERIFY(start > 0);
+        QCOMPARE(lines.first().mid(start + 2), expected);
+    }
+
+    // Threads that log while the logger is taken down and set up again neither crash
+    // nor leave a broken line.
+    void loggingThreadsSurviveTakeDown()
+    {
+        // The lines go to the file only, not to the test's output as well.
+        const auto quiet = [](QtMsgType, const QMessageLogContext &, const QString &) {};
+        QTemporaryDir exeDir;
+        qInstallMessageHandler(quiet);
+        install(exeDir.path(), QtWarningMsg);
+        std::atomic<bool> stop{false};
+        std::atomic<int> logged{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t) {
+            threads.emplace_back([&stop, &logged, t] {
+                while (!stop.load()) {
+                    qInfo("thread %d line %d", t, logged.fetch_add(1));
+                }
+            });
+        }
+        for (int round = 0; round < 5; ++round) {
+            const int before = logged.load();
+            QTRY_VERIFY(logged.load() > before + 100);
+            uninstallHostLogger();
+            qInstallMessageHandler(quiet);
+            spdlog::shutdown();
+            install(exeDir.path(), QtWarningMsg);
+        }
+        stop = true;
+        for (std::thread &thread : threads)
+            thread.join();
+        takeDown();
+
+        const QStringList lines = readLines(todaysLog(exeDir.path()));
+        QVERIFY(!lines.isEmpty());
+        const QRegularExpression format(QStringLiteral(R"(^\[[^]]+\] \[info\] \[\d+\] .*tst_hostlogger\.cpp:\d+ - thread \d line \d+$)"));
+        for (const QString &text : lines)
+            QVERIFY2(format.match(text).hasMatch(), qPrintable(text));
     }
 
     void minimumTypeFiltersByNumber()

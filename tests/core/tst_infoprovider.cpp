@@ -1,6 +1,7 @@
 #include "core/HostContext.h"
 #include "core/InfoProvider.h"
 #include "core/SQLite3DB.h"
+#include "core/SQLite3Query.h"
 #include "support/LocalHttpServer.h"
 #include "support/TestSupport.h"
 
@@ -87,6 +88,22 @@ class TestInfoProvider : public QObject
         const QByteArray path = dbPath().toUtf8();
         db.open(path.constData());
         return db.execScalar("select count(*) from popup;");
+    }
+
+    // Every row of a query, fields joined, for comparing a database before and after.
+    QStringList rowsOf(const char *sql)
+    {
+        CSQLite3DB db;
+        const QByteArray path = dbPath().toUtf8();
+        db.open(path.constData());
+        QStringList rows;
+        for (CSQLite3Query query = db.execQuery(sql); !query.eof(); query.nextRow()) {
+            QStringList fields;
+            for (int i = 0; i < query.numFields(); ++i)
+                fields << QString::fromUtf8(query.getStringField(i, "<null>"));
+            rows << fields.join(QLatin1Char('|'));
+        }
+        return rows;
     }
 
 private slots:
@@ -297,6 +314,47 @@ private slots:
         QCOMPARE(provider.latestUnopenedPopup(), QStringLiteral("13"));
         provider.stop();
         QCOMPARE(storedPopups(), 3);
+    }
+
+    // A store made before the code index gains it at start; no stored row or table changes,
+    // and listing by code, which ignores case, finds its rows through it.
+    void oldStoreGainsTheCodeIndex()
+    {
+        {
+            CSQLite3DB db;
+            const QByteArray path = dbPath().toUtf8();
+            db.open(path.constData());
+            db.execDML("create table info([id] bigint primary key unique not null,[title] char(128) not null,"
+                       "[type] integer not null,[time] bigint not null);");
+            db.execDML("create table relate([id] bigint not null,[code] char(32) not null collate nocase);");
+            db.execDML("insert into info values(1, 'one', 0, 100), (2, 'two', 1, 300), (3, 'three', 2, 200);");
+            db.execDML("insert into relate values(1, '600000'), (2, 'AbCdEf'), (3, '600000'), (3, 'abcdef');");
+        }
+        const char *const tables = "select type, name, sql from sqlite_master where type = 'table' order by name;";
+        const QStringList tablesBefore = rowsOf(tables);
+        const QStringList relateBefore = rowsOf("select rowid, * from relate order by rowid;");
+        const QStringList infoBefore = rowsOf("select rowid, * from info order by rowid;");
+
+        configure(3600, QString());
+        for (int start = 0; start < 2; ++start) {
+            CInfoProvider provider;
+            QVERIFY(provider.init(dbPath()));
+            std::vector<InfoItem> list;
+            QVERIFY(provider.queryInfoList("ABCDEF", list, false));
+            QCOMPARE(int(list.size()), 2);
+            QCOMPARE(list.front().id, Q_INT64_C(2));
+            provider.stop();
+        }
+
+        QCOMPARE(rowsOf("select count(*) from sqlite_master where type = 'index' and tbl_name = 'relate' and sql is not null;"),
+                 QStringList{"1"});
+        const QStringList plan = rowsOf("explain query plan select info.id from info inner join relate on info.id=relate.id"
+                                        " where relate.code='abcdef' order by info.time desc limit 30;");
+        QVERIFY2(plan.join('\n').contains(QStringLiteral("USING INDEX relate_code")), qPrintable(plan.join('\n')));
+        QCOMPARE(rowsOf("select rowid, * from relate order by rowid;"), relateBefore);
+        QCOMPARE(rowsOf("select rowid, * from info order by rowid;"), infoBefore);
+        for (const QString &table : tablesBefore)
+            QVERIFY2(rowsOf(tables).contains(table), qPrintable(table));
     }
 
     void knownNoticeBecomesUnopenedAgain()

@@ -355,8 +355,10 @@ private slots:
         QVERIFY(frame->executeCommand(QStringLiteral("cmd:2,0,0,0,0"), QString()));
         const QByteArray before = readFile(userFile("scheme.json"));
         const QString cause = QString::fromLocal8Bit(std::strerror(EFBIG));
+        // Something the file does not hold yet, so that the save at exit has to write.
+        schemes.setSchemeName(QStringLiteral("满盘二"));
 
-        TestSupport::WarningGuard::expect(QStringLiteral("scheme.json ,error= ") + cause, 2);
+        TestSupport::WarningGuard::expect(QStringLiteral("scheme.json ,error= ") + cause);
         TestSupport::WarningGuard::expect(QStringLiteral("toolboxLayoutDlg.json ,error= ") + cause);
         {
             TestConfig::FileSizeLimit limit(2);

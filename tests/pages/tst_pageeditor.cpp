@@ -70,9 +70,6 @@ private slots:
     void initTestCase()
     {
         TestSupport::WarningGuard::install();
-        // Moving and resizing panels by mouse belongs to the panel and comes later.
-        TestSupport::WarningGuard::expect(
-            QRegularExpression(QStringLiteral("CPanelEditor::(handleMouseEvent|cancelMouseTracking).*not built")), 2);
         QVERIFY(m_userDir.isValid());
         useFolders(m_userDir);
         QVERIFY(loadTradeLibrary());

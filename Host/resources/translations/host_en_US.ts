@@ -60,6 +60,17 @@
     </message>
 </context>
 <context>
+    <name>CGridItem</name>
+    <message>
+        <source>添加后展示为空白页面，可自定义编辑模板内容</source>
+        <translation>Adds an empty page whose template you can edit</translation>
+    </message>
+    <message>
+        <source>介绍介绍内容</source>
+        <translation>Description</translation>
+    </message>
+</context>
+<context>
     <name>CHostGlobal</name>
     <message>
         <source>%1[副屏]</source>
@@ -511,6 +522,13 @@ Switched to standard quotes for you</translation>
     </message>
 </context>
 <context>
+    <name>CPanelToolBox</name>
+    <message>
+        <source>工具箱</source>
+        <translation>Toolbox</translation>
+    </message>
+</context>
+<context>
     <name>CPopMsgDlg</name>
     <message>
         <source>CPopMsgDlg</source>
@@ -651,6 +669,21 @@ Switched to standard quotes for you</translation>
     <message>
         <source>分组设置</source>
         <translation>Link group</translation>
+    </message>
+</context>
+<context>
+    <name>CTemplateCaption</name>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>Edit</translation>
     </message>
 </context>
 <context>

@@ -60,6 +60,17 @@
     </message>
 </context>
 <context>
+    <name>CGridItem</name>
+    <message>
+        <source>添加后展示为空白页面，可自定义编辑模板内容</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>介绍介绍内容</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CHostGlobal</name>
     <message>
         <source>%1[副屏]</source>
@@ -509,6 +520,13 @@
     </message>
 </context>
 <context>
+    <name>CPanelToolBox</name>
+    <message>
+        <source>工具箱</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CPopMsgDlg</name>
     <message>
         <source>CPopMsgDlg</source>
@@ -648,6 +666,21 @@
     <name>CSelectGroupDlg</name>
     <message>
         <source>分组设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CTemplateCaption</name>
+    <message>
+        <source>删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编辑</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

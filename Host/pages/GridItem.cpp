@@ -1,0 +1,187 @@
+#include "pages/GridItem.h"
+
+#include "core/HostContext.h"
+#include "pages/TemplateCaption.h"
+#include "widgets/ImageButton.h"
+
+#include <QVariant>
+#include <Quillon/SystemConfig.h>
+#include <Skin.h>
+
+#include <QCursor>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+// Taller tiles have room for the hover strip.
+const int kCaptionMinTileHeight = 80;
+
+} // namespace
+
+CGridItem::CGridItem(const QString &icon, const QString &label, const QString &text, const QString &tooltip,
+                     bool editable, bool user, bool hideText, QWidget *parent)
+    : QWidget(parent)
+    , m_label(label)
+    , m_text(text)
+{
+    setupForm();
+    setProperty("Grid_Item", true);
+
+    if (icon == QLatin1String("EmptyView"))
+        m_text = tr("添加后展示为空白页面，可自定义编辑模板内容");
+    else if (m_text.isEmpty())
+        m_text = tr("介绍介绍内容");
+
+    if (user) {
+        const QString path = CHostContext::instance().systemConfig().userConfigPath().absoluteFilePath(icon);
+        m_icon->setImageFiles(path, QString(), QString(), QString());
+    } else {
+        m_icon->setImages(QStringLiteral("panel/") + icon, QString(), QString(), QString());
+    }
+    if (hideText)
+        m_lineEdit->hide();
+
+    m_textLabel->setText(m_label);
+    m_lineEdit->setText(m_text);
+    setToolTip(tooltip);
+    setMouseTracking(true);
+
+    if (editable) {
+        m_caption = new CTemplateCaption(this);
+        m_caption->hide();
+        // The label at the moment of the click, which a rename may have changed.
+        QObject::connect(m_caption->deleteButton(), &QPushButton::clicked, this,
+                         [this] { emit onDeleteClicked(m_label, this); });
+        QObject::connect(m_caption->editButton(), &QPushButton::clicked, this,
+                         [this] { emit onEditClicked(m_label, this); });
+        QObject::connect(m_caption->exportButton(), &QPushButton::clicked, this,
+                         [this] { emit onExportClicked(m_label, this); });
+    } else {
+        m_lineEdit->setReadOnly(true);
+    }
+
+    QObject::connect(m_icon, &QPushButton::clicked, this, &CGridItem::clicked);
+    // Connected after filling the line, so construction emits nothing.
+    QObject::connect(m_lineEdit, &QLineEdit::textChanged, this, [this](const QString &line) {
+        m_text = line;
+        emit textChanged(line, this);
+    });
+
+    m_textLabel->setProperty("GridItem", true);
+    m_lineEdit->setProperty("GridItemLine", true);
+}
+
+void CGridItem::setupForm()
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("CGridItem"));
+    resize(177, 107);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setStyleSheet(QString());
+
+    auto *grid = new QGridLayout(this);
+    grid->setObjectName(QStringLiteral("gridLayout"));
+    grid->setSpacing(0);
+    grid->setContentsMargins(0, 0, 0, 0);
+
+    auto *iconRow = new QHBoxLayout();
+    iconRow->setObjectName(QStringLiteral("horizontalLayout"));
+    iconRow->setSpacing(0);
+    iconRow->setContentsMargins(11, 11, 11, 0);
+    m_icon = new CImageButton(this);
+    m_icon->setObjectName(QStringLiteral("icon"));
+    m_icon->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    iconRow->addWidget(m_icon);
+    grid->addLayout(iconRow, 0, 0);
+
+    auto *textColumn = new QVBoxLayout();
+    textColumn->setObjectName(QStringLiteral("verticalLayout"));
+    textColumn->setSpacing(6);
+    textColumn->setContentsMargins(11, 12, -1, 14);
+    m_textLabel = new QLabel(this);
+    m_textLabel->setObjectName(QStringLiteral("text"));
+    m_textLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QFont font = m_textLabel->font();
+    font.setPointSize(16);
+    m_textLabel->setFont(font);
+    m_textLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    textColumn->addWidget(m_textLabel);
+    m_lineEdit = new QLineEdit(this);
+    m_lineEdit->setObjectName(QStringLiteral("lineEdit"));
+    m_lineEdit->setStyleSheet(QStringLiteral("QLineEdit{background:transparent;;border-width:0;border-style:outset}"));
+    textColumn->addWidget(m_lineEdit);
+    grid->addLayout(textColumn, 1, 0);
+}
+
+void CGridItem::setLabel(const QString &label)
+{
+    m_label = label;
+    m_textLabel->setText(label);
+}
+
+void CGridItem::setText(const QString &text)
+{
+    m_text = text;
+    m_lineEdit->setText(text);
+}
+
+void CGridItem::mousePressEvent(QMouseEvent *event)
+{
+    QWidget::mousePressEvent(event);
+    m_pressed = true;
+}
+
+void CGridItem::mouseReleaseEvent(QMouseEvent *event)
+{
+    QWidget::mouseReleaseEvent(event);
+    if (m_pressed) {
+        m_pressed = false;
+        emit clicked();
+    }
+}
+
+void CGridItem::mouseMoveEvent(QMouseEvent *event)
+{
+    QWidget::mouseMoveEvent(event);
+    update();
+}
+
+void CGridItem::enterEvent(QEvent *event)
+{
+    QWidget::enterEvent(event);
+    if (m_caption && m_caption->isHidden() && height() > kCaptionMinTileHeight) {
+        m_caption->show();
+        m_caption->raise();
+    }
+    update();
+}
+
+void CGridItem::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    if (m_caption)
+        m_caption->hide();
+    update();
+}
+
+void CGridItem::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QuillonSkin::CSkin &skin = QuillonSkin::CSkin::Instance();
+    if (rect().contains(mapFromGlobal(QCursor::pos())))
+        skin.drawRect(&painter, QRectF(rect().adjusted(0, 0, -1, -1)), QStringLiteral("PanelFocus"), Qt::SolidLine,
+                      1.0);
+    skin.fillRect(&painter, QRectF(rect().adjusted(1, 1, -1, -1)), QStringLiteral("PanelItemBg"));
+}
+
+void CGridItem::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_caption)
+        m_caption->setGeometry(10, 10, width() - 20, 40);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// A tile of the template gallery: a picture button, a name, a one-line description
+// (editable in place on user tiles), a hover frame and, for editable tiles, the hover
+// strip with delete, export and rename buttons.
+
+#include <QString>
+#include <QWidget>
+
+class CImageButton;
+class CTemplateCaption;
+class QLabel;
+class QLineEdit;
+
+class CGridItem : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // editable: hover strip and an editable description; user: the picture is an image
+    // file of the user configuration folder, not a skin image; hideText: no description line.
+    CGridItem(const QString &icon, const QString &label, const QString &text, const QString &tooltip,
+              bool editable, bool user, bool hideText, QWidget *parent = nullptr);
+
+    QString label() const { return m_label; }
+    void setLabel(const QString &label);
+    QString text() const { return m_text; }
+    void setText(const QString &text);
+    CTemplateCaption *caption() const { return m_caption; }
+
+    CImageButton *iconButton() const { return m_icon; }
+    QLabel *textLabel() const { return m_textLabel; }
+    QLineEdit *lineEdit() const { return m_lineEdit; }
+
+signals:
+    void clicked();
+    void textChanged(QString text, QWidget *item);
+    void onDeleteClicked(QString label, QWidget *item);
+    void onExportClicked(QString label, QWidget *item);
+    void onEditClicked(QString label, QWidget *item);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void enterEvent(QEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void setupForm();
+
+    CImageButton *m_icon = nullptr;
+    QLabel *m_textLabel = nullptr;
+    QLineEdit *m_lineEdit = nullptr;
+    QString m_label;
+    QString m_text;
+    bool m_pressed = false;
+    CTemplateCaption *m_caption = nullptr;
+};

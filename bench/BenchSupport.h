@@ -1,0 +1,185 @@
+#pragma once
+// What the benchmarks share: one temporary folder that holds everything a run may
+// write (the user folder, a copy of the shipped system folder, and the home, config,
+// data, cache, runtime and temporary folders of the framework, Qt and SQLite),
+// alternating rounds with warm-up, and the min/median/max of the per-round ratio.
+
+#include <Quillon/SystemConfig.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+namespace Bench {
+
+inline const char *hostBuildType()
+{
+    return BENCH_HOST_BUILD_TYPE;
+}
+
+// Made first in main, before the application object: every folder a run may write to
+// lies inside one temporary folder that goes away with it.
+class Sandbox
+{
+public:
+    Sandbox()
+        : m_root(QDir::tempPath() + QStringLiteral("/korvex-bench-XXXXXX"))
+    {
+        if (!m_root.isValid()) {
+            std::fprintf(stderr, "cannot create a temporary folder\n");
+            std::exit(2);
+        }
+        const QDir root(m_root.path());
+        for (const char *name : {"home", "user", "system", "config", "data", "cache", "runtime", "tmp", "work"})
+            root.mkpath(QLatin1String(name));
+        // Qt refuses a runtime folder that others may read.
+        QFile::setPermissions(path("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        setPath("HOME", "home");
+        setPath("XDG_CONFIG_HOME", "config");
+        setPath("XDG_DATA_HOME", "data");
+        setPath("XDG_CACHE_HOME", "cache");
+        setPath("XDG_RUNTIME_DIR", "runtime");
+        setPath("KORVEX_USER_CONFIG_DIR", "user");
+        setPath("KORVEX_SYSTEM_CONFIG_DIR", "system");
+        // Temporary files of Qt and of SQLite (sorting, building an index) stay inside too.
+        setPath("TMPDIR", "tmp");
+        setPath("SQLITE_TMPDIR", "tmp");
+        // The log line must read the same whatever the caller's environment asks of Qt.
+        qunsetenv("QT_MESSAGE_PATTERN");
+        // Debug lines would go to the terminal, whose speed is not the host's.
+        if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
+            qputenv("QT_LOGGING_RULES", "*.debug=false");
+        if (!copyFolder(QStringLiteral(HOST_PROGRAM_DIR "/quillon/system"), path("system"))) {
+            std::fprintf(stderr, "cannot copy the system folder of %s\n", HOST_PROGRAM_DIR);
+            std::exit(2);
+        }
+        Quillon::CSystemConfig::setSystemConfigDir(path("system"));
+        Quillon::CSystemConfig::setUserConfigDir(path("user"));
+    }
+    ~Sandbox()
+    {
+        // Nothing saved after the run may land anywhere else.
+        Quillon::CSystemConfig::setSystemConfigDir(QString());
+        Quillon::CSystemConfig::setUserConfigDir(QString());
+    }
+    Sandbox(const Sandbox &) = delete;
+    Sandbox &operator=(const Sandbox &) = delete;
+
+    QString root() const { return m_root.path(); }
+    QString path(const char *name) const { return QDir(m_root.path()).absoluteFilePath(QLatin1String(name)); }
+    QString userFile(const QString &name) const { return QDir(path("user")).absoluteFilePath(name); }
+    QString workFile(const QString &name) const { return QDir(path("work")).absoluteFilePath(name); }
+
+    static void printBuild()
+    {
+        std::printf("build: benchmark code with release flags; host libraries built as %s\n", hostBuildType());
+    }
+
+private:
+    void setPath(const char *variable, const char *name) const { qputenv(variable, QFile::encodeName(path(name))); }
+
+    static bool copyFolder(const QString &from, const QString &to)
+    {
+        QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        bool any = false;
+        while (it.hasNext()) {
+            const QString source = it.next();
+            const QString target = QDir(to).absoluteFilePath(QDir(from).relativeFilePath(source));
+            QDir().mkpath(QFileInfo(target).absolutePath());
+            if (!QFile::copy(source, target))
+                return false;
+            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+            any = true;
+        }
+        return any;
+    }
+
+    QTemporaryDir m_root;
+};
+
+template <typename Work>
+qint64 elapsedNs(Work &&work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed();
+}
+
+struct Figures
+{
+    std::vector<double> ratios; // one per round: side A / side B
+    double totalA = 0;          // nanoseconds over all measured rounds
+    double totalB = 0;
+
+    double median() const { return quantile(0.5); }
+    double minimum() const { return ratios.empty() ? 0 : *std::min_element(ratios.begin(), ratios.end()); }
+    double maximum() const { return ratios.empty() ? 0 : *std::max_element(ratios.begin(), ratios.end()); }
+    double quantile(double q) const
+    {
+        if (ratios.empty())
+            return 0;
+        std::vector<double> sorted = ratios;
+        std::sort(sorted.begin(), sorted.end());
+        const double at = q * double(sorted.size() - 1);
+        const size_t low = size_t(at);
+        const size_t high = std::min(low + 1, sorted.size() - 1);
+        return sorted[low] + (sorted[high] - sorted[low]) * (at - double(low));
+    }
+
+    // "ratio <label>: min a, median b, max c (goal <= g)"; goal 0 prints none.
+    void print(const char *label, double goal = 0) const
+    {
+        std::printf("  ratio %s: min %.2fx, median %.2fx, max %.2fx over %zu rounds", label, minimum(), median(),
+                    maximum(), ratios.size());
+        if (goal > 0)
+            std::printf(" (goal <= %.2fx median: %s)", goal, median() <= goal ? "met" : "NOT met");
+        std::printf("\n");
+    }
+};
+
+// Runs both sides `warmUp` times unmeasured, then `rounds` times measured, the side
+// that goes first alternating from round to round. Each side returns the nanoseconds
+// of the work it measures (its own set-up and clean-up stay outside).
+inline Figures alternate(int warmUp, int rounds, const std::function<qint64()> &sideA,
+                         const std::function<qint64()> &sideB)
+{
+    for (int i = 0; i < warmUp; ++i) {
+        sideA();
+        sideB();
+    }
+    Figures figures;
+    for (int i = 0; i < rounds; ++i) {
+        qint64 a = 0;
+        qint64 b = 0;
+        if (i % 2 == 0) {
+            a = sideA();
+            b = sideB();
+        } else {
+            b = sideB();
+            a = sideA();
+        }
+        figures.totalA += double(a);
+        figures.totalB += double(b);
+        figures.ratios.push_back(b > 0 ? double(a) / double(b) : 0.0);
+    }
+    return figures;
+}
+
+inline int roundsFrom(int argc, char **argv, int fallback)
+{
+    const int rounds = argc > 1 ? QByteArray(argv[1]).toInt() : 0;
+    return rounds > 0 ? rounds : fallback;
+}
+
+} // namespace Bench

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in a Release tree and runs each one (or those named), each in
+# a temporary folder of its own that it removes again. Prints the machine's load
+# before and after each run: the figures mean little on a busy machine.
+#   scripts/bench.sh [bench_name ...]
+set -euo pipefail
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BENCH_DIR=${BENCH_BUILD_DIR:-$ROOT/build-release}
+JOBS=${BENCH_JOBS:-4}
+cmake -S "$ROOT" -B "$BENCH_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHOST_TESTS=OFF -DHOST_BENCH=ON >/dev/null
+names=("$@")
+if [ ${#names[@]} -eq 0 ]; then
+    for src in "$ROOT"/bench/bench_*.cpp; do
+        names+=("$(basename "$src" .cpp)")
+    done
+fi
+cmake --build "$BENCH_DIR" --parallel "$JOBS" --target "${names[@]}"
+export QT_QPA_PLATFORM=offscreen
+# Not the caller's folders: TMPDIR only decides where each benchmark makes its own.
+export TMPDIR=${BENCH_TMPDIR:-${TMPDIR:-/tmp}}
+status=0
+for name in "${names[@]}"; do
+    echo "== $name (load before: $(cut -d' ' -f1-3 /proc/loadavg))"
+    "$BENCH_DIR/bench/$name" || status=1
+    echo "   (load after: $(cut -d' ' -f1-3 /proc/loadavg))"
+done
+exit $status

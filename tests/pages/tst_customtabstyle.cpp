@@ -1,0 +1,300 @@
+// The tab style: tab sizes, tabs and base painted from skin keys chosen by the tab
+// bar's properties, and nothing painted for anything else.
+
+#include "../widgets/PaintRecorder.h"
+#include "pages/CustomTabStyle.h"
+#include "support/TestSupport.h"
+
+#include <Skin.h>
+
+#include <QApplication>
+#include <QPainter>
+#include <QStyleOptionTab>
+#include <QTabBar>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+QColor colorOf(const char *key)
+{
+    return QuillonSkin::CSkin::Instance().GetColor(QLatin1String(key));
+}
+
+// A widget that paints only what the test asks of the style, carrying the tab bar's properties.
+class Canvas : public QWidget
+{
+public:
+    std::function<void(QPainter *, const QWidget *)> paint;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        if (paint)
+            paint(&painter, this);
+    }
+};
+
+QStyleOptionTab tabOption(const QRect &rect, const QString &text, bool selected,
+                          QTabBar::Shape shape = QTabBar::RoundedNorth)
+{
+    QStyleOptionTab option;
+    option.rect = rect;
+    option.text = text;
+    option.shape = shape;
+    option.state = QStyle::State_Enabled;
+    if (selected)
+        option.state |= QStyle::State_Selected;
+    return option;
+}
+
+QVector<PaintOp> ofKinds(const QVector<PaintOp> &ops, QList<PaintOp::Kind> kinds)
+{
+    QVector<PaintOp> out;
+    for (const PaintOp &op : ops) {
+        if (kinds.contains(op.kind))
+            out << op;
+    }
+    return out;
+}
+
+// Fills (plain or rounded) of that rectangle, in painting order, as (kind, colour).
+QList<QPair<PaintOp::Kind, QColor>> fillsOf(const QVector<PaintOp> &ops, const QRect &rect)
+{
+    QList<QPair<PaintOp::Kind, QColor>> out;
+    for (const PaintOp &op : ops) {
+        if ((op.kind == PaintOp::Fill || op.kind == PaintOp::Path) && op.rect == QRectF(rect))
+            out << qMakePair(op.kind, op.color);
+    }
+    return out;
+}
+
+} // namespace
+
+class TestCustomTabStyle : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::WarningGuard::install();
+        QVERIFY(QuillonSkin::CSkin::Instance().Load(TestSupport::programDir() + "/skin"));
+        // The skin's style sheet would paint these widgets itself; only the style is under test.
+        qApp->setStyleSheet(QString());
+    }
+
+    void cleanupTestCase() { HOST_VERIFY_NO_WARNINGS(); }
+
+    void tabSizes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("shape");
+        QTest::addColumn<QSize>("expected");
+
+        // Contents 50 x 20 on a bar of 300 x 36.
+        QTest::newRow("empty") << QString() << int(QTabBar::RoundedNorth) << QSize(50, 36);
+        QTest::newRow("2 characters") << QStringLiteral("全部") << int(QTabBar::RoundedNorth) << QSize(65, 36);
+        QTest::newRow("4 characters") << QStringLiteral("最近浏览") << int(QTabBar::RoundedSouth) << QSize(65, 36);
+        QTest::newRow("5 characters") << QStringLiteral("abcde") << int(QTabBar::TriangularNorth) << QSize(65, 36);
+        QTest::newRow("6 characters") << QStringLiteral("自定义页面一") << int(QTabBar::RoundedNorth) << QSize(80, 36);
+        QTest::newRow("11 characters") << QStringLiteral("abcdefghijk") << int(QTabBar::RoundedNorth) << QSize(95, 36);
+        QTest::newRow("vertical") << QStringLiteral("abcdefghijk") << int(QTabBar::RoundedWest) << QSize(300, 35);
+    }
+
+    void tabSizes()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, shape);
+        QFETCH(QSize, expected);
+        CustomTabStyle style;
+        QTabBar bar;
+        bar.resize(300, 36);
+        const QStyleOptionTab option = tabOption(QRect(), text, false, QTabBar::Shape(shape));
+        QCOMPARE(style.sizeFromContents(QStyle::CT_TabBarTab, &option, QSize(50, 20), &bar), expected);
+    }
+
+    void otherSizesAndPaintsAreLeftAlone()
+    {
+        CustomTabStyle style;
+        QStyleOptionButton button;
+        button.rect = QRect(0, 0, 80, 24);
+        button.text = QStringLiteral("按钮");
+        QCOMPARE(style.sizeFromContents(QStyle::CT_PushButton, &button, QSize(40, 12), nullptr), QSize(40, 12));
+
+        Canvas canvas;
+        canvas.resize(200, 100);
+        canvas.setProperty("hasBackground", true);
+        canvas.setProperty("hasBorder", true);
+        canvas.paint = [&style, &button](QPainter *painter, const QWidget *widget) {
+            style.drawControl(QStyle::CE_PushButton, &button, painter, widget);
+            QStyleOptionFocusRect focus;
+            focus.rect = QRect(0, 0, 50, 20);
+            style.drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+            QStyleOption plain;
+            plain.rect = QRect(0, 0, 50, 20);
+            style.drawPrimitive(QStyle::PE_FrameTabBarBase, &plain, painter, widget);
+            QStyleOptionSlider slider;
+            slider.rect = QRect(0, 0, 16, 100);
+            style.drawComplexControl(QStyle::CC_ScrollBar, &slider, painter, widget);
+        };
+        QVERIFY(PaintRecorder::record(&canvas).isEmpty());
+    }
+
+    void galleryAndToolboxBar()
+    {
+        CustomTabStyle style;
+        QTabBar bar;
+        bar.setProperty("customWidegt", true);
+        bar.setProperty("roundCorner", 2);
+        bar.setProperty("ClientTabBarStyle", true);
+        bar.setDrawBase(true);
+        bar.setDocumentMode(true);
+        bar.setStyle(&style);
+        bar.addTab(QStringLiteral("全部"));
+        bar.addTab(QStringLiteral("最近浏览"));
+        bar.addTab(QStringLiteral("我的"));
+        bar.setCurrentIndex(1);
+        bar.resize(400, 36);
+        const QVector<PaintOp> ops = PaintRecorder::record(&bar);
+
+        const QRect first = bar.tabRect(0).adjusted(0, 4, -2, -4);
+        const QRect current = bar.tabRect(1).adjusted(2, 4, -2, -4);
+        QCOMPARE(bar.tabRect(0).x(), 0);
+        QCOMPARE(bar.tabRect(0).height(), 36);
+        using Fill = QPair<PaintOp::Kind, QColor>;
+        QCOMPARE(fillsOf(ops, first), (QList<Fill>{{PaintOp::Path, colorOf("QTabBarCustomTabBack")}}));
+        QCOMPARE(fillsOf(ops, current), (QList<Fill>{{PaintOp::Path, colorOf("QTabBarCustomTabBack")},
+                                                     {PaintOp::Path, colorOf("QTabBarCustomSelectBack")}}));
+        // Tabs and their texts only: no base, no outlines.
+        QCOMPARE(ofKinds(ops, {PaintOp::Fill, PaintOp::Outline}).size(), 0);
+        QCOMPARE(ofKinds(ops, {PaintOp::Path}).size(), 4);
+        QStringList selectedTexts;
+        for (const PaintOp &op : ofKinds(ops, {PaintOp::Text})) {
+            if (op.color == colorOf("QTabBarCustomSelectText"))
+                selectedTexts << op.text;
+            else
+                QCOMPARE(op.color, colorOf("QTabBarCustomText"));
+        }
+        QCOMPARE(selectedTexts.join(QString()), QStringLiteral("最近浏览"));
+    }
+
+    void pageViewBar()
+    {
+        CustomTabStyle style;
+        QTabBar bar;
+        for (const char *name : {"hasBorder", "drawSelectBack", "hasBackground", "Layout_Widget", "QTabBarTabBack"})
+            bar.setProperty(name, true);
+        bar.setDrawBase(true);
+        bar.setDocumentMode(true);
+        bar.setStyle(&style);
+        bar.addTab(QStringLiteral("自定义(1)"));
+        bar.addTab(QStringLiteral("自定义(2)"));
+        bar.setCurrentIndex(0);
+        bar.resize(400, 30);
+        const QVector<PaintOp> ops = PaintRecorder::record(&bar);
+        QVERIFY(ops.size() >= 3);
+        const QRectF whole(bar.rect());
+        QCOMPARE(ops.at(0).kind, PaintOp::Fill);
+        QCOMPARE(ops.at(0).rect, whole);
+        QCOMPARE(ops.at(0).color, colorOf("QTabBarBack"));
+        QCOMPARE(ops.at(1).kind, PaintOp::Outline);
+        QCOMPARE(ops.at(1).rect, whole);
+        QCOMPARE(ops.at(1).color, colorOf("QTabBarBorder"));
+        QCOMPARE(ops.at(2).kind, PaintOp::Outline);
+        QCOMPARE(ops.at(2).color, colorOf("QTabBarCustomBack"));
+
+        const QRect current = bar.tabRect(0).adjusted(1, 1, -1, -1);
+        const QRect other = bar.tabRect(1).adjusted(1, 1, -1, -1);
+        using Fill = QPair<PaintOp::Kind, QColor>;
+        QCOMPARE(fillsOf(ops, current), (QList<Fill>{{PaintOp::Fill, colorOf("QTabBarTabBack")},
+                                                     {PaintOp::Fill, colorOf("QTabBarSelectBack")}}));
+        QCOMPARE(fillsOf(ops, other), (QList<Fill>{{PaintOp::Fill, colorOf("QTabBarTabBack")}}));
+        int outlines = 0;
+        for (const PaintOp &op : ofKinds(ops, {PaintOp::Outline}))
+            outlines += op.rect == QRectF(current) || op.rect == QRectF(other) ? 1 : 0;
+        QCOMPARE(outlines, 2);
+    }
+
+    void roundCornerAndSelectionBar_data()
+    {
+        QTest::addColumn<QVariant>("roundCorner");
+        QTest::addColumn<bool>("rounded");
+        QTest::newRow("absent") << QVariant() << false;
+        QTest::newRow("0") << QVariant(0) << false;
+        QTest::newRow("negative") << QVariant(-3) << false;
+        QTest::newRow("1") << QVariant(1) << true;
+        QTest::newRow("2") << QVariant(2) << true;
+    }
+
+    void roundCornerAndSelectionBar()
+    {
+        QFETCH(QVariant, roundCorner);
+        QFETCH(bool, rounded);
+        CustomTabStyle style;
+        Canvas canvas;
+        canvas.resize(200, 40);
+        canvas.setProperty("QTabBarTabBack", true);
+        canvas.setProperty("drawSelectLine", true);
+        if (roundCorner.isValid())
+            canvas.setProperty("roundCorner", roundCorner);
+        const QStyleOptionTab option = tabOption(QRect(10, 0, 100, 40), QStringLiteral("页"), true);
+        canvas.paint = [&style, &option](QPainter *painter, const QWidget *widget) {
+            style.drawControl(QStyle::CE_TabBarTab, &option, painter, widget);
+        };
+        const QVector<PaintOp> ops = PaintRecorder::record(&canvas);
+        const QRect r(11, 1, 98, 38);
+        using Fill = QPair<PaintOp::Kind, QColor>;
+        QCOMPARE(fillsOf(ops, r),
+                 (QList<Fill>{{rounded ? PaintOp::Path : PaintOp::Fill, colorOf("QTabBarTabBack")}}));
+        // The selection bar: 3 pixels at the bottom, never rounded.
+        QCOMPARE(fillsOf(ops, QRect(11, 36, 98, 3)), (QList<Fill>{{PaintOp::Fill, colorOf("QTabBarSelectLine")}}));
+        const QVector<PaintOp> texts = ofKinds(ops, {PaintOp::Text});
+        QVERIFY(!texts.isEmpty());
+        QCOMPARE(texts.first().color, colorOf("QTabBarSelectText"));
+    }
+
+    void buttonsKeepTheTextClear()
+    {
+        CustomTabStyle style;
+        Canvas canvas;
+        canvas.resize(220, 30);
+        const auto textX = [&](const QSize &left, const QSize &right) {
+            QStyleOptionTab option = tabOption(QRect(0, 0, 200, 30), QStringLiteral("ab"), false);
+            option.leftButtonSize = left;
+            option.rightButtonSize = right;
+            canvas.paint = [&style, option](QPainter *painter, const QWidget *widget) {
+                style.drawControl(QStyle::CE_TabBarTab, &option, painter, widget);
+            };
+            const QVector<PaintOp> texts = ofKinds(PaintRecorder::record(&canvas), {PaintOp::Text});
+            return texts.isEmpty() ? -1.0 : texts.first().rect.x();
+        };
+        const double plain = textX(QSize(), QSize());
+        QVERIFY(plain > 0);
+        QCOMPARE(textX(QSize(), QSize(20, 16)), plain - 10);
+        QCOMPARE(textX(QSize(24, 16), QSize()), plain + 12);
+    }
+
+    void verticalTabsPaintTheirText()
+    {
+        CustomTabStyle style;
+        Canvas canvas;
+        canvas.resize(40, 200);
+        canvas.setProperty("hasBorder", true);
+        const QStyleOptionTab option = tabOption(QRect(0, 0, 40, 120), QStringLiteral("竖"), true, QTabBar::RoundedWest);
+        canvas.paint = [&style, &option](QPainter *painter, const QWidget *widget) {
+            style.drawControl(QStyle::CE_TabBarTab, &option, painter, widget);
+        };
+        const QVector<PaintOp> ops = PaintRecorder::record(&canvas);
+        QCOMPARE(ofKinds(ops, {PaintOp::Text}).size(), 1);
+        const QVector<PaintOp> outlines = ofKinds(ops, {PaintOp::Outline});
+        QCOMPARE(outlines.size(), 1);
+        // Turned back into the canvas, the outline covers the inset tab.
+        QVERIFY(QRectF(0, 0, 41, 121).contains(outlines.first().rect));
+    }
+};
+
+HOST_TEST_MAIN(TestCustomTabStyle)
+#include "tst_customtabstyle.moc"

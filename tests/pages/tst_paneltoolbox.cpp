@@ -1,0 +1,249 @@
+// The panel toolbox: its window, the catalogue's categories as tabs of tiles, the
+// open-count limits it hands to every panel, and panels created on the target page
+// of the custom workspace.
+
+#include "PageFixture.h"
+#include "core/LayoutDocuments.h"
+#include "pages/CustomTabStyle.h"
+#include "pages/GridToolBoxItem.h"
+#include "pages/GridWidget.h"
+#include "pages/LayoutEditView.h"
+#include "pages/PanelToolBox.h"
+#include "widgets/CaptionBar.h"
+#include "widgets/ImageButton.h"
+
+#include <QFile>
+#include <QTabBar>
+#include <QTabWidget>
+
+using namespace PageFixture;
+
+namespace {
+
+QJsonObject tileItem(int viewType, const QString &label, const QJsonObject &extra = QJsonObject())
+{
+    QJsonObject item = quotePanel(viewType, extra);
+    item.insert(QStringLiteral("icon"), QStringLiteral("Trend"));
+    item.insert(QStringLiteral("label"), label);
+    item.insert(QStringLiteral("tip"), label + QStringLiteral(" tip"));
+    return item;
+}
+
+CGridWidget *gridOf(CPanelToolBox &box, int tab)
+{
+    return qobject_cast<CGridWidget *>(box.tabWidget()->widget(tab));
+}
+
+CGridToolBoxItem *tileOf(CPanelToolBox &box, int tab, int index)
+{
+    CGridWidget *grid = gridOf(box, tab);
+    return grid ? qobject_cast<CGridToolBoxItem *>(grid->items().value(index)) : nullptr;
+}
+
+} // namespace
+
+class TestPanelToolBox : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_userDir;
+    QTemporaryDir m_catalogueDir;
+    RecordingPrompts m_prompts;
+
+    // The core reads the catalogue from the system folder; the panels then build from the program's.
+    void useCatalogue(const QByteArray &text)
+    {
+        QFile file(m_catalogueDir.filePath(QStringLiteral("paneltoolbox.json")));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+        file.close();
+        Quillon::CSystemConfig::setSystemConfigDir(m_catalogueDir.path());
+        Quillon::CSystemConfig::reload();
+        QVERIFY(CHostContext::instance().layouts().loadPanelToolBox());
+        useFolders(m_userDir);
+    }
+
+    void useCatalogue(const QJsonObject &catalogue) { useCatalogue(QJsonDocument(catalogue).toJson()); }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::WarningGuard::install();
+        QVERIFY(m_userDir.isValid());
+        QVERIFY(m_catalogueDir.isValid());
+        useFolders(m_userDir);
+        QVERIFY(loadTradeLibrary());
+        CHostContext::instance().setPrompts(&m_prompts);
+    }
+
+    void init() { m_prompts.clear(); }
+
+    void cleanupTestCase()
+    {
+        CHostContext::instance().layouts().clear();
+        CHostContext::instance().setPrompts(nullptr);
+        Quillon::CSystemConfig::setUserConfigDir(QString());
+        HOST_VERIFY_NO_WARNINGS();
+    }
+
+    void windowAndTabBar()
+    {
+        CPanelToolBox box;
+        QCOMPARE(box.objectName(), QStringLiteral("CPanelToolBox"));
+        QCOMPARE(box.windowTitle(), QStringLiteral("工具箱"));
+        QCOMPARE(box.minimumSize(), QSize(416, 445));
+        QVERIFY(box.property("PanelToolBox").toBool());
+        QVERIFY(box.windowFlags().testFlag(Qt::FramelessWindowHint));
+        QCOMPARE(box.windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+        QVERIFY(box.testAttribute(Qt::WA_AlwaysStackOnTop));
+        auto *caption = box.findChild<CCaptionBar *>(QStringLiteral("caption"));
+        QVERIFY(caption);
+        QVERIFY(caption->closeButton());
+        QCOMPARE(caption->minimumHeight(), 30);
+        QVERIFY(box.tabWidget()->documentMode());
+        QTabBar *bar = box.tabWidget()->tabBar();
+        QVERIFY(bar->drawBase());
+        QVERIFY(bar->property("customWidegt").toBool());
+        QCOMPARE(bar->property("roundCorner"), QVariant(2));
+        QVERIFY(bar->property("ClientTabBarStyle").toBool());
+        QVERIFY(qobject_cast<CustomTabStyle *>(bar->style()));
+        QVERIFY(!qobject_cast<CustomTabStyle *>(box.tabWidget()->style()));
+        QCOMPARE(box.oneWidgetOpenNum(), 20);
+        QCOMPARE(box.allFrameOpenNum(), 200);
+        QVERIFY(!box.layoutEditWidget());
+    }
+
+    void theProgramCatalogueGivesItsTabs()
+    {
+        Quillon::CSystemConfig::reload();
+        QVERIFY(CHostContext::instance().layouts().loadPanelToolBox());
+        CPanelToolBox box;
+        QVERIFY(box.loadPanels());
+        QCOMPARE(box.tabWidget()->count(), 2);
+        QCOMPARE(box.tabWidget()->tabText(0), QStringLiteral("行情"));
+        QCOMPARE(box.tabWidget()->tabText(1), QStringLiteral("交易"));
+        QCOMPARE(box.tabWidget()->currentIndex(), 0);
+        QCOMPARE(box.allFrameOpenNum(), 20);
+        QCOMPARE(box.oneWidgetOpenNum(), 10);
+        CGridWidget *grid = gridOf(box, 0);
+        QVERIFY(grid);
+        QVERIFY(grid->property("Grid").toBool());
+        QCOMPARE(grid->itemSize(), QSize(116, 78));
+        QCOMPARE(grid->items().size(), 8);
+        QCOMPARE(gridOf(box, 1)->items().size(), 3);
+        CGridToolBoxItem *first = tileOf(box, 0, 0);
+        QVERIFY(first);
+        QCOMPARE(first->label(), QStringLiteral("分时走势"));
+        QCOMPARE(first->toolTip(), QStringLiteral("当日分时走势图"));
+        QCOMPARE(first->iconButton()->currentFrame().image, QStringLiteral("panel/Trend"));
+    }
+
+    void catalogueEdgeCases()
+    {
+        // No categories: no tabs, still loaded.
+        useCatalogue(QJsonObject{{"A", QJsonArray{tileItem(1, "x")}}, {"OneWidgetOpenNum", 3}});
+        CPanelToolBox none;
+        QVERIFY(none.loadPanels());
+        QCOMPARE(none.tabWidget()->count(), 0);
+        QCOMPARE(none.oneWidgetOpenNum(), 3);
+
+        // A category without items gives an empty tab; arrays of other keys and
+        // entries that are not objects are left out; a limit that is no number reads 0.
+        useCatalogue(QJsonObject{{"categories", QJsonArray{"空", "B"}},
+                                 {"B", QJsonArray{tileItem(1, "b1"), 7, tileItem(2, "b2")}},
+                                 {"Other", QJsonArray{tileItem(3, "o")}},
+                                 {"AllFrameOpenNum", "many"}});
+        CPanelToolBox box;
+        QVERIFY(box.loadPanels());
+        QCOMPARE(box.tabWidget()->count(), 2);
+        QCOMPARE(box.tabWidget()->tabText(0), QStringLiteral("空"));
+        QVERIFY(gridOf(box, 0)->items().isEmpty());
+        QCOMPARE(gridOf(box, 1)->items().size(), 2);
+        QCOMPARE(tileOf(box, 1, 1)->label(), QStringLiteral("b2"));
+        QCOMPARE(box.allFrameOpenNum(), 0);
+        QCOMPARE(box.oneWidgetOpenNum(), 20);
+    }
+
+    void tilesCreatePanelsWithTheLimits()
+    {
+        useCatalogue(QJsonObject{
+            {"categories", QJsonArray{"A"}},
+            {"OneWidgetOpenNum", 5},
+            {"A", QJsonArray{tileItem(101, "分时", QJsonObject{{"AllFrameOpenNum", 999}, {"OpenNum", 2}})}}});
+        CPanelToolBox box;
+        QVERIFY(box.loadPanels());
+        CGridToolBoxItem *tile = tileOf(box, 0, 0);
+        QVERIFY(tile);
+
+        // Without a target a click does nothing.
+        tile->iconButton()->click();
+
+        FakeContainer container;
+        CLayoutEditWidget page(QByteArrayLiteral("screen"), &container);
+        page.resize(1200, 800);
+        box.setLayoutEditWidget(&page);
+        tile->iconButton()->click();
+        QCOMPARE(panelsOf(page).size(), 1);
+        const QJsonObject description = panelsOf(page).first()->configure();
+        QCOMPARE(description.value("OneWidgetOpenNum").toInt(), 5);
+        QCOMPARE(description.value("AllFrameOpenNum").toInt(), 200);
+        QCOMPARE(description.value("label").toString(), QStringLiteral("分时"));
+
+        // Every click creates one more until the page's limit refuses.
+        tile->iconButton()->click();
+        QCOMPARE(panelsOf(page).size(), 2);
+        QVERIFY(m_prompts.warnings.isEmpty());
+        tile->iconButton()->click();
+        QCOMPARE(panelsOf(page).size(), 2);
+        QCOMPARE(m_prompts.warnings, QStringList{QStringLiteral("当前页签只允许打开2个分时！")});
+        QVERIFY(box.isHidden());
+    }
+
+    void thePageLimitOfTheToolboxRefuses()
+    {
+        useCatalogue(QJsonObject{{"categories", QJsonArray{"A"}},
+                                 {"OneWidgetOpenNum", 1},
+                                 {"A", QJsonArray{tileItem(101, "分时"), tileItem(102, "K线")}}});
+        CPanelToolBox box;
+        QVERIFY(box.loadPanels());
+        FakeContainer container;
+        CLayoutEditWidget page(QByteArrayLiteral("screen"), &container);
+        box.setLayoutEditWidget(&page);
+        tileOf(box, 0, 0)->iconButton()->click();
+        tileOf(box, 0, 1)->iconButton()->click();
+        QCOMPARE(panelsOf(page).size(), 1);
+        QCOMPARE(m_prompts.warnings, QStringList{QStringLiteral("当前页签只允许打开1个工具！")});
+    }
+
+    void theWorkspaceTargetsItsCurrentPage()
+    {
+        useCatalogue(QJsonObject{{"categories", QJsonArray{"A"}}, {"A", QJsonArray{tileItem(101, "分时")}}});
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        CPanelToolBox *box = view.toolBox();
+        QVERIFY(box);
+        QCOMPARE(box->tabWidget()->count(), 1);
+        QVERIFY(box->isHidden());
+        view.loadPages(QJsonObject{{"panels", QJsonArray{freePage({}), freePage({}), freePage({})}}, {"current", 2}});
+        QCOMPARE(box->layoutEditWidget(), view.page(2));
+
+        tileOf(*box, 0, 0)->iconButton()->click();
+        QCOMPARE(panelsOf(*view.page(2)).size(), 1);
+        QVERIFY(panelsOf(*view.page(0)).isEmpty());
+
+        view.closePage(2);
+        QCOMPARE(box->layoutEditWidget(), view.currentPage());
+        QVERIFY(box->layoutEditWidget());
+
+        view.showToolBox(true, false);
+        QVERIFY(box->isHidden());
+        view.showToolBox(true, true);
+        QVERIFY(box->isVisible());
+        view.showToolBox(false, true);
+        QVERIFY(box->isHidden());
+    }
+};
+
+HOST_TEST_MAIN(TestPanelToolBox)
+#include "tst_paneltoolbox.moc"
