@@ -461,6 +461,17 @@ void CMainFrame::showEvent(QShowEvent *event)
         if (window)
             window->show();
     }
+    if (!m_dialogsToRaise.isEmpty()) {
+        // After this window is mapped, or it would cover them.
+        QTimer::singleShot(0, this, [this] {
+            const auto dialogs = m_dialogsToRaise;
+            m_dialogsToRaise.clear();
+            for (const QPointer<QDialog> &dialog : dialogs) {
+                if (dialog)
+                    dialog->raise();
+            }
+        });
+    }
     emit CHostContext::instance().mainframeVisible(true);
 }
 
@@ -1204,6 +1215,8 @@ void CMainFrame::LoadToolBoxLayoutDlg()
         if (viewType == ToolBoxDialogId::KeyGuyTool || viewType == ToolBoxDialogId::DataManager)
             dialog->setProperty("__active_state__", true);
         dialog->show();
+        if (!isVisible())
+            m_dialogsToRaise.append(dialog);
     }
 }
 

@@ -255,4 +255,6 @@ private:
     CScrollingWidget *m_serviceToast = nullptr;
     QJsonObject m_tradePageStock;
     QJsonArray m_unrestoredToolBoxDialogs;
+    // Restored before this window first shows: raised over it once it is up.
+    QList<QPointer<QDialog>> m_dialogsToRaise;
 };
