@@ -27,9 +27,12 @@ class CImageButtonEX;
 class CLayoutView;
 class CMainFrameClient;
 class CScrollingWidget;
+class CToolBoxDlg;
 class CViewContainer;
 class QDialog;
+class QMenu;
 class QScreen;
+class QStackedWidget;
 class QUrl;
 
 // Reads "cmd" followed by any one character and one to five comma-separated
@@ -101,6 +104,20 @@ public:
     // The scheme saved last, else the default frame scheme under "默认"; saving starts after it.
     void loadInitialScheme();
     void LoadToolBoxLayoutDlg();
+    // Chart draw lines of the frame scheme's chart views go to the framework.
+    static void applyDrawLineData(QJsonObject frameScheme);
+
+    // Scheme and screen menus. New and copied schemes, and loading from the menu,
+    // run on the primary window; names go through checkSchemeName.
+    void addBlankScreen();
+    void addCopyOfCurrentScreen();
+    void newScheme();
+    void copyScheme();
+    void saveSchemeAs(QString name);
+    void deleteScheme(QString name);
+    bool checkSchemeName(QString name);
+    // Appends one submenu per open main window, primary first.
+    void showScreenMenu(QMenu *menu);
     // Writes the open floating toolbox dialogs to "toolboxLayoutDlg.json", followed by the
     // entries of the file that this run could not reopen. False (error says why) when it failed.
     bool saveToolBoxLayoutDlg(QString *error = nullptr);
@@ -111,7 +128,9 @@ public:
     void setToolBoxDialogGroup(const QString &id, const QList<QDialog *> &dialogs);
     QMap<QString, QList<QDialog *>> toolBoxDialogGroups() const;
     // A toolbox dialog of the palette, by number.
-    QWidget *showToolBoxDialog(int dialogNumber);
+    QWidget *showToolBoxDialog(int dialogNumber) override;
+    // The window's toolbox palette, created hidden on first use.
+    CToolBoxDlg *toolBoxPalette();
     // Opens the "dialogs" of a toolbox configuration in one free link group and records
     // them under its "unique_id"; nothing when every link group is in use.
     void openToolBoxDialogConfig(QJsonObject config);
@@ -152,6 +171,8 @@ signals:
 
 public slots:
     void runMenuCommand(QString cmd, QString title);
+    // For a push button's click: the scheme menu under the button.
+    void showSchemeMenu();
     void onToolBoxDialogFinished();
     void onNoticeTime();
 
@@ -203,7 +224,6 @@ private:
     void runModuleCommand(const QJsonObject &message);
     void setTradeLock(bool locked);
     void feedToolBoxDialogs(const QString &id, const QJsonObject &stock, const QJsonObject &param);
-    QDialog *openToolBoxDefinition(QJsonObject definition, const QString &group);
     // Quote entry from the framework, then the toast gets the table.
     void refreshServiceStates();
     void showServiceToast();
@@ -217,7 +237,12 @@ private:
     bool openWebFunctionDialog(const QUrl &url);
     // The navigation follows the page: on activation of a fixed view, on a page change.
     void selectNavigationForView(CLayoutView *view);
-    void syncNavigationToPage(QWidget *page);
+    // Outside a page change, rows are left as they are.
+    void syncNavigationToPage(QWidget *page, bool pageChange = true);
+    // A bar of parent's type-0 children, each in the switch-item map.
+    Quillon::CSwitchEx *createNavigationBar(Quillon::MenuItemConfig *parent);
+    void selectDefaultChild(Quillon::CSwitchEx *bar, Quillon::MenuItemConfig *item);
+    void showNavigationRow(QStackedWidget *row, Quillon::CSwitchEx *bar);
 
     QByteArray m_frameId;
     Quillon::CQuillonConnection &m_connection;
@@ -244,7 +269,8 @@ private:
     // of a page is handled: the page change either causes is part of the same switch.
     QWidget *m_activatingView = nullptr;
     QWidget *m_containerActivation = nullptr;
-    QWidget *m_toolBoxPalette = nullptr; // the toolbox palette, created on first use
+    CToolBoxDlg *m_toolBoxPalette = nullptr; // the toolbox palette, created on first use
+    QWidget *m_toolBoxButton = nullptr;
     QMap<QString, QList<QPointer<QDialog>>> m_toolBoxDialogGroups;
     ConnectionTable m_connections;
     mutable QReadWriteLock m_connectionLock{QReadWriteLock::Recursive};
@@ -252,4 +278,6 @@ private:
     CScrollingWidget *m_serviceToast = nullptr;
     QJsonObject m_tradePageStock;
     QJsonArray m_unrestoredToolBoxDialogs;
+    // Restored before this window first shows: raised over it once it is up.
+    QList<QPointer<QDialog>> m_dialogsToRaise;
 };
