@@ -121,12 +121,8 @@ private slots:
         TestSupport::WarningGuard::install();
         QApplication::setQuitOnLastWindowClosed(false);
         // Only the main window's direct saves write: a marked change is just recorded.
-        QVERIFY(FrameFixture::copySystemDir(m_systemDir, {{QStringLiteral("quillon.json"), QJsonObject{{"saveScheme", false}}}},
-                                            true));
-        Quillon::CSystemConfig::setSystemConfigDir(m_systemDir.path());
+        QVERIFY(FrameFixture::useSystemDirWithoutMarkedSaves(m_systemDir));
         CHostContext &context = CHostContext::instance();
-        QVERIFY(context.layouts().loadLayoutXml());
-        QVERIFY(context.templates().loadViews());
         context.setPrompts(&m_prompts);
     }
 

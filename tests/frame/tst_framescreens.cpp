@@ -98,12 +98,9 @@ private slots:
         QApplication::setQuitOnLastWindowClosed(false);
         QCOMPARE(QGuiApplication::screens().size(), 2);
         QVERIFY(m_userDir.isValid());
-        QVERIFY(FrameFixture::copySystemDir(m_systemDir, {{QStringLiteral("quillon.json"), QJsonObject{{"saveScheme", false}}}},
-                                            true));
+        QVERIFY(FrameFixture::useSystemDirWithoutMarkedSaves(m_systemDir));
         FrameFixture::useFolders(m_systemDir.path(), m_userDir);
         CHostContext &context = CHostContext::instance();
-        QVERIFY(context.layouts().loadLayoutXml());
-        QVERIFY(context.templates().loadViews());
         context.setPrompts(&m_prompts);
     }
 
