@@ -4,10 +4,14 @@
 // by its edges.
 
 #include "FrameFixture.h"
+#include "../panels/PanelFixture.h"
 
 #include "core/LayoutDocuments.h"
 #include "core/SchemeStore.h"
 #include "frame/MainFrameClient.h"
+#include "pages/LayoutEditView.h"
+#include "pages/LayoutEditWidget.h"
+#include "panels/PanelEditor.h"
 #include "views/LayoutView.h"
 #include "widgets/CaptionBar.h"
 #include "widgets/KeyGuyDialog.h"
@@ -270,6 +274,28 @@ private slots:
         QTest::keyClick(m_frame, Qt::Key_6);
         QTRY_VERIFY(view->keyGuyDialog()->isVisible());
         view->keyGuyDialog()->hide();
+    }
+
+    // Typing on the custom workspace goes to the selected panel of its current page.
+    void digitsReachSelectedPanelOfCustomPage()
+    {
+        CLayoutEditView *workspace = m_frame->viewContainer()->switchToCustomView(QJsonObject(), true);
+        QVERIFY(workspace && workspace->currentPage());
+        QTRY_COMPARE(stack()->currentWidget(), static_cast<QWidget *>(workspace));
+        CLayoutEditWidget *page = workspace->currentPage();
+        QList<CPanelEditor *> panels;
+        for (int i = 0; i < 2; ++i) {
+            auto *panel = new CPanelEditor(page, page);
+            QVERIFY(panel->createWidget(QJsonObject{{"content", PanelFixture::quote(1, QStringLiteral("报价"))}}));
+            panel->initKeyGuy(1);
+            panel->show();
+            panels.append(panel);
+        }
+        page->setCurrentPanel(panels.at(1));
+        QTest::keyClick(m_frame, Qt::Key_6, Qt::NoModifier);
+        QTRY_VERIFY(panels.at(1)->keyGuy()->isVisible());
+        QVERIFY(!panels.at(0)->keyGuy()->isVisible());
+        panels.at(1)->keyGuy()->hide();
     }
 
     void pageSwitchedByKey_savesScheme()
