@@ -212,12 +212,8 @@ CMainFrame *CHostGlobal::createMainFrame()
 
 CMainFrame *CHostGlobal::createSubFrame(QJsonObject frameScheme, QScreen *screen)
 {
-    auto *frame = new CMainFrame(Quillon::CQuillonConnection::Instance(), screen);
-    frame->setAttribute(Qt::WA_DeleteOnClose);
-    frame->setFrameScheme(frameScheme);
-    updateWindowTitles();
-    QTimer::singleShot(311, frame, [frame] { frame->showMaximized(); });
-    return frame;
+    // The frame announces the new window; the titles are renewed on that signal.
+    return CMainFrame::createSubFrame(frameScheme, screen);
 }
 
 void CHostGlobal::removeMainFrame(CMainFrame *frame)

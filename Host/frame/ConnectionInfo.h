@@ -21,7 +21,13 @@ enum : int {
 };
 } // namespace ConnectionStatus
 
-// A trade type of 1 marks a simulated account.
+namespace TradeType {
+enum : int {
+    Simulated = 1,
+    Real = 2,
+};
+} // namespace TradeType
+
 struct ConnectionInfo
 {
     qint32 type = 0;

@@ -13,7 +13,9 @@
 #include "frame/AboutDlg.h"
 #include "frame/CurrentPageGuard.h"
 #include "frame/MainFrameClient.h"
+#include "frame/MenuCommandMap.h"
 #include "frame/NavigationBar.h"
+#include "frame/SchemeMenu.h"
 #include "frame/ScrollingWidget.h"
 #include "frame/UpgradeNotes.h"
 #include "frame/UploadLogDlg.h"
@@ -63,6 +65,9 @@
 #include <QUrlQuery>
 #include <QUuid>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
 
 #include <OlmTrade/TradeWidget.h>
 #include <Skin.h>
@@ -279,11 +284,20 @@ QMetaObject::Connection CMainFrame::connectWatchListChanged(QObject *receiver, s
 
 CMainFrame *CMainFrame::createSubFrame(QJsonObject frameScheme, QScreen *screen)
 {
+    // A null screen would make a second primary window.
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
     auto *frame = new CMainFrame(Quillon::CQuillonConnection::Instance(), screen);
     frame->setAttribute(Qt::WA_DeleteOnClose);
     frame->setFrameScheme(frameScheme);
+    emit CHostContext::instance().mainWindowsAdded();
     QTimer::singleShot(311, frame, [frame] { frame->showMaximized(); });
     return frame;
+}
+
+void CMainFrame::applyDrawLineData(QJsonObject frameScheme)
+{
+    CHostContext::instance().schemes().applyDrawLineData(frameScheme);
 }
 
 int CMainFrame::closeSubFrames()
@@ -402,9 +416,14 @@ void CMainFrame::initStatusBar()
 void CMainFrame::placeOnScreen(QScreen *screen)
 {
     QRect area = screen->availableGeometry();
-    const int dx = (area.width() - minimumWidth()) / 2;
-    const int dy = (area.height() - minimumHeight()) / 2;
+    // Never larger than the screen's free area, so never partly off it.
+    const int dx = qMax(0, (area.width() - minimumWidth()) / 2);
+    const int dy = qMax(0, (area.height() - minimumHeight()) / 2);
     area.adjust(dx, dy, -dx, -dy);
+    // Screens of separate X displays share coordinates: the geometry alone does not pick the screen.
+    createWinId();
+    if (QWindow *handle = windowHandle())
+        handle->setScreen(screen);
     show();
     setGeometry(area);
 }
@@ -906,15 +925,28 @@ void CMainFrame::exitWithMessage(QString message, bool restart)
 }
 
 // The navigation of a main window: the left strip with the logo and the first
-// level of the framework's menu tree. Clicking an item runs its command; a page
-// that becomes current moves the selection to its item without running anything.
+// level of the framework's menu tree, and a bar of the next level for every item
+// with children in the rows "sub_navigate" and "sub_navigate2". Clicking an item
+// runs its command; a page that becomes current moves the selection to its item
+// without running anything.
 namespace {
 
-Quillon::MenuItemConfig *firstLevelAncestor(Quillon::MenuItemConfig *item)
+QString text(const std::string &value)
 {
-    while (item && item->parent && item->parent->parent)
-        item = item->parent;
-    return item;
+    return QString::fromStdString(value);
+}
+
+// Position of item among the root's children, separators counted; -1 when absent.
+int rootPosition(Quillon::MenuItemConfig *root, const Quillon::MenuItemConfig *firstLevel)
+{
+    if (!root || !firstLevel)
+        return -1;
+    for (size_t i = 0; i < root->children.size(); ++i) {
+        const Quillon::MenuItemConfig *child = root->children[i];
+        if (child && child->name == firstLevel->name)
+            return int(i);
+    }
+    return -1;
 }
 
 } // namespace
@@ -930,24 +962,78 @@ void CMainFrame::buildNavigationBar()
     logo->setEnabled(false);
     logo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     top->addWidget(logo, 0, Qt::AlignHCenter);
+    {
+        QReadLocker lock(&m_connectionLock);
+        const auto trade = m_connections.constFind(ConnectionType::Trade);
+        if (trade != m_connections.constEnd() && trade->tradeType == TradeType::Simulated) {
+            auto *simulated = new QLabel(tr("(模拟)"));
+            simulated->setObjectName(QStringLiteral("simulatedAccount"));
+            simulated->setAlignment(Qt::AlignCenter);
+            simulated->setFixedHeight(23);
+            top->addWidget(simulated, 0, Qt::AlignHCenter);
+        }
+    }
 
     NavigationBar *strip = m_client->NavigateBar;
     strip->addLayout(top);
     strip->addSpacerItem(new QSpacerItem(0, 4, QSizePolicy::Expanding, QSizePolicy::Fixed));
     strip->addWidget(m_leftSwitch);
     strip->addSpacerItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Expanding));
+
+    // The navigation follows the current page whatever made it current.
+    connect(m_client->centralWidget, &QStackedWidget::currentChanged, this,
+            [this](int index) { syncNavigationToPage(m_client->centralWidget->widget(index), true); });
+}
+
+Quillon::CSwitchEx *CMainFrame::createNavigationBar(Quillon::MenuItemConfig *parent)
+{
+    // Owned by the frame until a row takes it: a bar no row shows is never a window of its own.
+    auto *bar = new Quillon::CSwitchEx(this, Qt::Horizontal, QMargins(0, 0, 0, 0));
+    bar->hide();
+    bar->changeMode(Quillon::CSwitchEx::NavigationBar);
+    bar->setItemSize(100);
+    for (Quillon::MenuItemConfig *child : parent->children) {
+        if (!child || child->type != 0)
+            continue;
+        if (child->separator) {
+            bar->AddSeparator(1, false);
+            continue;
+        }
+        auto action = [this, child] { onNavigationItemSelected(child); };
+        Quillon::SwitchItem *item =
+            child->image1.empty()
+                ? bar->AddNormalSwitch(text(child->name), action, child->switchFlag, nullptr, QString())
+                : bar->AddImageSwitch(text(child->name), text(child->image1), text(child->image2),
+                                      text(child->image3), action, child->switchFlag, QString());
+        m_switchItems.insert(child, item);
+    }
+    return bar;
 }
 
 void CMainFrame::buildNavigation()
 {
     Quillon::MenuItemConfig *root = CHostContext::instance().systemConfig().getMenuConfig();
+    mapMenuCommands(menuItemsByCommand(), root);
     if (!root || root->children.empty())
         return;
 
+    QStackedWidget *row = m_client->sub_navigate;
+    QStackedWidget *row2 = m_client->sub_navigate2;
     m_leftSwitch->ClearAll();
+    // Later: a rebuild may run inside the action of an item of these bars.
+    for (Quillon::CSwitchEx *bar : qAsConst(m_subNavigation)) {
+        row->removeWidget(bar);
+        bar->deleteLater();
+    }
+    for (Quillon::CSwitchEx *bar : qAsConst(m_subNavigation2)) {
+        row2->removeWidget(bar);
+        bar->deleteLater();
+    }
+    row->hide();
+    row2->hide();
     m_switchItems.clear();
-    m_client->sub_navigate->hide();
-    m_client->sub_navigate2->hide();
+    m_subNavigation.clear();
+    m_subNavigation2.clear();
 
     QList<Quillon::SwitchItem *> firstLevel;
     for (Quillon::MenuItemConfig *item : root->children) {
@@ -957,66 +1043,220 @@ void CMainFrame::buildNavigation()
             m_leftSwitch->AddSeparator(1, false);
             continue;
         }
-        const QString image1 = QString::fromStdString(item->image1);
+        const QString image1 = text(item->image1);
         Quillon::SwitchItem *switchItem = m_leftSwitch->AddImageSwitch(
-            QString::fromStdString(item->name), image1, image1, QString::fromStdString(item->image3),
-            [this, item] { onNavigationItemSelected(item); }, item->switchFlag, QString());
+            text(item->name), image1, image1, text(item->image3), [this, item] { onNavigationItemSelected(item); },
+            item->switchFlag, QString());
         firstLevel.append(switchItem);
         m_switchItems.insert(item, switchItem);
+        if (item->children.empty())
+            continue;
+
+        const bool shown = item->type == 0;
+        Quillon::CSwitchEx *bar = createNavigationBar(item);
+        m_subNavigation.insert(item, bar);
+        for (Quillon::MenuItemConfig *child : item->children) {
+            if (!child || child->type != 0 || child->separator || child->children.empty())
+                continue;
+            Quillon::CSwitchEx *bar2 = createNavigationBar(child);
+            m_subNavigation2.insert(child, bar2);
+            if (shown)
+                row2->addWidget(bar2);
+        }
+        if (shown)
+            row->addWidget(bar);
     }
 
     const double height = qMax(m_leftSwitch->GetMaximumSize(), 77.0 * double(root->children.size()));
     m_leftSwitch->setFixedSize(77, int(height));
     m_leftSwitch->setItemSize(77);
+    if (QLayout *captionLayout = m_client->caption->layout())
+        captionLayout->update();
 
     const int n = root->defaultChild;
     if (n > 0 && n <= firstLevel.size())
         m_leftSwitch->SetCurSel(firstLevel.at(n - 1), true);
 }
 
+void CMainFrame::selectDefaultChild(Quillon::CSwitchEx *bar, Quillon::MenuItemConfig *item)
+{
+    const int n = item->defaultChild;
+    if (n >= 1 && n <= int(item->children.size())) {
+        if (Quillon::SwitchItem *child = m_switchItems.value(item->children[size_t(n - 1)]))
+            bar->SetCurSel(child, true);
+    }
+}
+
+void CMainFrame::showNavigationRow(QStackedWidget *row, Quillon::CSwitchEx *bar)
+{
+    // A bar of a first-level item of another type than 0 is in no row and never shown.
+    if (!bar || row->indexOf(bar) < 0) {
+        row->hide();
+        return;
+    }
+    row->setCurrentWidget(bar);
+    row->show();
+}
+
 bool CMainFrame::onNavigationItemSelected(Quillon::MenuItemConfig *item)
 {
     if (!item)
         return false;
-    return executeCommand(QString::fromStdString(item->command), QString::fromStdString(item->name));
+    QStackedWidget *row = m_client->sub_navigate;
+    QStackedWidget *row2 = m_client->sub_navigate2;
+    switch (menuItemLevel(item)) {
+    case 1:
+        if (Quillon::CSwitchEx *bar = m_subNavigation.value(item)) {
+            if (item->type != 0) {
+                row->hide();
+            } else {
+                showNavigationRow(row, bar);
+                selectDefaultChild(bar, item);
+            }
+        } else {
+            row->hide();
+            row2->hide();
+        }
+        break;
+    case 2:
+        if (Quillon::CSwitchEx *bar = m_subNavigation2.value(item)) {
+            showNavigationRow(row2, bar);
+            selectDefaultChild(bar, item);
+        } else {
+            row2->hide();
+        }
+        break;
+    default:
+        break;
+    }
+    return executeCommand(text(item->command), text(item->name));
 }
 
 void CMainFrame::selectNavigationItem(Quillon::MenuItemConfig *item)
 {
-    Quillon::MenuItemConfig *first = firstLevelAncestor(item);
-    if (Quillon::SwitchItem *switchItem = m_switchItems.value(first))
-        m_leftSwitch->SetCurSel(switchItem, false);
+    if (!item)
+        return;
+    QStackedWidget *row = m_client->sub_navigate;
+    QStackedWidget *row2 = m_client->sub_navigate2;
+    switch (menuItemLevel(item)) {
+    case 1:
+        m_leftSwitch->SetCurSel(m_switchItems.value(item), false);
+        break;
+    case 2: {
+        row2->hide();
+        if (item->type != 0) {
+            row->hide();
+            return;
+        }
+        m_leftSwitch->SetCurSel(m_switchItems.value(item->parent), false);
+        Quillon::CSwitchEx *bar = m_subNavigation.value(item->parent);
+        showNavigationRow(row, bar);
+        if (bar)
+            bar->SetCurSel(m_switchItems.value(item), false);
+        break;
+    }
+    case 3: {
+        if (item->type != 0) {
+            row2->hide();
+            return;
+        }
+        Quillon::MenuItemConfig *parent = item->parent;
+        m_leftSwitch->SetCurSel(m_switchItems.value(parent->parent), false);
+        Quillon::CSwitchEx *bar = m_subNavigation.value(parent->parent);
+        showNavigationRow(row, bar);
+        if (bar)
+            bar->SetCurSel(m_switchItems.value(parent), false);
+        Quillon::CSwitchEx *bar2 = m_subNavigation2.value(parent);
+        showNavigationRow(row2, bar2);
+        if (bar2)
+            bar2->SetCurSel(m_switchItems.value(item), false);
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 void CMainFrame::selectNavigationForView(CLayoutView *view)
 {
     if (!view)
         return;
+    const MenuCommandMap &items = menuItemsByCommand();
     const Quillon::ViewCommand command = view->viewCommand();
-    const QVector<Quillon::MenuItemConfig *> items = CHostContext::instance().systemConfig().GetAllMenuInfo();
-    for (Quillon::MenuItemConfig *item : items) {
-        Quillon::ViewCommand itemCommand;
-        if (parseMenuViewCommand(QString::fromStdString(item->command), itemCommand) && itemCommand == command) {
-            selectNavigationItem(item);
-            return;
+    if (Quillon::MenuItemConfig *item = items.value(command)) {
+        selectNavigationItem(item);
+    } else if (command.type == ViewCommandType::Chart && !m_client->sub_navigate->isVisibleTo(this)) {
+        // A chart reached outside the navigation shows the list of its market.
+        Quillon::ViewCommand list;
+        list.type = ViewCommandType::StockGroupList;
+        list.param1 = view->layoutImplement()->currentStock().setcode == 2 ? 58 : 6;
+        list.param2 = 14;
+        list.param3 = 1;
+        selectNavigationItem(items.value(list));
+    } else if (command.type == ViewCommandType::MarketBoard) {
+        for (auto it = items.constBegin(); it != items.constEnd(); ++it) {
+            if (it.key().type == ViewCommandType::MarketBoard) {
+                selectNavigationItem(it.value());
+                break;
+            }
         }
     }
 }
 
-void CMainFrame::syncNavigationToPage(QWidget *page)
+void CMainFrame::syncNavigationToPage(QWidget *page, bool pageChange)
 {
-    selectNavigationForView(qobject_cast<CLayoutView *>(page));
+    if (!page)
+        return;
+    if (auto *view = qobject_cast<CLayoutView *>(page)) {
+        selectNavigationForView(view);
+        return;
+    }
+    Quillon::CSystemConfig &config = CHostContext::instance().systemConfig();
+    Quillon::MenuItemConfig *root = config.getMenuConfig();
+    if (auto *editWidget = qobject_cast<CLayoutEditWidget *>(page)) {
+        Quillon::MenuItemConfig *item = config.findMenuInfo(editWidget->viewId());
+        Quillon::MenuItemConfig *first = firstLevelAncestor(item);
+        if (!first)
+            return;
+        m_leftSwitch->SetCurSel(rootPosition(root, first), false);
+        if (!pageChange)
+            return;
+        bool listed = false;
+        for (const Quillon::MenuItemConfig *second : first->children) {
+            if (!second)
+                continue;
+            for (const Quillon::MenuItemConfig *third : second->children)
+                listed = listed || (third && third->name == item->name);
+        }
+        if (!listed) {
+            m_client->sub_navigate->hide();
+            m_client->sub_navigate2->hide();
+        }
+        return;
+    }
+    if (pageChange && qobject_cast<CLayoutEditView *>(page)) {
+        const QVector<Quillon::MenuItemConfig *> items = config.GetAllMenuInfo();
+        for (Quillon::MenuItemConfig *item : items) {
+            if (item->command != "custom" || !item->parent)
+                continue;
+            const auto &siblings = item->parent->children;
+            const auto position = std::find(siblings.begin(), siblings.end(), item);
+            m_leftSwitch->SetCurSel(int(position - siblings.begin()), false);
+        }
+    }
 }
 
 void CMainFrame::syncNavigationToCurrentView()
 {
-    syncNavigationToPage(m_client->centralWidget->currentWidget());
+    syncNavigationToPage(m_client->centralWidget->currentWidget(), false);
 }
 
 // A main window's part of the screen scheme: its views written as a frame
 // scheme, a frame scheme applied to it, and the start-up choice of scheme.
 QJsonObject CMainFrame::frameScheme() const
 {
+    QWidget *currentPage = m_client->centralWidget->currentWidget();
+    int current = -1;
     QJsonArray views;
     for (QWidget *page : m_viewPages) {
         QJsonObject view;
@@ -1038,11 +1278,13 @@ QJsonObject CMainFrame::frameScheme() const
         } else {
             continue;
         }
+        // The position in "views": pages left out must not shift the current one.
+        if (page == currentPage)
+            current = views.size();
         views.append(view);
     }
 
     const int screenNumber = QGuiApplication::screens().indexOf(screen());
-    const int current = m_client->centralWidget->currentIndex();
     const int selected = m_leftSwitch->GetCurSel();
     QJsonObject menus{{QStringLiteral("main_title_select"), selected}};
     if (selected == 5)
@@ -1072,21 +1314,26 @@ void CMainFrame::setFrameScheme(QJsonObject frameScheme)
         front = views.at(current).toObject();
         views.removeAt(current);
     }
-    for (const QJsonValue &view : qAsConst(views))
-        openViewFromScheme(view.toObject(), false);
+    QJsonObject firstOpened;
+    for (const QJsonValue &view : qAsConst(views)) {
+        if (openViewFromScheme(view.toObject(), false) && firstOpened.isEmpty())
+            firstOpened = view.toObject();
+    }
 
     const QJsonValue menus = frameScheme.value(QStringLiteral("menus"));
     m_leftSwitch->initCurSel(menus.isObject() ? menus.toObject().value(QStringLiteral("main_title_select")).toInt(0) : 0);
 
     if (openViewFromScheme(front, true))
         return;
-    if (!views.isEmpty()) {
-        openViewFromScheme(views.first().toObject(), true);
+    if (!firstOpened.isEmpty()) {
+        openViewFromScheme(firstOpened, true);
         return;
     }
-    if (fallbackDepth > 0)
-        return;
     CHostContext &context = CHostContext::instance();
+    if (fallbackDepth > 0 || frameScheme == context.schemes().defaultScheme()) {
+        qWarning() << "setFrameScheme: the default frame scheme opened no view";
+        return;
+    }
     context.schemes().setSchemeName(tr("默认"));
     closeSubFrames();
     ++fallbackDepth;
@@ -1152,10 +1399,10 @@ bool CMainFrame::LoadScheme(QString name)
         if (auto *frame = dynamic_cast<CMainFrame *>(window))
             frame->setFrameScheme(frameScheme);
     }
-    for (const QJsonValue &frameScheme : qAsConst(frames))
-        createSubFrame(frameScheme.toObject(), findFreeScreen());
-    if (!frames.isEmpty())
-        emit context.mainWindowsAdded();
+    // Decided before any window is added: a new window's screen is known only once it is placed.
+    const QList<QScreen *> screens = screensForFrames(frames.size());
+    for (int i = 0; i < frames.size(); ++i)
+        createSubFrame(frames.at(i).toObject(), screens.at(i));
 
     schemes.setAutoSaveSchemeFlag(autoSave);
     return true;
@@ -1196,12 +1443,70 @@ void CMainFrame::LoadToolBoxLayoutDlg()
             continue;
         }
         const QStringList fields = entry.value(QStringLiteral("geometry")).toString().split(QLatin1Char(','));
-        if (fields.size() >= 4)
-            dialog->setGeometry(fields.at(0).toInt(), fields.at(1).toInt(), fields.at(2).toInt(), fields.at(3).toInt());
+        // Fewer than four numbers: the dialog keeps the geometry it was built with.
+        int numbers[4] = {};
+        bool complete = fields.size() >= 4;
+        for (int i = 0; complete && i < 4; ++i)
+            numbers[i] = fields.at(i).toInt(&complete, 10);
+        if (complete)
+            dialog->setGeometry(numbers[0], numbers[1], numbers[2], numbers[3]);
         if (viewType == ToolBoxDialogId::KeyGuyTool || viewType == ToolBoxDialogId::DataManager)
             dialog->setProperty("__active_state__", true);
         dialog->show();
     }
+}
+
+// The scheme menu and its actions live in CSchemeMenu.
+void CMainFrame::showSchemeMenu()
+{
+    auto *button = qobject_cast<QPushButton *>(sender());
+    if (!button)
+        return;
+    QMenu *menu = CSchemeMenu::create(*this);
+    QWidget *parent = button->parentWidget();
+    const QPoint corner = button->geometry().bottomLeft();
+    menu->popup(parent ? parent->mapToGlobal(corner) : button->mapToGlobal(QPoint(0, button->height() - 1)));
+}
+
+void CMainFrame::showScreenMenu(QMenu *menu)
+{
+    if (menu)
+        CSchemeMenu::addScreenEntries(*this, menu);
+}
+
+void CMainFrame::addBlankScreen()
+{
+    CSchemeMenu::addBlankScreen(*this);
+}
+
+void CMainFrame::addCopyOfCurrentScreen()
+{
+    CSchemeMenu::addCopyOfCurrentScreen(*this);
+}
+
+void CMainFrame::newScheme()
+{
+    CSchemeMenu::newScheme(*this);
+}
+
+void CMainFrame::copyScheme()
+{
+    CSchemeMenu::copyScheme(*this);
+}
+
+void CMainFrame::saveSchemeAs(QString name)
+{
+    CSchemeMenu::saveSchemeAs(*this, name);
+}
+
+void CMainFrame::deleteScheme(QString name)
+{
+    CSchemeMenu::deleteScheme(*this, name);
+}
+
+bool CMainFrame::checkSchemeName(QString name)
+{
+    return CSchemeMenu::checkSchemeName(*this, name);
 }
 
 bool CMainFrame::saveToolBoxLayoutDlg(QString *error)

@@ -35,6 +35,7 @@ class QMenu;
 class QMouseEvent;
 class QPushButton;
 class QScreen;
+class QStackedWidget;
 class QUrl;
 
 // Reads "cmd" followed by any one character and one to five comma-separated
@@ -106,6 +107,20 @@ public:
     // The scheme saved last, else the default frame scheme under "默认"; saving starts after it.
     void loadInitialScheme();
     void LoadToolBoxLayoutDlg();
+    // Chart draw lines of the frame scheme's chart views go to the framework.
+    static void applyDrawLineData(QJsonObject frameScheme);
+
+    // Scheme and screen menus. New and copied schemes, and loading from the menu,
+    // run on the primary window; names go through checkSchemeName.
+    void addBlankScreen();
+    void addCopyOfCurrentScreen();
+    void newScheme();
+    void copyScheme();
+    void saveSchemeAs(QString name);
+    void deleteScheme(QString name);
+    bool checkSchemeName(QString name);
+    // Appends one submenu per open main window, primary first.
+    void showScreenMenu(QMenu *menu);
     // Writes the open floating toolbox dialogs to "toolboxLayoutDlg.json", followed by the
     // entries of the file that this run could not reopen. False (error says why) when it failed.
     bool saveToolBoxLayoutDlg(QString *error = nullptr);
@@ -167,6 +182,8 @@ signals:
 
 public slots:
     void runMenuCommand(QString cmd, QString title);
+    // For a push button's click: the scheme menu under the button.
+    void showSchemeMenu();
     void onToolBoxDialogFinished();
     void onNoticeTime();
 
@@ -249,7 +266,12 @@ private:
     bool openWebFunctionDialog(const QUrl &url);
     // The navigation follows the page: on activation of a fixed view, on a page change.
     void selectNavigationForView(CLayoutView *view);
-    void syncNavigationToPage(QWidget *page);
+    // Outside a page change, rows are left as they are.
+    void syncNavigationToPage(QWidget *page, bool pageChange = true);
+    // A bar of parent's type-0 children, each in the switch-item map.
+    Quillon::CSwitchEx *createNavigationBar(Quillon::MenuItemConfig *parent);
+    void selectDefaultChild(Quillon::CSwitchEx *bar, Quillon::MenuItemConfig *item);
+    void showNavigationRow(QStackedWidget *row, Quillon::CSwitchEx *bar);
 
     QByteArray m_frameId;
     Quillon::CQuillonConnection &m_connection;

@@ -78,6 +78,8 @@ private slots:
     void initTestCase()
     {
         TestSupport::WarningGuard::install();
+        // Frames built before their views are set up show an empty default scheme.
+        TestSupport::WarningGuard::expect(QStringLiteral("the default frame scheme opened no view"), 1000);
         QVERIFY(m_systemDir.isValid());
         QVERIFY(m_userDir.isValid());
     }

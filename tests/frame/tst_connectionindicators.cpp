@@ -84,6 +84,8 @@ private slots:
     void initTestCase()
     {
         TestSupport::WarningGuard::install();
+        // Frames built without the layout lookups show an empty default scheme.
+        TestSupport::WarningGuard::expect(QStringLiteral("the default frame scheme opened no view"), 1000);
         QVERIFY(m_userDir.isValid() && m_systemDir.isValid());
         const QJsonObject settings{
             {QStringLiteral("openPush"), false},

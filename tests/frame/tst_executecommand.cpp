@@ -107,6 +107,8 @@ private:
 void TestExecuteCommand::initTestCase()
 {
     TestSupport::WarningGuard::install();
+    // Frames built without the layout lookups show an empty default scheme.
+    TestSupport::WarningGuard::expect(QStringLiteral("the default frame scheme opened no view"), 1000);
     qRegisterMetaType<Quillon::ViewCommand>();
     QVERIFY(m_userDir.isValid() && m_systemDir.isValid() && m_bareSystemDir.isValid());
 

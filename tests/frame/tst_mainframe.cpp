@@ -66,6 +66,8 @@ private:
 void TestMainFrame::initTestCase()
 {
     TestSupport::WarningGuard::install();
+    // Without the layout file no view opens, so the default frame scheme shows nothing.
+    TestSupport::WarningGuard::expect(QStringLiteral("the default frame scheme opened no view"), 1000);
     QVERIFY(m_userDir.isValid());
     FrameFixture::useFolders(FrameFixture::shippedSystemDir(), m_userDir);
     QApplication::setQuitOnLastWindowClosed(false);
@@ -259,11 +261,12 @@ void TestMainFrame::secondaryFrame_centredAtMinimumSize()
     auto *secondary = new TestFrame(screen);
     QVERIFY(secondary->isVisible());
 
-    QRect expected = screen->availableGeometry();
-    const int dx = (expected.width() - 1024) / 2;
-    const int dy = (expected.height() - 768) / 2;
-    expected.adjust(dx, dy, -dx, -dy);
-    QCOMPARE(secondary->geometry(), expected);
+    // Centred at the minimum size; on a screen smaller than that, at the free area's corner.
+    const QRect area = screen->availableGeometry();
+    const int dx = qMax(0, (area.width() - 1024) / 2);
+    const int dy = qMax(0, (area.height() - 768) / 2);
+    QCOMPARE(secondary->geometry().topLeft(), area.topLeft() + QPoint(dx, dy));
+    QCOMPARE(secondary->geometry().size(), area.adjusted(dx, dy, -dx, -dy).size().expandedTo(QSize(1024, 768)));
 }
 
 void TestMainFrame::formulaAlert_shownByEveryFrame()

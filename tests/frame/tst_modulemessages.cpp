@@ -146,6 +146,8 @@ private:
 void TestModuleMessages::initTestCase()
 {
     TestSupport::WarningGuard::install();
+    // Frames built without the layout lookups show an empty default scheme.
+    TestSupport::WarningGuard::expect(QStringLiteral("the default frame scheme opened no view"), 1000);
     QVERIFY(m_userDir.isValid() && m_systemDir.isValid());
     const QJsonObject functions{{QStringLiteral("空地址"), QJsonObject{{QStringLiteral("url"), QString()}}}};
     QVERIFY(FrameFixture::copySystemDir(m_systemDir, {{QStringLiteral("webfunctions.json"), functions}}, true));

@@ -94,6 +94,8 @@ private:
 void TestSubMenuBar::initTestCase()
 {
     TestSupport::WarningGuard::install();
+    // Frames built without the layout lookups show an empty default scheme.
+    TestSupport::WarningGuard::expect(QStringLiteral("the default frame scheme opened no view"), 1000);
     QVERIFY(m_userDir.isValid());
     FrameFixture::useFolders(FrameFixture::shippedSystemDir(), m_userDir);
     QApplication::setQuitOnLastWindowClosed(false);

@@ -33,6 +33,8 @@ private slots:
     void initTestCase()
     {
         TestSupport::WarningGuard::install();
+        // Frames built before their views are set up show an empty default scheme.
+        TestSupport::WarningGuard::expect(QStringLiteral("the default frame scheme opened no view"), 1000);
         QVERIFY(m_userDir.isValid() && m_systemDir.isValid());
         // The shipped functions, "资讯中心" among them, and two more in the dialog mode.
         const QJsonObject functions{

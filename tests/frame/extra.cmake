@@ -1,0 +1,10 @@
+# The test of frames across screens needs a desktop of two screens, which the
+# offscreen platform of Qt 5 cannot give: it runs under Xvfb with two X screens.
+if(XVFB_RUN)
+    set_target_properties(tst_framescreens PROPERTIES CROSSCOMPILING_EMULATOR
+        "${XVFB_RUN};-a;-s;-screen 0 1280x1024x24 -screen 1 1280x1024x24")
+    set_tests_properties(tst_framescreens PROPERTIES ENVIRONMENT
+        "QT_QPA_PLATFORM=xcb;QTWEBENGINE_DISABLE_SANDBOX=1;QT_LOGGING_RULES=*.debug=false")
+else()
+    message(WARNING "xvfb-run missing (xvfb): tst_framescreens will fail")
+endif()

@@ -1,0 +1,179 @@
+// A screen scheme across two screens (run under an X server with two screens): the
+// windows, their views, current views and screens, and the floating dialogs come back
+// after a save at exit and a new start.
+
+#include "FrameFixture.h"
+
+#include "core/HostContext.h"
+#include "core/IHostPrompts.h"
+#include "core/JsonConvert.h"
+#include "core/LayoutDocuments.h"
+#include "core/SchemeStore.h"
+#include "core/ViewTemplateStore.h"
+#include "frame/MainFrameClient.h"
+#include "support/ConfigFolders.h"
+#include "views/LayoutView.h"
+
+#include <QJsonArray>
+#include <QScreen>
+#include <QStackedWidget>
+
+using FrameFixture::TestFrame;
+using TestConfig::readFile;
+using TestConfig::writeFile;
+
+namespace {
+
+class SilentPrompts : public IHostPrompts
+{
+public:
+    bool confirm(QWidget *, const QString &) override { return false; }
+    void warn(QWidget *, const QString &, const QString &text) override { warnings << text; }
+    void inform(QWidget *, const QString &) override {}
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
+    bool inputName(QWidget *, const QString &, const QString &, const QString &, QString &) override { return false; }
+    QStringList warnings;
+};
+
+QJsonObject view(int type, int param1 = 0)
+{
+    Quillon::ViewCommand cmd{};
+    cmd.type = type;
+    cmd.param1 = param1;
+    cmd.param2 = type == 16 ? -1 : 0;
+    return QJsonObject{{"class", "CLayoutView"}, {"cmd", viewCommandToJson(cmd)}};
+}
+
+QJsonObject frameOf(const QJsonArray &views, int current, int screen)
+{
+    return QJsonObject{{"views", views}, {"screen", screen}, {"current", current}, {"menus", QJsonObject{{"main_title_select", 0}}}};
+}
+
+QList<int> viewTypes(CMainFrame *frame)
+{
+    QList<int> types;
+    for (QWidget *page : frame->viewPages()) {
+        auto *layoutView = qobject_cast<CLayoutView *>(page);
+        types << (layoutView ? layoutView->viewType() : -1);
+    }
+    return types;
+}
+
+int currentType(CMainFrame *frame)
+{
+    auto *layoutView = qobject_cast<CLayoutView *>(frame->client()->centralWidget->currentWidget());
+    return layoutView ? layoutView->viewType() : -1;
+}
+
+int screenOf(CMainFrame *frame)
+{
+    return QGuiApplication::screens().indexOf(frame->screen());
+}
+
+} // namespace
+
+class TestFrameScreens : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_systemDir;
+    QTemporaryDir m_userDir;
+    SilentPrompts m_prompts;
+
+    QString userFile(const QString &name) const { return QDir(m_userDir.path()).absoluteFilePath(name); }
+
+    static TestFrame *start()
+    {
+        CHostContext::instance().schemes().setSchemeName(QString());
+        auto *frame = new TestFrame(nullptr, QMessageBox::Save);
+        frame->show();
+        return frame;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::WarningGuard::install();
+        QApplication::setQuitOnLastWindowClosed(false);
+        QCOMPARE(QGuiApplication::screens().size(), 2);
+        QVERIFY(m_userDir.isValid());
+        QVERIFY(FrameFixture::copySystemDir(m_systemDir, {{QStringLiteral("quillon.json"), QJsonObject{{"saveScheme", false}}}},
+                                            true));
+        FrameFixture::useFolders(m_systemDir.path(), m_userDir);
+        CHostContext &context = CHostContext::instance();
+        QVERIFY(context.layouts().loadLayoutXml());
+        QVERIFY(context.templates().loadViews());
+        context.setPrompts(&m_prompts);
+    }
+
+    void cleanupTestCase()
+    {
+        qDeleteAll(FrameFixture::frames());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CHostContext::instance().setPrompts(nullptr);
+        Quillon::CSystemConfig::setSystemConfigDir(QString());
+        Quillon::CSystemConfig::setUserConfigDir(QString());
+        HOST_VERIFY_NO_WARNINGS();
+    }
+
+    void twoFramesComeBackAfterARestart()
+    {
+        const QJsonObject scheme{{"name", "两屏"},
+                                 {"frames", QJsonArray{frameOf({view(2), view(16, 9002), view(5)}, 1, 0),
+                                                       frameOf({view(5), view(2)}, 0, 1)}}};
+        writeFile(userFile("scheme.json"),
+                  QJsonDocument(QJsonObject{{"names", QJsonArray{"两屏"}}, {"current", "两屏"}, {"两屏", scheme}}).toJson());
+        const QJsonObject dialog{{"class", "CToolBoxLayoutDlg"},
+                                 {"viewtype", 12},
+                                 {"label", "分时"},
+                                 {"content", QJsonObject{{"PanelType", "Quote"}, {"type", 1}}},
+                                 {"geometry", "100,120,500,400"}};
+        writeFile(userFile("toolboxLayoutDlg.json"), QJsonDocument(QJsonArray{dialog}).toJson());
+        CHostContext::instance().schemes().loadToolBoxLayoutDlg();
+
+        TestFrame *primary = start();
+        QList<CMainFrame *> frames = FrameFixture::frames();
+        QCOMPARE(frames.size(), 2);
+        // The second frame goes to the screen that holds no window yet.
+        QCOMPARE(screenOf(primary), 0);
+        QCOMPARE(screenOf(frames.at(1)), 1);
+        // The views behind in their order, the current one last and in front.
+        QCOMPARE(viewTypes(primary), (QList<int>{2, 5, 16}));
+        QCOMPARE(currentType(primary), 16);
+        QCOMPARE(viewTypes(frames.at(1)), (QList<int>{2, 5}));
+        QCOMPARE(currentType(frames.at(1)), 5);
+        QList<QWidget *> dialogs = primary->viewContainer()->toolBoxDialogs();
+        QCOMPARE(dialogs.size(), 1);
+        QCOMPARE(dialogs.first()->geometry(), QRect(100, 120, 500, 400));
+        QVERIFY(dialogs.first()->isVisible());
+
+        // Change the arrangement, then leave with "save".
+        QVERIFY(frames.at(1)->executeCommand(QStringLiteral("cmd:16,9002,-1,0,0"), QString()));
+        const QJsonArray before{primary->frameScheme(), frames.at(1)->frameScheme()};
+        QCOMPARE(before.at(1).toObject().value("screen").toInt(), 1);
+        QCOMPARE(before.at(1).toObject().value("current").toInt(), 2);
+        CHostContext::instance().schemes().markSchemeModified();
+        QVERIFY(primary->close());
+        qDeleteAll(FrameFixture::frames());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(FrameFixture::frames().isEmpty());
+        const QJsonObject saved = QJsonDocument::fromJson(readFile(userFile("scheme.json"))).object();
+        QCOMPARE(saved.value("两屏").toObject().value("frames").toArray(), before);
+
+        // The next start brings the same windows, screens, views and dialog back.
+        CHostContext::instance().schemes().loadToolBoxLayoutDlg();
+        primary = start();
+        frames = FrameFixture::frames();
+        QCOMPARE(frames.size(), 2);
+        QCOMPARE(screenOf(frames.at(1)), 1);
+        QCOMPARE((QJsonArray{primary->frameScheme(), frames.at(1)->frameScheme()}), before);
+        QCOMPARE(currentType(frames.at(1)), 16);
+        dialogs = primary->viewContainer()->toolBoxDialogs();
+        QCOMPARE(dialogs.size(), 1);
+        QCOMPARE(dialogs.first()->geometry(), QRect(100, 120, 500, 400));
+        QVERIFY(m_prompts.warnings.isEmpty());
+    }
+};
+
+HOST_TEST_MAIN(TestFrameScreens)
+#include "tst_framescreens.moc"

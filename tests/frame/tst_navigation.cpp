@@ -1,0 +1,247 @@
+// The three-level navigation of a main window, built from the shipped menu tree:
+// the left switch and the bars of the two sub-navigation rows, what a click runs,
+// and the item the navigation moves to when a view becomes current.
+
+#include "FrameFixture.h"
+
+#include "core/HostContext.h"
+#include "core/IHostPrompts.h"
+#include "core/LayoutDocuments.h"
+#include "core/SchemeStore.h"
+#include "core/ViewTemplateStore.h"
+#include "frame/MainFrameClient.h"
+#include "frame/MenuCommandMap.h"
+#include "views/LayoutView.h"
+
+#include <QStackedWidget>
+
+namespace {
+
+// Records the commands the navigation runs; runs them only when asked to.
+class RecordingFrame : public FrameFixture::TestFrame
+{
+public:
+    using TestFrame::TestFrame;
+
+    bool executeCommand(QString cmd, QString title) override
+    {
+        commands << QStringList{cmd, title};
+        return forward ? CMainFrame::executeCommand(cmd, title) : true;
+    }
+
+    QList<QStringList> commands;
+    bool forward = false;
+};
+
+Quillon::MenuItemConfig *menuItem(const QString &name)
+{
+    const QVector<Quillon::MenuItemConfig *> items = CHostContext::instance().systemConfig().GetAllMenuInfo();
+    for (Quillon::MenuItemConfig *item : items) {
+        if (QString::fromStdString(item->name) == name)
+            return item;
+    }
+    return nullptr;
+}
+
+// The bar of a row whose items start with the given text.
+Quillon::CSwitchEx *barStartingWith(QStackedWidget *row, const QString &text)
+{
+    for (int i = 0; i < row->count(); ++i) {
+        auto *bar = qobject_cast<Quillon::CSwitchEx *>(row->widget(i));
+        if (bar && bar->itemAt(0) && bar->itemAt(0)->text() == text)
+            return bar;
+    }
+    return nullptr;
+}
+
+int barCount(QStackedWidget *row)
+{
+    int n = 0;
+    for (int i = 0; i < row->count(); ++i)
+        n += qobject_cast<Quillon::CSwitchEx *>(row->widget(i)) ? 1 : 0;
+    return n;
+}
+
+QString selectedText(const Quillon::CSwitchEx *bar)
+{
+    const Quillon::SwitchItem *item = bar ? bar->itemAt(bar->GetCurSel()) : nullptr;
+    return item ? item->text() : QString();
+}
+
+} // namespace
+
+class TestNavigation : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_systemDir;
+    QTemporaryDir m_userDir;
+    QPointer<RecordingFrame> m_frame;
+
+    QStackedWidget *row() const { return m_frame->client()->sub_navigate; }
+    QStackedWidget *row2() const { return m_frame->client()->sub_navigate2; }
+    QString leftSelection() const { return selectedText(m_frame->leftSwitch()); }
+    bool shown(QWidget *w) const { return w->isVisibleTo(m_frame); }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::WarningGuard::install();
+        QApplication::setQuitOnLastWindowClosed(false);
+        QVERIFY(m_userDir.isValid());
+        QVERIFY(FrameFixture::copySystemDir(m_systemDir, {{QStringLiteral("quillon.json"), QJsonObject{{"saveScheme", false}}}},
+                                            true));
+        FrameFixture::useFolders(m_systemDir.path(), m_userDir);
+        CHostContext &context = CHostContext::instance();
+        QVERIFY(context.layouts().loadLayoutXml());
+        QVERIFY(context.templates().loadViews());
+    }
+
+    void init()
+    {
+        m_frame = new RecordingFrame();
+        m_frame->resize(1280, 800);
+        m_frame->show();
+    }
+
+    void cleanup()
+    {
+        qDeleteAll(FrameFixture::frames());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!m_frame);
+        CHostContext::instance().schemes().setSchemeName(QString());
+        HOST_VERIFY_NO_WARNINGS();
+    }
+
+    void cleanupTestCase()
+    {
+        Quillon::CSystemConfig::setSystemConfigDir(QString());
+        Quillon::CSystemConfig::setUserConfigDir(QString());
+    }
+
+    // Seven first-level positions (one separator), a bar for every type-0 item with
+    // children, one third-level bar; the root's default child is selected after building.
+    void builtFromTheMenuTree()
+    {
+        Quillon::CSwitchEx *left = m_frame->leftSwitch();
+        QCOMPARE(left->count(), 7);
+        QCOMPARE(left->itemAt(4), nullptr);
+        QCOMPARE(left->width(), 77);
+        QCOMPARE(left->height(), qMax(int(left->GetMaximumSize()), 77 * 7));
+        QCOMPARE(left->itemSize(), 77);
+        QCOMPARE(left->parentWidget(), m_frame->client()->NavigateBar);
+
+        QCOMPARE(barCount(row()), 4);
+        for (const char *first : {"行情报价", "证券交易", "到价提醒", "帮助手册"})
+            QVERIFY2(barStartingWith(row(), QString::fromUtf8(first)), first);
+        Quillon::CSwitchEx *quotes = barStartingWith(row(), "行情报价");
+        // Type-1 children are left out; the separator keeps its position.
+        QCOMPARE(quotes->count(), 11);
+        QCOMPARE(quotes->itemAt(6), nullptr);
+        QCOMPARE(quotes->itemAt(10)->text(), QStringLiteral("指数"));
+        QCOMPARE(quotes->mode(), int(Quillon::CSwitchEx::NavigationBar));
+        QCOMPARE(quotes->itemSize(), 100);
+        QVERIFY(quotes->itemAt(0)->images().isEmpty());
+
+        QCOMPARE(barCount(row2()), 1);
+        QVERIFY(barStartingWith(row2(), "上证指数"));
+        QCOMPARE(barStartingWith(row2(), "上证指数")->count(), 6);
+
+        QCOMPARE(leftSelection(), QStringLiteral("行情"));
+        QVERIFY(shown(row()));
+        QCOMPARE(row()->currentWidget(), quotes);
+        QVERIFY(!shown(row2()));
+        // The menus and bars of a rebuilt navigation belong to the frame: no stray windows.
+        for (QWidget *top : QApplication::topLevelWidgets())
+            QVERIFY2(!qobject_cast<Quillon::CSwitchEx *>(top), "a navigation bar is a window of its own");
+    }
+
+    // Two items with one command: the map keeps the one visited last, depth first.
+    void commandMapKeepsTheLastItem()
+    {
+        const Quillon::ViewCommand board = FrameFixture::command(16, 9002, -1);
+        QCOMPARE(menuItemsByCommand().value(board), menuItem("行情报价"));
+        QCOMPARE(menuItemsByCommand().value(FrameFixture::command(2, 116)), menuItem("创业板指"));
+        QCOMPARE(menuItemLevel(menuItem("创业板指")), 3);
+        QCOMPARE(firstLevelAncestor(menuItem("创业板指")), menuItem("行情"));
+    }
+
+    // A click shows the children's bar, runs the default child's command and then the item's own.
+    void clickShowsBarsAndRunsCommands()
+    {
+        QVERIFY(m_frame->onNavigationItemSelected(menuItem("指数")));
+        QCOMPARE(m_frame->commands, (QList<QStringList>{{"cmd:2,102,0,0,0", "上证指数"}, {"cmd:2,102,0,0,0", "指数"}}));
+        QVERIFY(shown(row2()));
+        QCOMPARE(row2()->currentWidget(), barStartingWith(row2(), "上证指数"));
+        QCOMPARE(selectedText(barStartingWith(row2(), "上证指数")), QStringLiteral("上证指数"));
+
+        m_frame->commands.clear();
+        QVERIFY(m_frame->onNavigationItemSelected(menuItem("工具")));
+        QCOMPARE(m_frame->commands, (QList<QStringList>{{"", "工具"}}));
+        QCOMPARE(row()->currentWidget(), barStartingWith(row(), "到价提醒"));
+        QVERIFY(shown(row()));
+
+        // A first-level item without children hides both rows.
+        m_frame->commands.clear();
+        QVERIFY(m_frame->onNavigationItemSelected(menuItem("交易")));
+        QCOMPARE(m_frame->commands, (QList<QStringList>{{"trade", "交易"}}));
+        QVERIFY(!shown(row()));
+        QVERIFY(!shown(row2()));
+
+        // A third-level item changes no bar; a second-level item without children hides row 2.
+        QVERIFY(m_frame->onNavigationItemSelected(menuItem("指数")));
+        QVERIFY(m_frame->onNavigationItemSelected(menuItem("沪深300")));
+        QVERIFY(shown(row2()));
+        QVERIFY(m_frame->onNavigationItemSelected(menuItem("港股")));
+        QVERIFY(!shown(row2()));
+
+        QVERIFY(!m_frame->onNavigationItemSelected(nullptr));
+    }
+
+    // Selecting an item's path runs nothing.
+    void selectingAPathRunsNothing()
+    {
+        m_frame->selectNavigationItem(menuItem("创业板指"));
+        QVERIFY(m_frame->commands.isEmpty());
+        QCOMPARE(leftSelection(), QStringLiteral("行情"));
+        QVERIFY(shown(row()) && shown(row2()));
+        QCOMPARE(selectedText(barStartingWith(row(), "行情报价")), QStringLiteral("指数"));
+        QCOMPARE(selectedText(barStartingWith(row2(), "上证指数")), QStringLiteral("创业板指"));
+
+        m_frame->selectNavigationItem(menuItem("关于"));
+        QCOMPARE(leftSelection(), QStringLiteral("帮助"));
+        QCOMPARE(row()->currentWidget(), barStartingWith(row(), "帮助手册"));
+        QVERIFY(!shown(row2()));
+
+        // A second-level item of another type than 0 hides both rows.
+        m_frame->selectNavigationItem(menuItem("分时走势"));
+        QVERIFY(!shown(row()) && !shown(row2()));
+        QVERIFY(m_frame->commands.isEmpty());
+    }
+
+    // The navigation follows the current view, also when an older page comes back to the front.
+    void currentViewSelectsItsItem()
+    {
+        m_frame->forward = true;
+        QVERIFY(m_frame->executeCommand(QStringLiteral("cmd:1,58,14,1,0"), QString()));
+        QWidget *hongKong = m_frame->client()->centralWidget->currentWidget();
+        QTRY_COMPARE(selectedText(barStartingWith(row(), "行情报价")), QStringLiteral("港股"));
+        QVERIFY(!shown(row2()));
+
+        QVERIFY(m_frame->executeCommand(QStringLiteral("cmd:2,116,0,0,0"), QString()));
+        QTRY_COMPARE(selectedText(barStartingWith(row2(), "上证指数")), QStringLiteral("创业板指"));
+        QCOMPARE(selectedText(barStartingWith(row(), "行情报价")), QStringLiteral("指数"));
+        QVERIFY(shown(row2()));
+
+        m_frame->selectNavigationItem(menuItem("关于"));
+        m_frame->client()->centralWidget->setCurrentWidget(hongKong);
+        QTRY_COMPARE(leftSelection(), QStringLiteral("行情"));
+        QCOMPARE(selectedText(barStartingWith(row(), "行情报价")), QStringLiteral("港股"));
+        QVERIFY(!shown(row2()));
+        // Only the two opened views ran commands.
+        QCOMPARE(m_frame->commands.size(), 2);
+    }
+};
+
+HOST_TEST_MAIN(TestNavigation)
+#include "tst_navigation.moc"

@@ -1,0 +1,401 @@
+// The scheme menu of a main window: its entries for the stored schemes and the open
+// windows, loading and switching schemes from it, and the name rules and questions of
+// new, copied, saved-as and deleted schemes, checked on the user's scheme file.
+
+#include "FrameFixture.h"
+
+#include "core/HostContext.h"
+#include "core/IHostPrompts.h"
+#include "core/JsonConvert.h"
+#include "core/LayoutDocuments.h"
+#include "core/SchemeStore.h"
+#include "core/ViewTemplateStore.h"
+#include "frame/MainFrameClient.h"
+#include "frame/SchemeMenu.h"
+#include "support/ConfigFolders.h"
+#include "views/LayoutView.h"
+
+#include <QAction>
+#include <QJsonArray>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+
+#include <memory>
+
+using FrameFixture::TestFrame;
+using TestConfig::readFile;
+using TestConfig::writeFile;
+
+namespace {
+
+// Answers from scripts; records every text shown.
+class ScriptedPrompts : public IHostPrompts
+{
+public:
+    bool confirm(QWidget *, const QString &text) override
+    {
+        questions << text;
+        return !answers.isEmpty() && answers.takeFirst();
+    }
+    void warn(QWidget *, const QString &, const QString &text) override { warnings << text; }
+    void inform(QWidget *, const QString &) override {}
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
+    bool inputName(QWidget *, const QString &title, const QString &, const QString &initial, QString &name) override
+    {
+        inputs << QStringList{title, initial};
+        if (names.isEmpty())
+            return false;
+        name = names.takeFirst();
+        return true;
+    }
+
+    void reset()
+    {
+        *this = ScriptedPrompts();
+    }
+
+    QList<bool> answers;
+    QStringList names;
+    QStringList questions;
+    QStringList warnings;
+    QList<QStringList> inputs;
+};
+
+QJsonObject view(int type, int param1 = 0)
+{
+    Quillon::ViewCommand cmd{};
+    cmd.type = type;
+    cmd.param1 = param1;
+    cmd.param2 = type == 16 ? -1 : 0;
+    return QJsonObject{{"class", "CLayoutView"}, {"cmd", viewCommandToJson(cmd)}};
+}
+
+QJsonObject frameOf(const QJsonArray &views, int current)
+{
+    return QJsonObject{{"views", views}, {"screen", 0}, {"current", current}, {"menus", QJsonObject{{"main_title_select", 0}}}};
+}
+
+QList<int> viewTypes(CMainFrame *frame)
+{
+    QList<int> types;
+    for (QWidget *page : frame->viewPages()) {
+        auto *layoutView = qobject_cast<CLayoutView *>(page);
+        types << (layoutView ? layoutView->viewType() : -1);
+    }
+    return types;
+}
+
+QStringList entryTexts(const QMenu *menu)
+{
+    QStringList texts;
+    for (const QAction *action : menu->actions())
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return texts;
+}
+
+QAction *entry(const QMenu *menu, const QString &text)
+{
+    for (QAction *action : menu->actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestSchemeMenu : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_systemDir;
+    std::unique_ptr<QTemporaryDir> m_userDir;
+    ScriptedPrompts m_prompts;
+
+    QString userFile(const QString &name) const { return QDir(m_userDir->path()).absoluteFilePath(name); }
+    QJsonObject schemeFile() const { return QJsonDocument::fromJson(readFile(userFile("scheme.json"))).object(); }
+    CSchemeStore &schemes() const { return CHostContext::instance().schemes(); }
+
+    // Two stored schemes, "工作" current with two frames, and the primary window started on it.
+    TestFrame *startWithTwoSchemes()
+    {
+        const QJsonObject document{
+            {"names", QJsonArray{"默认", "工作"}},
+            {"current", "工作"},
+            {"默认", QJsonObject{{"name", "默认"}, {"frames", QJsonArray{frameOf({view(16, 9002)}, 0)}}}},
+            {"工作", QJsonObject{{"name", "工作"},
+                                {"frames", QJsonArray{frameOf({view(2), view(16, 9002)}, 1), frameOf({view(5)}, 0)}}}}};
+        writeFile(userFile("scheme.json"), QJsonDocument(document).toJson());
+        auto *frame = new TestFrame(nullptr, QMessageBox::Save);
+        frame->resize(1280, 800);
+        frame->show();
+        return frame;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::WarningGuard::install();
+        QApplication::setQuitOnLastWindowClosed(false);
+        QVERIFY(FrameFixture::copySystemDir(m_systemDir, {{QStringLiteral("quillon.json"), QJsonObject{{"saveScheme", false}}}},
+                                            true));
+        Quillon::CSystemConfig::setSystemConfigDir(m_systemDir.path());
+        CHostContext &context = CHostContext::instance();
+        QVERIFY(context.layouts().loadLayoutXml());
+        QVERIFY(context.templates().loadViews());
+        context.setPrompts(&m_prompts);
+    }
+
+    void init()
+    {
+        m_userDir.reset(new QTemporaryDir);
+        QVERIFY(m_userDir->isValid());
+        Quillon::CSystemConfig::setUserConfigDir(m_userDir->path());
+        Quillon::CSystemConfig::reload();
+        m_prompts.reset();
+        schemes().setSchemeName(QString());
+    }
+
+    void cleanup()
+    {
+        schemes().setAutoSaveSchemeFlag(false);
+        qDeleteAll(FrameFixture::frames());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        schemes().setAutoSaveSchemeFlag(true);
+        TestSupport::WarningGuard::clearExpected();
+        HOST_VERIFY_NO_WARNINGS();
+    }
+
+    void cleanupTestCase()
+    {
+        CHostContext::instance().setPrompts(nullptr);
+        Quillon::CSystemConfig::setSystemConfigDir(QString());
+        Quillon::CSystemConfig::setUserConfigDir(QString());
+    }
+
+    // Four entries, a separator, one submenu per scheme; the current one lists the windows.
+    void menuListsSchemesAndScreens()
+    {
+        TestFrame *frame = startWithTwoSchemes();
+        QVERIFY(frame);
+        const QList<CMainFrame *> frames = FrameFixture::frames();
+        QCOMPARE(frames.size(), 2);
+        CMainFrame *second = frames.at(1);
+
+        // Opened by a push button's click, under the button.
+        QPushButton button(QStringLiteral("方案"), frame->client());
+        QObject::connect(&button, &QPushButton::clicked, second, &CMainFrame::showSchemeMenu);
+        button.click();
+        QMenu *menu = second->findChild<QMenu *>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(entryTexts(menu), (QStringList{"新建空白屏幕", "复制当前屏幕", "新建空白方案", "复制当前方案", "-", "默认", "工作[当前]"}));
+        QCOMPARE(entryTexts(entry(menu, "默认")->menu()), (QStringList{"加载", "另存为", "删除"}));
+        QMenu *current = entry(menu, "工作[当前]")->menu();
+        QCOMPARE(entryTexts(current), (QStringList{"加载", "另存为", "删除", "-", "主屏", "副屏-屏幕0[当前]"}));
+
+        // The primary window's pages, the current one checked.
+        QMenu *screen = entry(current, "主屏")->menu();
+        const QStringList pages = entryTexts(screen);
+        QCOMPARE(pages.size(), 4);
+        QCOMPARE(pages.mid(0, 2), (QStringList{"关闭", "-"}));
+        QVERIFY(!screen->actions().at(2)->isChecked());
+        QVERIFY(screen->actions().at(3)->isChecked());
+        QCOMPARE(pages.at(3), frame->client()->centralWidget->currentWidget()->windowTitle());
+        menu->close();
+
+        // A click from anything but a push button opens nothing.
+        second->showSchemeMenu();
+        QTRY_VERIFY(!second->findChild<QMenu *>(QString(), Qt::FindDirectChildrenOnly));
+
+        // "关闭" closes that window.
+        QPointer<CMainFrame> closing(second);
+        CSchemeMenu::addScreenEntries(*frame, menu = new QMenu);
+        entry(entry(menu, "副屏-屏幕0")->menu(), "关闭")->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!closing);
+        QCOMPARE(FrameFixture::frames(), QList<CMainFrame *>{frame});
+        delete menu;
+    }
+
+    // "加载" of another scheme replaces the windows' views and makes it current, and back.
+    void loadSwitchesBetweenSchemes()
+    {
+        TestFrame *frame = startWithTwoSchemes();
+        QVERIFY(frame);
+        QCOMPARE(viewTypes(frame), (QList<int>{2, 16}));
+        QMenu *menu = CSchemeMenu::create(*FrameFixture::frames().at(1));
+        entry(entry(menu, "默认")->menu(), "加载")->trigger();
+        delete menu;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(FrameFixture::frames(), QList<CMainFrame *>{frame});
+        QCOMPARE(viewTypes(frame), QList<int>{16});
+        QCOMPARE(schemes().schemeName(), QStringLiteral("默认"));
+        QCOMPARE(schemeFile().value("current").toString(), QStringLiteral("默认"));
+
+        menu = CSchemeMenu::create(*frame);
+        QVERIFY(entry(menu, "默认[当前]"));
+        entry(entry(menu, "工作")->menu(), "加载")->trigger();
+        delete menu;
+        const QList<CMainFrame *> frames = FrameFixture::frames();
+        QCOMPARE(frames.size(), 2);
+        QCOMPARE(viewTypes(frames.at(0)), (QList<int>{2, 16}));
+        QCOMPARE(viewTypes(frames.at(1)), QList<int>{5});
+        QCOMPARE(schemeFile().value("current").toString(), QStringLiteral("工作"));
+    }
+
+    void checkSchemeName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("empty") << QString() << QStringLiteral("方案名称不允许为空!");
+        QTest::newRow("taken") << QStringLiteral("工作") << QStringLiteral("该方案名称已存在!");
+        QTest::newRow("document member current") << QStringLiteral("current") << QStringLiteral("该方案名称已存在!");
+        QTest::newRow("document member names") << QStringLiteral("names") << QStringLiteral("该方案名称已存在!");
+        QTest::newRow("other letter case") << QStringLiteral("默认2") << QString();
+    }
+
+    void checkSchemeName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, warning);
+        TestFrame *frame = startWithTwoSchemes();
+        QVERIFY(frame);
+        schemes().addScheme(QJsonObject{{"name", "Work"}, {"frames", QJsonArray{frameOf({view(2)}, 0)}}});
+        QCOMPARE(frame->checkSchemeName(name), warning.isEmpty());
+        QCOMPARE(m_prompts.warnings, warning.isEmpty() ? QStringList() : QStringList{warning});
+        // Names differ by letter case only: a new name.
+        QVERIFY(frame->checkSchemeName(QStringLiteral("work")));
+    }
+
+    // A new scheme starts from the default frame scheme with one window, and is stored.
+    void newSchemeShowsTheDefault()
+    {
+        TestFrame *frame = startWithTwoSchemes();
+        QVERIFY(frame);
+        m_prompts.names = QStringList{QStringLiteral("工作")};
+        frame->newScheme();
+        QCOMPARE(m_prompts.warnings, QStringList{"该方案名称已存在!"});
+        QCOMPARE(FrameFixture::frames().size(), 2);
+
+        m_prompts.names = QStringList{QStringLiteral("新的")};
+        frame->newScheme();
+        QCOMPARE(m_prompts.inputs.last(), (QStringList{"新建方案", QString()}));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(FrameFixture::frames(), QList<CMainFrame *>{frame});
+        QCOMPARE(viewTypes(frame), QList<int>{16});
+        QCOMPARE(schemes().schemeName(), QStringLiteral("新的"));
+        const QJsonObject file = schemeFile();
+        QCOMPARE(file.value("current").toString(), QStringLiteral("新的"));
+        QCOMPARE(file.value("names").toArray(), (QJsonArray{"默认", "工作", "新的"}));
+        QCOMPARE(file.value("新的").toObject().value("frames").toArray(), QJsonArray{frame->frameScheme()});
+        // The old scheme is left as it was.
+        QCOMPARE(file.value("工作").toObject().value("frames").toArray().size(), 2);
+    }
+
+    // A copy stores the windows under both names; the proposed name ends in "-副本".
+    void copySchemeStoresBothNames()
+    {
+        TestFrame *frame = startWithTwoSchemes();
+        QVERIFY(frame);
+        QVERIFY(frame->executeCommand(QStringLiteral("cmd:5,0,0,0,0"), QString()));
+        m_prompts.names = QStringList{QStringLiteral("工作-副本")};
+        frame->copyScheme();
+        QCOMPARE(m_prompts.inputs.last(), (QStringList{"复制方案", "工作-副本"}));
+        QCOMPARE(schemes().schemeName(), QStringLiteral("工作-副本"));
+        const QJsonObject file = schemeFile();
+        QCOMPARE(file.value("current").toString(), QStringLiteral("工作-副本"));
+        const QJsonArray frames = file.value("工作-副本").toObject().value("frames").toArray();
+        QCOMPARE(frames.size(), 2);
+        QCOMPARE(frames.at(0).toObject(), frame->frameScheme());
+        QCOMPARE(file.value("工作").toObject().value("frames"), QJsonValue(frames));
+        QCOMPARE(FrameFixture::frames().size(), 2);
+    }
+
+    // Save as copies the stored scheme, asks before replacing, refuses an empty name.
+    void saveAsAsksBeforeReplacing()
+    {
+        TestFrame *frame = startWithTwoSchemes();
+        QVERIFY(frame);
+        const QJsonObject work = schemeFile().value("工作").toObject();
+        m_prompts.names = QStringList{QString()};
+        frame->saveSchemeAs(QStringLiteral("工作"));
+        QCOMPARE(m_prompts.warnings, QStringList{"方案名称不允许为空!"});
+
+        m_prompts.names = QStringList{QStringLiteral("默认")};
+        m_prompts.answers = QList<bool>{false};
+        const QByteArray before = readFile(userFile("scheme.json"));
+        frame->saveSchemeAs(QStringLiteral("工作"));
+        QCOMPARE(m_prompts.questions, QStringList{"该方案名称已存在，是否覆盖？"});
+        QCOMPARE(readFile(userFile("scheme.json")), before);
+
+        m_prompts.names = QStringList{QStringLiteral("默认")};
+        m_prompts.answers = QList<bool>{true};
+        frame->saveSchemeAs(QStringLiteral("工作"));
+        QJsonObject file = schemeFile();
+        QCOMPARE(file.value("names").toArray(), (QJsonArray{"默认", "工作"}));
+        QCOMPARE(file.value("默认").toObject().value("frames"), work.value("frames"));
+        QCOMPARE(file.value("默认").toObject().value("name").toString(), QStringLiteral("默认"));
+        QCOMPARE(file.value("current").toString(), QStringLiteral("工作"));
+
+        m_prompts.names = QStringList{QStringLiteral("第三")};
+        frame->saveSchemeAs(QStringLiteral("工作"));
+        file = schemeFile();
+        QCOMPARE(file.value("names").toArray(), (QJsonArray{"默认", "工作", "第三"}));
+        QCOMPARE(file.value("第三").toObject().value("frames"), work.value("frames"));
+        QCOMPARE(schemes().schemeName(), QStringLiteral("工作"));
+
+        // A scheme that is not stored: nothing is asked.
+        const int asked = m_prompts.inputs.size();
+        frame->saveSchemeAs(QStringLiteral("没有"));
+        QCOMPARE(m_prompts.inputs.size(), asked);
+    }
+
+    // The scheme in use is never deleted; another one after a Yes only.
+    void deleteRefusesTheSchemeInUse()
+    {
+        TestFrame *frame = startWithTwoSchemes();
+        QVERIFY(frame);
+        frame->deleteScheme(QStringLiteral("工作"));
+        QCOMPARE(m_prompts.warnings, QStringList{"当前方案正在使用，不允许删除！"});
+        QVERIFY(m_prompts.questions.isEmpty());
+        QVERIFY(schemeFile().contains("工作"));
+
+        m_prompts.answers = QList<bool>{false, true};
+        frame->deleteScheme(QStringLiteral("默认"));
+        QVERIFY(schemeFile().contains("默认"));
+        frame->deleteScheme(QStringLiteral("默认"));
+        QCOMPARE(m_prompts.questions, (QStringList{"是否删除屏幕方案'默认'？", "是否删除屏幕方案'默认'？"}));
+        const QJsonObject file = schemeFile();
+        QVERIFY(!file.contains("默认"));
+        QCOMPARE(file.value("names").toArray(), QJsonArray{"工作"});
+    }
+
+    // Screens added after a Yes: blank with the default frame scheme, or a copy of this one.
+    void addScreensAfterTheQuestion()
+    {
+        TestFrame *frame = startWithTwoSchemes();
+        QVERIFY(frame);
+        CMainFrame *second = FrameFixture::frames().at(1);
+        second->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(FrameFixture::frames().size(), 1);
+
+        m_prompts.answers = QList<bool>{false};
+        frame->addBlankScreen();
+        QCOMPARE(FrameFixture::frames().size(), 1);
+        QCOMPARE(m_prompts.questions, QStringList{"是否在当前加载的方案中增加一个屏幕？"});
+
+        m_prompts.answers = QList<bool>{true, true};
+        frame->addBlankScreen();
+        frame->addCopyOfCurrentScreen();
+        const QList<CMainFrame *> frames = FrameFixture::frames();
+        QCOMPARE(frames.size(), 3);
+        QCOMPARE(viewTypes(frames.at(1)), QList<int>{16});
+        QCOMPARE(viewTypes(frames.at(2)), viewTypes(frame));
+    }
+};
+
+HOST_TEST_MAIN(TestSchemeMenu)
+#include "tst_schememenu.moc"
