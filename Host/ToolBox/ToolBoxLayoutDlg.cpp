@@ -1,7 +1,12 @@
 #include "ToolBox/ToolBoxLayoutDlg.h"
 
+#include "core/AbstractViewContainer.h"
 #include "core/HostContext.h"
+#include "core/HostIds.h"
+#include "core/IMainWindow.h"
 #include "core/JsonConvert.h"
+#include "core/KeyText.h"
+#include "core/WindowHelper.h"
 #include "panels/PanelCaptionBar.h"
 #include "panels/PanelEditor.h"
 
@@ -10,12 +15,17 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QJsonDocument>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QScreen>
 #include <QVBoxLayout>
 
 CToolBoxLayoutDlg::CToolBoxLayoutDlg(const QByteArray &frameId, QWidget *parent)
@@ -136,7 +146,7 @@ void CToolBoxLayoutDlg::addToolButtons(const QJsonArray &buttons)
 
 void CToolBoxLayoutDlg::onToolButtonClicked(int viewid)
 {
-    if (viewid == 906) {
+    if (viewid == ToolBoxDialogId::WatchListToggle) {
         QJsonObject stock;
         stock.insert(QStringLiteral("setcode"), static_cast<int>(m_stock.setcode));
         stock.insert(QStringLiteral("code"), QString::fromUtf8(m_stock.code));
@@ -146,6 +156,18 @@ void CToolBoxLayoutDlg::onToolButtonClicked(int viewid)
         message.insert(QStringLiteral("stocks"), QJsonArray{stock});
         m_endPoint.sendMessage(QByteArrayLiteral("Global"), QByteArrayLiteral("Zxg"),
                                QJsonDocument(message).toJson(QJsonDocument::Compact));
+        return;
+    }
+    int id = viewid;
+    if (id == ToolBoxDialogId::KeyGuyTool && hasStock() && m_stock.setcode != 2)
+        id = ToolBoxDialogId::KeyGuyToolOtherMarket;
+    IMainWindow *frame = CHostContext::instance().findMainWindow(m_frameId);
+    if (!frame)
+        return;
+    auto *opened = qobject_cast<CToolBoxLayoutDlg *>(frame->showToolBoxDialog(id));
+    if (opened && hasStock()) {
+        opened->setStock(static_cast<int>(m_stock.setcode), QString::fromUtf8(m_stock.code));
+        opened->broadcastStock();
     }
 }
 
@@ -171,4 +193,207 @@ void CToolBoxLayoutDlg::OnKeyGuyFinished(const QJsonObject &content)
         }
         jsonToStock(content, m_stock);
     }
+}
+
+// --- Edge resizing and keys --------------------------------------------------------
+
+bool CToolBoxLayoutDlg::preEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::InputMethod: {
+        if (isTextInputWidget(focusWidget()))
+            return false;
+        auto *panel = findChild<CPanelEditor *>();
+        return panel ? CPanelEditor::dispatchKeyEvent(panel, event) : false;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+        return handleFrameMouse(static_cast<QMouseEvent *>(event));
+    default:
+        return false;
+    }
+}
+
+bool CToolBoxLayoutDlg::handleFrameMouse(QMouseEvent *event)
+{
+    const QPoint p = event->globalPos();
+    const int area = hitTestFrameBorder(this, p, 2);
+    const bool pressed = !m_pressPos.isNull();
+
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (isMaximized() || area == 0)
+            return false;
+        m_pressPos = p;
+        m_pressArea = area;
+        return area != 9;
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (pressed) {
+            m_pressPos = QPoint();
+            m_pressArea = 0;
+            unsetCursor();
+        }
+        return false;
+    }
+
+    if (!pressed) {
+        if (!isMaximized() && area != 0) {
+            unsetCursor();
+            switch (area) {
+            case 1:
+            case 5:
+                setCursor(Qt::SizeVerCursor);
+                break;
+            case 3:
+            case 7:
+                setCursor(Qt::SizeHorCursor);
+                break;
+            case 2:
+            case 6:
+                setCursor(Qt::SizeBDiagCursor);
+                break;
+            case 4:
+            case 8:
+                setCursor(Qt::SizeFDiagCursor);
+                break;
+            default:
+                break;
+            }
+        }
+        return false;
+    }
+    if (m_pressArea < 1 || m_pressArea > 8)
+        return false;
+
+    const QPoint delta = p - m_pressPos;
+    QRect g = geometry();
+    const bool top = m_pressArea == 1 || m_pressArea == 2 || m_pressArea == 8;
+    const bool bottom = m_pressArea == 4 || m_pressArea == 5 || m_pressArea == 6;
+    const bool left = m_pressArea == 6 || m_pressArea == 7 || m_pressArea == 8;
+    const bool right = m_pressArea == 2 || m_pressArea == 3 || m_pressArea == 4;
+    bool moved = false;
+    if (top && g.height() - delta.y() >= minimumHeight()) {
+        g.setTop(g.top() + delta.y());
+        moved = true;
+    }
+    if (bottom && g.height() + delta.y() >= minimumHeight()) {
+        g.setBottom(g.bottom() + delta.y());
+        moved = true;
+    }
+    if (left && g.width() - delta.x() >= minimumWidth()) {
+        g.setLeft(g.left() + delta.x());
+        moved = true;
+    }
+    if (right && g.width() + delta.x() >= minimumWidth()) {
+        g.setRight(g.right() + delta.x());
+        moved = true;
+    }
+    if (moved) {
+        setGeometry(g);
+        m_pressPos = p;
+        m_pressArea = hitTestFrameBorder(this, p, 2);
+    }
+    return true;
+}
+
+void CToolBoxLayoutDlg::keyPressEvent(QKeyEvent *event)
+{
+    // Not passed on: Escape must not close the dialog.
+    event->accept();
+}
+
+void CToolBoxLayoutDlg::paintEvent(QPaintEvent *)
+{
+    if (!isActiveWindow())
+        return;
+    QPainter painter(this);
+    QuillonSkin::CSkin::Instance().drawRect(&painter, QRectF(rect().adjusted(0, 0, -1, -1)), QStringLiteral("PopupBorder"),
+                                           Qt::SolidLine, 1.0);
+}
+
+// --- Snapping ----------------------------------------------------------------------
+
+QPoint CToolBoxLayoutDlg::snapToNeighbours(const QRect &proposed)
+{
+    QList<QRect> neighbours;
+    if (IMainWindow *frame = CHostContext::instance().findMainWindow(m_frameId)) {
+        if (CAbstractViewContainer *container = frame->viewHost()) {
+            const QList<QWidget *> dialogs = container->toolBoxDialogs();
+            for (QWidget *dialog : dialogs) {
+                if (dialog != this)
+                    neighbours.append(dialog->frameGeometry());
+            }
+        }
+    }
+    const QRect snapped(snapAgainst(proposed, neighbours), proposed.size());
+    QScreen *target = QGuiApplication::screenAt(snapped.center());
+    if (!target)
+        target = screen();
+    return target ? keepInside(snapped, target->availableGeometry()) : snapped.topLeft();
+}
+
+QPoint CToolBoxLayoutDlg::snapAgainst(const QRect &P, const QList<QRect> &neighbours)
+{
+    QPoint best;
+    bool haveBest = false;
+    for (const QRect &N : neighbours) {
+        int side = 0;
+        const int code = dockPosition(N, P, 50, &side);
+        QPoint T = P.topLeft();
+        switch (code) {
+        case 1:
+            T.setY(side == 1 ? N.top() : N.top() - P.height());
+            break;
+        case 5:
+            T.setY(side == 5 ? N.bottom() - P.height() : N.bottom());
+            break;
+        case 7:
+            T.setX(side == 7 ? N.left() : N.left() - P.width());
+            break;
+        case 3:
+            T.setX(side == 3 ? N.right() - P.width() : N.right());
+            break;
+        case 2:
+        case 4:
+        case 6:
+        case 8: {
+            const QPoint K = code == 2 ? N.topRight() : code == 4 ? N.bottomRight() : code == 6 ? N.bottomLeft() : N.topLeft();
+            if (side == 8)
+                T = K;
+            else if (side == 2)
+                T = K - QPoint(P.width(), 0);
+            else if (side == 4)
+                T = K - QPoint(P.width(), P.height());
+            else if (side == 6)
+                T = K - QPoint(0, P.height());
+            break;
+        }
+        default:
+            break;
+        }
+        const QPoint offset = T - P.topLeft();
+        if (offset.isNull())
+            continue;
+        if (!haveBest || offset.manhattanLength() < best.manhattanLength()) {
+            best = offset;
+            haveBest = true;
+        }
+    }
+    return P.topLeft() + best;
+}
+
+QPoint CToolBoxLayoutDlg::keepInside(const QRect &proposed, const QRect &area)
+{
+    QPoint place = proposed.topLeft();
+    if (proposed.right() > area.right())
+        place.setX(area.right() - proposed.width() + 1);
+    if (place.x() < area.left())
+        place.setX(area.left());
+    if (proposed.bottom() > area.bottom())
+        place.setY(area.bottom() - proposed.height() + 1);
+    if (place.y() < area.top())
+        place.setY(area.top());
+    return place;
 }

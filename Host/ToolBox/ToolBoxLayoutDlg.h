@@ -3,6 +3,8 @@
 // from a toolbox description, headed by the panel's caption bar, with an
 // optional search edit bound to the keyboard wizard and a row of tool buttons.
 
+#include "panels/IPanelHostDialog.h"
+
 #include <EndPoint.h>
 #include <Quillon/Quillon.h>
 
@@ -10,15 +12,20 @@
 #include <QDialog>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 
 class CKeyGuy;
 class CPanelEditor;
+class QKeyEvent;
 class QLineEdit;
+class QMouseEvent;
 class QVBoxLayout;
 
-class CToolBoxLayoutDlg : public QDialog
+class CToolBoxLayoutDlg : public QDialog, public IPanelHostDialog
 {
     Q_OBJECT
 
@@ -28,7 +35,7 @@ public:
 
     QByteArray frameId() const { return m_frameId; }
 
-    void setStock(int market, const QString &code);
+    void setStock(int market, const QString &code) override;
     // market is -1 when the dialog has no stock.
     void currentStock(int &market, QString &code) const;
     bool hasStock() const;
@@ -45,12 +52,29 @@ public:
     // Hands the current stock to the dialog's panels as a wizard stock result.
     void broadcastStock();
 
+    // The main window's filter hands it every event while this dialog is the active
+    // window: edge resizing and keys for the panel. True consumes the event.
+    bool preEvent(QEvent *event);
+
+    // Where the dialog goes when its frame is dragged to proposed: against the other
+    // toolbox dialogs of its main window, inside the available area of its screen.
+    QPoint snapToNeighbours(const QRect &proposed) override;
+    // The top-left corner proposed snaps to against the neighbours' frames (50 pixels reach).
+    static QPoint snapAgainst(const QRect &proposed, const QList<QRect> &neighbours);
+    // proposed moved into area as far as it fits.
+    static QPoint keepInside(const QRect &proposed, const QRect &area);
+
 public slots:
     void onToolButtonClicked(int viewid);
     void OnKeyGuyFinished(const QJsonObject &content);
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     QList<CPanelEditor *> panelEditors(QWidget *root) const;
+    bool handleFrameMouse(QMouseEvent *event);
 
     QByteArray m_frameId;
     QVBoxLayout *m_layout = nullptr;
@@ -58,5 +82,7 @@ private:
     QPointer<QLineEdit> m_searchEdit;
     CKeyGuy *m_keyGuy = nullptr;
     Quillon::tagCodeWithName m_stock;
+    QPoint m_pressPos;  // global; (0, 0) while no press is under way
+    int m_pressArea = 0; // border region of the press, 0 for none
     LocalCommunication::EndPoint m_endPoint;
 };

@@ -10,8 +10,10 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QObject>
 
+class QDialog;
 class QWidget;
 
 class CAbstractViewContainer : public QObject
@@ -41,4 +43,9 @@ public:
     virtual void setViewPanelAttribute(QWidget *view, int id, const QJsonValue &value) = 0;
     // Forgets a view that is going; called from its destructor, so only its address counts.
     virtual void removeView(QWidget *view) = 0;
+    // Builds (or, for the settings dialog, finds) the toolbox dialog of a definition, hidden;
+    // null when nothing could be built.
+    virtual QDialog *openToolBoxDialog(const QJsonObject &definition) = 0;
+    // The open toolbox dialogs, in opening order.
+    virtual QList<QWidget *> toolBoxDialogs() const = 0;
 };

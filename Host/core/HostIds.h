@@ -38,7 +38,10 @@ namespace ToolBoxDialogId {
 enum : int {
     KeyGuyTool = 900, // the only dialog that can carry the keyboard wizard
     DataManager = 901,
+    AccountAsset = 904, // the palette's account asset widget; never placed beside the others
+    WatchListToggle = 906, // a tool button that adds the dialog's stock to the watch list or drops it
     Settings = 907,   // the settings dialog of a main window, not a floating panel
+    KeyGuyToolOtherMarket = 1104, // the keyboard-wizard tool for a stock outside market 2
 };
 } // namespace ToolBoxDialogId
 

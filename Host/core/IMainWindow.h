@@ -36,6 +36,8 @@ public:
     virtual void syncNavigationToCurrentView() = 0;
     // Runs slot, in receiver's context, whenever this window learns that the watch list changed.
     virtual QMetaObject::Connection connectWatchListChanged(QObject *receiver, std::function<void()> slot) = 0;
+    // Opens a toolbox dialog by its id through this window's palette; null when none opened.
+    virtual QWidget *showToolBoxDialog(int id) = 0;
 
 protected:
     IMainWindow() = default;

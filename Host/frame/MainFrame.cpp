@@ -26,6 +26,7 @@
 #include "panels/PanelEditor.h"
 #include "ToolBox/PriceNoticeWidget.h"
 #include "ToolBox/TimeClockMonitor.h"
+#include "ToolBox/ToolBoxDlg.h"
 #include "ToolBox/ToolBoxLayoutDlg.h"
 #include "views/LayoutView.h"
 #include "views/ViewContainer.h"
@@ -36,6 +37,8 @@
 #include "widgets/ImageButton.h"
 #include "widgets/ImageButtonEX.h"
 #include "widgets/MessageBox.h"
+
+#include <algorithm>
 
 #include <QActionGroup>
 #include <QApplication>
@@ -336,6 +339,7 @@ void CMainFrame::createCaptionBar()
     toolBox->setFixedSize(70, 30);
     toolBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     connect(toolBox, &QPushButton::clicked, this, &CMainFrame::showToolBoxPalette);
+    m_toolBoxButton = toolBox;
     caption->addButton(toolBox, 0, Qt::AlignVCenter);
 
     auto *filler = new QWidget();
@@ -484,6 +488,17 @@ void CMainFrame::showEvent(QShowEvent *event)
     for (const QPointer<QWidget> &window : hidden) {
         if (window)
             window->show();
+    }
+    if (!m_dialogsToRaise.isEmpty()) {
+        // After this window is mapped, or it would cover them.
+        QTimer::singleShot(0, this, [this] {
+            const auto dialogs = m_dialogsToRaise;
+            m_dialogsToRaise.clear();
+            for (const QPointer<QDialog> &dialog : dialogs) {
+                if (dialog)
+                    dialog->raise();
+            }
+        });
     }
     emit CHostContext::instance().mainframeVisible(true);
 }
@@ -1448,11 +1463,21 @@ void CMainFrame::LoadToolBoxLayoutDlg()
         bool complete = fields.size() >= 4;
         for (int i = 0; complete && i < 4; ++i)
             numbers[i] = fields.at(i).toInt(&complete, 10);
-        if (complete)
-            dialog->setGeometry(numbers[0], numbers[1], numbers[2], numbers[3]);
+        if (complete) {
+            const QRect saved(numbers[0], numbers[1], numbers[2], numbers[3]);
+            dialog->setGeometry(saved);
+            // Saved on a screen that is gone: back on this window's screen.
+            const QList<QScreen *> screens = QGuiApplication::screens();
+            const bool onScreen = std::any_of(screens.cbegin(), screens.cend(),
+                                              [&saved](QScreen *s) { return s->geometry().intersects(saved); });
+            if (!onScreen && screen())
+                dialog->move(screen()->availableGeometry().topLeft());
+        }
         if (viewType == ToolBoxDialogId::KeyGuyTool || viewType == ToolBoxDialogId::DataManager)
             dialog->setProperty("__active_state__", true);
         dialog->show();
+        if (!isVisible())
+            m_dialogsToRaise.append(dialog);
     }
 }
 
@@ -1804,9 +1829,29 @@ void CMainFrame::showNoticePopup(const QString &id)
     openWebDialog(this, m_viewContainer, content, QString(), 800, 600, true);
 }
 
+CToolBoxDlg *CMainFrame::toolBoxPalette()
+{
+    if (!m_toolBoxPalette) {
+        m_toolBoxPalette = new CToolBoxDlg(m_frameId, this);
+        m_toolBoxPalette->setFixedSize(420, 446);
+        m_toolBoxPalette->hide();
+    }
+    return m_toolBoxPalette;
+}
+
 void CMainFrame::showToolBoxPalette()
 {
-    warnNotBuilt(Q_FUNC_INFO);
+    CToolBoxDlg *palette = toolBoxPalette();
+    if (!palette->isHidden())
+        return;
+    // Under the caption button that opens it, on the button's screen.
+    if (m_toolBoxButton && m_toolBoxButton->isVisible()) {
+        const QPoint anchor = m_toolBoxButton->mapToGlobal(QPoint(0, m_toolBoxButton->height()));
+        QScreen *screen = QGuiApplication::screenAt(anchor);
+        const QRect wanted(anchor, palette->size());
+        palette->move(screen ? CToolBoxLayoutDlg::keepInside(wanted, screen->availableGeometry()) : anchor);
+    }
+    palette->show();
 }
 
 // The application-wide event filter of a main window.
@@ -1818,12 +1863,10 @@ bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::KeyPress && isShortcutWindow() && handleGlobalShortcut(static_cast<QKeyEvent *>(event)))
         return true;
 
+    // While one of this window's floating dialogs is the active window, it sees every event first.
     if (!isActiveWindow()) {
-        if (CToolBoxLayoutDlg *dialog = activeToolBoxDialog()) {
-            Q_UNUSED(dialog)
-            return false;
-        }
-        return false;
+        CToolBoxLayoutDlg *dialog = activeToolBoxDialog();
+        return dialog && dialog->preEvent(event);
     }
 
     QStackedWidget *stack = m_client->centralWidget;
@@ -2571,51 +2614,24 @@ void CMainFrame::setTradePagesLocked(bool locked)
 // Floating toolbox dialogs that modules open in groups and feed with a stock.
 QWidget *CMainFrame::showToolBoxDialog(int dialogNumber)
 {
-    Q_UNUSED(dialogNumber)
-    // The palette holds the numbered definitions.
-    warnNotBuilt(Q_FUNC_INFO);
-    return nullptr;
+    return toolBoxPalette()->openDialog(dialogNumber);
 }
 
 void CMainFrame::openToolBoxDialogConfig(QJsonObject config)
 {
-    static const QString alphabet =
-        QStringLiteral("1234567890ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz/");
-    QString used;
-    const QMap<QWidget *, QString> groups = CHostContext::instance().toolBoxDialogGroups();
-    for (const QString &group : groups)
-        used += group;
-    // Letter by letter: a group text must not act as a pattern.
-    QString free;
-    for (const QChar letter : alphabet) {
-        if (!used.contains(letter))
-            free += letter;
-    }
-    if (free.isEmpty())
+    CToolBoxDlg *palette = toolBoxPalette();
+    const QString group = CToolBoxDlg::freeLinkGroup();
+    if (group.isEmpty())
         return;
 
     const QString id = QUuid(config.value(QStringLiteral("unique_id")).toString()).toString();
-    const QString group = free.left(1);
     QList<QDialog *> opened;
     const QJsonArray definitions = config.value(QStringLiteral("dialogs")).toArray();
     for (const QJsonValue &definition : definitions) {
-        if (QDialog *dialog = openToolBoxDefinition(definition.toObject(), group))
+        if (auto *dialog = qobject_cast<QDialog *>(palette->openDefinitionInGroup(definition.toObject(), group)))
             opened.append(dialog);
     }
     setToolBoxDialogGroup(id, opened);
-}
-
-QDialog *CMainFrame::openToolBoxDefinition(QJsonObject definition, const QString &group)
-{
-    // The palette places the dialogs beside each other once it exists.
-    if (definition.isEmpty())
-        return nullptr;
-    if (!group.isEmpty())
-        definition.insert(QStringLiteral("group"), group);
-    QDialog *dialog = m_viewContainer->openToolBoxDialog(definition);
-    if (dialog)
-        dialog->show();
-    return dialog;
 }
 
 void CMainFrame::feedToolBoxDialogs(const QString &id, const QJsonObject &stock, const QJsonObject &param)

@@ -27,6 +27,7 @@ class CImageButtonEX;
 class CLayoutView;
 class CMainFrameClient;
 class CScrollingWidget;
+class CToolBoxDlg;
 class CToolBoxLayoutDlg;
 class CViewContainer;
 class QDialog;
@@ -131,7 +132,9 @@ public:
     void setToolBoxDialogGroup(const QString &id, const QList<QDialog *> &dialogs);
     QMap<QString, QList<QDialog *>> toolBoxDialogGroups() const;
     // A toolbox dialog of the palette, by number.
-    QWidget *showToolBoxDialog(int dialogNumber);
+    QWidget *showToolBoxDialog(int dialogNumber) override;
+    // The window's toolbox palette, created hidden on first use.
+    CToolBoxDlg *toolBoxPalette();
     // Opens the "dialogs" of a toolbox configuration in one free link group and records
     // them under its "unique_id"; nothing when every link group is in use.
     void openToolBoxDialogConfig(QJsonObject config);
@@ -252,7 +255,6 @@ private:
     void runModuleCommand(const QJsonObject &message);
     void setTradeLock(bool locked);
     void feedToolBoxDialogs(const QString &id, const QJsonObject &stock, const QJsonObject &param);
-    QDialog *openToolBoxDefinition(QJsonObject definition, const QString &group);
     // Quote entry from the framework, then the toast gets the table.
     void refreshServiceStates();
     void showServiceToast();
@@ -298,7 +300,8 @@ private:
     // of a page is handled: the page change either causes is part of the same switch.
     QWidget *m_activatingView = nullptr;
     QWidget *m_containerActivation = nullptr;
-    QWidget *m_toolBoxPalette = nullptr; // the toolbox palette, created on first use
+    CToolBoxDlg *m_toolBoxPalette = nullptr; // the toolbox palette, created on first use
+    QWidget *m_toolBoxButton = nullptr;
     QMap<QString, QList<QPointer<QDialog>>> m_toolBoxDialogGroups;
     ConnectionTable m_connections;
     mutable QReadWriteLock m_connectionLock{QReadWriteLock::Recursive};
@@ -306,4 +309,6 @@ private:
     CScrollingWidget *m_serviceToast = nullptr;
     QJsonObject m_tradePageStock;
     QJsonArray m_unrestoredToolBoxDialogs;
+    // Restored before this window first shows: raised over it once it is up.
+    QList<QPointer<QDialog>> m_dialogsToRaise;
 };

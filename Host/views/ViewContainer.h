@@ -90,8 +90,8 @@ public:
     // Dialogs; the caller shows or executes them.
     QWidget *openLayoutDialog(int dialogType, const PanelAttributeHash &attrs) override;
     void setViewPanelAttribute(QWidget *view, int id, const QJsonValue &value) override;
-    QDialog *openToolBoxDialog(const QJsonObject &description);
-    QList<QWidget *> toolBoxDialogs() const;
+    QDialog *openToolBoxDialog(const QJsonObject &description) override;
+    QList<QWidget *> toolBoxDialogs() const override;
 
     bool goBack(QObject *view);
     // Called by dying views; safe while the container itself is being torn down.

@@ -29,6 +29,8 @@ public:
     bool notifyViewActivated(QWidget *) override { return false; }
     void setViewPanelAttribute(QWidget *, int, const QJsonValue &) override {}
     void removeView(QWidget *) override {}
+    QDialog *openToolBoxDialog(const QJsonObject &) override { return nullptr; }
+    QList<QWidget *> toolBoxDialogs() const override { return {}; }
 
     QByteArray group = QByteArrayLiteral("{fake-frame}");
 };
@@ -58,6 +60,7 @@ public:
     {
         return QMetaObject::Connection();
     }
+    QWidget *showToolBoxDialog(int) override { return nullptr; }
 
     QWidget window;
 

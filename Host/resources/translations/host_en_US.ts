@@ -396,6 +396,98 @@ Switched to standard quotes for you</translation>
         <source>自选股信息</source>
         <translation>Watch list</translation>
     </message>
+    <message>
+        <source>(模拟)</source>
+        <translation>(simulated)</translation>
+    </message>
+    <message>
+        <source>新建空白屏幕</source>
+        <translation>New blank screen</translation>
+    </message>
+    <message>
+        <source>复制当前屏幕</source>
+        <translation>Copy current screen</translation>
+    </message>
+    <message>
+        <source>新建空白方案</source>
+        <translation>New blank scheme</translation>
+    </message>
+    <message>
+        <source>复制当前方案</source>
+        <translation>Copy current scheme</translation>
+    </message>
+    <message>
+        <source>加载</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>另存为</source>
+        <translation>Save as</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>[当前]</source>
+        <translation>[current]</translation>
+    </message>
+    <message>
+        <source>主屏</source>
+        <translation>Main screen</translation>
+    </message>
+    <message>
+        <source>副屏-屏幕%1</source>
+        <translation>Secondary - screen %1</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>是否在当前加载的方案中增加一个屏幕？</source>
+        <translation>Add a screen to the scheme loaded now?</translation>
+    </message>
+    <message>
+        <source>新建方案</source>
+        <translation>New scheme</translation>
+    </message>
+    <message>
+        <source>请输入方案名称</source>
+        <translation>Enter the scheme name</translation>
+    </message>
+    <message>
+        <source>复制方案</source>
+        <translation>Copy scheme</translation>
+    </message>
+    <message>
+        <source>-副本</source>
+        <translation> - copy</translation>
+    </message>
+    <message>
+        <source>另存方案</source>
+        <translation>Save scheme as</translation>
+    </message>
+    <message>
+        <source>方案名称不允许为空!</source>
+        <translation>The scheme name must not be empty!</translation>
+    </message>
+    <message>
+        <source>该方案名称已存在!</source>
+        <translation>A scheme with this name already exists!</translation>
+    </message>
+    <message>
+        <source>该方案名称已存在，是否覆盖？</source>
+        <translation>A scheme with this name already exists. Replace it?</translation>
+    </message>
+    <message>
+        <source>当前方案正在使用，不允许删除！</source>
+        <translation>The current scheme is in use and cannot be deleted!</translation>
+    </message>
+    <message>
+        <source>是否删除屏幕方案'%1'？</source>
+        <translation>Delete the screen scheme '%1'?</translation>
+    </message>
 </context>
 <context>
     <name>CMessageBox</name>

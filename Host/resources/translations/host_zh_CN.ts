@@ -394,6 +394,98 @@
         <source>自选股信息</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>(模拟)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新建空白屏幕</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>复制当前屏幕</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新建空白方案</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>复制当前方案</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加载</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>另存为</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[当前]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主屏</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>副屏-屏幕%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>是否在当前加载的方案中增加一个屏幕？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新建方案</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请输入方案名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>复制方案</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>-副本</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>另存方案</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>方案名称不允许为空!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>该方案名称已存在!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>该方案名称已存在，是否覆盖？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>当前方案正在使用，不允许删除！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>是否删除屏幕方案&apos;%1&apos;？</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CMessageBox</name>

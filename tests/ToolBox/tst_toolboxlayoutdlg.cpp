@@ -1,0 +1,218 @@
+// The floating toolbox dialog's own behaviour: edge resizing from the frame band,
+// snapping against its sibling dialogs, and the stock results of its key wizard.
+
+#include "support/TestSupport.h"
+
+#include "ToolBox/ToolBoxLayoutDlg.h"
+#include "core/HostContext.h"
+#include "panels/PanelCaptionBar.h"
+#include "panels/PanelFixture.h"
+
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTemporaryDir>
+
+namespace {
+
+// The sibling dialogs a window's container lists.
+class SiblingContainer : public TestSupport::FakeViewContainer
+{
+public:
+    QList<QWidget *> toolBoxDialogs() const override { return dialogs; }
+    QList<QWidget *> dialogs;
+};
+
+bool sendMouse(CToolBoxLayoutDlg &dialog, QEvent::Type type, const QPoint &global)
+{
+    QMouseEvent event(type, dialog.mapFromGlobal(global), global, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    return dialog.preEvent(&event);
+}
+
+QPair<int, QString> stockOf(const CToolBoxLayoutDlg &dialog)
+{
+    int market = 0;
+    QString code;
+    dialog.currentStock(market, code);
+    return {market, code};
+}
+
+} // namespace
+
+class TestToolBoxLayoutDlg : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void pressInTheFrameBand_data();
+    void pressInTheFrameBand();
+    void cornerDragStopsAtMinimumPerAxis();
+    void maximisedDoesNotResize();
+    void snapAgainst_data();
+    void snapAgainst();
+    void snapToNeighbours_skipsItselfAndStaysOnScreen();
+    void keyGuyResults();
+
+private:
+    QTemporaryDir m_userDir;
+};
+
+void TestToolBoxLayoutDlg::initTestCase()
+{
+    TestSupport::WarningGuard::install();
+    QVERIFY(m_userDir.isValid());
+    qputenv("KORVEX_USER_CONFIG_DIR", m_userDir.path().toLocal8Bit());
+    qputenv("KORVEX_SYSTEM_CONFIG_DIR",
+            (TestSupport::sourceDir() + QStringLiteral("/sample/program/quillon/system")).toLocal8Bit());
+}
+
+void TestToolBoxLayoutDlg::cleanup()
+{
+    HOST_VERIFY_NO_WARNINGS();
+}
+
+void TestToolBoxLayoutDlg::pressInTheFrameBand_data()
+{
+    QTest::addColumn<QPoint>("press");
+    QTest::addColumn<bool>("consumed");
+    QTest::addColumn<int>("cursor");
+    // The dialog covers (100, 100) to (399, 299).
+    QTest::newRow("just outside the left edge") << QPoint(98, 200) << true << int(Qt::SizeHorCursor);
+    QTest::newRow("on the top edge") << QPoint(250, 100) << true << int(Qt::SizeVerCursor);
+    QTest::newRow("just inside the bottom-right corner") << QPoint(398, 298) << true << int(Qt::SizeFDiagCursor);
+    QTest::newRow("top-right corner") << QPoint(400, 99) << true << int(Qt::SizeBDiagCursor);
+    QTest::newRow("inside") << QPoint(250, 200) << false << int(Qt::ArrowCursor);
+    QTest::newRow("beyond the band") << QPoint(96, 200) << false << int(Qt::ArrowCursor);
+}
+
+void TestToolBoxLayoutDlg::pressInTheFrameBand()
+{
+    QFETCH(QPoint, press);
+    QFETCH(bool, consumed);
+    QFETCH(int, cursor);
+    CToolBoxLayoutDlg dialog(QByteArrayLiteral("{frame}"));
+    dialog.setGeometry(100, 100, 300, 200);
+
+    QVERIFY(!sendMouse(dialog, QEvent::MouseMove, press));
+    QCOMPARE(int(dialog.cursor().shape()), cursor);
+    QCOMPARE(sendMouse(dialog, QEvent::MouseButtonPress, press), consumed);
+    // Moving inside after a press there does not resize.
+    QCOMPARE(sendMouse(dialog, QEvent::MouseMove, press + QPoint(10, 10)), consumed);
+    QVERIFY(!sendMouse(dialog, QEvent::MouseButtonRelease, press + QPoint(10, 10)));
+    if (!consumed)
+        QCOMPARE(dialog.geometry(), QRect(100, 100, 300, 200));
+    QCOMPARE(dialog.cursor().shape(), Qt::ArrowCursor);
+}
+
+void TestToolBoxLayoutDlg::cornerDragStopsAtMinimumPerAxis()
+{
+    CToolBoxLayoutDlg dialog(QByteArrayLiteral("{frame}"));
+    dialog.setMinimumSize(200, 150);
+    dialog.setGeometry(100, 100, 300, 200);
+    // Each drag starts at the bottom-left corner.
+    QVERIFY(sendMouse(dialog, QEvent::MouseButtonPress, QPoint(100, 299)));
+    // Too narrow: only the height follows.
+    QVERIFY(sendMouse(dialog, QEvent::MouseMove, QPoint(250, 319)));
+    QCOMPARE(dialog.geometry(), QRect(100, 100, 300, 220));
+    QVERIFY(!sendMouse(dialog, QEvent::MouseButtonRelease, QPoint(250, 319)));
+
+    // Too low: only the width follows.
+    QVERIFY(sendMouse(dialog, QEvent::MouseButtonPress, QPoint(100, 319)));
+    QVERIFY(sendMouse(dialog, QEvent::MouseMove, QPoint(150, 219)));
+    QCOMPARE(dialog.geometry(), QRect(150, 100, 250, 220));
+    QVERIFY(!sendMouse(dialog, QEvent::MouseButtonRelease, QPoint(150, 219)));
+
+    // Both.
+    QVERIFY(sendMouse(dialog, QEvent::MouseButtonPress, QPoint(150, 319)));
+    QVERIFY(sendMouse(dialog, QEvent::MouseMove, QPoint(130, 349)));
+    QCOMPARE(dialog.geometry(), QRect(130, 100, 270, 250));
+    QVERIFY(!sendMouse(dialog, QEvent::MouseButtonRelease, QPoint(130, 349)));
+    QVERIFY(!sendMouse(dialog, QEvent::MouseMove, QPoint(200, 200)));
+    QCOMPARE(dialog.geometry(), QRect(130, 100, 270, 250));
+}
+
+void TestToolBoxLayoutDlg::maximisedDoesNotResize()
+{
+    CToolBoxLayoutDlg dialog(QByteArrayLiteral("{frame}"));
+    dialog.setGeometry(100, 100, 300, 200);
+    dialog.setWindowState(Qt::WindowMaximized);
+    QVERIFY(!sendMouse(dialog, QEvent::MouseMove, QPoint(100, 200)));
+    QCOMPARE(dialog.cursor().shape(), Qt::ArrowCursor);
+    QVERIFY(!sendMouse(dialog, QEvent::MouseButtonPress, QPoint(100, 200)));
+    QVERIFY(!sendMouse(dialog, QEvent::MouseMove, QPoint(50, 200)));
+    QCOMPARE(dialog.geometry(), QRect(100, 100, 300, 200));
+}
+
+void TestToolBoxLayoutDlg::snapAgainst_data()
+{
+    QTest::addColumn<QRect>("proposed");
+    QTest::addColumn<QList<QRect>>("neighbours");
+    QTest::addColumn<QPoint>("expected");
+
+    const QRect sibling(500, 100, 200, 300);
+    QTest::newRow("left of a sibling: right edge one column short of its left")
+        << QRect(270, 150, 200, 100) << QList<QRect>{sibling} << QPoint(300, 150);
+    QTest::newRow("right of a sibling: left edge on its right column")
+        << QRect(730, 150, 200, 100) << QList<QRect>{sibling} << QPoint(699, 150);
+    QTest::newRow("out of reach") << QRect(100, 150, 200, 100) << QList<QRect>{sibling} << QPoint(100, 150);
+    QTest::newRow("already in place") << QRect(300, 150, 200, 100) << QList<QRect>{sibling} << QPoint(300, 150);
+    QTest::newRow("the nearer sibling wins")
+        << QRect(730, 150, 200, 100) << QList<QRect>{sibling, QRect(950, 150, 100, 100)} << QPoint(750, 150);
+    QTest::newRow("equal offsets: the earlier sibling wins")
+        << QRect(730, 150, 200, 100) << QList<QRect>{sibling, QRect(961, 150, 100, 100)} << QPoint(699, 150);
+    QTest::newRow("equal offsets, other order")
+        << QRect(730, 150, 200, 100) << QList<QRect>{QRect(961, 150, 100, 100), sibling} << QPoint(761, 150);
+}
+
+void TestToolBoxLayoutDlg::snapAgainst()
+{
+    QFETCH(QRect, proposed);
+    QFETCH(QList<QRect>, neighbours);
+    QFETCH(QPoint, expected);
+    QCOMPARE(CToolBoxLayoutDlg::snapAgainst(proposed, neighbours), expected);
+}
+
+void TestToolBoxLayoutDlg::snapToNeighbours_skipsItselfAndStaysOnScreen()
+{
+    SiblingContainer container;
+    TestSupport::FakeMainWindow window(QByteArrayLiteral("{snap-frame}"), &container);
+    CToolBoxLayoutDlg dialog(QByteArrayLiteral("{snap-frame}"));
+    QWidget sibling;
+    sibling.setGeometry(300, 100, 200, 300);
+    dialog.setGeometry(10, 10, 150, 100);
+    container.dialogs = {&dialog, &sibling};
+
+    // Its own frame is no neighbour: the drag snaps to the sibling only.
+    QCOMPARE(dialog.snapToNeighbours(QRect(130, 150, 150, 100)), QPoint(150, 150));
+    QCOMPARE(dialog.snapToNeighbours(QRect(20, 20, 150, 100)), QPoint(20, 20));
+    // Never beyond the available area of its screen.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(dialog.snapToNeighbours(QRect(area.right() - 100, area.top() - 40, 150, 100)),
+             QPoint(area.right() - 149, area.top()));
+}
+
+void TestToolBoxLayoutDlg::keyGuyResults()
+{
+    PanelFixture::TestPage page;
+    CToolBoxLayoutDlg dialog(QByteArrayLiteral("{frame}"));
+    new CPanelCaptionBar(dialog.contentWidget());
+    new CPanelEditor(&page, dialog.contentWidget());
+    dialog.attachPanels();
+    dialog.setStock(1, QStringLiteral("600519"));
+
+    // A command result is not a stock: nothing changes.
+    dialog.OnKeyGuyFinished(QJsonObject{{"content_type", 1}, {"setcode", 0}, {"code", "000001"}});
+    QCOMPARE(stockOf(dialog), qMakePair(1, QStringLiteral("600519")));
+
+    dialog.OnKeyGuyFinished(QJsonObject{{"content_type", 3}, {"setcode", 0}, {"code", "000001"}});
+    QCOMPARE(stockOf(dialog), qMakePair(0, QStringLiteral("000001")));
+    QCOMPARE(dialog.searchEdit()->text(), QStringLiteral("000001"));
+}
+
+HOST_TEST_MAIN(TestToolBoxLayoutDlg)
+#include "tst_toolboxlayoutdlg.moc"

@@ -1,0 +1,317 @@
+// The main window's toolbox as a user meets it: the caption button opens the palette,
+// a tool opens as a floating dialog built from its definition, the dialog's tool
+// buttons hand their stock on, keys reach the dialog's panel, and the dialogs come
+// back after a restart from "toolboxLayoutDlg.json".
+
+#include "FrameFixture.h"
+
+#include "ToolBox/ToolBoxDlg.h"
+#include "ToolBox/ToolBoxLayoutDlg.h"
+#include "core/HostContext.h"
+#include "core/IHostPrompts.h"
+#include "core/JsonConvert.h"
+#include "core/LayoutDocuments.h"
+#include "core/SchemeStore.h"
+#include "core/TradeLibrary.h"
+#include "core/ViewTemplateStore.h"
+#include "panels/PanelEditor.h"
+#include "support/ConfigFolders.h"
+#include "widgets/IconButton.h"
+#include "widgets/KeyGuyDialog.h"
+
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+
+#include <memory>
+
+using FrameFixture::TestFrame;
+using TestConfig::readFile;
+using TestConfig::writeFile;
+
+namespace {
+
+QList<CToolBoxLayoutDlg *> floatingDialogs(CMainFrame *frame)
+{
+    QList<CToolBoxLayoutDlg *> result;
+    for (QWidget *widget : frame->viewContainer()->toolBoxDialogs()) {
+        if (auto *dialog = qobject_cast<CToolBoxLayoutDlg *>(widget))
+            result.append(dialog);
+    }
+    return result;
+}
+
+QPushButton *toolButton(QWidget *dialog, const QString &title)
+{
+    for (QPushButton *button : dialog->findChildren<QPushButton *>(QStringLiteral("ToolBoxBtn"))) {
+        if (button->text() == title)
+            return button;
+    }
+    return nullptr;
+}
+
+int viewTypeOf(const CToolBoxLayoutDlg *dialog)
+{
+    const CPanelEditor *panel = dialog->findChild<CPanelEditor *>();
+    return panel ? panel->configure().value(QStringLiteral("viewtype")).toInt() : -1;
+}
+
+QPair<int, QString> stockOf(const CToolBoxLayoutDlg *dialog)
+{
+    int market = 0;
+    QString code;
+    dialog->currentStock(market, code);
+    return {market, code};
+}
+
+} // namespace
+
+class TestFrameToolBox : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_systemDir;
+    std::unique_ptr<QTemporaryDir> m_userDir;
+
+    QString userFile(const QString &name) const { return QDir(m_userDir->path()).absoluteFilePath(name); }
+
+    TestFrame *primary()
+    {
+        auto *frame = new TestFrame(nullptr, QMessageBox::Save);
+        frame->resize(1280, 800);
+        frame->show();
+        return frame;
+    }
+
+    static void closeAll()
+    {
+        const QList<CMainFrame *> frames = FrameFixture::frames();
+        for (CMainFrame *frame : frames) {
+            for (CToolBoxLayoutDlg *dialog : floatingDialogs(frame))
+                delete dialog;
+        }
+        qDeleteAll(frames);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::WarningGuard::install();
+        QApplication::setQuitOnLastWindowClosed(false);
+        QVERIFY(FrameFixture::copySystemDir(m_systemDir, {{QStringLiteral("quillon.json"), QJsonObject{{"saveScheme", false}}}},
+                                            true));
+        Quillon::CSystemConfig::setSystemConfigDir(m_systemDir.path());
+        CHostContext &context = CHostContext::instance();
+        QVERIFY(context.layouts().loadLayoutXml());
+        QVERIFY(context.templates().loadViews());
+        CToolBoxDlg::setProgramDir(TestSupport::programDir());
+        // The order tools are trade panels.
+        QVERIFY(context.tradeLibrary().isLoaded()
+                || context.tradeLibrary().load(TestSupport::programDir() + QStringLiteral("/librevod.so")));
+
+        QFile rights(TestSupport::sourceDir() + QStringLiteral("/platform/revod/data/menurights.json"));
+        QVERIFY(rights.open(QIODevice::ReadOnly));
+        context.setMenuRights(jsonToMenuRights(QJsonDocument::fromJson(rights.readAll()).object()));
+    }
+
+    void init()
+    {
+        m_userDir.reset(new QTemporaryDir);
+        QVERIFY(m_userDir->isValid());
+        Quillon::CSystemConfig::setUserConfigDir(m_userDir->path());
+        Quillon::CSystemConfig::reload();
+        CHostContext::instance().schemes().loadToolBoxLayoutDlg();
+    }
+
+    void cleanup()
+    {
+        closeAll();
+        HOST_VERIFY_NO_WARNINGS();
+    }
+
+    void captionButtonShowsPalette()
+    {
+        TestFrame *frame = primary();
+        QPushButton *button = nullptr;
+        for (QPushButton *candidate : frame->findChildren<QPushButton *>(QStringLiteral("ToolBoxBtn"))) {
+            if (candidate->text() == QStringLiteral("工具箱"))
+                button = candidate;
+        }
+        QVERIFY(button);
+        button->click();
+        CToolBoxDlg *palette = frame->findChild<CToolBoxDlg *>();
+        QVERIFY(palette);
+        QVERIFY(palette->isVisible());
+        QCOMPARE(palette->size(), QSize(420, 446));
+        QCOMPARE(palette->tabWidget()->count(), 2);
+        // On the screen, whole.
+        QVERIFY(frame->screen()->availableGeometry().contains(palette->frameGeometry()));
+        // A second click keeps the one palette.
+        button->click();
+        QCOMPARE(frame->findChildren<CToolBoxDlg *>().size(), 1);
+    }
+
+    // The tool opens with its definition's title, size limits, stock and tool buttons;
+    // a tool button opens the next dialog with the stock, beside the first.
+    void toolOpensFloatingDialog()
+    {
+        TestFrame *frame = primary();
+        QWidget *opened = frame->showToolBoxDialog(901);
+        auto *trend = qobject_cast<CToolBoxLayoutDlg *>(opened);
+        QVERIFY(trend);
+        QVERIFY(trend->isVisible());
+        QCOMPARE(trend->windowTitle(), QStringLiteral("分时走势"));
+        QCOMPARE(trend->minimumSize(), QSize(320, 240));
+        QCOMPARE(trend->size(), QSize(480, 320));
+        QCOMPARE(trend->pos(), QPoint(0, 0));
+        QCOMPARE(stockOf(trend), qMakePair(1, QStringLiteral("600519")));
+        QVERIFY(trend->findChild<CPanelEditor *>());
+        QVERIFY(toolButton(trend, QStringLiteral("自选")));
+        QCOMPARE(floatingDialogs(frame), QList<CToolBoxLayoutDlg *>{trend});
+
+        // Market 1: the order tool for markets other than 2 opens, with this stock, beside it
+        // (the test screen is small: leave it room).
+        trend->resize(trend->minimumSize());
+        toolButton(trend, QStringLiteral("下单"))->click();
+        QList<CToolBoxLayoutDlg *> dialogs = floatingDialogs(frame);
+        QCOMPARE(dialogs.size(), 2);
+        CToolBoxLayoutDlg *order = dialogs.at(1);
+        QCOMPARE(viewTypeOf(order), 1104);
+        QCOMPARE(stockOf(order), qMakePair(1, QStringLiteral("600519")));
+        QVERIFY(order->isVisible());
+        QVERIFY(!order->frameGeometry().intersects(trend->frameGeometry()));
+
+        // Market 2: the plain order tool, with the keyboard wizard's search edit.
+        trend->setStock(2, QStringLiteral("00001"));
+        toolButton(trend, QStringLiteral("下单"))->click();
+        dialogs = floatingDialogs(frame);
+        QCOMPARE(dialogs.size(), 3);
+        QCOMPARE(viewTypeOf(dialogs.at(2)), 900);
+        QVERIFY(dialogs.at(2)->searchEdit() && dialogs.at(2)->searchEdit()->isVisible());
+        QCOMPARE(dialogs.at(2)->searchEdit()->text(), QStringLiteral("00001"));
+        QVERIFY(!dialogs.at(2)->property("__active_state__").toBool());
+    }
+
+    void toolButtonHandsStockOn()
+    {
+        TestFrame *frame = primary();
+        auto *trend = qobject_cast<CToolBoxLayoutDlg *>(frame->showToolBoxDialog(901));
+        QVERIFY(trend);
+        trend->setStock(0, QStringLiteral("000001"));
+        trend->addToolButtons(QJsonArray{QJsonObject{{"title", "again"}, {"viewid", 901}}});
+        toolButton(trend, QStringLiteral("again"))->click();
+        const QList<CToolBoxLayoutDlg *> dialogs = floatingDialogs(frame);
+        QCOMPARE(dialogs.size(), 2);
+        QCOMPARE(stockOf(dialogs.at(1)), qMakePair(0, QStringLiteral("000001")));
+    }
+
+    // Dialogs of one module request share a new link group.
+    void configOpensInOneNewGroup()
+    {
+        TestFrame *frame = primary();
+        auto *first = qobject_cast<CToolBoxLayoutDlg *>(frame->showToolBoxDialog(901));
+        QVERIFY(first);
+        const QJsonObject definition = frame->toolBoxPalette()->definition(901);
+        frame->openToolBoxDialogConfig(QJsonObject{{"unique_id", "{8d3a1f3e-1111-4c1e-9a0b-000000000001}"},
+                                                   {"dialogs", QJsonArray{definition, definition}}});
+        const QList<CToolBoxLayoutDlg *> dialogs = floatingDialogs(frame);
+        QCOMPARE(dialogs.size(), 3);
+        const QMap<QWidget *, QString> groups = CHostContext::instance().toolBoxDialogGroups();
+        QCOMPARE(groups.value(dialogs.at(1)), QStringLiteral("1"));
+        QCOMPARE(groups.value(dialogs.at(2)), QStringLiteral("1"));
+        QVERIFY(groups.value(first).isEmpty());
+    }
+
+    // While the dialog is the active window, a typed letter goes to its panel's wizard.
+    void keysReachThePanel()
+    {
+        TestFrame *frame = primary();
+        QJsonObject definition = frame->toolBoxPalette()->definition(901);
+        definition.insert(QStringLiteral("keyguy"), true);
+        auto *trend = qobject_cast<CToolBoxLayoutDlg *>(frame->toolBoxPalette()->openDefinitionInGroup(definition, QString()));
+        QVERIFY(trend);
+        trend->activateWindow();
+        QApplication::setActiveWindow(trend);
+        QTRY_VERIFY(trend->isActiveWindow());
+        QVERIFY(!frame->isActiveWindow());
+
+        auto *panel = trend->findChild<CPanelEditor *>();
+        QVERIFY(panel);
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_6, Qt::NoModifier, QStringLiteral("6"));
+        // Through the application, so that the main window's filter hands it to the dialog.
+        QApplication::sendEvent(trend, &key);
+        auto *wizard = panel->findChild<CKeyGuyDialog *>();
+        QVERIFY(wizard);
+        QVERIFY(wizard->isVisible());
+
+        // With a text input focused, keys stay with it.
+        wizard->hide();
+        auto *edit = new QLineEdit(trend);
+        edit->show();
+        edit->setFocus();
+        QTRY_COMPARE(trend->focusWidget(), edit);
+        QKeyEvent again(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
+        QVERIFY(!trend->preEvent(&again));
+        QVERIFY(!wizard->isVisible());
+    }
+
+    // Closing the primary window stores the dialogs; the next start reopens them as they were.
+    void restartBringsDialogsBack()
+    {
+        TestFrame *frame = primary();
+        auto *trend = qobject_cast<CToolBoxLayoutDlg *>(frame->showToolBoxDialog(901));
+        QVERIFY(trend);
+        trend->setGeometry(40, 50, 500, 330);
+        trend->setStock(0, QStringLiteral("000001"));
+        QVERIFY(frame->close());
+
+        const QJsonArray saved = QJsonDocument::fromJson(readFile(userFile("toolboxLayoutDlg.json"))).array();
+        QCOMPARE(saved.size(), 1);
+        const QJsonObject entry = saved.first().toObject();
+        QCOMPARE(entry.value("class").toString(), QStringLiteral("CToolBoxLayoutDlg"));
+        QCOMPARE(entry.value("viewtype").toInt(), 901);
+        QCOMPARE(entry.value("geometry").toString(), QStringLiteral("40,50,500,330"));
+        QCOMPARE(entry.value("setcode").toInt(), 0);
+        QCOMPARE(entry.value("code").toString(), QStringLiteral("000001"));
+        QCOMPARE(entry.value("toolBtns").toArray().size(), 2);
+        closeAll();
+
+        CHostContext::instance().schemes().loadToolBoxLayoutDlg();
+        TestFrame *restarted = primary();
+        const QList<CToolBoxLayoutDlg *> dialogs = floatingDialogs(restarted);
+        QCOMPARE(dialogs.size(), 1);
+        CToolBoxLayoutDlg *back = dialogs.first();
+        QVERIFY(back->isVisible());
+        QCOMPARE(back->geometry(), QRect(40, 50, 500, 330));
+        QCOMPARE(stockOf(back), qMakePair(0, QStringLiteral("000001")));
+        QCOMPARE(back->windowTitle(), QStringLiteral("分时走势"));
+        QVERIFY(toolButton(back, QStringLiteral("自选")));
+    }
+
+    // A dialog saved on a screen that is gone reopens on its main window's screen.
+    void dialogOfAGoneScreenComesBackOnTheWindowsScreen()
+    {
+        QJsonObject definition;
+        {
+            TestFrame *frame = primary();
+            definition = frame->toolBoxPalette()->definition(901);
+            closeAll();
+        }
+        definition.insert("class", "CToolBoxLayoutDlg");
+        definition.insert("geometry", "90000,90000,400,300");
+        writeFile(userFile("toolboxLayoutDlg.json"), QJsonDocument(QJsonArray{definition}).toJson());
+        CHostContext::instance().schemes().loadToolBoxLayoutDlg();
+        TestFrame *frame = primary();
+        const QList<CToolBoxLayoutDlg *> dialogs = floatingDialogs(frame);
+        QCOMPARE(dialogs.size(), 1);
+        QVERIFY(frame->screen()->availableGeometry().intersects(dialogs.first()->geometry()));
+        QCOMPARE(dialogs.first()->size(), QSize(400, 300));
+    }
+};
+
+HOST_TEST_MAIN(TestFrameToolBox)
+#include "tst_frametoolbox.moc"
