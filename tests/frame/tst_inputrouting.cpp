@@ -7,6 +7,9 @@
 #include "../panels/PanelFixture.h"
 
 #include "core/LayoutDocuments.h"
+#include "core/ViewTemplateStore.h"
+#include "ToolBox/ToolBoxDlg.h"
+#include "ToolBox/ToolBoxLayoutDlg.h"
 #include "core/SchemeStore.h"
 #include "frame/MainFrameClient.h"
 #include "pages/LayoutEditView.h"
@@ -118,6 +121,8 @@ private slots:
         QVERIFY(m_userDir.isValid());
         FrameFixture::useFolders(FrameFixture::shippedSystemDir(), m_userDir);
         QVERIFY(CHostContext::instance().layouts().loadLayoutXml());
+        QVERIFY(CHostContext::instance().templates().loadViews());
+        CToolBoxDlg::setProgramDir(TestSupport::programDir());
         QApplication::setQuitOnLastWindowClosed(false);
     }
 
@@ -235,6 +240,55 @@ private slots:
         QKeyEvent event(QEvent::KeyPress, Qt::Key_J, Qt::AltModifier);
         QCOMPARE(m_frame->handleGlobalShortcut(&event), consumed);
         QCOMPARE(stack()->count(), 0);
+    }
+
+    // With two windows the active one acts, whichever filter sees the key first; the palette toggles.
+    void globalShortcut_togglesPaletteOfActiveWindow()
+    {
+        setShortcuts({{4, "Alt+J"}});
+        QPointer<TestFrame> second = new TestFrame(QGuiApplication::primaryScreen());
+        auto activate = [](QWidget *window) {
+            window->activateWindow();
+            QApplication::setActiveWindow(window);
+            QTRY_VERIFY(window->isActiveWindow());
+        };
+        // The second window's filter, installed last, runs first.
+        activate(m_frame);
+        QTest::keyClick(m_frame, Qt::Key_J, Qt::AltModifier);
+        QVERIFY(m_frame->findChild<CToolBoxDlg *>() && m_frame->findChild<CToolBoxDlg *>()->isVisible());
+        QVERIFY(!second->findChild<CToolBoxDlg *>());
+
+        activate(second);
+        QTest::keyClick(second, Qt::Key_J, Qt::AltModifier);
+        CToolBoxDlg *palette = second->findChild<CToolBoxDlg *>();
+        QVERIFY(palette && palette->isVisible());
+        QTest::keyClick(second, Qt::Key_J, Qt::AltModifier);
+        QVERIFY(!palette->isVisible());
+        QTest::keyClick(second, Qt::Key_J, Qt::AltModifier);
+        QVERIFY(palette->isVisible());
+        QCOMPARE(second->findChildren<CToolBoxDlg *>().size(), 1);
+        QVERIFY(m_frame->findChild<CToolBoxDlg *>()->isVisible());
+        delete second;
+    }
+
+    void globalShortcut_bringsUpFloatingDialogs()
+    {
+        setShortcuts({{3, "Alt+J"}});
+        CToolBoxDlg *palette = m_frame->toolBoxPalette();
+        QPointer<QWidget> hidden = palette->openDefinitionInGroup(palette->definition(901), QString());
+        QPointer<QWidget> minimised = palette->openDefinitionInGroup(palette->definition(901), QString());
+        QVERIFY(qobject_cast<CToolBoxLayoutDlg *>(hidden) && qobject_cast<CToolBoxLayoutDlg *>(minimised));
+        hidden->hide();
+        minimised->showMinimized();
+        QTRY_VERIFY(minimised->isMinimized());
+
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_J, Qt::AltModifier);
+        QVERIFY(m_frame->handleGlobalShortcut(&key));
+        QVERIFY(hidden->isVisible());
+        QTRY_VERIFY(!minimised->isMinimized());
+        QVERIFY(minimised->isVisible());
+        delete hidden;
+        delete minimised;
     }
 
     // --- Routing -------------------------------------------------------------------
