@@ -23,6 +23,8 @@ public:
     // A name typed into the name-input dialog; false when the user cancelled.
     virtual bool inputName(QWidget *parent, const QString &title, const QString &label, const QString &initial,
                            QString &name) = 0;
+    // An existing directory; empty when the user cancelled.
+    virtual QString existingDirectory(QWidget *parent, const QString &caption, const QString &start) = 0;
 
 protected:
     IHostPrompts() = default;

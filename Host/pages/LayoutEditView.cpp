@@ -110,8 +110,10 @@ void CLayoutEditView::addPage(const QJsonObject &page)
         widget->setConfigure(page);
     m_stack->addWidget(widget);
     const int index = m_tabBar->addTab(widget->windowTitle());
-    if (page.isEmpty())
+    if (page.isEmpty()) {
         m_tabBar->setCurrentIndex(index);
+        widget->showTemplateChooser();
+    }
     QObject::connect(widget, &QWidget::windowTitleChanged, this, [this, widget](const QString &title) {
         const int at = m_stack->indexOf(widget);
         if (at >= 0)

@@ -39,3 +39,8 @@ bool CDialogPrompts::inputName(QWidget *parent, const QString &title, const QStr
     name = input.text();
     return true;
 }
+
+QString CDialogPrompts::existingDirectory(QWidget *parent, const QString &caption, const QString &start)
+{
+    return QFileDialog::getExistingDirectory(parent, caption, start, QFileDialog::ShowDirsOnly);
+}

@@ -13,4 +13,5 @@ public:
                          const QString &filter) override;
     bool inputName(QWidget *parent, const QString &title, const QString &label, const QString &initial,
                    QString &name) override;
+    QString existingDirectory(QWidget *parent, const QString &caption, const QString &start) override;
 };

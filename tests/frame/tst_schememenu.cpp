@@ -41,6 +41,7 @@ public:
     void warn(QWidget *, const QString &, const QString &text) override { warnings << text; }
     void inform(QWidget *, const QString &) override {}
     QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
+    QString existingDirectory(QWidget *, const QString &, const QString &) override { return QString(); }
     bool inputName(QWidget *, const QString &title, const QString &, const QString &initial, QString &name) override
     {
         inputs << QStringList{title, initial};

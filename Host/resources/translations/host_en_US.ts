@@ -779,6 +779,13 @@ Switched to standard quotes for you</translation>
     </message>
 </context>
 <context>
+    <name>CToolBoxDlg</name>
+    <message>
+        <source>工具箱</source>
+        <translation>Toolbox</translation>
+    </message>
+</context>
+<context>
     <name>CToolBoxLayoutDlg</name>
     <message>
         <source>请输入名称/代码</source>

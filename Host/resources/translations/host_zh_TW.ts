@@ -777,6 +777,13 @@
     </message>
 </context>
 <context>
+    <name>CToolBoxDlg</name>
+    <message>
+        <source>工具箱</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CToolBoxLayoutDlg</name>
     <message>
         <source>请输入名称/代码</source>
