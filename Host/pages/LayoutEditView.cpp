@@ -155,6 +155,12 @@ CLayoutEditWidget *CLayoutEditView::currentPage() const
     return qobject_cast<CLayoutEditWidget *>(m_stack->currentWidget());
 }
 
+bool CLayoutEditView::routeMouseEvent(QObject *watched, QMouseEvent *event)
+{
+    CLayoutEditWidget *page = currentPage();
+    return page && page->routeMouseEvent(watched, event);
+}
+
 int CLayoutEditView::pageCount() const
 {
     return m_stack->count();

@@ -12,6 +12,8 @@
 
 class CLayoutEditWidget;
 class CPanelToolBox;
+class QMouseEvent;
+class QObject;
 class QStackedWidget;
 class QTabBar;
 
@@ -30,6 +32,8 @@ public:
     void closePage(int index);
     void clearPages();
     CLayoutEditWidget *currentPage() const;
+    // Mouse input for the current page; false without one.
+    bool routeMouseEvent(QObject *watched, QMouseEvent *event);
     int pageCount() const;
     CLayoutEditWidget *page(int index) const;
     // Every page, from the last tab to the first.
