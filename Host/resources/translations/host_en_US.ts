@@ -2,6 +2,49 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="zh_CN">
 <context>
+    <name>CAboutDlg</name>
+    <message>
+        <source>关于本系统</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>版权 </source>
+        <translation>Copyright </translation>
+    </message>
+    <message>
+        <source>&lt;!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.0//EN" "http://www.w3.org/TR/REC-html40/strict.dtd"&gt;
+&lt;html&gt;&lt;head&gt;&lt;meta name="qrichtext" content="1" /&gt;&lt;style type="text/css"&gt;
+p, li { white-space: pre-wrap; }
+&lt;/style&gt;&lt;/head&gt;&lt;body style=" font-family:'微软雅黑'; font-size:10pt; font-weight:400; font-style:normal;"&gt;
+&lt;p style=" margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;"&gt;本系统受法律保护，未经授权，任何单位和个人不得复制、传播或修改本系统的全部或部分内容，违者必究。使用本系统存在包括但不限于以下技术风险：&lt;/p&gt;
+&lt;p style=" margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;"&gt;   1.互联网是全球公共网络，并不由任何一个机构所控制，数据传输的途径不完全确定，也不能完全保证安全；&lt;/p&gt;
+&lt;p style=" margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;"&gt;   2.通过互联网传输的数据有可能被某些个人、团体或机构通过某种渠道获得，即便这些人不理解数据的内容；&lt;/p&gt;
+&lt;p style=" margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;"&gt;   3.互联网上的传输可能因通信繁忙出现中断、停顿、延迟或数据错误，使交易指令出现中断、停顿、延迟或数据错误；&lt;/p&gt;
+&lt;p style=" margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;"&gt;   4.互联网上发布的行情信息可能滞后于实际市场行情；&lt;/p&gt;
+&lt;p style=" margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;"&gt;   5.互联网上的证券信息（包括板块数据、财务数据等）可能存在错误或误导；&lt;/p&gt;
+&lt;p style=" margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;"&gt;   6.投资者的身份可能被仿冒；&lt;/p&gt;
+&lt;p style=" margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;"&gt;   7.行情及其他证券信息可能存在错误或误导；&lt;/p&gt;
+&lt;p style=" margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;"&gt;   8.用户或分销商自行添加的公式、配置及修改，不保证其权利、有效性、准确性及安全性。&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.0//EN" "http://www.w3.org/TR/REC-html40/strict.dtd"&gt;
+&lt;html&gt;&lt;head&gt;&lt;meta name="qrichtext" content="1" /&gt;&lt;style type="text/css"&gt;
+p, li { white-space: pre-wrap; }
+&lt;/style&gt;&lt;/head&gt;&lt;body style=" font-family:'微软雅黑'; font-size:10pt; font-weight:400; font-style:normal;"&gt;
+&lt;p style=" margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;"&gt;This system is protected by law. No organisation or person may copy, distribute or modify any part of it without authorisation; offenders will be prosecuted. Using this system carries technical risks including, but not limited to, the following:&lt;/p&gt;
+&lt;p style=" margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;"&gt;   1. The Internet is a global public network controlled by no single organisation; the paths data take are not fully determined and cannot be fully secured;&lt;/p&gt;
+&lt;p style=" margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;"&gt;   2. Data sent over the Internet may be obtained by individuals, groups or organisations through some channel, even if they do not understand its content;&lt;/p&gt;
+&lt;p style=" margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;"&gt;   3. Transmission over the Internet may be interrupted, stalled, delayed or corrupted when traffic is heavy, and so may trading orders;&lt;/p&gt;
+&lt;p style=" margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;"&gt;   4. Quotes published over the Internet may lag behind the real market;&lt;/p&gt;
+&lt;p style=" margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;"&gt;   5. Securities information on the Internet (including sector and financial data) may be wrong or misleading;&lt;/p&gt;
+&lt;p style=" margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;"&gt;   6. An investor's identity may be impersonated;&lt;/p&gt;
+&lt;p style=" margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;"&gt;   7. Quotes and other securities information may be wrong or misleading;&lt;/p&gt;
+&lt;p style=" margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;"&gt;   8. Formulas, configurations and changes added by users or distributors carry no guarantee of their rights, validity, accuracy or safety.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
     <name>CCaptionBar</name>
     <message>
         <source>最小化</source>
@@ -590,6 +633,66 @@ Switched to standard quotes for you</translation>
     <message>
         <source>是否删除屏幕方案'%1'？</source>
         <translation>Delete the screen scheme '%1'?</translation>
+    </message>
+    <message>
+        <source>多股同列</source>
+        <translation>Several stocks side by side</translation>
+    </message>
+    <message>
+        <source>多周期同列</source>
+        <translation>Several periods side by side</translation>
+    </message>
+    <message>
+        <source>修改密码</source>
+        <translation>Change password</translation>
+    </message>
+    <message>
+        <source>切换账号</source>
+        <translation>Switch account</translation>
+    </message>
+    <message>
+        <source>安全退出</source>
+        <translation>Log out safely</translation>
+    </message>
+    <message>
+        <source>系统设置</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>监控剪贴板</source>
+        <translation>Watch the clipboard</translation>
+    </message>
+    <message>
+        <source>关于本系统</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>常见快捷键</source>
+        <translation>Common shortcuts</translation>
+    </message>
+    <message>
+        <source>阶段统计</source>
+        <translation>Period statistics</translation>
+    </message>
+    <message>
+        <source>综合选股</source>
+        <translation>Combined screener</translation>
+    </message>
+    <message>
+        <source>自定义板块管理</source>
+        <translation>Custom sectors</translation>
+    </message>
+    <message>
+        <source>公式管理器</source>
+        <translation>Formula manager</translation>
+    </message>
+    <message>
+        <source>自定义数据管理</source>
+        <translation>Custom data</translation>
+    </message>
+    <message>
+        <source>数据下载</source>
+        <translation>Data download</translation>
     </message>
 </context>
 <context>
@@ -1338,6 +1441,41 @@ Switched to standard quotes for you</translation>
     <message>
         <source>您是否确认删除该提醒?</source>
         <translation>Delete this notice?</translation>
+    </message>
+</context>
+<context>
+    <name>UpgradeNotes</name>
+    <message>
+        <source>软件升级说明</source>
+        <translation>Upgrade notes</translation>
+    </message>
+    <message>
+        <source>更新日期：</source>
+        <translation>Updated: </translation>
+    </message>
+    <message>
+        <source>2024-12-03</source>
+        <translation>2024-12-03</translation>
+    </message>
+    <message>
+        <source>软件更新记录</source>
+        <translation>Update history</translation>
+    </message>
+    <message>
+        <source>%1V1.2.9</source>
+        <translation>%1V1.2.9</translation>
+    </message>
+    <message>
+        <source>欢迎使用%1</source>
+        <translation>Welcome to %1</translation>
+    </message>
+    <message>
+        <source>&lt;a style='color: %1;font-size:12pt' href = 网址&gt; 常用快捷键&lt;/a&gt;</source>
+        <translation>&lt;a style='color: %1;font-size:12pt' href = 网址&gt; Common shortcuts&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;a style='color: %1;font-size:12pt' href = 网址&gt; 帮助手册&lt;/a&gt;</source>
+        <translation>&lt;a style='color: %1;font-size:12pt' href = 网址&gt; Help manual&lt;/a&gt;</translation>
     </message>
 </context>
 <context>
