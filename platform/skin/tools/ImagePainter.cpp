@@ -69,7 +69,8 @@ const QVector<ImageSpec> &imageTable()
         {"panel/PanelNewNormal", 13, 13, 1, Glyph::Plus, Normal},
         {"panel/PanelNewSelect", 13, 13, 1, Glyph::Plus, Pressed},
         {"panel/Menu", 13, 13, 1, Glyph::Menu, Normal},
-        {"panel/EmptyView", 48, 48, 1, Glyph::EmptyView, Normal},
+        // The gallery's blank-page tile, beside the template pictures at their size.
+        {"panel/EmptyView", kPageWidth, kPageHeight, 1, Glyph::EmptyView, Normal},
         {"TemplateDelete", 16, 16, 1, Glyph::Trash, Normal},
         {"TemplateExport", 16, 16, 1, Glyph::Export, Normal},
         {"TemplateEdit", 16, 16, 1, Glyph::Pencil, Normal},
@@ -452,16 +453,6 @@ void drawGlyph(QPainter &g, Glyph glyph, int state, const Palette &p)
         g.drawLine(QPointF(8, 2.5), QPointF(8, 13.5));
         g.drawLine(QPointF(2.5, 8), QPointF(13.5, 8));
         break;
-    case Glyph::EmptyView: {
-        QPen dash = strokePen(fg, 0.5);
-        dash.setDashPattern({3, 2});
-        g.setPen(dash);
-        g.drawRoundedRect(QRectF(1, 1, 14, 14), 1.5, 1.5);
-        g.setPen(strokePen(pick(p, "ImageAccent"), 0.8));
-        g.drawLine(QPointF(8, 5), QPointF(8, 11));
-        g.drawLine(QPointF(5, 8), QPointF(11, 8));
-        break;
-    }
     case Glyph::Trash:
         g.setPen(strokePen(fg, 1.3));
         g.drawLine(QPointF(2.5, 4), QPointF(13.5, 4));
@@ -918,6 +909,18 @@ bool paintFree(QPainter &g, const ImageSpec &spec, int state, const Palette &p)
         grad.setColorAt(0, pick(p, "ImageBackStart"));
         grad.setColorAt(1, pick(p, "ImageBackEnd"));
         g.fillRect(box, grad);
+        return true;
+    }
+    case Glyph::EmptyView: {
+        QPen dash = strokePen(fg, 1.5);
+        dash.setDashPattern({6, 4});
+        g.setPen(dash);
+        g.setBrush(Qt::NoBrush);
+        g.drawRoundedRect(box.adjusted(16, 16, -16, -16), 8, 8);
+        g.setPen(strokePen(pick(p, "ImageAccent"), 4));
+        const QPointF c = box.center();
+        g.drawLine(c - QPointF(0, 28), c + QPointF(0, 28));
+        g.drawLine(c - QPointF(28, 0), c + QPointF(28, 0));
         return true;
     }
     case Glyph::PageTrade:
