@@ -25,7 +25,7 @@ const int kCaptionMinTileHeight = 80;
 
 CGridItem::CGridItem(const QString &icon, const QString &label, const QString &text, const QString &tooltip,
                      bool editable, bool user, bool hideText, QWidget *parent)
-    : QWidget(parent)
+    : CGridTile(parent)
     , m_label(label)
     , m_text(text)
 {
@@ -130,53 +130,27 @@ void CGridItem::setText(const QString &text)
     m_lineEdit->setText(text);
 }
 
-void CGridItem::mousePressEvent(QMouseEvent *event)
-{
-    QWidget::mousePressEvent(event);
-    m_pressed = true;
-}
-
-void CGridItem::mouseReleaseEvent(QMouseEvent *event)
-{
-    QWidget::mouseReleaseEvent(event);
-    if (m_pressed) {
-        m_pressed = false;
-        emit clicked();
-    }
-}
-
-void CGridItem::mouseMoveEvent(QMouseEvent *event)
-{
-    QWidget::mouseMoveEvent(event);
-    update();
-}
-
 void CGridItem::enterEvent(QEvent *event)
 {
-    QWidget::enterEvent(event);
+    CGridTile::enterEvent(event);
     if (m_caption && m_caption->isHidden() && height() > kCaptionMinTileHeight) {
         m_caption->show();
         m_caption->raise();
     }
-    update();
 }
 
 void CGridItem::leaveEvent(QEvent *event)
 {
-    QWidget::leaveEvent(event);
+    CGridTile::leaveEvent(event);
     if (m_caption)
         m_caption->hide();
-    update();
 }
 
 void CGridItem::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    QuillonSkin::CSkin &skin = QuillonSkin::CSkin::Instance();
-    if (rect().contains(mapFromGlobal(QCursor::pos())))
-        skin.drawRect(&painter, QRectF(rect().adjusted(0, 0, -1, -1)), QStringLiteral("PanelFocus"), Qt::SolidLine,
-                      1.0);
-    skin.fillRect(&painter, QRectF(rect().adjusted(1, 1, -1, -1)), QStringLiteral("PanelItemBg"));
+    paintTile(painter, QMargins(0, 0, 1, 1), QStringLiteral("PanelFocus"), QMargins(1, 1, 1, 1),
+              QStringLiteral("PanelItemBg"));
 }
 
 void CGridItem::resizeEvent(QResizeEvent *event)

@@ -3,15 +3,16 @@
 // (editable in place on user tiles), a hover frame and, for editable tiles, the hover
 // strip with delete, export and rename buttons.
 
+#include "pages/GridTile.h"
+
 #include <QString>
-#include <QWidget>
 
 class CImageButton;
 class CTemplateCaption;
 class QLabel;
 class QLineEdit;
 
-class CGridItem : public QWidget
+class CGridItem : public CGridTile
 {
     Q_OBJECT
 
@@ -32,16 +33,12 @@ public:
     QLineEdit *lineEdit() const { return m_lineEdit; }
 
 signals:
-    void clicked();
     void textChanged(QString text, QWidget *item);
     void onDeleteClicked(QString label, QWidget *item);
     void onExportClicked(QString label, QWidget *item);
     void onEditClicked(QString label, QWidget *item);
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
     void enterEvent(QEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -55,6 +52,5 @@ private:
     QLineEdit *m_lineEdit = nullptr;
     QString m_label;
     QString m_text;
-    bool m_pressed = false;
     CTemplateCaption *m_caption = nullptr;
 };

@@ -2,9 +2,6 @@
 
 #include "widgets/ImageButton.h"
 
-#include <Skin.h>
-
-#include <QCursor>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,7 +10,7 @@
 #include <QVariant>
 
 CGridToolBoxItem::CGridToolBoxItem(const QString &icon, const QString &label, const QString &tooltip, QWidget *parent)
-    : QWidget(parent)
+    : CGridTile(parent)
     , m_label(label)
 {
     setupForm();
@@ -67,50 +64,9 @@ void CGridToolBoxItem::setupForm()
     grid->addLayout(textRow, 1, 0);
 }
 
-void CGridToolBoxItem::mousePressEvent(QMouseEvent *event)
-{
-    QWidget::mousePressEvent(event);
-    m_pressed = true;
-}
-
-void CGridToolBoxItem::mouseReleaseEvent(QMouseEvent *event)
-{
-    QWidget::mouseReleaseEvent(event);
-    if (m_pressed) {
-        m_pressed = false;
-        emit clicked();
-    }
-}
-
-void CGridToolBoxItem::mouseMoveEvent(QMouseEvent *event)
-{
-    QWidget::mouseMoveEvent(event);
-    update();
-}
-
-void CGridToolBoxItem::enterEvent(QEvent *event)
-{
-    QWidget::enterEvent(event);
-    update();
-}
-
-void CGridToolBoxItem::leaveEvent(QEvent *event)
-{
-    QWidget::leaveEvent(event);
-    update();
-}
-
 void CGridToolBoxItem::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    QuillonSkin::CSkin &skin = QuillonSkin::CSkin::Instance();
-    if (rect().contains(mapFromGlobal(QCursor::pos())))
-        skin.drawRect(&painter, QRectF(rect().adjusted(17, 0, -18, -1)), QStringLiteral("PanelToolBoxFocus"),
-                      Qt::SolidLine, 1.0);
-    skin.fillRect(&painter, QRectF(rect().adjusted(18, 1, -18, -1)), QStringLiteral("PanelToolBoxItemBg"));
-}
-
-void CGridToolBoxItem::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
+    paintTile(painter, QMargins(17, 0, 18, 1), QStringLiteral("PanelToolBoxFocus"), QMargins(18, 1, 18, 1),
+              QStringLiteral("PanelToolBoxItemBg"));
 }

@@ -1,13 +1,14 @@
 #pragma once
 // A tile of the panel toolbox: a small picture button over a centred name, with a hover frame.
 
+#include "pages/GridTile.h"
+
 #include <QString>
-#include <QWidget>
 
 class CImageButton;
 class QLabel;
 
-class CGridToolBoxItem : public QWidget
+class CGridToolBoxItem : public CGridTile
 {
     Q_OBJECT
 
@@ -18,17 +19,8 @@ public:
     CImageButton *iconButton() const { return m_icon; }
     QLabel *textLabel() const { return m_textLabel; }
 
-signals:
-    void clicked();
-
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void enterEvent(QEvent *event) override;
-    void leaveEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void setupForm();
@@ -36,5 +28,4 @@ private:
     CImageButton *m_icon = nullptr;
     QLabel *m_textLabel = nullptr;
     QString m_label;
-    bool m_pressed = false;
 };
