@@ -241,26 +241,7 @@ bool CToolBoxLayoutDlg::handleFrameMouse(QMouseEvent *event)
     if (!pressed) {
         if (!isMaximized() && area != 0) {
             unsetCursor();
-            switch (area) {
-            case 1:
-            case 5:
-                setCursor(Qt::SizeVerCursor);
-                break;
-            case 3:
-            case 7:
-                setCursor(Qt::SizeHorCursor);
-                break;
-            case 2:
-            case 6:
-                setCursor(Qt::SizeBDiagCursor);
-                break;
-            case 4:
-            case 8:
-                setCursor(Qt::SizeFDiagCursor);
-                break;
-            default:
-                break;
-            }
+            setCursor(frameRegionCursor(area));
         }
         return false;
     }

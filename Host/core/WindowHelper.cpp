@@ -53,6 +53,26 @@ QList<QScreen *> screensForFrames(const QList<QWidget *> &windows, int n)
                                        QGuiApplication::primaryScreen(), n);
 }
 
+Qt::CursorShape frameRegionCursor(int region)
+{
+    switch (region) {
+    case RegionTop:
+    case RegionBottom:
+        return Qt::SizeVerCursor;
+    case RegionLeft:
+    case RegionRight:
+        return Qt::SizeHorCursor;
+    case RegionTopLeft:
+    case RegionBottomRight:
+        return Qt::SizeFDiagCursor;
+    case RegionTopRight:
+    case RegionBottomLeft:
+        return Qt::SizeBDiagCursor;
+    default:
+        return Qt::ArrowCursor;
+    }
+}
+
 int hitTestFrameBorder(const QRect &frame, const QPoint &point, int band)
 {
     const QRect outer = frame.adjusted(-band, -band, band, band);

@@ -58,6 +58,23 @@ QList<QScreen *> screensForFrames(int n);
 
 // --- Frame geometry --------------------------------------------------------
 
+// Regions of a frame that the border and docking tests below answer with.
+enum FrameRegion {
+    RegionNone = 0,
+    RegionTop = 1,
+    RegionTopRight = 2,
+    RegionRight = 3,
+    RegionBottomRight = 4,
+    RegionBottom = 5,
+    RegionBottomLeft = 6,
+    RegionLeft = 7,
+    RegionTopLeft = 8,
+    RegionInside = 9,
+};
+
+// The resize cursor a frameless window shows over a border region (the arrow elsewhere).
+Qt::CursorShape frameRegionCursor(int region);
+
 // Region of frame that point falls in, with a band reaching band pixels to
 // either side of each edge; 0 outside the grown frame (its edge counts as inside).
 int hitTestFrameBorder(const QRect &frame, const QPoint &point, int band);

@@ -2121,26 +2121,7 @@ bool CMainFrame::handleResizeMouseEvent(QObject *, QMouseEvent *event)
         const int code = hitTestFrameBorder(this, pos, 2);
         if (code != 0 && code != m_dragRegion) {
             unsetCursor();
-            switch (code) {
-            case 1:
-            case 5:
-                setCursor(Qt::SizeVerCursor);
-                break;
-            case 3:
-            case 7:
-                setCursor(Qt::SizeHorCursor);
-                break;
-            case 4:
-            case 8:
-                setCursor(Qt::SizeFDiagCursor);
-                break;
-            case 2:
-            case 6:
-                setCursor(Qt::SizeBDiagCursor);
-                break;
-            default:
-                break;
-            }
+            setCursor(frameRegionCursor(code));
         }
     }
     if (m_dragPoint.isNull() || m_dragRegion == 0 || m_dragRegion == 9)
@@ -2271,40 +2252,30 @@ void CMainFrame::buildToolsMenu()
 
 void CMainFrame::showSkinMenu()
 {
-    auto *button = qobject_cast<QPushButton *>(sender());
-    if (!button)
-        return;
     QuillonSkin::CSkin &skin = QuillonSkin::CSkin::Instance();
-    QMenu *menu = newDropDownMenu();
-    auto *group = new QActionGroup(menu);
-    group->setExclusive(true);
-    const QStringList names = skin.SupportSkinTypes();
-    for (const QString &name : names) {
-        QAction *action = menu->addAction(name);
-        action->setCheckable(true);
-        action->setChecked(name == skin.skinName());
-        group->addAction(action);
-        connect(action, &QAction::triggered, this, [this, name]() { OnChangeSkin(name); });
-    }
-    popUpUnder(menu, button);
+    showChoiceMenu(skin.SupportSkinTypes(), skin.skinName(), &CMainFrame::OnChangeSkin);
 }
 
 void CMainFrame::showStyleMenu()
 {
+    QuillonSkin::CSkin &skin = QuillonSkin::CSkin::Instance();
+    showChoiceMenu(skin.SupportSkinStyles(), skin.styleName(), &CMainFrame::OnChangeStyle);
+}
+
+void CMainFrame::showChoiceMenu(const QStringList &names, const QString &current, void (CMainFrame::*choose)(QString))
+{
     auto *button = qobject_cast<QPushButton *>(sender());
     if (!button)
         return;
-    QuillonSkin::CSkin &skin = QuillonSkin::CSkin::Instance();
     QMenu *menu = newDropDownMenu();
     auto *group = new QActionGroup(menu);
     group->setExclusive(true);
-    const QStringList names = skin.SupportSkinStyles();
     for (const QString &name : names) {
         QAction *action = menu->addAction(name);
         action->setCheckable(true);
-        action->setChecked(name == skin.styleName());
+        action->setChecked(name == current);
         group->addAction(action);
-        connect(action, &QAction::triggered, this, [this, name]() { OnChangeStyle(name); });
+        connect(action, &QAction::triggered, this, [this, name, choose]() { (this->*choose)(name); });
     }
     popUpUnder(menu, button);
 }

@@ -1374,19 +1374,6 @@ QJsonObject CPanelEditor::layoutConfigure(QObject *object) const
 
 namespace {
 
-// Frame regions of the border and docking tests (core/WindowHelper.h).
-enum FrameRegion {
-    RegionNone = 0,
-    RegionTop = 1,
-    RegionTopRight = 2,
-    RegionRight = 3,
-    RegionBottomRight = 4,
-    RegionBottom = 5,
-    RegionBottomLeft = 6,
-    RegionLeft = 7,
-    RegionTopLeft = 8,
-    RegionInside = 9,
-};
 
 const int kSnapDistance = 10;
 const int kBorderWidth = 4;
