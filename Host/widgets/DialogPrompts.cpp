@@ -39,3 +39,9 @@ bool CDialogPrompts::inputName(QWidget *parent, const QString &title, const QStr
     name = input.text();
     return true;
 }
+
+QString CDialogPrompts::openFileName(QWidget *parent, const QString &caption, const QString &start,
+                                     const QString &filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, start, filter);
+}
