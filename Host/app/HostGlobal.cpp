@@ -5,6 +5,7 @@
 #include "core/MenuStore.h"
 #include "core/SchemeStore.h"
 #include "core/TradeLibrary.h"
+#include "core/VersionText.h"
 #include "core/ViewTemplateStore.h"
 #include "frame/MainFrame.h"
 #include "ToolBox/TimeClockMonitor.h"
@@ -56,6 +57,7 @@ bool CHostGlobal::startup()
 
     if (!loadLanguageTranslator(QLocale::system().name()))
         loadLanguageTranslator(QStringLiteral("en_US"));
+    initVersionText();
 
     m_context.reset();
     m_context.schemes().setAutoSaveSchemeFlag(true);

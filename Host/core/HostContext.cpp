@@ -36,6 +36,11 @@ public:
         qWarning().noquote() << "No one to type a name:" << title;
         return false;
     }
+    QString existingDirectory(QWidget *, const QString &caption, const QString &) override
+    {
+        qWarning().noquote() << "No one to choose a directory:" << caption;
+        return QString();
+    }
 };
 
 } // namespace

@@ -31,6 +31,8 @@ public:
         Q_UNUSED(parent) Q_UNUSED(caption) Q_UNUSED(start) Q_UNUSED(filter)
         return QString();
     }
+    // An existing directory; empty when the user cancelled.
+    virtual QString existingDirectory(QWidget *parent, const QString &caption, const QString &start) = 0;
 
 protected:
     IHostPrompts() = default;

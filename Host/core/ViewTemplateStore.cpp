@@ -245,8 +245,6 @@ bool CViewTemplateStore::renameCustomViewWithDialog(QString oldLabel, QString &n
         qWarning() << "No one to ask for a template name";
         return false;
     }
-    // Anything but these characters, and no white space.
-    static const QRegExp allowed(QStringLiteral("[^\\^\\?？\\*\\|”<>:/\\\\\"\\s]*"), Qt::CaseSensitive);
     QString name;
     for (;;) {
         if (!m_prompts->inputName(nullptr, tr("编辑"), tr("输入新的模板名称"), oldLabel, name))
@@ -255,7 +253,7 @@ bool CViewTemplateStore::renameCustomViewWithDialog(QString oldLabel, QString &n
             m_prompts->warn(nullptr, tr("模板"), tr("模板名不允许为空！"));
             return false;
         }
-        if (!allowed.exactMatch(name)) {
+        if (!hasNoSpecialCharacters(name)) {
             m_prompts->warn(nullptr, tr("模板"), tr("模板名称不允许包含特殊字符！"));
             return false;
         }
@@ -273,6 +271,18 @@ bool CViewTemplateStore::renameCustomViewWithDialog(QString oldLabel, QString &n
     }
     newLabel = name;
     return relabelCustomView(oldLabel, name);
+}
+
+bool CViewTemplateStore::hasNoSpecialCharacters(const QString &name)
+{
+    static const QRegExp allowed(QStringLiteral("[^\\^\\?？\\*\\|”<>:/\\\\\"\\s]*"), Qt::CaseSensitive);
+    return allowed.exactMatch(name);
+}
+
+bool CViewTemplateStore::isPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+           && name != QLatin1String(".") && name != QLatin1String("..");
 }
 
 bool CViewTemplateStore::setCustomViewText(QString label, QString text)

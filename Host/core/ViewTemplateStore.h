@@ -52,6 +52,11 @@ public:
     // Labels of the user templates saved within 7 days of the quote server's date.
     void recentCustomViews(QStringList &out) const;
 
+    // The character rule of template labels and tab names: no white space and none of ^ ? ？ \ * | " ” < > : /.
+    static bool hasNoSpecialCharacters(const QString &name);
+    // A thumbnail's name must keep the file inside the user folder.
+    static bool isPlainFileName(const QString &name);
+
     // Copy items: {"JsonObject": id} stands for the object copy item of that id.
     bool loadCopyItems(QJsonArray items);
     QJsonObject copyObject(QString id) const;

@@ -6,15 +6,20 @@
 #include "core/HttpRequest.h"
 #include "core/IHostPrompts.h"
 #include "core/JsonConvert.h"
+#include "core/KeyText.h"
 #include "core/SchemeStore.h"
 #include "core/TradeLibrary.h"
 #include "core/WindowHelper.h"
+#include "frame/AboutDlg.h"
+#include "frame/CurrentPageGuard.h"
 #include "frame/MainFrameClient.h"
 #include "frame/MenuCommandMap.h"
 #include "frame/NavigationBar.h"
 #include "frame/SchemeMenu.h"
 #include "frame/ScrollingWidget.h"
+#include "frame/UpgradeNotes.h"
 #include "frame/UploadLogDlg.h"
+#include "login/RegisterDlg.h"
 #include "pages/LayoutEditView.h"
 #include "pages/LayoutEditWidget.h"
 #include "panels/PanelCaptionBar.h"
@@ -35,6 +40,7 @@
 
 #include <algorithm>
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -45,8 +51,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QReadLocker>
@@ -1849,13 +1857,328 @@ void CMainFrame::showToolBoxPalette()
 // The application-wide event filter of a main window.
 bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
 {
+    if (!m_viewContainer || !event)
+        return false;
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress && isShortcutWindow() && handleGlobalShortcut(static_cast<QKeyEvent *>(event)))
+        return true;
+
     // While one of this window's floating dialogs is the active window, it sees every event first.
-    if (!isActiveWindow() && m_viewContainer) {
-        auto *dialog = qobject_cast<CToolBoxLayoutDlg *>(QApplication::activeWindow());
-        if (dialog && m_viewContainer->toolBoxDialogs().contains(dialog))
-            return dialog->preEvent(event);
+    if (!isActiveWindow()) {
+        CToolBoxLayoutDlg *dialog = activeToolBoxDialog();
+        return dialog && dialog->preEvent(event);
     }
-    return QMainWindow::eventFilter(watched, event);
+
+    QStackedWidget *stack = m_client->centralWidget;
+    // A page switched by this event is part of the saved arrangement.
+    const CurrentPageGuard pageGuard(stack);
+
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (handleResizeMouseEvent(watched, mouse)) {
+            event->accept();
+            return true;
+        }
+        QWidget *page = stack->currentWidget();
+        if (auto *view = qobject_cast<CLayoutEditView *>(page)) {
+            if (view->routeMouseEvent(watched, mouse)) {
+                event->accept();
+                return true;
+            }
+        } else if (auto *editPage = qobject_cast<CLayoutEditWidget *>(page)) {
+            if (editPage->routeMouseEvent(watched, mouse)) {
+                event->accept();
+                return true;
+            }
+        }
+    }
+
+    if (type == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F12) {
+        event->accept();
+        return true;
+    }
+
+    QWidget *focus = focusWidget();
+    if (isTextInputWidget(focus) || (focus && m_tradeWindow && m_tradeWindow->isAncestorOf(focus)))
+        return false;
+
+    // Panels and keyboard wizards of pages only act on typing.
+    const bool typing = type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::InputMethod;
+    auto panelsTakeKey = [event](QWidget *page) {
+        const QList<CPanelEditor *> panels = page->findChildren<CPanelEditor *>();
+        for (CPanelEditor *panel : panels) {
+            if (CPanelEditor::dispatchKeyEvent(panel, event))
+                return true;
+        }
+        return false;
+    };
+    QWidget *page = stack->currentWidget();
+    auto *fixedView = qobject_cast<CLayoutView *>(page);
+    if (fixedView) {
+        if (fixedView->filterEvent(event)) {
+            switch (fixedView->viewType()) {
+            case 1:
+            case 2:
+            case 5:
+            case 18:
+            case 19:
+                return true;
+            default:
+                return false;
+            }
+        }
+    } else if (typing && page) {
+        if (auto *editPage = qobject_cast<CLayoutEditWidget *>(page)) {
+            if (CLayoutEditWidget::keyguyEventFilter(editPage, event) || panelsTakeKey(editPage))
+                return true;
+        } else if (auto *view = qobject_cast<CLayoutEditView *>(page)) {
+            if (CLayoutEditWidget *current = view->currentPage()) {
+                if (panelsTakeKey(current))
+                    return true;
+            }
+        } else if (page == m_viewContainer->homeWebView()) {
+            if (auto *web = qobject_cast<CWebEngineWidget *>(page); web && web->filterKeyGuyEvent(event))
+                return true;
+        }
+    }
+
+    if (type == QEvent::KeyPress && !QApplication::activePopupWidget()) {
+        if (handleViewShortcut(static_cast<QKeyEvent *>(event)))
+            return true;
+        if (fixedView)
+            return fixedView->routeKeyEvent(event);
+    }
+    return false;
+}
+
+CToolBoxLayoutDlg *CMainFrame::activeToolBoxDialog() const
+{
+    const QList<QWidget *> dialogs = m_viewContainer->toolBoxDialogs();
+    for (QWidget *dialog : dialogs) {
+        auto *toolBoxDialog = qobject_cast<CToolBoxLayoutDlg *>(dialog);
+        if (toolBoxDialog && toolBoxDialog->isActiveWindow())
+            return toolBoxDialog;
+    }
+    return nullptr;
+}
+
+bool CMainFrame::isShortcutWindow() const
+{
+    CHostContext &context = CHostContext::instance();
+    const QList<IMainWindow *> frames = context.mainWindows();
+    if (frames.size() <= 1)
+        return true;
+    for (IMainWindow *frame : frames) {
+        auto *window = dynamic_cast<CMainFrame *>(frame);
+        if (!window || !window->m_viewContainer)
+            continue;
+        if (window->isActiveWindow())
+            return window == this;
+        if (window->activeToolBoxDialog())
+            return window == this;
+    }
+    return context.primaryWindow() == this;
+}
+
+namespace {
+
+// The first entry of the shortcut table (in identifier order) whose key text is the
+// event's and whose identifier passes the test; 0 when none. Keys without a name
+// match nothing, so unassigned entries never fire.
+template<typename Accept>
+int findShortcut(const QKeyEvent *event, Accept accept)
+{
+    const QString text = keyEventText(event);
+    if (text.isEmpty())
+        return 0;
+    const QMap<Quillon::ShortCut, Quillon::ShortCutContent> &table =
+        CHostContext::instance().systemConfig().getShortCut();
+    for (auto it = table.constBegin(); it != table.constEnd(); ++it) {
+        if (accept(it.key()) && QString::fromUtf8(it.value().key) == text)
+            return it.key();
+    }
+    return 0;
+}
+
+} // namespace
+
+bool CMainFrame::handleGlobalShortcut(QKeyEvent *event)
+{
+    if (!event)
+        return false;
+    // The first entry with this key decides, whatever its identifier.
+    const int id = findShortcut(event, [](int) { return true; });
+    if (id == Quillon::ShortCutShowToolBoxDialogs) {
+        const QList<QWidget *> dialogs = m_viewContainer->toolBoxDialogs();
+        for (QWidget *dialog : dialogs) {
+            if (!qobject_cast<CToolBoxLayoutDlg *>(dialog))
+                continue;
+            if (dialog->isMinimized())
+                dialog->showNormal();
+            else if (dialog->isHidden())
+                dialog->show();
+            dialog->raise();
+        }
+        return true;
+    }
+    if (id == Quillon::ShortCutToolBox) {
+        if (!m_toolBoxPalette)
+            showToolBoxPalette();
+        else if (m_toolBoxPalette->isVisible())
+            m_toolBoxPalette->hide();
+        else
+            m_toolBoxPalette->show();
+        return true;
+    }
+    return false;
+}
+
+bool CMainFrame::handleViewShortcut(QKeyEvent *event)
+{
+    if (!event)
+        return false;
+    const int id = findShortcut(event, [](int id) {
+        return id >= Quillon::ShortCutViewFirst && id <= Quillon::ShortCutViewLast;
+    });
+    auto view = [](int type, int p1, int p2 = 0, int p3 = 0) {
+        Quillon::ViewCommand cmd;
+        cmd.type = type;
+        cmd.param1 = p1;
+        cmd.param2 = p2;
+        cmd.param3 = p3;
+        cmd.param4 = 0;
+        return cmd;
+    };
+    switch (id) {
+    case 3002:
+        m_viewContainer->openView(view(ViewCommandType::Chart, 502));
+        break;
+    case 3003:
+        m_viewContainer->openView(view(ViewCommandType::Chart, 503));
+        break;
+    case 3004:
+        m_viewContainer->openView(view(ViewCommandType::Chart, 102));
+        break;
+    case 3005:
+        m_viewContainer->openView(view(ViewCommandType::Chart, 108));
+        break;
+    case 3006:
+        m_viewContainer->openView(view(ViewCommandType::MarketBoard, 9002, -1, 1));
+        break;
+    case 3007:
+        m_viewContainer->openF10View(true);
+        break;
+    case 3008:
+        // Left unaccepted.
+        executeCommand(QStringLiteral("cmd:18"), tr("多股同列"));
+        return true;
+    case 3009:
+        executeCommand(QStringLiteral("cmd:5"), tr("多周期同列"));
+        return true;
+    case 3010:
+        m_viewContainer->openLayoutDialog(LayoutDialogType::Formula, CViewContainer::PanelAttributeHash());
+        break;
+    case 3011:
+        m_viewContainer->goBack(m_client->centralWidget->currentWidget());
+        break;
+    default:
+        return false;
+    }
+    event->accept();
+    return true;
+}
+
+bool CMainFrame::handleResizeMouseEvent(QObject *, QMouseEvent *event)
+{
+    if (!event)
+        return false;
+    const QPoint pos = event->globalPos();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const int code = hitTestFrameBorder(this, pos, 2);
+        if (isMaximized() || code == 0)
+            return false;
+        m_dragPoint = pos;
+        m_dragRegion = code;
+        return code >= 1 && code <= 8;
+    }
+    case QEvent::MouseButtonRelease:
+        if (!m_dragPoint.isNull()) {
+            m_dragPoint = QPoint();
+            m_dragRegion = 0;
+            unsetCursor();
+        }
+        return false;
+    case QEvent::MouseMove:
+        break;
+    default:
+        return false;
+    }
+
+    if (m_client->caption->isPressed())
+        return false;
+    if (m_dragPoint.isNull() && !isMaximized()) {
+        const int code = hitTestFrameBorder(this, pos, 2);
+        if (code != 0 && code != m_dragRegion) {
+            unsetCursor();
+            switch (code) {
+            case 1:
+            case 5:
+                setCursor(Qt::SizeVerCursor);
+                break;
+            case 3:
+            case 7:
+                setCursor(Qt::SizeHorCursor);
+                break;
+            case 4:
+            case 8:
+                setCursor(Qt::SizeFDiagCursor);
+                break;
+            case 2:
+            case 6:
+                setCursor(Qt::SizeBDiagCursor);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    if (m_dragPoint.isNull() || m_dragRegion == 0 || m_dragRegion == 9)
+        return false;
+
+    const int dx = pos.x() - m_dragPoint.x();
+    const int dy = pos.y() - m_dragPoint.y();
+    const QRect start = geometry();
+    QRect rect = start;
+    const int code = m_dragRegion;
+    const bool top = code == 1 || code == 2 || code == 8;
+    const bool bottom = code == 4 || code == 5 || code == 6;
+    const bool right = code == 2 || code == 3 || code == 4;
+    const bool left = code == 6 || code == 7 || code == 8;
+    bool moved = false;
+    if (top && start.height() - dy >= minimumHeight()) {
+        rect.setTop(start.top() + dy);
+        moved = true;
+    }
+    if (bottom && start.height() + dy >= minimumHeight()) {
+        rect.setBottom(start.bottom() + dy);
+        moved = true;
+    }
+    if (right && start.width() + dx >= minimumWidth()) {
+        rect.setRight(start.right() + dx);
+        moved = true;
+    }
+    if (left && start.width() - dx >= minimumWidth()) {
+        rect.setLeft(start.left() + dx);
+        moved = true;
+    }
+    if (moved) {
+        setGeometry(rect);
+        m_dragPoint = pos;
+        // The new rectangle, not geometry(): a window system may apply it later.
+        m_dragRegion = hitTestFrameBorder(rect, pos, 2);
+    }
+    return true;
 }
 
 // The caption row's menus (account, settings, help) and the skin of the window.
@@ -1868,39 +2191,216 @@ QString maskAccountNumber(const QString &text)
     return masked;
 }
 
+QMenu *CMainFrame::newDropDownMenu()
+{
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    return menu;
+}
+
+void CMainFrame::popUpUnder(QMenu *menu, QPushButton *button)
+{
+    QWidget *parent = button->parentWidget();
+    const QPoint corner = button->geometry().bottomLeft();
+    menu->popup(parent ? parent->mapToGlobal(corner) : button->mapToGlobal(QPoint(0, button->height())));
+}
+
 void CMainFrame::buildAccountMenu()
 {
-    warnNotBuilt(Q_FUNC_INFO);
+    auto *button = qobject_cast<QPushButton *>(sender());
+    if (!button)
+        return;
+    QMenu *menu = newDropDownMenu();
+    connect(menu->addAction(tr("修改密码")), &QAction::triggered, this, [this]() { CRegisterDlg::showModal(this); });
+    connect(menu->addAction(tr("切换账号")), &QAction::triggered, this,
+            [this]() { runMenuCommand(QStringLiteral("account:1"), QString()); });
+    connect(menu->addAction(tr("安全退出")), &QAction::triggered, this, &QWidget::close);
+    popUpUnder(menu, button);
 }
 
 void CMainFrame::buildSettingsMenu()
 {
-    warnNotBuilt(Q_FUNC_INFO);
+    auto *button = qobject_cast<QPushButton *>(sender());
+    if (!button)
+        return;
+    QMenu *menu = newDropDownMenu();
+    connect(menu->addAction(tr("系统设置")), &QAction::triggered, this, &CMainFrame::openSystemSettings);
+    menu->addSeparator();
+    QAction *clipboard = menu->addAction(tr("监控剪贴板"));
+    clipboard->setCheckable(true);
+    clipboard->setChecked(CHostContext::instance().isClipboardMonitorOn());
+    connect(clipboard, &QAction::triggered, this, &CMainFrame::onClipboardMonitorToggled);
+    popUpUnder(menu, button);
 }
 
 void CMainFrame::buildHelpMenu()
 {
-    warnNotBuilt(Q_FUNC_INFO);
+    auto *button = qobject_cast<QPushButton *>(sender());
+    if (!button)
+        return;
+    QMenu *menu = newDropDownMenu();
+    const QPair<QString, QString> entries[] = {{tr("关于本系统"), QStringLiteral("help:3")},
+                                               {tr("常见快捷键"), QStringLiteral("help:4")}};
+    for (const auto &entry : entries) {
+        const QString text = entry.first;
+        const QString command = entry.second;
+        connect(menu->addAction(text), &QAction::triggered, this,
+                [this, command, text]() { runMenuCommand(command, text); });
+    }
+    popUpUnder(menu, button);
+}
+
+void CMainFrame::buildToolsMenu()
+{
+    auto *button = qobject_cast<QPushButton *>(sender());
+    if (!button)
+        return;
+    QMenu *menu = newDropDownMenu();
+    const QPair<QString, QString> entries[] = {
+        {tr("阶段统计"), QStringLiteral("cmd:0,935")},       {tr("综合选股"), QStringLiteral("cmd:0,909,1")},
+        {tr("自定义板块管理"), QStringLiteral("cmd:0,941")}, {tr("公式管理器"), QStringLiteral("cmd:0,900")},
+        {tr("自定义数据管理"), QStringLiteral("cmd:0,901")}, {tr("数据下载"), QStringLiteral("cmd:0,933")}};
+    for (const auto &entry : entries) {
+        const QString text = entry.first;
+        const QString command = entry.second;
+        connect(menu->addAction(text), &QAction::triggered, this,
+                [this, command, text]() { runMenuCommand(command, text); });
+    }
+    popUpUnder(menu, button);
+}
+
+void CMainFrame::showSkinMenu()
+{
+    auto *button = qobject_cast<QPushButton *>(sender());
+    if (!button)
+        return;
+    QuillonSkin::CSkin &skin = QuillonSkin::CSkin::Instance();
+    QMenu *menu = newDropDownMenu();
+    auto *group = new QActionGroup(menu);
+    group->setExclusive(true);
+    const QStringList names = skin.SupportSkinTypes();
+    for (const QString &name : names) {
+        QAction *action = menu->addAction(name);
+        action->setCheckable(true);
+        action->setChecked(name == skin.skinName());
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, name]() { OnChangeSkin(name); });
+    }
+    popUpUnder(menu, button);
+}
+
+void CMainFrame::showStyleMenu()
+{
+    auto *button = qobject_cast<QPushButton *>(sender());
+    if (!button)
+        return;
+    QuillonSkin::CSkin &skin = QuillonSkin::CSkin::Instance();
+    QMenu *menu = newDropDownMenu();
+    auto *group = new QActionGroup(menu);
+    group->setExclusive(true);
+    const QStringList names = skin.SupportSkinStyles();
+    for (const QString &name : names) {
+        QAction *action = menu->addAction(name);
+        action->setCheckable(true);
+        action->setChecked(name == skin.styleName());
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, name]() { OnChangeStyle(name); });
+    }
+    popUpUnder(menu, button);
+}
+
+void CMainFrame::openSystemSettings()
+{
+    CHostContext::instance().systemConfig().openConfigDialog();
+}
+
+void CMainFrame::onClipboardMonitorToggled()
+{
+    CHostContext &context = CHostContext::instance();
+    context.toggleClipboardFlag();
+    const QJsonObject message{{QStringLiteral("cmd"), context.isClipboardMonitorOn()
+                                                          ? QStringLiteral("StartLookForClipboard")
+                                                          : QStringLiteral("StopLookForClipboard")}};
+    m_endPoint.sendMessage(QByteArrayLiteral("Global"), QByteArrayLiteral("CDoWithClipboard"),
+                           QJsonDocument(message).toJson(QJsonDocument::Indented));
 }
 
 void CMainFrame::showAboutDialog()
 {
-    warnNotBuilt(Q_FUNC_INFO);
+    CAboutDlg dialog(nullptr);
+    dialog.exec();
 }
 
 void CMainFrame::showUpgradeNotes()
 {
-    warnNotBuilt(Q_FUNC_INFO);
+    UpgradeNotes dialog(nullptr);
+    dialog.exec();
 }
 
-void CMainFrame::OnChangeSkin(QString)
+void CMainFrame::freezeTopLevelUpdates()
 {
-    warnNotBuilt(Q_FUNC_INFO);
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows)
+        window->setUpdatesEnabled(false);
 }
 
-void CMainFrame::OnChangeStyle(QString)
+void CMainFrame::thawTopLevelUpdates()
 {
-    warnNotBuilt(Q_FUNC_INFO);
+    QuillonSkin::CSkin &skin = QuillonSkin::CSkin::Instance();
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        window->setUpdatesEnabled(true);
+        window->update();
+        skin.setStyleSheet(window);
+    }
+}
+
+void CMainFrame::restyleWindow()
+{
+    QuillonSkin::CSkin &skin = QuillonSkin::CSkin::Instance();
+    const QList<QWidget *> captionWidgets = m_client->caption->findChildren<QWidget *>();
+    for (QWidget *widget : captionWidgets)
+        skin.setStyleSheet(widget);
+    skin.setStyleSheet(m_client->statusbar);
+    if (m_tradeWindow)
+        skin.setStyleSheet(m_tradeWindow);
+}
+
+void CMainFrame::restyleMainWindows()
+{
+    const QList<IMainWindow *> frames = CHostContext::instance().mainWindows();
+    for (IMainWindow *frame : frames) {
+        if (auto *window = dynamic_cast<CMainFrame *>(frame))
+            window->restyleWindow();
+    }
+}
+
+void CMainFrame::OnChangeSkin(QString skinName)
+{
+    QuillonSkin::CSkin &skin = QuillonSkin::CSkin::Instance();
+    qDebug().noquote() << "ChangeSkin:from=" + skin.skinName() + ",to=" + skinName;
+    freezeTopLevelUpdates();
+    skin.ChangeSkin(skinName);
+    restyleMainWindows();
+    thawTopLevelUpdates();
+    qDebug().noquote() << "ChangeSkin:end";
+}
+
+void CMainFrame::OnChangeStyle(QString styleName)
+{
+    QuillonSkin::CSkin &skin = QuillonSkin::CSkin::Instance();
+    qDebug().noquote() << "ChangeStyle:from=" + skin.styleName() + ",to=" + styleName;
+    freezeTopLevelUpdates();
+    if (skin.ChangeStyle(styleName)) {
+        const QWidgetList widgets = QApplication::allWidgets();
+        for (QWidget *widget : widgets) {
+            if (auto *panel = qobject_cast<Quillon::CQuillonWidget *>(widget))
+                panel->setPanelAttribute(Quillon::PanelAttr4024, 0);
+        }
+        restyleMainWindows();
+    }
+    thawTopLevelUpdates();
+    qDebug().noquote() << "ChangeStyle:end";
 }
 
 // What the maker's modules and the program's own windows send a main window on

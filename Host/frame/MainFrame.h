@@ -28,9 +28,13 @@ class CLayoutView;
 class CMainFrameClient;
 class CScrollingWidget;
 class CToolBoxDlg;
+class CToolBoxLayoutDlg;
 class CViewContainer;
 class QDialog;
+class QKeyEvent;
 class QMenu;
+class QMouseEvent;
+class QPushButton;
 class QScreen;
 class QStackedWidget;
 class QUrl;
@@ -164,7 +168,17 @@ public:
     // The log upload dialog, without parent; it deletes itself when closed.
     void showUploadLogDialog();
 
+    // Input of the whole application: global and view shortcuts, edge resizing of
+    // this frameless window, keys and mouse for the current page or the active
+    // floating toolbox dialog.
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool handleResizeMouseEvent(QObject *watched, QMouseEvent *event);
+    bool handleGlobalShortcut(QKeyEvent *event);
+    bool handleViewShortcut(QKeyEvent *event);
+
+    // Skin switches restyle every main window; top-level widgets do not repaint meanwhile.
+    void freezeTopLevelUpdates();
+    void thawTopLevelUpdates();
 
 signals:
     void OnZxgChanged();
@@ -201,6 +215,12 @@ public slots:
     void buildHelpMenu();
     void OnChangeSkin(QString skinName);
     void OnChangeStyle(QString styleName);
+    void openSystemSettings();
+    void onClipboardMonitorToggled();
+    // Menus no button of the caption row opens; a push button's click pops them up.
+    void showSkinMenu();
+    void showStyleMenu();
+    void buildToolsMenu();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -218,6 +238,17 @@ private:
     void createCaptionBar();
     void initStatusBar();
     void placeOnScreen(QScreen *screen);
+    // Drop-down menus: built afresh per click, deleted when closed, under the button.
+    QMenu *newDropDownMenu();
+    static void popUpUnder(QMenu *menu, QPushButton *button);
+    // The skin's style sheet for the caption row, the status bar and the trade window.
+    void restyleWindow();
+    static void restyleMainWindows();
+    // The floating toolbox dialog of this frame that is the active window, if any.
+    CToolBoxLayoutDlg *activeToolBoxDialog() const;
+    // Where global shortcuts act: the active main window, or the one owning the
+    // active floating dialog, else the primary one.
+    bool isShortcutWindow() const;
     QByteArray onOpenDialogService(const QByteArray &topic, const QByteArray &payload);
     void switchViewMessage(const QByteArray &topic, const QJsonObject &message);
     void openDialogMessage(const QJsonObject &message);

@@ -1,9 +1,9 @@
 #include "pages/LayoutEditView.h"
 
 #include "core/AbstractViewContainer.h"
-#include "core/FileAccess.h"
 #include "core/HostContext.h"
 #include "core/IHostPrompts.h"
+#include "core/ViewTemplateStore.h"
 #include "pages/CustomTabStyle.h"
 #include "pages/LayoutEditWidget.h"
 #include "pages/PanelToolBox.h"
@@ -22,7 +22,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMenu>
-#include <QRegExp>
 #include <QScreen>
 #include <QSet>
 #include <QSpacerItem>
@@ -38,13 +37,6 @@ constexpr qint64 kMaxImportBytes = 16 * 1024 * 1024;
 QString stripSpaces(QString text)
 {
     return text.remove(QLatin1Char(' '));
-}
-
-// Anything but these characters, and no white space.
-bool hasNoSpecialCharacters(const QString &name)
-{
-    static const QRegExp allowed(QStringLiteral("[^\\^\\?？\\*\\|”<>:/\\\\\"\\s]*"), Qt::CaseSensitive);
-    return allowed.exactMatch(name);
 }
 
 CImageButtonEX *titleButton(QWidget *parent, const QString &objectName, const QString &image, double imageSize,
@@ -231,7 +223,7 @@ void CLayoutEditView::addPage(const QJsonObject &page)
 
     if (page.isEmpty()) {
         m_tabBar->setCurrentIndex(index);
-        // TODO(templates): widget->showTemplateChooser() once the template gallery is built.
+        widget->showTemplateChooser();
     }
     // Only the current tab offers the page menu.
     menuButton->setVisible(m_tabBar->currentIndex() == index);
@@ -293,6 +285,12 @@ CLayoutEditWidget *CLayoutEditView::currentPage() const
     return qobject_cast<CLayoutEditWidget *>(m_stack->currentWidget());
 }
 
+bool CLayoutEditView::routeMouseEvent(QObject *watched, QMouseEvent *event)
+{
+    CLayoutEditWidget *page = currentPage();
+    return page && page->routeMouseEvent(watched, event);
+}
+
 int CLayoutEditView::pageCount() const
 {
     return m_stack->count();
@@ -301,12 +299,6 @@ int CLayoutEditView::pageCount() const
 CLayoutEditWidget *CLayoutEditView::page(int index) const
 {
     return qobject_cast<CLayoutEditWidget *>(m_stack->widget(index));
-}
-
-bool CLayoutEditView::routeMouseEvent(QObject *watched, QMouseEvent *event)
-{
-    CLayoutEditWidget *page = currentPage();
-    return page && page->routeMouseEvent(watched, event);
 }
 
 void CLayoutEditView::lockTrade()
@@ -466,9 +458,7 @@ bool CLayoutEditView::saveCurrentPage()
     CLayoutEditWidget *page = currentPage();
     if (!page || !page->isModified())
         return false;
-    // TODO(templates): return page->saveAsUserTemplate() once user templates are built.
-    warnNotBuilt(Q_FUNC_INFO);
-    return false;
+    return page->saveAsUserTemplate();
 }
 
 void CLayoutEditView::copyCurrentPage()
@@ -496,9 +486,9 @@ void CLayoutEditView::renameCurrentPage()
     if (!page)
         return;
     const QString oldName = stripSpaces(m_tabBar->tabText(m_stack->currentIndex()));
-    Q_UNUSED(oldName)
-    // TODO(templates): page->renameTab(oldName, newName), then page->setWindowTitle(newName).
-    warnNotBuilt(Q_FUNC_INFO);
+    QString newName;
+    if (page->renameTab(oldName, newName))
+        page->setWindowTitle(newName);
 }
 
 void CLayoutEditView::deleteCurrentPage()
@@ -506,17 +496,15 @@ void CLayoutEditView::deleteCurrentPage()
     CLayoutEditWidget *page = currentPage();
     if (!page)
         return;
-    // TODO(templates): page->deleteTemplate() before closing.
-    warnNotBuilt(Q_FUNC_INFO);
+    // The page closes whether or not its template goes.
+    page->deleteTemplate();
     closePage(m_stack->currentIndex());
 }
 
 void CLayoutEditView::exportCurrentPage()
 {
-    if (!currentPage())
-        return;
-    // TODO(templates): currentPage()->exportPage().
-    warnNotBuilt(Q_FUNC_INFO);
+    if (CLayoutEditWidget *page = currentPage())
+        page->exportPage();
 }
 
 void CLayoutEditView::closeCurrentPage()
@@ -563,7 +551,7 @@ void CLayoutEditView::importPageFile(const QString &path)
         QString refusal;
         if (entry.isEmpty())
             refusal = tr("用户模板名不允许为空！");
-        else if (!hasNoSpecialCharacters(entry))
+        else if (!CViewTemplateStore::hasNoSpecialCharacters(entry))
             refusal = tr("用户模板名不允许包含特殊字符！");
         else if (entry == name)
             refusal = tr("用户模板名不能重复！");

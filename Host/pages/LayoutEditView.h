@@ -40,7 +40,7 @@ public:
     int pageCount() const;
     CLayoutEditWidget *page(int index) const;
     QTabBar *tabBar() const { return m_tabBar; }
-    // True when the event is consumed.
+    // Mouse input for the current page; true when the event is consumed, false without a page.
     bool routeMouseEvent(QObject *watched, QMouseEvent *event);
     // Every page, from the last tab to the first.
     void lockTrade();

@@ -8,6 +8,7 @@
 #include "core/JsonConvert.h"
 #include "core/SchemeStore.h"
 #include "core/ViewTemplateStore.h"
+#include "pages/CustomWidget.h"
 #include "pages/LayoutEditView.h"
 #include "panels/PanelDescription.h"
 #include "panels/PanelEditor.h"
@@ -15,6 +16,8 @@
 
 #include <Quillon/QuillonFunctions.h>
 #include <Quillon/QuillonWidget.h>
+#include <Quillon/SystemConfig.h>
+#include <Skin.h>
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -27,6 +30,8 @@
 #include <QJsonDocument>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -919,7 +924,14 @@ void CLayoutEditWidget::adjustContentSize()
 
 void CLayoutEditWidget::showTemplateChooser()
 {
-    warnNotBuilt(Q_FUNC_INFO);
+    if (!m_templateChooser) {
+        auto *gallery = new CCustomWidget(this);
+        m_templateChooser = gallery;
+        gallery->setGeometry(rect().adjusted(0, 11, 0, 0));
+        gallery->refresh();
+    }
+    m_templateChooser->show();
+    m_scrollArea->hide();
 }
 
 void CLayoutEditWidget::closeTemplateChooser()
@@ -943,4 +955,153 @@ void CLayoutEditWidget::resizeEvent(QResizeEvent *event)
     CPanelOwner::resizeEvent(event);
     if (m_templateChooser)
         m_templateChooser->setGeometry(rect().adjusted(0, 11, 0, 0));
+}
+
+void CLayoutEditWidget::onBlankPageClicked()
+{
+    closeTemplateChooser();
+    m_modified = true;
+    if (CLayoutEditView *view = findParentLayoutEditView(this))
+        view->showToolBox(true, true);
+}
+
+// --- Templates ---------------------------------------------------------------------------------
+
+namespace {
+
+const int kThumbnailWidth = 400;
+const int kThumbnailHeight = 220;
+const int kMaxNameLength = 10;
+
+} // namespace
+
+bool CLayoutEditWidget::hasPanels() const
+{
+    return findChild<CPanelEditor *>() != nullptr;
+}
+
+bool CLayoutEditWidget::saveAsUserTemplate()
+{
+    CHostContext &context = CHostContext::instance();
+    IHostPrompts &prompts = context.prompts();
+    const QString title = tr("模板");
+    if (!hasPanels()) {
+        prompts.warn(nullptr, title, tr("不允许保存空模板！"));
+        return false;
+    }
+    // Written before the name is tested: a refused save still renews the picture.
+    saveThumbnail();
+    if (m_label.isEmpty()) {
+        prompts.warn(this, title, tr("用户模板名称不允许为空！"));
+        return false;
+    }
+    if (!CViewTemplateStore::hasNoSpecialCharacters(m_label)) {
+        prompts.warn(nullptr, title, tr("用户模板名称不允许包含特殊字符！"));
+        return false;
+    }
+    if (m_label.length() > kMaxNameLength) {
+        prompts.warn(this, title, tr("用户模板名长度不正确，请限制在1-10个字符！"));
+        return false;
+    }
+    CViewTemplateStore &templates = context.templates();
+    if (templates.hasDefaultView(m_label)) {
+        prompts.warn(this, title, tr("方案名 %1 与系统方案重名!").arg(m_label));
+        return false;
+    }
+    if (templates.hasCustomView(m_label) && !prompts.confirm(this, tr("方案 %1 已存在，确认覆盖吗？").arg(m_label)))
+        return false;
+    return templates.saveCustomView(configure());
+}
+
+void CLayoutEditWidget::saveThumbnail()
+{
+    // Only a plain file name keeps the picture inside the user folder; anything else
+    // (an imported page's path) gives way as an empty name does.
+    if (!CViewTemplateStore::isPlainFileName(m_icon))
+        m_icon = QString::fromUtf8(m_messageGroup);
+
+    const QRect area = m_scrollContents->childrenRect();
+    const QPixmap shot = area.isEmpty() ? m_scrollContents->grab() : m_scrollContents->grab(area);
+    QPixmap thumbnail = shot.scaled(kThumbnailWidth, kThumbnailHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    {
+        QPainter painter(&thumbnail);
+        QuillonSkin::CSkin::Instance().drawRect(&painter, QRectF(0, 0, kThumbnailWidth, kThumbnailHeight),
+                                                QStringLiteral("PopupBorder"), Qt::SolidLine, 1.0);
+    }
+    const QString path = CHostContext::instance().systemConfig().userConfigPath().absoluteFilePath(m_icon);
+    // Not reported: the template is worth saving without its picture.
+    if (!thumbnail.save(path, "png"))
+        qWarning() << "Cannot write the thumbnail" << path;
+}
+
+bool CLayoutEditWidget::renameTab(const QString &oldName, QString &newName)
+{
+    CHostContext &context = CHostContext::instance();
+    if (!hasPanels()) {
+        context.prompts().warn(this, tr("面板"), tr("不允许修改空自定义页签名称！"));
+        return false;
+    }
+    CViewTemplateStore &templates = context.templates();
+    if (!templates.hasCustomView(oldName)) {
+        m_label = oldName;
+        if (!inputTabName(oldName, newName))
+            return false;
+        m_label = newName;
+        return true;
+    }
+    if (!inputTabName(oldName, newName))
+        return false;
+    if (!templates.renameCustomView(oldName, newName))
+        return false;
+    m_label = newName;
+    return true;
+}
+
+bool CLayoutEditWidget::inputTabName(const QString &oldName, QString &newName)
+{
+    IHostPrompts &prompts = CHostContext::instance().prompts();
+    const QString title = tr("页签");
+    for (;;) {
+        QString name;
+        if (!prompts.inputName(nullptr, tr("编辑"), tr("输入新的页签名称"), oldName, name))
+            return false;
+        newName = name;
+        if (name.isEmpty()) {
+            prompts.warn(nullptr, title, tr("页签名不允许为空！"));
+            return false;
+        }
+        if (!CViewTemplateStore::hasNoSpecialCharacters(name)) {
+            prompts.warn(nullptr, title, tr("页签名不允许包含特殊字符！"));
+            return false;
+        }
+        if (name.length() > kMaxNameLength) {
+            prompts.warn(nullptr, title, tr("页签名长度不正确，请限制在1-10个字符！"));
+            continue;
+        }
+        CLayoutEditView *view = findParentLayoutEditView(this);
+        if (!view || view->isTabNameFree(name))
+            return true;
+        prompts.warn(nullptr, title, tr("页签:%1,已存在！").arg(name));
+    }
+}
+
+bool CLayoutEditWidget::deleteTemplate()
+{
+    return CHostContext::instance().templates().deleteCustomView(m_label, false);
+}
+
+bool CLayoutEditWidget::exportPage()
+{
+    CHostContext &context = CHostContext::instance();
+    IHostPrompts &prompts = context.prompts();
+    if (!hasPanels()) {
+        prompts.warn(this, tr("提示"), tr("导出的内容不能为空！"));
+        return false;
+    }
+    const QString folder = prompts.existingDirectory(this, QStringLiteral("请选择导出路径..."), QStringLiteral("./"));
+    if (folder.isEmpty()) {
+        prompts.warn(this, tr("导出路径"), tr("路径不能为空！"));
+        return false;
+    }
+    return context.templates().exportView(QString(), folder, configure());
 }

@@ -86,13 +86,24 @@ public:
     bool autoPlacePanel(CPanelEditor *panel);
     void cascadePanel(CPanelEditor *panel);
 
+    // --- Templates ---
+    // Refusals and questions go through the host's prompts; false when refused or declined.
+    bool saveAsUserTemplate();
+    void saveThumbnail();
+    bool renameTab(const QString &oldName, QString &newName);
+    bool inputTabName(const QString &oldName, QString &newName);
+    bool deleteTemplate();
+    bool exportPage();
+
     // --- Template chooser ---
     void showTemplateChooser();
     void closeTemplateChooser();
     bool isTemplateChooserClosed() const;
+    QWidget *templateChooser() const { return m_templateChooser; }
 
 public slots:
     void keyguyFinished(QJsonObject content);
+    void onBlankPageClicked();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -109,6 +120,7 @@ private:
     QJsonObject configureSplitterChild(QWidget *child, int index) const;
     QJsonObject configureWidget(QWidget *widget) const;
     QList<CPanelEditor *> panels() const;
+    bool hasPanels() const;
 
     QPointer<CAbstractViewContainer> m_container;
     CKeyGuyDialog *m_keyGuy = nullptr;

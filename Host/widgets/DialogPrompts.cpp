@@ -45,3 +45,8 @@ QString CDialogPrompts::openFileName(QWidget *parent, const QString &caption, co
 {
     return QFileDialog::getOpenFileName(parent, caption, start, filter);
 }
+
+QString CDialogPrompts::existingDirectory(QWidget *parent, const QString &caption, const QString &start)
+{
+    return QFileDialog::getExistingDirectory(parent, caption, start, QFileDialog::ShowDirsOnly);
+}

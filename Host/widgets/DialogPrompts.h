@@ -15,4 +15,5 @@ public:
                    QString &name) override;
     QString openFileName(QWidget *parent, const QString &caption, const QString &start,
                          const QString &filter) override;
+    QString existingDirectory(QWidget *parent, const QString &caption, const QString &start) override;
 };

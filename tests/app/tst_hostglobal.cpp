@@ -131,6 +131,9 @@ private slots:
         const QString system = QLocale::system().name();
         const QStringList shipped{QStringLiteral("en_US"), QStringLiteral("zh_CN"), QStringLiteral("zh_TW")};
         QCOMPARE(global.currentLocale(), shipped.contains(system) ? system : QStringLiteral("en_US"));
+        // The about box's version line, in the language just loaded.
+        QCOMPARE(versionText, QCoreApplication::translate("versionText", "V1.3.4 2025年9月17日"));
+        QVERIFY(versionText.startsWith(QStringLiteral("V1.3.4 ")));
 
         QVERIFY(global.shutdown());
         QVERIFY(!global.autoSaveSchemeFlag());

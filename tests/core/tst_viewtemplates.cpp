@@ -5,6 +5,7 @@
 // through the prompts interface, without any window.
 
 #include "support/ConfigFolders.h"
+#include "support/ScriptedPrompts.h"
 #include "support/TestSupport.h"
 
 #include "core/HostContext.h"
@@ -41,67 +42,7 @@ QStringList labels(const QJsonArray &list)
     return out;
 }
 
-// Answers the stores' questions from a list, one answer each, in order. What each
-// question showed is kept in `seen`: "title|text" for a message (the application's
-// name standing for an empty title), "name:" and the initial text for the name
-// input, "file:" and the proposed path for a file choice. A question for which no
-// answer is left is declined and counted. Installed for its lifetime.
-class ScriptedPrompts : public IHostPrompts
-{
-public:
-    // true/false for a question; a text (or a null text for cancel) for a name or a file.
-    using Answer = QVariant;
-
-    explicit ScriptedPrompts(QList<Answer> answers = {})
-        : m_answers(answers)
-    {
-        CHostContext::instance().setPrompts(this);
-    }
-    ~ScriptedPrompts() override { CHostContext::instance().setPrompts(nullptr); }
-
-    QStringList seen;
-    int unexpected = 0;
-    int left() const { return m_answers.size(); }
-
-    static Answer cancel() { return QVariant(QString()); }
-
-    bool confirm(QWidget *, const QString &text) override
-    {
-        seen << QCoreApplication::applicationName() + "|" + text;
-        return next().toBool();
-    }
-    void warn(QWidget *, const QString &title, const QString &text) override
-    {
-        seen << (title.isEmpty() ? QCoreApplication::applicationName() : title) + "|" + text;
-    }
-    void inform(QWidget *, const QString &text) override { seen << QCoreApplication::applicationName() + "|" + text; }
-    QString saveFileName(QWidget *, const QString &, const QString &proposed, const QString &) override
-    {
-        seen << "file:" + proposed;
-        return next().toString();
-    }
-    bool inputName(QWidget *, const QString &, const QString &, const QString &initial, QString &name) override
-    {
-        seen << "name:" + initial;
-        const Answer answer = next();
-        if (answer.toString().isNull())
-            return false;
-        name = answer.toString();
-        return true;
-    }
-
-private:
-    Answer next()
-    {
-        if (m_answers.isEmpty()) {
-            ++unexpected;
-            return Answer();
-        }
-        return m_answers.takeFirst();
-    }
-
-    QList<Answer> m_answers;
-};
+using TestSupport::ScriptedPrompts;
 
 const QString kTemplateTitle = QStringLiteral("模板");
 const QString kSpecial = QStringLiteral("模板|模板名称不允许包含特殊字符！");

@@ -6,6 +6,8 @@
 #include "support/TestSupport.h"
 
 #include "core/HostContext.h"
+#include "core/LayoutDocuments.h"
+#include "core/ViewTemplateStore.h"
 #include "core/XmlParse.h"
 #include "frame/MainFrame.h"
 #include "views/ViewContainer.h"
@@ -64,6 +66,18 @@ inline bool copySystemDir(const QTemporaryDir &dir, const QHash<QString, QJsonOb
             return false;
     }
     return true;
+}
+
+// The usual system folder of the main-window tests: the shipped one copied into dir with
+// saving on every marked change switched off (only the window's direct saves write), made
+// current, with its layouts and view templates loaded.
+inline bool useSystemDirWithoutMarkedSaves(const QTemporaryDir &dir)
+{
+    if (!copySystemDir(dir, {{QStringLiteral("quillon.json"), QJsonObject{{"saveScheme", false}}}}, true))
+        return false;
+    Quillon::CSystemConfig::setSystemConfigDir(dir.path());
+    CHostContext &context = CHostContext::instance();
+    return context.layouts().loadLayoutXml() && context.templates().loadViews();
 }
 
 // The views and dialogs of the shipped layout file, by id.

@@ -380,7 +380,16 @@ void TestExecuteCommand::trade_hiddenByOtherCommands()
     QVERIFY(m_frame->executeCommand(QStringLiteral("trade"), QString()));
     QVERIFY(m_frame->tradeWindow()->isVisible());
 
+    // The about box and the upgrade notes are modal: closed as soon as they show.
+    QTimer closer;
+    closer.setInterval(5);
+    connect(&closer, &QTimer::timeout, this, []() {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    closer.start();
     QVERIFY(m_frame->executeCommand(text, QString()));
+    closer.stop();
     QVERIFY(!m_frame->tradeWindow()->isVisible());
     QVERIFY(m_frame->isVisible());
     QVERIFY(m_openedUrls.isEmpty());

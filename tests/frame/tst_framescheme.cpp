@@ -40,6 +40,7 @@ public:
     void inform(QWidget *, const QString &) override {}
     QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
     bool inputName(QWidget *, const QString &, const QString &, const QString &, QString &) override { return false; }
+    QString existingDirectory(QWidget *, const QString &, const QString &) override { return QString(); }
 
     QStringList warnings;
 };
@@ -120,12 +121,8 @@ private slots:
         TestSupport::WarningGuard::install();
         QApplication::setQuitOnLastWindowClosed(false);
         // Only the main window's direct saves write: a marked change is just recorded.
-        QVERIFY(FrameFixture::copySystemDir(m_systemDir, {{QStringLiteral("quillon.json"), QJsonObject{{"saveScheme", false}}}},
-                                            true));
-        Quillon::CSystemConfig::setSystemConfigDir(m_systemDir.path());
+        QVERIFY(FrameFixture::useSystemDirWithoutMarkedSaves(m_systemDir));
         CHostContext &context = CHostContext::instance();
-        QVERIFY(context.layouts().loadLayoutXml());
-        QVERIFY(context.templates().loadViews());
         context.setPrompts(&m_prompts);
     }
 

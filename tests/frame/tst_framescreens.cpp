@@ -32,6 +32,7 @@ public:
     void inform(QWidget *, const QString &) override {}
     QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
     bool inputName(QWidget *, const QString &, const QString &, const QString &, QString &) override { return false; }
+    QString existingDirectory(QWidget *, const QString &, const QString &) override { return QString(); }
     QStringList warnings;
 };
 
@@ -97,12 +98,9 @@ private slots:
         QApplication::setQuitOnLastWindowClosed(false);
         QCOMPARE(QGuiApplication::screens().size(), 2);
         QVERIFY(m_userDir.isValid());
-        QVERIFY(FrameFixture::copySystemDir(m_systemDir, {{QStringLiteral("quillon.json"), QJsonObject{{"saveScheme", false}}}},
-                                            true));
+        QVERIFY(FrameFixture::useSystemDirWithoutMarkedSaves(m_systemDir));
         FrameFixture::useFolders(m_systemDir.path(), m_userDir);
         CHostContext &context = CHostContext::instance();
-        QVERIFY(context.layouts().loadLayoutXml());
-        QVERIFY(context.templates().loadViews());
         context.setPrompts(&m_prompts);
     }
 

@@ -102,12 +102,8 @@ private slots:
     {
         TestSupport::WarningGuard::install();
         QApplication::setQuitOnLastWindowClosed(false);
-        QVERIFY(FrameFixture::copySystemDir(m_systemDir, {{QStringLiteral("quillon.json"), QJsonObject{{"saveScheme", false}}}},
-                                            true));
-        Quillon::CSystemConfig::setSystemConfigDir(m_systemDir.path());
+        QVERIFY(FrameFixture::useSystemDirWithoutMarkedSaves(m_systemDir));
         CHostContext &context = CHostContext::instance();
-        QVERIFY(context.layouts().loadLayoutXml());
-        QVERIFY(context.templates().loadViews());
         CToolBoxDlg::setProgramDir(TestSupport::programDir());
         // The order tools are trade panels.
         QVERIFY(context.tradeLibrary().isLoaded()

@@ -69,6 +69,7 @@ public:
     void inform(QWidget *parent, const QString &text) override { informed.append({parent, text}); }
     QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
     bool inputName(QWidget *, const QString &, const QString &, const QString &, QString &) override { return false; }
+    QString existingDirectory(QWidget *, const QString &, const QString &) override { return QString(); }
     QList<QPair<QWidget *, QString>> informed;
 };
 

@@ -89,12 +89,8 @@ private slots:
         TestSupport::WarningGuard::install();
         QApplication::setQuitOnLastWindowClosed(false);
         QVERIFY(m_userDir.isValid());
-        QVERIFY(FrameFixture::copySystemDir(m_systemDir, {{QStringLiteral("quillon.json"), QJsonObject{{"saveScheme", false}}}},
-                                            true));
+        QVERIFY(FrameFixture::useSystemDirWithoutMarkedSaves(m_systemDir));
         FrameFixture::useFolders(m_systemDir.path(), m_userDir);
-        CHostContext &context = CHostContext::instance();
-        QVERIFY(context.layouts().loadLayoutXml());
-        QVERIFY(context.templates().loadViews());
     }
 
     void init()

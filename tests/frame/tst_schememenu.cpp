@@ -41,6 +41,7 @@ public:
     void warn(QWidget *, const QString &, const QString &text) override { warnings << text; }
     void inform(QWidget *, const QString &) override {}
     QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
+    QString existingDirectory(QWidget *, const QString &, const QString &) override { return QString(); }
     bool inputName(QWidget *, const QString &title, const QString &, const QString &initial, QString &name) override
     {
         inputs << QStringList{title, initial};
@@ -138,12 +139,8 @@ private slots:
     {
         TestSupport::WarningGuard::install();
         QApplication::setQuitOnLastWindowClosed(false);
-        QVERIFY(FrameFixture::copySystemDir(m_systemDir, {{QStringLiteral("quillon.json"), QJsonObject{{"saveScheme", false}}}},
-                                            true));
-        Quillon::CSystemConfig::setSystemConfigDir(m_systemDir.path());
+        QVERIFY(FrameFixture::useSystemDirWithoutMarkedSaves(m_systemDir));
         CHostContext &context = CHostContext::instance();
-        QVERIFY(context.layouts().loadLayoutXml());
-        QVERIFY(context.templates().loadViews());
         context.setPrompts(&m_prompts);
     }
 

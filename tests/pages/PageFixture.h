@@ -27,6 +27,7 @@ public:
     void inform(QWidget *, const QString &) override {}
     QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
     bool inputName(QWidget *, const QString &, const QString &, const QString &, QString &) override { return false; }
+    QString existingDirectory(QWidget *, const QString &, const QString &) override { return QString(); }
 
     void clear()
     {

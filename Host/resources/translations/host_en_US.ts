@@ -60,6 +60,33 @@
     </message>
 </context>
 <context>
+    <name>CCustomWidget</name>
+    <message>
+        <source>全部</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>系统</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>我的</source>
+        <translation>Mine</translation>
+    </message>
+    <message>
+        <source>最近浏览</source>
+        <translation>Recent</translation>
+    </message>
+    <message>
+        <source>新建空白页面</source>
+        <translation>New blank page</translation>
+    </message>
+    <message>
+        <source>未定义</source>
+        <translation>Undefined</translation>
+    </message>
+</context>
+<context>
     <name>CGridItem</name>
     <message>
         <source>添加后展示为空白页面，可自定义编辑模板内容</source>
@@ -130,6 +157,82 @@
     <message>
         <source>面板</source>
         <translation>Panel</translation>
+    </message>
+    <message>
+        <source>模板</source>
+        <translation>Template</translation>
+    </message>
+    <message>
+        <source>不允许保存空模板！</source>
+        <translation>An empty template cannot be saved!</translation>
+    </message>
+    <message>
+        <source>用户模板名称不允许为空！</source>
+        <translation>The template name must not be empty!</translation>
+    </message>
+    <message>
+        <source>用户模板名称不允许包含特殊字符！</source>
+        <translation>The template name must not contain special characters!</translation>
+    </message>
+    <message>
+        <source>用户模板名长度不正确，请限制在1-10个字符！</source>
+        <translation>The template name must be 1-10 characters long!</translation>
+    </message>
+    <message>
+        <source>方案名 %1 与系统方案重名!</source>
+        <translation>The name %1 is already used by a system template!</translation>
+    </message>
+    <message>
+        <source>方案 %1 已存在，确认覆盖吗？</source>
+        <translation>%1 already exists. Replace it?</translation>
+    </message>
+    <message>
+        <source>不允许修改空自定义页签名称！</source>
+        <translation>An empty custom tab cannot be renamed!</translation>
+    </message>
+    <message>
+        <source>页签</source>
+        <translation>Tab</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>输入新的页签名称</source>
+        <translation>Enter the new tab name</translation>
+    </message>
+    <message>
+        <source>页签名不允许为空！</source>
+        <translation>The tab name must not be empty!</translation>
+    </message>
+    <message>
+        <source>页签名不允许包含特殊字符！</source>
+        <translation>The tab name must not contain special characters!</translation>
+    </message>
+    <message>
+        <source>页签名长度不正确，请限制在1-10个字符！</source>
+        <translation>The tab name must be 1-10 characters long!</translation>
+    </message>
+    <message>
+        <source>页签:%1,已存在！</source>
+        <translation>Tab %1 already exists!</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>导出的内容不能为空！</source>
+        <translation>There is nothing to export!</translation>
+    </message>
+    <message>
+        <source>导出路径</source>
+        <translation>Export folder</translation>
+    </message>
+    <message>
+        <source>路径不能为空！</source>
+        <translation>The folder must not be empty!</translation>
     </message>
 </context>
 <context>

@@ -60,6 +60,33 @@
     </message>
 </context>
 <context>
+    <name>CCustomWidget</name>
+    <message>
+        <source>全部</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>我的</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最近浏览</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新建空白页面</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未定义</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CGridItem</name>
     <message>
         <source>添加后展示为空白页面，可自定义编辑模板内容</source>
@@ -129,6 +156,82 @@
     </message>
     <message>
         <source>面板</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>模板</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不允许保存空模板！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户模板名称不允许为空！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户模板名称不允许包含特殊字符！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户模板名长度不正确，请限制在1-10个字符！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>方案名 %1 与系统方案重名!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>方案 %1 已存在，确认覆盖吗？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不允许修改空自定义页签名称！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>页签</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输入新的页签名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>页签名不允许为空！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>页签名不允许包含特殊字符！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>页签名长度不正确，请限制在1-10个字符！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>页签:%1,已存在！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出的内容不能为空！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出路径</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>路径不能为空！</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1,0 +1,69 @@
+#include "frame/UpgradeNotes.h"
+
+#include "core/HostContext.h"
+
+#include <Quillon/Quillon.h>
+#include <Skin.h>
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace {
+
+// The program folder's file that a configured web function names; empty when not configured.
+QString webFunctionPath(const QString &name)
+{
+    const Quillon::WebFuncInfo info = CHostContext::instance().systemConfig().getWebFunction(name);
+    if (info.url.empty())
+        return QString();
+    QUrl url;
+    Quillon::ParseWebUrl(info, url);
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + url.toString();
+}
+
+} // namespace
+
+UpgradeNotes::UpgradeNotes(QWidget *parent) : QDialog(parent)
+{
+    m_ui.setupUi(this);
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+
+    const QString name = QCoreApplication::applicationName();
+    const QString version = tr("%1V1.2.9").arg(name);
+    m_ui.label->setText(version);
+    m_ui.label_7->setText(version);
+    m_ui.label_3->setText(tr("欢迎使用%1").arg(name));
+
+    const QString color = linkColorText(QuillonSkin::CSkin::Instance().GetColor(QStringLiteral("LinkColor")));
+    m_ui.label_4->setText(tr("<a style='color: %1;font-size:12pt' href = 网址> 常用快捷键</a>").arg(color));
+    connect(m_ui.label_4, &QLabel::linkActivated, this, &UpgradeNotes::onCommonShortcuts);
+    m_ui.label_5->setText(tr("<a style='color: %1;font-size:12pt' href = 网址> 帮助手册</a>").arg(color));
+    connect(m_ui.label_5, &QLabel::linkActivated, this, &UpgradeNotes::onHelpManual);
+    m_ui.label_5->hide();
+
+    m_ui.line->setProperty("Line", false);
+    m_ui.line_2->setProperty("Line", false);
+}
+
+UpgradeNotes::~UpgradeNotes() = default;
+
+QString UpgradeNotes::linkColorText(const QColor &color)
+{
+    return color.name(QColor::HexRgb).toLower();
+}
+
+void UpgradeNotes::onCommonShortcuts()
+{
+    const QString path = webFunctionPath(QStringLiteral("commonShortcuts_vrn"));
+    if (!path.isEmpty())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void UpgradeNotes::onHelpManual()
+{
+    // No compiled-help viewer on this platform: the desktop's handler opens the manual.
+    const QString path = webFunctionPath(QStringLiteral("helpManual_vrn"));
+    if (!path.isEmpty())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}

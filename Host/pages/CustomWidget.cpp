@@ -1,0 +1,251 @@
+#include "pages/CustomWidget.h"
+
+#include "core/HostContext.h"
+#include "core/ViewTemplateStore.h"
+#include "pages/CustomTabStyle.h"
+#include "pages/GridItem.h"
+#include "pages/GridWidget.h"
+#include "pages/LayoutEditWidget.h"
+
+#include <QJsonArray>
+#include <QStringList>
+#include <QTabBar>
+
+namespace {
+
+const QSize kItemSize(420, 301);
+const int kRowSpacing = 30;
+const int kTopMargin = 20;
+const int kRoundCorner = 2;
+
+QString stringOf(const QJsonObject &view, const char *key)
+{
+    return view.value(QLatin1String(key)).toString();
+}
+
+// User tiles are the editable ones; a system tile of the same label is never theirs to change.
+CGridItem *lastUserTile(const CGridWidget *tab, const QString &label)
+{
+    const QList<QWidget *> items = tab->items();
+    for (int i = items.size() - 1; i >= 0; --i) {
+        auto *tile = qobject_cast<CGridItem *>(items.at(i));
+        if (tile && tile->caption() && tile->label() == label)
+            return tile;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+CCustomWidget::CCustomWidget(QWidget *page)
+    : QTabWidget(page)
+    , m_page(qobject_cast<CLayoutEditWidget *>(page))
+{
+    setupForm();
+
+    const QList<CGridWidget *> tabs{m_all, m_system, m_user, m_recent};
+    for (CGridWidget *tab : tabs) {
+        tab->setItemSize(kItemSize);
+        tab->setRowSpacing(kRowSpacing);
+        tab->setTopMargin(kTopMargin);
+    }
+
+    QTabBar *bar = tabBar();
+    bar->setDrawBase(true);
+    bar->setProperty("customWidegt", true);
+    bar->setProperty("roundCorner", kRoundCorner);
+    bar->setProperty("ClientTabBarStyle", true);
+    // A widget does not own its style: the tab bar does, through parenthood.
+    auto *style = new CustomTabStyle;
+    style->setParent(bar);
+    bar->setStyle(style);
+
+    CViewTemplateStore &templates = CHostContext::instance().templates();
+    QObject::connect(&templates, &CViewTemplateStore::fileSaveEnd, this, &CCustomWidget::onFileSaveEnd);
+    QObject::connect(&templates, &CViewTemplateStore::viewRenameEnd, this, &CCustomWidget::onViewRenameEnd);
+    QObject::connect(&templates, &CViewTemplateStore::viewDelete, this, &CCustomWidget::onViewDelete);
+    QObject::connect(&templates, &CViewTemplateStore::viewReTextEnd, this, &CCustomWidget::onViewReTextEnd);
+}
+
+CCustomWidget::~CCustomWidget() = default;
+
+void CCustomWidget::setupForm()
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("CCustomWidget"));
+    resize(908, 547);
+    setDocumentMode(true);
+    m_all = addGridTab(QStringLiteral("all"), tr("全部"));
+    m_system = addGridTab(QStringLiteral("system"), tr("系统"));
+    m_user = addGridTab(QStringLiteral("user"), tr("我的"));
+    m_recent = addGridTab(QStringLiteral("short_term"), tr("最近浏览"));
+    setCurrentIndex(0);
+}
+
+CGridWidget *CCustomWidget::addGridTab(const QString &name, const QString &text)
+{
+    auto *tab = new CGridWidget;
+    tab->setObjectName(name);
+    tab->setFrameShadow(QFrame::Plain);
+    tab->setProperty("Translate", true);
+    addTab(tab, text);
+    return tab;
+}
+
+QList<CGridWidget *> CCustomWidget::userTabs() const
+{
+    return {m_user, m_all, m_recent};
+}
+
+void CCustomWidget::refresh()
+{
+    m_all->clear();
+    m_system->clear();
+    m_user->clear();
+    m_recent->clear();
+    addBlankPageItem(m_all);
+    addBlankPageItem(m_system);
+    addBlankPageItem(m_user);
+    loadSystemTemplates();
+    loadUserTemplates();
+    loadRecentTemplates();
+}
+
+void CCustomWidget::addBlankPageItem(CGridWidget *tab)
+{
+    auto *item = new CGridItem(QStringLiteral("EmptyView"), tr("新建空白页面"), QString(), tr("新建空白页面"), false,
+                               false, false);
+    if (m_page)
+        QObject::connect(item, &CGridItem::clicked, m_page.data(), &CLayoutEditWidget::onBlankPageClicked);
+    tab->addItem(item);
+}
+
+void CCustomWidget::addTemplateItem(CGridWidget *tab, const QJsonObject &view, bool editable, bool user)
+{
+    QString icon = stringOf(view, "icon");
+    const QString label = stringOf(view, "label");
+    const QString text = stringOf(view, "text");
+    const QString tip = stringOf(view, "tip");
+    const int visible = view.value(QStringLiteral("visble")).toInt();
+    if (visible == 0 && !user)
+        return;
+    // A user picture is read from the user folder only.
+    if (user && !CViewTemplateStore::isPlainFileName(icon))
+        icon.clear();
+
+    auto *item = new CGridItem(icon, label, text, tip, editable, user, false);
+    if (user) {
+        // Looked up by the tile's label at the click: a renamed or re-described template
+        // loads as it is now, and never under a name it no longer has.
+        QObject::connect(item, &CGridItem::clicked, this, [this, item] {
+            const QJsonObject current = CHostContext::instance().templates().findCustomView(item->label());
+            if (m_page && !current.isEmpty())
+                m_page->setConfigure(current);
+        });
+    } else {
+        QObject::connect(item, &CGridItem::clicked, this, [this, view] {
+            if (m_page)
+                m_page->setConfigure(view);
+        });
+    }
+    QObject::connect(item, &CGridItem::textChanged, this, &CCustomWidget::onItemTextChanged);
+    tab->addItem(item);
+    if (editable) {
+        QObject::connect(item, &CGridItem::onDeleteClicked, this, &CCustomWidget::onItemDelete);
+        QObject::connect(item, &CGridItem::onEditClicked, this, &CCustomWidget::onItemRename);
+        QObject::connect(item, &CGridItem::onExportClicked, this, &CCustomWidget::onItemExport);
+    }
+}
+
+void CCustomWidget::loadSystemTemplates()
+{
+    const QJsonArray views = CHostContext::instance().templates().defaultViews();
+    for (const QJsonValue &value : views) {
+        const QJsonObject view = value.toObject();
+        addTemplateItem(m_all, view, false, false);
+        addTemplateItem(m_system, view, false, false);
+    }
+}
+
+void CCustomWidget::loadUserTemplates()
+{
+    const QJsonArray views = CHostContext::instance().templates().customViews();
+    for (const QJsonValue &value : views) {
+        const QJsonObject view = value.toObject();
+        addTemplateItem(m_all, view, true, true);
+        addTemplateItem(m_user, view, true, true);
+    }
+}
+
+void CCustomWidget::loadRecentTemplates()
+{
+    const CViewTemplateStore &templates = CHostContext::instance().templates();
+    QStringList labels;
+    templates.recentCustomViews(labels);
+    for (const QString &label : labels)
+        addTemplateItem(m_recent, templates.findCustomView(label), true, true);
+}
+
+void CCustomWidget::onItemDelete(const QString &label, QWidget *)
+{
+    // The store announces the deletion; every gallery, this one too, then drops the
+    // template's own tiles (onViewDelete). Removing by name here as well would take a
+    // second tile that merely shares the name.
+    CHostContext::instance().templates().deleteCustomView(label, false);
+}
+
+void CCustomWidget::onItemExport(const QString &label, QWidget *)
+{
+    CHostContext::instance().templates().exportCustomViews(label);
+}
+
+void CCustomWidget::onItemRename(const QString &label, QWidget *item)
+{
+    QString newName = tr("未定义");
+    // The tile may go while the name dialog is open (another gallery's deletion).
+    QPointer<CGridItem> tile = qobject_cast<CGridItem *>(item);
+    if (!tile)
+        return;
+    if (CHostContext::instance().templates().renameCustomViewWithDialog(label, newName) && tile)
+        tile->setLabel(newName);
+}
+
+void CCustomWidget::onItemTextChanged(const QString &text, QWidget *item)
+{
+    if (auto *tile = qobject_cast<CGridItem *>(item)) {
+        if (CHostContext::instance().templates().setCustomViewText(tile->label(), text))
+            tile->setText(text);
+    }
+    if (m_page)
+        m_page->setText(text);
+}
+
+void CCustomWidget::onFileSaveEnd(const QJsonObject &)
+{
+    refresh();
+}
+
+void CCustomWidget::onViewRenameEnd(const QString &oldLabel, const QString &newLabel)
+{
+    for (CGridWidget *tab : userTabs()) {
+        if (CGridItem *tile = lastUserTile(tab, oldLabel))
+            tile->setLabel(newLabel);
+    }
+}
+
+void CCustomWidget::onViewDelete(const QString &label)
+{
+    for (CGridWidget *tab : userTabs()) {
+        if (CGridItem *tile = lastUserTile(tab, label))
+            tab->removeItem(tile);
+    }
+}
+
+void CCustomWidget::onViewReTextEnd(const QString &label, const QString &text)
+{
+    const QList<CGridWidget *> tabs{m_all, m_system, m_user, m_recent};
+    for (CGridWidget *tab : tabs) {
+        if (CGridItem *tile = tab->findItem(label))
+            tile->setText(text);
+    }
+}

@@ -1,0 +1,471 @@
+// Keys and mouse of the whole program as a main window routes them: the global and
+// view shortcut tables, F12, text fields, the keyboard wizard of the current view,
+// the scheme save after a page switched by a key, and resizing the frameless window
+// by its edges.
+
+#include "FrameFixture.h"
+#include "../panels/PanelFixture.h"
+
+#include "core/LayoutDocuments.h"
+#include "core/ViewTemplateStore.h"
+#include "ToolBox/ToolBoxDlg.h"
+#include "ToolBox/ToolBoxLayoutDlg.h"
+#include "core/SchemeStore.h"
+#include "frame/MainFrameClient.h"
+#include "pages/LayoutEditView.h"
+#include "pages/LayoutEditWidget.h"
+#include "panels/PanelEditor.h"
+#include "views/LayoutView.h"
+#include "widgets/CaptionBar.h"
+#include "widgets/KeyGuyDialog.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTimer>
+
+#include <functional>
+
+using FrameFixture::TestFrame;
+
+namespace {
+
+// Runs work; the first modal window it opens goes to inspect and is then closed.
+void whileModal(const std::function<void()> &work, const std::function<void(QWidget *)> &inspect)
+{
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&]() {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (!seen) {
+            seen = true;
+            inspect(modal);
+        }
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    });
+    poll.start();
+    work();
+    poll.stop();
+    QVERIFY2(seen, "no modal window opened");
+}
+
+// Takes key presses (never a text field) so that the test sees what reaches a widget.
+class KeyProbe : public QWidget
+{
+public:
+    explicit KeyProbe(QWidget *parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
+    QList<int> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override { keys.append(event->key()); }
+};
+
+} // namespace
+
+class TestInputRouting : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_userDir;
+    QPointer<TestFrame> m_frame;
+
+    QStackedWidget *stack() const { return m_frame->client()->centralWidget; }
+    CLayoutView *currentView() const { return qobject_cast<CLayoutView *>(stack()->currentWidget()); }
+    QMap<Quillon::ShortCut, Quillon::ShortCutContent> &shortcuts() const
+    {
+        return CHostContext::instance().systemConfig().getShortCut();
+    }
+    void setShortcuts(const QList<QPair<int, QByteArray>> &entries)
+    {
+        shortcuts().clear();
+        for (const auto &entry : entries) {
+            Quillon::ShortCutContent content;
+            content.id = entry.first;
+            content.key = entry.second;
+            shortcuts().insert(Quillon::ShortCut(entry.first), content);
+        }
+    }
+
+    // A mouse event at a global position, through the application's event filters.
+    void mouse(QEvent::Type type, const QPoint &global, Qt::MouseButtons buttons = Qt::NoButton)
+    {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, m_frame->mapFromGlobal(global), global, button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(m_frame, &event);
+    }
+    void drag(const QPoint &from, const QPoint &to)
+    {
+        mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        mouse(QEvent::MouseMove, to, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, to);
+    }
+    void setFrameGeometry(const QRect &rect)
+    {
+        m_frame->setGeometry(rect);
+        QTRY_COMPARE(m_frame->geometry(), rect);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::WarningGuard::install();
+        QVERIFY(m_userDir.isValid());
+        FrameFixture::useFolders(FrameFixture::shippedSystemDir(), m_userDir);
+        QVERIFY(CHostContext::instance().layouts().loadLayoutXml());
+        QVERIFY(CHostContext::instance().templates().loadViews());
+        CToolBoxDlg::setProgramDir(TestSupport::programDir());
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
+
+    void init()
+    {
+        QVERIFY(CHostContext::instance().systemConfig().LoadShortCut(true));
+        m_frame = new TestFrame();
+        m_frame->clearViews();
+        m_frame->setGeometry(100, 80, 1100, 800);
+        m_frame->show();
+        m_frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_frame));
+    }
+
+    void cleanup()
+    {
+        CHostContext::instance().schemes().setAutoSaveSchemeFlag(false);
+        delete m_frame;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CHostContext::instance().schemes().setAutoSaveSchemeFlag(true);
+        HOST_VERIFY_NO_WARNINGS();
+    }
+
+    // --- View shortcuts ------------------------------------------------------------
+
+    void viewShortcut_opensViewAndAccepts_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QList<int>>("command");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("3002 trade details") << int(Qt::Key_1) << QList<int>{2, 502, 0, 0} << true;
+        QTest::newRow("3003 price table") << int(Qt::Key_2) << QList<int>{2, 503, 0, 0} << true;
+        QTest::newRow("3004 index") << int(Qt::Key_3) << QList<int>{2, 102, 0, 0} << true;
+        QTest::newRow("3005 index") << int(Qt::Key_4) << QList<int>{2, 108, 0, 0} << true;
+        QTest::newRow("3006 quote board") << int(Qt::Key_5) << QList<int>{16, 9002, -1, 1} << true;
+        QTest::newRow("3008 several stocks") << int(Qt::Key_8) << QList<int>{18, 0, 0, 0} << false;
+        QTest::newRow("3009 several periods") << int(Qt::Key_9) << QList<int>{5, 0, 0, 0} << false;
+    }
+
+    void viewShortcut_opensViewAndAccepts()
+    {
+        QFETCH(int, key);
+        QFETCH(QList<int>, command);
+        QFETCH(bool, accepted);
+
+        QKeyEvent event(QEvent::KeyPress, key, Qt::ControlModifier);
+        event.ignore();
+        QVERIFY(m_frame->handleViewShortcut(&event));
+        QCOMPARE(event.isAccepted(), accepted);
+        CLayoutView *view = currentView();
+        QVERIFY(view);
+        const Quillon::ViewCommand cmd = view->viewCommand();
+        QCOMPARE((QList<int>{cmd.type, cmd.param1, cmd.param2, cmd.param3}), command);
+    }
+
+    void viewShortcut_typedInWindowOpensView()
+    {
+        QTest::keyClick(m_frame, Qt::Key_3, Qt::ControlModifier);
+        QVERIFY(currentView());
+        QCOMPARE(currentView()->viewCommand().param1, 102);
+    }
+
+    void viewShortcut_formulaDialogAndBack()
+    {
+        QKeyEvent formula(QEvent::KeyPress, Qt::Key_0, Qt::ControlModifier);
+        formula.ignore();
+        whileModal([&]() { QVERIFY(m_frame->handleViewShortcut(&formula)); },
+                   [](QWidget *modal) { QCOMPARE(modal->windowTitle(), QStringLiteral("公式管理器")); });
+        QVERIFY(formula.isAccepted());
+
+        QVERIFY(m_frame->executeCommand(QStringLiteral("cmd:2,102"), QString()));
+        QVERIFY(m_frame->executeCommand(QStringLiteral("cmd:16,9002,-1"), QString()));
+        QCOMPARE(currentView()->viewCommand().type, 16);
+        QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        back.ignore();
+        QVERIFY(m_frame->handleViewShortcut(&back));
+        QVERIFY(back.isAccepted());
+        QCOMPARE(currentView()->viewCommand().type, 2);
+    }
+
+    // Entries of other ranges are passed over; keys without a name match no entry.
+    void viewShortcut_sharedAndUnnamedKeys()
+    {
+        setShortcuts({{1001, "Alt+K"}, {3004, "Alt+K"}, {3005, ""}});
+        QKeyEvent shared(QEvent::KeyPress, Qt::Key_K, Qt::AltModifier);
+        QVERIFY(m_frame->handleViewShortcut(&shared));
+        QCOMPARE(currentView()->viewCommand().param1, 102);
+
+        QKeyEvent unnamed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier);
+        QVERIFY(!m_frame->handleViewShortcut(&unnamed));
+        QKeyEvent other(QEvent::KeyPress, Qt::Key_L, Qt::AltModifier);
+        QVERIFY(!m_frame->handleViewShortcut(&other));
+        QCOMPARE(currentView()->viewCommand().param1, 102);
+    }
+
+    // --- Global shortcuts ----------------------------------------------------------
+
+    void globalShortcut_firstMatchDecides_data()
+    {
+        QTest::addColumn<QList<int>>("ids");
+        QTest::addColumn<bool>("consumed");
+        QTest::newRow("identifier 1 first stops the walk") << QList<int>{1, 3, 4} << false;
+        QTest::newRow("trade identifier only") << QList<int>{1001} << false;
+        QTest::newRow("show toolbox dialogs") << QList<int>{3, 3002} << true;
+    }
+
+    void globalShortcut_firstMatchDecides()
+    {
+        QFETCH(QList<int>, ids);
+        QFETCH(bool, consumed);
+        QList<QPair<int, QByteArray>> entries;
+        for (int id : ids)
+            entries.append({id, "Alt+J"});
+        setShortcuts(entries);
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_J, Qt::AltModifier);
+        QCOMPARE(m_frame->handleGlobalShortcut(&event), consumed);
+        QCOMPARE(stack()->count(), 0);
+    }
+
+    // With two windows the active one acts, whichever filter sees the key first; the palette toggles.
+    void globalShortcut_togglesPaletteOfActiveWindow()
+    {
+        setShortcuts({{4, "Alt+J"}});
+        QPointer<TestFrame> second = new TestFrame(QGuiApplication::primaryScreen());
+        auto activate = [](QWidget *window) {
+            window->activateWindow();
+            QApplication::setActiveWindow(window);
+            QTRY_VERIFY(window->isActiveWindow());
+        };
+        // The second window's filter, installed last, runs first.
+        activate(m_frame);
+        QTest::keyClick(m_frame, Qt::Key_J, Qt::AltModifier);
+        QVERIFY(m_frame->findChild<CToolBoxDlg *>() && m_frame->findChild<CToolBoxDlg *>()->isVisible());
+        QVERIFY(!second->findChild<CToolBoxDlg *>());
+
+        activate(second);
+        QTest::keyClick(second, Qt::Key_J, Qt::AltModifier);
+        CToolBoxDlg *palette = second->findChild<CToolBoxDlg *>();
+        QVERIFY(palette && palette->isVisible());
+        QTest::keyClick(second, Qt::Key_J, Qt::AltModifier);
+        QVERIFY(!palette->isVisible());
+        QTest::keyClick(second, Qt::Key_J, Qt::AltModifier);
+        QVERIFY(palette->isVisible());
+        QCOMPARE(second->findChildren<CToolBoxDlg *>().size(), 1);
+        QVERIFY(m_frame->findChild<CToolBoxDlg *>()->isVisible());
+        delete second;
+    }
+
+    void globalShortcut_bringsUpFloatingDialogs()
+    {
+        setShortcuts({{3, "Alt+J"}});
+        CToolBoxDlg *palette = m_frame->toolBoxPalette();
+        QPointer<QWidget> hidden = palette->openDefinitionInGroup(palette->definition(901), QString());
+        QPointer<QWidget> minimised = palette->openDefinitionInGroup(palette->definition(901), QString());
+        QVERIFY(qobject_cast<CToolBoxLayoutDlg *>(hidden) && qobject_cast<CToolBoxLayoutDlg *>(minimised));
+        hidden->hide();
+        minimised->showMinimized();
+        QTRY_VERIFY(minimised->isMinimized());
+
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_J, Qt::AltModifier);
+        QVERIFY(m_frame->handleGlobalShortcut(&key));
+        QVERIFY(hidden->isVisible());
+        QTRY_VERIFY(!minimised->isMinimized());
+        QVERIFY(minimised->isVisible());
+        delete hidden;
+        delete minimised;
+    }
+
+    // --- Routing -------------------------------------------------------------------
+
+    void textField_keepsViewShortcutsButNotGlobalOnes()
+    {
+        setShortcuts({{3, "J"}, {3004, "D3"}});
+        auto *edit = new QLineEdit(m_frame->client()->caption);
+        edit->show();
+        edit->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(edit));
+
+        QTest::keyClicks(edit, QStringLiteral("3"));
+        QCOMPARE(edit->text(), QStringLiteral("3"));
+        QCOMPARE(stack()->count(), 0);
+        QTest::keyClick(edit, Qt::Key_J);
+        QCOMPARE(edit->text(), QStringLiteral("3"));
+    }
+
+    void f12_reachesNoWidget()
+    {
+        auto *probe = new KeyProbe(m_frame->client()->caption);
+        probe->show();
+        probe->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(probe));
+        QTest::keyClick(probe, Qt::Key_F12);
+        QTest::keyClick(probe, Qt::Key_F11);
+        QCOMPARE(probe->keys, QList<int>{Qt::Key_F11});
+    }
+
+    void digitsOpenKeyboardWizardOfCurrentView()
+    {
+        QVERIFY(m_frame->executeCommand(QStringLiteral("cmd:2,0,0,0,0"), QString()));
+        CLayoutView *view = currentView();
+        QVERIFY(view && view->keyGuyDialog());
+        QVERIFY(!view->keyGuyDialog()->isVisible());
+        QTest::keyClick(m_frame, Qt::Key_6);
+        QTRY_VERIFY(view->keyGuyDialog()->isVisible());
+        view->keyGuyDialog()->hide();
+    }
+
+    // Typing on the custom workspace goes to the selected panel of its current page.
+    void digitsReachSelectedPanelOfCustomPage()
+    {
+        CLayoutEditView *workspace = m_frame->viewContainer()->switchToCustomView(QJsonObject(), true);
+        QVERIFY(workspace && workspace->currentPage());
+        QTRY_COMPARE(stack()->currentWidget(), static_cast<QWidget *>(workspace));
+        CLayoutEditWidget *page = workspace->currentPage();
+        QList<CPanelEditor *> panels;
+        for (int i = 0; i < 2; ++i) {
+            auto *panel = new CPanelEditor(page, page);
+            QVERIFY(panel->createWidget(QJsonObject{{"content", PanelFixture::quote(1, QStringLiteral("报价"))}}));
+            panel->initKeyGuy(1);
+            panel->show();
+            panels.append(panel);
+        }
+        page->setCurrentPanel(panels.at(1));
+        QTest::keyClick(m_frame, Qt::Key_6, Qt::NoModifier);
+        QTRY_VERIFY(panels.at(1)->keyGuy()->isVisible());
+        QVERIFY(!panels.at(0)->keyGuy()->isVisible());
+        panels.at(1)->keyGuy()->hide();
+    }
+
+    void pageSwitchedByKey_savesScheme()
+    {
+        CSchemeStore &schemes = CHostContext::instance().schemes();
+        QVERIFY(m_frame->executeCommand(QStringLiteral("cmd:2,102"), QString()));
+        QVERIFY(m_frame->executeCommand(QStringLiteral("cmd:16,9002,-1"), QString()));
+        schemes.markSchemeModified();
+        schemes.saveCurrentScheme();
+        const QString file = QDir(m_userDir.path()).absoluteFilePath(QStringLiteral("scheme.json"));
+        auto savedCurrent = [&]() {
+            QFile in(file);
+            if (!in.open(QIODevice::ReadOnly))
+                return -1;
+            const QJsonObject document = QJsonDocument::fromJson(in.readAll()).object();
+            const QJsonObject scheme = document.value(document.value(QStringLiteral("current")).toString()).toObject();
+            return scheme.value(QStringLiteral("frames")).toArray().at(0).toObject().value(QStringLiteral("current")).toInt(-1);
+        };
+        QCOMPARE(savedCurrent(), 1);
+        schemes.markSchemeModified();
+        QTest::keyClick(m_frame, Qt::Key_Backspace);
+        QCOMPARE(currentView()->viewCommand().type, 2);
+        QCOMPARE(savedCurrent(), 0);
+    }
+
+    // --- Edge resizing -------------------------------------------------------------
+
+    void hoverOverBorder_setsCursor_data()
+    {
+        QTest::addColumn<QPoint>("offset"); // from the top-left corner; x or y of -1 means the far edge
+        QTest::addColumn<int>("shape");
+        QTest::newRow("top") << QPoint(500, 0) << int(Qt::SizeVerCursor);
+        QTest::newRow("bottom") << QPoint(500, -1) << int(Qt::SizeVerCursor);
+        QTest::newRow("left, 1 outside") << QPoint(-2, 400) << int(Qt::SizeHorCursor);
+        QTest::newRow("right") << QPoint(-1, 400) << int(Qt::SizeHorCursor);
+        QTest::newRow("top-left") << QPoint(0, 0) << int(Qt::SizeFDiagCursor);
+        QTest::newRow("bottom-right") << QPoint(-1, -1) << int(Qt::SizeFDiagCursor);
+        QTest::newRow("top-right") << QPoint(-1, 0) << int(Qt::SizeBDiagCursor);
+        QTest::newRow("bottom-left") << QPoint(0, -1) << int(Qt::SizeBDiagCursor);
+        QTest::newRow("inside") << QPoint(500, 400) << int(Qt::ArrowCursor);
+    }
+
+    void hoverOverBorder_setsCursor()
+    {
+        QFETCH(QPoint, offset);
+        QFETCH(int, shape);
+        const QRect g = m_frame->geometry();
+        const int x = offset.x() == -1 ? g.right() : offset.x() == -2 ? g.left() - 1 : g.left() + offset.x();
+        const int y = offset.y() == -1 ? g.bottom() : g.top() + offset.y();
+        mouse(QEvent::MouseMove, QPoint(x, y));
+        QCOMPARE(int(m_frame->cursor().shape()), shape);
+        mouse(QEvent::MouseMove, g.center());
+        QCOMPARE(m_frame->cursor().shape(), Qt::ArrowCursor);
+    }
+
+    void dragRightEdgeFromOutside_resizes()
+    {
+        const QRect g = m_frame->geometry();
+        const QPoint start(g.right() + 1, g.center().y());
+        mouse(QEvent::MouseButtonPress, start, Qt::LeftButton);
+        mouse(QEvent::MouseMove, start + QPoint(40, 0), Qt::LeftButton);
+        QTRY_COMPARE(m_frame->geometry(), g.adjusted(0, 0, 40, 0));
+        // The pointer is in the band again: the drag goes on.
+        mouse(QEvent::MouseMove, start + QPoint(60, 0), Qt::LeftButton);
+        QTRY_COMPARE(m_frame->geometry(), g.adjusted(0, 0, 60, 0));
+        mouse(QEvent::MouseButtonRelease, start + QPoint(60, 0));
+        QCOMPARE(m_frame->cursor().shape(), Qt::ArrowCursor);
+        mouse(QEvent::MouseMove, start + QPoint(200, 0));
+        QCOMPARE(m_frame->geometry(), g.adjusted(0, 0, 60, 0));
+    }
+
+    void drag_keepsMinimumSize()
+    {
+        const QSize min = m_frame->minimumSize();
+        setFrameGeometry(QRect(QPoint(300, 200), min + QSize(10, 0)));
+        const QRect g = m_frame->geometry();
+
+        // The left edge cannot pass the minimum width.
+        drag(QPoint(g.left(), g.center().y()), QPoint(g.left() + 30, g.center().y()));
+        QCOMPARE(m_frame->geometry(), g);
+
+        // The bottom-left corner dragged up: the height stays, the left edge still moves.
+        drag(g.bottomLeft(), g.bottomLeft() + QPoint(-20, -20));
+        QTRY_COMPARE(m_frame->geometry(), g.adjusted(-20, 0, 0, 0));
+    }
+
+    void pressInsideOrMaximised_neverResizes()
+    {
+        const QRect g = m_frame->geometry();
+        mouse(QEvent::MouseButtonPress, g.center(), Qt::LeftButton);
+        mouse(QEvent::MouseMove, QPoint(g.right(), g.center().y()), Qt::LeftButton);
+        QCOMPARE(m_frame->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(m_frame->geometry(), g);
+        mouse(QEvent::MouseButtonRelease, QPoint(g.right(), g.center().y()));
+
+        m_frame->showMaximized();
+        QTRY_VERIFY(m_frame->isMaximized());
+        const QRect maximised = m_frame->geometry();
+        drag(QPoint(maximised.right(), maximised.center().y()), QPoint(maximised.right() - 50, maximised.center().y()));
+        QCOMPARE(m_frame->geometry(), maximised);
+        QCOMPARE(m_frame->cursor().shape(), Qt::ArrowCursor);
+    }
+
+    void captionDrag_leavesCursor()
+    {
+        CCaptionBar *caption = m_frame->client()->caption;
+        QTest::mousePress(caption, Qt::LeftButton, Qt::NoModifier, QPoint(300, 10));
+        QVERIFY(caption->isPressed());
+        const QRect g = m_frame->geometry();
+        // The window forgets the press; only the caption's own state holds the cursor back.
+        mouse(QEvent::MouseButtonRelease, g.center());
+        mouse(QEvent::MouseMove, QPoint(g.right(), g.center().y()), Qt::LeftButton);
+        QCOMPARE(m_frame->cursor().shape(), Qt::ArrowCursor);
+        QTest::mouseRelease(caption, Qt::LeftButton, Qt::NoModifier, QPoint(300, 10));
+    }
+};
+
+HOST_TEST_MAIN(TestInputRouting)
+#include "tst_inputrouting.moc"

@@ -1,0 +1,499 @@
+// A page as a user template: the name rule with every refusal, saving with its
+// thumbnail (and where the thumbnail may go), asking before overwriting, renaming
+// the tab and its template, deleting, exporting, and the template chooser laid over
+// an empty page. Questions are answered by a script, without any window.
+
+#include "PageFixture.h"
+#include "core/ViewTemplateStore.h"
+#include "pages/GridItem.h"
+#include "pages/GridWidget.h"
+#include "pages/LayoutEditView.h"
+#include "pages/PanelToolBox.h"
+#include "support/ConfigFolders.h"
+#include "support/ScriptedPrompts.h"
+#include "widgets/ImageButton.h"
+
+#include <Skin.h>
+
+#include <QImage>
+#include <QImageReader>
+#include <QScrollArea>
+#include <QTabWidget>
+
+using namespace PageFixture;
+using TestSupport::ScriptedPrompts;
+
+namespace {
+
+const QString kTemplate = QStringLiteral("模板|");
+const QString kTab = QStringLiteral("页签|");
+const QString kSystemLabel = QStringLiteral("证券交易");
+
+QJsonObject pageWithPanel(const QString &label, const QString &icon = QString())
+{
+    QJsonObject page = freePage(QJsonArray{sizedPanel(7, 10, 10, 300, 200)});
+    page.insert(QStringLiteral("label"), label);
+    if (!icon.isNull())
+        page.insert(QStringLiteral("icon"), icon);
+    return page;
+}
+
+QScrollArea *scrollAreaOf(QWidget &page)
+{
+    return page.findChild<QScrollArea *>(QStringLiteral("scrollArea"));
+}
+
+CViewTemplateStore &store()
+{
+    return CHostContext::instance().templates();
+}
+
+QStringList customLabels()
+{
+    QStringList out;
+    for (const QJsonValue &view : store().customViews())
+        out << view.toObject().value(QStringLiteral("label")).toString();
+    return out;
+}
+
+} // namespace
+
+class TestPageTemplates : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_userDir;
+    QTemporaryDir m_exportDir;
+
+    QDir userDir() const { return QDir(m_userDir.path()); }
+    QString customFile() const { return userDir().absoluteFilePath(QStringLiteral("custom_view.json")); }
+    QStringList pictures() const { return userDir().entryList(QDir::Files).filter(QStringLiteral("{")); }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::WarningGuard::install();
+        QVERIFY(m_userDir.isValid() && m_exportDir.isValid());
+        useFolders(m_userDir);
+        QVERIFY(loadTradeLibrary());
+    }
+
+    void init()
+    {
+        for (const QString &name : userDir().entryList(QDir::Files))
+            QVERIFY(userDir().remove(name));
+        for (const QString &name : QDir(m_exportDir.path()).entryList(QDir::Files))
+            QVERIFY(QDir(m_exportDir.path()).remove(name));
+        store().clear();
+        QVERIFY(store().loadViews());
+        QVERIFY(store().hasDefaultView(kSystemLabel));
+    }
+
+    void cleanupTestCase()
+    {
+        store().clear();
+        Quillon::CSystemConfig::setUserConfigDir(QString());
+        HOST_VERIFY_NO_WARNINGS();
+    }
+
+    void nameRule_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("overPage");
+
+        const QString special = kTemplate + QStringLiteral("用户模板名称不允许包含特殊字符！");
+        QTest::newRow("empty") << QString() << kTemplate + QStringLiteral("用户模板名称不允许为空！") << true;
+        const QStringList specials{"a b",  "a:b",  "问？", "引”号", "tab\tx", "line\nx", "^",  "?", "\\",
+                                   "*",    "|",    "\"",   "<",     ">",      "/",       "a\u3000b"};
+        for (const QString &name : specials)
+            QTest::newRow(qPrintable("special " + name)) << name << special << false;
+        QTest::newRow("11 characters") << QStringLiteral("abcdefghijk")
+                                       << kTemplate + QStringLiteral("用户模板名长度不正确，请限制在1-10个字符！") << true;
+        QTest::newRow("a system template's name")
+            << kSystemLabel << kTemplate + QStringLiteral("方案名 证券交易 与系统方案重名!") << true;
+        QTest::newRow("10 Chinese characters") << QStringLiteral("一二三四五六七八九十") << QString() << false;
+        QTest::newRow("1 character, other punctuation") << QStringLiteral("#") << QString() << false;
+    }
+
+    void nameRule()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, message);
+        QFETCH(bool, overPage);
+
+        ScriptedPrompts prompts;
+        CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
+        page.setConfigure(pageWithPanel(label));
+        QCOMPARE(page.label(), label);
+
+        QCOMPARE(page.saveAsUserTemplate(), message.isEmpty());
+        QCOMPARE(prompts.seen, message.isEmpty() ? QStringList() : QStringList{message});
+        if (!message.isEmpty())
+            QCOMPARE(prompts.parents.at(0), overPage ? static_cast<QWidget *>(&page) : nullptr);
+        QCOMPARE(customLabels(), message.isEmpty() ? QStringList{label} : QStringList());
+        QCOMPARE(QFile::exists(customFile()), message.isEmpty());
+        // The picture is written before the name is tested.
+        QCOMPARE(pictures(), QStringList{QString::fromUtf8(page.messageGroup())});
+    }
+
+    void emptyPageIsRefusedWithoutThumbnail()
+    {
+        ScriptedPrompts prompts;
+        CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
+        page.setConfigure(freePage(QJsonArray()));
+        QVERIFY(!page.saveAsUserTemplate());
+        QCOMPARE(prompts.seen, QStringList{kTemplate + QStringLiteral("不允许保存空模板！")});
+        QCOMPARE(prompts.parents, QList<QWidget *>{nullptr});
+        QVERIFY(userDir().entryList(QDir::Files).isEmpty());
+        QVERIFY(store().customViews().isEmpty());
+    }
+
+    void saveWritesTemplateAndThumbnail()
+    {
+        ScriptedPrompts prompts;
+        CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
+        page.resize(800, 600);
+        page.setConfigure(pageWithPanel(QStringLiteral("我的页")));
+        QVERIFY(page.icon().isEmpty());
+        QSignalSpy saved(&store(), &CViewTemplateStore::fileSaveEnd);
+
+        QVERIFY(page.saveAsUserTemplate());
+        QVERIFY(prompts.seen.isEmpty());
+        const QString group = QString::fromUtf8(page.messageGroup());
+        QVERIFY(group.startsWith(QLatin1Char('{')) && group.endsWith(QLatin1Char('}')));
+        QCOMPARE(page.icon(), group);
+        QCOMPARE(saved.count(), 1);
+
+        // The stored template is the page's description, the picture's name in "icon".
+        const QJsonArray onDisk = QJsonDocument::fromJson(TestConfig::readFile(customFile())).array();
+        QCOMPARE(onDisk.size(), 1);
+        const QJsonObject view = onDisk.at(0).toObject();
+        QCOMPARE(view.value("label").toString(), QStringLiteral("我的页"));
+        QCOMPARE(view.value("icon").toString(), group);
+        QCOMPARE(view.value("items").toArray().size(), 1);
+
+        QImageReader reader(userDir().absoluteFilePath(group));
+        QCOMPARE(reader.format(), QByteArray("png"));
+        const QImage image = reader.read();
+        QCOMPARE(image.size(), QSize(400, 220));
+        const QColor border = QuillonSkin::CSkin::Instance().GetColor(QStringLiteral("PopupBorder"));
+        QCOMPARE(image.pixelColor(0, 0).rgb(), border.rgb());
+        QCOMPARE(image.pixelColor(200, 0).rgb(), border.rgb());
+    }
+
+    void thumbnailStaysInTheUserFolder_data()
+    {
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("plain name") << QStringLiteral("picture.png") << true;
+        QTest::newRow("empty") << QString("") << false;
+        QTest::newRow("parent path") << QStringLiteral("../outside.png") << false;
+        QTest::newRow("sub folder") << QStringLiteral("sub/inner.png") << false;
+        QTest::newRow("backslash") << QStringLiteral("..\\outside.png") << false;
+        QTest::newRow("dot") << QStringLiteral(".") << false;
+        QTest::newRow("dot dot") << QStringLiteral("..") << false;
+        QTest::newRow("absolute") << m_exportDir.path() + QStringLiteral("/abs.png") << false;
+    }
+
+    void thumbnailStaysInTheUserFolder()
+    {
+        QFETCH(QString, icon);
+        QFETCH(bool, kept);
+
+        ScriptedPrompts prompts;
+        CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
+        page.setConfigure(pageWithPanel(QStringLiteral("页"), icon));
+        QVERIFY(page.saveAsUserTemplate());
+        const QString expected = kept ? icon : QString::fromUtf8(page.messageGroup());
+        QCOMPARE(page.icon(), expected);
+        QCOMPARE(store().findCustomView(QStringLiteral("页")).value("icon").toString(), expected);
+        QVERIFY(QFile::exists(userDir().absoluteFilePath(expected)));
+        QVERIFY(QDir(m_exportDir.path()).entryList(QDir::Files).isEmpty());
+        QVERIFY(!QFile::exists(QDir(m_userDir.path() + "/..").absoluteFilePath("outside.png")));
+    }
+
+    void overwritingAsksFirst()
+    {
+        {
+            ScriptedPrompts prompts;
+            CLayoutEditWidget first(QByteArrayLiteral("screen"), nullptr);
+            first.setConfigure(pageWithPanel(QStringLiteral("页")));
+            first.setText(QStringLiteral("first"));
+            QVERIFY(first.saveAsUserTemplate());
+        }
+        const QByteArray before = TestConfig::readFile(customFile());
+
+        CLayoutEditWidget second(QByteArrayLiteral("screen"), nullptr);
+        second.setConfigure(pageWithPanel(QStringLiteral("页")));
+        second.setText(QStringLiteral("second"));
+        {
+            ScriptedPrompts no({false});
+            QVERIFY(!second.saveAsUserTemplate());
+            QCOMPARE(no.seen, QStringList{QCoreApplication::applicationName() + "|" +
+                                          QStringLiteral("方案 页 已存在，确认覆盖吗？")});
+            QCOMPARE(no.parents, QList<QWidget *>{&second});
+            QCOMPARE(TestConfig::readFile(customFile()), before);
+        }
+        {
+            ScriptedPrompts yes({true});
+            QVERIFY(second.saveAsUserTemplate());
+            QCOMPARE(yes.left(), 0);
+        }
+        QCOMPARE(customLabels(), QStringList{QStringLiteral("页")});
+        QCOMPARE(store().findCustomView(QStringLiteral("页")).value("text").toString(), QStringLiteral("second"));
+    }
+
+    void renameEmptyPageIsRefused()
+    {
+        ScriptedPrompts prompts;
+        CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
+        QString newName;
+        QVERIFY(!page.renameTab(QStringLiteral("自定义(1)"), newName));
+        QCOMPARE(prompts.seen, QStringList{QStringLiteral("面板|不允许修改空自定义页签名称！")});
+        QCOMPARE(prompts.parents, QList<QWidget *>{&page});
+    }
+
+    void renameTab_data()
+    {
+        QTest::addColumn<bool>("isTemplate");
+        QTest::addColumn<QList<QVariant>>("answers");
+        QTest::addColumn<QStringList>("seen");
+        QTest::addColumn<QString>("result");
+
+        const QString name = QStringLiteral("name:页A");
+        const QList<QVariant> none;
+        for (const bool isTemplate : {false, true}) {
+            const char *kind = isTemplate ? "template: " : "page only: ";
+            QTest::newRow(QByteArray(kind) + "renamed") << isTemplate << QList<QVariant>{"新名"} << QStringList{name}
+                                                        << QStringLiteral("新名");
+            QTest::newRow(QByteArray(kind) + "cancelled") << isTemplate << QList<QVariant>{ScriptedPrompts::cancel()}
+                                                          << QStringList{name} << QString();
+            QTest::newRow(QByteArray(kind) + "empty")
+                << isTemplate << QList<QVariant>{""} << QStringList{name, kTab + QStringLiteral("页签名不允许为空！")}
+                << QString();
+            QTest::newRow(QByteArray(kind) + "special")
+                << isTemplate << QList<QVariant>{"新 名"}
+                << QStringList{name, kTab + QStringLiteral("页签名不允许包含特殊字符！")} << QString();
+            QTest::newRow(QByteArray(kind) + "too long, then cancelled")
+                << isTemplate << QList<QVariant>{"abcdefghijk", ScriptedPrompts::cancel()}
+                << QStringList{name, kTab + QStringLiteral("页签名长度不正确，请限制在1-10个字符！"), name} << QString();
+            QTest::newRow(QByteArray(kind) + "another tab's name, then a free one")
+                << isTemplate << QList<QVariant>{"页B", "新名"}
+                << QStringList{name, kTab + QStringLiteral("页签:页B,已存在！"), name} << QStringLiteral("新名");
+            QTest::newRow(QByteArray(kind) + "its own name is taken")
+                << isTemplate << QList<QVariant>{"页A", ScriptedPrompts::cancel()}
+                << QStringList{name, kTab + QStringLiteral("页签:页A,已存在！"), name} << QString();
+        }
+    }
+
+    void renameTab()
+    {
+        QFETCH(bool, isTemplate);
+        QFETCH(QList<QVariant>, answers);
+        QFETCH(QStringList, seen);
+        QFETCH(QString, result);
+
+        CLayoutEditView view(nullptr, nullptr);
+        view.addPage(pageWithPanel(QStringLiteral("页A")));
+        view.addPage(pageWithPanel(QStringLiteral("页B")));
+        CLayoutEditWidget *page = view.page(0);
+        if (isTemplate) {
+            ScriptedPrompts quiet;
+            QVERIFY(page->saveAsUserTemplate());
+        }
+        // The page's label need not be the tab's: the tab's text counts.
+        page->setConfigure(pageWithPanel(QStringLiteral("别的")));
+        page->setWindowTitle(QStringLiteral("页A"));
+
+        ScriptedPrompts prompts(answers);
+        QString newName;
+        QCOMPARE(page->renameTab(QStringLiteral("页A"), newName), !result.isEmpty());
+        QCOMPARE(prompts.seen, seen);
+        QCOMPARE(prompts.left(), 0);
+        QCOMPARE(prompts.unexpected, 0);
+        for (QWidget *parent : qAsConst(prompts.parents))
+            QCOMPARE(parent, static_cast<QWidget *>(nullptr));
+        if (!result.isEmpty()) {
+            QCOMPARE(newName, result);
+            QCOMPARE(page->label(), result);
+        } else {
+            // Only a page that is no template takes the tab's name before it asks.
+            QCOMPARE(page->label(), isTemplate ? QStringLiteral("别的") : QStringLiteral("页A"));
+        }
+        const QString stored = isTemplate ? (result.isEmpty() ? QStringLiteral("页A") : result) : QString();
+        QCOMPARE(customLabels(), stored.isEmpty() ? QStringList() : QStringList{stored});
+    }
+
+    void renameOntoAnotherTemplateAsksFirst()
+    {
+        CLayoutEditView view(nullptr, nullptr);
+        view.addPage(pageWithPanel(QStringLiteral("页A")));
+        view.addPage(pageWithPanel(QStringLiteral("页C")));
+        {
+            ScriptedPrompts quiet;
+            QVERIFY(view.page(0)->saveAsUserTemplate());
+            QVERIFY(view.page(1)->saveAsUserTemplate());
+        }
+        // "页C" is a template but no tab's name any longer.
+        view.page(1)->setWindowTitle(QStringLiteral("页D"));
+        QString newName;
+        {
+            ScriptedPrompts no({"页C", false});
+            QVERIFY(!view.page(0)->renameTab(QStringLiteral("页A"), newName));
+            QCOMPARE(no.seen.last(), QCoreApplication::applicationName() + "|" +
+                                         QStringLiteral("模板 页C 已存在，确定要覆盖吗？"));
+        }
+        QCOMPARE(view.page(0)->label(), QStringLiteral("页A"));
+        QCOMPARE(customLabels(), (QStringList{"页A", "页C"}));
+        {
+            ScriptedPrompts yes({"页C", true});
+            QVERIFY(view.page(0)->renameTab(QStringLiteral("页A"), newName));
+        }
+        QCOMPARE(view.page(0)->label(), QStringLiteral("页C"));
+        QCOMPARE(customLabels(), QStringList{"页C"});
+    }
+
+    void deleteTemplate()
+    {
+        CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
+        page.setConfigure(pageWithPanel(QStringLiteral("页")));
+        {
+            ScriptedPrompts none;
+            QVERIFY(!page.deleteTemplate());
+            QVERIFY(none.seen.isEmpty());
+            QVERIFY(page.saveAsUserTemplate());
+        }
+        const QString question =
+            QCoreApplication::applicationName() + "|" + QStringLiteral("确认永久删除模板 页 吗？");
+        {
+            ScriptedPrompts no({false});
+            QVERIFY(!page.deleteTemplate());
+            QCOMPARE(no.seen, QStringList{question});
+            QCOMPARE(customLabels(), QStringList{"页"});
+        }
+        {
+            ScriptedPrompts yes({true});
+            QVERIFY(page.deleteTemplate());
+        }
+        QVERIFY(customLabels().isEmpty());
+        QCOMPARE(QJsonDocument::fromJson(TestConfig::readFile(customFile())).array(), QJsonArray());
+        // The picture stays where it is.
+        QCOMPARE(pictures().size(), 1);
+    }
+
+    void exportPage()
+    {
+        const QString target = QDir(m_exportDir.path()).absoluteFilePath(QStringLiteral("out.json"));
+        {
+            ScriptedPrompts prompts;
+            CLayoutEditWidget empty(QByteArrayLiteral("screen"), nullptr);
+            QVERIFY(!empty.exportPage());
+            QCOMPARE(prompts.seen, QStringList{QStringLiteral("提示|导出的内容不能为空！")});
+            QCOMPARE(prompts.parents, QList<QWidget *>{&empty});
+        }
+        CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
+        page.setConfigure(pageWithPanel(QStringLiteral("页")));
+        {
+            ScriptedPrompts cancelled({ScriptedPrompts::cancel()});
+            QVERIFY(!page.exportPage());
+            QCOMPARE(cancelled.seen, (QStringList{"dir:./", QStringLiteral("导出路径|路径不能为空！")}));
+            QCOMPARE(cancelled.parents, (QList<QWidget *>{&page, &page}));
+        }
+        {
+            ScriptedPrompts noFile({m_exportDir.path(), ScriptedPrompts::cancel()});
+            QVERIFY(!page.exportPage());
+            QCOMPARE(noFile.seen, (QStringList{"dir:./", "file:" + m_exportDir.path() + "/.json"}));
+        }
+        QVERIFY(QDir(m_exportDir.path()).entryList(QDir::Files).isEmpty());
+        {
+            ScriptedPrompts chosen({m_exportDir.path(), target});
+            QVERIFY(page.exportPage());
+        }
+        const QByteArray written = TestConfig::readFile(target);
+        QVERIFY(written.contains("\n    \""));
+        const QJsonObject exported = QJsonDocument::fromJson(written).object();
+        QCOMPARE(exported.value("label").toString(), QStringLiteral("页"));
+        QCOMPARE(exported.value("items").toArray().size(), 1);
+        QVERIFY(store().customViews().isEmpty());
+        {
+            // A file that cannot be written reports failure.
+            ScriptedPrompts failing({m_exportDir.path(), m_exportDir.path() + "/missing/out.json"});
+            TestSupport::WarningGuard::expect(QStringLiteral("Fail to write file"));
+            QVERIFY(!page.exportPage());
+        }
+    }
+
+    void chooserCoversThePageBelowItsTopBand()
+    {
+        CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
+        page.resize(900, 600);
+        page.show();
+        QVERIFY(page.isTemplateChooserClosed());
+        page.showTemplateChooser();
+        QVERIFY(!page.isTemplateChooserClosed());
+        auto *gallery = qobject_cast<QTabWidget *>(page.templateChooser());
+        QVERIFY(gallery);
+        QCOMPARE(gallery->parentWidget(), &page);
+        QCOMPARE(gallery->geometry(), QRect(0, 11, 900, 589));
+        QVERIFY(gallery->isVisible());
+        QVERIFY(scrollAreaOf(page)->isHidden());
+        QVERIFY(page.configure().value("custom").toBool());
+
+        for (const QSize &size : {QSize(500, 400), QSize(1300, 20), QSize(1000, 800)}) {
+            page.resize(size);
+            QCOMPARE(gallery->geometry(), QRect(QPoint(0, 11), QSize(size.width(), size.height() - 11)));
+        }
+
+        QPointer<QWidget> gone = gallery;
+        page.closeTemplateChooser();
+        QVERIFY(page.isTemplateChooserClosed());
+        QVERIFY(!scrollAreaOf(page)->isHidden());
+        QVERIFY(!page.configure().value("custom").toBool());
+        QTRY_VERIFY(!gone);
+    }
+
+    void blankPageTile()
+    {
+        CLayoutEditView view(nullptr, nullptr);
+        view.resize(1000, 700);
+        view.show();
+        // A page from an empty description offers the gallery.
+        view.addPage(QJsonObject());
+        CLayoutEditWidget *page = view.currentPage();
+        QVERIFY(!page->isTemplateChooserClosed());
+        QVERIFY(!page->isModified());
+        QVERIFY(view.toolBox()->isHidden());
+
+        auto *all = page->templateChooser()->findChild<CGridWidget *>(QStringLiteral("all"));
+        QVERIFY(all);
+        auto *blank = qobject_cast<CGridItem *>(all->items().value(0));
+        QVERIFY(blank);
+        QCOMPARE(blank->label(), QStringLiteral("新建空白页面"));
+        blank->iconButton()->click();
+
+        QVERIFY(page->isTemplateChooserClosed());
+        QVERIFY(!scrollAreaOf(*page)->isHidden());
+        QVERIFY(page->isModified());
+        QVERIFY(!view.toolBox()->isHidden());
+    }
+
+    void systemTileFillsThePage()
+    {
+        CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
+        page.showTemplateChooser();
+        auto *system = page.templateChooser()->findChild<CGridWidget *>(QStringLiteral("system"));
+        CGridItem *tile = system->findItem(kSystemLabel);
+        QVERIFY(tile);
+        tile->iconButton()->click();
+        QCOMPARE(page.label(), kSystemLabel);
+        const QJsonObject expected = store().findView(kSystemLabel);
+        QCOMPARE(panelsOf(page).isEmpty(), expected.value("items").toArray().isEmpty());
+        if (!panelsOf(page).isEmpty())
+            QVERIFY(page.isTemplateChooserClosed());
+    }
+};
+
+HOST_TEST_MAIN(TestPageTemplates)
+#include "tst_pagetemplates.moc"

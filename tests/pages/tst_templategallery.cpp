@@ -1,0 +1,334 @@
+// The template gallery over an empty page: its four tabs and their tiles, the tab
+// bar's dress, tiles that fill the page or start it blank, and every open gallery
+// following deletions, renames, new descriptions and saves made anywhere.
+
+#include "PageFixture.h"
+#include "core/ViewTemplateStore.h"
+#include "pages/CustomTabStyle.h"
+#include "pages/CustomWidget.h"
+#include "pages/GridItem.h"
+#include "pages/GridWidget.h"
+#include "pages/TemplateCaption.h"
+#include "support/ConfigFolders.h"
+#include "support/ScriptedPrompts.h"
+#include "widgets/ImageButton.h"
+
+#include <QDate>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTest>
+
+using namespace PageFixture;
+using TestSupport::ScriptedPrompts;
+
+namespace {
+
+const QString kBlank = QStringLiteral("新建空白页面");
+const QString kShared = QStringLiteral("共名");
+
+int packed(const QDate &d)
+{
+    return d.year() * 10000 + d.month() * 100 + d.day();
+}
+
+CViewTemplateStore &store()
+{
+    return CHostContext::instance().templates();
+}
+
+QStringList labelsOf(const CGridWidget *tab)
+{
+    QStringList out;
+    for (QWidget *item : tab->items()) {
+        auto *tile = qobject_cast<CGridItem *>(item);
+        out << (tile ? tile->label() : QStringLiteral("?"));
+    }
+    return out;
+}
+
+// The tile of that label in that tab: the user's (editable) one or the other.
+CGridItem *tileOf(const CGridWidget *tab, const QString &label, bool user = true)
+{
+    for (QWidget *item : tab->items()) {
+        auto *tile = qobject_cast<CGridItem *>(item);
+        if (tile && tile->label() == label && (tile->caption() != nullptr) == user)
+            return tile;
+    }
+    return nullptr;
+}
+
+// A page that shows its gallery.
+struct GalleryPage
+{
+    GalleryPage()
+    {
+        page.resize(1000, 700);
+        page.showTemplateChooser();
+        gallery = qobject_cast<CCustomWidget *>(page.templateChooser());
+    }
+    CLayoutEditWidget page{QByteArrayLiteral("screen"), nullptr};
+    CCustomWidget *gallery = nullptr;
+};
+
+} // namespace
+
+class TestTemplateGallery : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_systemDir;
+    QTemporaryDir m_userDir;
+
+    QString customFile() const { return QDir(m_userDir.path()).absoluteFilePath(QStringLiteral("custom_view.json")); }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::WarningGuard::install();
+        QVERIFY(m_systemDir.isValid() && m_userDir.isValid());
+        const QDir program(TestSupport::programDir() + QStringLiteral("/quillon/system"));
+        for (const QString &name : program.entryList(QDir::Files))
+            QVERIFY(QFile::copy(program.absoluteFilePath(name), QDir(m_systemDir.path()).absoluteFilePath(name)));
+
+        QJsonObject shown{{"label", "甲"}, {"visble", 1}, {"text", "系统说明"}, {"tip", "甲的提示"}, {"icon", "A"}};
+        shown.insert("items", QJsonArray{sizedPanel(7, 10, 10, 300, 200)});
+        const QJsonArray system{shown,
+                                QJsonObject{{"label", "乙"}, {"visble", 0}},
+                                QJsonObject{{"label", "丙"}},
+                                5,
+                                QJsonObject{{"label", kShared}, {"visble", 1}}};
+        QFile::remove(QDir(m_systemDir.path()).absoluteFilePath("default_view.json"));
+        TestConfig::writeFile(QDir(m_systemDir.path()).absoluteFilePath("default_view.json"),
+                              QJsonDocument(system).toJson());
+
+        Quillon::CSystemConfig::setSystemConfigDir(m_systemDir.path());
+        Quillon::CSystemConfig::setUserConfigDir(m_userDir.path());
+        Quillon::CSystemConfig::reload();
+        QVERIFY(loadTradeLibrary());
+    }
+
+    void init()
+    {
+        const QDate today = QDate::currentDate();
+        QCOMPARE(Quillon::GetHQServerDate(), packed(today));
+        QJsonObject first{{"label", "我1"}, {"text", "说明1"}, {"date", packed(today)}, {"icon", "../pic"}};
+        first.insert("items", QJsonArray{sizedPanel(8, 20, 20, 300, 200)});
+        const QJsonArray user{first,
+                              QJsonObject{{"label", "我2"}, {"date", packed(today.addDays(-30))}},
+                              QJsonObject{{"label", kShared}, {"date", packed(today)}, {"visble", 0}},
+                              3};
+        TestConfig::writeFile(customFile(), QJsonDocument(user).toJson());
+        store().clear();
+        QVERIFY(store().loadViews());
+    }
+
+    void cleanupTestCase()
+    {
+        store().clear();
+        Quillon::CSystemConfig::setUserConfigDir(QString());
+        Quillon::CSystemConfig::setSystemConfigDir(QString());
+        HOST_VERIFY_NO_WARNINGS();
+    }
+
+    void formAndTabBar()
+    {
+        GalleryPage g;
+        CCustomWidget *gallery = g.gallery;
+        QVERIFY(gallery);
+        QCOMPARE(gallery->objectName(), QStringLiteral("CCustomWidget"));
+        QVERIFY(gallery->documentMode());
+        QCOMPARE(gallery->count(), 4);
+        const QStringList names{"all", "system", "user", "short_term"};
+        const QStringList texts{"全部", "系统", "我的", "最近浏览"};
+        for (int i = 0; i < 4; ++i) {
+            auto *tab = qobject_cast<CGridWidget *>(gallery->widget(i));
+            QVERIFY(tab);
+            QCOMPARE(tab->objectName(), names.at(i));
+            QCOMPARE(gallery->tabText(i), texts.at(i));
+            QCOMPARE(tab->itemSize(), QSize(420, 301));
+            QCOMPARE(tab->frameShadow(), QFrame::Plain);
+            QVERIFY(tab->property("Translate").toBool());
+        }
+        QCOMPARE(gallery->currentIndex(), 0);
+
+        QTabBar *bar = gallery->tabBar();
+        QVERIFY(bar->drawBase());
+        QCOMPARE(bar->property("customWidegt"), QVariant(true));
+        QCOMPARE(bar->property("roundCorner"), QVariant(2));
+        QCOMPARE(bar->property("ClientTabBarStyle"), QVariant(true));
+        // The style goes with the bar: one per gallery, none left behind.
+        auto *style = qobject_cast<CustomTabStyle *>(bar->style());
+        QVERIFY(style);
+        QCOMPARE(style->parent(), bar);
+        QPointer<CustomTabStyle> watched = style;
+        delete g.gallery;
+        QVERIFY(!watched);
+    }
+
+    void tabsListSystemUserAndRecentTemplates()
+    {
+        GalleryPage g;
+        const QStringList all{kBlank, "甲", kShared, "我1", "我2", kShared, ""};
+        QCOMPARE(labelsOf(g.gallery->allTab()), all);
+        QCOMPARE(labelsOf(g.gallery->systemTab()), (QStringList{kBlank, "甲", kShared}));
+        QCOMPARE(labelsOf(g.gallery->userTab()), (QStringList{kBlank, "我1", "我2", kShared, ""}));
+        // Without a date a template counts as recent.
+        QCOMPARE(labelsOf(g.gallery->recentTab()), (QStringList{"我1", kShared, ""}));
+
+        CGridItem *system = tileOf(g.gallery->systemTab(), "甲", false);
+        QVERIFY(system);
+        QCOMPARE(system->text(), QStringLiteral("系统说明"));
+        QCOMPARE(system->toolTip(), QStringLiteral("甲的提示"));
+        QVERIFY(system->lineEdit()->isReadOnly());
+        CGridItem *blank = qobject_cast<CGridItem *>(g.gallery->userTab()->items().at(0));
+        QCOMPARE(blank->text(), QStringLiteral("添加后展示为空白页面，可自定义编辑模板内容"));
+        QCOMPARE(blank->toolTip(), kBlank);
+        QVERIFY(!blank->caption());
+        CGridItem *user = tileOf(g.gallery->userTab(), "我1");
+        QVERIFY(user && !user->lineEdit()->isReadOnly());
+        QCOMPARE(user->text(), QStringLiteral("说明1"));
+        QCOMPARE(tileOf(g.gallery->userTab(), "")->text(), QStringLiteral("介绍介绍内容"));
+    }
+
+    void withoutTemplatesOnlyTheBlankTile()
+    {
+        store().clear();
+        GalleryPage g;
+        for (CGridWidget *tab : {g.gallery->allTab(), g.gallery->systemTab(), g.gallery->userTab()})
+            QCOMPARE(labelsOf(tab), QStringList{kBlank});
+        QVERIFY(g.gallery->recentTab()->items().isEmpty());
+    }
+
+    void templateTileFillsThePage()
+    {
+        GalleryPage g;
+        QPointer<CCustomWidget> gallery = g.gallery;
+        tileOf(g.gallery->systemTab(), "甲", false)->iconButton()->click();
+        QCOMPARE(g.page.label(), QStringLiteral("甲"));
+        QCOMPARE(g.page.text(), QStringLiteral("系统说明"));
+        QCOMPARE(panelsOf(g.page).size(), 1);
+        // The first panel closed the gallery.
+        QVERIFY(g.page.isTemplateChooserClosed());
+        QTRY_VERIFY(!gallery);
+    }
+
+    void userTileLoadsTheTemplateUnderItsCurrentName()
+    {
+        GalleryPage g;
+        CGridItem *tile = tileOf(g.gallery->userTab(), "我1");
+        {
+            ScriptedPrompts yes;
+            QVERIFY(store().renameCustomView("我1", "我3"));
+            QVERIFY(store().setCustomViewText("我3", "新说明"));
+        }
+        QCOMPARE(tile->label(), QStringLiteral("我3"));
+        // A template that takes the old name meanwhile is not what the tile stands for.
+        store().saveCustomView(QJsonObject{{"label", "我1"}, {"text", "冒名"}});
+        tile = tileOf(g.gallery->userTab(), "我3");
+        QVERIFY(tile);
+        tile->iconButton()->click();
+        QCOMPARE(g.page.label(), QStringLiteral("我3"));
+        QCOMPARE(g.page.text(), QStringLiteral("新说明"));
+        QCOMPARE(panelsOf(g.page).size(), 1);
+    }
+
+    void deletingRemovesOnlyTheTemplatesOwnTilesEverywhere()
+    {
+        GalleryPage one, two;
+        {
+            ScriptedPrompts no({false});
+            tileOf(one.gallery->userTab(), kShared)->caption()->deleteButton()->click();
+            QCOMPARE(no.left(), 0);
+        }
+        QCOMPARE(labelsOf(two.gallery->userTab()), (QStringList{kBlank, "我1", "我2", kShared, ""}));
+        {
+            ScriptedPrompts yes({true});
+            tileOf(one.gallery->userTab(), kShared)->caption()->deleteButton()->click();
+            QCOMPARE(yes.seen, QStringList{QCoreApplication::applicationName() + "|" +
+                                           QStringLiteral("确认永久删除模板 共名 吗？")});
+        }
+        QVERIFY(!store().hasCustomView(kShared));
+        for (const GalleryPage *g : {&one, &two}) {
+            QCOMPARE(labelsOf(g->gallery->allTab()), (QStringList{kBlank, "甲", kShared, "我1", "我2", ""}));
+            QVERIFY(tileOf(g->gallery->allTab(), kShared, false));
+            QCOMPARE(labelsOf(g->gallery->systemTab()), (QStringList{kBlank, "甲", kShared}));
+            QCOMPARE(labelsOf(g->gallery->userTab()), (QStringList{kBlank, "我1", "我2", ""}));
+            QCOMPARE(labelsOf(g->gallery->recentTab()), (QStringList{"我1", ""}));
+        }
+    }
+
+    void renamingFollowsInEveryGallery()
+    {
+        GalleryPage one, two;
+        {
+            ScriptedPrompts answers({"新共名"});
+            tileOf(two.gallery->allTab(), kShared)->caption()->editButton()->click();
+            QCOMPARE(answers.seen, QStringList{QStringLiteral("name:共名")});
+        }
+        QVERIFY(store().hasCustomView("新共名"));
+        for (const GalleryPage *g : {&one, &two}) {
+            QCOMPARE(labelsOf(g->gallery->allTab()), (QStringList{kBlank, "甲", kShared, "我1", "我2", "新共名", ""}));
+            QCOMPARE(labelsOf(g->gallery->systemTab()), (QStringList{kBlank, "甲", kShared}));
+            QCOMPARE(labelsOf(g->gallery->userTab()), (QStringList{kBlank, "我1", "我2", "新共名", ""}));
+            QCOMPARE(labelsOf(g->gallery->recentTab()), (QStringList{"我1", "新共名", ""}));
+        }
+        {
+            // Declined: nothing changes.
+            ScriptedPrompts cancelled({ScriptedPrompts::cancel()});
+            tileOf(one.gallery->userTab(), "我1")->caption()->editButton()->click();
+        }
+        QCOMPARE(labelsOf(one.gallery->userTab()), (QStringList{kBlank, "我1", "我2", "新共名", ""}));
+    }
+
+    void editedDescriptionIsStoredAndFollowed()
+    {
+        GalleryPage one, two;
+        ScriptedPrompts prompts;
+        QLineEdit *line = tileOf(one.gallery->userTab(), "我1")->lineEdit();
+        line->clear();
+        // Stored keystroke by keystroke.
+        QTest::keyClick(line, Qt::Key_N);
+        QCOMPARE(store().findCustomView("我1").value("text").toString(), QStringLiteral("n"));
+        QTest::keyClick(line, Qt::Key_W);
+        const QJsonArray onDisk = QJsonDocument::fromJson(TestConfig::readFile(customFile())).array();
+        QCOMPARE(onDisk.at(0).toObject().value("text").toString(), QStringLiteral("nw"));
+        for (const GalleryPage *g : {&one, &two}) {
+            for (CGridWidget *tab : {g->gallery->allTab(), g->gallery->userTab(), g->gallery->recentTab()})
+                QCOMPARE(tileOf(tab, "我1")->text(), QStringLiteral("nw"));
+        }
+        // The page under the gallery takes the description too.
+        QCOMPARE(one.page.text(), QStringLiteral("nw"));
+        QVERIFY(prompts.seen.isEmpty());
+    }
+
+    void savingAnywhereRebuildsEveryGallery()
+    {
+        GalleryPage one, two;
+        QPointer<CGridItem> old = tileOf(one.gallery->userTab(), "我1");
+        QVERIFY(store().saveCustomView(QJsonObject{{"label", "新增"}, {"date", packed(QDate::currentDate())}}));
+        for (const GalleryPage *g : {&one, &two}) {
+            QCOMPARE(labelsOf(g->gallery->userTab()), (QStringList{kBlank, "我1", "我2", kShared, "", "新增"}));
+            QCOMPARE(labelsOf(g->gallery->recentTab()), (QStringList{"我1", kShared, "", "新增"}));
+        }
+        QTRY_VERIFY(!old);
+    }
+
+    void exportFromTile()
+    {
+        GalleryPage g;
+        QTemporaryDir target;
+        const QString path = QDir(target.path()).absoluteFilePath("t.json");
+        {
+            ScriptedPrompts answers({path});
+            tileOf(g.gallery->userTab(), "我2")->caption()->exportButton()->click();
+            QCOMPARE(answers.left(), 0);
+        }
+        const QJsonArray written = QJsonDocument::fromJson(TestConfig::readFile(path)).array();
+        QCOMPARE(written.size(), 1);
+        QCOMPARE(written.at(0).toObject().value("label").toString(), QStringLiteral("我2"));
+    }
+};
+
+HOST_TEST_MAIN(TestTemplateGallery)
+#include "tst_templategallery.moc"
