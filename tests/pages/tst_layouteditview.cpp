@@ -5,6 +5,7 @@
 
 #include "PageFixture.h"
 #include "pages/LayoutEditView.h"
+#include "core/ViewTemplateStore.h"
 #include "pages/PanelToolBox.h"
 
 #include <QAbstractButton>
@@ -45,6 +46,20 @@ public:
         return true;
     }
 
+    bool confirm(QWidget *, const QString &text) override
+    {
+        questions << text;
+        return yes;
+    }
+    QString existingDirectory(QWidget *, const QString &, const QString &) override { return directory; }
+    QString saveFileName(QWidget *, const QString &, const QString &proposed, const QString &) override
+    {
+        return directory.isEmpty() ? QString() : QDir(directory).filePath(QFileInfo(proposed).fileName());
+    }
+
+    bool yes = false;
+    QString directory;
+    QStringList questions;
     QString file;
     QStringList names;
     QList<QStringList> fileDialogs;
@@ -162,6 +177,15 @@ private slots:
 
     void init()
     {
+        CViewTemplateStore &store = CHostContext::instance().templates();
+        store.clear();
+        QDir user(m_userDir.path());
+        for (const QString &name : user.entryList(QDir::Files))
+            QVERIFY(user.remove(name));
+        QVERIFY(store.loadViews());
+        m_prompts.yes = false;
+        m_prompts.directory.clear();
+        m_prompts.questions.clear();
         m_prompts.clear();
         m_prompts.file.clear();
         m_prompts.names.clear();
@@ -549,6 +573,130 @@ private slots:
             QCOMPARE(view.pageCount(), 3);
             QCOMPARE(view.currentPage()->label(), label);
         }
+    }
+
+    // A page that still offers its templates is left out, and so is "current" when it is current.
+    void pagesOfferingTemplatesAreLeftOut()
+    {
+        TabbedContainer container;
+        CLayoutEditView view(&container, nullptr);
+        container.tabs = &view;
+        view.loadPages(QJsonObject());
+        QVERIFY(view.currentPage()->templateChooser());
+        QCOMPARE(view.pagesScheme(), (QJsonObject{{"panels", QJsonArray()}}));
+        CLayoutEditView fresh(&container, nullptr);
+        fresh.loadPages(view.pagesScheme());
+        QCOMPARE(fresh.pageCount(), 1);
+        QVERIFY(fresh.currentPage()->templateChooser());
+
+        view.loadPages(schemeOf({"A", "B"}, 1));
+        view.addPage(QJsonObject());
+        QJsonObject scheme = view.pagesScheme();
+        QCOMPARE(scheme.value("panels").toArray().size(), 2);
+        QVERIFY(!scheme.contains("current"));
+        // Once its chooser closes, the page is written like any other.
+        view.currentPage()->onBlankPageClicked();
+        scheme = view.pagesScheme();
+        QCOMPARE(scheme.value("panels").toArray().size(), 3);
+        QCOMPARE(scheme.value("current").toInt(), 2);
+        container.tabs = nullptr;
+    }
+
+    void theSaveButtonSavesAChangedPageAsUserTemplate()
+    {
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        view.loadPages(QJsonObject{{"panels", QJsonArray{labelled("Mine", {quotePanel(101)})}}});
+        QVERIFY(view.currentPage()->isModified());
+        view.findChild<QAbstractButton *>(QStringLiteral("save"))->click();
+        QVERIFY(CHostContext::instance().templates().hasCustomView(QStringLiteral("Mine")));
+        QVERIFY(m_prompts.warnings.isEmpty());
+    }
+
+    void importedPagesWithPanelsBecomeUserTemplates()
+    {
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        view.loadPages(schemeOf({"A"}));
+        const QJsonObject page{{"label", "ignored"}, {"items", QJsonArray{quotePanel(101)}}};
+        m_prompts.file = writePageFile(QStringLiteral("Alpha.json"), QJsonDocument(page).toJson());
+        view.importPage();
+        QCOMPARE(view.currentPage()->label(), QStringLiteral("Alpha"));
+        QCOMPARE(panelsOf(*view.currentPage()).size(), 1);
+        const QJsonObject saved = CHostContext::instance().templates().findCustomView(QStringLiteral("Alpha"));
+        QCOMPARE(saved.value("items").toArray().size(), 1);
+        QVERIFY(m_prompts.warnings.isEmpty());
+        // The thumbnail keeps inside the user folder, whatever icon the file names.
+        const QJsonObject hostile{{"icon", "../../escaped"}, {"items", QJsonArray{quotePanel(101)}}};
+        m_prompts.file = writePageFile(QStringLiteral("Beta.json"), QJsonDocument(hostile).toJson());
+        view.importPage();
+        QCOMPARE(view.currentPage()->label(), QStringLiteral("Beta"));
+        QVERIFY(!QFileInfo::exists(QDir(m_userDir.path()).absoluteFilePath("../../escaped")));
+        QVERIFY(CHostContext::instance().templates().hasCustomView(QStringLiteral("Beta")));
+    }
+
+    void renamingRetitlesTheTab()
+    {
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        view.loadPages(QJsonObject{{"panels", QJsonArray{labelled("A", {quotePanel(101)}), labelled("B")}}});
+        m_prompts.names = QStringList{"Neu"};
+        view.renameCurrentPage();
+        QCOMPARE(m_prompts.nameDialogs.size(), 1);
+        QCOMPARE(m_prompts.nameDialogs.first().last(), QStringLiteral("A"));
+        QCOMPARE(view.tabBar()->tabText(0), QStringLiteral(" Neu    "));
+        QCOMPARE(view.currentPage()->label(), QStringLiteral("Neu"));
+        QCOMPARE(view.tabBar()->tabText(1), QStringLiteral("B"));
+        // Cancelled: nothing changes.
+        view.renameCurrentPage();
+        QCOMPARE(view.tabBar()->tabText(0), QStringLiteral(" Neu    "));
+    }
+
+    // "删除" closes the page whatever the answer to the template question.
+    void deletingClosesThePageEitherWay_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("declined") << false;
+        QTest::newRow("confirmed") << true;
+    }
+
+    void deletingClosesThePageEitherWay()
+    {
+        QFETCH(bool, yes);
+        CViewTemplateStore &store = CHostContext::instance().templates();
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        view.loadPages(QJsonObject{{"panels", QJsonArray{labelled("B"), labelled("Mine", {quotePanel(101)})}},
+                                   {"current", 1}});
+        QVERIFY(view.saveCurrentPage());
+        QVERIFY(store.hasCustomView(QStringLiteral("Mine")));
+        m_prompts.yes = yes;
+        view.deleteCurrentPage();
+        QCOMPARE(m_prompts.questions.size(), 1);
+        QCOMPARE(tabTexts(view), QStringList{"B"});
+        QCOMPARE(store.hasCustomView(QStringLiteral("Mine")), !yes);
+        // A page without a user template asks nothing and closes too.
+        view.deleteCurrentPage();
+        QCOMPARE(m_prompts.questions.size(), 1);
+        QCOMPARE(view.pageCount(), 1);
+        QVERIFY(view.currentPage()->templateChooser());
+    }
+
+    void exportWritesThePageFile()
+    {
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        view.loadPages(QJsonObject{{"panels", QJsonArray{labelled("Out", {quotePanel(101)})}}});
+        QTemporaryDir target;
+        m_prompts.directory = target.path();
+        view.exportCurrentPage();
+        const QStringList files = QDir(target.path()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(files.size(), 1);
+        QFile file(QDir(target.path()).filePath(files.first()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject written = QJsonDocument::fromJson(file.readAll()).object();
+        QCOMPARE(written.value("items").toArray().size(), 1);
+        QVERIFY(m_prompts.warnings.isEmpty());
     }
 
     void theToolboxFollowsItsButtonAndNewPages()
