@@ -1,20 +1,79 @@
 #include "pages/LayoutEditView.h"
 
 #include "core/AbstractViewContainer.h"
+#include "core/HostContext.h"
+#include "core/IHostPrompts.h"
+#include "core/ViewTemplateStore.h"
+#include "pages/CustomTabStyle.h"
 #include "pages/LayoutEditWidget.h"
 #include "pages/PanelToolBox.h"
+#include "widgets/ImageButton.h"
+#include "widgets/ImageButtonEX.h"
+#include "widgets/ImageButtonEXItem.h"
 
+#include <Quillon/QuillonFunctions.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QMenu>
+#include <QScreen>
 #include <QSet>
+#include <QSpacerItem>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
 
 namespace {
 
+// A page file is a page description: far below this. Larger files are not read at all.
+constexpr qint64 kMaxImportBytes = 16 * 1024 * 1024;
+
 QString stripSpaces(QString text)
 {
     return text.remove(QLatin1Char(' '));
+}
+
+CImageButtonEX *titleButton(QWidget *parent, const QString &objectName, const QString &image, double imageSize,
+                            double spacerWidth)
+{
+    auto *button = new CImageButtonEX(parent);
+    button->setObjectName(objectName);
+    button->setFixedSize(30, 26);
+    button->setFocusPolicy(Qt::ClickFocus);
+    button->setFlat(true);
+    button->addItem(CImageButtonEXItem::Spacer, QString(), spacerWidth, 13);
+    CImageButtonEXItem item;
+    item.type = CImageButtonEXItem::Image;
+    item.normalImage = image + QStringLiteral("Normal");
+    item.hoverImage = image + QStringLiteral("Normal");
+    item.pressedImage = image + QStringLiteral("Select");
+    item.width = imageSize;
+    item.height = imageSize;
+    button->appendItem(item);
+    button->addItem(CImageButtonEXItem::Spacer, QString(), spacerWidth, 13);
+    return button;
+}
+
+CImageButton *tabButton(const QString &image, int width, int height)
+{
+    auto *button = new CImageButton;
+    button->setFocusPolicy(Qt::ClickFocus);
+    button->setFlat(true);
+    button->setImages(image, image, image, image);
+    button->setFixedSize(width, height);
+    return button;
+}
+
+QScreen *screenOf(const QPoint &point)
+{
+    QScreen *screen = QGuiApplication::screenAt(point);
+    return screen ? screen : QGuiApplication::primaryScreen();
 }
 
 } // namespace
@@ -40,14 +99,46 @@ CLayoutEditView::CLayoutEditView(CAbstractViewContainer *container, QWidget *par
     titleLayout->setObjectName(QStringLiteral("horizontalLayout"));
     titleLayout->setSpacing(0);
     titleLayout->setContentsMargins(0, 0, 0, 0);
+
+    auto *frame = new QFrame(titleWidget);
+    frame->setObjectName(QStringLiteral("frame"));
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setProperty("hasBackground", true);
+    frame->setProperty("Edit_View", true);
+    auto *frameLayout = new QHBoxLayout(frame);
+    frameLayout->setObjectName(QStringLiteral("frame_layout"));
+    frameLayout->setSpacing(2);
+    frameLayout->setContentsMargins(0, 0, 2, 0);
+    m_saveButton = titleButton(frame, QStringLiteral("save"), QStringLiteral("panel/PanelSave"), 13, 9);
+    m_saveButton->setToolTip(tr("保存为用户模板"));
+    m_saveButton->setBackgroundKey(QStringLiteral("LayoutViewToolButtonBG"));
+    m_toolBoxButton = titleButton(frame, QStringLiteral("toolbox"), QStringLiteral("panel/PanelToolbox"), 13, 9);
+    m_toolBoxButton->setCheckable(true);
+    m_toolBoxButton->setBackgroundKey(QStringLiteral("LayoutViewToolButtonBG"));
+    frameLayout->addWidget(m_saveButton);
+    frameLayout->addWidget(m_toolBoxButton);
+    titleLayout->addWidget(frame);
+
     m_tabBar = new QTabBar(titleWidget);
     m_tabBar->setObjectName(QStringLiteral("tab"));
+    // Fixed: the bar grows with its tabs, and "add" follows the last one.
     m_tabBar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    for (const char *property : {"hasBorder", "drawSelectBack", "hasBackground", "Layout_Widget", "QTabBarTabBack"})
+        m_tabBar->setProperty(property, true);
     m_tabBar->setDrawBase(true);
     m_tabBar->setTabsClosable(true);
     m_tabBar->setDocumentMode(true);
+    m_tabBar->setMovable(false);
+    // A widget does not own its style: the tab bar does, through parenthood.
+    auto *style = new CustomTabStyle;
+    style->setParent(m_tabBar);
+    m_tabBar->setStyle(style);
     titleLayout->addWidget(m_tabBar);
-    titleLayout->addStretch(1);
+
+    m_addButton = titleButton(titleWidget, QStringLiteral("add"), QStringLiteral("panel/PanelNew"), 10, 10);
+    m_addButton->setToolTip(tr("新建面板页签"));
+    titleLayout->addWidget(m_addButton);
+    titleLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     layout->addWidget(titleWidget);
 
     m_stack = new QStackedWidget(this);
@@ -57,18 +148,29 @@ CLayoutEditView::CLayoutEditView(CAbstractViewContainer *container, QWidget *par
     m_stack->setProperty("hasBackground", true);
     layout->addWidget(m_stack);
 
+    QObject::connect(m_saveButton, &QAbstractButton::clicked, this, [this] { saveCurrentPage(); });
+    QObject::connect(m_toolBoxButton, &QAbstractButton::clicked, this, &CLayoutEditView::onToolBoxButtonClicked);
+    QObject::connect(m_addButton, &QAbstractButton::clicked, this, [this] { addPage(QJsonObject()); });
     QObject::connect(m_tabBar, &QTabBar::currentChanged, this, &CLayoutEditView::onCurrentTabChanged);
     QObject::connect(m_tabBar, &QTabBar::tabCloseRequested, this, &CLayoutEditView::closePage);
 
     m_toolBox = new CPanelToolBox(this);
     m_toolBox->loadPanels();
-    m_toolBox->hide();
+    QObject::connect(m_toolBox, &QDialog::finished, this, &CLayoutEditView::onToolBoxClosed);
+    setToolBoxVisible(false);
 }
 
 CLayoutEditView::~CLayoutEditView()
 {
     delete m_toolBox;
     m_toolBox = nullptr;
+    if (m_container)
+        m_container->removeView(this);
+}
+
+QAbstractButton *CLayoutEditView::toolBoxButton() const
+{
+    return m_toolBoxButton;
 }
 
 void CLayoutEditView::loadPages(const QJsonObject &scheme)
@@ -93,7 +195,8 @@ QJsonObject CLayoutEditView::pagesScheme() const
     QJsonObject scheme;
     for (int i = 0; i < m_stack->count(); ++i) {
         auto *page = qobject_cast<CLayoutEditWidget *>(m_stack->widget(i));
-        if (!page)
+        // A page that still offers its templates has nothing to keep.
+        if (!page || !page->isTemplateChooserClosed())
             continue;
         panels.append(page->configure());
         if (m_stack->currentWidget() == page)
@@ -110,15 +213,43 @@ void CLayoutEditView::addPage(const QJsonObject &page)
         widget->setConfigure(page);
     m_stack->addWidget(widget);
     const int index = m_tabBar->addTab(widget->windowTitle());
+
+    CImageButton *menuButton = tabButton(QStringLiteral("panel/Menu"), 10, 8);
+    CImageButton *closeButton = tabButton(QStringLiteral("panel/PanelClose"), 8, 8);
+    m_tabBar->setTabButton(index, QTabBar::LeftSide, menuButton);
+    m_tabBar->setTabButton(index, QTabBar::RightSide, closeButton);
+    QObject::connect(menuButton, &QAbstractButton::clicked, this, &CLayoutEditView::showPageMenu);
+    QObject::connect(closeButton, &QAbstractButton::clicked, this, [this, closeButton] { closePageOfButton(closeButton); });
+
     if (page.isEmpty()) {
         m_tabBar->setCurrentIndex(index);
         widget->showTemplateChooser();
     }
+    // Only the current tab offers the page menu.
+    menuButton->setVisible(m_tabBar->currentIndex() == index);
+
     QObject::connect(widget, &QWidget::windowTitleChanged, this, [this, widget](const QString &title) {
         const int at = m_stack->indexOf(widget);
         if (at >= 0)
             m_tabBar->setTabText(at, QStringLiteral(" %1    ").arg(title));
     });
+    setToolBoxVisible(m_toolBoxWanted);
+}
+
+void CLayoutEditView::closePageOfButton(QAbstractButton *button)
+{
+    for (int i = 0; i < m_tabBar->count(); ++i) {
+        if (m_tabBar->tabButton(i, QTabBar::RightSide) == button) {
+            closePage(i);
+            return;
+        }
+    }
+}
+
+void CLayoutEditView::releasePage(QWidget *page)
+{
+    page->close();
+    page->deleteLater();
 }
 
 void CLayoutEditView::closePage(int index)
@@ -133,10 +264,10 @@ void CLayoutEditView::closePage(int index)
         if (m_toolBox)
             m_toolBox->setLayoutEditWidget(currentPage());
     } else {
+        // The workspace is never left without a page.
         addPage(QJsonObject());
     }
-    page->close();
-    page->deleteLater();
+    releasePage(page);
 }
 
 void CLayoutEditView::clearPages()
@@ -145,8 +276,7 @@ void CLayoutEditView::clearPages()
         QWidget *page = m_stack->widget(i);
         m_tabBar->removeTab(i);
         m_stack->removeWidget(page);
-        page->close();
-        page->deleteLater();
+        releasePage(page);
     }
 }
 
@@ -187,9 +317,8 @@ void CLayoutEditView::unlockTrade()
     }
 }
 
-int CLayoutEditView::nextCustomNumber(const QString &text) const
+int CLayoutEditView::nextNumber(const QString &text, const QString &prefix) const
 {
-    const QString prefix = QStringLiteral("自定义(");
     QSet<int> used;
     for (int i = 0; i < m_tabBar->count(); ++i) {
         const QString name = stripSpaces(m_tabBar->tabText(i));
@@ -206,6 +335,16 @@ int CLayoutEditView::nextCustomNumber(const QString &text) const
     while (used.contains(n))
         ++n;
     return n;
+}
+
+int CLayoutEditView::nextCustomNumber(const QString &text) const
+{
+    return nextNumber(text, tr("自定义("));
+}
+
+int CLayoutEditView::nextCopyNumber(const QString &base) const
+{
+    return nextNumber(base, tr("%1(").arg(base));
 }
 
 bool CLayoutEditView::isTabNameFree(const QString &name) const
@@ -231,22 +370,198 @@ PanelOpenCounts CLayoutEditView::openCounts() const
     return sum;
 }
 
+// --- Toolbox --------------------------------------------------------------------------------
+
 void CLayoutEditView::showToolBox(bool show, bool force)
 {
-    // No toolbox button exists yet: an unforced offer finds it unchecked.
+    if (!show)
+        setToolBoxVisible(false);
+    else if (force || m_toolBoxButton->isChecked())
+        setToolBoxVisible(true);
+}
+
+void CLayoutEditView::setToolBoxVisible(bool visible)
+{
     if (!m_toolBox)
         return;
-    if (!show)
-        m_toolBox->hide();
-    else if (force)
+    if (visible) {
+        QScreen *viewScreen = screenOf(mapToGlobal(rect().center()));
+        QScreen *boxScreen = screenOf(m_toolBox->frameGeometry().center());
+        if (viewScreen != boxScreen) {
+            const QRect available = viewScreen->availableGeometry();
+            m_toolBox->move(available.right() - m_toolBox->width() - 2, available.top() + 95);
+        }
         m_toolBox->show();
+        m_toolBoxButton->setChecked(true);
+        m_toolBoxButton->setToolTip(tr("隐藏工具箱"));
+    } else {
+        m_toolBox->hide();
+        m_toolBoxButton->setChecked(false);
+        m_toolBoxButton->setToolTip(tr("显示工具箱"));
+    }
+}
+
+void CLayoutEditView::onToolBoxButtonClicked()
+{
+    m_toolBoxWanted = !(m_toolBox && m_toolBox->isVisible());
+    setToolBoxVisible(m_toolBoxWanted);
+}
+
+void CLayoutEditView::onToolBoxClosed()
+{
+    m_toolBoxButton->setChecked(false);
+    m_toolBoxButton->setToolTip(tr("显示工具箱"));
+    m_toolBoxWanted = false;
 }
 
 void CLayoutEditView::onCurrentTabChanged(int index)
 {
+    for (int i = 0; i < m_tabBar->count(); ++i) {
+        if (QWidget *button = m_tabBar->tabButton(i, QTabBar::LeftSide))
+            button->setVisible(i == index);
+    }
     if (index >= 0 && index < m_stack->count())
         m_stack->setCurrentIndex(index);
     // Null once the view is being destroyed.
     if (m_toolBox)
         m_toolBox->setLayoutEditWidget(currentPage());
+}
+
+// --- Page menu ------------------------------------------------------------------------------
+
+void CLayoutEditView::showPageMenu()
+{
+    auto *menu = new QMenu;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(tr("新建页"), this, [this] { addPage(QJsonObject()); });
+    menu->addAction(tr("导入页"), this, &CLayoutEditView::importPage);
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("保存当前页"), this, [this] { saveCurrentPage(); });
+    menu->addAction(QStringLiteral("复制当前页"), this, &CLayoutEditView::copyCurrentPage);
+    menu->addAction(QStringLiteral("重命名当前页"), this, &CLayoutEditView::renameCurrentPage);
+    menu->addAction(QStringLiteral("导出到..."), this, &CLayoutEditView::exportCurrentPage);
+    menu->addAction(QStringLiteral("关闭当前页"), this, &CLayoutEditView::closeCurrentPage);
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("删除"), this, &CLayoutEditView::deleteCurrentPage);
+
+    auto *button = qobject_cast<QWidget *>(sender());
+    if (!button)
+        button = m_tabBar->tabButton(m_tabBar->currentIndex(), QTabBar::LeftSide);
+    QPoint at = mapToGlobal(QPoint(0, 0));
+    if (button && button->parentWidget())
+        at = button->parentWidget()->mapToGlobal(button->geometry().bottomLeft());
+    menu->popup(at);
+}
+
+bool CLayoutEditView::saveCurrentPage()
+{
+    CLayoutEditWidget *page = currentPage();
+    if (!page || !page->isModified())
+        return false;
+    return page->saveAsUserTemplate();
+}
+
+void CLayoutEditView::copyCurrentPage()
+{
+    CLayoutEditWidget *page = currentPage();
+    if (!page)
+        return;
+    QJsonObject copy = page->configure();
+    const QString label = copy.value(QStringLiteral("label")).toString();
+    QString base = label;
+    if (label != QLatin1String("(") && label != QLatin1String(")")) {
+        const int open = label.indexOf(QLatin1Char('('));
+        if (open >= 0)
+            base = label.left(open);
+    }
+    // Always the next free copy number: a base such as "自定义页" must not reuse a taken one.
+    const int number = nextCopyNumber(base);
+    copy.insert(QStringLiteral("label"), tr("%1(%2)").arg(base).arg(number));
+    addPage(copy);
+}
+
+void CLayoutEditView::renameCurrentPage()
+{
+    CLayoutEditWidget *page = currentPage();
+    if (!page)
+        return;
+    const QString oldName = stripSpaces(m_tabBar->tabText(m_stack->currentIndex()));
+    QString newName;
+    if (page->renameTab(oldName, newName))
+        page->setWindowTitle(newName);
+}
+
+void CLayoutEditView::deleteCurrentPage()
+{
+    CLayoutEditWidget *page = currentPage();
+    if (!page)
+        return;
+    // The page closes whether or not its template goes.
+    page->deleteTemplate();
+    closePage(m_stack->currentIndex());
+}
+
+void CLayoutEditView::exportCurrentPage()
+{
+    if (CLayoutEditWidget *page = currentPage())
+        page->exportPage();
+}
+
+void CLayoutEditView::closeCurrentPage()
+{
+    if (!currentPage())
+        return;
+    emit m_tabBar->tabCloseRequested(m_tabBar->currentIndex());
+}
+
+void CLayoutEditView::importPage()
+{
+    const QString path = CHostContext::instance().prompts().openFileName(nullptr, QStringLiteral("File"),
+                                                                         QDir::homePath(), QStringLiteral("*.json"));
+    if (path.isEmpty())
+        return;
+    importPageFile(path);
+}
+
+void CLayoutEditView::importPageFile(const QString &path)
+{
+    QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    name.remove(QStringLiteral(".json"));
+
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return;
+    if (file.size() > kMaxImportBytes) {
+        qWarning() << "importPage: the file is too large to be a page:" << path;
+        return;
+    }
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    QJsonObject description = document.object();
+    if (error.error != QJsonParseError::NoError || description.isEmpty())
+        return;
+    description.insert(QStringLiteral("label"), name);
+    description.insert(QStringLiteral("date"), Quillon::GetHQServerDate());
+
+    if (!isTabNameFree(name)) {
+        IHostPrompts &prompts = CHostContext::instance().prompts();
+        QString entry;
+        if (!prompts.inputName(nullptr, tr("编辑"), tr("输入新的用户模板名称"), name, entry))
+            return;
+        QString refusal;
+        if (entry.isEmpty())
+            refusal = tr("用户模板名不允许为空！");
+        else if (!CViewTemplateStore::hasNoSpecialCharacters(entry))
+            refusal = tr("用户模板名不允许包含特殊字符！");
+        else if (entry == name)
+            refusal = tr("用户模板名不能重复！");
+        if (!refusal.isEmpty()) {
+            prompts.warn(nullptr, tr("用户模板"), refusal);
+            return;
+        }
+        description.insert(QStringLiteral("label"), entry);
+    }
+    addPage(description);
+    m_tabBar->setCurrentIndex(m_tabBar->count() - 1);
+    saveCurrentPage();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The custom workspace of a main window: one tab per custom page above a
-// stack that shows the page of the current tab.
+// stack that shows the page of the current tab, a page menu on the current
+// tab, and the panel toolbox that creates panels on the current page.
 
 #include "core/AbstractViewContainer.h"
 #include "core/IMainWindow.h"
@@ -10,10 +11,13 @@
 #include <QString>
 #include <QWidget>
 
+#include <atomic>
+
+class CImageButtonEX;
 class CLayoutEditWidget;
 class CPanelToolBox;
+class QAbstractButton;
 class QMouseEvent;
-class QObject;
 class QStackedWidget;
 class QTabBar;
 
@@ -28,33 +32,61 @@ public:
     // {"panels": page descriptions, "current": index}.
     void loadPages(const QJsonObject &scheme);
     QJsonObject pagesScheme() const;
+    // An empty object adds a blank page, made current.
     void addPage(const QJsonObject &page);
     void closePage(int index);
     void clearPages();
     CLayoutEditWidget *currentPage() const;
-    // Mouse input for the current page; false without one.
-    bool routeMouseEvent(QObject *watched, QMouseEvent *event);
     int pageCount() const;
     CLayoutEditWidget *page(int index) const;
+    QTabBar *tabBar() const { return m_tabBar; }
+    // Mouse input for the current page; true when the event is consumed, false without a page.
+    bool routeMouseEvent(QObject *watched, QMouseEvent *event);
     // Every page, from the last tab to the first.
     void lockTrade();
     void unlockTrade();
 
-    // The smallest n >= 1 that no tab "自定义(n)" uses.
+    // Tab names are compared without their spaces.
     int nextCustomNumber(const QString &text) const;
+    int nextCopyNumber(const QString &base) const;
     bool isTabNameFree(const QString &name) const;
 
     // The open free panels of all pages, summed per panel type.
     PanelOpenCounts openCounts() const;
-    // show false hides the panel picker; show true offers it (forced, or when its button is checked).
+    // show false hides the toolbox; show true shows it when forced or when its button is checked.
     void showToolBox(bool show, bool force);
+    void setToolBoxVisible(bool visible);
+    bool isToolBoxWanted() const { return m_toolBoxWanted; }
     CPanelToolBox *toolBox() const { return m_toolBox; }
+    QAbstractButton *toolBoxButton() const;
+
+    // The page menu and its actions on the current page.
+    void showPageMenu();
+    bool saveCurrentPage();
+    void copyCurrentPage();
+    void renameCurrentPage();
+    void deleteCurrentPage();
+    void exportCurrentPage();
+    void closeCurrentPage();
+    void importPage();
+    // The import after the file was chosen; the file is untrusted.
+    void importPageFile(const QString &path);
+
+    void onToolBoxButtonClicked();
+    void onToolBoxClosed();
+    void onCurrentTabChanged(int index);
 
 private:
-    void onCurrentTabChanged(int index);
+    int nextNumber(const QString &text, const QString &prefix) const;
+    void closePageOfButton(QAbstractButton *button);
+    void releasePage(QWidget *page);
 
     QPointer<CAbstractViewContainer> m_container;
     QTabBar *m_tabBar = nullptr;
     QStackedWidget *m_stack = nullptr;
+    CImageButtonEX *m_saveButton = nullptr;
+    CImageButtonEX *m_toolBoxButton = nullptr;
+    CImageButtonEX *m_addButton = nullptr;
     CPanelToolBox *m_toolBox = nullptr;
+    std::atomic_bool m_toolBoxWanted{false};
 };

@@ -40,6 +40,12 @@ bool CDialogPrompts::inputName(QWidget *parent, const QString &title, const QStr
     return true;
 }
 
+QString CDialogPrompts::openFileName(QWidget *parent, const QString &caption, const QString &start,
+                                     const QString &filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, start, filter);
+}
+
 QString CDialogPrompts::existingDirectory(QWidget *parent, const QString &caption, const QString &start)
 {
     return QFileDialog::getExistingDirectory(parent, caption, start, QFileDialog::ShowDirsOnly);

@@ -1,0 +1,228 @@
+// The custom workspace inside the main window: opened by the "custom:" command, its
+// pages scheme written into the frame scheme of "scheme.json", and a restart that
+// brings its pages and current tab back.
+
+#include "FrameFixture.h"
+
+#include "core/HostContext.h"
+#include "core/IHostPrompts.h"
+#include "core/LayoutDocuments.h"
+#include "core/SchemeStore.h"
+#include "core/ViewTemplateStore.h"
+#include "frame/MainFrameClient.h"
+#include "pages/LayoutEditView.h"
+#include "pages/LayoutEditWidget.h"
+#include "pages/PanelToolBox.h"
+#include "support/ConfigFolders.h"
+#include "views/ViewContainer.h"
+
+#include <QJsonArray>
+#include <QStackedWidget>
+#include <QTabBar>
+
+#include <memory>
+
+using FrameFixture::TestFrame;
+using TestConfig::readFile;
+
+namespace {
+
+class SilentPrompts : public IHostPrompts
+{
+public:
+    bool confirm(QWidget *, const QString &) override { return false; }
+    void warn(QWidget *, const QString &, const QString &text) override { warnings << text; }
+    void inform(QWidget *, const QString &) override {}
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
+    bool inputName(QWidget *, const QString &, const QString &, const QString &, QString &) override { return false; }
+    QString existingDirectory(QWidget *, const QString &, const QString &) override { return QString(); }
+
+    QStringList warnings;
+};
+
+QJsonObject quotePage(const QString &label, int viewType)
+{
+    const QJsonObject panel{{"viewtype", viewType},
+                            {"label", "分时"},
+                            {"x", 10},
+                            {"y", 10},
+                            {"iniw", 300},
+                            {"inih", 200},
+                            {"content", QJsonObject{{"PanelType", "Quote"}, {"type", 1}, {"title", "分时"}}}};
+    return QJsonObject{{"label", label}, {"items", QJsonArray{panel}}};
+}
+
+QStringList labelsOf(const CLayoutEditView &view)
+{
+    QStringList labels;
+    for (int i = 0; i < view.pageCount(); ++i)
+        labels << view.page(i)->label();
+    return labels;
+}
+
+} // namespace
+
+class TestCustomWorkspace : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_systemDir;
+    std::unique_ptr<QTemporaryDir> m_userDir;
+    SilentPrompts m_prompts;
+
+    QString userFile(const QString &name) const { return QDir(m_userDir->path()).absoluteFilePath(name); }
+
+    // The custom view entry of the first frame of the current scheme on disk.
+    QJsonObject savedWorkspace() const
+    {
+        const QJsonObject document = QJsonDocument::fromJson(readFile(userFile("scheme.json"))).object();
+        const QJsonObject frame =
+            document.value(document.value("current").toString()).toObject().value("frames").toArray().at(0).toObject();
+        const QJsonArray views = frame.value("views").toArray();
+        for (const QJsonValue &view : views) {
+            if (view.toObject().value("class").toString() == QLatin1String("CLayoutEditView"))
+                return view.toObject();
+        }
+        return QJsonObject();
+    }
+
+    static TestFrame *primary()
+    {
+        auto *frame = new TestFrame(nullptr, QMessageBox::Save);
+        frame->resize(1280, 800);
+        frame->show();
+        return frame;
+    }
+
+    static void closeAllFrames()
+    {
+        const QList<CMainFrame *> frames = FrameFixture::frames();
+        qDeleteAll(frames);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::WarningGuard::install();
+        QApplication::setQuitOnLastWindowClosed(false);
+        QVERIFY(FrameFixture::copySystemDir(m_systemDir, {{QStringLiteral("quillon.json"), QJsonObject{{"saveScheme", false}}}},
+                                            true));
+        Quillon::CSystemConfig::setSystemConfigDir(m_systemDir.path());
+        CHostContext &context = CHostContext::instance();
+        QVERIFY(context.layouts().loadLayoutXml());
+        QVERIFY(context.templates().loadViews());
+        context.setPrompts(&m_prompts);
+    }
+
+    void init()
+    {
+        m_userDir.reset(new QTemporaryDir);
+        QVERIFY(m_userDir->isValid());
+        Quillon::CSystemConfig::setUserConfigDir(m_userDir->path());
+        Quillon::CSystemConfig::reload();
+        m_prompts.warnings.clear();
+        CHostContext::instance().schemes().setSchemeName(QString());
+    }
+
+    void cleanup()
+    {
+        closeAllFrames();
+        CHostContext &context = CHostContext::instance();
+        context.setQuittingFlag(false);
+        context.schemes().setAutoSaveSchemeFlag(true);
+        TestSupport::WarningGuard::clearExpected();
+        HOST_VERIFY_NO_WARNINGS();
+    }
+
+    void cleanupTestCase()
+    {
+        CHostContext::instance().setPrompts(nullptr);
+        Quillon::CSystemConfig::setSystemConfigDir(QString());
+        Quillon::CSystemConfig::setUserConfigDir(QString());
+    }
+
+    // "custom:" opens one workspace with a blank page; opening it again adds nothing.
+    void theCommandOpensOneWorkspace()
+    {
+        TestFrame *frame = primary();
+        QVERIFY(frame->executeCommand(QStringLiteral("custom:"), QString()));
+        auto *view = qobject_cast<CLayoutEditView *>(frame->client()->centralWidget->currentWidget());
+        QVERIFY(view);
+        QCOMPARE(view->pageCount(), 1);
+        QCOMPARE(view->currentPage()->windowTitle(), QStringLiteral("自定义(1)"));
+        QVERIFY(frame->executeCommand(QStringLiteral("custom:"), QString()));
+        QCOMPARE(frame->client()->centralWidget->currentWidget(), view);
+        QCOMPARE(view->pageCount(), 1);
+        QCOMPARE(frame->viewContainer()->customView(), view);
+    }
+
+    // Another view made current hides the toolbox; the workspace keeps the wish for new pages.
+    void theToolboxHidesWithTheWorkspace()
+    {
+        TestFrame *frame = primary();
+        QVERIFY(frame->executeCommand(QStringLiteral("custom:"), QString()));
+        CLayoutEditView *view = frame->viewContainer()->customView();
+        QVERIFY(view);
+        view->toolBoxButton()->click();
+        QVERIFY(view->toolBox()->isVisible());
+        frame->activateView(frame->viewPages().first());
+        QVERIFY(view->toolBox()->isHidden());
+        frame->activateView(view);
+        QVERIFY(view->toolBox()->isHidden());
+        QVERIFY(view->isToolBoxWanted());
+    }
+
+    // Pages and the current tab written to "scheme.json" at exit come back at the next start.
+    void aRestartBringsThePagesBack()
+    {
+        CSchemeStore &schemes = CHostContext::instance().schemes();
+        TestFrame *first = primary();
+        schemes.markSchemeModified();
+        schemes.setSchemeName(QStringLiteral("自选"));
+        QVERIFY(first->executeCommand(QStringLiteral("custom:"), QString()));
+        CLayoutEditView *view = first->viewContainer()->customView();
+        QVERIFY(view);
+        view->loadPages(QJsonObject{{"panels", QJsonArray{quotePage("A", 101), quotePage("B", 102), quotePage("C", 103)}},
+                                    {"current", 1}});
+        QCOMPARE(view->openCounts(), (PanelOpenCounts{{101, 1}, {102, 1}, {103, 1}}));
+        first->activateView(view);
+        QVERIFY(first->close());
+        closeAllFrames();
+
+        const QJsonObject saved = savedWorkspace();
+        QCOMPARE(saved.value("current").toInt(-1), 1);
+        QCOMPARE(saved.value("panels").toArray().size(), 3);
+
+        schemes.setSchemeName(QString());
+        TestFrame *second = primary();
+        QCOMPARE(schemes.schemeName(), QStringLiteral("自选"));
+        CLayoutEditView *restored = second->viewContainer()->customView();
+        QVERIFY(restored);
+        QCOMPARE(second->client()->centralWidget->currentWidget(), restored);
+        QCOMPARE(labelsOf(*restored), (QStringList{"A", "B", "C"}));
+        QCOMPARE(restored->tabBar()->currentIndex(), 1);
+        QCOMPARE(restored->toolBox()->layoutEditWidget(), restored->page(1));
+        QCOMPARE(restored->openCounts(), (PanelOpenCounts{{101, 1}, {102, 1}, {103, 1}}));
+        QCOMPARE(second->panelCounts(), restored->openCounts());
+        // Written again unchanged.
+        QJsonObject again = restored->pagesScheme();
+        again.insert("class", "CLayoutEditView");
+        QJsonObject before = saved;
+        // Pages carry the date of their writing.
+        auto withoutDates = [](QJsonObject scheme) {
+            QJsonArray panels = scheme.value("panels").toArray();
+            for (int i = 0; i < panels.size(); ++i) {
+                QJsonObject page = panels.at(i).toObject();
+                page.remove("date");
+                panels.replace(i, page);
+            }
+            scheme.insert("panels", panels);
+            return scheme;
+        };
+        QCOMPARE(withoutDates(again), withoutDates(before));
+    }
+};
+
+HOST_TEST_MAIN(TestCustomWorkspace)
+#include "tst_customworkspace.moc"

@@ -1,0 +1,765 @@
+// The tabbed custom workspace: loading and writing its pages scheme, closing pages,
+// the numbered names of new pages and copies, the page menu and its actions, the
+// import of page files (well-formed, malformed and with a name already taken), and
+// the panel toolbox that follows the buttons, the added pages and the current tab.
+
+#include "PageFixture.h"
+#include "pages/LayoutEditView.h"
+#include "core/ViewTemplateStore.h"
+#include "pages/PanelToolBox.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTabBar>
+
+using namespace PageFixture;
+
+namespace {
+
+// A container that knows its workspace, so that new pages number themselves after its tabs.
+class TabbedContainer : public FakeContainer
+{
+public:
+    using FakeContainer::FakeContainer;
+    QWidget *customView() const override { return tabs; }
+    CLayoutEditView *tabs = nullptr;
+};
+
+// Warnings recorded; a scripted file choice and scripted names for the name dialog.
+class ImportPrompts : public RecordingPrompts
+{
+public:
+    QString openFileName(QWidget *, const QString &caption, const QString &start, const QString &filter) override
+    {
+        fileDialogs << QStringList{caption, start, filter};
+        return file;
+    }
+    bool inputName(QWidget *, const QString &title, const QString &label, const QString &initial,
+                   QString &name) override
+    {
+        nameDialogs << QStringList{title, label, initial};
+        if (names.isEmpty())
+            return false;
+        name = names.takeFirst();
+        return true;
+    }
+
+    bool confirm(QWidget *, const QString &text) override
+    {
+        questions << text;
+        return yes;
+    }
+    QString existingDirectory(QWidget *, const QString &, const QString &) override { return directory; }
+    QString saveFileName(QWidget *, const QString &, const QString &proposed, const QString &) override
+    {
+        return directory.isEmpty() ? QString() : QDir(directory).filePath(QFileInfo(proposed).fileName());
+    }
+
+    bool yes = false;
+    QString directory;
+    QStringList questions;
+    QString file;
+    QStringList names;
+    QList<QStringList> fileDialogs;
+    QList<QStringList> nameDialogs;
+};
+
+QJsonObject labelled(const QString &label, const QJsonArray &items = QJsonArray())
+{
+    return QJsonObject{{QStringLiteral("label"), label}, {QStringLiteral("items"), items}};
+}
+
+QJsonObject schemeOf(const QStringList &labels, const QJsonValue &current = QJsonValue(QJsonValue::Undefined))
+{
+    QJsonArray panels;
+    for (const QString &label : labels)
+        panels.append(labelled(label));
+    QJsonObject scheme{{QStringLiteral("panels"), panels}};
+    if (!current.isUndefined())
+        scheme.insert(QStringLiteral("current"), current);
+    return scheme;
+}
+
+QStringList tabTexts(const CLayoutEditView &view)
+{
+    QStringList texts;
+    for (int i = 0; i < view.tabBar()->count(); ++i)
+        texts << view.tabBar()->tabText(i);
+    return texts;
+}
+
+QList<bool> menuButtonsShown(const CLayoutEditView &view)
+{
+    QList<bool> shown;
+    for (int i = 0; i < view.tabBar()->count(); ++i) {
+        QWidget *button = view.tabBar()->tabButton(i, QTabBar::LeftSide);
+        shown << (button && !button->isHidden());
+    }
+    return shown;
+}
+
+QAbstractButton *menuButton(const CLayoutEditView &view, int index)
+{
+    return qobject_cast<QAbstractButton *>(view.tabBar()->tabButton(index, QTabBar::LeftSide));
+}
+
+QList<QMenu *> openMenus()
+{
+    QList<QMenu *> menus;
+    const QWidgetList widgets = QApplication::topLevelWidgets();
+    for (QWidget *widget : widgets) {
+        if (auto *menu = qobject_cast<QMenu *>(widget))
+            menus << menu;
+    }
+    return menus;
+}
+
+QMenu *openPageMenu(CLayoutEditView &view)
+{
+    QAbstractButton *button = menuButton(view, view.tabBar()->currentIndex());
+    if (!button)
+        return nullptr;
+    button->click();
+    QList<QMenu *> menus = openMenus();
+    menus.erase(std::remove_if(menus.begin(), menus.end(), [](QMenu *menu) { return !menu->isVisible(); }),
+                menus.end());
+    return menus.size() == 1 ? menus.first() : nullptr;
+}
+
+QAction *entry(QMenu *menu, const QString &text)
+{
+    const QList<QAction *> actions = menu->actions();
+    for (QAction *action : actions) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+class TestLayoutEditView : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_userDir;
+    QTemporaryDir m_files;
+    ImportPrompts m_prompts;
+
+    QString writePageFile(const QString &name, const QByteArray &content)
+    {
+        const QString path = m_files.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return QString();
+        file.write(content);
+        return path;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::WarningGuard::install();
+        QVERIFY(m_userDir.isValid());
+        QVERIFY(m_files.isValid());
+        useFolders(m_userDir);
+        QVERIFY(loadTradeLibrary());
+        CHostContext::instance().setPrompts(&m_prompts);
+    }
+
+    void init()
+    {
+        CViewTemplateStore &store = CHostContext::instance().templates();
+        store.clear();
+        QDir user(m_userDir.path());
+        for (const QString &name : user.entryList(QDir::Files))
+            QVERIFY(user.remove(name));
+        QVERIFY(store.loadViews());
+        m_prompts.yes = false;
+        m_prompts.directory.clear();
+        m_prompts.questions.clear();
+        m_prompts.clear();
+        m_prompts.file.clear();
+        m_prompts.names.clear();
+        m_prompts.fileDialogs.clear();
+        m_prompts.nameDialogs.clear();
+    }
+
+    void cleanup()
+    {
+        const QList<QMenu *> menus = openMenus();
+        for (QMenu *menu : menus)
+            menu->close();
+        flushDeletes();
+        HOST_VERIFY_NO_WARNINGS();
+    }
+
+    void cleanupTestCase()
+    {
+        CHostContext::instance().setPrompts(nullptr);
+        Quillon::CSystemConfig::setUserConfigDir(QString());
+    }
+
+    void theViewIsBuiltWithAnUncheckedToolbox()
+    {
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        QCOMPARE(view.objectName(), QStringLiteral("CLayoutEditView"));
+        QCOMPARE(view.pageCount(), 0);
+        QVERIFY(!view.currentPage());
+        QVERIFY(view.toolBox()->isHidden());
+        QVERIFY(!view.toolBoxButton()->isChecked());
+        QCOMPARE(view.toolBoxButton()->toolTip(), QStringLiteral("显示工具箱"));
+        for (const char *name : {"save", "toolbox", "add"})
+            QCOMPARE(view.findChild<QAbstractButton *>(QLatin1String(name))->size(), QSize(30, 26));
+        QVERIFY(!view.tabBar()->isMovable());
+        QVERIFY(view.tabBar()->tabsClosable());
+    }
+
+    void loadingMakesTheSchemesTabCurrent_data()
+    {
+        QTest::addColumn<QJsonValue>("current");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("last") << QJsonValue(2) << 2;
+        QTest::newRow("middle") << QJsonValue(1) << 1;
+        QTest::newRow("past the end") << QJsonValue(3) << 0;
+        QTest::newRow("negative") << QJsonValue(-1) << 0;
+        QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << 0;
+        QTest::newRow("not a number") << QJsonValue(QStringLiteral("2")) << 0;
+    }
+
+    void loadingMakesTheSchemesTabCurrent()
+    {
+        QFETCH(QJsonValue, current);
+        QFETCH(int, expected);
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        view.loadPages(schemeOf({"A", "B", "C"}, current));
+        QCOMPARE(tabTexts(view), (QStringList{"A", "B", "C"}));
+        QCOMPARE(view.tabBar()->currentIndex(), expected);
+        QCOMPARE(view.currentPage(), view.page(expected));
+        QCOMPARE(view.findChild<QStackedWidget *>(QStringLiteral("centralWidget"))->currentIndex(), expected);
+        QList<bool> shown{false, false, false};
+        shown[expected] = true;
+        QCOMPARE(menuButtonsShown(view), shown);
+        QCOMPARE(view.toolBox()->layoutEditWidget(), view.page(expected));
+        // Written back in tab order with the same current page.
+        const QJsonObject written = view.pagesScheme();
+        QCOMPARE(written.value("current").toInt(-1), expected);
+        QCOMPARE(written.value("panels").toArray().size(), 3);
+        QCOMPARE(written.value("panels").toArray().at(1).toObject().value("label").toString(), QStringLiteral("B"));
+    }
+
+    // No pages in the scheme: a blank page only for a view without pages.
+    void emptySchemesAddABlankPageOnlyOnce_data()
+    {
+        QTest::addColumn<QJsonObject>("scheme");
+        QTest::newRow("{}") << QJsonObject();
+        QTest::newRow("no panels") << QJsonObject{{"panels", QJsonArray()}, {"current", 0}};
+        QTest::newRow("panels not an array") << QJsonObject{{"panels", "A"}};
+    }
+
+    void emptySchemesAddABlankPageOnlyOnce()
+    {
+        QFETCH(QJsonObject, scheme);
+        TabbedContainer container;
+        CLayoutEditView view(&container, nullptr);
+        container.tabs = &view;
+        view.loadPages(scheme);
+        QCOMPARE(tabTexts(view), QStringList{"自定义(1)"});
+        view.loadPages(schemeOf({"A", "B"}, 1));
+        view.loadPages(scheme);
+        QCOMPARE(tabTexts(view), (QStringList{"A", "B"}));
+        QCOMPARE(view.tabBar()->currentIndex(), 1);
+        container.tabs = nullptr;
+    }
+
+    void loadingReplacesAndReleasesThePages()
+    {
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        view.loadPages(QJsonObject{{"panels", QJsonArray{freePage({quotePanel(101), quotePanel(102)}),
+                                                         freePage({quotePanel(101)})}}});
+        QCOMPARE(view.openCounts(), (PanelOpenCounts{{101, 2}, {102, 1}}));
+        QPointer<CLayoutEditWidget> old = view.page(0);
+        view.loadPages(QJsonObject{{"panels", QJsonArray{freePage({quotePanel(103)}), 7}}});
+        QCOMPARE(view.pageCount(), 2);
+        QCOMPARE(view.openCounts(), (PanelOpenCounts{{103, 1}}));
+        // A non-object element is a blank page.
+        QCOMPARE(view.tabBar()->tabText(1), QStringLiteral("自定义"));
+        flushDeletes();
+        QVERIFY(!old);
+        QCOMPARE(container.removed.count(), 2);
+    }
+
+    void closingNeverLeavesTheViewEmpty()
+    {
+        TabbedContainer container;
+        CLayoutEditView view(&container, nullptr);
+        container.tabs = &view;
+        view.loadPages(schemeOf({"A"}));
+        QPointer<CLayoutEditWidget> only = view.page(0);
+        view.closePage(0);
+        QCOMPARE(tabTexts(view), QStringList{"自定义(1)"});
+        QCOMPARE(view.tabBar()->currentIndex(), 0);
+        QCOMPARE(view.toolBox()->layoutEditWidget(), view.page(0));
+        flushDeletes();
+        QVERIFY(!only);
+
+        view.loadPages(schemeOf({"A", "B", "C"}, 1));
+        view.closePage(2);
+        QCOMPARE(tabTexts(view), (QStringList{"A", "B"}));
+        QCOMPARE(view.currentPage()->label(), QStringLiteral("B"));
+        view.closePage(0);
+        QCOMPARE(view.currentPage()->label(), QStringLiteral("B"));
+        QCOMPARE(view.toolBox()->layoutEditWidget(), view.currentPage());
+        QCOMPARE(menuButtonsShown(view), QList<bool>{true});
+        // A tab's own close button closes that tab, current or not.
+        view.loadPages(schemeOf({"A", "B", "C"}, 0));
+        qobject_cast<QAbstractButton *>(view.tabBar()->tabButton(1, QTabBar::RightSide))->click();
+        QCOMPARE(tabTexts(view), (QStringList{"A", "C"}));
+        QCOMPARE(view.currentPage()->label(), QStringLiteral("A"));
+        container.tabs = nullptr;
+    }
+
+    void newPagesTakeTheLowestFreeNumber()
+    {
+        TabbedContainer container;
+        CLayoutEditView view(&container, nullptr);
+        container.tabs = &view;
+        view.loadPages(schemeOf({"自定义(1)", "自定义(3)", "自定义(0)", "自定义(x)", "Alpha(2)"}));
+        QCOMPARE(view.nextCustomNumber(QStringLiteral("自定义")), 2);
+        view.addPage(QJsonObject());
+        view.addPage(QJsonObject());
+        QCOMPARE(tabTexts(view).mid(5), (QStringList{"自定义(2)", "自定义(4)"}));
+        // The blank page is made current each time; only its tab shows the menu button.
+        QCOMPARE(view.tabBar()->currentIndex(), 6);
+        QCOMPARE(menuButtonsShown(view), (QList<bool>{false, false, false, false, false, false, true}));
+        QCOMPARE(view.nextCopyNumber(QStringLiteral("Alpha")), 1);
+        container.tabs = nullptr;
+    }
+
+    void tabNamesAreComparedWithoutSpaces()
+    {
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        view.loadPages(schemeOf({"X", "C"}));
+        view.page(0)->setWindowTitle(QStringLiteral("AB"));
+        QCOMPARE(view.tabBar()->tabText(0), QStringLiteral(" AB    "));
+        QVERIFY(!view.isTabNameFree(QStringLiteral("AB")));
+        QVERIFY(view.isTabNameFree(QStringLiteral("ab")));
+        QVERIFY(view.isTabNameFree(QStringLiteral(" AB")));
+        // A page that is not current retitles only its own tab.
+        view.page(1)->setWindowTitle(QStringLiteral("D"));
+        QCOMPARE(tabTexts(view), (QStringList{" AB    ", " D    "}));
+        QCOMPARE(view.tabBar()->currentIndex(), 0);
+    }
+
+    void copiesTakeTheNextFreeNumber_data()
+    {
+        QTest::addColumn<QStringList>("tabs");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<QString>("copy");
+        QTest::newRow("custom page") << QStringList{"自定义(1)", "自定义(2)"} << 1 << "自定义(3)";
+        QTest::newRow("plain label") << QStringList{"Alpha"} << 0 << "Alpha(1)";
+        QTest::newRow("numbered label") << QStringList{"Alpha", "Alpha(1)"} << 1 << "Alpha(2)";
+        QTest::newRow("gap") << QStringList{"Alpha(2)"} << 0 << "Alpha(1)";
+        QTest::newRow("base beginning as a custom name") << QStringList{"自定义页(1)"} << 0 << "自定义页(2)";
+        QTest::newRow("open parenthesis alone") << QStringList{"("} << 0 << "((1)";
+    }
+
+    void copiesTakeTheNextFreeNumber()
+    {
+        QFETCH(QStringList, tabs);
+        QFETCH(int, current);
+        QFETCH(QString, copy);
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        view.loadPages(schemeOf(tabs, current));
+        view.copyCurrentPage();
+        QCOMPARE(view.pageCount(), tabs.size() + 1);
+        QCOMPARE(view.page(tabs.size())->label(), copy);
+        QCOMPARE(view.tabBar()->tabText(tabs.size()), copy);
+        // Behind the current tab, which stays current.
+        QCOMPARE(view.tabBar()->currentIndex(), current);
+        QVERIFY(view.tabBar()->tabButton(tabs.size(), QTabBar::LeftSide)->isHidden());
+    }
+
+    void aCopyCarriesThePanels()
+    {
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        view.loadPages(QJsonObject{{"panels", QJsonArray{freePage({quotePanel(101)})}}});
+        view.copyCurrentPage();
+        QCOMPARE(panelsOf(*view.page(1)).size(), 1);
+        QCOMPARE(view.openCounts(), (PanelOpenCounts{{101, 2}}));
+    }
+
+    void thePageMenuOffersItsEntriesAndGoesAway()
+    {
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        view.resize(800, 600);
+        view.show();
+        view.loadPages(schemeOf({"A", "B"}, 1));
+        QStringList texts;
+        for (int round = 0; round < 5; ++round) {
+            QMenu *menu = openPageMenu(view);
+            QVERIFY(menu);
+            QVERIFY(menu->testAttribute(Qt::WA_DeleteOnClose));
+            texts.clear();
+            const QList<QAction *> actions = menu->actions();
+            for (QAction *action : actions) {
+                texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+                QVERIFY(action->shortcut().isEmpty());
+            }
+            menu->close();
+            flushDeletes();
+            QVERIFY(openMenus().isEmpty());
+        }
+        QCOMPARE(texts, (QStringList{"新建页", "导入页", "-", "保存当前页", "复制当前页", "重命名当前页", "导出到...",
+                                     "关闭当前页", "-", "删除"}));
+    }
+
+    void menuEntriesActOnTheCurrentPage()
+    {
+        TabbedContainer container;
+        CLayoutEditView view(&container, nullptr);
+        container.tabs = &view;
+        view.resize(800, 600);
+        view.show();
+        view.loadPages(schemeOf({"A", "B", "C"}, 1));
+
+        QMenu *menu = openPageMenu(view);
+        QVERIFY(menu);
+        entry(menu, QStringLiteral("关闭当前页"))->trigger();
+        menu->close();
+        QCOMPARE(tabTexts(view), (QStringList{"A", "C"}));
+
+        menu = openPageMenu(view);
+        QVERIFY(menu);
+        entry(menu, QStringLiteral("复制当前页"))->trigger();
+        menu->close();
+        QCOMPARE(view.pageCount(), 3);
+        QCOMPARE(view.page(2)->label(), view.currentPage()->label() + QStringLiteral("(1)"));
+
+        menu = openPageMenu(view);
+        QVERIFY(menu);
+        entry(menu, QStringLiteral("新建页"))->trigger();
+        menu->close();
+        QCOMPARE(view.pageCount(), 4);
+        QCOMPARE(view.tabBar()->currentIndex(), 3);
+        QCOMPARE(view.currentPage()->windowTitle(), QStringLiteral("自定义(1)"));
+        container.tabs = nullptr;
+    }
+
+    void savingAnUnchangedPageDoesNothing()
+    {
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        QVERIFY(!view.saveCurrentPage());
+        view.copyCurrentPage();
+        view.closeCurrentPage();
+        QCOMPARE(view.pageCount(), 0);
+        view.loadPages(schemeOf({"A"}));
+        QVERIFY(!view.currentPage()->isModified());
+        QVERIFY(!view.saveCurrentPage());
+        QVERIFY(m_prompts.warnings.isEmpty());
+    }
+
+    void importAsksForAJsonFileInTheHomeFolder()
+    {
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        view.loadPages(schemeOf({"A"}));
+        view.importPage();
+        QCOMPARE(m_prompts.fileDialogs, (QList<QStringList>{{"File", QDir::homePath(), "*.json"}}));
+        QCOMPARE(view.pageCount(), 1);
+    }
+
+    // Files that hold no page description add nothing and show nothing.
+    void malformedFilesImportNothing_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("not JSON") << QByteArray("{\"label\": ");
+        QTest::newRow("an array") << QByteArray("[{\"label\": \"x\"}]");
+        QTest::newRow("empty object") << QByteArray("{}");
+        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("binary") << QByteArray("\x00\xff\xfe{", 4);
+        QTest::newRow("trailing garbage") << QByteArray("{\"items\": []} x");
+    }
+
+    void malformedFilesImportNothing()
+    {
+        QFETCH(QByteArray, content);
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        view.loadPages(schemeOf({"A"}));
+        m_prompts.file = writePageFile(QStringLiteral("Beta.json"), content);
+        view.importPage();
+        QCOMPARE(tabTexts(view), QStringList{"A"});
+        QVERIFY(m_prompts.nameDialogs.isEmpty());
+        QVERIFY(m_prompts.warnings.isEmpty());
+
+        m_prompts.file = m_files.filePath(QStringLiteral("missing.json"));
+        view.importPage();
+        m_prompts.file = m_files.path();
+        view.importPage();
+        QCOMPARE(tabTexts(view), QStringList{"A"});
+        QVERIFY(m_prompts.warnings.isEmpty());
+    }
+
+    void importTakesTheFileNameAsLabel()
+    {
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        view.loadPages(schemeOf({"A", "B"}));
+        m_prompts.file = writePageFile(QStringLiteral("Al.jsonpha.json"),
+                                       R"({"label": "inside", "date": 1, "items": [], "extra": true})");
+        view.importPage();
+        QCOMPARE(view.pageCount(), 3);
+        QCOMPARE(view.tabBar()->currentIndex(), 2);
+        CLayoutEditWidget *page = view.currentPage();
+        QCOMPARE(page->label(), QStringLiteral("Alpha"));
+        QCOMPARE(view.tabBar()->tabText(2), QStringLiteral("Alpha"));
+        QVERIFY(m_prompts.nameDialogs.isEmpty());
+        QVERIFY(m_prompts.warnings.isEmpty());
+    }
+
+    // A name already used by a tab: the name dialog decides.
+    void importWithATakenName_data()
+    {
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QString>("warning");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("cancelled") << QStringList() << QString() << QString();
+        QTest::newRow("empty") << QStringList{""} << "用户模板名不允许为空！" << QString();
+        QTest::newRow("white space") << QStringList{"Al pha"} << "用户模板名不允许包含特殊字符！" << QString();
+        QTest::newRow("slash") << QStringList{"a/b"} << "用户模板名不允许包含特殊字符！" << QString();
+        QTest::newRow("full-width question mark") << QStringList{"a？"} << "用户模板名不允许包含特殊字符！" << QString();
+        QTest::newRow("unchanged") << QStringList{"Alpha"} << "用户模板名不能重复！" << QString();
+        QTest::newRow("new name") << QStringList{"Beta"} << QString() << "Beta";
+        // Neither length nor other tabs are tested here.
+        QTest::newRow("name of another tab") << QStringList{"B"} << QString() << "B";
+    }
+
+    void importWithATakenName()
+    {
+        QFETCH(QStringList, answers);
+        QFETCH(QString, warning);
+        QFETCH(QString, label);
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        view.loadPages(schemeOf({"Alpha", "B"}));
+        m_prompts.file = writePageFile(QStringLiteral("Alpha.json"), R"({"items": []})");
+        m_prompts.names = answers;
+        view.importPage();
+        QCOMPARE(m_prompts.nameDialogs, (QList<QStringList>{{"编辑", "输入新的用户模板名称", "Alpha"}}));
+        QCOMPARE(m_prompts.warnings, warning.isEmpty() ? QStringList() : QStringList{warning});
+        if (!warning.isEmpty())
+            QCOMPARE(m_prompts.titles, QStringList{"用户模板"});
+        if (label.isEmpty()) {
+            QCOMPARE(view.pageCount(), 2);
+            QCOMPARE(view.tabBar()->currentIndex(), 0);
+        } else {
+            QCOMPARE(view.pageCount(), 3);
+            QCOMPARE(view.currentPage()->label(), label);
+        }
+    }
+
+    // A page that still offers its templates is left out, and so is "current" when it is current.
+    void pagesOfferingTemplatesAreLeftOut()
+    {
+        TabbedContainer container;
+        CLayoutEditView view(&container, nullptr);
+        container.tabs = &view;
+        view.loadPages(QJsonObject());
+        QVERIFY(view.currentPage()->templateChooser());
+        QCOMPARE(view.pagesScheme(), (QJsonObject{{"panels", QJsonArray()}}));
+        CLayoutEditView fresh(&container, nullptr);
+        fresh.loadPages(view.pagesScheme());
+        QCOMPARE(fresh.pageCount(), 1);
+        QVERIFY(fresh.currentPage()->templateChooser());
+
+        view.loadPages(schemeOf({"A", "B"}, 1));
+        view.addPage(QJsonObject());
+        QJsonObject scheme = view.pagesScheme();
+        QCOMPARE(scheme.value("panels").toArray().size(), 2);
+        QVERIFY(!scheme.contains("current"));
+        // Once its chooser closes, the page is written like any other.
+        view.currentPage()->onBlankPageClicked();
+        scheme = view.pagesScheme();
+        QCOMPARE(scheme.value("panels").toArray().size(), 3);
+        QCOMPARE(scheme.value("current").toInt(), 2);
+        container.tabs = nullptr;
+    }
+
+    void theSaveButtonSavesAChangedPageAsUserTemplate()
+    {
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        view.loadPages(QJsonObject{{"panels", QJsonArray{labelled("Mine", {quotePanel(101)})}}});
+        QVERIFY(view.currentPage()->isModified());
+        view.findChild<QAbstractButton *>(QStringLiteral("save"))->click();
+        QVERIFY(CHostContext::instance().templates().hasCustomView(QStringLiteral("Mine")));
+        QVERIFY(m_prompts.warnings.isEmpty());
+    }
+
+    void importedPagesWithPanelsBecomeUserTemplates()
+    {
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        view.loadPages(schemeOf({"A"}));
+        const QJsonObject page{{"label", "ignored"}, {"items", QJsonArray{quotePanel(101)}}};
+        m_prompts.file = writePageFile(QStringLiteral("Alpha.json"), QJsonDocument(page).toJson());
+        view.importPage();
+        QCOMPARE(view.currentPage()->label(), QStringLiteral("Alpha"));
+        QCOMPARE(panelsOf(*view.currentPage()).size(), 1);
+        const QJsonObject saved = CHostContext::instance().templates().findCustomView(QStringLiteral("Alpha"));
+        QCOMPARE(saved.value("items").toArray().size(), 1);
+        QVERIFY(m_prompts.warnings.isEmpty());
+        // The thumbnail keeps inside the user folder, whatever icon the file names.
+        const QJsonObject hostile{{"icon", "../../escaped"}, {"items", QJsonArray{quotePanel(101)}}};
+        m_prompts.file = writePageFile(QStringLiteral("Beta.json"), QJsonDocument(hostile).toJson());
+        view.importPage();
+        QCOMPARE(view.currentPage()->label(), QStringLiteral("Beta"));
+        QVERIFY(!QFileInfo::exists(QDir(m_userDir.path()).absoluteFilePath("../../escaped")));
+        QVERIFY(CHostContext::instance().templates().hasCustomView(QStringLiteral("Beta")));
+    }
+
+    void renamingRetitlesTheTab()
+    {
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        view.loadPages(QJsonObject{{"panels", QJsonArray{labelled("A", {quotePanel(101)}), labelled("B")}}});
+        m_prompts.names = QStringList{"Neu"};
+        view.renameCurrentPage();
+        QCOMPARE(m_prompts.nameDialogs.size(), 1);
+        QCOMPARE(m_prompts.nameDialogs.first().last(), QStringLiteral("A"));
+        QCOMPARE(view.tabBar()->tabText(0), QStringLiteral(" Neu    "));
+        QCOMPARE(view.currentPage()->label(), QStringLiteral("Neu"));
+        QCOMPARE(view.tabBar()->tabText(1), QStringLiteral("B"));
+        // Cancelled: nothing changes.
+        view.renameCurrentPage();
+        QCOMPARE(view.tabBar()->tabText(0), QStringLiteral(" Neu    "));
+    }
+
+    // "删除" closes the page whatever the answer to the template question.
+    void deletingClosesThePageEitherWay_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("declined") << false;
+        QTest::newRow("confirmed") << true;
+    }
+
+    void deletingClosesThePageEitherWay()
+    {
+        QFETCH(bool, yes);
+        CViewTemplateStore &store = CHostContext::instance().templates();
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        view.loadPages(QJsonObject{{"panels", QJsonArray{labelled("B"), labelled("Mine", {quotePanel(101)})}},
+                                   {"current", 1}});
+        QVERIFY(view.saveCurrentPage());
+        QVERIFY(store.hasCustomView(QStringLiteral("Mine")));
+        m_prompts.yes = yes;
+        view.deleteCurrentPage();
+        QCOMPARE(m_prompts.questions.size(), 1);
+        QCOMPARE(tabTexts(view), QStringList{"B"});
+        QCOMPARE(store.hasCustomView(QStringLiteral("Mine")), !yes);
+        // A page without a user template asks nothing and closes too.
+        view.deleteCurrentPage();
+        QCOMPARE(m_prompts.questions.size(), 1);
+        QCOMPARE(view.pageCount(), 1);
+        QVERIFY(view.currentPage()->templateChooser());
+    }
+
+    void exportWritesThePageFile()
+    {
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        view.loadPages(QJsonObject{{"panels", QJsonArray{labelled("Out", {quotePanel(101)})}}});
+        QTemporaryDir target;
+        m_prompts.directory = target.path();
+        view.exportCurrentPage();
+        const QStringList files = QDir(target.path()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(files.size(), 1);
+        QFile file(QDir(target.path()).filePath(files.first()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject written = QJsonDocument::fromJson(file.readAll()).object();
+        QCOMPARE(written.value("items").toArray().size(), 1);
+        QVERIFY(m_prompts.warnings.isEmpty());
+    }
+
+    void theToolboxFollowsItsButtonAndNewPages()
+    {
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        view.loadPages(schemeOf({"A"}));
+        CPanelToolBox *box = view.toolBox();
+        QAbstractButton *button = view.toolBoxButton();
+
+        button->click();
+        QVERIFY(box->isVisible());
+        QVERIFY(button->isChecked());
+        QCOMPARE(button->toolTip(), QStringLiteral("隐藏工具箱"));
+        QVERIFY(view.isToolBoxWanted());
+
+        // Another view made current, then this one again: hidden, unchecked, still wanted.
+        view.showToolBox(false, false);
+        view.showToolBox(true, false);
+        QVERIFY(box->isHidden());
+        QVERIFY(!button->isChecked());
+        QCOMPARE(button->toolTip(), QStringLiteral("显示工具箱"));
+        QVERIFY(view.isToolBoxWanted());
+        view.addPage(QJsonObject());
+        QVERIFY(box->isVisible());
+        QVERIFY(button->isChecked());
+
+        // Closed by its own controls: the wish goes with it.
+        box->reject();
+        QVERIFY(box->isHidden());
+        QVERIFY(!button->isChecked());
+        QVERIFY(!view.isToolBoxWanted());
+        view.addPage(QJsonObject());
+        QVERIFY(box->isHidden());
+
+        // Forced open by a blank page's tile: the next page hides it again.
+        view.showToolBox(true, true);
+        QVERIFY(box->isVisible());
+        QVERIFY(!view.isToolBoxWanted());
+        view.addPage(labelled(QStringLiteral("B")));
+        QVERIFY(box->isHidden());
+
+        button->click();
+        QVERIFY(box->isVisible());
+        button->click();
+        QVERIFY(box->isHidden());
+        QVERIFY(!view.isToolBoxWanted());
+    }
+
+    void theViewForwardsToItsPagesAndSaysGoodbye()
+    {
+        FakeContainer container;
+        auto *view = new CLayoutEditView(&container, nullptr);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QVERIFY(!view->routeMouseEvent(view, &press));
+        view->loadPages(schemeOf({"A", "B"}));
+        QVERIFY(!view->routeMouseEvent(view, &press));
+        container.removed.clear();
+        delete view;
+        QVERIFY(container.removed.contains(view));
+    }
+};
+
+HOST_TEST_MAIN(TestLayoutEditView)
+#include "tst_layouteditview.moc"
