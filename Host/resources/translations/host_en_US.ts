@@ -178,6 +178,66 @@ p, li { white-space: pre-wrap; }
         <source>自定义面板</source>
         <translation>Custom panel</translation>
     </message>
+    <message>
+        <source>保存为用户模板</source>
+        <translation>Save as user template</translation>
+    </message>
+    <message>
+        <source>新建面板页签</source>
+        <translation>New panel tab</translation>
+    </message>
+    <message>
+        <source>自定义(</source>
+        <translation>Custom(</translation>
+    </message>
+    <message>
+        <source>%1(</source>
+        <translation>%1(</translation>
+    </message>
+    <message>
+        <source>隐藏工具箱</source>
+        <translation>Hide toolbox</translation>
+    </message>
+    <message>
+        <source>显示工具箱</source>
+        <translation>Show toolbox</translation>
+    </message>
+    <message>
+        <source>新建页</source>
+        <translation>New page</translation>
+    </message>
+    <message>
+        <source>导入页</source>
+        <translation>Import page</translation>
+    </message>
+    <message>
+        <source>%1(%2)</source>
+        <translation>%1(%2)</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>输入新的用户模板名称</source>
+        <translation>Enter the new user template name</translation>
+    </message>
+    <message>
+        <source>用户模板名不允许为空！</source>
+        <translation>The user template name must not be empty!</translation>
+    </message>
+    <message>
+        <source>用户模板名不允许包含特殊字符！</source>
+        <translation>The user template name must not contain special characters!</translation>
+    </message>
+    <message>
+        <source>用户模板名不能重复！</source>
+        <translation>The user template name is already taken!</translation>
+    </message>
+    <message>
+        <source>用户模板</source>
+        <translation>User template</translation>
+    </message>
 </context>
 <context>
     <name>CLayoutEditWidget</name>

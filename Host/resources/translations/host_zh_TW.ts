@@ -166,6 +166,66 @@ p, li { white-space: pre-wrap; }
         <source>自定义面板</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>保存为用户模板</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新建面板页签</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自定义(</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1(</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>隐藏工具箱</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>显示工具箱</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新建页</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导入页</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1(%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输入新的用户模板名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户模板名不允许为空！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户模板名不允许包含特殊字符！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户模板名不能重复！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户模板</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CLayoutEditWidget</name>
