@@ -230,9 +230,14 @@ void CLayoutEditView::addPage(const QJsonObject &page)
 
     QObject::connect(widget, &QWidget::windowTitleChanged, this, [this, widget](const QString &title) {
         const int at = m_stack->indexOf(widget);
-        if (at >= 0)
+        if (at >= 0) {
             m_tabBar->setTabText(at, QStringLiteral(" %1    ").arg(title));
+            m_tabBar->updateGeometry();
+        }
     });
+    // A hidden tab bar lays its tabs out again when shown but does not tell the title row that
+    // it grew: restored pages would leave it at its old width with the first tabs scrolled away.
+    m_tabBar->updateGeometry();
     setToolBoxVisible(m_toolBoxWanted);
 }
 

@@ -202,6 +202,12 @@ private slots:
         QCOMPARE(second->client()->centralWidget->currentWidget(), restored);
         QCOMPARE(labelsOf(*restored), (QStringList{"A", "B", "C"}));
         QCOMPARE(restored->tabBar()->currentIndex(), 1);
+        // Every tab fits its bar once the window shows: none scrolled out of sight.
+        QVERIFY(QTest::qWaitForWindowExposed(second));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QTabBar *bar = restored->tabBar();
+        QVERIFY(bar->tabRect(0).left() >= 0);
+        QVERIFY(bar->tabRect(bar->count() - 1).right() < bar->width());
         QCOMPARE(restored->toolBox()->layoutEditWidget(), restored->page(1));
         QCOMPARE(restored->openCounts(), (PanelOpenCounts{{101, 1}, {102, 1}, {103, 1}}));
         QCOMPARE(second->panelCounts(), restored->openCounts());
