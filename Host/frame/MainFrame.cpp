@@ -1257,6 +1257,13 @@ void CMainFrame::syncNavigationToPage(QWidget *page, bool pageChange)
             const auto &siblings = item->parent->children;
             const auto position = std::find(siblings.begin(), siblings.end(), item);
             m_leftSwitch->SetCurSel(int(position - siblings.begin()), false);
+            // The rows below show the workspace's own entries, not those of the view before it
+            // (a restored scheme would otherwise leave the market's row under "自定义").
+            m_client->sub_navigate2->hide();
+            if (item->type == 0)
+                showNavigationRow(m_client->sub_navigate, m_subNavigation.value(item));
+            else
+                m_client->sub_navigate->hide();
         }
     }
 }

@@ -237,6 +237,21 @@ private slots:
         // Only the two opened views ran commands.
         QCOMPARE(m_frame->commands.size(), 2);
     }
+
+    // The custom workspace reached outside the navigation (a restored scheme, a command) shows
+    // its own row, not the one of the view before it.
+    void customWorkspaceShowsItsOwnRow()
+    {
+        m_frame->forward = true;
+        QVERIFY(m_frame->executeCommand(QStringLiteral("cmd:2,116,0,0,0"), QString()));
+        QTRY_VERIFY(shown(row2()));
+
+        QVERIFY(m_frame->executeCommand(QStringLiteral("custom:"), QString()));
+        QTRY_COMPARE(leftSelection(), QStringLiteral("自定义"));
+        QVERIFY(!shown(row2()));
+        QVERIFY(shown(row()));
+        QCOMPARE(row()->currentWidget(), barStartingWith(row(), QString::fromStdString(menuItem("自定义")->children.front()->name)));
+    }
 };
 
 HOST_TEST_MAIN(TestNavigation)
