@@ -16,6 +16,8 @@ if [ ${#names[@]} -eq 0 ]; then
 fi
 cmake --build "$BENCH_DIR" --parallel "$JOBS" --target "${names[@]}"
 export QT_QPA_PLATFORM=offscreen
+# Chromium's sandbox cannot start for root (the web view benchmark).
+if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
 # Not the caller's folders: TMPDIR only decides where each benchmark makes its own.
 export TMPDIR=${BENCH_TMPDIR:-${TMPDIR:-/tmp}}
 status=0
