@@ -41,6 +41,11 @@ public:
         qWarning().noquote() << "No one to choose a directory:" << caption;
         return QString();
     }
+    QString openFileName(QWidget *, const QString &caption, const QString &, const QString &) override
+    {
+        qWarning().noquote() << "No one to choose a file:" << caption;
+        return QString();
+    }
 };
 
 } // namespace

@@ -23,14 +23,9 @@ public:
     // A name typed into the name-input dialog; false when the user cancelled.
     virtual bool inputName(QWidget *parent, const QString &title, const QString &label, const QString &initial,
                            QString &name) = 0;
-    // An existing file to read; empty when the user cancelled. Stores that never read
-    // files need not answer: the default is a cancelled dialog.
+    // An existing file to read; empty when the user cancelled.
     virtual QString openFileName(QWidget *parent, const QString &caption, const QString &start,
-                                 const QString &filter)
-    {
-        Q_UNUSED(parent) Q_UNUSED(caption) Q_UNUSED(start) Q_UNUSED(filter)
-        return QString();
-    }
+                                 const QString &filter) = 0;
     // An existing directory; empty when the user cancelled.
     virtual QString existingDirectory(QWidget *parent, const QString &caption, const QString &start) = 0;
 

@@ -41,6 +41,7 @@ public:
     QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
     bool inputName(QWidget *, const QString &, const QString &, const QString &, QString &) override { return false; }
     QString existingDirectory(QWidget *, const QString &, const QString &) override { return QString(); }
+    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
 
     QStringList warnings;
 };

@@ -42,6 +42,7 @@ public:
     void inform(QWidget *, const QString &) override {}
     QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
     QString existingDirectory(QWidget *, const QString &, const QString &) override { return QString(); }
+    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
     bool inputName(QWidget *, const QString &title, const QString &, const QString &initial, QString &name) override
     {
         inputs << QStringList{title, initial};

@@ -69,6 +69,11 @@ public:
         record(parent, "dir:" + start);
         return next().toString();
     }
+    QString openFileName(QWidget *parent, const QString &, const QString &start, const QString &) override
+    {
+        record(parent, "open:" + start);
+        return next().toString();
+    }
 
 private:
     void record(QWidget *parent, const QString &what)
