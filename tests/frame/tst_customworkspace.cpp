@@ -14,6 +14,7 @@
 #include "pages/LayoutEditWidget.h"
 #include "pages/PanelToolBox.h"
 #include "support/ConfigFolders.h"
+#include "support/SilentPrompts.h"
 #include "views/ViewContainer.h"
 
 #include <QJsonArray>
@@ -27,19 +28,7 @@ using TestConfig::readFile;
 
 namespace {
 
-class SilentPrompts : public IHostPrompts
-{
-public:
-    bool confirm(QWidget *, const QString &) override { return false; }
-    void warn(QWidget *, const QString &, const QString &text) override { warnings << text; }
-    void inform(QWidget *, const QString &) override {}
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
-    bool inputName(QWidget *, const QString &, const QString &, const QString &, QString &) override { return false; }
-    QString existingDirectory(QWidget *, const QString &, const QString &) override { return QString(); }
-    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
-
-    QStringList warnings;
-};
+using SilentPrompts = TestSupport::SilentPrompts;
 
 QJsonObject quotePage(const QString &label, int viewType)
 {

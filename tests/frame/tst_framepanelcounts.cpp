@@ -3,6 +3,7 @@
 // refuses a panel by those sums. Also the shipped trading template opened as a page.
 
 #include "FrameFixture.h"
+#include "support/SilentPrompts.h"
 #include "core/HostContext.h"
 #include "core/IHostPrompts.h"
 #include "core/LayoutDocuments.h"
@@ -23,18 +24,7 @@ using FrameFixture::TestFrame;
 
 namespace {
 
-class RecordingPrompts : public IHostPrompts
-{
-public:
-    bool confirm(QWidget *, const QString &) override { return false; }
-    void warn(QWidget *, const QString &, const QString &text) override { warnings << text; }
-    void inform(QWidget *, const QString &) override {}
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
-    bool inputName(QWidget *, const QString &, const QString &, const QString &, QString &) override { return false; }
-    QString existingDirectory(QWidget *, const QString &, const QString &) override { return QString(); }
-    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
-    QStringList warnings;
-};
+using RecordingPrompts = TestSupport::SilentPrompts;
 
 QJsonObject quotePanel(int viewType, const QJsonObject &limits = QJsonObject())
 {

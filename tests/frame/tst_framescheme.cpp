@@ -15,6 +15,7 @@
 #include "pages/LayoutEditView.h"
 #include "pages/LayoutEditWidget.h"
 #include "support/ConfigFolders.h"
+#include "support/SilentPrompts.h"
 #include "views/LayoutView.h"
 
 #include <QJsonArray>
@@ -32,19 +33,7 @@ using TestConfig::writeFile;
 namespace {
 
 // Answers nothing; records the warnings the program shows.
-class RecordingPrompts : public IHostPrompts
-{
-public:
-    bool confirm(QWidget *, const QString &) override { return false; }
-    void warn(QWidget *, const QString &, const QString &text) override { warnings << text; }
-    void inform(QWidget *, const QString &) override {}
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
-    bool inputName(QWidget *, const QString &, const QString &, const QString &, QString &) override { return false; }
-    QString existingDirectory(QWidget *, const QString &, const QString &) override { return QString(); }
-    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
-
-    QStringList warnings;
-};
+using RecordingPrompts = TestSupport::SilentPrompts;
 
 QJsonObject frameWithViews(const QJsonArray &views, int current)
 {

@@ -12,6 +12,7 @@
 #include "core/ViewTemplateStore.h"
 #include "frame/MainFrameClient.h"
 #include "support/ConfigFolders.h"
+#include "support/SilentPrompts.h"
 #include "views/LayoutView.h"
 
 #include <QJsonArray>
@@ -24,18 +25,7 @@ using TestConfig::writeFile;
 
 namespace {
 
-class SilentPrompts : public IHostPrompts
-{
-public:
-    bool confirm(QWidget *, const QString &) override { return false; }
-    void warn(QWidget *, const QString &, const QString &text) override { warnings << text; }
-    void inform(QWidget *, const QString &) override {}
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
-    bool inputName(QWidget *, const QString &, const QString &, const QString &, QString &) override { return false; }
-    QString existingDirectory(QWidget *, const QString &, const QString &) override { return QString(); }
-    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
-    QStringList warnings;
-};
+using SilentPrompts = TestSupport::SilentPrompts;
 
 QJsonObject view(int type, int param1 = 0)
 {

@@ -16,6 +16,7 @@
 #include "panels/PanelCaptionBar.h"
 #include "panels/PanelEditor.h"
 #include "support/BusSpy.h"
+#include "support/SilentPrompts.h"
 #include "views/LayoutView.h"
 #include "widgets/MessageBox.h"
 
@@ -59,18 +60,12 @@ public:
     QList<QPair<QString, QJsonObject>> calls;
 };
 
-class RecordingPrompts : public IHostPrompts
+class RecordingPrompts : public TestSupport::SilentPrompts
 {
 public:
     RecordingPrompts() { CHostContext::instance().setPrompts(this); }
     ~RecordingPrompts() override { CHostContext::instance().setPrompts(nullptr); }
-    bool confirm(QWidget *, const QString &) override { return false; }
-    void warn(QWidget *, const QString &, const QString &) override {}
     void inform(QWidget *parent, const QString &text) override { informed.append({parent, text}); }
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
-    bool inputName(QWidget *, const QString &, const QString &, const QString &, QString &) override { return false; }
-    QString existingDirectory(QWidget *, const QString &, const QString &) override { return QString(); }
-    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
     QList<QPair<QWidget *, QString>> informed;
 };
 

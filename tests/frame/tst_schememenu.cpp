@@ -13,6 +13,7 @@
 #include "frame/MainFrameClient.h"
 #include "frame/SchemeMenu.h"
 #include "support/ConfigFolders.h"
+#include "support/SilentPrompts.h"
 #include "views/LayoutView.h"
 
 #include <QAction>
@@ -30,7 +31,7 @@ using TestConfig::writeFile;
 namespace {
 
 // Answers from scripts; records every text shown.
-class ScriptedPrompts : public IHostPrompts
+class ScriptedPrompts : public TestSupport::SilentPrompts
 {
 public:
     bool confirm(QWidget *, const QString &text) override
@@ -38,11 +39,6 @@ public:
         questions << text;
         return !answers.isEmpty() && answers.takeFirst();
     }
-    void warn(QWidget *, const QString &, const QString &text) override { warnings << text; }
-    void inform(QWidget *, const QString &) override {}
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
-    QString existingDirectory(QWidget *, const QString &, const QString &) override { return QString(); }
-    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
     bool inputName(QWidget *, const QString &title, const QString &, const QString &initial, QString &name) override
     {
         inputs << QStringList{title, initial};
@@ -60,7 +56,6 @@ public:
     QList<bool> answers;
     QStringList names;
     QStringList questions;
-    QStringList warnings;
     QList<QStringList> inputs;
 };
 

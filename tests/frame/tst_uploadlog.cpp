@@ -3,6 +3,7 @@
 // program and the messages it shows.
 
 #include "support/ConfigFolders.h"
+#include "support/SilentPrompts.h"
 #include "support/TestSupport.h"
 
 #include "core/HostContext.h"
@@ -56,7 +57,7 @@ QByteArray randomBytes(int size)
 }
 
 // Keeps the messages the dialog shows, in order.
-class RecordedPrompts : public IHostPrompts
+class RecordedPrompts : public TestSupport::SilentPrompts
 {
 public:
     RecordedPrompts() { CHostContext::instance().setPrompts(this); }
@@ -65,17 +66,12 @@ public:
     QStringList messages;
     QList<bool> withParent;
 
-    bool confirm(QWidget *, const QString &) override { return false; }
     void warn(QWidget *parent, const QString &, const QString &text) override
     {
         messages << text;
         withParent << (parent != nullptr);
     }
     void inform(QWidget *, const QString &text) override { messages << text; }
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
-    bool inputName(QWidget *, const QString &, const QString &, const QString &, QString &) override { return false; }
-    QString existingDirectory(QWidget *, const QString &, const QString &) override { return QString(); }
-    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
 };
 
 // The dialog with the crash dump chosen by the test.

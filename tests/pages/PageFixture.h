@@ -3,6 +3,7 @@
 // that the page shows recorded instead of shown, and short panel descriptions.
 
 #include "../panels/PanelFixture.h"
+#include "support/SilentPrompts.h"
 #include "core/IHostPrompts.h"
 #include "pages/LayoutEditWidget.h"
 
@@ -14,21 +15,15 @@ namespace PageFixture {
 using namespace PanelFixture;
 
 // Records every warning the program would show; answers no question.
-class RecordingPrompts : public IHostPrompts
+class RecordingPrompts : public TestSupport::SilentPrompts
 {
 public:
-    bool confirm(QWidget *, const QString &) override { return false; }
     void warn(QWidget *parent, const QString &title, const QString &text) override
     {
         parents << parent;
         titles << title;
         warnings << text;
     }
-    void inform(QWidget *, const QString &) override {}
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
-    bool inputName(QWidget *, const QString &, const QString &, const QString &, QString &) override { return false; }
-    QString existingDirectory(QWidget *, const QString &, const QString &) override { return QString(); }
-    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
 
     void clear()
     {
