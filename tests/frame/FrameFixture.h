@@ -7,6 +7,7 @@
 
 #include "core/HostContext.h"
 #include "core/LayoutDocuments.h"
+#include "core/SchemeStore.h"
 #include "core/ViewTemplateStore.h"
 #include "core/XmlParse.h"
 #include "frame/MainFrame.h"
@@ -14,13 +15,20 @@
 
 #include <Quillon/Quillon.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QHash>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <functional>
+#include <memory>
 
 #include <tinyxml.h>
 
@@ -78,6 +86,18 @@ inline bool useSystemDirWithoutMarkedSaves(const QTemporaryDir &dir)
     Quillon::CSystemConfig::setSystemConfigDir(dir.path());
     CHostContext &context = CHostContext::instance();
     return context.layouts().loadLayoutXml() && context.templates().loadViews();
+}
+
+// A new empty user folder for the next test, made current, with no scheme chosen yet.
+inline bool useFreshUserFolder(std::unique_ptr<QTemporaryDir> &dir)
+{
+    dir.reset(new QTemporaryDir);
+    if (!dir->isValid())
+        return false;
+    Quillon::CSystemConfig::setUserConfigDir(dir->path());
+    Quillon::CSystemConfig::reload();
+    CHostContext::instance().schemes().setSchemeName(QString());
+    return true;
 }
 
 // The views and dialogs of the shipped layout file, by id.
@@ -163,6 +183,31 @@ inline Quillon::ViewCommand command(int type, int p1 = 0, int p2 = 0, int p3 = 0
     cmd.param3 = p3;
     cmd.param4 = p4;
     return cmd;
+}
+
+// Runs work; the first modal window it opens goes to inspect and is then closed.
+inline void whileModal(const std::function<void()> &work, const std::function<void(QWidget *)> &inspect)
+{
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&]() {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (!seen) {
+            seen = true;
+            inspect(modal);
+        }
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    });
+    poll.start();
+    work();
+    poll.stop();
+    QVERIFY2(seen, "no modal window opened");
 }
 
 } // namespace FrameFixture

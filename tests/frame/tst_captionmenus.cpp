@@ -30,31 +30,6 @@ using FrameFixture::TestFrame;
 
 namespace {
 
-// Runs work; the first modal window it opens goes to inspect and is then closed.
-void whileModal(const std::function<void()> &work, const std::function<void(QWidget *)> &inspect)
-{
-    bool seen = false;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&]() {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        if (!seen) {
-            seen = true;
-            inspect(modal);
-        }
-        if (auto *dialog = qobject_cast<QDialog *>(modal))
-            dialog->reject();
-        else
-            modal->close();
-    });
-    poll.start();
-    work();
-    poll.stop();
-    QVERIFY2(seen, "no modal window opened");
-}
-
 QStringList texts(const QMenu *menu)
 {
     QStringList result;
@@ -191,7 +166,7 @@ private slots:
         QMenu *menu = clickForMenu(m_frame, captionButtons(m_frame).at(1));
         QVERIFY(menu);
         // The modal dialog closes the menu, which goes.
-        whileModal([&]() { actionNamed(menu, QStringLiteral("修改密码"))->trigger(); },
+        FrameFixture::whileModal([&]() { actionNamed(menu, QStringLiteral("修改密码"))->trigger(); },
                    [](QWidget *modal) { QVERIFY(qobject_cast<CRegisterDlg *>(modal)); });
         QVERIFY(m_frame->isVisible());
         menu = clickForMenu(m_frame, captionButtons(m_frame).at(1));
@@ -234,7 +209,7 @@ private slots:
     void helpMenu_opensAboutBoxAndShortcuts()
     {
         QMenu *menu = clickForMenu(m_frame, captionButtons(m_frame).at(3));
-        whileModal([&]() { actionNamed(menu, QStringLiteral("关于本系统"))->trigger(); },
+        FrameFixture::whileModal([&]() { actionNamed(menu, QStringLiteral("关于本系统"))->trigger(); },
                    [](QWidget *modal) {
                        auto *about = qobject_cast<CAboutDlg *>(modal);
                        QVERIFY(about);
@@ -249,7 +224,7 @@ private slots:
 
     void helpCommand2_opensUpgradeNotesWithShortcutsLink()
     {
-        whileModal([&]() { m_frame->executeCommand(QStringLiteral("help:2"), QString()); },
+        FrameFixture::whileModal([&]() { m_frame->executeCommand(QStringLiteral("help:2"), QString()); },
                    [](QWidget *modal) {
                        auto *notes = qobject_cast<UpgradeNotes *>(modal);
                        QVERIFY(notes);

@@ -96,23 +96,15 @@ private slots:
     {
         TestSupport::WarningGuard::install();
         QApplication::setQuitOnLastWindowClosed(false);
-        QVERIFY(FrameFixture::copySystemDir(m_systemDir, {{QStringLiteral("quillon.json"), QJsonObject{{"saveScheme", false}}}},
-                                            true));
-        Quillon::CSystemConfig::setSystemConfigDir(m_systemDir.path());
+        QVERIFY(FrameFixture::useSystemDirWithoutMarkedSaves(m_systemDir));
         CHostContext &context = CHostContext::instance();
-        QVERIFY(context.layouts().loadLayoutXml());
-        QVERIFY(context.templates().loadViews());
         context.setPrompts(&m_prompts);
     }
 
     void init()
     {
-        m_userDir.reset(new QTemporaryDir);
-        QVERIFY(m_userDir->isValid());
-        Quillon::CSystemConfig::setUserConfigDir(m_userDir->path());
-        Quillon::CSystemConfig::reload();
+        QVERIFY(FrameFixture::useFreshUserFolder(m_userDir));
         m_prompts.warnings.clear();
-        CHostContext::instance().schemes().setSchemeName(QString());
     }
 
     void cleanup()

@@ -33,31 +33,6 @@ using FrameFixture::TestFrame;
 
 namespace {
 
-// Runs work; the first modal window it opens goes to inspect and is then closed.
-void whileModal(const std::function<void()> &work, const std::function<void(QWidget *)> &inspect)
-{
-    bool seen = false;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&]() {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        if (!seen) {
-            seen = true;
-            inspect(modal);
-        }
-        if (auto *dialog = qobject_cast<QDialog *>(modal))
-            dialog->reject();
-        else
-            modal->close();
-    });
-    poll.start();
-    work();
-    poll.stop();
-    QVERIFY2(seen, "no modal window opened");
-}
-
 // Takes key presses (never a text field) so that the test sees what reaches a widget.
 class KeyProbe : public QWidget
 {
@@ -189,7 +164,7 @@ private slots:
     {
         QKeyEvent formula(QEvent::KeyPress, Qt::Key_0, Qt::ControlModifier);
         formula.ignore();
-        whileModal([&]() { QVERIFY(m_frame->handleViewShortcut(&formula)); },
+        FrameFixture::whileModal([&]() { QVERIFY(m_frame->handleViewShortcut(&formula)); },
                    [](QWidget *modal) { QCOMPARE(modal->windowTitle(), QStringLiteral("公式管理器")); });
         QVERIFY(formula.isAccepted());
 

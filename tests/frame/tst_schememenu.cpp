@@ -142,12 +142,8 @@ private slots:
 
     void init()
     {
-        m_userDir.reset(new QTemporaryDir);
-        QVERIFY(m_userDir->isValid());
-        Quillon::CSystemConfig::setUserConfigDir(m_userDir->path());
-        Quillon::CSystemConfig::reload();
+        QVERIFY(FrameFixture::useFreshUserFolder(m_userDir));
         m_prompts.reset();
-        schemes().setSchemeName(QString());
     }
 
     void cleanup()
