@@ -27,12 +27,6 @@ QDate serverDate(int yyyymmdd)
     return QDate(yyyymmdd / 10000, yyyymmdd / 100 % 100, yyyymmdd % 100);
 }
 
-QWidget *primaryWindowWidget()
-{
-    IMainWindow *window = CHostContext::instance().primaryWindow();
-    return window ? window->windowWidget() : nullptr;
-}
-
 } // namespace
 
 CClockWidget::CClockWidget(QWidget *parent)
@@ -97,7 +91,7 @@ void CClockWidget::popUp()
     if (isVisible()) {
         raise();
     } else {
-        QWidget *main = primaryWindowWidget();
+        QWidget *main = CHostContext::instance().primaryWindowWidget();
         QScreen *screen = main ? main->screen() : QGuiApplication::primaryScreen();
         if (screen) {
             const QRect available = screen->availableGeometry();
@@ -132,7 +126,7 @@ void CClockWidget::followPrimaryWindow()
 {
     if (m_mainWindow)
         m_mainWindow->removeEventFilter(this);
-    m_mainWindow = primaryWindowWidget();
+    m_mainWindow = CHostContext::instance().primaryWindowWidget();
     if (m_mainWindow)
         m_mainWindow->installEventFilter(this);
 }

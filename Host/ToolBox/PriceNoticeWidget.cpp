@@ -25,12 +25,6 @@ const int kHideAfterMs = 10000;
 const int kVisibleLines = 2;
 const int kTextIndent = 5;
 
-QWidget *primaryWindowWidget()
-{
-    IMainWindow *window = CHostContext::instance().primaryWindow();
-    return window ? window->windowWidget() : nullptr;
-}
-
 } // namespace
 
 PriceNoticeWidget::PriceNoticeWidget(QWidget *parent)
@@ -45,7 +39,7 @@ PriceNoticeWidget::PriceNoticeWidget(QWidget *parent)
     setFixedSize(kWidth, kHeight);
     ui->verticalScrollBar->hide();
 
-    m_mainWindow = primaryWindowWidget();
+    m_mainWindow = CHostContext::instance().primaryWindowWidget();
     if (m_mainWindow)
         m_mainWindow->installEventFilter(this);
 
@@ -145,7 +139,7 @@ void PriceNoticeWidget::popUp(bool startTimer)
     if (isVisible()) {
         raise();
     } else {
-        QWidget *main = primaryWindowWidget();
+        QWidget *main = CHostContext::instance().primaryWindowWidget();
         QScreen *screen = main ? main->screen() : QGuiApplication::primaryScreen();
         if (screen) {
             const QRect available = screen->availableGeometry();

@@ -309,8 +309,8 @@ QWidget *CToolBoxDlg::openDialogInGroup(int viewtype, const QString &group)
     if (viewtype == ToolBoxDialogId::KeyGuyTool || viewtype == ToolBoxDialogId::DataManager)
         dialog->setProperty("__active_state__", true);
     if (viewtype == ToolBoxDialogId::Settings) {
-        IMainWindow *primary = CHostContext::instance().primaryWindow();
-        QScreen *screen = primary ? primary->windowWidget()->screen() : QGuiApplication::primaryScreen();
+        QWidget *primary = CHostContext::instance().primaryWindowWidget();
+        QScreen *screen = primary ? primary->screen() : QGuiApplication::primaryScreen();
         const QRect area = screen->availableGeometry();
         dialog->move(area.left() + (area.width() - dialog->width()) / 2,
                      area.top() + (area.height() - dialog->height()) / 2);

@@ -99,6 +99,12 @@ IMainWindow *CHostContext::primaryWindow() const
     return m_frames.isEmpty() ? nullptr : m_frames.first();
 }
 
+QWidget *CHostContext::primaryWindowWidget() const
+{
+    IMainWindow *primary = primaryWindow();
+    return primary ? primary->windowWidget() : nullptr;
+}
+
 IMainWindow *CHostContext::findMainWindow(const QByteArray &frameId) const
 {
     for (IMainWindow *frame : m_frames) {

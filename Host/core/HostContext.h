@@ -72,6 +72,8 @@ public:
     void unregisterFrame(IMainWindow *frame);
     QList<IMainWindow *> mainWindows() const { return m_frames; }
     IMainWindow *primaryWindow() const;
+    // The primary window's widget, for parents and positions; null without windows.
+    QWidget *primaryWindowWidget() const;
     // The window of that frame identifier, else the primary one.
     IMainWindow *findMainWindow(const QByteArray &frameId) const;
     // The open free panels of every window, summed per panel type; counted afresh on each call.

@@ -2223,38 +2223,17 @@ void CMainFrame::buildSettingsMenu()
 
 void CMainFrame::buildHelpMenu()
 {
-    auto *button = qobject_cast<QPushButton *>(sender());
-    if (!button)
-        return;
-    QMenu *menu = newDropDownMenu();
-    const QPair<QString, QString> entries[] = {{tr("关于本系统"), QStringLiteral("help:3")},
-                                               {tr("常见快捷键"), QStringLiteral("help:4")}};
-    for (const auto &entry : entries) {
-        const QString text = entry.first;
-        const QString command = entry.second;
-        connect(menu->addAction(text), &QAction::triggered, this,
-                [this, command, text]() { runMenuCommand(command, text); });
-    }
-    popUpUnder(menu, button);
+    showCommandMenu({{tr("关于本系统"), QStringLiteral("help:3")}, {tr("常见快捷键"), QStringLiteral("help:4")}});
 }
 
 void CMainFrame::buildToolsMenu()
 {
-    auto *button = qobject_cast<QPushButton *>(sender());
-    if (!button)
-        return;
-    QMenu *menu = newDropDownMenu();
-    const QPair<QString, QString> entries[] = {
-        {tr("阶段统计"), QStringLiteral("cmd:0,935")},       {tr("综合选股"), QStringLiteral("cmd:0,909,1")},
-        {tr("自定义板块管理"), QStringLiteral("cmd:0,941")}, {tr("公式管理器"), QStringLiteral("cmd:0,900")},
-        {tr("自定义数据管理"), QStringLiteral("cmd:0,901")}, {tr("数据下载"), QStringLiteral("cmd:0,933")}};
-    for (const auto &entry : entries) {
-        const QString text = entry.first;
-        const QString command = entry.second;
-        connect(menu->addAction(text), &QAction::triggered, this,
-                [this, command, text]() { runMenuCommand(command, text); });
-    }
-    popUpUnder(menu, button);
+    showCommandMenu({{tr("阶段统计"), QStringLiteral("cmd:0,935")},
+                     {tr("综合选股"), QStringLiteral("cmd:0,909,1")},
+                     {tr("自定义板块管理"), QStringLiteral("cmd:0,941")},
+                     {tr("公式管理器"), QStringLiteral("cmd:0,900")},
+                     {tr("自定义数据管理"), QStringLiteral("cmd:0,901")},
+                     {tr("数据下载"), QStringLiteral("cmd:0,933")}});
 }
 
 void CMainFrame::showSkinMenu()
@@ -2267,6 +2246,21 @@ void CMainFrame::showStyleMenu()
 {
     QuillonSkin::CSkin &skin = QuillonSkin::CSkin::Instance();
     showChoiceMenu(skin.SupportSkinStyles(), skin.styleName(), &CMainFrame::OnChangeStyle);
+}
+
+void CMainFrame::showCommandMenu(const QVector<QPair<QString, QString>> &entries)
+{
+    auto *button = qobject_cast<QPushButton *>(sender());
+    if (!button)
+        return;
+    QMenu *menu = newDropDownMenu();
+    for (const auto &entry : entries) {
+        const QString text = entry.first;
+        const QString command = entry.second;
+        connect(menu->addAction(text), &QAction::triggered, this,
+                [this, command, text]() { runMenuCommand(command, text); });
+    }
+    popUpUnder(menu, button);
 }
 
 void CMainFrame::showChoiceMenu(const QStringList &names, const QString &current, void (CMainFrame::*choose)(QString))

@@ -240,6 +240,8 @@ private:
     void placeOnScreen(QScreen *screen);
     // Drop-down menus: built afresh per click, deleted when closed, under the button.
     QMenu *newDropDownMenu();
+    // One entry per (text, menu command) pair, run through the menu-command interpreter.
+    void showCommandMenu(const QVector<QPair<QString, QString>> &entries);
     // One checkable entry per name, the current one checked; choosing runs choose with the name.
     void showChoiceMenu(const QStringList &names, const QString &current, void (CMainFrame::*choose)(QString));
     static void popUpUnder(QMenu *menu, QPushButton *button);

@@ -18,12 +18,6 @@ constexpr int HoldTicks = 5;
 constexpr int FadeIntervalMs = 200;
 constexpr int RowHeight = 30;
 
-QWidget *primaryWindowWidget()
-{
-    IMainWindow *primary = CHostContext::instance().primaryWindow();
-    return primary ? primary->windowWidget() : nullptr;
-}
-
 } // namespace
 
 CScrollingWidget::CScrollingWidget(QWidget *parent)
@@ -48,7 +42,7 @@ CScrollingWidget::CScrollingWidget(QWidget *parent)
     connect(m_holdTimer, &QTimer::timeout, this, &CScrollingWidget::onHoldTimer);
     connect(m_fadeTimer, &QTimer::timeout, this, &CScrollingWidget::onFadeTimer);
 
-    if (QWidget *primary = primaryWindowWidget())
+    if (QWidget *primary = CHostContext::instance().primaryWindowWidget())
         primary->installEventFilter(this);
 }
 
@@ -72,7 +66,7 @@ void CScrollingWidget::setServiceStates(const ConnectionTable &services)
 
 void CScrollingWidget::popup()
 {
-    QWidget *primary = primaryWindowWidget();
+    QWidget *primary = CHostContext::instance().primaryWindowWidget();
     if (!primary)
         return;
     m_holdTicks = 0;
@@ -130,7 +124,7 @@ void CScrollingWidget::onFadeTimer()
 
 void CScrollingWidget::reposition()
 {
-    QWidget *primary = primaryWindowWidget();
+    QWidget *primary = CHostContext::instance().primaryWindowWidget();
     if (!primary)
         return;
     const QRect area = primary->geometry();
@@ -141,7 +135,7 @@ void CScrollingWidget::reposition()
 
 bool CScrollingWidget::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Move && isVisible() && watched == primaryWindowWidget())
+    if (event->type() == QEvent::Move && isVisible() && watched == CHostContext::instance().primaryWindowWidget())
         reposition();
     return QWidget::eventFilter(watched, event);
 }

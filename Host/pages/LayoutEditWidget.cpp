@@ -274,23 +274,7 @@ bool CLayoutEditWidget::keyguyEvent(QEvent *event)
 {
     if (!m_keyGuy || !event)
         return false;
-    if (event->type() == QEvent::InputMethod) {
-        const QString text = static_cast<QInputMethodEvent *>(event)->commitString();
-        if (text.isEmpty())
-            return false;
-        m_keyGuy->showWithText(text);
-        event->accept();
-        return true;
-    }
-    if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (!Quillon::IsCharFastKey(key))
-            return false;
-        m_keyGuy->showWithText(key->text());
-        event->accept();
-        return true;
-    }
-    return false;
+    return m_keyGuy->showForTyping(event);
 }
 
 void CLayoutEditWidget::keyguyFinished(QJsonObject content)

@@ -271,23 +271,7 @@ bool CPanelEditor::handleKeyGuyInput(QEvent *event)
 {
     if (!m_keyGuy)
         return false;
-    if (event->type() == QEvent::InputMethod) {
-        auto *input = static_cast<QInputMethodEvent *>(event);
-        if (input->commitString().isEmpty())
-            return false;
-        m_keyGuy->showWithText(input->commitString());
-        event->accept();
-        return true;
-    }
-    if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (!Quillon::IsCharFastKey(key))
-            return false;
-        m_keyGuy->showWithText(key->text());
-        event->accept();
-        return true;
-    }
-    return false;
+    return m_keyGuy->showForTyping(event);
 }
 
 void CPanelEditor::processKeyguyContent(QJsonObject content)
@@ -1024,9 +1008,7 @@ QWidget *CPanelEditor::createQuote(QWidget *parent, const QJsonObject &element)
         qWarning() << "create quote panel failed";
         return nullptr;
     }
-    readObjectAttribute(element, quote);
-    readGeometryAttribute(element, quote);
-    readPolicyAttribute(element, quote);
+    readWidgetAttributes(element, quote);
     quote->setMessageGroup(messageGroup());
     quote->setScreenGroup(screenGroup());
     quote->setInnerGroup(m_innerUuid);
@@ -1063,9 +1045,7 @@ QWidget *CPanelEditor::createUI(QWidget *parent, const QJsonObject &element)
         qWarning() << "create quote panel failed";
         return nullptr;
     }
-    readObjectAttribute(element, quote);
-    readGeometryAttribute(element, quote);
-    readPolicyAttribute(element, quote);
+    readWidgetAttributes(element, quote);
     quote->setMessageGroup(messageGroup());
     quote->setScreenGroup(screenGroup());
     quote->setFocusPolicy(Qt::StrongFocus);
@@ -1090,9 +1070,7 @@ QWidget *CPanelEditor::createTrade(QWidget *parent, const QJsonObject &element)
         qWarning() << "create trade panel failed";
         return nullptr;
     }
-    readObjectAttribute(element, trade);
-    readGeometryAttribute(element, trade);
-    readPolicyAttribute(element, trade);
+    readWidgetAttributes(element, trade);
     trade->setParent(parent);
     trade->setMessageGroup(messageGroup());
     trade->setScreenGroup(screenGroup());
@@ -1115,9 +1093,7 @@ QWidget *CPanelEditor::createLayoutWidget(QWidget *parent, const QJsonObject &el
     if (!layout)
         return nullptr;
     auto *widget = new QWidget(parent, Qt::SubWindow);
-    readObjectAttribute(element, widget);
-    readGeometryAttribute(element, widget);
-    readPolicyAttribute(element, widget);
+    readWidgetAttributes(element, widget);
     widget->setLayout(layout);
     setConfigure(widget, element);
     widget->setAttribute(Qt::WA_DeleteOnClose);
@@ -1134,9 +1110,7 @@ QTabWidget *CPanelEditor::createTabWidget(QWidget *parent, const QJsonObject &el
 
     auto *tabs = new QTabWidget(parent);
     tabs->clear();
-    readObjectAttribute(element, tabs);
-    readGeometryAttribute(element, tabs);
-    readPolicyAttribute(element, tabs);
+    readWidgetAttributes(element, tabs);
     setConfigure(tabs, element);
 
     const QJsonArray items = arrayValue(element, QStringLiteral("items"));
@@ -1198,6 +1172,13 @@ void CPanelEditor::clearContent()
 }
 
 // --- Element and layout attributes -------------------------------------------------------
+
+void CPanelEditor::readWidgetAttributes(const QJsonObject &object, QWidget *widget)
+{
+    readObjectAttribute(object, widget);
+    readGeometryAttribute(object, widget);
+    readPolicyAttribute(object, widget);
+}
 
 void CPanelEditor::readObjectAttribute(const QJsonObject &object, QObject *target)
 {

@@ -62,6 +62,8 @@ public:
     static void readObjectAttribute(const QJsonObject &object, QObject *target);
     static void readGeometryAttribute(const QJsonObject &object, QWidget *widget);
     static void readPolicyAttribute(const QJsonObject &object, QWidget *widget);
+    // The three above, as every content widget of a description reads them.
+    static void readWidgetAttributes(const QJsonObject &object, QWidget *widget);
     static void readLayoutAttribute(const QJsonObject &object, QLayout *layout);
 
     // --- The panel ---

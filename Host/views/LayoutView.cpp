@@ -172,23 +172,7 @@ bool CLayoutView::keyguyEvent(QEvent *event)
 {
     if (!event)
         return false;
-    if (event->type() == QEvent::InputMethod) {
-        auto *input = static_cast<QInputMethodEvent *>(event);
-        if (input->commitString().isEmpty())
-            return false;
-        m_keyGuy->showWithText(input->commitString());
-        event->accept();
-        return true;
-    }
-    if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (!Quillon::IsCharFastKey(key))
-            return false;
-        m_keyGuy->showWithText(key->text());
-        event->accept();
-        return true;
-    }
-    return false;
+    return m_keyGuy->showForTyping(event);
 }
 
 CLayoutView *CLayoutView::openChartView() const

@@ -269,23 +269,7 @@ bool CWebEngineWidget::filterKeyGuyEvent(QEvent *event)
 
 bool CWebEngineWidget::handleKeyGuyInput(QEvent *event)
 {
-    if (event->type() == QEvent::InputMethod) {
-        auto *input = static_cast<QInputMethodEvent *>(event);
-        if (input->commitString().isEmpty())
-            return false;
-        m_keyGuyDialog->showWithText(input->commitString());
-        event->accept();
-        return true;
-    }
-    if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (!Quillon::IsCharFastKey(key))
-            return false;
-        m_keyGuyDialog->showWithText(key->text());
-        event->accept();
-        return true;
-    }
-    return false;
+    return m_keyGuyDialog->showForTyping(event);
 }
 
 void CWebEngineWidget::onKeyGuyFinished(const QJsonObject &content)

@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QStandardItemModel>
 
@@ -41,6 +42,20 @@ void CKeyGuyDialog::setAlignToTopLevel(bool align)
 void CKeyGuyDialog::setCompleteMode(int mode)
 {
     m_completeMode = mode;
+}
+
+bool CKeyGuyDialog::showForTyping(QEvent *event)
+{
+    QString text;
+    if (event->type() == QEvent::InputMethod)
+        text = static_cast<QInputMethodEvent *>(event)->commitString();
+    else if (event->type() == QEvent::KeyPress && Quillon::IsCharFastKey(static_cast<QKeyEvent *>(event)))
+        text = static_cast<QKeyEvent *>(event)->text();
+    if (text.isEmpty())
+        return false;
+    showWithText(text);
+    event->accept();
+    return true;
 }
 
 void CKeyGuyDialog::showWithText(const QString &text)
