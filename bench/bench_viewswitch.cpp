@@ -1,7 +1,11 @@
 // Switching views in a real main window, as the program runs it (its views built from
 // the layout file, scheme saving on with a change already marked, the "save at once"
 // setting shipped), against the same pages switched in a plain QStackedWidget. Each
-// switch is followed by the paint of the window, on both sides.
+// switch is followed by the paint of the window, on both sides. The window saves its
+// switches together a moment later; each round of the window's side ends by writing
+// whatever save is still due, so the rounds pay for every save their switches caused
+// (more than the program does, which writes at most once per delay) and none of it
+// falls into the plain side's time.
 //
 // Also printed: opening the views one by one (the cost of an open must not grow with
 // the number already open), the disk syncs of each phase, and what re-choosing the
@@ -177,6 +181,7 @@ int main(int argc, char **argv)
                 if (frameStack->currentWidget() != views.at(target))
                     ++wrong;
             }
+            context.schemes().flushScheduledSave();
         });
     };
     auto plainSide = [&] {

@@ -8,6 +8,7 @@
 
 #include <Quillon/SystemConfig.h>
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -82,6 +83,58 @@ bool CSchemeStore::fileHoldsDocument(const QString &path, QByteArray &content)
 CSchemeStore::CSchemeStore(CHostContext &context)
     : m_context(context)
 {
+    m_saveTimer.setSingleShot(true);
+    m_saveTimer.setInterval(scheduledSaveDelay());
+    QObject::connect(&m_saveTimer, &QTimer::timeout, &m_saveTimer, [this] { runScheduledSave(); });
+}
+
+void CSchemeStore::scheduleSave()
+{
+    if (!m_autoSave || !m_modified || m_saveTimer.isActive())
+        return;
+    // Not restarted by later changes: however long the user keeps switching, the file is
+    // never more than one delay behind the windows.
+    m_saveTimer.start();
+    if (!m_savesOnQuit && QCoreApplication::instance()) {
+        // A quit that closes no window first still keeps the last change.
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &m_saveTimer,
+                         [this] { flushScheduledSave(); });
+        m_savesOnQuit = true;
+    }
+}
+
+bool CSchemeStore::flushScheduledSave()
+{
+    if (!m_saveTimer.isActive())
+        return true;
+    m_saveTimer.stop();
+    // With the windows gone there is no arrangement left to describe; an empty one
+    // would only replace the user's.
+    if (m_context.mainWindows().isEmpty())
+        return true;
+    return saveCurrentScheme();
+}
+
+void CSchemeStore::runScheduledSave()
+{
+    if (m_context.mainWindows().isEmpty())
+        return;
+    if (!saveCurrentScheme())
+        qWarning().noquote() << "Scheme not saved:" << m_lastSaveError;
+}
+
+void CSchemeStore::setAutoSaveSchemeFlag(bool on)
+{
+    if (!on)
+        flushScheduledSave();
+    m_autoSave = on;
+}
+
+void CSchemeStore::setSchemeName(const QString &name)
+{
+    if (name != m_schemeName)
+        flushScheduledSave();
+    m_schemeName = name;
 }
 
 QStringList CSchemeStore::schemeNames() const
@@ -105,6 +158,8 @@ QString CSchemeStore::currentSchemeName() const
 
 void CSchemeStore::setCurrentScheme(QString name)
 {
+    if (name != currentSchemeName())
+        flushScheduledSave();
     if (chooseInDocument(name))
         saveSchemeFile();
 }
@@ -153,6 +208,7 @@ void CSchemeStore::removeScheme(QString name)
 
 bool CSchemeStore::saveCurrentScheme()
 {
+    m_saveTimer.stop();
     if (!m_autoSave || !m_modified)
         return true;
     // Nothing is ever stored under an empty name: it would only stand in for the user's scheme.
@@ -182,7 +238,7 @@ void CSchemeStore::markSchemeModified()
 {
     m_modified = true;
     if (m_context.systemConfig().getSaveSchemeConfig())
-        saveCurrentScheme();
+        scheduleSave();
 }
 
 bool CSchemeStore::saveSchemeFile()
@@ -305,6 +361,7 @@ bool CSchemeStore::saveToolBoxLayoutDlgs(const QJsonArray &dialogs, QString *err
 
 void CSchemeStore::clear()
 {
+    m_saveTimer.stop();
     m_autoSave = false;
     m_schemeName.clear();
     m_defaultScheme = QJsonObject();

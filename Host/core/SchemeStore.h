@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <atomic>
 
@@ -23,6 +24,7 @@ public:
     QStringList schemeNames() const;
     QJsonObject scheme(QString name) const;
     QString currentSchemeName() const;
+    // Choosing another scheme first writes a scheduled change of the one chosen so far.
     void setCurrentScheme(QString name);
     // "current" and "names" are refused: such a scheme would overwrite the document's own members.
     void addScheme(QJsonObject scheme);
@@ -35,15 +37,30 @@ public:
 
     // The scheme the main windows are saved under.
     QString schemeName() const { return m_schemeName; }
-    void setSchemeName(const QString &name) { m_schemeName = name; }
+    void setSchemeName(const QString &name);
 
     // Collects every main window's frame scheme and stores it under the scheme's
     // name, when saving is on, something changed and the windows have a scheme name.
     // False only when the file could not be written (lastSaveError says why).
+    // Also does the work of a scheduled save.
     bool saveCurrentScheme();
+    // With the "save at once" setting the change is saved with the next scheduled save:
+    // stocks paged through and panels dragged change the scheme many times in a row too.
     void markSchemeModified();
     bool autoSaveSchemeFlag() const { return m_autoSave; }
-    void setAutoSaveSchemeFlag(bool on) { m_autoSave = on; }
+    // Turning saving off first writes a change scheduled while it was on.
+    void setAutoSaveSchemeFlag(bool on);
+
+    // For changes users make many times in a row (switching, opening and closing views):
+    // one save of the whole arrangement for all of them, at most scheduledSaveDelay()
+    // after the first. Describing and writing every window on each change made a switch
+    // cost several times the switch itself. Nothing is scheduled while saving is off or
+    // before the first change.
+    void scheduleSave();
+    bool hasScheduledSave() const { return m_saveTimer.isActive(); }
+    // Runs a scheduled save now. False only when it could not be written.
+    bool flushScheduledSave();
+    static constexpr int scheduledSaveDelay() { return 1000; }
     bool isCollectingScheme() const { return m_collecting; }
 
     // Chart draw lines of a frame scheme's chart views go to the framework.
@@ -62,6 +79,7 @@ private:
     bool chooseInDocument(const QString &name);
     // True when the file still holds the document's text; content may receive that text.
     bool fileHoldsDocument(const QString &path, QByteArray &content);
+    void runScheduledSave();
 
     CHostContext &m_context;
     std::atomic<bool> m_autoSave{true};
@@ -72,6 +90,8 @@ private:
     QJsonObject m_document;
     QJsonObject m_defaultScheme;
     QJsonArray m_toolBoxLayoutDlgs;
+    QTimer m_saveTimer;
+    bool m_savesOnQuit = false;
 
     // What "scheme.json" holds as far as this store knows: read at load or last written.
     struct OnDisk

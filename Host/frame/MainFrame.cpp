@@ -645,7 +645,7 @@ void CMainFrame::activateView(QWidget *view)
     if (CLayoutEditView *custom = m_viewContainer ? m_viewContainer->customView() : nullptr)
         custom->showToolBox(view == custom, false);
     view->showMaximized();
-    CHostContext::instance().schemes().saveCurrentScheme();
+    CHostContext::instance().schemes().scheduleSave();
 }
 
 void CMainFrame::closeViewAt(int index)
@@ -662,7 +662,7 @@ void CMainFrame::closeViewAt(int index)
     m_viewPages.removeOne(page);
     page->close();
     page->deleteLater();
-    CHostContext::instance().schemes().saveCurrentScheme();
+    CHostContext::instance().schemes().scheduleSave();
 }
 
 void CMainFrame::closeOtherViews()
@@ -679,7 +679,7 @@ void CMainFrame::closeOtherViews()
         m_viewPages.removeOne(page);
         page->close();
         page->deleteLater();
-        CHostContext::instance().schemes().saveCurrentScheme();
+        CHostContext::instance().schemes().scheduleSave();
     }
 }
 
@@ -824,9 +824,9 @@ bool CMainFrame::executeCommand(QString cmd, QString title)
                     dialog->show();
             } else if (view.type == ViewCommandType::F10) {
                 if (m_viewContainer->openF10View(true))
-                    context.schemes().saveCurrentScheme();
+                    context.schemes().scheduleSave();
             } else if (m_viewContainer->openView(view)) {
-                context.schemes().saveCurrentScheme();
+                context.schemes().scheduleSave();
             }
         }
     } else if (cmd.startsWith(QLatin1String("web"), Qt::CaseInsensitive)) {
@@ -876,7 +876,7 @@ bool CMainFrame::openCustomCommand(const QString &cmd, const QString &title)
 
     if (label.isEmpty()) {
         if (m_viewContainer->switchToCustomView(QJsonObject(), true))
-            context.schemes().saveCurrentScheme();
+            context.schemes().scheduleSave();
         return true;
     }
     if (!m_viewContainer->openEditWidget(label))
@@ -893,7 +893,7 @@ bool CMainFrame::openCustomCommand(const QString &cmd, const QString &title)
     else if (title.contains(QStringLiteral("卖")))
         message.insert(QStringLiteral("bs"), 1);
     sendOnOwnChannel(QByteArrayLiteral("99"), message);
-    context.schemes().saveCurrentScheme();
+    context.schemes().scheduleSave();
     return true;
 }
 
@@ -2388,7 +2388,7 @@ void CMainFrame::onModuleMessage(const QByteArray &topic, const QByteArray &payl
     else if (topic == "OpenDialog")
         openDialogMessage(message);
     else if (topic == "PanelChanged")
-        CHostContext::instance().schemes().saveCurrentScheme();
+        CHostContext::instance().schemes().scheduleSave();
     else
         runModuleCommand(message);
 }
@@ -2515,7 +2515,7 @@ void CMainFrame::runModuleCommand(const QJsonObject &message)
         if (QWidget *view = m_viewContainer->openView(command)) {
             if (auto *layoutView = qobject_cast<CLayoutView *>(view))
                 layoutView->setPanelAttribute(Quillon::PanelAttrStock, message);
-            context.schemes().saveCurrentScheme();
+            context.schemes().scheduleSave();
         }
     } else if (is("OpenTrade")) {
         if (!m_tradeWindow)

@@ -10,6 +10,7 @@
 #include "../frame/FrameFixture.h"
 #include "app/HostGlobal.h"
 #include "core/FileAccess.h"
+#include "support/FakeHost.h"
 #include "support/SyncCounter.h"
 
 #include <QDir>
@@ -121,10 +122,12 @@ private slots:
         HOST_VERIFY_NO_WARNINGS();
     }
 
-    void markingWithTheSettingOnSavesAtOnce()
+    void markingWithTheSettingOnSavesShortly()
     {
         resetFolders(true);
         CHostGlobal &global = CHostGlobal::instance();
+        // Whatever the scheduled save writes is the open windows' arrangement.
+        TestSupport::FakeMainWindow window;
         // Before the windows have a scheme name nothing is saved: an empty name would
         // only stand in for the user's own scheme.
         global.setSchemeName(QString());
@@ -134,7 +137,8 @@ private slots:
 
         global.setSchemeName(QStringLiteral("mine"));
         global.markSchemeModified();
-        QCOMPARE(global.schemeNames(), QStringList{"mine"});
+        QVERIFY(!QFile::exists(userFile("scheme.json")));
+        QTRY_COMPARE(global.schemeNames(), QStringList{"mine"});
         QCOMPARE(global.currentSchemeName(), QStringLiteral("mine"));
         QVERIFY(global.scheme("mine").contains("frames"));
         QVERIFY(QFile::exists(userFile("scheme.json")));

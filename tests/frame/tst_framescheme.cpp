@@ -155,8 +155,8 @@ private slots:
         QCOMPARE(savedFrame(), frame->frameScheme());
     }
 
-    // Every direct save of the window, read back from the file: the file is removed
-    // before the action, so only the action's own save can bring it back.
+    // Every save of the window an action asks for, read back from the file: the file is
+    // removed before the action, so only the action's own save can bring it back.
     void directSavesReachTheFile_data()
     {
         QTest::addColumn<QString>("action");
@@ -217,7 +217,11 @@ private slots:
                      CHostContext::instance().schemes().defaultScheme().value("views").toArray().at(0).toObject().value("cmd"));
             return;
         }
-        QVERIFY2(QFile::exists(userFile("scheme.json")), "the action saved nothing");
+        // Switching, opening and closing views save once the changes settle.
+        QVERIFY2(schemes.hasScheduledSave(), "the action saved nothing");
+        QVERIFY(!QFile::exists(userFile("scheme.json")));
+        QVERIFY(schemes.flushScheduledSave());
+        QVERIFY(QFile::exists(userFile("scheme.json")));
         QCOMPARE(schemeFile().value("current").toString(), QStringLiteral("工作"));
         QCOMPARE(savedFrame(), frame->frameScheme());
     }
@@ -336,6 +340,7 @@ private slots:
         schemes.markSchemeModified();
         schemes.setSchemeName(QStringLiteral("满盘"));
         QVERIFY(frame->executeCommand(QStringLiteral("cmd:2,0,0,0,0"), QString()));
+        QVERIFY(schemes.flushScheduledSave());
         const QByteArray before = readFile(userFile("scheme.json"));
         const QString cause = QString::fromLocal8Bit(std::strerror(EFBIG));
         // Something the file does not hold yet, so that the save at exit has to write.

@@ -347,7 +347,8 @@ private slots:
         schemes.markSchemeModified();
         QTest::keyClick(m_frame, Qt::Key_Backspace);
         QCOMPARE(currentView()->viewCommand().type, 2);
-        QCOMPARE(savedCurrent(), 0);
+        QVERIFY(schemes.hasScheduledSave());
+        QTRY_COMPARE(savedCurrent(), 0);
     }
 
     // --- Edge resizing -------------------------------------------------------------

@@ -309,10 +309,13 @@ void TestModuleMessages::panelChanged_savesTheScheme()
     const QString name = schemes.schemeName();
     QVERIFY(!name.isEmpty());
     m_frame->viewContainer()->openView(FrameFixture::command(16, 9002, -1));
+    QVERIFY(schemes.flushScheduledSave());
     schemes.removeScheme(name);
     QVERIFY(schemes.scheme(name).isEmpty());
 
     deliver(QByteArrayLiteral("PanelChanged"), QJsonObject{{QStringLiteral("anything"), 1}});
+    QVERIFY(schemes.hasScheduledSave());
+    QVERIFY(schemes.flushScheduledSave());
     const QJsonArray frames = schemes.scheme(name).value(QStringLiteral("frames")).toArray();
     QCOMPARE(frames.size(), 1);
     QVERIFY(QJsonDocument(frames.first().toObject()).toJson().contains("9002"));

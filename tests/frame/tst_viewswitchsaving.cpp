@@ -1,6 +1,9 @@
 // Switching the pages of a main window with scheme saving on: whichever way the switch
-// comes, the container is told once and "scheme.json" is written once; a switch to the
-// page that is current already changes nothing saved and neither writes nor syncs.
+// comes, the container is told once and the switch itself touches no disk; one write a
+// moment later keeps however many switches came in between. A switch to the page that is
+// current already changes nothing saved and neither writes nor syncs. A scheduled save
+// is never lost to what comes next (saving turned off, another scheme, quitting) and
+// never writes an empty arrangement once the windows are gone.
 
 #include "FrameFixture.h"
 
@@ -13,6 +16,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTimer>
 
 #include <functional>
 #include <sys/stat.h>
@@ -82,7 +86,7 @@ private slots:
         TestSupport::WarningGuard::install();
         QVERIFY(m_userDir.isValid());
         QVERIFY(m_probeDir.isValid());
-        // The shipped configuration saves every marked change at once.
+        // The shipped configuration saves every marked change (shortly, with the next scheduled save).
         FrameFixture::useFolders(FrameFixture::shippedSystemDir(), m_userDir);
         QVERIFY(CHostContext::instance().systemConfig().getSaveSchemeConfig());
         QVERIFY(CHostContext::instance().layouts().loadLayoutXml());
@@ -104,6 +108,7 @@ private slots:
         QVERIFY(schemes.autoSaveSchemeFlag());
         // A change of the user's: from here on every save of the window writes.
         schemes.markSchemeModified();
+        QVERIFY(schemes.flushScheduledSave());
         QCOMPARE(savedCurrentPage(), 2);
     }
 
@@ -121,7 +126,7 @@ private slots:
         Quillon::CSystemConfig::setUserConfigDir(QString());
     }
 
-    void switchActivatesAndWritesOnce_data()
+    void switchActivatesAndSchedulesOneWrite_data()
     {
         QTest::addColumn<QString>("how");
         QTest::newRow("history tab") << "history tab";
@@ -130,27 +135,120 @@ private slots:
         QTest::newRow("direct activation") << "direct activation";
     }
 
-    void switchActivatesAndWritesOnce()
+    void switchActivatesAndSchedulesOneWrite()
     {
         QFETCH(QString, how);
+        CSchemeStore &schemes = CHostContext::instance().schemes();
         QWidget *target = stack()->widget(0);
         QSignalSpy activated(m_frame->viewContainer(), &CViewContainer::viewActivated);
         const int oneWrite = syncsOfOneWrite();
         QVERIFY(oneWrite > 0);
 
-        QCOMPARE(syncsOf([&] { switchTo(how, 0); }), oneWrite);
+        QCOMPARE(syncsOf([&] { switchTo(how, 0); }), 0);
         QCOMPARE(stack()->currentWidget(), target);
         QCOMPARE(m_frame->historyTabBar()->CurrentIndex(), 0);
         QCOMPARE(activated.count(), 1);
         QCOMPARE(activated.first().at(0).value<QWidget *>(), target);
         QCOMPARE(m_frame->viewContainer()->recentViews().last(), target);
+        QVERIFY(schemes.hasScheduledSave());
+        QCOMPARE(savedCurrentPage(), 2);
+        QCOMPARE(syncsOf([&] { QVERIFY(schemes.flushScheduledSave()); }), oneWrite);
         QCOMPARE(savedCurrentPage(), 0);
 
         // The page is current already: whatever the switch does, nothing saved changes.
         const ino_t inode = inodeOf(schemeFile());
-        QCOMPARE(syncsOf([&] { switchTo(how, 0); }), 0);
+        QCOMPARE(syncsOf([&] {
+                     switchTo(how, 0);
+                     QVERIFY(schemes.flushScheduledSave());
+                 }),
+                 0);
         QCOMPARE(inodeOf(schemeFile()), inode);
         QCOMPARE(stack()->currentWidget(), target);
+    }
+
+    // The user moves through the pages: the file follows within the delay, in one write.
+    void switchesInARowWriteOnce()
+    {
+        CSchemeStore &schemes = CHostContext::instance().schemes();
+        const int oneWrite = syncsOfOneWrite();
+        const int syncs = syncsOf([&] {
+            for (int index : {0, 1, 0, 1})
+                switchTo(QStringLiteral("history tab"), index);
+            QVERIFY(schemes.hasScheduledSave());
+            QCOMPARE(savedCurrentPage(), 2);
+            QTRY_VERIFY_WITH_TIMEOUT(!schemes.hasScheduledSave(), 5 * CSchemeStore::scheduledSaveDelay());
+        });
+        QCOMPARE(syncs, oneWrite);
+        QCOMPARE(savedCurrentPage(), 1);
+    }
+
+    void scheduledChangeIsKeptWhen_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("saving is turned off") << "saving off";
+        QTest::newRow("another scheme is chosen") << "choose scheme";
+        QTest::newRow("the windows take another scheme name") << "scheme name";
+        QTest::newRow("the window closes, answer save") << "close";
+    }
+
+    void scheduledChangeIsKeptWhen()
+    {
+        QFETCH(QString, what);
+        CSchemeStore &schemes = CHostContext::instance().schemes();
+        const QString name = schemes.schemeName();
+        QVERIFY(!name.isEmpty());
+        schemes.addScheme(QJsonObject{{QStringLiteral("name"), QStringLiteral("另一个")},
+                                      {QStringLiteral("frames"), QJsonArray()}});
+        switchTo(QStringLiteral("history tab"), 0);
+        QVERIFY(schemes.hasScheduledSave());
+
+        if (what == "saving off") {
+            schemes.setAutoSaveSchemeFlag(false);
+        } else if (what == "choose scheme") {
+            schemes.setCurrentScheme(QStringLiteral("另一个"));
+        } else if (what == "scheme name") {
+            schemes.setSchemeName(QStringLiteral("另一个"));
+        } else if (what == "close") {
+            m_frame->answer = QMessageBox::Save;
+            QVERIFY(m_frame->close());
+        }
+        QVERIFY(!schemes.hasScheduledSave());
+        QFile file(schemeFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject saved = QJsonDocument::fromJson(file.readAll()).object().value(name).toObject();
+        QCOMPARE(saved.value(QStringLiteral("frames")).toArray().at(0).toObject().value(QStringLiteral("current")).toInt(-1), 0);
+        schemes.setSchemeName(name);
+        schemes.setCurrentScheme(name);
+    }
+
+    // Once the last window is gone there is nothing to describe: the user's arrangement stays.
+    void scheduledSaveWithoutWindowsWritesNothing()
+    {
+        CSchemeStore &schemes = CHostContext::instance().schemes();
+        switchTo(QStringLiteral("history tab"), 0);
+        QVERIFY(schemes.hasScheduledSave());
+        QFile file(schemeFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+
+        delete m_frame;
+        QVERIFY(CHostContext::instance().mainWindows().isEmpty());
+        QCOMPARE(syncsOf([&] { QTRY_VERIFY_WITH_TIMEOUT(!schemes.hasScheduledSave(), 5 * CSchemeStore::scheduledSaveDelay()); }), 0);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+    }
+
+    // Last: the application quits once per process.
+    void quittingWritesTheScheduledChange()
+    {
+        CSchemeStore &schemes = CHostContext::instance().schemes();
+        switchTo(QStringLiteral("history tab"), 0);
+        QVERIFY(schemes.hasScheduledSave());
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
+        QVERIFY(!schemes.hasScheduledSave());
+        QCOMPARE(savedCurrentPage(), 0);
     }
 };
 

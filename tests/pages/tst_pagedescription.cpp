@@ -418,6 +418,8 @@ private slots:
         page.setConfigure(freePage(QJsonArray{quotePanel(1), quotePanel(2), quotePanel(3)}));
         QCOMPARE(panelsOf(page).size(), 3);
         // One save for the whole page, and none at all while a larger rebuild holds saving off.
+        QCOMPARE(schemes.hasScheduledSave(), saving);
+        QVERIFY(schemes.flushScheduledSave());
         QCOMPARE(collected, saving ? 1 : 0);
         QCOMPARE(schemes.autoSaveSchemeFlag(), saving);
 

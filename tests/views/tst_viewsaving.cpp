@@ -7,6 +7,7 @@
 
 #include "core/HostContext.h"
 #include "core/SchemeStore.h"
+#include "support/FakeHost.h"
 #include "support/SyncCounter.h"
 
 #include <QStackedLayout>
@@ -42,6 +43,8 @@ private slots:
     void initialPageIsNoChangeButTheUsersChoiceIs()
     {
         const int syncsBefore = TestSupport::syncCalls();
+        // The scheduled save describes the open windows.
+        TestSupport::FakeMainWindow window;
 
         LayoutFixture::SampleLayout sample;
         QVERIFY(sample.loaded());
@@ -74,9 +77,11 @@ private slots:
         QVERIFY(!QFile::exists(schemeFile()));
         QCOMPARE(TestSupport::syncCalls(), syncsBefore);
 
-        // The user's choice is a change, saved at once.
+        // The user's choice is a change, saved with the next scheduled save.
         jsonBar->SetCurSel(1, true);
         QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("two"));
+        QVERIFY(CHostContext::instance().schemes().hasScheduledSave());
+        QVERIFY(CHostContext::instance().schemes().flushScheduledSave());
         QVERIFY(QFile::exists(schemeFile()));
         QVERIFY(TestSupport::syncCalls() > syncsBefore);
         HOST_VERIFY_NO_WARNINGS();
