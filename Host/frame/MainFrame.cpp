@@ -453,6 +453,8 @@ void CMainFrame::closeEvent(QCloseEvent *event)
                 context.schemes().saveCurrentScheme();
                 break;
             case QMessageBox::Save:
+                // The answer asks for the arrangement to be kept, even when nothing marked a change.
+                context.schemes().markSchemeModified();
                 reportFailedSaves();
                 break;
             default:

@@ -1,0 +1,75 @@
+// Answering "保存" when the primary window closes keeps the arrangement even when
+// nothing marked a change during the run (only views were switched): the answer
+// is the user's own request to save. Its own process, since a marked change is
+// remembered for the rest of a run.
+
+#include "FrameFixture.h"
+
+#include "core/SchemeStore.h"
+#include "frame/MainFrameClient.h"
+#include "support/SilentPrompts.h"
+
+#include <QStackedWidget>
+
+using FrameFixture::TestFrame;
+
+class TestCloseSave : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_userDir;
+    TestSupport::SilentPrompts m_prompts;
+
+    QJsonObject savedFrame() const
+    {
+        QFile file(QDir(m_userDir->path()).absoluteFilePath(QStringLiteral("scheme.json")));
+        if (!file.open(QIODevice::ReadOnly))
+            return QJsonObject();
+        const QJsonObject document = QJsonDocument::fromJson(file.readAll()).object();
+        return document.value(document.value(QStringLiteral("current")).toString())
+            .toObject()
+            .value(QStringLiteral("frames"))
+            .toArray()
+            .at(0)
+            .toObject();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::WarningGuard::install();
+        QApplication::setQuitOnLastWindowClosed(false);
+        CHostContext::instance().setPrompts(&m_prompts);
+        QVERIFY(FrameFixture::useFreshUserFolder(m_userDir));
+        FrameFixture::useFolders(FrameFixture::shippedSystemDir(), *m_userDir);
+        QVERIFY(CHostContext::instance().layouts().loadLayoutXml());
+    }
+
+    void switchedViewsAreKeptWhenTheAnswerIsSave()
+    {
+        CSchemeStore &schemes = CHostContext::instance().schemes();
+        auto *frame = new TestFrame(nullptr, QMessageBox::Save);
+        frame->resize(1280, 800);
+        frame->show();
+        QVERIFY(frame->executeCommand(QStringLiteral("cmd:2,0,0,0,0"), QString()));
+        QVERIFY(frame->executeCommand(QStringLiteral("cmd:16,9002,-1,0,0"), QString()));
+        QStackedWidget *stack = frame->client()->centralWidget;
+        frame->activateView(frame->viewPages().first());
+        const int current = stack->currentIndex();
+        const int views = stack->count();
+        QVERIFY(views >= 2);
+        QVERIFY(!schemes.hasScheduledSave());
+        QVERIFY2(savedFrame().isEmpty(), "a change was marked: this run cannot show the answer's own save");
+
+        QVERIFY(frame->close());
+        QCOMPARE(frame->asked, 1);
+        const QJsonObject saved = savedFrame();
+        QCOMPARE(saved.value(QStringLiteral("views")).toArray().size(), views);
+        QCOMPARE(saved.value(QStringLiteral("current")).toInt(-1), current);
+        delete frame;
+        HOST_VERIFY_NO_WARNINGS();
+    }
+};
+
+HOST_TEST_MAIN(TestCloseSave)
+#include "tst_closesave.moc"
