@@ -1873,8 +1873,12 @@ bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
         return true;
 
     // While one of this window's floating dialogs is the active window, it sees every event first.
+    // It acts only on keys, typing and the mouse: other events do not look for it.
     if (!isActiveWindow()) {
-        CToolBoxLayoutDlg *dialog = activeToolBoxDialog();
+        const bool dialogEvent = type == QEvent::KeyPress || type == QEvent::InputMethod
+                                 || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
+                                 || type == QEvent::MouseMove;
+        CToolBoxLayoutDlg *dialog = dialogEvent ? activeToolBoxDialog() : nullptr;
         return dialog && dialog->preEvent(event);
     }
 
