@@ -1629,6 +1629,11 @@ void CMainFrame::refreshServiceStates()
         quote.serverAddress = server.quoteAddress.toUtf8();
         quote.port = server.quotePort;
     }
+    updateServiceToast();
+}
+
+void CMainFrame::updateServiceToast()
+{
     if (!m_serviceToast) {
         m_serviceToast = new CScrollingWidget(nullptr);
         m_serviceToast->setStay(true);
@@ -1721,14 +1726,7 @@ void CMainFrame::onStatusButtonClicked()
 {
     if (!m_connection.IsConnected() && !m_connection.Connect(QString(), 2))
         CMessageBox::showMessage(this, CMessageBox::Warning, m_connection.errorMsg(), QMessageBox::Ok);
-    if (!m_serviceToast) {
-        m_serviceToast = new CScrollingWidget(nullptr);
-        m_serviceToast->setStay(true);
-    }
-    {
-        QReadLocker lock(&m_connectionLock);
-        m_serviceToast->setServiceStates(m_connections);
-    }
+    updateServiceToast();
     showServiceToast();
 }
 
