@@ -70,8 +70,6 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include <algorithm>
-
 #include <OlmTrade/TradeWidget.h>
 #include <Skin.h>
 
