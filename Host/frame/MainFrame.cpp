@@ -2617,12 +2617,9 @@ void CMainFrame::feedToolBoxDialogs(const QString &id, const QJsonObject &stock,
         if (!dialog)
             continue;
         const QList<Quillon::CQuillonWidget *> panels = dialog->findChildren<Quillon::CQuillonWidget *>();
-        for (Quillon::CQuillonWidget *panel : panels) {
+        for (Quillon::CQuillonWidget *panel : panels)
             panel->setPanelAttribute(Quillon::PanelAttrStock, stock);
-            const QList<CPanelCaptionBar *> bars = panel->findChildren<CPanelCaptionBar *>();
-            for (CPanelCaptionBar *bar : bars)
-                bar->setStock(code);
-        }
+        // Every caption bar of the dialog, those inside its panels included.
         const QList<CPanelCaptionBar *> bars = dialog->findChildren<CPanelCaptionBar *>();
         for (CPanelCaptionBar *bar : bars)
             bar->setStock(code);
