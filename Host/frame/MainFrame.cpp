@@ -1494,10 +1494,7 @@ void CMainFrame::showSchemeMenu()
     auto *button = qobject_cast<QPushButton *>(sender());
     if (!button)
         return;
-    QMenu *menu = CSchemeMenu::create(*this);
-    QWidget *parent = button->parentWidget();
-    const QPoint corner = button->geometry().bottomLeft();
-    menu->popup(parent ? parent->mapToGlobal(corner) : button->mapToGlobal(QPoint(0, button->height() - 1)));
+    popUpUnder(CSchemeMenu::create(*this), button);
 }
 
 void CMainFrame::showScreenMenu(QMenu *menu)
@@ -2192,7 +2189,7 @@ void CMainFrame::popUpUnder(QMenu *menu, QPushButton *button)
 {
     QWidget *parent = button->parentWidget();
     const QPoint corner = button->geometry().bottomLeft();
-    menu->popup(parent ? parent->mapToGlobal(corner) : button->mapToGlobal(QPoint(0, button->height())));
+    menu->popup(parent ? parent->mapToGlobal(corner) : button->mapToGlobal(button->rect().bottomLeft()));
 }
 
 void CMainFrame::buildAccountMenu()
