@@ -900,13 +900,10 @@ bool CMainFrame::openCustomCommand(const QString &cmd, const QString &title)
 bool CMainFrame::openHelpCommand(int entry)
 {
     if (entry == 1 || entry == 4) {
-        const Quillon::WebFuncInfo info = CHostContext::instance().systemConfig().getWebFunction(
-            entry == 1 ? QStringLiteral("helpManual_vrn") : QStringLiteral("commonShortcuts_vrn"));
-        if (info.url.empty())
+        const QString path = UpgradeNotes::webFunctionPath(entry == 1 ? QStringLiteral("helpManual_vrn")
+                                                                      : QStringLiteral("commonShortcuts_vrn"));
+        if (path.isEmpty())
             return false;
-        QUrl url;
-        Quillon::ParseWebUrl(info, url);
-        const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + url.toString();
         if (entry == 1)
             qDebug() << path << "htmlPath";
         else
