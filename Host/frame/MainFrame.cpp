@@ -70,8 +70,6 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include <algorithm>
-
 #include <OlmTrade/TradeWidget.h>
 #include <Skin.h>
 
@@ -902,13 +900,10 @@ bool CMainFrame::openCustomCommand(const QString &cmd, const QString &title)
 bool CMainFrame::openHelpCommand(int entry)
 {
     if (entry == 1 || entry == 4) {
-        const Quillon::WebFuncInfo info = CHostContext::instance().systemConfig().getWebFunction(
-            entry == 1 ? QStringLiteral("helpManual_vrn") : QStringLiteral("commonShortcuts_vrn"));
-        if (info.url.empty())
+        const QString path = UpgradeNotes::webFunctionPath(entry == 1 ? QStringLiteral("helpManual_vrn")
+                                                                      : QStringLiteral("commonShortcuts_vrn"));
+        if (path.isEmpty())
             return false;
-        QUrl url;
-        Quillon::ParseWebUrl(info, url);
-        const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + url.toString();
         if (entry == 1)
             qDebug() << path << "htmlPath";
         else
@@ -1496,10 +1491,7 @@ void CMainFrame::showSchemeMenu()
     auto *button = qobject_cast<QPushButton *>(sender());
     if (!button)
         return;
-    QMenu *menu = CSchemeMenu::create(*this);
-    QWidget *parent = button->parentWidget();
-    const QPoint corner = button->geometry().bottomLeft();
-    menu->popup(parent ? parent->mapToGlobal(corner) : button->mapToGlobal(QPoint(0, button->height() - 1)));
+    popUpUnder(CSchemeMenu::create(*this), button);
 }
 
 void CMainFrame::showScreenMenu(QMenu *menu)
@@ -1629,6 +1621,11 @@ void CMainFrame::refreshServiceStates()
         quote.serverAddress = server.quoteAddress.toUtf8();
         quote.port = server.quotePort;
     }
+    updateServiceToast();
+}
+
+void CMainFrame::updateServiceToast()
+{
     if (!m_serviceToast) {
         m_serviceToast = new CScrollingWidget(nullptr);
         m_serviceToast->setStay(true);
@@ -1721,14 +1718,7 @@ void CMainFrame::onStatusButtonClicked()
 {
     if (!m_connection.IsConnected() && !m_connection.Connect(QString(), 2))
         CMessageBox::showMessage(this, CMessageBox::Warning, m_connection.errorMsg(), QMessageBox::Ok);
-    if (!m_serviceToast) {
-        m_serviceToast = new CScrollingWidget(nullptr);
-        m_serviceToast->setStay(true);
-    }
-    {
-        QReadLocker lock(&m_connectionLock);
-        m_serviceToast->setServiceStates(m_connections);
-    }
+    updateServiceToast();
     showServiceToast();
 }
 
@@ -1873,8 +1863,12 @@ bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
         return true;
 
     // While one of this window's floating dialogs is the active window, it sees every event first.
+    // It acts only on keys, typing and the mouse: other events do not look for it.
     if (!isActiveWindow()) {
-        CToolBoxLayoutDlg *dialog = activeToolBoxDialog();
+        const bool dialogEvent = type == QEvent::KeyPress || type == QEvent::InputMethod
+                                 || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
+                                 || type == QEvent::MouseMove;
+        CToolBoxLayoutDlg *dialog = dialogEvent ? activeToolBoxDialog() : nullptr;
         return dialog && dialog->preEvent(event);
     }
 
@@ -2192,7 +2186,7 @@ void CMainFrame::popUpUnder(QMenu *menu, QPushButton *button)
 {
     QWidget *parent = button->parentWidget();
     const QPoint corner = button->geometry().bottomLeft();
-    menu->popup(parent ? parent->mapToGlobal(corner) : button->mapToGlobal(QPoint(0, button->height())));
+    menu->popup(parent ? parent->mapToGlobal(corner) : button->mapToGlobal(button->rect().bottomLeft()));
 }
 
 void CMainFrame::buildAccountMenu()
@@ -2617,12 +2611,9 @@ void CMainFrame::feedToolBoxDialogs(const QString &id, const QJsonObject &stock,
         if (!dialog)
             continue;
         const QList<Quillon::CQuillonWidget *> panels = dialog->findChildren<Quillon::CQuillonWidget *>();
-        for (Quillon::CQuillonWidget *panel : panels) {
+        for (Quillon::CQuillonWidget *panel : panels)
             panel->setPanelAttribute(Quillon::PanelAttrStock, stock);
-            const QList<CPanelCaptionBar *> bars = panel->findChildren<CPanelCaptionBar *>();
-            for (CPanelCaptionBar *bar : bars)
-                bar->setStock(code);
-        }
+        // Every caption bar of the dialog, those inside its panels included.
         const QList<CPanelCaptionBar *> bars = dialog->findChildren<CPanelCaptionBar *>();
         for (CPanelCaptionBar *bar : bars)
             bar->setStock(code);

@@ -261,6 +261,8 @@ private:
     void feedToolBoxDialogs(const QString &id, const QJsonObject &stock, const QJsonObject &param);
     // Quote entry from the framework, then the toast gets the table.
     void refreshServiceStates();
+    // The stay-mode toast, created on first use, with a copy of the table.
+    void updateServiceToast();
     void showServiceToast();
     void updateConnectionButton(const QString &image);
     void showNoticePopup(const QString &id);

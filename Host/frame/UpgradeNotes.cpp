@@ -9,21 +9,6 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-namespace {
-
-// The program folder's file that a configured web function names; empty when not configured.
-QString webFunctionPath(const QString &name)
-{
-    const Quillon::WebFuncInfo info = CHostContext::instance().systemConfig().getWebFunction(name);
-    if (info.url.empty())
-        return QString();
-    QUrl url;
-    Quillon::ParseWebUrl(info, url);
-    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + url.toString();
-}
-
-} // namespace
-
 UpgradeNotes::UpgradeNotes(QWidget *parent) : QDialog(parent)
 {
     m_ui.setupUi(this);
@@ -47,6 +32,16 @@ UpgradeNotes::UpgradeNotes(QWidget *parent) : QDialog(parent)
 }
 
 UpgradeNotes::~UpgradeNotes() = default;
+
+QString UpgradeNotes::webFunctionPath(const QString &name)
+{
+    const Quillon::WebFuncInfo info = CHostContext::instance().systemConfig().getWebFunction(name);
+    if (info.url.empty())
+        return QString();
+    QUrl url;
+    Quillon::ParseWebUrl(info, url);
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + url.toString();
+}
 
 QString UpgradeNotes::linkColorText(const QColor &color)
 {

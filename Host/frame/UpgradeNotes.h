@@ -20,6 +20,9 @@ public:
 
     // "#rrggbb" in lower-case hexadecimal.
     static QString linkColorText(const QColor &color);
+    // The program folder's file that a configured web function names (the help files
+    // these links and the help menu open); empty when not configured.
+    static QString webFunctionPath(const QString &name);
 
 public slots:
     void onCommonShortcuts();

@@ -174,6 +174,22 @@ inline QList<CMainFrame *> frames()
     return result;
 }
 
+// Deletes every main window, and the objects their deletion leaves for later.
+inline void deleteFrames()
+{
+    qDeleteAll(frames());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A new primary main window of 1280 x 800, shown, whose close question gets answer.
+inline TestFrame *showPrimaryFrame(int answer = QMessageBox::Save)
+{
+    auto *frame = new TestFrame(nullptr, answer);
+    frame->resize(1280, 800);
+    frame->show();
+    return frame;
+}
+
 inline Quillon::ViewCommand command(int type, int p1 = 0, int p2 = 0, int p3 = 0, int p4 = 0)
 {
     Quillon::ViewCommand cmd;

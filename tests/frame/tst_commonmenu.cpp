@@ -147,8 +147,7 @@ void TestCommonMenu::init()
 
 void TestCommonMenu::cleanup()
 {
-    qDeleteAll(FrameFixture::frames());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    FrameFixture::deleteFrames();
     HOST_VERIFY_NO_WARNINGS();
 }
 

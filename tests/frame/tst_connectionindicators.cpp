@@ -101,8 +101,7 @@ private slots:
 
     void cleanup()
     {
-        qDeleteAll(FrameFixture::frames());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FrameFixture::deleteFrames();
         connection().Disconnect();
         HOST_VERIFY_NO_WARNINGS();
     }

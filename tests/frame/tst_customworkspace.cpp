@@ -24,6 +24,8 @@
 #include <memory>
 
 using FrameFixture::TestFrame;
+using FrameFixture::deleteFrames;
+using FrameFixture::showPrimaryFrame;
 using TestConfig::readFile;
 
 namespace {
@@ -76,21 +78,6 @@ class TestCustomWorkspace : public QObject
         return QJsonObject();
     }
 
-    static TestFrame *primary()
-    {
-        auto *frame = new TestFrame(nullptr, QMessageBox::Save);
-        frame->resize(1280, 800);
-        frame->show();
-        return frame;
-    }
-
-    static void closeAllFrames()
-    {
-        const QList<CMainFrame *> frames = FrameFixture::frames();
-        qDeleteAll(frames);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
 private slots:
     void initTestCase()
     {
@@ -109,7 +96,7 @@ private slots:
 
     void cleanup()
     {
-        closeAllFrames();
+        deleteFrames();
         CHostContext &context = CHostContext::instance();
         context.setQuittingFlag(false);
         context.schemes().setAutoSaveSchemeFlag(true);
@@ -127,7 +114,7 @@ private slots:
     // "custom:" opens one workspace with a blank page; opening it again adds nothing.
     void theCommandOpensOneWorkspace()
     {
-        TestFrame *frame = primary();
+        TestFrame *frame = showPrimaryFrame();
         QVERIFY(frame->executeCommand(QStringLiteral("custom:"), QString()));
         auto *view = qobject_cast<CLayoutEditView *>(frame->client()->centralWidget->currentWidget());
         QVERIFY(view);
@@ -142,7 +129,7 @@ private slots:
     // Another view made current hides the toolbox; the workspace keeps the wish for new pages.
     void theToolboxHidesWithTheWorkspace()
     {
-        TestFrame *frame = primary();
+        TestFrame *frame = showPrimaryFrame();
         QVERIFY(frame->executeCommand(QStringLiteral("custom:"), QString()));
         CLayoutEditView *view = frame->viewContainer()->customView();
         QVERIFY(view);
@@ -159,7 +146,7 @@ private slots:
     void aRestartBringsThePagesBack()
     {
         CSchemeStore &schemes = CHostContext::instance().schemes();
-        TestFrame *first = primary();
+        TestFrame *first = showPrimaryFrame();
         schemes.markSchemeModified();
         schemes.setSchemeName(QStringLiteral("自选"));
         QVERIFY(first->executeCommand(QStringLiteral("custom:"), QString()));
@@ -170,14 +157,14 @@ private slots:
         QCOMPARE(view->openCounts(), (PanelOpenCounts{{101, 1}, {102, 1}, {103, 1}}));
         first->activateView(view);
         QVERIFY(first->close());
-        closeAllFrames();
+        deleteFrames();
 
         const QJsonObject saved = savedWorkspace();
         QCOMPARE(saved.value("current").toInt(-1), 1);
         QCOMPARE(saved.value("panels").toArray().size(), 3);
 
         schemes.setSchemeName(QString());
-        TestFrame *second = primary();
+        TestFrame *second = showPrimaryFrame();
         QCOMPARE(schemes.schemeName(), QStringLiteral("自选"));
         CLayoutEditView *restored = second->viewContainer()->customView();
         QVERIFY(restored);

@@ -141,9 +141,7 @@ void TestExecuteCommand::init()
 
 void TestExecuteCommand::cleanup()
 {
-    const QList<CMainFrame *> frames = FrameFixture::frames();
-    qDeleteAll(frames);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    FrameFixture::deleteFrames();
     CHostContext &global = CHostContext::instance();
     global.setTradeLockedFlag(false);
     global.setQuittingFlag(false);

@@ -80,9 +80,7 @@ private slots:
 
     void cleanup()
     {
-        const QList<CMainFrame *> frames = FrameFixture::frames();
-        qDeleteAll(frames);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FrameFixture::deleteFrames();
         m_prompts.warnings.clear();
         HOST_VERIFY_NO_WARNINGS();
     }

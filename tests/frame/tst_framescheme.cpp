@@ -27,6 +27,8 @@
 #include <memory>
 
 using FrameFixture::TestFrame;
+using FrameFixture::deleteFrames;
+using FrameFixture::showPrimaryFrame;
 using TestConfig::readFile;
 using TestConfig::writeFile;
 
@@ -90,21 +92,6 @@ class TestFrameScheme : public QObject
         return document.value(document.value("current").toString()).toObject().value("frames").toArray().at(0).toObject();
     }
 
-    TestFrame *primary(int answer = QMessageBox::Save)
-    {
-        auto *frame = new TestFrame(nullptr, answer);
-        frame->resize(1280, 800);
-        frame->show();
-        return frame;
-    }
-
-    static void closeAllFrames()
-    {
-        const QList<CMainFrame *> frames = FrameFixture::frames();
-        qDeleteAll(frames);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
 private slots:
     void initTestCase()
     {
@@ -124,7 +111,7 @@ private slots:
 
     void cleanup()
     {
-        closeAllFrames();
+        deleteFrames();
         CHostContext &context = CHostContext::instance();
         context.setQuittingFlag(false);
         context.schemes().setAutoSaveSchemeFlag(true);
@@ -145,7 +132,7 @@ private slots:
     {
         CSchemeStore &schemes = CHostContext::instance().schemes();
         schemes.markSchemeModified();
-        TestFrame *frame = primary();
+        TestFrame *frame = showPrimaryFrame();
         QCOMPARE(schemes.schemeName(), QStringLiteral("默认"));
         QVERIFY(schemes.autoSaveSchemeFlag());
         QCOMPARE(viewTypes(frame), QList<int>{16});
@@ -174,7 +161,7 @@ private slots:
     {
         QFETCH(QString, action);
         CSchemeStore &schemes = CHostContext::instance().schemes();
-        TestFrame *frame = primary(action == "close discard" ? QMessageBox::Discard : QMessageBox::Save);
+        TestFrame *frame = showPrimaryFrame(action == "close discard" ? QMessageBox::Discard : QMessageBox::Save);
         schemes.markSchemeModified();
         schemes.setSchemeName(QStringLiteral("工作"));
         const bool secondView = action != "cmd" && !action.startsWith("custom");
@@ -230,7 +217,7 @@ private slots:
     void restartBringsTheArrangementBack()
     {
         CSchemeStore &schemes = CHostContext::instance().schemes();
-        TestFrame *first = primary();
+        TestFrame *first = showPrimaryFrame();
         schemes.markSchemeModified();
         schemes.setSchemeName(QStringLiteral("我的方案"));
         QVERIFY(first->executeCommand(QStringLiteral("cmd:2,0,0,0,0"), QString()));
@@ -241,14 +228,14 @@ private slots:
         boards->SetCurSel(3, true);
         first->activateView(board);
         QVERIFY(first->close());
-        closeAllFrames();
+        deleteFrames();
         QVERIFY(FrameFixture::frames().isEmpty());
         const QJsonObject saved = schemeFile();
         QCOMPARE(saved.value("current").toString(), QStringLiteral("我的方案"));
 
         // The next start: the store reads the file again as the window is built.
         schemes.setSchemeName(QString());
-        TestFrame *second = primary();
+        TestFrame *second = showPrimaryFrame();
         QCOMPARE(schemes.schemeName(), QStringLiteral("我的方案"));
         QList<int> types = viewTypes(second);
         std::sort(types.begin(), types.end());
@@ -268,7 +255,7 @@ private slots:
     void loadSchemeRefusesMissingOrEmptySchemes()
     {
         CSchemeStore &schemes = CHostContext::instance().schemes();
-        TestFrame *frame = primary();
+        TestFrame *frame = showPrimaryFrame();
         schemes.addScheme(QJsonObject{{"name", "空"}, {"frames", QJsonArray()}});
         schemes.setSchemeName(QStringLiteral("默认"));
         const QJsonObject before = frame->frameScheme();
@@ -284,7 +271,7 @@ private slots:
     void loadSchemeClosesAndOpensWindows()
     {
         CSchemeStore &schemes = CHostContext::instance().schemes();
-        TestFrame *frame = primary();
+        TestFrame *frame = showPrimaryFrame();
         QPointer<CMainFrame> second = CMainFrame::createSubFrame(frameWithViews({layoutView(2)}, 0), QGuiApplication::primaryScreen());
         QPointer<CMainFrame> third = CMainFrame::createSubFrame(frameWithViews({layoutView(2)}, 0), QGuiApplication::primaryScreen());
         QCOMPARE(FrameFixture::frames().size(), 3);
@@ -321,7 +308,7 @@ private slots:
         writeFile(userFile("toolboxLayoutDlg.json"), QJsonDocument(dialogs).toJson());
         TestSupport::WarningGuard::expect(QRegularExpression(QStringLiteral("create panel fail|not available|unsupport PanelType")), 10);
         CHostContext::instance().schemes().loadToolBoxLayoutDlg();
-        TestFrame *frame = primary();
+        TestFrame *frame = showPrimaryFrame();
         TestSupport::WarningGuard::clearExpected();
         QVERIFY(frame->viewContainer()->toolBoxDialogs().isEmpty());
         QVERIFY(frame->close());
@@ -336,7 +323,7 @@ private slots:
     void failedSaveAtExitIsReported()
     {
         CSchemeStore &schemes = CHostContext::instance().schemes();
-        TestFrame *frame = primary();
+        TestFrame *frame = showPrimaryFrame();
         schemes.markSchemeModified();
         schemes.setSchemeName(QStringLiteral("满盘"));
         QVERIFY(frame->executeCommand(QStringLiteral("cmd:2,0,0,0,0"), QString()));

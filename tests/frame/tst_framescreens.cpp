@@ -97,8 +97,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        qDeleteAll(FrameFixture::frames());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FrameFixture::deleteFrames();
         CHostContext::instance().setPrompts(nullptr);
         Quillon::CSystemConfig::setSystemConfigDir(QString());
         Quillon::CSystemConfig::setUserConfigDir(QString());
@@ -143,8 +142,7 @@ private slots:
         QCOMPARE(before.at(1).toObject().value("current").toInt(), 2);
         CHostContext::instance().schemes().markSchemeModified();
         QVERIFY(primary->close());
-        qDeleteAll(FrameFixture::frames());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FrameFixture::deleteFrames();
         QVERIFY(FrameFixture::frames().isEmpty());
         const QJsonObject saved = QJsonDocument::fromJson(readFile(userFile("scheme.json"))).object();
         QCOMPARE(saved.value("两屏").toObject().value("frames").toArray(), before);

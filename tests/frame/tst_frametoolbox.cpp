@@ -29,6 +29,7 @@
 #include <memory>
 
 using FrameFixture::TestFrame;
+using FrameFixture::showPrimaryFrame;
 using TestConfig::readFile;
 using TestConfig::writeFile;
 
@@ -78,14 +79,6 @@ class TestFrameToolBox : public QObject
 
     QString userFile(const QString &name) const { return QDir(m_userDir->path()).absoluteFilePath(name); }
 
-    TestFrame *primary()
-    {
-        auto *frame = new TestFrame(nullptr, QMessageBox::Save);
-        frame->resize(1280, 800);
-        frame->show();
-        return frame;
-    }
-
     static void closeAll()
     {
         const QList<CMainFrame *> frames = FrameFixture::frames();
@@ -93,8 +86,7 @@ class TestFrameToolBox : public QObject
             for (CToolBoxLayoutDlg *dialog : floatingDialogs(frame))
                 delete dialog;
         }
-        qDeleteAll(frames);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FrameFixture::deleteFrames();
     }
 
 private slots:
@@ -131,7 +123,7 @@ private slots:
 
     void captionButtonShowsPalette()
     {
-        TestFrame *frame = primary();
+        TestFrame *frame = showPrimaryFrame();
         QPushButton *button = nullptr;
         for (QPushButton *candidate : frame->findChildren<QPushButton *>(QStringLiteral("ToolBoxBtn"))) {
             if (candidate->text() == QStringLiteral("工具箱"))
@@ -155,7 +147,7 @@ private slots:
     // a tool button opens the next dialog with the stock, beside the first.
     void toolOpensFloatingDialog()
     {
-        TestFrame *frame = primary();
+        TestFrame *frame = showPrimaryFrame();
         QWidget *opened = frame->showToolBoxDialog(901);
         auto *trend = qobject_cast<CToolBoxLayoutDlg *>(opened);
         QVERIFY(trend);
@@ -194,7 +186,7 @@ private slots:
 
     void toolButtonHandsStockOn()
     {
-        TestFrame *frame = primary();
+        TestFrame *frame = showPrimaryFrame();
         auto *trend = qobject_cast<CToolBoxLayoutDlg *>(frame->showToolBoxDialog(901));
         QVERIFY(trend);
         trend->setStock(0, QStringLiteral("000001"));
@@ -208,7 +200,7 @@ private slots:
     // Dialogs of one module request share a new link group.
     void configOpensInOneNewGroup()
     {
-        TestFrame *frame = primary();
+        TestFrame *frame = showPrimaryFrame();
         auto *first = qobject_cast<CToolBoxLayoutDlg *>(frame->showToolBoxDialog(901));
         QVERIFY(first);
         const QJsonObject definition = frame->toolBoxPalette()->definition(901);
@@ -225,7 +217,7 @@ private slots:
     // While the dialog is the active window, a typed letter goes to its panel's wizard.
     void keysReachThePanel()
     {
-        TestFrame *frame = primary();
+        TestFrame *frame = showPrimaryFrame();
         QJsonObject definition = frame->toolBoxPalette()->definition(901);
         definition.insert(QStringLiteral("keyguy"), true);
         auto *trend = qobject_cast<CToolBoxLayoutDlg *>(frame->toolBoxPalette()->openDefinitionInGroup(definition, QString()));
@@ -258,7 +250,7 @@ private slots:
     // Closing the primary window stores the dialogs; the next start reopens them as they were.
     void restartBringsDialogsBack()
     {
-        TestFrame *frame = primary();
+        TestFrame *frame = showPrimaryFrame();
         auto *trend = qobject_cast<CToolBoxLayoutDlg *>(frame->showToolBoxDialog(901));
         QVERIFY(trend);
         trend->setGeometry(40, 50, 500, 330);
@@ -277,7 +269,7 @@ private slots:
         closeAll();
 
         CHostContext::instance().schemes().loadToolBoxLayoutDlg();
-        TestFrame *restarted = primary();
+        TestFrame *restarted = showPrimaryFrame();
         const QList<CToolBoxLayoutDlg *> dialogs = floatingDialogs(restarted);
         QCOMPARE(dialogs.size(), 1);
         CToolBoxLayoutDlg *back = dialogs.first();
@@ -293,7 +285,7 @@ private slots:
     {
         QJsonObject definition;
         {
-            TestFrame *frame = primary();
+            TestFrame *frame = showPrimaryFrame();
             definition = frame->toolBoxPalette()->definition(901);
             closeAll();
         }
@@ -301,7 +293,7 @@ private slots:
         definition.insert("geometry", "90000,90000,400,300");
         writeFile(userFile("toolboxLayoutDlg.json"), QJsonDocument(QJsonArray{definition}).toJson());
         CHostContext::instance().schemes().loadToolBoxLayoutDlg();
-        TestFrame *frame = primary();
+        TestFrame *frame = showPrimaryFrame();
         const QList<CToolBoxLayoutDlg *> dialogs = floatingDialogs(frame);
         QCOMPARE(dialogs.size(), 1);
         QVERIFY(frame->screen()->availableGeometry().intersects(dialogs.first()->geometry()));

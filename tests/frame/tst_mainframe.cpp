@@ -84,9 +84,7 @@ void TestMainFrame::resetFlags()
 
 void TestMainFrame::cleanup()
 {
-    const QList<CMainFrame *> frames = FrameFixture::frames();
-    qDeleteAll(frames);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    FrameFixture::deleteFrames();
     QCOMPARE(FrameFixture::frames().size(), 0);
     resetFlags();
     HOST_VERIFY_NO_WARNINGS();

@@ -173,8 +173,7 @@ void TestModuleMessages::init()
 void TestModuleMessages::cleanup()
 {
     m_spy.reset();
-    qDeleteAll(FrameFixture::frames());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    FrameFixture::deleteFrames();
     CHostContext &context = CHostContext::instance();
     context.setTradeLockedFlag(false);
     context.setQuittingFlag(false);

@@ -102,8 +102,7 @@ private slots:
 
     void cleanup()
     {
-        qDeleteAll(FrameFixture::frames());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FrameFixture::deleteFrames();
         QVERIFY(!m_frame);
         CHostContext::instance().schemes().setSchemeName(QString());
         HOST_VERIFY_NO_WARNINGS();

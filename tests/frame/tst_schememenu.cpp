@@ -149,8 +149,7 @@ private slots:
     void cleanup()
     {
         schemes().setAutoSaveSchemeFlag(false);
-        qDeleteAll(FrameFixture::frames());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FrameFixture::deleteFrames();
         schemes().setAutoSaveSchemeFlag(true);
         TestSupport::WarningGuard::clearExpected();
         HOST_VERIFY_NO_WARNINGS();

@@ -59,8 +59,7 @@ private slots:
 
     void cleanup()
     {
-        qDeleteAll(FrameFixture::frames());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FrameFixture::deleteFrames();
         HOST_VERIFY_NO_WARNINGS();
     }
 

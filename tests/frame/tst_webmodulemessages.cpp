@@ -117,8 +117,7 @@ private slots:
     void cleanup()
     {
         qDeleteAll(webDialogs());
-        qDeleteAll(FrameFixture::frames());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FrameFixture::deleteFrames();
         HOST_VERIFY_NO_WARNINGS();
     }
 
