@@ -258,8 +258,12 @@ CAbstractViewContainer *CToolBoxDlg::container() const
     return frame ? frame->viewHost() : nullptr;
 }
 
-QDialog *CToolBoxDlg::openInContainer(const QJsonObject &definition) const
+QDialog *CToolBoxDlg::openInContainer(QJsonObject definition, const QString &group) const
 {
+    if (definition.isEmpty())
+        return nullptr;
+    if (!group.isEmpty())
+        definition.insert(QStringLiteral("group"), group);
     CAbstractViewContainer *host = container();
     return host ? host->openToolBoxDialog(definition) : nullptr;
 }
@@ -298,12 +302,7 @@ QWidget *CToolBoxDlg::openDefinitionInGroup(const QJsonObject &definition, const
 
 QWidget *CToolBoxDlg::openDialogInGroup(int viewtype, const QString &group)
 {
-    QJsonObject definition = m_definitions.value(viewtype);
-    if (definition.isEmpty())
-        return nullptr;
-    if (!group.isEmpty())
-        definition.insert(QStringLiteral("group"), group);
-    QDialog *dialog = openInContainer(definition);
+    QDialog *dialog = openInContainer(m_definitions.value(viewtype), group);
     if (!dialog)
         return nullptr;
     if (viewtype == ToolBoxDialogId::KeyGuyTool || viewtype == ToolBoxDialogId::DataManager)
@@ -328,30 +327,16 @@ QWidget *CToolBoxDlg::openDialogInGroup(int viewtype, const QString &group)
 
 QWidget *CToolBoxDlg::openDialogById(int viewtype)
 {
-    const QJsonObject definition = m_definitions.value(viewtype);
-    if (definition.isEmpty())
-        return nullptr;
-    QDialog *dialog = openInContainer(definition);
-    if (!dialog)
-        return nullptr;
-    dialog->show();
-    if (placedApart(viewtype))
-        placeDialog(dialog);
-    return dialog;
+    return openDefinitionInGroupNow(m_definitions.value(viewtype), QString());
 }
 
 QWidget *CToolBoxDlg::openDefinitionInGroupNow(QJsonObject definition, const QString &group)
 {
-    if (definition.isEmpty())
-        return nullptr;
-    const int viewtype = definition.value(QStringLiteral("viewtype")).toInt(0);
-    if (!group.isEmpty())
-        definition.insert(QStringLiteral("group"), group);
-    QDialog *dialog = openInContainer(definition);
+    QDialog *dialog = openInContainer(definition, group);
     if (!dialog)
         return nullptr;
     dialog->show();
-    if (placedApart(viewtype))
+    if (placedApart(definition.value(QStringLiteral("viewtype")).toInt(0)))
         placeDialog(dialog);
     return dialog;
 }
@@ -445,16 +430,6 @@ bool CToolBoxDlg::findPlacement(const QSize &size, QList<QRect> others, const QL
 }
 
 // --- Window ----------------------------------------------------------------------
-
-void CToolBoxDlg::paintEvent(QPaintEvent *)
-{
-    // The skin's style sheet draws the palette.
-}
-
-void CToolBoxDlg::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-}
 
 void CToolBoxDlg::leaveEvent(QEvent *event)
 {

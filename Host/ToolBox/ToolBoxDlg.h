@@ -68,8 +68,6 @@ public slots:
     void onItemClicked(const QString &dialogIds, int isWs, int related);
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void changeEvent(QEvent *event) override;
     void leaveEvent(QEvent *event) override;
 
 private:
@@ -77,7 +75,9 @@ private:
     QWidget *createAccountAssetWidget(int dialogId);
     static void applyFixedSize(const QJsonObject &definition, QWidget *widget);
     CAbstractViewContainer *container() const;
-    QDialog *openInContainer(const QJsonObject &definition) const;
+    // The container's dialog of the definition, with a non-empty group written into it;
+    // null for an empty definition or when nothing was built.
+    QDialog *openInContainer(QJsonObject definition, const QString &group) const;
 
     QByteArray m_frameId;
     QMap<int, QJsonObject> m_definitions;

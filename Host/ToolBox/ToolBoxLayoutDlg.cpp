@@ -223,55 +223,33 @@ bool CToolBoxLayoutDlg::handleFrameMouse(QMouseEvent *event)
     const bool pressed = !m_pressPos.isNull();
 
     if (event->type() == QEvent::MouseButtonPress) {
-        if (isMaximized() || area == 0)
+        if (isMaximized() || area == RegionNone)
             return false;
         m_pressPos = p;
         m_pressArea = area;
-        return area != 9;
+        return area != RegionInside;
     }
     if (event->type() == QEvent::MouseButtonRelease) {
         if (pressed) {
             m_pressPos = QPoint();
-            m_pressArea = 0;
+            m_pressArea = RegionNone;
             unsetCursor();
         }
         return false;
     }
 
     if (!pressed) {
-        if (!isMaximized() && area != 0) {
+        if (!isMaximized() && area != RegionNone) {
             unsetCursor();
             setCursor(frameRegionCursor(area));
         }
         return false;
     }
-    if (m_pressArea < 1 || m_pressArea > 8)
+    if (m_pressArea == RegionNone || m_pressArea == RegionInside)
         return false;
 
-    const QPoint delta = p - m_pressPos;
     QRect g = geometry();
-    const bool top = m_pressArea == 1 || m_pressArea == 2 || m_pressArea == 8;
-    const bool bottom = m_pressArea == 4 || m_pressArea == 5 || m_pressArea == 6;
-    const bool left = m_pressArea == 6 || m_pressArea == 7 || m_pressArea == 8;
-    const bool right = m_pressArea == 2 || m_pressArea == 3 || m_pressArea == 4;
-    bool moved = false;
-    if (top && g.height() - delta.y() >= minimumHeight()) {
-        g.setTop(g.top() + delta.y());
-        moved = true;
-    }
-    if (bottom && g.height() + delta.y() >= minimumHeight()) {
-        g.setBottom(g.bottom() + delta.y());
-        moved = true;
-    }
-    if (left && g.width() - delta.x() >= minimumWidth()) {
-        g.setLeft(g.left() + delta.x());
-        moved = true;
-    }
-    if (right && g.width() + delta.x() >= minimumWidth()) {
-        g.setRight(g.right() + delta.x());
-        moved = true;
-    }
-    if (moved) {
+    if (resizeFromBorder(g, m_pressArea, p - m_pressPos, minimumSize())) {
         setGeometry(g);
         m_pressPos = p;
         m_pressArea = hitTestFrameBorder(this, p, 2);
@@ -324,30 +302,33 @@ QPoint CToolBoxLayoutDlg::snapAgainst(const QRect &P, const QList<QRect> &neighb
         const int code = dockPosition(N, P, 50, &side);
         QPoint T = P.topLeft();
         switch (code) {
-        case 1:
-            T.setY(side == 1 ? N.top() : N.top() - P.height());
+        case RegionTop:
+            T.setY(side == RegionTop ? N.top() : N.top() - P.height());
             break;
-        case 5:
-            T.setY(side == 5 ? N.bottom() - P.height() : N.bottom());
+        case RegionBottom:
+            T.setY(side == RegionBottom ? N.bottom() - P.height() : N.bottom());
             break;
-        case 7:
-            T.setX(side == 7 ? N.left() : N.left() - P.width());
+        case RegionLeft:
+            T.setX(side == RegionLeft ? N.left() : N.left() - P.width());
             break;
-        case 3:
-            T.setX(side == 3 ? N.right() - P.width() : N.right());
+        case RegionRight:
+            T.setX(side == RegionRight ? N.right() - P.width() : N.right());
             break;
-        case 2:
-        case 4:
-        case 6:
-        case 8: {
-            const QPoint K = code == 2 ? N.topRight() : code == 4 ? N.bottomRight() : code == 6 ? N.bottomLeft() : N.topLeft();
-            if (side == 8)
+        case RegionTopRight:
+        case RegionBottomRight:
+        case RegionBottomLeft:
+        case RegionTopLeft: {
+            const QPoint K = code == RegionTopRight      ? N.topRight()
+                             : code == RegionBottomRight ? N.bottomRight()
+                             : code == RegionBottomLeft  ? N.bottomLeft()
+                                                         : N.topLeft();
+            if (side == RegionTopLeft)
                 T = K;
-            else if (side == 2)
+            else if (side == RegionTopRight)
                 T = K - QPoint(P.width(), 0);
-            else if (side == 4)
+            else if (side == RegionBottomRight)
                 T = K - QPoint(P.width(), P.height());
-            else if (side == 6)
+            else if (side == RegionBottomLeft)
                 T = K - QPoint(0, P.height());
             break;
         }

@@ -83,6 +83,6 @@ private:
     CKeyGuy *m_keyGuy = nullptr;
     Quillon::tagCodeWithName m_stock;
     QPoint m_pressPos;  // global; (0, 0) while no press is under way
-    int m_pressArea = 0; // border region of the press, 0 for none
+    int m_pressArea = 0; // border region of the press (a FrameRegion), none without a press
     LocalCommunication::EndPoint m_endPoint;
 };

@@ -73,6 +73,49 @@ Qt::CursorShape frameRegionCursor(int region)
     }
 }
 
+bool regionMovesTop(int region)
+{
+    return region == RegionTop || region == RegionTopRight || region == RegionTopLeft;
+}
+
+bool regionMovesBottom(int region)
+{
+    return region == RegionBottomRight || region == RegionBottom || region == RegionBottomLeft;
+}
+
+bool regionMovesLeft(int region)
+{
+    return region == RegionBottomLeft || region == RegionLeft || region == RegionTopLeft;
+}
+
+bool regionMovesRight(int region)
+{
+    return region == RegionTopRight || region == RegionRight || region == RegionBottomRight;
+}
+
+bool resizeFromBorder(QRect &frame, int region, const QPoint &delta, const QSize &minimum)
+{
+    const QRect start = frame;
+    bool moved = false;
+    if (regionMovesTop(region) && start.height() - delta.y() >= minimum.height()) {
+        frame.setTop(start.top() + delta.y());
+        moved = true;
+    }
+    if (regionMovesBottom(region) && start.height() + delta.y() >= minimum.height()) {
+        frame.setBottom(start.bottom() + delta.y());
+        moved = true;
+    }
+    if (regionMovesLeft(region) && start.width() - delta.x() >= minimum.width()) {
+        frame.setLeft(start.left() + delta.x());
+        moved = true;
+    }
+    if (regionMovesRight(region) && start.width() + delta.x() >= minimum.width()) {
+        frame.setRight(start.right() + delta.x());
+        moved = true;
+    }
+    return moved;
+}
+
 int hitTestFrameBorder(const QRect &frame, const QPoint &point, int band)
 {
     const QRect outer = frame.adjusted(-band, -band, band, band);

@@ -75,6 +75,16 @@ enum FrameRegion {
 // The resize cursor a frameless window shows over a border region (the arrow elsewhere).
 Qt::CursorShape frameRegionCursor(int region);
 
+// Which edges dragging a border region moves (a corner moves two).
+bool regionMovesTop(int region);
+bool regionMovesBottom(int region);
+bool regionMovesLeft(int region);
+bool regionMovesRight(int region);
+
+// frame with the edges of a border region dragged by delta; each edge moves only while
+// the frame keeps at least the minimum size along it. False when no edge moved.
+bool resizeFromBorder(QRect &frame, int region, const QPoint &delta, const QSize &minimum);
+
 // Region of frame that point falls in, with a band reaching band pixels to
 // either side of each edge; 0 outside the grown frame (its edge counts as inside).
 int hitTestFrameBorder(const QRect &frame, const QPoint &point, int band);

@@ -1355,31 +1355,10 @@ QJsonObject CPanelEditor::layoutConfigure(QObject *object) const
 
 namespace {
 
-
 const int kSnapDistance = 10;
 const int kBorderWidth = 4;
 const int kCanvasHeight = 900;
 const int kCanvasWidth = 1750;
-
-bool isRightSide(int a)
-{
-    return a == RegionTopRight || a == RegionRight || a == RegionBottomRight;
-}
-
-bool isLeftSide(int a)
-{
-    return a == RegionBottomLeft || a == RegionLeft || a == RegionTopLeft;
-}
-
-bool isTopSide(int a)
-{
-    return a == RegionTop || a == RegionTopRight || a == RegionTopLeft;
-}
-
-bool isBottomSide(int a)
-{
-    return a == RegionBottomRight || a == RegionBottom || a == RegionBottomLeft;
-}
 
 // Where r's top-left goes to dock against W: code names W's region, side r's.
 QPoint dockedTopLeft(const QRect &W, const QRect &r, int code, int side)
@@ -1556,15 +1535,15 @@ void CPanelEditor::resizeByEdge(QPoint pos)
 
     if (dx != 0 && policy.horizontalPolicy() != QSizePolicy::Fixed) {
         QRect next = r;
-        if (isRightSide(m_hitArea))
+        if (regionMovesRight(m_hitArea))
             next.setRight(next.right() + dx);
-        else if (isLeftSide(m_hitArea))
+        else if (regionMovesLeft(m_hitArea))
             next.setLeft(next.left() + dx);
         if (next.width() >= minimumWidth() && next.width() <= maximumWidth()) {
             const int e = snapPosition(next).x() - next.left();
-            if (isRightSide(m_hitArea)) {
+            if (regionMovesRight(m_hitArea)) {
                 next.setRight(next.right() + e);
-            } else if (isLeftSide(m_hitArea)) {
+            } else if (regionMovesLeft(m_hitArea)) {
                 next.setLeft(next.left() + e);
                 pos.rx() += e;
             }
@@ -1573,16 +1552,16 @@ void CPanelEditor::resizeByEdge(QPoint pos)
     }
     if (dy != 0 && policy.verticalPolicy() != QSizePolicy::Fixed) {
         QRect next = r;
-        if (isTopSide(m_hitArea))
+        if (regionMovesTop(m_hitArea))
             next.setTop(next.top() + dy);
-        else if (isBottomSide(m_hitArea))
+        else if (regionMovesBottom(m_hitArea))
             next.setBottom(next.bottom() + dy);
         if (next.height() >= minimumHeight() && next.height() <= maximumHeight()) {
             const int e = snapPosition(next).y() - next.top();
-            if (isTopSide(m_hitArea)) {
+            if (regionMovesTop(m_hitArea)) {
                 pos.ry() += e;
                 next.setTop(next.top() + e);
-            } else if (isBottomSide(m_hitArea)) {
+            } else if (regionMovesBottom(m_hitArea)) {
                 next.setBottom(next.bottom() + e);
             }
             r = next;
