@@ -187,8 +187,8 @@ int main(int argc, char **argv)
 
     Bench::Sandbox::printBuild();
     std::printf("view 2, %d builds per side per round (build and destroy), %d rounds\n", buildsPerRound, rounds);
-    std::printf("  from XML element : %.3f ms per view\n", figures.totalA / rounds / buildsPerRound / 1e6);
-    std::printf("  direct in code   : %.3f ms per view\n", figures.totalB / rounds / buildsPerRound / 1e6);
+    std::printf("  from XML element : %.3f ms per view\n", figures.totalA() / rounds / buildsPerRound / 1e6);
+    std::printf("  direct in code   : %.3f ms per view\n", figures.totalB() / rounds / buildsPerRound / 1e6);
     std::printf("  disk syncs while building: %d\n", syncs);
     figures.print("XML / direct", 1.5);
     return 0;

@@ -259,8 +259,8 @@ int main(int argc, char **argv)
 
     Bench::Sandbox::printBuild();
     std::printf("page of %d panels, %d rounds each (build and destroy)\n", int(panels.size()), rounds);
-    std::printf("  from descriptions : %.3f ms per page\n", figures.totalA / rounds / 1e6);
-    std::printf("  direct in code    : %.3f ms per page\n", figures.totalB / rounds / 1e6);
+    std::printf("  from descriptions : %.3f ms per page\n", figures.totalA() / rounds / 1e6);
+    std::printf("  direct in code    : %.3f ms per page\n", figures.totalB() / rounds / 1e6);
     figures.print("described / direct", 1.5);
     return 0;
 }
