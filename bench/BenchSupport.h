@@ -11,6 +11,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -22,11 +23,6 @@
 #include <vector>
 
 namespace Bench {
-
-inline const char *hostBuildType()
-{
-    return BENCH_HOST_BUILD_TYPE;
-}
 
 // Made first in main, before the application object: every folder a run may write to
 // lies inside one temporary folder that goes away with it.
@@ -76,14 +72,13 @@ public:
     Sandbox(const Sandbox &) = delete;
     Sandbox &operator=(const Sandbox &) = delete;
 
-    QString root() const { return m_root.path(); }
     QString path(const char *name) const { return QDir(m_root.path()).absoluteFilePath(QLatin1String(name)); }
     QString userFile(const QString &name) const { return QDir(path("user")).absoluteFilePath(name); }
     QString workFile(const QString &name) const { return QDir(path("work")).absoluteFilePath(name); }
 
     static void printBuild()
     {
-        std::printf("build: benchmark code with release flags; host libraries built as %s\n", hostBuildType());
+        std::printf("build: benchmark code with release flags; host libraries built as %s\n", BENCH_HOST_BUILD_TYPE);
     }
 
 private:

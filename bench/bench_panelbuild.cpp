@@ -13,7 +13,6 @@
 #include "core/JsonConvert.h"
 #include "core/SchemeStore.h"
 #include "core/TradeLibrary.h"
-#include "core/ViewTemplateStore.h"
 #include "panels/PanelCaptionBar.h"
 #include "panels/PanelEditor.h"
 #include "panels/PanelOwner.h"
@@ -22,15 +21,12 @@
 #include <Quillon/Quillon.h>
 
 #include <QApplication>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QStackedLayout>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QUuid>
-#include <QVBoxLayout>
 
 #include <cstdio>
 
