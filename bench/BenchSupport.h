@@ -11,6 +11,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -18,14 +19,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <numeric>
 #include <vector>
 
 namespace Bench {
-
-inline const char *hostBuildType()
-{
-    return BENCH_HOST_BUILD_TYPE;
-}
 
 // Made first in main, before the application object: every folder a run may write to
 // lies inside one temporary folder that goes away with it.
@@ -75,14 +72,13 @@ public:
     Sandbox(const Sandbox &) = delete;
     Sandbox &operator=(const Sandbox &) = delete;
 
-    QString root() const { return m_root.path(); }
     QString path(const char *name) const { return QDir(m_root.path()).absoluteFilePath(QLatin1String(name)); }
     QString userFile(const QString &name) const { return QDir(path("user")).absoluteFilePath(name); }
     QString workFile(const QString &name) const { return QDir(path("work")).absoluteFilePath(name); }
 
     static void printBuild()
     {
-        std::printf("build: benchmark code with release flags; host libraries built as %s\n", hostBuildType());
+        std::printf("build: benchmark code with release flags; host libraries built as %s\n", BENCH_HOST_BUILD_TYPE);
     }
 
 private:
@@ -119,22 +115,22 @@ qint64 elapsedNs(Work &&work)
 struct Figures
 {
     std::vector<double> ratios; // one per round: side A / side B
-    double totalA = 0;          // nanoseconds over all measured rounds
-    double totalB = 0;
+    std::vector<double> nsA;    // one per round: the nanoseconds each side measured
+    std::vector<double> nsB;
 
-    double median() const { return quantile(0.5); }
+    double totalA() const { return std::accumulate(nsA.begin(), nsA.end(), 0.0); }
+    double totalB() const { return std::accumulate(nsB.begin(), nsB.end(), 0.0); }
+    double median() const { return medianOf(ratios); }
     double minimum() const { return ratios.empty() ? 0 : *std::min_element(ratios.begin(), ratios.end()); }
     double maximum() const { return ratios.empty() ? 0 : *std::max_element(ratios.begin(), ratios.end()); }
-    double quantile(double q) const
+
+    static double medianOf(std::vector<double> values)
     {
-        if (ratios.empty())
+        if (values.empty())
             return 0;
-        std::vector<double> sorted = ratios;
-        std::sort(sorted.begin(), sorted.end());
-        const double at = q * double(sorted.size() - 1);
-        const size_t low = size_t(at);
-        const size_t high = std::min(low + 1, sorted.size() - 1);
-        return sorted[low] + (sorted[high] - sorted[low]) * (at - double(low));
+        std::sort(values.begin(), values.end());
+        const size_t n = values.size();
+        return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
     }
 
     // "ratio <label>: min a, median b, max c (goal <= g)"; goal 0 prints none.
@@ -169,8 +165,8 @@ inline Figures alternate(int warmUp, int rounds, const std::function<qint64()> &
             b = sideB();
             a = sideA();
         }
-        figures.totalA += double(a);
-        figures.totalB += double(b);
+        figures.nsA.push_back(double(a));
+        figures.nsB.push_back(double(b));
         figures.ratios.push_back(b > 0 ? double(a) / double(b) : 0.0);
     }
     return figures;

@@ -16,12 +16,10 @@
 #include <tinyxml.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QSplitter>
 #include <QStackedLayout>
-#include <QTextStream>
 #include <QUuid>
 #include <QVBoxLayout>
 
@@ -150,11 +148,12 @@ int main(int argc, char **argv)
 
     const QString path = sandbox.path("system") + QStringLiteral("/layout.xml");
     TiXmlDocument doc;
-    if (!doc.LoadFile(QFile::encodeName(path).constData(), TIXML_ENCODING_UTF8) || !findView(doc, 2)) {
+    const bool loaded = doc.LoadFile(QFile::encodeName(path).constData(), TIXML_ENCODING_UTF8);
+    TiXmlElement *element = loaded ? findView(doc, 2) : nullptr;
+    if (!element) {
         std::fprintf(stderr, "cannot read view 2 of %s\n", qPrintable(path));
         return 1;
     }
-    TiXmlElement *element = findView(doc, 2);
 
     CSchemeStore &schemes = CHostContext::instance().schemes();
     schemes.loadSchemeConfigure();
@@ -187,8 +186,8 @@ int main(int argc, char **argv)
 
     Bench::Sandbox::printBuild();
     std::printf("view 2, %d builds per side per round (build and destroy), %d rounds\n", buildsPerRound, rounds);
-    std::printf("  from XML element : %.3f ms per view\n", figures.totalA / rounds / buildsPerRound / 1e6);
-    std::printf("  direct in code   : %.3f ms per view\n", figures.totalB / rounds / buildsPerRound / 1e6);
+    std::printf("  from XML element : %.3f ms per view\n", figures.totalA() / rounds / buildsPerRound / 1e6);
+    std::printf("  direct in code   : %.3f ms per view\n", figures.totalB() / rounds / buildsPerRound / 1e6);
     std::printf("  disk syncs while building: %d\n", syncs);
     figures.print("XML / direct", 1.5);
     return 0;

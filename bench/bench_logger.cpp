@@ -101,11 +101,11 @@ int main(int argc, char **argv)
 
     Bench::Sandbox::printBuild();
     std::printf("log lines: %d per side per round, %d rounds\n", kLines, rounds);
-    std::printf("  host handler -> async file logger:             %.0f ns/line\n", handler.totalA / rounds / kLines);
-    std::printf("  spdlog async file logger alone:                %.0f ns/line\n", handler.totalB / rounds / kLines);
+    std::printf("  host handler -> async file logger:             %.0f ns/line\n", handler.totalA() / rounds / kLines);
+    std::printf("  spdlog async file logger alone:                %.0f ns/line\n", handler.totalB() / rounds / kLines);
     handler.print("handler path / spdlog alone", 1.5);
-    std::printf("  Qt macro -> host handler -> async file logger: %.0f ns/line\n", macro.totalA / rounds / kLines);
-    std::printf("  spdlog async file logger alone:                %.0f ns/line\n", macro.totalB / rounds / kLines);
+    std::printf("  Qt macro -> host handler -> async file logger: %.0f ns/line\n", macro.totalA() / rounds / kLines);
+    std::printf("  spdlog async file logger alone:                %.0f ns/line\n", macro.totalB() / rounds / kLines);
     macro.print("macro path / spdlog alone");
     return 0;
 }

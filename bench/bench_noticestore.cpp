@@ -21,7 +21,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <string>
 
 namespace {
 
@@ -260,17 +259,17 @@ int main(int argc, char **argv)
 
     Bench::Sandbox::printBuild();
     std::printf("info items: %d per batch, %d rounds%s\n", kBatch, rounds, batchFailed ? " (a batch FAILED)" : "");
-    std::printf("  store storeInfo:                       %.2f us/item\n", batch.totalA / rounds / kBatch / 1e3);
-    std::printf("  plain sqlite3, same JSON reads:        %.2f us/item\n", batch.totalB / rounds / kBatch / 1e3);
+    std::printf("  store storeInfo:                       %.2f us/item\n", batch.totalA() / rounds / kBatch / 1e3);
+    std::printf("  plain sqlite3, same JSON reads:        %.2f us/item\n", batch.totalB() / rounds / kBatch / 1e3);
     batch.print("store / plain", 1.2);
     std::printf("popup notices: %d per round, one autocommit insert each%s\n", kPopups, popupFailed ? " (FAILED)" : "");
-    std::printf("  store addPopup:                        %.1f us/notice\n", popups.totalA / rounds / kPopups / 1e3);
-    std::printf("  plain sqlite3, autocommit:             %.1f us/notice\n", popups.totalB / rounds / kPopups / 1e3);
+    std::printf("  store addPopup:                        %.1f us/notice\n", popups.totalA() / rounds / kPopups / 1e3);
+    std::printf("  plain sqlite3, autocommit:             %.1f us/notice\n", popups.totalB() / rounds / kPopups / 1e3);
     popups.print("store / plain");
     std::printf("listing the notices of one code (%zu and %zu rows listed), %d listings per round\n", largeCount,
                 smallCount, kListings);
-    std::printf("  100k rows stored:                      %.1f us/listing\n", listing.totalA / rounds / kListings / 1e3);
-    std::printf("  1k rows stored:                        %.1f us/listing\n", listing.totalB / rounds / kListings / 1e3);
+    std::printf("  100k rows stored:                      %.1f us/listing\n", listing.totalA() / rounds / kListings / 1e3);
+    std::printf("  1k rows stored:                        %.1f us/listing\n", listing.totalB() / rounds / kListings / 1e3);
     listing.print("100k rows / 1k rows", 3.0);
     return batchFailed || popupFailed ? 1 : 0;
 }

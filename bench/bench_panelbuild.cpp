@@ -13,7 +13,6 @@
 #include "core/JsonConvert.h"
 #include "core/SchemeStore.h"
 #include "core/TradeLibrary.h"
-#include "core/ViewTemplateStore.h"
 #include "panels/PanelCaptionBar.h"
 #include "panels/PanelEditor.h"
 #include "panels/PanelOwner.h"
@@ -22,15 +21,12 @@
 #include <Quillon/Quillon.h>
 
 #include <QApplication>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QStackedLayout>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QUuid>
-#include <QVBoxLayout>
 
 #include <cstdio>
 
@@ -259,8 +255,8 @@ int main(int argc, char **argv)
 
     Bench::Sandbox::printBuild();
     std::printf("page of %d panels, %d rounds each (build and destroy)\n", int(panels.size()), rounds);
-    std::printf("  from descriptions : %.3f ms per page\n", figures.totalA / rounds / 1e6);
-    std::printf("  direct in code    : %.3f ms per page\n", figures.totalB / rounds / 1e6);
+    std::printf("  from descriptions : %.3f ms per page\n", figures.totalA() / rounds / 1e6);
+    std::printf("  direct in code    : %.3f ms per page\n", figures.totalB() / rounds / 1e6);
     figures.print("described / direct", 1.5);
     return 0;
 }

@@ -3,6 +3,8 @@
 // description. Baseline: the same 40 views opened directly by command in four open
 // windows. Goal: a restore under 0.25 s.
 
+#include "BenchSupport.h"
+
 #include "core/HostContext.h"
 #include "core/JsonConvert.h"
 #include "core/LayoutDocuments.h"
@@ -13,13 +15,9 @@
 #include <Quillon/Quillon.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QJsonArray>
-#include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
@@ -68,69 +66,59 @@ void reset(CMainFrame *primary)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-double restore(CMainFrame *primary)
+qint64 restore(CMainFrame *primary)
 {
     reset(primary);
-    QElapsedTimer timer;
-    timer.start();
-    primary->LoadScheme(QStringLiteral("bench"));
-    QCoreApplication::processEvents();
-    return double(timer.nsecsElapsed()) / 1e9;
+    return Bench::elapsedNs([primary] {
+        primary->LoadScheme(QStringLiteral("bench"));
+        QCoreApplication::processEvents();
+    });
 }
 
-double direct(CMainFrame *primary)
+qint64 direct(CMainFrame *primary)
 {
     reset(primary);
-    QElapsedTimer timer;
-    timer.start();
-    // The windows as the core creates them, without a scheme to apply.
-    for (int f = 1; f < kFrames; ++f) {
-        auto *frame = new CMainFrame(Quillon::CQuillonConnection::Instance(), QGuiApplication::primaryScreen());
-        frame->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    const QList<CMainFrame *> frames = openFrames();
-    for (int f = 0; f < frames.size(); ++f) {
-        for (int v = 0; v < kViews; ++v) {
-            const Quillon::ViewCommand cmd = commandFor(f, v);
-            frames.at(f)->executeCommand(QStringLiteral("cmd:%1,%2").arg(cmd.type).arg(cmd.param1), QString());
+    return Bench::elapsedNs([] {
+        // The windows as the core creates them, without a scheme to apply.
+        for (int f = 1; f < kFrames; ++f) {
+            auto *frame = new CMainFrame(Quillon::CQuillonConnection::Instance(), QGuiApplication::primaryScreen());
+            frame->setAttribute(Qt::WA_DeleteOnClose);
         }
-    }
-    QCoreApplication::processEvents();
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
-void print(const char *label, std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    std::printf("  %-22s min %.3f s, median %.3f s, max %.3f s\n", label, times.front(), times[times.size() / 2],
-                times.back());
+        const QList<CMainFrame *> frames = openFrames();
+        for (int f = 0; f < frames.size(); ++f) {
+            for (int v = 0; v < kViews; ++v) {
+                const Quillon::ViewCommand cmd = commandFor(f, v);
+                frames.at(f)->executeCommand(QStringLiteral("cmd:%1,%2").arg(cmd.type).arg(cmd.param1), QString());
+            }
+        }
+        QCoreApplication::processEvents();
+    });
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    Bench::Sandbox sandbox;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 10;
+    Quillon::CSystemConfig::reload();
+    const int rounds = Bench::roundsFrom(argc, argv, 10);
 
-    // Nothing may reach the user's folders, and saving is off so that neither side writes files.
-    QTemporaryDir userDir;
-    Quillon::CSystemConfig::setSystemConfigDir(QStringLiteral(HOST_PROGRAM_DIR "/quillon/system"));
-    Quillon::CSystemConfig::setUserConfigDir(userDir.path());
+    // Saving is off so that neither side writes files.
     CHostContext &context = CHostContext::instance();
     if (!context.layouts().loadLayoutXml() || !context.templates().loadViews()) {
-        std::fprintf(stderr, "cannot read the layouts of %s\n", HOST_PROGRAM_DIR);
+        std::fprintf(stderr, "cannot read the layouts of %s\n", qPrintable(sandbox.path("system")));
         return 1;
     }
     auto *primary = new CMainFrame(Quillon::CQuillonConnection::Instance(), nullptr);
     context.schemes().setAutoSaveSchemeFlag(false);
     context.schemes().addScheme(restoredScheme());
 
-    // Warm-up: first-use costs (fonts, style sheets) fall on neither side.
-    for (double (*run)(CMainFrame *) : {restore, direct}) {
+    // Each side once, checked; these runs also warm up (fonts, style sheets).
+    for (qint64 (*run)(CMainFrame *) : {restore, direct}) {
         run(primary);
         const QList<CMainFrame *> frames = openFrames();
         if (frames.size() != kFrames || frames.last()->viewPages().size() < kViews) {
@@ -139,21 +127,17 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-
-    std::vector<double> restored;
-    std::vector<double> opened;
-    // Interleaved so that drift of the machine spreads over both sides.
-    for (int i = 0; i < rounds; ++i) {
-        restored.push_back(restore(primary));
-        opened.push_back(direct(primary));
-    }
+    const Bench::Figures figures = Bench::alternate(
+        0, rounds, [primary] { return restore(primary); }, [primary] { return direct(primary); });
     reset(primary);
     delete primary;
 
+    Bench::Sandbox::printBuild();
     std::printf("scheme of %d windows x %d views, %d rounds each\n", kFrames, kViews, rounds);
-    print("restored from scheme", restored);
-    print("opened by command", opened);
-    std::sort(restored.begin(), restored.end());
-    std::printf("  median restore %.3f s (goal < 0.250 s)\n", restored[restored.size() / 2]);
+    std::printf("  restored from scheme: %.3f s per restore\n", figures.totalA() / rounds / 1e9);
+    std::printf("  opened by command:    %.3f s per opening\n", figures.totalB() / rounds / 1e9);
+    const double medianRestore = Bench::Figures::medianOf(figures.nsA) / 1e9;
+    std::printf("  median restore %.3f s (goal < 0.250 s: %s)\n", medianRestore, medianRestore < 0.25 ? "met" : "NOT met");
+    figures.print("restored / opened");
     return 0;
 }

@@ -253,12 +253,12 @@ int main(int argc, char **argv)
     std::printf("switches among %d open views: %d per side per round, %d rounds%s\n", kViews, kSwitchesPerRound, rounds,
                 wrong ? " (WRONG page current)" : "");
     std::printf("  main window (history tab choice): %.2f ms per switch, %.1f disk syncs per switch\n",
-                figures.totalA / rounds / kSwitchesPerRound / 1e6, double(switchSyncs) / savedSwitches);
+                figures.totalA() / rounds / kSwitchesPerRound / 1e6, double(switchSyncs) / savedSwitches);
     std::printf("  plain QStackedWidget:            %.2f ms per switch\n",
-                figures.totalB / rounds / kSwitchesPerRound / 1e6);
+                figures.totalB() / rounds / kSwitchesPerRound / 1e6);
     std::printf("  page paints: main window %d, plain %d\n", framePaints.paints, plainPaints.paints);
     figures.print("main window / plain stack", 1.5);
-    std::printf("  main window, scheme saving off:   %.2f ms per switch\n", unsaved.totalA / rounds / kSwitchesPerRound / 1e6);
+    std::printf("  main window, scheme saving off:   %.2f ms per switch\n", unsaved.totalA() / rounds / kSwitchesPerRound / 1e6);
     unsaved.print("main window unsaved / plain stack");
     std::printf("re-choosing the current view by command (nothing saved changes): %d times, %.2f ms each, disk syncs %d\n",
                 sameCount, double(sameNs) / sameCount / 1e6, sameSyncs);

@@ -6,6 +6,8 @@
 // of the per-round ratio ours/bare; the goal is a median of at most 1.2.
 // Run under a display (xvfb-run) with QTWEBENGINE_DISABLE_SANDBOX=1 when root.
 
+#include "BenchSupport.h"
+
 #include "web/WebEngineUrlSchemeHandler.h"
 #include "web/WebEngineWidget.h"
 
@@ -14,22 +16,18 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace {
 
 constexpr int kWarmUp = 3;
-constexpr int kRounds = 15;
 
 QByteArray benchPage()
 {
@@ -43,8 +41,8 @@ QByteArray benchPage()
     return html;
 }
 
-// Milliseconds from creating the view to the page's "ready" title; -1 on time-out.
-double loadOnce(const std::function<QWebEngineView *()> &make, const QUrl &url)
+// Nanoseconds from creating the view to the page's "ready" title; -1 on time-out.
+qint64 loadOnce(const std::function<QWebEngineView *()> &make, const QUrl &url)
 {
     QElapsedTimer clock;
     clock.start();
@@ -57,37 +55,30 @@ double loadOnce(const std::function<QWebEngineView *()> &make, const QUrl &url)
     QTimer::singleShot(30000, &loop, [&loop]() { loop.exit(1); });
     view->load(url);
     const bool ok = loop.exec() == 0;
-    const double ms = clock.nsecsElapsed() / 1e6;
+    const qint64 ns = clock.nsecsElapsed();
     view.reset();
-    return ok ? ms : -1;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return ok ? ns : -1;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
-        qputenv("QT_LOGGING_RULES", "*.debug=false");
+    Bench::Sandbox sandbox;
     CWebEngineUrlSchemeHandler::registerSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    const int rounds = Bench::roundsFrom(argc, argv, 15);
 
-    QTemporaryDir program;
-    QDir(program.path()).mkpath(QStringLiteral("web"));
-    QFile page(program.filePath(QStringLiteral("web/bench.html")));
+    const QString program = sandbox.path("work");
+    QDir(program).mkpath(QStringLiteral("web"));
+    QFile page(program + QStringLiteral("/web/bench.html"));
     if (!page.open(QIODevice::WriteOnly) || page.write(benchPage()) <= 0) {
         std::fprintf(stderr, "cannot write the page\n");
         return 1;
     }
     page.close();
-    CWebEngineUrlSchemeHandler::setProgramDir(program.path());
+    CWebEngineUrlSchemeHandler::setProgramDir(program);
     const QUrl url(QStringLiteral("mrlofile:web/bench.html"));
 
     // The bare view's profile: the same scheme handler and cache, nothing of ours.
@@ -103,36 +94,27 @@ int main(int argc, char **argv)
         return view;
     };
 
-    for (int i = 0; i < kWarmUp; ++i) {
-        if (loadOnce(ours, url) < 0 || loadOnce(bare, url) < 0) {
-            std::fprintf(stderr, "the page did not load\n");
-            return 1;
-        }
-    }
-    std::vector<double> oursMs, bareMs, ratios;
-    for (int i = 0; i < kRounds; ++i) {
-        // Alternate which goes first, so drift in the machine's load hits both.
-        const bool oursFirst = i % 2 == 0;
-        const double a = oursFirst ? loadOnce(ours, url) : loadOnce(bare, url);
-        const double b = oursFirst ? loadOnce(bare, url) : loadOnce(ours, url);
-        const double o = oursFirst ? a : b;
-        const double r = oursFirst ? b : a;
-        if (o < 0 || r < 0) {
-            std::fprintf(stderr, "a load timed out\n");
-            return 1;
-        }
-        oursMs.push_back(o);
-        bareMs.push_back(r);
-        ratios.push_back(o / r);
+    // After a time-out the remaining loads are skipped: the run fails.
+    bool timedOut = false;
+    auto side = [&](const std::function<QWebEngineView *()> &make) {
+        return [&, make]() -> qint64 {
+            const qint64 ns = timedOut ? 0 : loadOnce(make, url);
+            timedOut = timedOut || ns < 0;
+            return ns;
+        };
+    };
+    const Bench::Figures figures = Bench::alternate(kWarmUp, rounds, side(ours), side(bare));
+    CWebEngineUrlSchemeHandler::setProgramDir(QString());
+    if (timedOut) {
+        std::fprintf(stderr, "the page did not load\n");
+        return 1;
     }
 
+    Bench::Sandbox::printBuild();
     std::printf("page: %s (%d bytes), rounds %d after %d warm-up\n", qPrintable(url.toString()),
-                int(benchPage().size()), kRounds, kWarmUp);
-    std::printf("ours (create + load):  median %.1f ms\n", median(oursMs));
-    std::printf("bare (create + load):  median %.1f ms\n", median(bareMs));
-    std::printf("ratio ours/bare:       min %.3f  median %.3f  max %.3f  (goal <= 1.2)\n",
-                *std::min_element(ratios.begin(), ratios.end()), median(ratios),
-                *std::max_element(ratios.begin(), ratios.end()));
-    CWebEngineUrlSchemeHandler::setProgramDir(QString());
+                int(benchPage().size()), rounds, kWarmUp);
+    std::printf("  ours (create + load): median %.1f ms\n", Bench::Figures::medianOf(figures.nsA) / 1e6);
+    std::printf("  bare (create + load): median %.1f ms\n", Bench::Figures::medianOf(figures.nsB) / 1e6);
+    figures.print("ours / bare", 1.2);
     return 0;
 }

@@ -2,9 +2,9 @@
 // Answers the stores' questions from a list, one answer each, in order. What each
 // question showed is kept in `seen`: "title|text" for a message (the application's
 // name standing for an empty title), "name:" and the initial text for the name
-// input, "file:" and the proposed path for a file choice, "dir:" and the start for
-// a directory choice. A question for which no answer is left is declined and
-// counted. Installed for its lifetime.
+// input, "file:" and the proposed path for a file choice, "open:" and the start for
+// a file to open, "dir:" and the start for a directory choice. A question for which
+// no answer is left is declined and counted. Installed for its lifetime.
 
 #include "core/HostContext.h"
 #include "core/IHostPrompts.h"
