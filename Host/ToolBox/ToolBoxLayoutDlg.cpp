@@ -197,6 +197,20 @@ void CToolBoxLayoutDlg::OnKeyGuyFinished(const QJsonObject &content)
 
 // --- Edge resizing and keys --------------------------------------------------------
 
+bool CToolBoxLayoutDlg::takesPreEvent(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool CToolBoxLayoutDlg::preEvent(QEvent *event)
 {
     switch (event->type()) {

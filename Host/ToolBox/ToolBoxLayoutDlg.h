@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QDialog>
+#include <QEvent>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -55,6 +56,9 @@ public:
     // The main window's filter hands it every event while this dialog is the active
     // window: edge resizing and keys for the panel. True consumes the event.
     bool preEvent(QEvent *event);
+    // The only event types preEvent acts on: a caller seeing every event of the
+    // application need not look for an active dialog for the others.
+    static bool takesPreEvent(QEvent::Type type);
 
     // Where the dialog goes when its frame is dragged to proposed: against the other
     // toolbox dialogs of its main window, inside the available area of its screen.

@@ -1863,12 +1863,8 @@ bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
         return true;
 
     // While one of this window's floating dialogs is the active window, it sees every event first.
-    // It acts only on keys, typing and the mouse: other events do not look for it.
     if (!isActiveWindow()) {
-        const bool dialogEvent = type == QEvent::KeyPress || type == QEvent::InputMethod
-                                 || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
-                                 || type == QEvent::MouseMove;
-        CToolBoxLayoutDlg *dialog = dialogEvent ? activeToolBoxDialog() : nullptr;
+        CToolBoxLayoutDlg *dialog = CToolBoxLayoutDlg::takesPreEvent(type) ? activeToolBoxDialog() : nullptr;
         return dialog && dialog->preEvent(event);
     }
 
@@ -2099,16 +2095,16 @@ bool CMainFrame::handleResizeMouseEvent(QObject *, QMouseEvent *event)
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         const int code = hitTestFrameBorder(this, pos, 2);
-        if (isMaximized() || code == 0)
+        if (isMaximized() || code == RegionNone)
             return false;
         m_dragPoint = pos;
         m_dragRegion = code;
-        return code >= 1 && code <= 8;
+        return code != RegionInside;
     }
     case QEvent::MouseButtonRelease:
         if (!m_dragPoint.isNull()) {
             m_dragPoint = QPoint();
-            m_dragRegion = 0;
+            m_dragRegion = RegionNone;
             unsetCursor();
         }
         return false;
@@ -2122,41 +2118,16 @@ bool CMainFrame::handleResizeMouseEvent(QObject *, QMouseEvent *event)
         return false;
     if (m_dragPoint.isNull() && !isMaximized()) {
         const int code = hitTestFrameBorder(this, pos, 2);
-        if (code != 0 && code != m_dragRegion) {
+        if (code != RegionNone && code != m_dragRegion) {
             unsetCursor();
             setCursor(frameRegionCursor(code));
         }
     }
-    if (m_dragPoint.isNull() || m_dragRegion == 0 || m_dragRegion == 9)
+    if (m_dragPoint.isNull() || m_dragRegion == RegionNone || m_dragRegion == RegionInside)
         return false;
 
-    const int dx = pos.x() - m_dragPoint.x();
-    const int dy = pos.y() - m_dragPoint.y();
-    const QRect start = geometry();
-    QRect rect = start;
-    const int code = m_dragRegion;
-    const bool top = code == 1 || code == 2 || code == 8;
-    const bool bottom = code == 4 || code == 5 || code == 6;
-    const bool right = code == 2 || code == 3 || code == 4;
-    const bool left = code == 6 || code == 7 || code == 8;
-    bool moved = false;
-    if (top && start.height() - dy >= minimumHeight()) {
-        rect.setTop(start.top() + dy);
-        moved = true;
-    }
-    if (bottom && start.height() + dy >= minimumHeight()) {
-        rect.setBottom(start.bottom() + dy);
-        moved = true;
-    }
-    if (right && start.width() + dx >= minimumWidth()) {
-        rect.setRight(start.right() + dx);
-        moved = true;
-    }
-    if (left && start.width() - dx >= minimumWidth()) {
-        rect.setLeft(start.left() + dx);
-        moved = true;
-    }
-    if (moved) {
+    QRect rect = geometry();
+    if (resizeFromBorder(rect, m_dragRegion, pos - m_dragPoint, minimumSize())) {
         setGeometry(rect);
         m_dragPoint = pos;
         // The new rectangle, not geometry(): a window system may apply it later.

@@ -25,18 +25,12 @@
 namespace {
 
 using TestConfig::FileSizeLimit;
+using TestSupport::syncsOf;
 
 ino_t inodeOf(const QString &path)
 {
     struct stat info{};
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
-}
-
-int syncsOf(const std::function<void()> &work)
-{
-    const int before = TestSupport::syncCalls();
-    work();
-    return TestSupport::syncCalls() - before;
 }
 
 // The disk syncs that one checked write of a file makes.

@@ -25,17 +25,12 @@ using FrameFixture::TestFrame;
 
 namespace {
 
+using TestSupport::syncsOf;
+
 ino_t inodeOf(const QString &path)
 {
     struct stat info{};
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
-}
-
-int syncsOf(const std::function<void()> &work)
-{
-    const int before = TestSupport::syncCalls();
-    work();
-    return TestSupport::syncCalls() - before;
 }
 
 } // namespace

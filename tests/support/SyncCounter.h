@@ -4,8 +4,18 @@
 // Linking this file replaces both functions for the whole program; each call still
 // reaches the C library.
 
+#include <functional>
+
 namespace TestSupport {
 
 int syncCalls();
+
+// The syncs that work made.
+inline int syncsOf(const std::function<void()> &work)
+{
+    const int before = syncCalls();
+    work();
+    return syncCalls() - before;
+}
 
 } // namespace TestSupport
