@@ -9,7 +9,6 @@
 #include "pages/LayoutEditWidget.h"
 #include "ui_PanelToolBox.h"
 
-#include <QHash>
 #include <QJsonArray>
 #include <QTabBar>
 #include <QVariant>
@@ -66,10 +65,6 @@ bool CPanelToolBox::loadPanels()
     if (catalogue.contains(kOneWidgetOpenNum))
         m_oneWidgetOpenNum = jsonToInt(catalogue.value(kOneWidgetOpenNum));
 
-    QHash<QString, QJsonArray> arrays;
-    for (auto it = catalogue.begin(); it != catalogue.end(); ++it)
-        arrays.insert(it.key(), it.value().toArray());
-
     for (const QJsonValue &entry : categories) {
         const QString category = entry.toString();
         auto *grid = new CGridWidget(m_ui->tabWidget);
@@ -80,7 +75,7 @@ bool CPanelToolBox::loadPanels()
         grid->setLeftMargin(kGridLeftMargin);
         m_ui->tabWidget->addTab(grid, category);
 
-        const QJsonArray items = arrays.value(category);
+        const QJsonArray items = catalogue.value(category).toArray();
         for (const QJsonValue &value : items) {
             if (!value.isObject())
                 continue;
