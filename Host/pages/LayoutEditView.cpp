@@ -129,10 +129,7 @@ CLayoutEditView::CLayoutEditView(CAbstractViewContainer *container, QWidget *par
     m_tabBar->setTabsClosable(true);
     m_tabBar->setDocumentMode(true);
     m_tabBar->setMovable(false);
-    // A widget does not own its style: the tab bar does, through parenthood.
-    auto *style = new CustomTabStyle;
-    style->setParent(m_tabBar);
-    m_tabBar->setStyle(style);
+    CustomTabStyle::installOn(m_tabBar);
     titleLayout->addWidget(m_tabBar);
 
     m_addButton = titleButton(titleWidget, QStringLiteral("add"), QStringLiteral("panel/PanelNew"), 10, 10);

@@ -10,7 +10,6 @@
 #include "ui_PanelToolBox.h"
 
 #include <QJsonArray>
-#include <QTabBar>
 #include <QVariant>
 
 namespace {
@@ -21,7 +20,6 @@ const QSize kTileSize(116, 78);
 const int kGridTopMargin = 10;
 const int kGridRowSpacing = 10;
 const int kGridLeftMargin = 1;
-const int kRoundCorner = 2;
 
 } // namespace
 
@@ -34,15 +32,7 @@ CPanelToolBox::CPanelToolBox(QWidget *parent)
     m_ui->setupUi(this);
     setProperty("PanelToolBox", true);
 
-    QTabBar *tabBar = m_ui->tabWidget->tabBar();
-    tabBar->setDrawBase(true);
-    tabBar->setProperty("customWidegt", true);
-    tabBar->setProperty("roundCorner", kRoundCorner);
-    tabBar->setProperty("ClientTabBarStyle", true);
-    // A widget does not own its style: the tab bar does, through parenthood.
-    auto *style = new CustomTabStyle;
-    style->setParent(tabBar);
-    tabBar->setStyle(style);
+    CustomTabStyle::installClientStyle(m_ui->tabWidget->tabBar());
     setAttribute(Qt::WA_AlwaysStackOnTop);
 }
 
