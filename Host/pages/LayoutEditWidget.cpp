@@ -375,8 +375,7 @@ void CLayoutEditWidget::setConfigure(const QJsonObject &page)
             const QString target = stringValue(node, kTarget);
             const int stretch = stretchValue(node);
             if (target == kPanelTarget) {
-                bool built = false;
-                if (CPanelEditor *panel = buildPanel(this, node, false, true, &built))
+                if (CPanelEditor *panel = buildPanel(this, node, false, true))
                     m_layout->addWidget(panel, stretch);
             } else if (target == kWidgetTarget) {
                 m_layout->addWidget(createWidget(this, node), stretch);
@@ -394,8 +393,7 @@ void CLayoutEditWidget::setConfigure(const QJsonObject &page)
             const QJsonObject panel = templates.resolveCopyObject(value.toObject());
             if (panel.isEmpty())
                 continue;
-            bool built = false;
-            buildPanel(this, panel, false, false, &built);
+            buildPanel(this, panel, false, false);
         }
     }
 
@@ -468,8 +466,7 @@ QLayout *CLayoutEditWidget::buildLayout(QWidget *parent, const QJsonObject &node
         QWidget *widget = nullptr;
         QLayout *nested = nullptr;
         if (isPanel) {
-            bool built = false;
-            widget = buildPanel(parent, child, false, true, &built);
+            widget = buildPanel(parent, child, false, true);
         } else if (isWidget) {
             widget = createWidget(parent, child);
         } else if (isLayout) {
@@ -527,8 +524,7 @@ QSplitter *CLayoutEditWidget::buildSplitter(QWidget *parent, const QJsonObject &
         const QString childTarget = stringValue(child, kTarget);
         QWidget *widget = nullptr;
         if (childTarget == kPanelTarget) {
-            bool built = false;
-            widget = buildPanel(splitter, child, false, true, &built);
+            widget = buildPanel(splitter, child, false, true);
         } else if (childTarget == kWidgetTarget) {
             widget = createWidget(splitter, child);
             keepLayoutAttribute(widget, attribute);
@@ -733,9 +729,9 @@ QJsonObject CLayoutEditWidget::configureSplitterChild(QWidget *child, int index)
 
 CPanelEditor *CLayoutEditWidget::createPanel(QWidget *parent, const QJsonObject &panel, bool autoPlace, bool embedded)
 {
-    bool built = false;
-    CPanelEditor *editor = buildPanel(parent, panel, autoPlace, embedded, &built);
-    return built ? editor : nullptr;
+    CPanelEditor *editor = buildPanel(parent, panel, autoPlace, embedded);
+    // A panel that could not be built is left as a hidden placeholder.
+    return editor && !editor->isHidden() ? editor : nullptr;
 }
 
 bool CLayoutEditWidget::refusedByLimits(const QJsonObject &panel) const
@@ -759,10 +755,8 @@ bool CLayoutEditWidget::refusedByLimits(const QJsonObject &panel) const
     return true;
 }
 
-CPanelEditor *CLayoutEditWidget::buildPanel(QWidget *parent, const QJsonObject &panel, bool autoPlace, bool embedded,
-                                            bool *built)
+CPanelEditor *CLayoutEditWidget::buildPanel(QWidget *parent, const QJsonObject &panel, bool autoPlace, bool embedded)
 {
-    *built = false;
     closeTemplateChooser();
     m_modified = true;
 
@@ -797,7 +791,6 @@ CPanelEditor *CLayoutEditWidget::buildPanel(QWidget *parent, const QJsonObject &
     setCurrentPanel(editor);
     CHostContext::instance().schemes().markSchemeModified();
     qDebug() << "create panel success";
-    *built = true;
     return editor;
 }
 

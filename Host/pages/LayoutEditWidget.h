@@ -110,8 +110,8 @@ protected:
 
 private:
     // Builds a panel; a panel whose content cannot be built stays as a hidden
-    // placeholder so that its description is written back (built is then false).
-    CPanelEditor *buildPanel(QWidget *parent, const QJsonObject &panel, bool autoPlace, bool embedded, bool *built);
+    // placeholder so that its description is written back.
+    CPanelEditor *buildPanel(QWidget *parent, const QJsonObject &panel, bool autoPlace, bool embedded);
     bool refusedByLimits(const QJsonObject &panel) const;
 
     QLayout *buildLayout(QWidget *parent, const QJsonObject &node, int depth);
