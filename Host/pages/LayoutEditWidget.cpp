@@ -569,14 +569,9 @@ QJsonObject CLayoutEditWidget::configure() const
     QJsonArray items;
     for (int i = 0; i < m_layout->count(); ++i) {
         QLayoutItem *item = m_layout->itemAt(i);
-        QJsonObject node;
-        if (QWidget *widget = item->widget()) {
-            if (widget == m_scrollArea)
-                continue;
-            node = configureWidget(widget);
-        } else if (QLayout *layout = item->layout()) {
-            node = configureLayout(layout);
-        }
+        if (item->widget() == m_scrollArea)
+            continue;
+        QJsonObject node = configureItem(item);
         if (node.isEmpty())
             continue;
         node.insert(QStringLiteral("stretch"), m_layout->stretch(i));
@@ -611,6 +606,15 @@ QJsonObject CLayoutEditWidget::configure() const
     return page;
 }
 
+QJsonObject CLayoutEditWidget::configureItem(QLayoutItem *item) const
+{
+    if (QWidget *widget = item->widget())
+        return configureWidget(widget);
+    if (QLayout *layout = item->layout())
+        return configureLayout(layout);
+    return QJsonObject();
+}
+
 QJsonObject CLayoutEditWidget::configureWidget(QWidget *widget) const
 {
     if (auto *panel = qobject_cast<CPanelEditor *>(widget))
@@ -630,6 +634,11 @@ QJsonObject builtAttribute(const QObject *child, const QJsonObject &node)
     return child ? child->property(kLayoutAttribute).toJsonObject() : QJsonObject();
 }
 
+QJsonObject builtAttribute(QLayoutItem *item, const QJsonObject &node)
+{
+    return builtAttribute(item->widget() ? static_cast<QObject *>(item->widget()) : item->layout(), node);
+}
+
 } // namespace
 
 QJsonObject CLayoutEditWidget::configureLayout(QLayout *layout) const
@@ -638,14 +647,12 @@ QJsonObject CLayoutEditWidget::configureLayout(QLayout *layout) const
         QJsonArray content;
         for (int i = 0; i < grid->count(); ++i) {
             QLayoutItem *item = grid->itemAt(i);
-            QObject *child = item->widget() ? static_cast<QObject *>(item->widget()) : item->layout();
-            QJsonObject node = item->widget() ? configureWidget(item->widget())
-                                              : (item->layout() ? configureLayout(item->layout()) : QJsonObject());
+            QJsonObject node = configureItem(item);
             if (node.isEmpty())
                 continue;
             int row = 0, col = 0, rowSpan = 0, colSpan = 0;
             grid->getItemPosition(i, &row, &col, &rowSpan, &colSpan);
-            QJsonObject attribute = builtAttribute(child, node);
+            QJsonObject attribute = builtAttribute(item, node);
             attribute.insert(QStringLiteral("row"), row);
             attribute.insert(QStringLiteral("col"), col);
             attribute.insert(QStringLiteral("row_span"), rowSpan);
@@ -681,12 +688,10 @@ QJsonObject CLayoutEditWidget::configureBoxLayout(QLayout *layout) const
     QJsonArray content;
     for (int i = 0; i < box->count(); ++i) {
         QLayoutItem *item = box->itemAt(i);
-        QObject *child = item->widget() ? static_cast<QObject *>(item->widget()) : item->layout();
-        QJsonObject node = item->widget() ? configureWidget(item->widget())
-                                          : (item->layout() ? configureLayout(item->layout()) : QJsonObject());
+        QJsonObject node = configureItem(item);
         if (node.isEmpty())
             continue;
-        QJsonObject attribute = builtAttribute(child, node);
+        QJsonObject attribute = builtAttribute(item, node);
         attribute.insert(QStringLiteral("stretch"), box->stretch(i));
         node.insert(kLayoutAttributeKey, attribute);
         content.append(node);

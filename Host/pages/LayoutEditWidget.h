@@ -23,6 +23,7 @@ class CPanelEditor;
 class QEvent;
 class QHBoxLayout;
 class QLayout;
+class QLayoutItem;
 class QMouseEvent;
 class QScrollArea;
 class QSplitter;
@@ -117,6 +118,8 @@ private:
     QLayout *buildLayout(QWidget *parent, const QJsonObject &node, int depth);
     QSplitter *buildSplitter(QWidget *parent, const QJsonObject &node, int depth);
     QJsonObject configureLayout(QLayout *layout) const;
+    // A layout item's widget or nested layout; empty for anything else.
+    QJsonObject configureItem(QLayoutItem *item) const;
     QJsonObject configureSplitterChild(QWidget *child, int index) const;
     QJsonObject configureWidget(QWidget *widget) const;
     QList<CPanelEditor *> panels() const;
