@@ -394,13 +394,16 @@ void CLayoutEditView::setToolBoxVisible(bool visible)
             m_toolBox->move(available.right() - m_toolBox->width() - 2, available.top() + 95);
         }
         m_toolBox->show();
-        m_toolBoxButton->setChecked(true);
-        m_toolBoxButton->setToolTip(tr("隐藏工具箱"));
     } else {
         m_toolBox->hide();
-        m_toolBoxButton->setChecked(false);
-        m_toolBoxButton->setToolTip(tr("显示工具箱"));
     }
+    setToolBoxButtonState(visible);
+}
+
+void CLayoutEditView::setToolBoxButtonState(bool shown)
+{
+    m_toolBoxButton->setChecked(shown);
+    m_toolBoxButton->setToolTip(shown ? tr("隐藏工具箱") : tr("显示工具箱"));
 }
 
 void CLayoutEditView::onToolBoxButtonClicked()
@@ -411,8 +414,7 @@ void CLayoutEditView::onToolBoxButtonClicked()
 
 void CLayoutEditView::onToolBoxClosed()
 {
-    m_toolBoxButton->setChecked(false);
-    m_toolBoxButton->setToolTip(tr("显示工具箱"));
+    setToolBoxButtonState(false);
     m_toolBoxWanted = false;
 }
 
