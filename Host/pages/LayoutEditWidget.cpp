@@ -1,7 +1,6 @@
 #include "pages/LayoutEditWidget.h"
 
 #include "core/AbstractViewContainer.h"
-#include "core/FileAccess.h"
 #include "core/HostContext.h"
 #include "core/HostIds.h"
 #include "core/IHostPrompts.h"
@@ -25,10 +24,8 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QInputMethodEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
