@@ -4,12 +4,14 @@
 
 #include <QPainter>
 #include <QStyleOptionTab>
+#include <QTabBar>
 #include <QVariant>
 #include <QWidget>
 
 namespace {
 
 const double kRoundRadius = 2.0;
+const int kClientRoundCorner = 2;
 // Extra tab length per started group of text characters.
 const int kGrowthPerGroup = 15;
 const int kCharactersPerGroup = 5;
@@ -71,6 +73,22 @@ QRect selectionBar(QRect r, QTabBar::Shape shape)
 } // namespace
 
 CustomTabStyle::CustomTabStyle() = default;
+
+void CustomTabStyle::installOn(QTabBar *bar)
+{
+    auto *style = new CustomTabStyle;
+    style->setParent(bar);
+    bar->setStyle(style);
+}
+
+void CustomTabStyle::installClientStyle(QTabBar *bar)
+{
+    bar->setDrawBase(true);
+    bar->setProperty("customWidegt", true);
+    bar->setProperty("roundCorner", kClientRoundCorner);
+    bar->setProperty("ClientTabBarStyle", true);
+    installOn(bar);
+}
 
 void CustomTabStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                                    const QWidget *widget) const

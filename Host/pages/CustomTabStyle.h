@@ -5,12 +5,19 @@
 
 #include <QProxyStyle>
 
+class QTabBar;
+
 class CustomTabStyle : public QProxyStyle
 {
     Q_OBJECT
 
 public:
     CustomTabStyle();
+
+    // A new style on the bar, owned by the bar: a widget does not own its style.
+    static void installOn(QTabBar *bar);
+    // The toolbox's and the template gallery's dress: rounded custom tabs over a base line.
+    static void installClientStyle(QTabBar *bar);
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                        const QWidget *widget = nullptr) const override;

@@ -9,14 +9,12 @@
 
 #include <QJsonArray>
 #include <QStringList>
-#include <QTabBar>
 
 namespace {
 
 const QSize kItemSize(420, 301);
 const int kRowSpacing = 30;
 const int kTopMargin = 20;
-const int kRoundCorner = 2;
 
 QString stringOf(const QJsonObject &view, const char *key)
 {
@@ -50,15 +48,7 @@ CCustomWidget::CCustomWidget(QWidget *page)
         tab->setTopMargin(kTopMargin);
     }
 
-    QTabBar *bar = tabBar();
-    bar->setDrawBase(true);
-    bar->setProperty("customWidegt", true);
-    bar->setProperty("roundCorner", kRoundCorner);
-    bar->setProperty("ClientTabBarStyle", true);
-    // A widget does not own its style: the tab bar does, through parenthood.
-    auto *style = new CustomTabStyle;
-    style->setParent(bar);
-    bar->setStyle(style);
+    CustomTabStyle::installClientStyle(tabBar());
 
     CViewTemplateStore &templates = CHostContext::instance().templates();
     QObject::connect(&templates, &CViewTemplateStore::fileSaveEnd, this, &CCustomWidget::onFileSaveEnd);

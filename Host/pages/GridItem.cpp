@@ -6,9 +6,7 @@
 
 #include <QVariant>
 #include <Quillon/SystemConfig.h>
-#include <Skin.h>
 
-#include <QCursor>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>

@@ -129,10 +129,7 @@ CLayoutEditView::CLayoutEditView(CAbstractViewContainer *container, QWidget *par
     m_tabBar->setTabsClosable(true);
     m_tabBar->setDocumentMode(true);
     m_tabBar->setMovable(false);
-    // A widget does not own its style: the tab bar does, through parenthood.
-    auto *style = new CustomTabStyle;
-    style->setParent(m_tabBar);
-    m_tabBar->setStyle(style);
+    CustomTabStyle::installOn(m_tabBar);
     titleLayout->addWidget(m_tabBar);
 
     m_addButton = titleButton(titleWidget, QStringLiteral("add"), QStringLiteral("panel/PanelNew"), 10, 10);
@@ -397,13 +394,16 @@ void CLayoutEditView::setToolBoxVisible(bool visible)
             m_toolBox->move(available.right() - m_toolBox->width() - 2, available.top() + 95);
         }
         m_toolBox->show();
-        m_toolBoxButton->setChecked(true);
-        m_toolBoxButton->setToolTip(tr("隐藏工具箱"));
     } else {
         m_toolBox->hide();
-        m_toolBoxButton->setChecked(false);
-        m_toolBoxButton->setToolTip(tr("显示工具箱"));
     }
+    setToolBoxButtonState(visible);
+}
+
+void CLayoutEditView::setToolBoxButtonState(bool shown)
+{
+    m_toolBoxButton->setChecked(shown);
+    m_toolBoxButton->setToolTip(shown ? tr("隐藏工具箱") : tr("显示工具箱"));
 }
 
 void CLayoutEditView::onToolBoxButtonClicked()
@@ -414,8 +414,7 @@ void CLayoutEditView::onToolBoxButtonClicked()
 
 void CLayoutEditView::onToolBoxClosed()
 {
-    m_toolBoxButton->setChecked(false);
-    m_toolBoxButton->setToolTip(tr("显示工具箱"));
+    setToolBoxButtonState(false);
     m_toolBoxWanted = false;
 }
 

@@ -80,6 +80,8 @@ private:
     int nextNumber(const QString &text, const QString &prefix) const;
     void closePageOfButton(QAbstractButton *button);
     void releasePage(QWidget *page);
+    // The toolbox button's check and tooltip for a shown or hidden toolbox.
+    void setToolBoxButtonState(bool shown);
 
     QPointer<CAbstractViewContainer> m_container;
     QTabBar *m_tabBar = nullptr;

@@ -1,7 +1,6 @@
 #include "pages/LayoutEditWidget.h"
 
 #include "core/AbstractViewContainer.h"
-#include "core/FileAccess.h"
 #include "core/HostContext.h"
 #include "core/HostIds.h"
 #include "core/IHostPrompts.h"
@@ -25,10 +24,8 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QInputMethodEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -375,8 +372,7 @@ void CLayoutEditWidget::setConfigure(const QJsonObject &page)
             const QString target = stringValue(node, kTarget);
             const int stretch = stretchValue(node);
             if (target == kPanelTarget) {
-                bool built = false;
-                if (CPanelEditor *panel = buildPanel(this, node, false, true, &built))
+                if (CPanelEditor *panel = buildPanel(this, node, false, true))
                     m_layout->addWidget(panel, stretch);
             } else if (target == kWidgetTarget) {
                 m_layout->addWidget(createWidget(this, node), stretch);
@@ -394,8 +390,7 @@ void CLayoutEditWidget::setConfigure(const QJsonObject &page)
             const QJsonObject panel = templates.resolveCopyObject(value.toObject());
             if (panel.isEmpty())
                 continue;
-            bool built = false;
-            buildPanel(this, panel, false, false, &built);
+            buildPanel(this, panel, false, false);
         }
     }
 
@@ -468,8 +463,7 @@ QLayout *CLayoutEditWidget::buildLayout(QWidget *parent, const QJsonObject &node
         QWidget *widget = nullptr;
         QLayout *nested = nullptr;
         if (isPanel) {
-            bool built = false;
-            widget = buildPanel(parent, child, false, true, &built);
+            widget = buildPanel(parent, child, false, true);
         } else if (isWidget) {
             widget = createWidget(parent, child);
         } else if (isLayout) {
@@ -527,8 +521,7 @@ QSplitter *CLayoutEditWidget::buildSplitter(QWidget *parent, const QJsonObject &
         const QString childTarget = stringValue(child, kTarget);
         QWidget *widget = nullptr;
         if (childTarget == kPanelTarget) {
-            bool built = false;
-            widget = buildPanel(splitter, child, false, true, &built);
+            widget = buildPanel(splitter, child, false, true);
         } else if (childTarget == kWidgetTarget) {
             widget = createWidget(splitter, child);
             keepLayoutAttribute(widget, attribute);
@@ -573,14 +566,9 @@ QJsonObject CLayoutEditWidget::configure() const
     QJsonArray items;
     for (int i = 0; i < m_layout->count(); ++i) {
         QLayoutItem *item = m_layout->itemAt(i);
-        QJsonObject node;
-        if (QWidget *widget = item->widget()) {
-            if (widget == m_scrollArea)
-                continue;
-            node = configureWidget(widget);
-        } else if (QLayout *layout = item->layout()) {
-            node = configureLayout(layout);
-        }
+        if (item->widget() == m_scrollArea)
+            continue;
+        QJsonObject node = configureItem(item);
         if (node.isEmpty())
             continue;
         node.insert(QStringLiteral("stretch"), m_layout->stretch(i));
@@ -615,6 +603,15 @@ QJsonObject CLayoutEditWidget::configure() const
     return page;
 }
 
+QJsonObject CLayoutEditWidget::configureItem(QLayoutItem *item) const
+{
+    if (QWidget *widget = item->widget())
+        return configureWidget(widget);
+    if (QLayout *layout = item->layout())
+        return configureLayout(layout);
+    return QJsonObject();
+}
+
 QJsonObject CLayoutEditWidget::configureWidget(QWidget *widget) const
 {
     if (auto *panel = qobject_cast<CPanelEditor *>(widget))
@@ -634,6 +631,11 @@ QJsonObject builtAttribute(const QObject *child, const QJsonObject &node)
     return child ? child->property(kLayoutAttribute).toJsonObject() : QJsonObject();
 }
 
+QJsonObject builtAttribute(QLayoutItem *item, const QJsonObject &node)
+{
+    return builtAttribute(item->widget() ? static_cast<QObject *>(item->widget()) : item->layout(), node);
+}
+
 } // namespace
 
 QJsonObject CLayoutEditWidget::configureLayout(QLayout *layout) const
@@ -642,14 +644,12 @@ QJsonObject CLayoutEditWidget::configureLayout(QLayout *layout) const
         QJsonArray content;
         for (int i = 0; i < grid->count(); ++i) {
             QLayoutItem *item = grid->itemAt(i);
-            QObject *child = item->widget() ? static_cast<QObject *>(item->widget()) : item->layout();
-            QJsonObject node = item->widget() ? configureWidget(item->widget())
-                                              : (item->layout() ? configureLayout(item->layout()) : QJsonObject());
+            QJsonObject node = configureItem(item);
             if (node.isEmpty())
                 continue;
             int row = 0, col = 0, rowSpan = 0, colSpan = 0;
             grid->getItemPosition(i, &row, &col, &rowSpan, &colSpan);
-            QJsonObject attribute = builtAttribute(child, node);
+            QJsonObject attribute = builtAttribute(item, node);
             attribute.insert(QStringLiteral("row"), row);
             attribute.insert(QStringLiteral("col"), col);
             attribute.insert(QStringLiteral("row_span"), rowSpan);
@@ -685,12 +685,10 @@ QJsonObject CLayoutEditWidget::configureBoxLayout(QLayout *layout) const
     QJsonArray content;
     for (int i = 0; i < box->count(); ++i) {
         QLayoutItem *item = box->itemAt(i);
-        QObject *child = item->widget() ? static_cast<QObject *>(item->widget()) : item->layout();
-        QJsonObject node = item->widget() ? configureWidget(item->widget())
-                                          : (item->layout() ? configureLayout(item->layout()) : QJsonObject());
+        QJsonObject node = configureItem(item);
         if (node.isEmpty())
             continue;
-        QJsonObject attribute = builtAttribute(child, node);
+        QJsonObject attribute = builtAttribute(item, node);
         attribute.insert(QStringLiteral("stretch"), box->stretch(i));
         node.insert(kLayoutAttributeKey, attribute);
         content.append(node);
@@ -733,9 +731,9 @@ QJsonObject CLayoutEditWidget::configureSplitterChild(QWidget *child, int index)
 
 CPanelEditor *CLayoutEditWidget::createPanel(QWidget *parent, const QJsonObject &panel, bool autoPlace, bool embedded)
 {
-    bool built = false;
-    CPanelEditor *editor = buildPanel(parent, panel, autoPlace, embedded, &built);
-    return built ? editor : nullptr;
+    CPanelEditor *editor = buildPanel(parent, panel, autoPlace, embedded);
+    // A panel that could not be built is left as a hidden placeholder.
+    return editor && !editor->isHidden() ? editor : nullptr;
 }
 
 bool CLayoutEditWidget::refusedByLimits(const QJsonObject &panel) const
@@ -759,10 +757,8 @@ bool CLayoutEditWidget::refusedByLimits(const QJsonObject &panel) const
     return true;
 }
 
-CPanelEditor *CLayoutEditWidget::buildPanel(QWidget *parent, const QJsonObject &panel, bool autoPlace, bool embedded,
-                                            bool *built)
+CPanelEditor *CLayoutEditWidget::buildPanel(QWidget *parent, const QJsonObject &panel, bool autoPlace, bool embedded)
 {
-    *built = false;
     closeTemplateChooser();
     m_modified = true;
 
@@ -797,7 +793,6 @@ CPanelEditor *CLayoutEditWidget::buildPanel(QWidget *parent, const QJsonObject &
     setCurrentPanel(editor);
     CHostContext::instance().schemes().markSchemeModified();
     qDebug() << "create panel success";
-    *built = true;
     return editor;
 }
 

@@ -23,6 +23,7 @@ class CPanelEditor;
 class QEvent;
 class QHBoxLayout;
 class QLayout;
+class QLayoutItem;
 class QMouseEvent;
 class QScrollArea;
 class QSplitter;
@@ -110,13 +111,15 @@ protected:
 
 private:
     // Builds a panel; a panel whose content cannot be built stays as a hidden
-    // placeholder so that its description is written back (built is then false).
-    CPanelEditor *buildPanel(QWidget *parent, const QJsonObject &panel, bool autoPlace, bool embedded, bool *built);
+    // placeholder so that its description is written back.
+    CPanelEditor *buildPanel(QWidget *parent, const QJsonObject &panel, bool autoPlace, bool embedded);
     bool refusedByLimits(const QJsonObject &panel) const;
 
     QLayout *buildLayout(QWidget *parent, const QJsonObject &node, int depth);
     QSplitter *buildSplitter(QWidget *parent, const QJsonObject &node, int depth);
     QJsonObject configureLayout(QLayout *layout) const;
+    // A layout item's widget or nested layout; empty for anything else.
+    QJsonObject configureItem(QLayoutItem *item) const;
     QJsonObject configureSplitterChild(QWidget *child, int index) const;
     QJsonObject configureWidget(QWidget *widget) const;
     QList<CPanelEditor *> panels() const;

@@ -9,9 +9,7 @@
 #include "pages/LayoutEditWidget.h"
 #include "ui_PanelToolBox.h"
 
-#include <QHash>
 #include <QJsonArray>
-#include <QTabBar>
 #include <QVariant>
 
 namespace {
@@ -22,7 +20,6 @@ const QSize kTileSize(116, 78);
 const int kGridTopMargin = 10;
 const int kGridRowSpacing = 10;
 const int kGridLeftMargin = 1;
-const int kRoundCorner = 2;
 
 } // namespace
 
@@ -35,15 +32,7 @@ CPanelToolBox::CPanelToolBox(QWidget *parent)
     m_ui->setupUi(this);
     setProperty("PanelToolBox", true);
 
-    QTabBar *tabBar = m_ui->tabWidget->tabBar();
-    tabBar->setDrawBase(true);
-    tabBar->setProperty("customWidegt", true);
-    tabBar->setProperty("roundCorner", kRoundCorner);
-    tabBar->setProperty("ClientTabBarStyle", true);
-    // A widget does not own its style: the tab bar does, through parenthood.
-    auto *style = new CustomTabStyle;
-    style->setParent(tabBar);
-    tabBar->setStyle(style);
+    CustomTabStyle::installClientStyle(m_ui->tabWidget->tabBar());
     setAttribute(Qt::WA_AlwaysStackOnTop);
 }
 
@@ -66,10 +55,6 @@ bool CPanelToolBox::loadPanels()
     if (catalogue.contains(kOneWidgetOpenNum))
         m_oneWidgetOpenNum = jsonToInt(catalogue.value(kOneWidgetOpenNum));
 
-    QHash<QString, QJsonArray> arrays;
-    for (auto it = catalogue.begin(); it != catalogue.end(); ++it)
-        arrays.insert(it.key(), it.value().toArray());
-
     for (const QJsonValue &entry : categories) {
         const QString category = entry.toString();
         auto *grid = new CGridWidget(m_ui->tabWidget);
@@ -80,7 +65,7 @@ bool CPanelToolBox::loadPanels()
         grid->setLeftMargin(kGridLeftMargin);
         m_ui->tabWidget->addTab(grid, category);
 
-        const QJsonArray items = arrays.value(category);
+        const QJsonArray items = catalogue.value(category).toArray();
         for (const QJsonValue &value : items) {
             if (!value.isObject())
                 continue;

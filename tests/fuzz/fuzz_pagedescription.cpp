@@ -4,55 +4,11 @@
 // self-adapting, with layouts, splitters and copy references), written back, and
 // what was written read into a second page and written once more.
 
-#include "core/HostContext.h"
-#include "core/SchemeStore.h"
-#include "core/TradeLibrary.h"
-#include "core/ViewTemplateStore.h"
+#include "PanelFuzzSupport.h"
+
 #include "pages/LayoutEditWidget.h"
 
-#include <Quillon/SystemConfig.h>
-
-#include <QApplication>
-#include <QByteArray>
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
-
-#include <sanitizer/lsan_interface.h>
-
-#include <cstddef>
-#include <cstdint>
-
-namespace {
-
-void dropMessages(QtMsgType, const QMessageLogContext &, const QString &) {}
-
-QApplication &application()
-{
-    static int argc = 1;
-    static char name[] = "fuzz_pagedescription";
-    static char *argv[] = {name, nullptr};
-    static QApplication *app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        qInstallMessageHandler(dropMessages);
-        auto *created = new QApplication(argc, argv);
-        // Panels mark the scheme modified as they are built; nothing may reach the user's folders.
-        static QTemporaryDir userDir;
-        Quillon::CSystemConfig::setSystemConfigDir(QStringLiteral(HOST_PROGRAM_DIR "/quillon/system"));
-        Quillon::CSystemConfig::setUserConfigDir(userDir.path());
-        CHostContext::instance().schemes().setAutoSaveSchemeFlag(false);
-        CHostContext::instance().tradeLibrary().load(QStringLiteral(HOST_PROGRAM_DIR "/librevod.so"));
-        QFile copies(QStringLiteral(HOST_PROGRAM_DIR "/quillon/system/panel_editor_view.json"));
-        if (copies.open(QIODevice::ReadOnly))
-            CHostContext::instance().templates().loadCopyItems(QJsonDocument::fromJson(copies.readAll()).array());
-        return created;
-    }();
-    return *app;
-}
-
-} // namespace
 
 // Fontconfig keeps its caches for the life of the process and Qt never frees them.
 extern "C" const char *__lsan_default_suppressions()
@@ -62,13 +18,8 @@ extern "C" const char *__lsan_default_suppressions()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    application();
-    // Qt 5.15's parser leaks the first value of a duplicated key when that
-    // value is an object or array ({"a":{},"a":1}); not ours to find here.
-    __lsan_disable();
-    const QJsonDocument document =
-        QJsonDocument::fromJson(QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size)));
-    __lsan_enable();
+    PanelFuzzSupport::application("fuzz_pagedescription");
+    const QJsonDocument document = PanelFuzzSupport::parse(data, size);
     if (!document.isObject())
         return 0;
 

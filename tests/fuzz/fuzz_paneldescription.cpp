@@ -5,32 +5,15 @@
 // a link group, page switches, the trade lock, a resize), written back, and its
 // description built once more into a second panel.
 
+#include "PanelFuzzSupport.h"
+
 #include "core/AbstractViewContainer.h"
-#include "core/HostContext.h"
-#include "core/SchemeStore.h"
-#include "core/TradeLibrary.h"
-#include "core/ViewTemplateStore.h"
 #include "panels/PanelEditor.h"
 #include "panels/PanelOwner.h"
 
-#include <Quillon/SystemConfig.h>
-
-#include <QApplication>
-#include <QFile>
-#include <QByteArray>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
-
-#include <sanitizer/lsan_interface.h>
-
-#include <cstddef>
-#include <cstdint>
 
 namespace {
-
-void dropMessages(QtMsgType, const QMessageLogContext &, const QString &) {}
 
 class Page : public CPanelOwner
 {
@@ -44,29 +27,6 @@ public:
     void sendUnlockTrade() override {}
     CAbstractViewContainer *viewContainer() const override { return nullptr; }
 };
-
-QApplication &application()
-{
-    static int argc = 1;
-    static char name[] = "fuzz_paneldescription";
-    static char *argv[] = {name, nullptr};
-    static QApplication *app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        qInstallMessageHandler(dropMessages);
-        auto *created = new QApplication(argc, argv);
-        // Panels mark the scheme modified as they are built; nothing may reach the user's folders.
-        static QTemporaryDir userDir;
-        Quillon::CSystemConfig::setSystemConfigDir(QStringLiteral(HOST_PROGRAM_DIR "/quillon/system"));
-        Quillon::CSystemConfig::setUserConfigDir(userDir.path());
-        CHostContext::instance().schemes().setAutoSaveSchemeFlag(false);
-        CHostContext::instance().tradeLibrary().load(QStringLiteral(HOST_PROGRAM_DIR "/librevod.so"));
-        QFile copies(QStringLiteral(HOST_PROGRAM_DIR "/quillon/system/panel_editor_view.json"));
-        if (copies.open(QIODevice::ReadOnly))
-            CHostContext::instance().templates().loadCopyItems(QJsonDocument::fromJson(copies.readAll()).array());
-        return created;
-    }();
-    return *app;
-}
 
 void exercise(CPanelEditor &panel)
 {
@@ -91,13 +51,8 @@ extern "C" const char *__lsan_default_suppressions()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    application();
-    // Qt 5.15's parser leaks the first value of a duplicated key when that
-    // value is an object or array ({"a":{},"a":1}); not ours to find here.
-    __lsan_disable();
-    const QJsonDocument document =
-        QJsonDocument::fromJson(QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size)));
-    __lsan_enable();
+    PanelFuzzSupport::application("fuzz_paneldescription");
+    const QJsonDocument document = PanelFuzzSupport::parse(data, size);
     if (!document.isObject())
         return 0;
 
