@@ -2036,8 +2036,8 @@ bool CMainFrame::handleViewShortcut(QKeyEvent *event)
 {
     if (!event)
         return false;
-    const int id = findShortcut(event, [](int id) {
-        return id >= Quillon::ShortCutViewFirst && id <= Quillon::ShortCutViewLast;
+    const int id = findShortcut(event, [](int shortcut) {
+        return shortcut >= Quillon::ShortCutViewFirst && shortcut <= Quillon::ShortCutViewLast;
     });
     auto view = [](int type, int p1, int p2 = 0, int p3 = 0) {
         Quillon::ViewCommand cmd;

@@ -115,9 +115,9 @@ bool CKeyGuyDialog::selectCurrent()
         return false;
     const QModelIndex current = list->currentIndex();
     const QModelIndex index = current.isValid() ? m_model->index(current.row(), 0) : m_model->index(0, 0);
-    const QVariant data = index.data(ContentRole);
-    const QJsonObject content = data.userType() == QMetaType::QVariantMap ? QJsonObject::fromVariantMap(data.toMap())
-                                                                           : data.toJsonObject();
+    const QVariant value = index.data(ContentRole);
+    const QJsonObject content = value.userType() == QMetaType::QVariantMap ? QJsonObject::fromVariantMap(value.toMap())
+                                                                           : value.toJsonObject();
     emit keyguyFinished(content);
     edit->clear();
     hide();
