@@ -305,6 +305,26 @@ private slots:
         view->keyGuyDialog()->hide();
     }
 
+    // A code typed faster than the wizard takes the focus reaches it whole: the keys after
+    // the first still arrive at the main window and continue the wizard's text.
+    void fastTypingReachesTheWizardWhole()
+    {
+        QVERIFY(m_frame->executeCommand(QStringLiteral("cmd:2,0,0,0,0"), QString()));
+        CLayoutView *view = currentView();
+        QVERIFY(view && view->keyGuyDialog());
+        CKeyGuyDialog *wizard = view->keyGuyDialog();
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : m_frame.data();
+        QVERIFY(m_frame->isAncestorOf(target) || target == m_frame);
+        // keyClicks handles no event between the keys.
+        QTest::keyClicks(target, QStringLiteral("600519"));
+        QVERIFY(wizard->isVisible());
+        QCOMPARE(wizard->edit->text(), QStringLiteral("600519"));
+        QTRY_VERIFY(wizard->isActiveWindow());
+        QVERIFY(wizard->edit->hasFocus());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(wizard->edit));
+        wizard->hide();
+    }
+
     // Typing on the custom workspace goes to the selected panel of its current page.
     void digitsReachSelectedPanelOfCustomPage()
     {
