@@ -560,7 +560,7 @@ void CMainFrame::onToolBoxDialogFinished()
 
 void CMainFrame::onNoticeTime()
 {
-    warnNotBuilt(Q_FUNC_INFO);
+    // A due time notice asks nothing of the main window.
 }
 
 void CMainFrame::sendOnOwnChannel(const QByteArray &topic, const QJsonObject &payload)
