@@ -36,6 +36,7 @@
 #include "widgets/CaptionBar.h"
 #include "widgets/ImageButton.h"
 #include "widgets/ImageButtonEX.h"
+#include "widgets/KeyGuyDialog.h"
 #include "widgets/MessageBox.h"
 
 #include <algorithm>
@@ -1923,7 +1924,9 @@ bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
             case 19:
                 return true;
             default:
-                return false;
+                // Typing the open wizard took goes no further: passed on up the widgets, it
+                // would reach this filter again and be appended twice.
+                return typing && fixedView->keyGuyDialog()->isVisible();
             }
         }
     } else if (typing && page) {
