@@ -36,6 +36,7 @@
 #include "widgets/CaptionBar.h"
 #include "widgets/ImageButton.h"
 #include "widgets/ImageButtonEX.h"
+#include "widgets/KeyGuyDialog.h"
 #include "widgets/MessageBox.h"
 
 #include <algorithm>
@@ -560,7 +561,7 @@ void CMainFrame::onToolBoxDialogFinished()
 
 void CMainFrame::onNoticeTime()
 {
-    warnNotBuilt(Q_FUNC_INFO);
+    // A due time notice asks nothing of the main window.
 }
 
 void CMainFrame::sendOnOwnChannel(const QByteArray &topic, const QJsonObject &payload)
@@ -1923,7 +1924,9 @@ bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
             case 19:
                 return true;
             default:
-                return false;
+                // Typing the open wizard took goes no further: passed on up the widgets, it
+                // would reach this filter again and be appended twice.
+                return typing && fixedView->keyGuyDialog()->isVisible();
             }
         }
     } else if (typing && page) {
