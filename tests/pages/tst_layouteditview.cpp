@@ -636,7 +636,8 @@ private slots:
         QSignalSpy saved(&store, &CViewTemplateStore::fileSaveEnd);
         {
             TestConfig::FullDisk full;
-            TestSupport::WarningGuard::expect(QStringLiteral("custom_view.json"));
+            // The page's picture and its template.
+            TestSupport::WarningGuard::expect(QStringLiteral("Fail to write file"), 2);
             if (fromMenu) {
                 QMenu *menu = openPageMenu(view);
                 QVERIFY(menu);
