@@ -276,8 +276,9 @@ int removeStaleTemporaries(const QString &path)
     const QFileInfo info(path);
     const QDir dir = info.absoluteDir();
     const QString prefix = info.fileName() + QLatin1String(kTemporaryMark);
-    const QRegularExpression temporary(
-        QStringLiteral("^%1[A-Za-z0-9]{%2}$").arg(QRegularExpression::escape(prefix)).arg(kSuffixLength));
+    // One pass of arg(): a "%1" in the file's own name stays text.
+    const QRegularExpression temporary(QStringLiteral("^%1[A-Za-z0-9]{%2}$")
+                                           .arg(QRegularExpression::escape(prefix), QString::number(kSuffixLength)));
     int removed = 0;
     const QStringList names = dir.entryList({prefix + QStringLiteral("*")}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {

@@ -236,7 +236,7 @@ private slots:
         QVERIFY(user.isValid());
         const QDir folder(user.path());
         const QStringList removed{"scheme.json.korvex-save-Ab3dE9", "scheme.json.korvex-save-qxwzty",
-                                  "users.json.korvex-save-000000"};
+                                  "users.json.korvex-save-000000", "100%1.json.korvex-save-Ab3dE9"};
         const QStringList kept{"scheme.json.bak001",  "users.json.2026v1",
                                "scheme.json.backup",  "scheme.json.old",
                                "scheme.json.Ab3dE9",  "scheme.json.bad",
@@ -244,12 +244,13 @@ private slots:
                                "scheme.json.korvex-save-Ab3dE9.txt", "scheme.json.korvex-save-Ab-dE9",
                                "scheme.json.KORVEX-SAVE-Ab3dE9", "other.json.korvex-save-Ab3dE9",
                                "backup", "old", "notes.txt"};
-        for (const QString &name : removed + kept + QStringList{"scheme.json", "users.json"})
+        for (const QString &name : removed + kept + QStringList{"scheme.json", "users.json", "100%1.json"})
             writeFile(folder.absoluteFilePath(name), "{}");
         QByteArray data;
+        QCOMPARE(SaveFile::readFile(folder.absoluteFilePath("100%1.json"), data), SaveFile::ReadStatus::Read);
         QCOMPARE(SaveFile::readFile(folder.absoluteFilePath("scheme.json"), data), SaveFile::ReadStatus::Read);
         QCOMPARE(SaveFile::readFile(folder.absoluteFilePath("users.json"), data), SaveFile::ReadStatus::Read);
-        QStringList expected = kept + QStringList{"scheme.json", "users.json"};
+        QStringList expected = kept + QStringList{"scheme.json", "users.json", "100%1.json"};
         expected.sort();
         QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
         QCOMPARE(data, QByteArray("{}"));
