@@ -379,7 +379,7 @@ void ToolboxSet::onModifyTimeNotice()
     QMap<Quillon::TimeNoticeType, Quillon::TimeNotice> &live = config().getTimeNotice();
     const QMap<Quillon::TimeNoticeType, Quillon::TimeNotice> before = live;
     bool changed = false;
-    // The row may be gone once the dialog returns (the table refilled meanwhile).
+    // The row's time cell, put back when the change cannot be saved.
     QTableWidgetItem *timeItem = nullptr;
     if (dialog.exec() == QDialog::Accepted) {
         const QString time = dialog.data().value(QStringLiteral("time")).toString();

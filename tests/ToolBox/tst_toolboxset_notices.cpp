@@ -264,7 +264,7 @@ private slots:
         QVERIFY(config().getTimeNotice().value(Quillon::TimeNoticeCallAuction).enabled);
         QCOMPARE(due.count(), 1); // the monitor checked the switched-on notice at once
 
-        // Switched off: the monitor hears it before the list is saved, and stays quiet.
+        // Switched off: the monitor hears it once the list is saved, and stays quiet.
         cellButton(table, 0, 4)->click();
         QCOMPARE(imageOf(table, 0, 4), QStringLiteral("InActivate"));
         QCOMPARE(due.count(), 1);
