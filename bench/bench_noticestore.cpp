@@ -3,7 +3,9 @@
 //   against plain statements that read the same JSON members into the same tables,
 //   with the same index, on a connection opened the same way;
 // - popup notices, one autocommit insert each, against plain autocommit inserts;
-// - listing the notices of one code with 1k and with 100k rows stored, in one run.
+// - listing the notices of one code with 1k and with 100k rows stored, in one run;
+// - the main window's popup poll (is there an unopened notice, which is the newest)
+//   with 1k and with 100k popup notices stored, in one run.
 
 #include "BenchSupport.h"
 
@@ -27,6 +29,7 @@ namespace {
 const int kBatch = 2000;
 const int kPopups = 200;
 const int kListings = 2000;
+const int kPolls = 2000;
 const int kRowsPerCode = 40;
 const char kCode[] = "600000";
 
@@ -156,6 +159,24 @@ void fillOldStore(const QString &path, int rows)
     c.exec("commit;");
 }
 
+// An old store's file with `rows` popup notices, one a minute, every one opened but one
+// in the middle: the poll finds it among all the others.
+void fillOldPopups(const QString &path, int rows)
+{
+    Connection c(path);
+    c.exec(kTables);
+    c.exec("begin;");
+    sqlite3_stmt *insert = c.prepare("insert into popup([id],[time],[open]) values(?,?,?);");
+    for (int i = 0; i < rows; ++i) {
+        sqlite3_bind_int64(insert, 1, 1000000 + i);
+        sqlite3_bind_int64(insert, 2, Q_INT64_C(1700000000) + 60 * i);
+        sqlite3_bind_int(insert, 3, i == rows / 2 ? 0 : 1);
+        c.step(insert);
+    }
+    sqlite3_finalize(insert);
+    c.exec("commit;");
+}
+
 std::unique_ptr<CInfoProvider> openStore(const QString &path)
 {
     auto store = std::make_unique<CInfoProvider>();
@@ -257,6 +278,25 @@ int main(int argc, char **argv)
     small->stop();
     large->stop();
 
+    // --- The popup poll, small table against large table ------------------------------
+    fillOldPopups(sandbox.workFile("small popups"), 1000);
+    fillOldPopups(sandbox.workFile("large popups"), 100000);
+    std::unique_ptr<CInfoProvider> smallPopups = openStore(sandbox.workFile("small popups"));
+    std::unique_ptr<CInfoProvider> largePopups = openStore(sandbox.workFile("large popups"));
+    // What CMainFrame asks when a notice is announced.
+    const auto poll = [](CInfoProvider &popups, QString &found) {
+        for (int i = 0; i < kPolls; ++i)
+            found = popups.hasUnopenedPopup() ? popups.latestUnopenedPopup() : QString();
+    };
+    QString smallFound;
+    QString largeFound;
+    const Bench::Figures polls = Bench::alternate(
+        2, rounds, [&] { return Bench::elapsedNs([&] { poll(*largePopups, largeFound); }); },
+        [&] { return Bench::elapsedNs([&] { poll(*smallPopups, smallFound); }); });
+    smallPopups->stop();
+    largePopups->stop();
+    const bool pollFailed = smallFound != QStringLiteral("1000500") || largeFound != QStringLiteral("1050000");
+
     Bench::Sandbox::printBuild();
     std::printf("info items: %d per batch, %d rounds%s\n", kBatch, rounds, batchFailed ? " (a batch FAILED)" : "");
     std::printf("  store storeInfo:                       %.2f us/item\n", batch.totalA() / rounds / kBatch / 1e3);
@@ -271,5 +311,10 @@ int main(int argc, char **argv)
     std::printf("  100k rows stored:                      %.1f us/listing\n", listing.totalA() / rounds / kListings / 1e3);
     std::printf("  1k rows stored:                        %.1f us/listing\n", listing.totalB() / rounds / kListings / 1e3);
     listing.print("100k rows / 1k rows", 3.0);
-    return batchFailed || popupFailed ? 1 : 0;
+    std::printf("popup poll (unopened notice %s and %s found), %d polls per round%s\n", qPrintable(largeFound),
+                qPrintable(smallFound), kPolls, pollFailed ? " (WRONG notice)" : "");
+    std::printf("  100k notices stored:                   %.1f us/poll\n", polls.totalA() / rounds / kPolls / 1e3);
+    std::printf("  1k notices stored:                     %.1f us/poll\n", polls.totalB() / rounds / kPolls / 1e3);
+    polls.print("100k notices / 1k notices", 3.0);
+    return batchFailed || popupFailed || pollFailed ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 #include "core/HostContext.h"
 #include "core/HostIds.h"
 #include "core/IMainWindow.h"
+#include "core/SaveFailure.h"
 #include "ToolBox/ShortCutEditorDelegate.h"
 #include "ToolBox/TimeClockMonitor.h"
 #include "ToolBox/TimeNoticeModifyDlg.h"
@@ -43,6 +44,11 @@ const int kParamColumn = 2;
 const int kSystemRows = 4;
 const int kTradeRows = 8;
 const int kTimeNoticeRows = 4;
+
+// The framework's user files behind the three tables.
+const QString kShortCutFile = QStringLiteral("shortcuts.json");
+const QString kTimeNoticeFile = QStringLiteral("timenotice.json");
+const QString kPriceNoticeFile = QStringLiteral("pricenotice.json");
 
 const QString kActivate = QStringLiteral("Activate");
 const QString kInActivate = QStringLiteral("InActivate");
@@ -281,6 +287,7 @@ void ToolboxSet::onSaveShortCuts()
         return;
     }
 
+    const QMap<Quillon::ShortCut, Quillon::ShortCutContent> before = live;
     const struct {
         QTableWidget *table;
         int firstId;
@@ -297,13 +304,23 @@ void ToolboxSet::onSaveShortCuts()
             live[id].param = param->text().toUtf8();
         }
     }
-    config().SaveShortCut();
+    // The tables keep the keys as edited, for another try.
+    if (!config().SaveShortCut()) {
+        live = before;
+        reportNotSaved(tr("快捷键"), kShortCutFile);
+    }
 }
 
 void ToolboxSet::onDefaultShortCuts()
 {
+    QMap<Quillon::ShortCut, Quillon::ShortCutContent> &live = config().getShortCut();
+    const QMap<Quillon::ShortCut, Quillon::ShortCutContent> before = live;
     config().LoadShortCut(true);
-    config().SaveShortCut();
+    if (!config().SaveShortCut()) {
+        live = before;
+        reportNotSaved(tr("默认快捷键"), kShortCutFile);
+        return;
+    }
     const QMap<Quillon::ShortCut, Quillon::ShortCutContent> shortCuts = config().getShortCut();
     fillShortCutTable(ui->tableWidget_SysShortcuts, shortCuts);
     fillShortCutTable(ui->tableWidget_TradeShortcuts, shortCuts);
@@ -359,17 +376,33 @@ void ToolboxSet::onModifyTimeNotice()
     dialog.setData(QJsonObject{{QStringLiteral("type"), int(type)},
                                {QStringLiteral("content"), QString::fromUtf8(notice.content)},
                                {QStringLiteral("time"), QString::fromUtf8(notice.time)}});
+    QMap<Quillon::TimeNoticeType, Quillon::TimeNotice> &live = config().getTimeNotice();
+    const QMap<Quillon::TimeNoticeType, Quillon::TimeNotice> before = live;
+    bool changed = false;
+    // The row's time cell, put back when the change cannot be saved.
+    QTableWidgetItem *timeItem = nullptr;
     if (dialog.exec() == QDialog::Accepted) {
         const QString time = dialog.data().value(QStringLiteral("time")).toString();
-        QMap<Quillon::TimeNoticeType, Quillon::TimeNotice> &live = config().getTimeNotice();
         if (live.contains(type)) {
             live[type].time = time.toUtf8();
-            if (QTableWidgetItem *timeItem = table->item(row, TimeText))
+            timeItem = table->item(row, TimeText);
+            if (timeItem)
                 timeItem->setText(time);
-            TimeClockMonitor::instance().updateNotice(type, live.value(type));
+            changed = true;
         }
     }
-    saveTimeNotices();
+    if (!saveTimeNotices()) {
+        live = before;
+        // Only a change of the user's is worth a message.
+        if (changed) {
+            if (timeItem)
+                timeItem->setText(QString::fromUtf8(notice.time));
+            reportNotSaved(tr("时间提醒“%1”").arg(QString::fromUtf8(notice.content)), kTimeNoticeFile);
+        }
+        return;
+    }
+    if (changed)
+        TimeClockMonitor::instance().updateNotice(type, live.value(type));
 }
 
 void ToolboxSet::onToggleTimeNotice()
@@ -385,11 +418,18 @@ void ToolboxSet::onToggleTimeNotice()
     showSwitch(table, row, TimeStatus, enabled);
 
     QMap<Quillon::TimeNoticeType, Quillon::TimeNotice> &live = config().getTimeNotice();
-    if (live.contains(type)) {
+    const QMap<Quillon::TimeNoticeType, Quillon::TimeNotice> before = live;
+    if (live.contains(type))
         live[type].enabled = enabled;
-        TimeClockMonitor::instance().updateNotice(type, live.value(type));
+    if (!saveTimeNotices()) {
+        live = before;
+        content->setData(kFlagRole, !enabled);
+        showSwitch(table, row, TimeStatus, !enabled);
+        reportNotSaved(tr("时间提醒“%1”").arg(content->text()), kTimeNoticeFile);
+        return;
     }
-    saveTimeNotices();
+    if (live.contains(type))
+        TimeClockMonitor::instance().updateNotice(type, live.value(type));
 }
 
 bool ToolboxSet::saveTimeNotices()
@@ -489,12 +529,17 @@ void ToolboxSet::onTogglePriceNotice()
         return;
 
     const bool active = !number->data(kFlagRole).toBool();
-    number->setData(kFlagRole, active);
-    showSwitch(table, row, PriceStatus, active);
+    const Quillon::PriceNotice before = *it;
     it->active = active;
     it->fired = false;
     it->noticed = false;
-    config().SavePriceNotice();
+    if (!config().SavePriceNotice()) {
+        *it = before;
+        reportNotSaved(priceNoticeName(before), kPriceNoticeFile);
+        return;
+    }
+    number->setData(kFlagRole, active);
+    showSwitch(table, row, PriceStatus, active);
     sendPriceNoticeMessage(active ? QStringLiteral("PriceNoticeActivated") : QStringLiteral("PriceNoticeDeActivated"),
                            uID);
 }
@@ -518,8 +563,14 @@ void ToolboxSet::onDeletePriceNotice()
     auto it = std::find_if(live.begin(), live.end(), [&key](const Quillon::PriceNotice &n) { return n.uID == key; });
     if (it == live.end())
         return;
+    const QVector<Quillon::PriceNotice> before = live;
+    const QString name = priceNoticeName(*it);
     live.erase(it);
-    config().SavePriceNotice();
+    if (!config().SavePriceNotice()) {
+        live = before;
+        reportNotSaved(name, kPriceNoticeFile);
+        return;
+    }
     sendPriceNoticeMessage(QStringLiteral("PriceNoticeDeleted"), uID);
     table->removeRow(row);
 }
@@ -540,6 +591,17 @@ void ToolboxSet::sendPriceNoticeMessage(const QString &cmd, const QString &uID)
 {
     const QJsonObject message{{QStringLiteral("cmd"), cmd}, {QStringLiteral("uID"), uID}};
     m_endPoint.sendMessage(kChannel, kTopic, QJsonDocument(message).toJson(QJsonDocument::Compact));
+}
+
+QString ToolboxSet::priceNoticeName(const Quillon::PriceNotice &notice)
+{
+    return tr("价格提醒 %1 %2").arg(codeText(notice.stock), conditionText(notice));
+}
+
+void ToolboxSet::reportNotSaved(const QString &what, const QString &file)
+{
+    CSaveFailure::warn(CHostContext::instance().prompts(), this,
+                       {CSaveFailure::item(what, file, config().lastSaveError())});
 }
 
 void ToolboxSet::onEndPointMessage(const QByteArray &topic, const QByteArray &payload)

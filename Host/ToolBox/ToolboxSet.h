@@ -72,6 +72,9 @@ private:
     // The row whose cell in `column` holds the clicked button; -1 when none does.
     int rowOfCellButton(QTableWidget *table, int column, QObject *button) const;
     void sendPriceNoticeMessage(const QString &cmd, const QString &uID);
+    static QString priceNoticeName(const Quillon::PriceNotice &notice);
+    // One message box: the framework did not write `file`; the tables were put back.
+    void reportNotSaved(const QString &what, const QString &file);
 
     Ui_ToolboxSet *ui;
     QByteArray m_frameId;

@@ -1,4 +1,5 @@
 #include "app/HostGlobal.h"
+#include "app/QuitOnSignals.h"
 #include "app/StartupSteps.h"
 #include "core/HostLogger.h"
 #include "core/HostResources.h"
@@ -67,6 +68,8 @@ int main(int argc, char *argv[])
     CWebEngineUrlSchemeHandler::registerSchemes();
 
     QApplication app(appArgc, arguments.data());
+    // A logout's SIGTERM ends the run as a quit does, keeping what quitting saves.
+    CQuitOnSignals::install(app);
     initHostResources();
     QFont font(QStringLiteral("微软雅黑"));
     font.setPixelSize(14);

@@ -219,6 +219,10 @@ bool CInfoProvider::init(QString dbPath)
         createOrUpgradeTable(db, "popup", PopupColumns, false);
         // Listing a stock's notices looks rows up by code; a store made before the index gains it.
         db.execDML("create index if not exists [relate_code] on relate([code]);");
+        // The main window's poll asks for the newest unopened notice, the start for the newest
+        // of all: neither may read the whole table, which is never pruned.
+        db.execDML("create index if not exists [popup_open_time] on popup([open],[time]);");
+        db.execDML("create index if not exists [popup_time] on popup([time]);");
         CSQLite3Query query = db.execQuery("select [id] from popup order by [time] desc limit 1;");
         QMutexLocker lock(&lastPopupMutex);
         lastPopup = query.eof() ? QByteArray() : QByteArray(query.getStringField(0, ""));
@@ -350,7 +354,7 @@ bool CInfoProvider::addPopup(QString id)
 bool CInfoProvider::hasUnopenedPopup()
 {
     try {
-        return db.execScalar("select count(id) from popup where open=0;") > 0;
+        return db.execScalar("select exists(select 1 from popup where open=0);") > 0;
     } catch (const CSQLite3Exception &) {
         return false;
     }

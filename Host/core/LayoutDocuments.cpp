@@ -141,20 +141,26 @@ TiXmlElement *CLayoutDocuments::dialogElement(int id) const
 
 bool CLayoutDocuments::removeViewElement(int id)
 {
-    TiXmlElement *element = m_userViewElements.take(id);
-    if (!element)
-        return false;
-    delete element;
-    return saveLayoutXml();
+    return removeUserElement(m_userViewElements, id);
 }
 
 bool CLayoutDocuments::removeDialogElement(int id)
 {
-    TiXmlElement *element = m_userDialogElements.take(id);
+    return removeUserElement(m_userDialogElements, id);
+}
+
+bool CLayoutDocuments::removeUserElement(QHash<int, TiXmlElement *> &table, int id)
+{
+    TiXmlElement *element = table.take(id);
     if (!element)
         return false;
+    // Gone only once the file says so: a failed write keeps it, as the file does.
+    if (!saveLayoutXml()) {
+        table.insert(id, element);
+        return false;
+    }
     delete element;
-    return saveLayoutXml();
+    return true;
 }
 
 void CLayoutDocuments::clear()

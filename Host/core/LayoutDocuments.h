@@ -27,6 +27,7 @@ public:
     bool saveLayoutXml();
     TiXmlElement *viewElement(int id) const;
     TiXmlElement *dialogElement(int id) const;
+    // A user element is removed only when the file without it is written.
     bool removeViewElement(int id);
     bool removeDialogElement(int id);
 
@@ -34,6 +35,7 @@ public:
 
 private:
     void freeAllElements();
+    bool removeUserElement(QHash<int, TiXmlElement *> &table, int id);
 
     Quillon::CSystemConfig &m_config;
     QJsonObject m_panelToolBox;

@@ -2,6 +2,7 @@
 
 #include "core/FileAccess.h"
 #include "core/IHostPrompts.h"
+#include "core/SaveFailure.h"
 
 #include <Quillon/QuillonFunctions.h>
 #include <Quillon/SystemConfig.h>
@@ -183,19 +184,37 @@ int CViewTemplateStore::customViewIndex(const QString &label) const
 
 bool CViewTemplateStore::saveCustomViews()
 {
+    return commitCustomViews(m_customViews, QString());
+}
+
+bool CViewTemplateStore::commitCustomViews(const QJsonArray &list, const QString &label)
+{
     const QString path = m_config.userConfigPath().absoluteFilePath(QLatin1String(kCustomViewFile));
-    return writeFileAtomically(path, QJsonDocument(m_customViews).toJson(), true);
+    QString cause;
+    if (!writeFileAtomically(path, QJsonDocument(list).toJson(), true, &cause)) {
+        if (m_prompts) {
+            const QString what = label.isEmpty() ? tr("用户模板") : tr("用户模板“%1”").arg(label);
+            CSaveFailure::warn(*m_prompts, nullptr, {CSaveFailure::item(what, QLatin1String(kCustomViewFile), cause)});
+        }
+        return false;
+    }
+    m_customViews = list;
+    return true;
 }
 
 bool CViewTemplateStore::saveCustomView(QJsonObject view)
 {
-    const int i = customViewIndex(view.value(QStringLiteral("label")).toString());
+    const QString label = view.value(QStringLiteral("label")).toString();
+    QJsonArray list = m_customViews;
+    const int i = indexOfLabel(list, label);
     if (i >= 0)
-        m_customViews.replace(i, view);
+        list.replace(i, view);
     else
-        m_customViews.append(view);
+        list.append(view);
+    if (!commitCustomViews(list, label))
+        return false;
     emit fileSaveEnd(view);
-    return saveCustomViews();
+    return true;
 }
 
 bool CViewTemplateStore::deleteCustomView(QString label, bool force)
@@ -205,24 +224,37 @@ bool CViewTemplateStore::deleteCustomView(QString label, bool force)
     if (!force && !(m_prompts && m_prompts->confirm(nullptr, tr("确认永久删除模板 %1 吗？").arg(label))))
         return false;
     // The list may have changed while the question was open.
-    const int i = customViewIndex(label);
+    QJsonArray list = m_customViews;
+    const int i = indexOfLabel(list, label);
     if (i < 0)
         return false;
-    m_customViews.removeAt(i);
+    list.removeAt(i);
+    if (!commitCustomViews(list, label))
+        return false;
     emit viewDelete(label);
-    return saveCustomViews();
+    return true;
 }
 
 bool CViewTemplateStore::relabelCustomView(const QString &oldLabel, const QString &newLabel)
 {
-    const int i = customViewIndex(oldLabel);
+    QJsonArray list = m_customViews;
+    // A template of the new name is one the user agreed to replace: it goes in the same
+    // write, so that a failed write costs neither.
+    const int replaced = indexOfLabel(list, newLabel);
+    if (replaced >= 0)
+        list.removeAt(replaced);
+    const int i = indexOfLabel(list, oldLabel);
     if (i < 0)
         return false;
-    QJsonObject view = m_customViews.at(i).toObject();
+    QJsonObject view = list.at(i).toObject();
     view.insert(QStringLiteral("label"), newLabel);
-    m_customViews.replace(i, view);
+    list.replace(i, view);
+    if (!commitCustomViews(list, oldLabel))
+        return false;
+    if (replaced >= 0)
+        emit viewDelete(newLabel);
     emit viewRenameEnd(oldLabel, newLabel);
-    return saveCustomViews();
+    return true;
 }
 
 bool CViewTemplateStore::renameCustomView(QString oldLabel, QString newLabel)
@@ -234,7 +266,6 @@ bool CViewTemplateStore::renameCustomView(QString oldLabel, QString newLabel)
     if (customViewIndex(newLabel) >= 0) {
         if (!(m_prompts && m_prompts->confirm(nullptr, tr("模板 %1 已存在，确定要覆盖吗？").arg(newLabel))))
             return false;
-        deleteCustomView(newLabel, true);
     }
     return relabelCustomView(oldLabel, newLabel);
 }
@@ -267,10 +298,11 @@ bool CViewTemplateStore::renameCustomViewWithDialog(QString oldLabel, QString &n
     if (customViewIndex(name) >= 0) {
         if (!m_prompts->confirm(nullptr, tr("模板 %1 已存在，确定要覆盖吗？").arg(name)))
             return false;
-        deleteCustomView(name, true);
     }
+    if (!relabelCustomView(oldLabel, name))
+        return false;
     newLabel = name;
-    return relabelCustomView(oldLabel, name);
+    return true;
 }
 
 bool CViewTemplateStore::hasNoSpecialCharacters(const QString &name)
@@ -287,14 +319,17 @@ bool CViewTemplateStore::isPlainFileName(const QString &name)
 
 bool CViewTemplateStore::setCustomViewText(QString label, QString text)
 {
-    const int i = customViewIndex(label);
+    QJsonArray list = m_customViews;
+    const int i = indexOfLabel(list, label);
     if (i < 0)
         return false;
-    QJsonObject view = m_customViews.at(i).toObject();
+    QJsonObject view = list.at(i).toObject();
     view.insert(QStringLiteral("text"), text);
-    m_customViews.replace(i, view);
+    list.replace(i, view);
+    if (!commitCustomViews(list, label))
+        return false;
     emit viewReTextEnd(label, text);
-    return saveCustomViews();
+    return true;
 }
 
 void CViewTemplateStore::exportCustomViews(QString label)
@@ -308,8 +343,9 @@ void CViewTemplateStore::exportCustomViews(QString label)
                                                  tr("JSON FILES(*.json)"));
     if (path.isEmpty())
         return;
-    if (!writeFileAtomically(path, QJsonDocument(QJsonArray{view}).toJson(), true))
-        m_prompts->warn(nullptr, QString(), tr("导出模板失败：%1").arg(path));
+    QString cause;
+    if (!writeFileAtomically(path, QJsonDocument(QJsonArray{view}).toJson(), true, &cause))
+        CSaveFailure::warn(*m_prompts, nullptr, {CSaveFailure::item(tr("导出的模板“%1”").arg(label), path, cause)});
 }
 
 bool CViewTemplateStore::exportView(QString name, QString folder, QJsonObject view)
@@ -321,7 +357,12 @@ bool CViewTemplateStore::exportView(QString name, QString folder, QJsonObject vi
                                                  tr("JSON FILES(*.json)"));
     if (path.isEmpty())
         return false;
-    return writeFileAtomically(path, QJsonDocument(view).toJson(), true);
+    QString cause;
+    if (writeFileAtomically(path, QJsonDocument(view).toJson(), true, &cause))
+        return true;
+    const QString label = view.value(QStringLiteral("label")).toString();
+    CSaveFailure::warn(*m_prompts, nullptr, {CSaveFailure::item(tr("导出的页面“%1”").arg(label), path, cause)});
+    return false;
 }
 
 void CViewTemplateStore::recentCustomViews(QStringList &out) const

@@ -39,6 +39,9 @@ public:
     bool hasCustomView(const QString &label) const;
     bool hasLayout(int id) const;
 
+    // Every change of the user's templates is written first and takes effect (and is
+    // announced) only once written: a failed write leaves the list as it was, and the
+    // user is told what was not saved and why.
     bool saveCustomViews();
     bool saveCustomView(QJsonObject view);
     // Asks first unless forced.
@@ -72,7 +75,11 @@ signals:
 
 private:
     int customViewIndex(const QString &label) const;
+    // Replaces a template of the new name in the same write.
     bool relabelCustomView(const QString &oldLabel, const QString &newLabel);
+    // Writes list and makes it the store's; on failure tells the user, naming the
+    // template (label, when not empty) and the cause, and keeps the old list.
+    bool commitCustomViews(const QJsonArray &list, const QString &label);
 
     Quillon::CSystemConfig &m_config;
     IHostPrompts *m_prompts = nullptr;

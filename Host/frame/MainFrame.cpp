@@ -7,6 +7,7 @@
 #include "core/IHostPrompts.h"
 #include "core/JsonConvert.h"
 #include "core/KeyText.h"
+#include "core/SaveFailure.h"
 #include "core/SchemeStore.h"
 #include "core/TradeLibrary.h"
 #include "core/WindowHelper.h"
@@ -1574,8 +1575,7 @@ void CMainFrame::reportFailedSaves()
     QString error;
     if (!saveToolBoxLayoutDlg(&error))
         failed << tr("浮动工具窗口 (%1): %2").arg(QStringLiteral("toolboxLayoutDlg.json"), error);
-    if (!failed.isEmpty())
-        context.prompts().warn(this, QString(), tr("以下内容未能保存：\n%1").arg(failed.join(QLatin1Char('\n'))));
+    CSaveFailure::warn(context.prompts(), this, failed);
 }
 
 // Connection indicators of a main window: the status-bar button of the quote

@@ -1,6 +1,7 @@
 #include "pages/LayoutEditWidget.h"
 
 #include "core/AbstractViewContainer.h"
+#include "core/FileAccess.h"
 #include "core/HostContext.h"
 #include "core/HostIds.h"
 #include "core/IHostPrompts.h"
@@ -18,6 +19,7 @@
 #include <Quillon/SystemConfig.h>
 #include <Skin.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDialog>
@@ -1008,9 +1010,14 @@ void CLayoutEditWidget::saveThumbnail()
                                                 QStringLiteral("PopupBorder"), Qt::SolidLine, 1.0);
     }
     const QString path = CHostContext::instance().systemConfig().userConfigPath().absoluteFilePath(m_icon);
-    // Not reported: the template is worth saving without its picture.
-    if (!thumbnail.save(path, "png"))
-        qWarning() << "Cannot write the thumbnail" << path;
+    // Through the checked writer: a full disk keeps the old picture instead of an empty file.
+    // Not reported: the template is worth saving without its picture (the writer logs why).
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !thumbnail.save(&buffer, "png"))
+        qWarning() << "Cannot encode the thumbnail" << path;
+    else
+        writeFileAtomically(path, png, false);
 }
 
 bool CLayoutEditWidget::renameTab(const QString &oldName, QString &newName)

@@ -1,10 +1,13 @@
 // The settings dialog's notice pages: time notices changed and switched with the
 // monitor kept up to date, price notices filtered, switched, deleted and added,
-// their bus messages, and fired notices reflected in the table.
+// their bus messages, fired notices reflected in the table, and every change on a
+// full disk.
 
 #include "ToolBoxTestSupport.h"
 
 #include "support/BusSpy.h"
+#include "support/ConfigFolders.h"
+#include "support/ScriptedPrompts.h"
 #include "ToolBox/PriceNoticeWidget.h"
 #include "ToolBox/TimeClockMonitor.h"
 #include "ToolBox/TimeNoticeModifyDlg.h"
@@ -80,6 +83,21 @@ class TestToolboxSetNotices : public QObject
         live[2].noticed = true;
     }
     static QTableWidget *priceTable(ToolboxSet &dialog) { return dialog.form()->tableWidget_PriceNotice; }
+    // The framework's live lists, one text per notice.
+    static QStringList liveNotices()
+    {
+        QStringList rows;
+        const auto &times = config().getTimeNotice();
+        for (auto it = times.cbegin(); it != times.cend(); ++it)
+            rows << QStringLiteral("time %1 %2 %3").arg(int(it.key())).arg(QString::fromUtf8(it->time)).arg(it->enabled);
+        for (const Quillon::PriceNotice &notice : config().getPriceNotice())
+            rows << QStringLiteral("price %1 %2 %3 %4")
+                        .arg(QString::fromUtf8(notice.uID))
+                        .arg(notice.active)
+                        .arg(notice.fired)
+                        .arg(notice.noticed);
+        return rows;
+    }
     static QStringList uIDs(QTableWidget *table)
     {
         QStringList ids;
@@ -246,7 +264,7 @@ private slots:
         QVERIFY(config().getTimeNotice().value(Quillon::TimeNoticeCallAuction).enabled);
         QCOMPARE(due.count(), 1); // the monitor checked the switched-on notice at once
 
-        // Switched off: the monitor hears it before the list is saved, and stays quiet.
+        // Switched off: the monitor hears it once the list is saved, and stays quiet.
         cellButton(table, 0, 4)->click();
         QCOMPARE(imageOf(table, 0, 4), QStringLiteral("InActivate"));
         QCOMPARE(due.count(), 1);
@@ -420,6 +438,60 @@ private slots:
         Quillon::CSystemConfig::reload();
         QCOMPARE(config().getPriceNotice().size(), 2);
         QVERIFY(config().getPriceNotice("u2").uID.isEmpty());
+    }
+
+    // A full disk: each change of a notice tells the user once what was not saved and why,
+    // and leaves the framework's lists, the monitor and the tables as they were; nothing
+    // goes on the bus.
+    void fullDiskChangesNoNotice()
+    {
+        storeThreeNotices();
+        QVERIFY(config().SavePriceNotice());
+        const QStringList before = liveNotices();
+        BusSpy spy;
+        QVERIFY(spy.listen("ToolBoxSet", "PriceNotice"));
+        ToolboxSet dialog(QByteArrayLiteral("{frame}"));
+        QTableWidget *times = dialog.form()->tableWidget_TimeNotice;
+        QTableWidget *prices = priceTable(dialog);
+        // Switched on, the call auction notice would be due at once.
+        m_now = QDateTime(QDate(2025, 9, 17), QTime(9, 15, 1));
+        QSignalSpy due(&TimeClockMonitor::instance(), &TimeClockMonitor::SignalNoticeTime);
+
+        TestSupport::ScriptedPrompts prompts;
+        ToolBoxTest::ModalWatcher watcher;
+        watcher.onDialog = [](QDialog *d) {
+            auto *modify = qobject_cast<TimeNoticeModifyDlg *>(d);
+            QVERIFY(modify);
+            modify->form()->timeEdit->setTime(QTime(10, 0, 0));
+            modify->form()->pushButton_Confirm->click();
+        };
+        {
+            TestConfig::FullDisk full;
+            TestSupport::WarningGuard::expect(QStringLiteral("timenotice.json"), 2);
+            TestSupport::WarningGuard::expect(QStringLiteral("pricenotice.json"), 2);
+            cellButton(times, 0, 4)->click();  // switch the call auction notice on
+            cellButton(times, 1, 3)->click();  // move the opening notice
+            cellButton(prices, 0, 3)->click(); // switch u3 off
+            cellButton(prices, 1, 4)->click(); // delete u2
+        }
+        HOST_VERIFY_NO_WARNINGS();
+        const QString box = QCoreApplication::applicationName() + "|以下内容未能保存：\n";
+        const QString cause = TestConfig::FullDisk::cause();
+        QCOMPARE(prompts.seen, (QStringList{box + "时间提醒“集合竞价提醒” (timenotice.json): " + cause,
+                                            box + "时间提醒“开盘提醒” (timenotice.json): " + cause,
+                                            box + "价格提醒 600519 价格上涨到1800元 (pricenotice.json): " + cause,
+                                            box + "价格提醒 000001 价格下跌到12.345元 (pricenotice.json): " + cause}));
+        QCOMPARE(liveNotices(), before);
+        QCOMPARE(due.count(), 0);
+        QCOMPARE(imageOf(times, 0, 4), QStringLiteral("InActivate"));
+        QCOMPARE(times->item(0, 1)->data(Qt::UserRole + 1).toBool(), false);
+        QCOMPARE(times->item(1, 2)->text(), QStringLiteral("09:30:00"));
+        QCOMPARE(imageOf(prices, 0, 3), QStringLiteral("Activate"));
+        QCOMPARE(prices->item(0, 0)->data(Qt::UserRole + 1).toBool(), true);
+        QCOMPARE(uIDs(prices), (QStringList{"u3", "u2", "u1"}));
+        QVERIFY(!QFile::exists(userFile(QStringLiteral("timenotice.json"))));
+        BusSpy::drain();
+        QCOMPARE(spy.count(), 0);
     }
 
     void deletePriceNotice_goneLeavesTheRow()

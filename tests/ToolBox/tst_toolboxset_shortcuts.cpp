@@ -1,10 +1,13 @@
 // The settings dialog's window and its two shortcut pages: key capture in the
-// key cells, the duplicate check, saving and restoring the defaults.
+// key cells, the duplicate check, saving and restoring the defaults, and both on a
+// full disk.
 
 #include "ToolBoxTestSupport.h"
 
 #include "ToolBox/ShortCutEditorDelegate.h"
 #include "ToolBox/ToolboxSet.h"
+#include "support/ConfigFolders.h"
+#include "support/ScriptedPrompts.h"
 #include "widgets/CaptionBar.h"
 #include "widgets/ImageButton.h"
 
@@ -38,6 +41,15 @@ class TestToolboxSetShortCuts : public QObject
         for (int row = 0; row < table->rowCount(); ++row)
             keys << (table->item(row, 1) ? table->item(row, 1)->text() : QStringLiteral("<none>"));
         return keys;
+    }
+    // The framework's live table, one "id key param" text per shortcut.
+    static QStringList liveTable()
+    {
+        QStringList rows;
+        const ShortCutTable &live = config().getShortCut();
+        for (auto it = live.cbegin(); it != live.cend(); ++it)
+            rows << QStringLiteral("%1 %2 %3").arg(int(it.key())).arg(QString::fromUtf8(it->key), QString::fromUtf8(it->param));
+        return rows;
     }
     static QString description(int id)
     {
@@ -337,6 +349,45 @@ private slots:
         Quillon::CSystemConfig::reload();
         QCOMPARE(config().getShortCut().value(Quillon::ShortCutLinkGroup).key, QByteArray("Alt+G"));
         QCOMPARE(config().getShortCut().value(Quillon::ShortCut(1002)).key, QByteArray("F3"));
+    }
+
+    // A full disk: saving and restoring the defaults each tell the user once what was not
+    // saved and why; the framework's table stays as it was, the dialog's keeps the edits
+    // for another try.
+    void fullDiskChangesNoShortCut()
+    {
+        config().getShortCut()[Quillon::ShortCutLinkGroup].key = "F11";
+        QVERIFY(config().SaveShortCut());
+        const QByteArray stored = TestConfig::readFile(userFile(QStringLiteral("shortcuts.json")));
+        const QStringList before = liveTable();
+        ToolboxSet dialog(QByteArrayLiteral("{frame}"));
+        QTableWidget *system = dialog.form()->tableWidget_SysShortcuts;
+        system->item(1, 1)->setText(QStringLiteral("Ctrl+Shift+W"));
+
+        TestSupport::ScriptedPrompts prompts;
+        ToolBoxTest::ModalWatcher watcher;
+        watcher.boxAnswer = QMessageBox::Yes;
+        {
+            TestConfig::FullDisk full;
+            TestSupport::WarningGuard::expect(QStringLiteral("shortcuts.json"), 2);
+            dialog.form()->pushButton_SysSave->click();
+            dialog.form()->pushButton_TradeDefault->click();
+        }
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(watcher.boxTexts, QStringList{QStringLiteral("是否覆盖当前快捷键")});
+        const QString box = QCoreApplication::applicationName() + "|以下内容未能保存：\n";
+        QCOMPARE(prompts.seen, (QStringList{box + "快捷键 (shortcuts.json): " + TestConfig::FullDisk::cause(),
+                                            box + "默认快捷键 (shortcuts.json): " + TestConfig::FullDisk::cause()}));
+        QCOMPARE(prompts.parents, (QList<QWidget *>{&dialog, &dialog}));
+        QCOMPARE(liveTable(), before);
+        QCOMPARE(TestConfig::readFile(userFile(QStringLiteral("shortcuts.json"))), stored);
+        QCOMPARE(keysOf(system), (QStringList{"F11", "Ctrl+Shift+W", "Ctrl+Alt+T", "Ctrl+T"}));
+
+        // With room again, the same click saves.
+        dialog.form()->pushButton_SysSave->click();
+        QCOMPARE(prompts.seen.size(), 2);
+        Quillon::CSystemConfig::reload();
+        QCOMPARE(config().getShortCut().value(Quillon::ShortCutWatchList).key, QByteArray("Ctrl+Shift+W"));
     }
 
     void escapeDoesNotCloseTheDialog()

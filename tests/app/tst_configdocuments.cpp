@@ -387,6 +387,28 @@ private slots:
         QVERIFY(!global.dialogElement(943));
     }
 
+    // On a full disk a user element stays, in memory as in the file, and can still be removed later.
+    void removingOnAFullDiskKeepsTheElement()
+    {
+        resetFolders();
+        writeFile(systemFile("layout.xml"), kSystemLayout);
+        writeFile(userFile("layout.xml"), kUserLayout);
+        CHostGlobal &global = CHostGlobal::instance();
+        QVERIFY(global.loadLayoutXml());
+        {
+            TestConfig::FullDisk full;
+            TestSupport::WarningGuard::expect(QStringLiteral("layout.xml"), 2);
+            QVERIFY(!global.removeViewElement(16));
+            QVERIFY(!global.removeDialogElement(943));
+        }
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(readFile(userFile("layout.xml")), kUserLayout);
+        QCOMPARE(nameOf(global.viewElement(16)), QStringLiteral("user 16"));
+        QCOMPARE(nameOf(global.dialogElement(943)), QStringLiteral("user dialog 943"));
+        QVERIFY(global.removeViewElement(16));
+        QCOMPARE(nameOf(global.viewElement(16)), QStringLiteral("system 16"));
+    }
+
     void toolBoxDialogFile()
     {
         resetFolders();

@@ -418,7 +418,8 @@ private slots:
         QVERIFY(!QFile::exists(userFile("scheme.json.bad")));
     }
 
-    // A save killed half-way leaves "scheme.json.XXXXXX"; the next start removes it.
+    // A save killed half-way leaves "scheme.json.korvex-save-XXXXXX"; the next start removes
+    // it, and only it.
     void leftoverOfAKilledSaveIsRemoved()
     {
         resetFolders(true);
@@ -426,10 +427,11 @@ private slots:
         global.addScheme(schemeNamed("A"));
         QTemporaryDir next;
         QVERIFY(QFile::copy(userFile("scheme.json"), QDir(next.path()).filePath("scheme.json")));
-        writeFile(QDir(next.path()).filePath("scheme.json.k3Xq9Z"), "{\"names\": [");
+        writeFile(QDir(next.path()).filePath("scheme.json.korvex-save-k3Xq9Z"), "{\"names\": [");
+        writeFile(QDir(next.path()).filePath("scheme.json.bak001"), "the user's copy");
         Quillon::CSystemConfig::setUserConfigDir(next.path());
         QVERIFY(global.loadSchemeConfigure());
-        QCOMPARE(QDir(next.path()).entryList(QDir::Files), QStringList{"scheme.json"});
+        QCOMPARE(QDir(next.path()).entryList(QDir::Files), (QStringList{"scheme.json", "scheme.json.bak001"}));
         QCOMPARE(global.schemeNames(), QStringList{"A"});
         useFolders();
     }

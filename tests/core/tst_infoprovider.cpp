@@ -357,6 +357,54 @@ private slots:
             QVERIFY2(rowsOf(tables).contains(table), qPrintable(table));
     }
 
+    // A store made before the popup indexes gains them at start. The main window's poll
+    // (is there an unopened notice, which is the newest) and the start's look at the newest
+    // notice then read through them: no pass over the whole table, no sorting of it.
+    void oldStoreGainsThePopupIndexes()
+    {
+        {
+            CSQLite3DB db;
+            const QByteArray path = dbPath().toUtf8();
+            db.open(path.constData());
+            db.execDML("create table popup([id] integer primary key on conflict replace unique not null,"
+                       "[time] integer not null,[open] integer not null default 0);");
+            db.execDML("insert into popup values(11, 100, 1), (12, 400, 1), (13, 200, 0), (14, 300, 0), (15, 50, 0);");
+        }
+        const QStringList rowsBefore = rowsOf("select * from popup order by id;");
+        configure(3600, QString());
+        for (int start = 0; start < 2; ++start) {
+            CInfoProvider provider;
+            QVERIFY(provider.init(dbPath()));
+            QVERIFY(provider.hasUnopenedPopup());
+            QCOMPARE(provider.latestUnopenedPopup(), QStringLiteral("14"));
+            provider.stop();
+        }
+        QCOMPARE(rowsOf("select name from sqlite_master where type = 'index' and tbl_name = 'popup' and sql is not null"
+                        " order by name;"),
+                 (QStringList{"popup_open_time", "popup_time"}));
+        QCOMPARE(rowsOf("select * from popup order by id;"), rowsBefore);
+
+        const struct {
+            const char *sql;
+            const char *index;
+        } queries[] = {{"select exists(select 1 from popup where open=0);", "popup_open_time (open=?)"},
+                       {"select id from popup where open=0 order by time desc limit 1;", "popup_open_time (open=?)"},
+                       {"select [id] from popup order by [time] desc limit 1;", "popup_time"}};
+        for (const auto &query : queries) {
+            const QString plan = rowsOf((QByteArray("explain query plan ") + query.sql).constData()).join('\n');
+            QVERIFY2(plan.contains(QStringLiteral("USING COVERING INDEX ") + query.index), qPrintable(plan));
+            QVERIFY2(!plan.contains(QStringLiteral("TEMP B-TREE")), qPrintable(plan));
+        }
+
+        // Opening the last unopened ones leaves nothing to find.
+        CInfoProvider provider;
+        QVERIFY(provider.init(dbPath()));
+        for (const char *id : {"13", "14", "15"})
+            QVERIFY(provider.setPopupOpened(id));
+        QVERIFY(!provider.hasUnopenedPopup());
+        provider.stop();
+    }
+
     void knownNoticeBecomesUnopenedAgain()
     {
         configure(3600, QString());

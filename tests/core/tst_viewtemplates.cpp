@@ -1,8 +1,8 @@
 // View templates: lookups over the system and user lists, saving, deleting,
 // renaming with and without the name dialog (its name rules and messages),
-// the descriptive text, recent templates, exports, the signals in order, and a
-// failing write that leaves custom_view.json whole. Questions are answered
-// through the prompts interface, without any window.
+// the descriptive text, recent templates, exports, the signals in order, and
+// failing writes that change nothing, announce nothing and tell the user why.
+// Questions are answered through the prompts interface, without any window.
 
 #include "support/ConfigFolders.h"
 #include "support/ScriptedPrompts.h"
@@ -25,7 +25,7 @@
 
 namespace {
 
-using TestConfig::FileSizeLimit;
+using TestConfig::FullDisk;
 using TestConfig::readFile;
 using TestConfig::writeFile;
 
@@ -344,6 +344,10 @@ private slots:
             QVERIFY(!global.exportView(QStringLiteral("p"), m_exportDir.path(), page));
             HOST_VERIFY_NO_WARNINGS();
             QCOMPARE(script.unexpected, 0);
+            QCOMPARE(script.seen.size(), 2);
+            QVERIFY2(script.seen.at(1).startsWith(QCoreApplication::applicationName()
+                                                  + "|以下内容未能保存：\n导出的页面“页面” (" + unwritable + "): "),
+                     qPrintable(script.seen.at(1)));
         }
     }
 
@@ -372,28 +376,83 @@ private slots:
             global.exportCustomViews("A");
             HOST_VERIFY_NO_WARNINGS();
             QCOMPARE(script.left(), 0);
-            QCOMPARE(script.seen.value(1), QCoreApplication::applicationName() + "|导出模板失败：" + unwritable);
+            QCOMPARE(script.seen.value(1), QCoreApplication::applicationName() + "|以下内容未能保存：\n导出的模板“A” ("
+                                               + unwritable + "): " + QString::fromLocal8Bit(std::strerror(ENOTDIR)));
         }
     }
 
-    void failingWriteLeavesTheOldFile()
+    // A full disk: no change takes effect or is announced, the file stays whole, and one
+    // message names the template, the file and the cause.
+    void failedWritesChangeNothing_data()
     {
-        useTemplates({tpl("A"), tpl("B")});
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QList<QVariant>>("answers");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("save a new template") << "save new" << QList<QVariant>() << "C";
+        QTest::newRow("save over a template") << "save over" << QList<QVariant>() << "B";
+        QTest::newRow("delete") << "delete" << QList<QVariant>{true} << "B";
+        QTest::newRow("rename") << "rename" << QList<QVariant>() << "A";
+        QTest::newRow("rename over another") << "rename over" << QList<QVariant>{true} << "A";
+        QTest::newRow("rename with the dialog, over another")
+            << "rename dialog" << QList<QVariant>{QString("B"), true} << "A";
+        QTest::newRow("text") << "text" << QList<QVariant>() << "A";
+        QTest::newRow("whole list") << "save all" << QList<QVariant>() << QString();
+    }
+
+    void failedWritesChangeNothing()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QList<QVariant>, answers);
+        QFETCH(QString, named);
+        useTemplates({tpl("A", "a"), tpl("B", "b")});
         CViewTemplateStore &global = CHostContext::instance().templates();
-        const QByteArray before = readFile(userFile("custom_view.json"));
-        QJsonObject big = tpl("C");
-        big.insert("filler", QString(500, QLatin1Char('x')));
+        const QJsonArray before = global.customViews();
+        const QByteArray file = readFile(userFile("custom_view.json"));
+        // The store's list stays as it was; the stored file is whole.
+        writeFile(userFile("custom_view.json"), file + "\n");
+
+        ScriptedPrompts script(answers);
+        QString newLabel = QStringLiteral("untouched");
         {
-            FileSizeLimit limit(before.size() + 16);
+            FullDisk full;
             TestSupport::WarningGuard::expect(QStringLiteral("custom_view.json"));
-            QVERIFY(!global.saveCustomView(big));
+            bool result = true;
+            if (operation == "save new")
+                result = global.saveCustomView(tpl("C"));
+            else if (operation == "save over")
+                result = global.saveCustomView(tpl("B", "new"));
+            else if (operation == "delete")
+                result = global.deleteCustomView("B", false);
+            else if (operation == "rename")
+                result = global.renameCustomView("A", "N");
+            else if (operation == "rename over")
+                result = global.renameCustomView("A", "B");
+            else if (operation == "rename dialog")
+                result = global.renameCustomViewWithDialog("A", newLabel);
+            else if (operation == "text")
+                result = global.setCustomViewText("A", "new");
+            else if (operation == "save all")
+                result = global.saveCustomViews();
+            QVERIFY(!result);
         }
         HOST_VERIFY_NO_WARNINGS();
-        // The signal and the change in memory stand; the old file is whole.
-        QCOMPARE(m_events, QStringList{"save:C"});
-        QCOMPARE(labels(global.customViews()), (QStringList{"A", "B", "C"}));
-        QCOMPARE(readFile(userFile("custom_view.json")), before);
+        QCOMPARE(script.left(), 0);
+        QCOMPARE(m_events, QStringList());
+        QCOMPARE(global.customViews(), before);
+        QCOMPARE(newLabel, QStringLiteral("untouched"));
+        QCOMPARE(readFile(userFile("custom_view.json")), file + "\n");
         QCOMPARE(QDir(m_userDir.path()).entryList({"custom_view.json*"}, QDir::Files), QStringList{"custom_view.json"});
+        const QString what = named.isEmpty() ? QStringLiteral("用户模板") : "用户模板“" + named + "”";
+        QCOMPARE(script.seen.filter("以下内容未能保存"),
+                 QStringList{QCoreApplication::applicationName() + "|以下内容未能保存：\n" + what
+                             + " (custom_view.json): " + FullDisk::cause()});
+
+        // Once the disk has room again the same change goes through.
+        if (operation == "save new") {
+            QVERIFY(global.saveCustomView(tpl("C")));
+            QCOMPARE(m_events, QStringList{"save:C"});
+            QCOMPARE(labels(onDisk()), (QStringList{"A", "B", "C"}));
+        }
     }
 };
 

@@ -7,10 +7,12 @@
 #include "pages/LayoutEditView.h"
 #include "core/ViewTemplateStore.h"
 #include "pages/PanelToolBox.h"
+#include "support/ConfigFolders.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabBar>
 
@@ -635,6 +637,52 @@ private slots:
         view.findChild<QAbstractButton *>(QStringLiteral("save"))->click();
         QVERIFY(CHostContext::instance().templates().hasCustomView(QStringLiteral("Mine")));
         QVERIFY(m_prompts.warnings.isEmpty());
+    }
+
+    // A full disk: the save button and the page menu's save each tell the user once what
+    // was not saved and why; the store keeps its list and announces nothing, so the gallery
+    // never shows the page as saved.
+    void aPageSaveOnAFullDiskChangesNothing_data()
+    {
+        QTest::addColumn<bool>("fromMenu");
+        QTest::newRow("save button") << false;
+        QTest::newRow("page menu") << true;
+    }
+
+    void aPageSaveOnAFullDiskChangesNothing()
+    {
+        QFETCH(bool, fromMenu);
+        CViewTemplateStore &store = CHostContext::instance().templates();
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        view.loadPages(QJsonObject{{"panels", QJsonArray{labelled("Mine", {quotePanel(101)})}}});
+        const QJsonArray before = store.customViews();
+        QSignalSpy saved(&store, &CViewTemplateStore::fileSaveEnd);
+        {
+            TestConfig::FullDisk full;
+            // The page's picture and its template.
+            TestSupport::WarningGuard::expect(QStringLiteral("Fail to write file"), 2);
+            if (fromMenu) {
+                QMenu *menu = openPageMenu(view);
+                QVERIFY(menu);
+                QAction *save = entry(menu, QStringLiteral("保存当前页"));
+                QVERIFY(save);
+                save->trigger();
+            } else {
+                view.findChild<QAbstractButton *>(QStringLiteral("save"))->click();
+            }
+        }
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(m_prompts.warnings, QStringList{"以下内容未能保存：\n用户模板“Mine” (custom_view.json): "
+                                                 + TestConfig::FullDisk::cause()});
+        QCOMPARE(saved.count(), 0);
+        QCOMPARE(store.customViews(), before);
+        QVERIFY(!QFileInfo::exists(QDir(m_userDir.path()).absoluteFilePath("custom_view.json")));
+        // The page stays changed: the next save tries again, and this time writes.
+        QVERIFY(view.currentPage()->isModified());
+        QVERIFY(view.saveCurrentPage());
+        QCOMPARE(saved.count(), 1);
+        QVERIFY(store.hasCustomView(QStringLiteral("Mine")));
     }
 
     void importedPagesWithPanelsBecomeUserTemplates()

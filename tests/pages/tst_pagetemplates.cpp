@@ -245,6 +245,45 @@ private slots:
         QCOMPARE(store().findCustomView(QStringLiteral("页")).value("text").toString(), QStringLiteral("second"));
     }
 
+    // Saving over a template on a full disk: the user is told once, the stored template and
+    // its picture stay as they were (no empty picture in place of the old one).
+    void aFullDiskKeepsTheTemplateAndItsPicture()
+    {
+        CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
+        page.resize(800, 600);
+        page.setConfigure(pageWithPanel(QStringLiteral("页")));
+        page.setText(QStringLiteral("first"));
+        {
+            ScriptedPrompts prompts;
+            QVERIFY(page.saveAsUserTemplate());
+        }
+        const QByteArray stored = TestConfig::readFile(customFile());
+        // A picture the save would replace by another.
+        const QString picture = userDir().absoluteFilePath(page.icon());
+        QImage older(8, 8, QImage::Format_RGB32);
+        older.fill(Qt::magenta);
+        QVERIFY(older.save(picture, "png"));
+        const QByteArray storedPicture = TestConfig::readFile(picture);
+        const QJsonArray before = store().customViews();
+
+        page.setText(QStringLiteral("second"));
+        ScriptedPrompts yes({true});
+        {
+            TestConfig::FullDisk full;
+            TestSupport::WarningGuard::expect(QStringLiteral("Fail to write file"), 2);
+            QVERIFY(!page.saveAsUserTemplate());
+        }
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(yes.left(), 0);
+        QCOMPARE(yes.seen.filter(QStringLiteral("以下内容未能保存")),
+                 QStringList{QCoreApplication::applicationName() + "|以下内容未能保存：\n用户模板“页” (custom_view.json): "
+                             + TestConfig::FullDisk::cause()});
+        QCOMPARE(store().customViews(), before);
+        QCOMPARE(TestConfig::readFile(customFile()), stored);
+        QCOMPARE(TestConfig::readFile(picture), storedPicture);
+        QCOMPARE(pictures(), QStringList{page.icon()});
+    }
+
     void renameEmptyPageIsRefused()
     {
         ScriptedPrompts prompts;

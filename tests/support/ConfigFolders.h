@@ -3,6 +3,7 @@
 // framework's configuration files, and the file helpers those tests share.
 
 #include <Quillon/SystemConfig.h>
+#include <SaveFile.h>
 
 #include <QByteArray>
 #include <QDir>
@@ -11,7 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -54,6 +57,20 @@ public:
 private:
     rlimit m_old{};
     void (*m_oldHandler)(int) = nullptr;
+};
+
+// The disk is full while this lives: every write of a whole user file fails where its
+// first byte would go, the host's and the framework's alike, with the system's words
+// for it (cause()).
+class FullDisk
+{
+public:
+    FullDisk() { SaveFile::setInjectedWriteError(ENOSPC); }
+    ~FullDisk() { SaveFile::setInjectedWriteError(0); }
+    FullDisk(const FullDisk &) = delete;
+    FullDisk &operator=(const FullDisk &) = delete;
+
+    static QString cause() { return QString::fromLocal8Bit(std::strerror(ENOSPC)); }
 };
 
 // The file exists but cannot be read while this lives: its mode is 0, and the

@@ -9,6 +9,19 @@
 namespace TestSupport {
 
 int syncCalls();
+// Of those, the syncs of folders.
+int folderSyncCalls();
+
+// While this lives, every sync of a regular file fails with the error number given,
+// as a failing disk's would; folders still sync.
+class FailingFileSyncs
+{
+public:
+    explicit FailingFileSyncs(int errorNumber);
+    ~FailingFileSyncs();
+    FailingFileSyncs(const FailingFileSyncs &) = delete;
+    FailingFileSyncs &operator=(const FailingFileSyncs &) = delete;
+};
 
 // The syncs that work made.
 inline int syncsOf(const std::function<void()> &work)

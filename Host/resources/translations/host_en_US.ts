@@ -547,12 +547,6 @@ p, li { white-space: pre-wrap; }
         <translation>Floating tool windows (%1): %2</translation>
     </message>
     <message>
-        <source>以下内容未能保存：
-%1</source>
-        <translation>These could not be saved:
-%1</translation>
-    </message>
-    <message>
         <source>已连接</source>
         <translation>Connected</translation>
     </message>
@@ -976,6 +970,15 @@ Switched to standard quotes for you</translation>
     </message>
 </context>
 <context>
+    <name>CSaveFailure</name>
+    <message>
+        <source>以下内容未能保存：
+%1</source>
+        <translation>These could not be saved:
+%1</translation>
+    </message>
+</context>
+<context>
     <name>CScrollingWidget</name>
     <message>
         <source>CScrollingWidget</source>
@@ -1101,8 +1104,20 @@ Switched to standard quotes for you</translation>
         <translation>JSON files (*.json)</translation>
     </message>
     <message>
-        <source>导出模板失败：%1</source>
-        <translation>Exporting the template failed: %1</translation>
+        <source>用户模板</source>
+        <translation>User template</translation>
+    </message>
+    <message>
+        <source>用户模板“%1”</source>
+        <translation>User template "%1"</translation>
+    </message>
+    <message>
+        <source>导出的模板“%1”</source>
+        <translation>Exported template "%1"</translation>
+    </message>
+    <message>
+        <source>导出的页面“%1”</source>
+        <translation>Exported page "%1"</translation>
     </message>
 </context>
 <context>
@@ -1505,6 +1520,18 @@ Switched to standard quotes for you</translation>
     <message>
         <source>您是否确认删除该提醒?</source>
         <translation>Delete this notice?</translation>
+    </message>
+    <message>
+        <source>默认快捷键</source>
+        <translation>Default shortcuts</translation>
+    </message>
+    <message>
+        <source>时间提醒“%1”</source>
+        <translation>Time notice "%1"</translation>
+    </message>
+    <message>
+        <source>价格提醒 %1 %2</source>
+        <translation>Price notice %1 %2</translation>
     </message>
 </context>
 <context>

@@ -535,11 +535,6 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>以下内容未能保存：
-%1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>已连接</source>
         <translation type="unfinished"></translation>
     </message>
@@ -962,6 +957,14 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>CSaveFailure</name>
+    <message>
+        <source>以下内容未能保存：
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CScrollingWidget</name>
     <message>
         <source>CScrollingWidget</source>
@@ -1087,7 +1090,19 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>导出模板失败：%1</source>
+        <source>用户模板</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户模板“%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出的模板“%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出的页面“%1”</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1490,6 +1505,18 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>您是否确认删除该提醒?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>默认快捷键</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时间提醒“%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>价格提醒 %1 %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

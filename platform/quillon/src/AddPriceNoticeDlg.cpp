@@ -11,6 +11,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QUuid>
@@ -108,8 +109,16 @@ void CAddPriceNoticeDlg::accept()
     notice.decimals = m_price->decimals();
     notice.active = true;
     CSystemConfig config;
-    config.getPriceNotice().append(notice);
-    config.SavePriceNotice();
+    QVector<PriceNotice> &live = config.getPriceNotice();
+    live.append(notice);
+    // A notice the file does not hold is not kept: the dialog stays open for another try.
+    if (!config.SavePriceNotice()) {
+        live.removeLast();
+        QMessageBox::warning(this, windowTitle(),
+                             tr("以下内容未能保存：\n%1 (%2): %3")
+                                 .arg(tr("价格提醒"), QStringLiteral("pricenotice.json"), config.lastSaveError()));
+        return;
+    }
     QDialog::accept();
 }
 

@@ -212,7 +212,9 @@ bool ConfigStore::writeUserDocument(const QString &fileName, const QJsonDocument
 {
     SaveFile::WriteOptions options;
     options.ownerOnly = privateFile;
-    return SaveFile::writeFile(userDir() + QLatin1Char('/') + fileName, doc.toJson(QJsonDocument::Indented), options);
+    m_lastSaveError.clear();
+    return SaveFile::writeFile(userDir() + QLatin1Char('/') + fileName, doc.toJson(QJsonDocument::Indented), options,
+                               &m_lastSaveError);
 }
 
 const QJsonObject &ConfigStore::settings()

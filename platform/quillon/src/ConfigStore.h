@@ -38,8 +38,9 @@ public:
     QJsonObject readUserDocument(const QString &fileName);
     QJsonArray readUserList(const QString &fileName, const QString &member);
     // Written atomically and checked; a file that cannot be read is never written
-    // over; private files get mode 0600.
+    // over; private files get mode 0600. lastSaveError says why a write failed.
     bool writeUserDocument(const QString &fileName, const QJsonDocument &doc, bool privateFile = false);
+    QString lastSaveError() const { return m_lastSaveError; }
 
     // quillon.json
     const QJsonObject &settings();
@@ -89,6 +90,7 @@ private:
 
     QString m_systemOverride;
     QString m_userOverride;
+    QString m_lastSaveError;
 
     bool m_settingsLoaded = false;
     QJsonObject m_settings;

@@ -288,6 +288,11 @@ bool CSystemConfig::SavePriceNotice()
     return store().savePriceNotices();
 }
 
+QString CSystemConfig::lastSaveError() const
+{
+    return store().lastSaveError();
+}
+
 void CSystemConfig::setSystemConfigDir(const QString &path)
 {
     store().setSystemDirOverride(path);

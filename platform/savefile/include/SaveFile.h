@@ -33,15 +33,24 @@ struct WriteOptions
 };
 
 // Replaces the file in one step: the new content is written to a temporary file
-// beside it, flushed to the disk, checked, and renamed over the old one, so a full
-// disk or a crash leaves the old content in place. Refused when the file exists
-// but cannot be read. False, with a warning naming the cause, when nothing was
-// written; error (when given) receives the cause.
+// beside it ("<file name>.korvex-save-" and six letters or digits), synced to the
+// disk once, checked, and renamed over the old one; then the folder is synced so
+// that the rename survives a power cut. A full disk or a crash leaves the old
+// content in place. A symbolic link is written
+// through to its target. Refused when the file exists but cannot be read. False,
+// with a warning naming the cause, when nothing was written; error (when given)
+// receives the cause.
 bool writeFile(const QString &path, const QByteArray &content, const WriteOptions &options = {},
                QString *error = nullptr);
 
-// Removes "<path>.XXXXXX", the temporary files of writes that never finished.
+// Removes the temporaries that writes of path killed half-way left beside it: only
+// names with writeFile's mark, never the user's own copies ("scheme.json.bak001").
 // The number removed.
 int removeStaleTemporaries(const QString &path);
+
+// For tests: while set, every write fails where its first byte would go, as the file
+// system would with this error number (ENOSPC: a full disk). 0 ends it. Process-wide:
+// the host and the stand-ins share this library.
+void setInjectedWriteError(int errorNumber);
 
 } // namespace SaveFile

@@ -4,14 +4,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QtDebug>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace SaveFile {
@@ -62,6 +65,77 @@ bool keepDamaged(const QString &path, QString *error)
     }
     qWarning().noquote() << "Damaged file kept as" << aside;
     return true;
+}
+
+// The temporaries' mark and the length of their random part.
+const char kTemporaryMark[] = ".korvex-save-";
+const int kSuffixLength = 6;
+
+std::atomic<int> injectedWriteError{0};
+
+// Where the content goes: a symbolic link is written through to its target, as
+// QSaveFile did before, so that a linked file stays linked.
+QString finalPathOf(const QString &path)
+{
+    QString target = path;
+    QFileInfo info(path);
+    for (int depth = 0; depth < 20 && info.isSymLink(); ++depth) {
+        target = info.symLinkTarget();
+        info.setFile(target);
+    }
+    return target;
+}
+
+QString randomSuffix()
+{
+    static const char characters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString suffix;
+    for (int i = 0; i < kSuffixLength; ++i)
+        suffix += QLatin1Char(characters[QRandomGenerator::global()->bounded(int(sizeof characters - 1))]);
+    return suffix;
+}
+
+// A new temporary beside target, made by this call (never a file that was there
+// already), with the mode a new file gets (the umask applies), like QSaveFile's.
+bool openTemporary(const QString &target, bool text, QFile &file, QString *cause)
+{
+    QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered;
+    // Unbuffered: every failing write reports its own cause; a buffered final flush
+    // that fails half-way reports none.
+    if (text)
+        mode |= QIODevice::Text;
+    const QString prefix = target + QLatin1String(kTemporaryMark);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        file.setFileName(prefix + randomSuffix());
+        if (file.open(mode))
+            return true;
+        if (!file.exists()) {
+            *cause = file.errorString();
+            return false;
+        }
+    }
+    *cause = QStringLiteral("no free temporary name beside ") + target;
+    return false;
+}
+
+void discard(QFile &file)
+{
+    file.close();
+    QFile::remove(file.fileName());
+}
+
+bool syncFolder(const QString &folder, QString *cause)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        *cause = systemError(errno);
+        return false;
+    }
+    const bool synced = ::fsync(fd) == 0;
+    if (!synced)
+        *cause = systemError(errno);
+    ::close(fd);
+    return synced;
 }
 
 bool fail(const QString &path, const QString &cause, QString *error)
@@ -144,18 +218,25 @@ bool writeFile(const QString &path, const QByteArray &content, const WriteOption
         damagedPaths().remove(key(path));
     }
 
-    QSaveFile file(path);
-    // Unbuffered: every failing write reports its own cause; a buffered final flush
-    // that fails half-way reports none.
-    QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Unbuffered;
-    if (options.text)
-        mode |= QIODevice::Text;
-    if (!file.open(mode))
-        return fail(path, file.errorString(), error);
-    if (options.ownerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        const QString cause = file.errorString();
-        file.cancelWriting();
+    const QString target = finalPathOf(path);
+    QFile file;
+    QString cause;
+    if (!openTemporary(target, options.text, file, &cause))
         return fail(path, cause, error);
+    // Nothing is written before the mode is right: a private file is never readable by others,
+    // and a replaced file keeps the mode it had.
+    const QFileInfo targetInfo(target);
+    const bool modeSet = options.ownerOnly ? file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+                         : targetInfo.exists() ? file.setPermissions(targetInfo.permissions())
+                                               : true;
+    if (!modeSet) {
+        cause = file.errorString();
+        discard(file);
+        return fail(path, cause, error);
+    }
+    if (const int injected = injectedWriteError.load()) {
+        discard(file);
+        return fail(path, systemError(injected), error);
     }
     const char *next = content.constData();
     qint64 left = content.size();
@@ -163,22 +244,30 @@ bool writeFile(const QString &path, const QByteArray &content, const WriteOption
         // A short write is tried again so that the second one names the cause (a full disk).
         const qint64 written = file.write(next, left);
         if (written <= 0) {
-            const QString cause = file.errorString();
-            file.cancelWriting();
+            cause = file.errorString();
+            discard(file);
             return fail(path, cause, error);
         }
         next += written;
         left -= written;
     }
+    // The one sync of the content; a failed one is a failed write.
     if (::fsync(file.handle()) != 0) {
-        const QString cause = systemError(errno);
-        file.cancelWriting();
+        cause = systemError(errno);
+        discard(file);
         return fail(path, cause, error);
     }
-    if (!file.commit())
-        return fail(path, file.errorString(), error);
-    if (options.ownerOnly)
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.close();
+    // Replaces the old file in one step (QFile::rename never replaces an existing file).
+    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target).constData()) != 0) {
+        cause = systemError(errno);
+        discard(file);
+        return fail(path, cause, error);
+    }
+    // The file holds the new content from here on: a folder that cannot be synced is
+    // logged, not reported as a failed write.
+    if (!syncFolder(targetInfo.absolutePath(), &cause))
+        qWarning().noquote() << "Folder not synced after writing" << target << ",error=" << cause;
     return true;
 }
 
@@ -186,16 +275,14 @@ int removeStaleTemporaries(const QString &path)
 {
     const QFileInfo info(path);
     const QDir dir = info.absoluteDir();
-    // QSaveFile's temporary is "<name>.XXXXXX". A six-letter word in lower case
-    // ("backup") is more likely the user's own copy and is left alone.
-    const QRegularExpression temporary(QStringLiteral("^%1\\.[A-Za-z0-9]{6}$")
-                                           .arg(QRegularExpression::escape(info.fileName())));
-    const QRegularExpression word(QStringLiteral("\\.[a-z]{6}$"));
+    const QString prefix = info.fileName() + QLatin1String(kTemporaryMark);
+    // One pass of arg(): a "%1" in the file's own name stays text.
+    const QRegularExpression temporary(QStringLiteral("^%1[A-Za-z0-9]{%2}$")
+                                           .arg(QRegularExpression::escape(prefix), QString::number(kSuffixLength)));
     int removed = 0;
-    const QStringList names =
-        dir.entryList({info.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList names = dir.entryList({prefix + QStringLiteral("*")}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
-        if (!temporary.match(name).hasMatch() || word.match(name).hasMatch())
+        if (!temporary.match(name).hasMatch())
             continue;
         if (QFile::remove(dir.absoluteFilePath(name))) {
             qInfo().noquote() << "Removed the temporary file of an unfinished save:" << dir.absoluteFilePath(name);
@@ -203,6 +290,11 @@ int removeStaleTemporaries(const QString &path)
         }
     }
     return removed;
+}
+
+void setInjectedWriteError(int errorNumber)
+{
+    injectedWriteError.store(errorNumber);
 }
 
 } // namespace SaveFile

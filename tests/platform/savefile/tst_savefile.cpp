@@ -1,19 +1,28 @@
 // The shared writer of whole user files: replacing in one step, a full disk,
-// files that cannot be read, damaged files kept aside, leftovers of killed saves.
+// one sync of the file and one of its folder, modes and links kept, files that
+// cannot be read, damaged files kept aside, leftovers of killed saves (and only
+// those) removed.
 
 #include "support/ConfigFolders.h"
+#include "support/SyncCounter.h"
 #include "support/TestSupport.h"
 
 #include <SaveFile.h>
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cerrno>
 #include <cstring>
 
+#include <sys/stat.h>
+
 using TestConfig::FileSizeLimit;
+using TestConfig::FullDisk;
 using TestConfig::readFile;
 using TestConfig::UnreadableFile;
 using TestConfig::writeFile;
@@ -82,6 +91,96 @@ private slots:
         QCOMPARE(files(), QStringList{"users.json"});
     }
 
+    // The writer's own seam: the same failure, for every copy of the host and the stand-ins.
+    void injectedFullDiskKeepsTheOldContent()
+    {
+        writeFile(path("shortcuts.json"), "old");
+        QString error;
+        {
+            FullDisk full;
+            TestSupport::WarningGuard::expect(QStringLiteral("shortcuts.json"));
+            QVERIFY(!SaveFile::writeFile(path("shortcuts.json"), "new", {}, &error));
+            HOST_VERIFY_NO_WARNINGS();
+            // Even an empty content needs its file.
+            TestSupport::WarningGuard::expect(QStringLiteral("fresh.json"));
+            QVERIFY(!SaveFile::writeFile(path("fresh.json"), QByteArray()));
+            HOST_VERIFY_NO_WARNINGS();
+        }
+        QCOMPARE(error, FullDisk::cause());
+        QCOMPARE(readFile(path("shortcuts.json")), QByteArray("old"));
+        QCOMPARE(files(), QStringList{"shortcuts.json"});
+        QVERIFY(SaveFile::writeFile(path("shortcuts.json"), "new"));
+        QCOMPARE(readFile(path("shortcuts.json")), QByteArray("new"));
+    }
+
+    // A small file system of the test's own, where the system allows one (a mount in a
+    // user namespace of its own): the disk really fills up.
+    void realFullDiskKeepsTheOldContent()
+    {
+        const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+        if (unshare.isEmpty())
+            QSKIP("no unshare program to mount a small file system with");
+        const QStringList namespaceArguments{"--user", "--map-root-user", "--mount"};
+        if (QProcess::execute(unshare, namespaceArguments + QStringList{"true"}) != 0)
+            QSKIP("user namespaces are not allowed here: no small file system can be mounted");
+        QProcess child;
+        child.start(unshare, namespaceArguments
+                                 + QStringList{"sh", "-c",
+                                               "mount -t tmpfs -o size=64k tmpfs \"$1\" && exec \"$2\" \"$1/big.json\" 200000 report",
+                                               "sh", m_dir.path(), QStringLiteral(SAVEFILE_WRITER)});
+        QVERIFY(child.waitForFinished(30000));
+        if (child.exitCode() != 0)
+            QSKIP(qPrintable("no small file system could be mounted: " + child.readAllStandardError()));
+        const QStringList lines = QString::fromLocal8Bit(child.readAllStandardOutput()).split('\n');
+        QCOMPARE(lines.value(0), QString::fromLocal8Bit(std::strerror(ENOSPC)));
+        QCOMPARE(lines.value(1), QStringLiteral("big.json"));
+        QCOMPARE(lines.value(2), QStringLiteral("old"));
+    }
+
+    // One sync makes the content durable and one of the folder the rename; a sync that
+    // fails is a failed write.
+    void syncsTheFileOnceAndThenItsFolder()
+    {
+        writeFile(path("scheme.json"), "old");
+        const int foldersBefore = TestSupport::folderSyncCalls();
+        QCOMPARE(TestSupport::syncsOf([&] { QVERIFY(SaveFile::writeFile(path("scheme.json"), "new")); }), 2);
+        QCOMPARE(TestSupport::folderSyncCalls() - foldersBefore, 1);
+
+        QString error;
+        {
+            TestSupport::FailingFileSyncs failing(EIO);
+            TestSupport::WarningGuard::expect(QStringLiteral("scheme.json"));
+            QVERIFY(!SaveFile::writeFile(path("scheme.json"), "newer", {}, &error));
+            HOST_VERIFY_NO_WARNINGS();
+        }
+        QCOMPARE(error, QString::fromLocal8Bit(std::strerror(EIO)));
+        QCOMPARE(readFile(path("scheme.json")), QByteArray("new"));
+        QCOMPARE(files(), QStringList{"scheme.json"});
+    }
+
+    // A replaced file keeps its mode, a new one gets the umask's, and a link stays a link
+    // to the file it names.
+    void modesAndLinksAreKept()
+    {
+        const mode_t oldMask = ::umask(027);
+        QVERIFY(SaveFile::writeFile(path("new.json"), "{}"));
+        ::umask(oldMask);
+        QCOMPARE(QFile::permissions(path("new.json")) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+
+        writeFile(path("kept.json"), "old");
+        const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                          | QFileDevice::WriteGroup | QFileDevice::ReadOther;
+        QVERIFY(QFile::setPermissions(path("kept.json"), mode));
+        QVERIFY(SaveFile::writeFile(path("kept.json"), "new"));
+        QCOMPARE(QFile::permissions(path("kept.json")) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), mode);
+
+        QVERIFY(QFile::link(path("kept.json"), path("link.json")));
+        QVERIFY(SaveFile::writeFile(path("link.json"), "through the link"));
+        QVERIFY(QFileInfo(path("link.json")).isSymLink());
+        QCOMPARE(readFile(path("kept.json")), QByteArray("through the link"));
+    }
+
     void unreadableFileIsNeverWrittenOver()
     {
         writeFile(path("scheme.json"), "the user's schemes");
@@ -128,17 +227,54 @@ private slots:
         QCOMPARE(readFile(path("custom_view.json.bad")), QByteArray("older damage"));
     }
 
-    void leftoversOfKilledSavesGoAtTheFirstRead()
+    // Only names with the writer's mark are its own; the user's copies beside a file stay,
+    // whatever they look like.
+    void onlyTheWritersTemporariesGoAtTheFirstRead()
+    {
+        // A folder of its own: this process has read no file in it yet.
+        QTemporaryDir user;
+        QVERIFY(user.isValid());
+        const QDir folder(user.path());
+        const QStringList removed{"scheme.json.korvex-save-Ab3dE9", "scheme.json.korvex-save-qxwzty",
+                                  "users.json.korvex-save-000000", "100%1.json.korvex-save-Ab3dE9"};
+        const QStringList kept{"scheme.json.bak001",  "users.json.2026v1",
+                               "scheme.json.backup",  "scheme.json.old",
+                               "scheme.json.Ab3dE9",  "scheme.json.bad",
+                               "scheme.json.korvex-save-Ab3dE",  "scheme.json.korvex-save-Ab3dE9x",
+                               "scheme.json.korvex-save-Ab3dE9.txt", "scheme.json.korvex-save-Ab-dE9",
+                               "scheme.json.KORVEX-SAVE-Ab3dE9", "other.json.korvex-save-Ab3dE9",
+                               "backup", "old", "notes.txt"};
+        for (const QString &name : removed + kept + QStringList{"scheme.json", "users.json", "100%1.json"})
+            writeFile(folder.absoluteFilePath(name), "{}");
+        QByteArray data;
+        QCOMPARE(SaveFile::readFile(folder.absoluteFilePath("100%1.json"), data), SaveFile::ReadStatus::Read);
+        QCOMPARE(SaveFile::readFile(folder.absoluteFilePath("scheme.json"), data), SaveFile::ReadStatus::Read);
+        QCOMPARE(SaveFile::readFile(folder.absoluteFilePath("users.json"), data), SaveFile::ReadStatus::Read);
+        QStringList expected = kept + QStringList{"scheme.json", "users.json", "100%1.json"};
+        expected.sort();
+        QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+        QCOMPARE(data, QByteArray("{}"));
+    }
+
+    // A write killed half-way leaves its temporary, under the mark the next start clears.
+    void killedWriteLeavesAMarkedTemporaryTheFirstReadClears()
     {
         writeFile(path("layout.xml"), "<config/>");
-        for (const char *name : {"layout.xml.Ab3dE9", "layout.xml.QxWzTy", "layout.xml.backup", "layout.xml.bad",
-                                 "layout.xml.Ab3dE9.txt", "other.xml.Ab3dE9"})
-            writeFile(path(name), "x");
+        QProcess child;
+        child.start(QStringLiteral(SAVEFILE_WRITER), {path("layout.xml"), "100000", "kill-at", "4096"});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        const QStringList left = files();
+        QCOMPARE(left.size(), 2);
+        QCOMPARE(left.value(0), QStringLiteral("layout.xml"));
+        QVERIFY2(QRegularExpression("^layout\\.xml\\.korvex-save-[A-Za-z0-9]{6}$").match(left.value(1)).hasMatch(),
+                 qPrintable(left.join(',')));
+        QCOMPARE(QFileInfo(path(left.value(1))).size(), 4096);
+
         QByteArray data;
         QCOMPARE(SaveFile::readFile(path("layout.xml"), data), SaveFile::ReadStatus::Read);
-        QCOMPARE(files(), (QStringList{"layout.xml", "layout.xml.Ab3dE9.txt", "layout.xml.backup", "layout.xml.bad",
-                                       "other.xml.Ab3dE9"}));
         QCOMPARE(data, QByteArray("<config/>"));
+        QCOMPARE(files(), QStringList{"layout.xml"});
     }
 };
 

@@ -88,6 +88,10 @@ public:
     PriceNotice getPriceNotice(const QString &uID) const;
     bool SavePriceNotice();
 
+    // Why the last save of a user file failed (the system's words, "No space left on
+    // device"); empty after a save that succeeded.
+    QString lastSaveError() const;
+
     // Points the store at other folders and drops everything loaded (tests).
     // An empty text returns to the default rule.
     static void setSystemConfigDir(const QString &path);

@@ -1,0 +1,15 @@
+#include "core/SaveFailure.h"
+
+#include "core/IHostPrompts.h"
+
+QString CSaveFailure::item(const QString &what, const QString &file, const QString &cause)
+{
+    return QStringLiteral("%1 (%2): %3").arg(what, file, cause);
+}
+
+void CSaveFailure::warn(IHostPrompts &prompts, QWidget *parent, const QStringList &items)
+{
+    if (items.isEmpty())
+        return;
+    prompts.warn(parent, QString(), tr("以下内容未能保存：\n%1").arg(items.join(QLatin1Char('\n'))));
+}

@@ -1,0 +1,51 @@
+// A child of the savefile test: writes a file through the checked writer where the
+// test cannot, and tells what it saw on its standard output.
+//   savefile_writer <path> <bytes> kill-at <limit>
+//     files may grow to <limit> bytes and the process is killed when one would grow
+//     further: a write cut short by a kill.
+//   savefile_writer <path> <bytes> report
+//     writes "old" first, then <bytes> bytes, and prints the second write's result,
+//     the folder's files and the file's content, one per line.
+
+#include <SaveFile.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <cstring>
+
+#include <sys/resource.h>
+
+int main(int argc, char **argv)
+{
+    if (argc < 4)
+        return 2;
+    const QString path = QFile::decodeName(argv[1]);
+    const QByteArray content(QByteArray(argv[2]).toInt(), 'x');
+    const QByteArray mode(argv[3]);
+    if (mode == "kill-at" && argc == 5) {
+        // The default action of SIGXFSZ ends the process where the write goes past the limit.
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = rlim_t(QByteArray(argv[4]).toLongLong());
+        setrlimit(RLIMIT_FSIZE, &limit);
+        SaveFile::writeFile(path, content);
+        return 0;
+    }
+    if (mode == "report") {
+        if (!SaveFile::writeFile(path, "old"))
+            return 3;
+        QString error;
+        const bool written = SaveFile::writeFile(path, content, {}, &error);
+        std::printf("%s\n", written ? "written" : qPrintable(error));
+        const QDir folder = QFileInfo(path).absoluteDir();
+        std::printf("%s\n", qPrintable(folder.entryList(QDir::Files | QDir::Hidden, QDir::Name).join(QLatin1Char(','))));
+        QFile file(path);
+        std::printf("%s\n", file.open(QIODevice::ReadOnly) ? file.readAll().left(16).constData() : "<unreadable>");
+        return 0;
+    }
+    return 2;
+}
