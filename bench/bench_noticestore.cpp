@@ -284,9 +284,9 @@ int main(int argc, char **argv)
     std::unique_ptr<CInfoProvider> smallPopups = openStore(sandbox.workFile("small popups"));
     std::unique_ptr<CInfoProvider> largePopups = openStore(sandbox.workFile("large popups"));
     // What CMainFrame asks when a notice is announced.
-    const auto poll = [](CInfoProvider &popups, QString &found) {
+    const auto poll = [](CInfoProvider &notices, QString &found) {
         for (int i = 0; i < kPolls; ++i)
-            found = popups.hasUnopenedPopup() ? popups.latestUnopenedPopup() : QString();
+            found = notices.hasUnopenedPopup() ? notices.latestUnopenedPopup() : QString();
     };
     QString smallFound;
     QString largeFound;
