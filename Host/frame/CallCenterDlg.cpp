@@ -23,11 +23,11 @@ CallCenterDlg::CallCenterDlg(QWidget *parent)
 
     const QString path = CHostContext::instance().systemConfig().systemConfigPath().absoluteFilePath(
         QLatin1String(kContactsFile));
-    QByteArray data;
-    if (!QFile::exists(path) || !readWholeFile(path, data))
+    QByteArray contents;
+    if (!QFile::exists(path) || !readWholeFile(path, contents))
         return;
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(data, &error);
+    const QJsonDocument document = QJsonDocument::fromJson(contents, &error);
     if (!document.isObject()) {
         qWarning().noquote() << "Contacts not readable:" << path << error.errorString();
         return;

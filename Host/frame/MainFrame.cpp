@@ -36,6 +36,7 @@
 #include "widgets/CaptionBar.h"
 #include "widgets/ImageButton.h"
 #include "widgets/ImageButtonEX.h"
+#include "widgets/KeyGuyDialog.h"
 #include "widgets/MessageBox.h"
 
 #include <algorithm>
@@ -560,7 +561,7 @@ void CMainFrame::onToolBoxDialogFinished()
 
 void CMainFrame::onNoticeTime()
 {
-    warnNotBuilt(Q_FUNC_INFO);
+    // A due time notice asks nothing of the main window.
 }
 
 void CMainFrame::sendOnOwnChannel(const QByteArray &topic, const QJsonObject &payload)
@@ -1923,7 +1924,9 @@ bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
             case 19:
                 return true;
             default:
-                return false;
+                // Typing the open wizard took goes no further: passed on up the widgets, it
+                // would reach this filter again and be appended twice.
+                return typing && fixedView->keyGuyDialog()->isVisible();
             }
         }
     } else if (typing && page) {
@@ -2036,8 +2039,8 @@ bool CMainFrame::handleViewShortcut(QKeyEvent *event)
 {
     if (!event)
         return false;
-    const int id = findShortcut(event, [](int id) {
-        return id >= Quillon::ShortCutViewFirst && id <= Quillon::ShortCutViewLast;
+    const int id = findShortcut(event, [](int shortcut) {
+        return shortcut >= Quillon::ShortCutViewFirst && shortcut <= Quillon::ShortCutViewLast;
     });
     auto view = [](int type, int p1, int p2 = 0, int p3 = 0) {
         Quillon::ViewCommand cmd;

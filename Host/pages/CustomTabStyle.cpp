@@ -76,6 +76,10 @@ CustomTabStyle::CustomTabStyle() = default;
 
 void CustomTabStyle::installOn(QTabBar *bar)
 {
+    // A style sheet rule for the class of plain tab bars (".QTabBar::tab" with padding or a
+    // border, as skins have) would size and paint these tabs itself and never ask this
+    // style: the bar names another class for style sheets.
+    bar->setProperty("class", QStringLiteral("CustomTabStyle"));
     auto *style = new CustomTabStyle;
     style->setParent(bar);
     bar->setStyle(style);

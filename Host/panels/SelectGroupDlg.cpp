@@ -16,6 +16,9 @@ constexpr int kCellSize = 20;
 constexpr int kCellStep = 24;
 constexpr int kGridLeft = 9;
 constexpr int kGridTop = 33;
+// The clear cell spans the last two grid columns, in the title row.
+constexpr int kClearLeft = kCellStep * (kColumns - 2) + kGridLeft;
+constexpr int kClearTop = 3;
 } // namespace
 
 const QString &CSelectGroupDlg::alphabet()
@@ -70,9 +73,18 @@ void CSelectGroupDlg::selectIndex(int index)
     accept();
 }
 
+QRect CSelectGroupDlg::clearCellRect()
+{
+    return QRect(kClearLeft, kClearTop, kCellStep + kCellSize, kCellSize);
+}
+
 void CSelectGroupDlg::mousePressEvent(QMouseEvent *event)
 {
     const QPoint pos = event->pos();
+    if (clearCellRect().contains(pos)) {
+        selectIndex(ClearIndex);
+        return;
+    }
     for (auto it = m_cells.constBegin(); it != m_cells.constEnd(); ++it) {
         if (it.value().contains(pos)) {
             selectIndex(it.key());
@@ -94,6 +106,10 @@ void CSelectGroupDlg::keyPressEvent(QKeyEvent *event)
         break;
     }
 
+    if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {
+        selectIndex(ClearIndex);
+        return;
+    }
     const int index = m_groups.indexOf(event->text());
     if (index >= 0)
         selectIndex(index);
@@ -121,6 +137,14 @@ void CSelectGroupDlg::paintEvent(QPaintEvent *)
                       current ? QStringLiteral("PanelGroupSelTxt") : QStringLiteral("PanelGroupBtnTxt"),
                       QStringLiteral("PanelGroupBtnTitle"), m_groups.at(it.key()));
     }
+    // No group chosen: the clear cell is the current one.
+    const QRectF clear(clearCellRect());
+    skin.drawRoundRect(&painter, clear, 1.0, QStringLiteral("PanelGroupBtnTxt"), Qt::SolidLine, 1.0);
+    if (m_group.isEmpty())
+        skin.fillRect(&painter, clear.adjusted(1, 1, -1, -1), QStringLiteral("PanelGroupSelBg"));
+    skin.drawText(&painter, clear, Qt::AlignCenter,
+                  m_group.isEmpty() ? QStringLiteral("PanelGroupSelTxt") : QStringLiteral("PanelGroupBtnTxt"),
+                  QStringLiteral("PanelGroupBtnTitle"), tr("无"));
 }
 
 void CSelectGroupDlg::changeEvent(QEvent *event)

@@ -33,6 +33,8 @@ public:
     void selectIndex(int index);
     // The cell of an index (0 to 62), in dialog coordinates.
     QRect cellRect(int index) const { return m_cells.value(index); }
+    // The cell that clears the group, at the right of the title row (the grid is full).
+    static QRect clearCellRect();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -167,7 +167,9 @@ void CWebEnginePage::switchStockExtern(int functional)
 {
     if (functional == 1)
         m_externVisible = !m_externVisible;
-    else if (functional < 2 || functional > 10)
+    else if (functional >= 2 && functional <= 10)
+        m_externVisible = true;
+    else
         return;
     setExternVisible(m_externVisible);
 }

@@ -238,10 +238,10 @@ QList<QWebEnginePage::WebAction> CWebEngineWidget::contextMenuActions(bool onMed
 
 void CWebEngineWidget::contextMenuEvent(QContextMenuEvent *event)
 {
-    const QWebEngineContextMenuData data = page()->contextMenuData();
-    const QList<QWebEnginePage::WebAction> actions =
-        contextMenuActions(data.mediaType() != QWebEngineContextMenuData::MediaTypeNone, data.isContentEditable(),
-                           !data.linkText().isEmpty(), !data.selectedText().isEmpty());
+    const QWebEngineContextMenuData menuData = page()->contextMenuData();
+    const QList<QWebEnginePage::WebAction> actions = contextMenuActions(
+        menuData.mediaType() != QWebEngineContextMenuData::MediaTypeNone, menuData.isContentEditable(),
+        !menuData.linkText().isEmpty(), !menuData.selectedText().isEmpty());
     if (actions.isEmpty())
         return;
     auto *menu = new QMenu(this);

@@ -53,7 +53,12 @@ bool CKeyGuyDialog::showForTyping(QEvent *event)
         text = static_cast<QKeyEvent *>(event)->text();
     if (text.isEmpty())
         return false;
-    showWithText(text);
+    // Keys typed quickly can still reach the owner's window before the wizard has the
+    // focus: they continue the text instead of starting it again.
+    if (isVisible())
+        edit->setText(edit->text() + text);
+    else
+        showWithText(text);
     event->accept();
     return true;
 }
@@ -62,6 +67,8 @@ void CKeyGuyDialog::showWithText(const QString &text)
 {
     show();
     edit->setText(text);
+    raise();
+    activateWindow();
     edit->setFocus();
     placeAtCorner();
 }
@@ -115,9 +122,9 @@ bool CKeyGuyDialog::selectCurrent()
         return false;
     const QModelIndex current = list->currentIndex();
     const QModelIndex index = current.isValid() ? m_model->index(current.row(), 0) : m_model->index(0, 0);
-    const QVariant data = index.data(ContentRole);
-    const QJsonObject content = data.userType() == QMetaType::QVariantMap ? QJsonObject::fromVariantMap(data.toMap())
-                                                                           : data.toJsonObject();
+    const QVariant value = index.data(ContentRole);
+    const QJsonObject content = value.userType() == QMetaType::QVariantMap ? QJsonObject::fromVariantMap(value.toMap())
+                                                                           : value.toJsonObject();
     emit keyguyFinished(content);
     edit->clear();
     hide();

@@ -26,7 +26,8 @@ public:
 
     void showWithText(const QString &text);
     // Typing that opens the wizard: a committed input-method text or a key the wizard
-    // takes opens it with that text, and the event is accepted. false for anything else.
+    // takes opens it with that text (or, while it is open, appends the text), and the
+    // event is accepted. false for anything else.
     bool showForTyping(QEvent *event);
     // true: the corner of the owner's top-level window; false: the corner of the owner itself.
     void setAlignToTopLevel(bool align);

@@ -54,11 +54,11 @@ QString CMessageBox::standardLabel(QMessageBox::StandardButton button)
     }
 }
 
-CMessageBox::CMessageBox(QWidget *parent, int icon, const QString &text, const QString &title,
+CMessageBox::CMessageBox(QWidget *parent, int iconCode, const QString &text, const QString &title,
                          QMessageBox::StandardButtons buttons, int countdownSeconds)
     : QDialog(parent)
 {
-    const QSize size = setUpBox(icon, text, title);
+    const QSize size = setUpBox(iconCode, text, title);
     int placed = 0;
     for (QMessageBox::StandardButton flag : standardOrder()) {
         if (!buttons.testFlag(flag))
@@ -69,12 +69,12 @@ CMessageBox::CMessageBox(QWidget *parent, int icon, const QString &text, const Q
     finishBox(size, placed, countdownSeconds);
 }
 
-CMessageBox::CMessageBox(QWidget *parent, int icon, const QString &text, const QString &title,
+CMessageBox::CMessageBox(QWidget *parent, int iconCode, const QString &text, const QString &title,
                          const QList<QMessageBox::StandardButton> &buttons, const QStringList &texts,
                          int countdownSeconds)
     : QDialog(parent)
 {
-    const QSize size = setUpBox(icon, text, title);
+    const QSize size = setUpBox(iconCode, text, title);
     int placed = 0;
     for (QMessageBox::StandardButton element : buttons) {
         for (QMessageBox::StandardButton flag : standardOrder()) {
@@ -91,7 +91,7 @@ CMessageBox::CMessageBox(QWidget *parent, int icon, const QString &text, const Q
 
 CMessageBox::~CMessageBox() = default;
 
-QSize CMessageBox::setUpBox(int icon, const QString &text, const QString &title)
+QSize CMessageBox::setUpBox(int iconCode, const QString &text, const QString &title)
 {
     setupUi(this);
     // The caption bar was built from the plain dialog's flags (title, menu, close),
@@ -100,7 +100,7 @@ QSize CMessageBox::setUpBox(int icon, const QString &text, const QString &title)
     caption->setFixedHeight(30);
 
     QStyle::StandardPixmap pixmap = QStyle::SP_CustomBase;
-    switch (icon) {
+    switch (iconCode) {
     case Information: pixmap = QStyle::SP_MessageBoxInformation; break;
     case Warning: pixmap = QStyle::SP_MessageBoxWarning; break;
     case Critical: pixmap = QStyle::SP_MessageBoxCritical; break;
@@ -109,9 +109,9 @@ QSize CMessageBox::setUpBox(int icon, const QString &text, const QString &title)
     }
     if (pixmap != QStyle::SP_CustomBase) {
         const int extent = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-        this->icon->setPixmap(style()->standardIcon(pixmap, nullptr, this).pixmap(extent, extent));
+        icon->setPixmap(style()->standardIcon(pixmap, nullptr, this).pixmap(extent, extent));
     } else {
-        this->icon->hide();
+        icon->hide();
     }
 
     // Texts come from web pages and the trade library too: never let them carry markup.
@@ -119,7 +119,7 @@ QSize CMessageBox::setUpBox(int icon, const QString &text, const QString &title)
     msg->setText(text);
     msg->adjustSize();
     QSize size = msg->sizeHint();
-    if (icon != NoIcon)
+    if (iconCode != NoIcon)
         size += QSize(200, 100);
     else
         size += QSize(160, 80);

@@ -194,14 +194,18 @@ private slots:
         QVERIFY(first->state() == QProcess::Running);
         const QStringList before = logSnapshot(folder->path());
 
-        QElapsedTimer timer;
-        timer.start();
-        auto second = start(folder->path(), env);
+        // The second copy shows its notice on a display of its own; nobody answers it, and it
+        // goes away by itself before the copy ends.
+        auto display = startDisplay();
+        QVERIFY2(display, qPrintable(QStringLiteral("no virtual display: ")
+                                     + (displayToolsMissing().isEmpty() ? QStringLiteral("Xvfb did not start")
+                                                                        : displayToolsMissing())));
+        const auto shown = displayEnvironment(env, display->name);
+        auto second = start(folder->path(), shown);
+        QVERIFY2(pressIn(shown, QStringLiteral("提示"), QStringLiteral("watch")), "the notice did not come and go");
         QVERIFY(second->waitForFinished(30000));
         QCOMPARE(second->exitStatus(), QProcess::NormalExit);
         QCOMPARE(second->exitCode(), 0);
-        // The notice stays for 3 s before the copy ends.
-        QVERIFY2(timer.elapsed() >= 2900, qPrintable(QString::number(timer.elapsed())));
         // The first copy may still write; the second wrote nothing and made no file.
         QCOMPARE(logSnapshot(folder->path()), before);
         QCOMPARE(logCount(folder->path(), started()), 1);

@@ -2,7 +2,6 @@
 
 #include "app/StartupSteps.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -83,37 +82,38 @@ private slots:
     {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("forced");
-        QTest::addColumn<int>("maxMs");
-        QTest::newRow("forced update") << QByteArray(R"(echo '{"success":true,"update":true,"errormsg":""}')") << true << 10000;
+        // The check returns while the updater still runs: it never waits for the updater's end.
+        QTest::addColumn<bool>("returnsFirst");
+        QTest::newRow("forced update") << QByteArray(R"(echo '{"success":true,"update":true,"errormsg":""}')") << true << false;
         // An answer with "success" does not wait for the updater to end.
-        QTest::newRow("no update, updater goes on") << QByteArray(R"(echo '{"success":true,"update":false}'; sleep 20)") << false << 10000;
-        QTest::newRow("update without success") << QByteArray(R"(echo '{"success":false,"update":true,"errormsg":"busy"}'; sleep 1)") << false << 10000;
-        QTest::newRow("no success member") << QByteArray(R"(echo '{"update":true}')") << false << 10000;
-        QTest::newRow("not an object") << QByteArray(R"(echo '[true]')") << false << 10000;
-        QTest::newRow("not json") << QByteArray("echo hello") << false << 10000;
-        QTest::newRow("silent") << QByteArray("exit 0") << false << 10000;
-        QTest::newRow("hung") << QByteArray("sleep 60") << false << 10000;
+        QTest::newRow("no update, updater goes on") << QByteArray(R"(echo '{"success":true,"update":false}'; sleep 20)") << false << true;
+        QTest::newRow("update without success") << QByteArray(R"(echo '{"success":false,"update":true,"errormsg":"busy"}'; sleep 1)") << false << false;
+        QTest::newRow("no success member") << QByteArray(R"(echo '{"update":true}')") << false << false;
+        QTest::newRow("not an object") << QByteArray(R"(echo '[true]')") << false << false;
+        QTest::newRow("not json") << QByteArray("echo hello") << false << false;
+        QTest::newRow("silent") << QByteArray("exit 0") << false << false;
+        // Given up on and ended.
+        QTest::newRow("hung") << QByteArray("sleep 60") << false << true;
     }
 
     void updateAnswers()
     {
         QFETCH(QByteArray, body);
         QFETCH(bool, forced);
-        QFETCH(int, maxMs);
-        const QString updater = script(QStringLiteral("updater_%1").arg(QTest::currentDataTag()).replace(' ', '_').replace(',', '_'), body);
+        QFETCH(bool, returnsFirst);
+        const QString name = QStringLiteral("updater_%1").arg(QTest::currentDataTag()).replace(' ', '_').replace(',', '_');
+        const QString ended = QDir(m_dir.path()).absoluteFilePath(name + QStringLiteral(".ended"));
+        // The updater leaves a mark when it gets to its end.
+        const QString updater = script(name, body + "\ntouch '" + QFile::encodeName(ended) + "'");
         QVERIFY(!updater.isEmpty());
-        QElapsedTimer timer;
-        timer.start();
         QCOMPARE(CheckUpdate(updater, 1500), forced);
-        QVERIFY(timer.elapsed() < maxMs);
+        if (returnsFirst)
+            QVERIFY(!QFile::exists(ended));
     }
 
     void missingUpdaterLetsTheProgramGoOn()
     {
-        QElapsedTimer timer;
-        timer.start();
         QVERIFY(!CheckUpdate(QDir(m_dir.path()).absoluteFilePath(QStringLiteral("no_such_updater"))));
-        QVERIFY(timer.elapsed() < 5000);
     }
 
     void fixNativeDigitsChangesNothing()

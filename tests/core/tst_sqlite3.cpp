@@ -7,7 +7,10 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstring>
+#include <future>
+#include <thread>
 #include <functional>
 #include <system_error>
 
@@ -395,22 +398,34 @@ private slots:
         QCOMPARE(column(other, "select v from t order by v;"), QStringList({"1", "4"}));
     }
 
+    // With a busy timeout a statement waits for the lock instead of failing: it goes through
+    // once the writer, on another thread, lets go while it waits.
     void busyTimeoutWaits()
     {
         const QByteArray path = freshPath();
-        CSQLite3DB writer;
-        writer.open(path.constData());
-        writer.execDML("create table t(v integer);");
-        writer.beginTransaction();
-        writer.execDML("insert into t values(1);");
+        {
+            CSQLite3DB setup;
+            setup.open(path.constData());
+            setup.execDML("create table t(v integer);");
+        }
+        std::promise<void> locked;
+        std::thread writerThread([&path, &locked] {
+            CSQLite3DB writer;
+            writer.open(path.constData());
+            writer.beginTransaction();
+            writer.execDML("insert into t values(1);");
+            locked.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            writer.rollbackTransaction();
+        });
+        locked.get_future().wait();
         CSQLite3DB other;
         other.open(path.constData());
-        other.setBusyTimeout(300);
-        QElapsedTimer timer;
-        timer.start();
-        QCOMPARE(failureOf([&] { other.execDML("insert into t values(2);"); }).code, SQLITE_BUSY);
-        QVERIFY(timer.elapsed() >= 250);
-        QVERIFY(writer.rollbackTransaction());
+        other.setBusyTimeout(60000);
+        const Failure waited = failureOf([&] { other.execDML("insert into t values(2);"); });
+        writerThread.join();
+        QVERIFY2(!waited.thrown, qPrintable(waited.text));
+        QCOMPARE(column(other, "select v from t;"), QStringList{"2"});
     }
 
     void transactions()

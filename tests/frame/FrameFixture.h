@@ -145,9 +145,9 @@ private:
 class TestFrame : public CMainFrame
 {
 public:
-    explicit TestFrame(QScreen *screen = nullptr, int answer = QMessageBox::Cancel)
+    explicit TestFrame(QScreen *screen = nullptr, int presetAnswer = QMessageBox::Cancel)
         : CMainFrame(Quillon::CQuillonConnection::Instance(), screen)
-        , answer(answer)
+        , answer(presetAnswer)
     {
     }
 

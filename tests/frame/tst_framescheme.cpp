@@ -252,6 +252,95 @@ private slots:
         QVERIFY(!schemeFile().value("names").toArray().contains(QString()));
     }
 
+    // "current" is the current page's position among the written views: a page that is
+    // never kept (the A-share list board) does not count, and the same page is in front
+    // after a restart.
+    void currentCountsOnlyWrittenViews()
+    {
+        TestFrame *frame = showPrimaryFrame();
+        QVERIFY(frame->executeCommand(QStringLiteral("cmd:2,0,0,0,0"), QString()));
+        QVERIFY(frame->executeCommand(QStringLiteral("cmd:16,46,-1,0,0"), QString()));
+        QVERIFY(frame->executeCommand(QStringLiteral("cmd:5,0,0,0,0"), QString()));
+        QCOMPARE(viewTypes(frame), (QList<int>{16, 2, 5}));
+        const QJsonObject written = frame->frameScheme();
+        const QJsonArray views = written.value("views").toArray();
+        QCOMPARE(views.size(), 2);
+        QCOMPARE(written.value("current").toInt(-1), 1);
+        QCOMPARE(views.at(1).toObject().value("cmd").toObject().value("type").toInt(), 5);
+
+        deleteFrames();
+        TestFrame *restarted = showPrimaryFrame();
+        restarted->setFrameScheme(written);
+        QCOMPARE(viewTypes(restarted), (QList<int>{2, 5}));
+        auto *front = qobject_cast<CLayoutView *>(restarted->client()->centralWidget->currentWidget());
+        QVERIFY(front);
+        QCOMPARE(front->viewType(), 5);
+    }
+
+    // A "current" outside the views brings the last view forward.
+    void outOfRangeCurrentIsTheLastView_data()
+    {
+        QTest::addColumn<QJsonValue>("current");
+        QTest::newRow("past the end") << QJsonValue(7);
+        QTest::newRow("one past the end") << QJsonValue(3);
+        QTest::newRow("negative") << QJsonValue(-1);
+        QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("not a number") << QJsonValue(QStringLiteral("1"));
+    }
+
+    void outOfRangeCurrentIsTheLastView()
+    {
+        QFETCH(QJsonValue, current);
+        TestFrame *frame = showPrimaryFrame();
+        QJsonObject scheme = frameWithViews({layoutView(2), layoutView(16, 9002), layoutView(5)}, 0);
+        if (current.isUndefined())
+            scheme.remove("current");
+        else
+            scheme.insert("current", current);
+        frame->setFrameScheme(scheme);
+        auto *front = qobject_cast<CLayoutView *>(frame->client()->centralWidget->currentWidget());
+        QVERIFY(front);
+        QCOMPARE(front->viewType(), 5);
+        QCOMPARE(frame->frameScheme().value("current").toInt(-1), 2);
+    }
+
+    // The selected main entry of the navigation comes back as written, when the front page
+    // (a template page outside the navigation) does not choose one itself.
+    void mainTitleSelectionComesBack_data()
+    {
+        QTest::addColumn<int>("selected");
+        QTest::newRow("second entry") << 2;
+        QTest::newRow("third entry") << 3;
+    }
+
+    void mainTitleSelectionComesBack()
+    {
+        QFETCH(int, selected);
+        TestFrame *frame = showPrimaryFrame();
+        QCOMPARE(frame->leftSwitch()->GetCurSel(), 0);
+        QJsonObject scheme = frameWithViews({QJsonObject{{"class", "CLayoutEditWidget"}, {"label", "盯盘看板"}}}, 0);
+        scheme.insert("menus", QJsonObject{{"main_title_select", selected}});
+        frame->setFrameScheme(scheme);
+        QVERIFY(qobject_cast<CLayoutEditWidget *>(frame->client()->centralWidget->currentWidget()));
+        QCOMPARE(frame->leftSwitch()->GetCurSel(), selected);
+        QCOMPARE(frame->frameScheme().value("menus").toObject(), (QJsonObject{{"main_title_select", selected}}));
+    }
+
+    // A front view that cannot open: the first view that did open comes forward, and the
+    // windows keep the user's scheme instead of falling back to the default one.
+    void failedFrontViewBringsTheFirstOpenedForward()
+    {
+        CSchemeStore &schemes = CHostContext::instance().schemes();
+        TestFrame *frame = showPrimaryFrame();
+        schemes.setSchemeName(QStringLiteral("我的"));
+        frame->setFrameScheme(frameWithViews({layoutView(5), layoutView(2), layoutView(999)}, 2));
+        QCOMPARE(viewTypes(frame), (QList<int>{5, 2}));
+        auto *front = qobject_cast<CLayoutView *>(frame->client()->centralWidget->currentWidget());
+        QVERIFY(front);
+        QCOMPARE(front->viewType(), 5);
+        QCOMPARE(schemes.schemeName(), QStringLiteral("我的"));
+    }
+
     void loadSchemeRefusesMissingOrEmptySchemes()
     {
         CSchemeStore &schemes = CHostContext::instance().schemes();

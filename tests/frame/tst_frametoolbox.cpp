@@ -429,6 +429,56 @@ private slots:
         QVERIFY(toolButton(back, QStringLiteral("自选")));
     }
 
+    // A saved "geometry" is applied only when it holds four whole numbers; otherwise the dialog
+    // keeps the geometry it is built with. The keyboard-wizard and data-manager tools come
+    // back marked active, other tools do not.
+    void restoredGeometryAndActiveState_data()
+    {
+        QTest::addColumn<int>("viewType");
+        QTest::addColumn<QString>("geometry");
+        QTest::addColumn<bool>("applied");
+        QTest::addColumn<bool>("active");
+        QTest::newRow("data manager, four numbers") << 901 << "30,40,500,330" << true << true;
+        QTest::newRow("keyboard wizard, four numbers") << 900 << "30,40,500,330" << true << true;
+        QTest::newRow("other tool") << 1104 << "30,40,500,330" << true << false;
+        QTest::newRow("two numbers") << 901 << "30,40" << false << true;
+        QTest::newRow("three numbers") << 901 << "30,40,500" << false << true;
+        QTest::newRow("a word among them") << 901 << "30,40,wide,330" << false << true;
+        QTest::newRow("empty") << 901 << "" << false << true;
+    }
+
+    void restoredGeometryAndActiveState()
+    {
+        QFETCH(int, viewType);
+        QFETCH(QString, geometry);
+        QFETCH(bool, applied);
+        QFETCH(bool, active);
+        QJsonObject definition;
+        QRect built;
+        {
+            TestFrame *frame = showPrimaryFrame();
+            definition = frame->toolBoxPalette()->definition(viewType);
+            auto *opened = qobject_cast<CToolBoxLayoutDlg *>(frame->toolBoxPalette()->openDefinitionInGroup(definition, QString()));
+            QVERIFY(opened);
+            built = opened->geometry();
+            closeAll();
+        }
+        QVERIFY(!definition.isEmpty());
+        definition.insert("class", "CToolBoxLayoutDlg");
+        definition.insert("geometry", geometry);
+        writeFile(userFile("toolboxLayoutDlg.json"), QJsonDocument(QJsonArray{definition}).toJson());
+        CHostContext::instance().schemes().loadToolBoxLayoutDlg();
+        TestFrame *frame = showPrimaryFrame();
+        const QList<CToolBoxLayoutDlg *> dialogs = floatingDialogs(frame);
+        QCOMPARE(dialogs.size(), 1);
+        // Where a new dialog goes depends on the dialogs before it; its size does not.
+        if (applied)
+            QCOMPARE(dialogs.first()->geometry(), QRect(30, 40, 500, 330));
+        else
+            QCOMPARE(dialogs.first()->size(), built.size());
+        QCOMPARE(dialogs.first()->property("__active_state__").toBool(), active);
+    }
+
     // A dialog saved on a screen that is gone reopens on its main window's screen.
     void dialogOfAGoneScreenComesBackOnTheWindowsScreen()
     {

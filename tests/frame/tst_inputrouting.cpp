@@ -305,6 +305,37 @@ private slots:
         view->keyGuyDialog()->hide();
     }
 
+    // A code typed faster than the wizard takes the focus reaches it whole: the keys after
+    // the first still arrive at the main window and continue the wizard's text.
+    // Keys go to the focused panel of the view and on up its parents while nobody takes them.
+    void fastTypingReachesTheWizardWhole_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("chart") << QStringLiteral("cmd:2,0,0,0,0");
+        QTest::newRow("market board") << QStringLiteral("cmd:16,9002,-1,0,0");
+    }
+
+    void fastTypingReachesTheWizardWhole()
+    {
+        QFETCH(QString, command);
+        QVERIFY(m_frame->executeCommand(command, QString()));
+        CLayoutView *view = currentView();
+        QVERIFY(view && view->keyGuyDialog());
+        CKeyGuyDialog *wizard = view->keyGuyDialog();
+        auto *panel = view->findChild<Quillon::CQuillonWidget *>();
+        QVERIFY(panel);
+        panel->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(panel));
+        // keyClicks handles no event between the keys.
+        QTest::keyClicks(panel, QStringLiteral("600519"));
+        QVERIFY(wizard->isVisible());
+        QCOMPARE(wizard->edit->text(), QStringLiteral("600519"));
+        QTRY_VERIFY(wizard->isActiveWindow());
+        QVERIFY(wizard->edit->hasFocus());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(wizard->edit));
+        wizard->hide();
+    }
+
     // Typing on the custom workspace goes to the selected panel of its current page.
     void digitsReachSelectedPanelOfCustomPage()
     {

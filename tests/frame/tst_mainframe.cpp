@@ -10,6 +10,7 @@
 #include "frame/MainFrameClient.h"
 #include "frame/NavigationBar.h"
 #include "support/BusSpy.h"
+#include "ToolBox/TimeClockMonitor.h"
 #include "widgets/CaptionBar.h"
 #include "widgets/ImageButton.h"
 #include "widgets/ImageButtonEX.h"
@@ -53,6 +54,7 @@ private slots:
     void close_realQuestionTextAndButtons();
     void hideShow_bringsBackOwnWindows();
     void toolBoxDialogFinished_dropsGroup();
+    void dueTimeNotice_logsNothing();
     void destruction_takesParentlessButtonsAndPopup();
     void maskAccountNumber_data();
     void maskAccountNumber();
@@ -492,6 +494,32 @@ void TestMainFrame::toolBoxDialogFinished_dropsGroup()
     second.open();
     second.done(7);
     QVERIFY(frame->toolBoxDialogGroups().isEmpty());
+    delete frame;
+}
+
+namespace {
+QStringList s_logged;
+QtMessageHandler s_outer = nullptr;
+void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    s_logged << message;
+    if (s_outer)
+        s_outer(type, context, message);
+}
+} // namespace
+
+// The primary window hears every due time notice and takes no action, not even a log line.
+void TestMainFrame::dueTimeNotice_logsNothing()
+{
+    auto *frame = new TestFrame();
+    const QList<QWidget *> before = QApplication::topLevelWidgets();
+    s_logged.clear();
+    s_outer = qInstallMessageHandler(recordMessage);
+    emit TimeClockMonitor::instance().SignalNoticeTime();
+    emit TimeClockMonitor::instance().SignalNoticeTime();
+    qInstallMessageHandler(s_outer);
+    QCOMPARE(s_logged, QStringList());
+    QCOMPARE(QApplication::topLevelWidgets(), before);
     delete frame;
 }
 

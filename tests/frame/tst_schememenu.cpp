@@ -162,6 +162,21 @@ private slots:
         Quillon::CSystemConfig::setUserConfigDir(QString());
     }
 
+    // A copy made in a run where nothing else changed is stored all the same. The store
+    // remembers any change until the process ends, so this runs before every other test.
+    void copyInAQuietRunIsStored()
+    {
+        TestFrame *frame = startWithTwoSchemes();
+        QVERIFY(frame);
+        const QJsonArray frames = schemeFile().value("工作").toObject().value("frames").toArray();
+        m_prompts.names = QStringList{QStringLiteral("静")};
+        frame->copyScheme();
+        const QJsonObject file = schemeFile();
+        QCOMPARE(file.value("current").toString(), QStringLiteral("静"));
+        QCOMPARE(file.value("names").toArray(), (QJsonArray{"默认", "工作", "静"}));
+        QCOMPARE(file.value("静").toObject().value("frames").toArray().size(), frames.size());
+    }
+
     // Four entries, a separator, one submenu per scheme; the current one lists the windows.
     void menuListsSchemesAndScreens()
     {
@@ -358,6 +373,24 @@ private slots:
         const QJsonObject file = schemeFile();
         QVERIFY(!file.contains("默认"));
         QCOMPARE(file.value("names").toArray(), QJsonArray{"工作"});
+    }
+
+    // "In use" is the file's current scheme, even while the windows carry another name.
+    void deleteGoesByTheFilesCurrentScheme()
+    {
+        TestFrame *frame = startWithTwoSchemes();
+        QVERIFY(frame);
+        schemes().setSchemeName(QStringLiteral("默认"));
+        QCOMPARE(schemes().currentSchemeName(), QStringLiteral("工作"));
+        frame->deleteScheme(QStringLiteral("工作"));
+        QCOMPARE(m_prompts.warnings, QStringList{"当前方案正在使用，不允许删除！"});
+        QVERIFY(schemeFile().contains("工作"));
+
+        m_prompts.answers = QList<bool>{true};
+        frame->deleteScheme(QStringLiteral("默认"));
+        QCOMPARE(m_prompts.questions, QStringList{"是否删除屏幕方案'默认'？"});
+        QVERIFY(!schemeFile().contains("默认"));
+        QCOMPARE(schemeFile().value("names").toArray(), QJsonArray{"工作"});
     }
 
     // Screens added after a Yes: blank with the default frame scheme, or a copy of this one.

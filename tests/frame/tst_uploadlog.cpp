@@ -78,9 +78,9 @@ public:
 class DumpDlg : public UploadLogDlg
 {
 public:
-    DumpDlg(const QDir &programDir, const QString &dump)
+    DumpDlg(const QDir &programDir, const QString &chosenDump)
         : UploadLogDlg(nullptr, programDir)
-        , dump(dump)
+        , dump(chosenDump)
     {
     }
     QString dump;

@@ -1,8 +1,13 @@
 // The tab style: tab sizes, tabs and base painted from skin keys chosen by the tab
-// bar's properties, and nothing painted for anything else.
+// bar's properties, and nothing painted for anything else; and the three tab bars that
+// install it getting its sizes and paint under the skin's application style sheet.
 
 #include "../widgets/PaintRecorder.h"
+#include "PageFixture.h"
 #include "pages/CustomTabStyle.h"
+#include "pages/CustomWidget.h"
+#include "pages/LayoutEditView.h"
+#include "pages/PanelToolBox.h"
 #include "support/TestSupport.h"
 
 #include <Skin.h>
@@ -50,6 +55,81 @@ QStyleOptionTab tabOption(const QRect &rect, const QString &text, bool selected,
     return option;
 }
 
+// The three owners of tab bars with the style, built as the program builds them.
+struct StyledBars
+{
+    PanelFixture::FakeContainer container;
+    CCustomWidget gallery{nullptr};
+    CPanelToolBox toolBox;
+    CLayoutEditView workspace{&container, nullptr};
+
+    StyledBars()
+    {
+        for (const char *category : {"行情", "交易工具", "资讯"})
+            toolBox.tabWidget()->addTab(new QWidget, QString::fromUtf8(category));
+        QJsonArray pages;
+        for (const char *label : {"看盘", "自定义页面一二三", "ab"})
+            pages.append(QJsonObject{{"label", QString::fromUtf8(label)}, {"items", QJsonArray()}});
+        workspace.loadPages(QJsonObject{{"panels", pages}});
+        gallery.resize(900, 500);
+        toolBox.resize(500, 400);
+        workspace.resize(1200, 600);
+        for (QWidget *owner : {static_cast<QWidget *>(&gallery), static_cast<QWidget *>(&toolBox),
+                               static_cast<QWidget *>(&workspace)})
+            owner->show();
+    }
+
+    QList<QTabBar *> bars()
+    {
+        return {gallery.findChild<QTabBar *>(), toolBox.tabWidget()->findChild<QTabBar *>(), workspace.tabBar()};
+    }
+};
+
+// A tab bar without the style, whose tab sizes the test may ask.
+class PlainBar : public QTabBar
+{
+public:
+    using QTabBar::tabSizeHint;
+};
+
+
+// The widths of plain tabs with the same texts, buttons, font and mode as the bar's.
+QList<int> plainTabWidths(const QTabBar *bar)
+{
+    PlainBar plain;
+    plain.setFont(bar->font());
+    plain.setDocumentMode(bar->documentMode());
+    plain.setTabsClosable(false);
+    QList<int> widths;
+    for (int i = 0; i < bar->count(); ++i) {
+        plain.addTab(bar->tabText(i));
+        for (QTabBar::ButtonPosition side : {QTabBar::LeftSide, QTabBar::RightSide}) {
+            if (QWidget *button = bar->tabButton(i, side)) {
+                // A stand-in of the button's size: the bar makes room for what it is given.
+                auto *standIn = new QWidget;
+                standIn->setFixedSize(button->size());
+                plain.setTabButton(i, side, standIn);
+            }
+        }
+        widths << plain.tabSizeHint(i).width();
+    }
+    return widths;
+}
+
+QList<int> tabWidths(const QTabBar *bar)
+{
+    QList<int> widths;
+    for (int i = 0; i < bar->count(); ++i)
+        widths << bar->tabRect(i).width();
+    return widths;
+}
+
+// What the style adds to a tab of that text: 15 per started group of 5 characters.
+int growth(const QString &text)
+{
+    return 15 * ((text.size() + 4) / 5);
+}
+
 QVector<PaintOp> ofKinds(const QVector<PaintOp> &ops, QList<PaintOp::Kind> kinds)
 {
     QVector<PaintOp> out;
@@ -86,7 +166,12 @@ private slots:
         qApp->setStyleSheet(QString());
     }
 
-    void cleanupTestCase() { HOST_VERIFY_NO_WARNINGS(); }
+    void cleanupTestCase()
+    {
+        qApp->setStyleSheet(QString());
+        Quillon::CSystemConfig::setUserConfigDir(QString());
+        HOST_VERIFY_NO_WARNINGS();
+    }
 
     void tabSizes_data()
     {
@@ -293,6 +378,48 @@ private slots:
         QCOMPARE(outlines.size(), 1);
         // Turned back into the canvas, the outline covers the inset tab.
         QVERIFY(QRectF(0, 0, 41, 121).contains(outlines.first().rect));
+    }
+
+    // The program applies the skin's style sheet, whose rule for plain tab bars pads and
+    // borders every tab. The gallery's, the toolbox's and the workspace's bars still get the
+    // style's sizes: each tab as wide as a plain tab of the same text and buttons without any
+    // sheet, plus the style's growth; and the style paints them.
+    void styledBarsKeepTheirSizesUnderTheSkinSheet()
+    {
+        QList<QList<int>> plain;
+        {
+            StyledBars withoutSheet;
+            for (QTabBar *bar : withoutSheet.bars()) {
+                QVERIFY(bar && bar->count() >= 3);
+                plain << plainTabWidths(bar);
+            }
+        }
+
+        const QString sheet = QuillonSkin::CSkin::Instance().styleSheet();
+        QVERIFY(sheet.contains(QStringLiteral(".QTabBar::tab")));
+        qApp->setStyleSheet(sheet);
+        {
+            StyledBars program;
+            const QList<QTabBar *> bars = program.bars();
+            for (int b = 0; b < bars.size(); ++b) {
+                QTabBar *bar = bars.at(b);
+                QVERIFY(QTest::qWaitForWindowExposed(bar->window()));
+                QList<int> expected;
+                for (int i = 0; i < bar->count(); ++i) {
+                    expected << plain.at(b).at(i) + growth(bar->tabText(i));
+                    QVERIFY(growth(bar->tabText(i)) > 0);
+                }
+                QCOMPARE(tabWidths(bar), expected);
+            }
+
+            // The gallery's tabs are painted by the style from its skin keys.
+            const QVector<PaintOp> ops = PaintRecorder::record(bars.first());
+            int customFills = 0;
+            for (const PaintOp &op : ofKinds(ops, {PaintOp::Path}))
+                customFills += op.color == colorOf("QTabBarCustomTabBack") ? 1 : 0;
+            QCOMPARE(customFills, bars.first()->count());
+        }
+        qApp->setStyleSheet(QString());
     }
 };
 

@@ -602,6 +602,30 @@ private slots:
         container.tabs = nullptr;
     }
 
+    // A tab still offering its templates before the current tab: "current" counts the written
+    // pages only, so the same tab is current after a restart.
+    void currentCountsOnlyWrittenPages()
+    {
+        TabbedContainer container;
+        CLayoutEditView view(&container, nullptr);
+        container.tabs = &view;
+        view.loadPages(QJsonObject());
+        QVERIFY(view.currentPage()->templateChooser());
+        view.addPage(labelled("A"));
+        view.addPage(labelled("B"));
+        view.tabBar()->setCurrentIndex(2);
+        QCOMPARE(view.currentPage()->label(), QStringLiteral("B"));
+
+        const QJsonObject scheme = view.pagesScheme();
+        QCOMPARE(scheme.value("panels").toArray().size(), 2);
+        QCOMPARE(scheme.value("current").toInt(-1), 1);
+        CLayoutEditView restarted(&container, nullptr);
+        restarted.loadPages(scheme);
+        QCOMPARE(tabTexts(restarted), (QStringList{"A", "B"}));
+        QCOMPARE(restarted.currentPage()->label(), QStringLiteral("B"));
+        container.tabs = nullptr;
+    }
+
     void theSaveButtonSavesAChangedPageAsUserTemplate()
     {
         FakeContainer container;

@@ -109,6 +109,45 @@ private slots:
         QVERIFY(page.isModified());
     }
 
+    // One below each limit, the panel still comes: a limit of n allows the n-th panel.
+    void limitsAllowTheLastPanel_data()
+    {
+        QTest::addColumn<QJsonObject>("limit");
+        QTest::addColumn<PanelOpenCounts>("elsewhere");
+
+        // The page already holds two panels of type 7 and one of type 8, as above.
+        const PanelOpenCounts none;
+        QTest::newRow("all frames, counting this page") << QJsonObject{{"AllFrameOpenNum", 6}} << PanelOpenCounts{{9, 2}};
+        QTest::newRow("this page") << QJsonObject{{"OneWidgetOpenNum", 4}} << none;
+        QTest::newRow("this type everywhere") << QJsonObject{{"AllOpenNum", 5}} << PanelOpenCounts{{7, 2}, {9, 9}};
+        QTest::newRow("this type on this page") << QJsonObject{{"OpenNum", 3}} << none;
+        QTest::newRow("all four at once")
+            << QJsonObject{{"AllFrameOpenNum", 6}, {"OneWidgetOpenNum", 4}, {"AllOpenNum", 5}, {"OpenNum", 3}}
+            << PanelOpenCounts{{7, 2}};
+    }
+
+    void limitsAllowTheLastPanel()
+    {
+        QFETCH(QJsonObject, limit);
+        QFETCH(PanelOpenCounts, elsewhere);
+
+        CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
+        CountingWindow window;
+        window.counts = [&page] { return page.openCounts(); };
+        CountingWindow other;
+        other.counts = [elsewhere] { return elsewhere; };
+
+        QVERIFY(page.createPanel(&page, quotePanel(7), false, false));
+        QVERIFY(page.createPanel(&page, quotePanel(7), false, false));
+        QVERIFY(page.createPanel(&page, quotePanel(8), false, false));
+        QVERIFY(page.createPanel(&page, quotePanel(7, limit), true, false));
+        QVERIFY(m_prompts.warnings.isEmpty());
+        QCOMPARE(page.openCounts(), (PanelOpenCounts{{7, 3}, {8, 1}}));
+        // The next one is refused.
+        QVERIFY(!page.createPanel(&page, quotePanel(7, limit), true, false));
+        QCOMPARE(m_prompts.warnings.size(), 1);
+    }
+
     void limitsThatDoNotApply_data()
     {
         QTest::addColumn<QJsonObject>("limit");

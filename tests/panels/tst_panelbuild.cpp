@@ -201,6 +201,24 @@ private slots:
         QCOMPARE(tab.value("items").toArray().size(), 2);
     }
 
+    // A trade widget's parameters as they are now, not as the description gave them.
+    void liveTradeParamsAreWrittenBack()
+    {
+        Embedded e(json(R"({"content": {"PanelType": "Layout", "layout": "hbox", "items": [
+            {"PanelType": "Trade", "params": {"module": "order", "bs": 1}, "title": "下单"}]}})"));
+        QVERIFY(e.built);
+        auto *trade = e.panel->findChild<OlmTrade::CTradeWidget *>();
+        QVERIFY(trade);
+        // The user switches the order widget from selling to buying.
+        trade->setParam(QJsonObject{{"bs", 0}, {"price", "market"}});
+        const QJsonObject written =
+            e.panel->configure().value("content").toObject().value("items").toArray().at(0).toObject();
+        QCOMPARE(written.value("params").toObject(), trade->configure());
+        QCOMPARE(written.value("params").toObject().value("bs"), QJsonValue(0));
+        QCOMPARE(written.value("params").toObject().value("price").toString(), QStringLiteral("market"));
+        QCOMPARE(written.value("title").toString(), QStringLiteral("下单"));
+    }
+
     void freePanelWritesItsGeometry()
     {
         TestPage page;

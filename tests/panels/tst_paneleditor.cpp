@@ -364,6 +364,41 @@ private slots:
         QVERIFY(!picker->isVisible());
     }
 
+    // Clearing from the picker: the panel leaves its group, follows no one and writes no group.
+    void clearedGroupFollowsNoOne()
+    {
+        TestPage page;
+        CPanelEditor *panel = makePanel(page, quotePanel(QStringLiteral("A")));
+        QCOMPARE(panel->group(), QByteArray("A"));
+        QSignalSpy changed(panel, &CPanelEditor::signalGroupChanged);
+        CSelectGroupDlg *picker = panel->groupDialog();
+        emit panel->captionBar()->clickGroup(QPoint(10, 20));
+        QVERIFY(picker->isVisible());
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(picker, &del);
+        QVERIFY(!picker->isVisible());
+        QVERIFY(panel->group().isEmpty());
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(changed.at(0).at(0).toByteArray().isEmpty());
+        QVERIFY(panel->quoteWidgets().first()->outerGroup().isEmpty());
+        QCOMPARE(panel->configure().value("group"), QJsonValue(QString()));
+
+        // The old group's stock announcements no longer reach it, on either topic.
+        BusSpy peer;
+        const QJsonObject message{{"cmd", "StockChanged"}, {"group", "A"}, {"stock", stock(0, "000002")}};
+        peer.send(page.screenGroup(), "PanelStockChanged", message);
+        peer.send(page.screenGroup(), "A", message);
+        BusSpy::drain(100);
+        QVERIFY(QString::fromUtf8(panel->captionBar()->stock().code).isEmpty());
+        QVERIFY(panel->quoteWidgets().first()->panelAttribute(Quillon::PanelAttrStock).isUndefined());
+
+        // Built again from what it wrote: still in no group.
+        TestPage restored;
+        CPanelEditor *again = makePanel(restored, panel->configure());
+        QVERIFY(again->group().isEmpty());
+        QVERIFY(again->quoteWidgets().first()->outerGroup().isEmpty());
+    }
+
     void pickerStaysOnTheScreen()
     {
         CPanelEditor panel(nullptr);

@@ -116,6 +116,13 @@ private slots:
         QTest::newRow("inside near W's bottom-right") << QRect(QPoint(497, 417), s) << QPoint(499, 419);
         QTest::newRow("over W's bottom-right corner") << QRect(QPoint(596, 495), s) << QPoint(601, 501);
         QTest::newRow("over W's top-left corner") << QRect(QPoint(303, 223), s) << QPoint(298, 218);
+        // Every corner region of W with two sides of r: the x and the y each pick their side.
+        QTest::newRow("W's top-right, r's bottom-left") << QRect(QPoint(596, 223), s) << QPoint(601, 218);
+        QTest::newRow("W's top-right, r's bottom-right") << QRect(QPoint(497, 223), s) << QPoint(499, 218);
+        QTest::newRow("W's bottom-left, r's top-right") << QRect(QPoint(303, 495), s) << QPoint(298, 501);
+        QTest::newRow("W's bottom-left, r's top-left") << QRect(QPoint(405, 495), s) << QPoint(400, 501);
+        QTest::newRow("W's bottom-left, r's bottom-left inside") << QRect(QPoint(405, 417), s) << QPoint(400, 419);
+        QTest::newRow("W's top-right, r's top-right inside") << QRect(QPoint(497, 305), s) << QPoint(499, 300);
         QTest::newRow("far away: unchanged") << QRect(QPoint(900, 50), s) << QPoint(900, 50);
         QTest::newRow("left of the page: clamped") << QRect(QPoint(-30, 40), s) << QPoint(0, 40);
         QTest::newRow("above the page: clamped") << QRect(QPoint(40, -9), s) << QPoint(40, 0);

@@ -1,5 +1,6 @@
-// Link-group picker: the alphabet and its cells, presets, typing, presses, the
-// shortcut that also closes it, and closing without a result when it loses focus.
+// Link-group picker: the alphabet and its cells, presets, typing, presses, clearing
+// the group, the shortcut that also closes it, and closing without a result when it
+// loses focus.
 
 #include "PanelFixture.h"
 #include "panels/SelectGroupDlg.h"
@@ -57,6 +58,11 @@ private slots:
         QCOMPARE(dlg.cellRect(62), QRect(201, 177, 20, 20));
         QCOMPARE(dlg.cellRect(62).right(), 220);
         QCOMPARE(dlg.cellRect(62).bottom(), 196);
+        // The clear cell sits in the title row, clear of the title text and of the grid.
+        const QRect clear = CSelectGroupDlg::clearCellRect();
+        QVERIFY(dlg.rect().contains(clear));
+        QVERIFY(clear.bottom() < dlg.cellRect(0).top());
+        QVERIFY(clear.left() > 14 + 64);
     }
 
     void presetGroups_data()
@@ -96,6 +102,9 @@ private slots:
         QTest::newRow("outside") << QByteArray("B") << int(Qt::Key_Minus) << "-" << false << QByteArray("B") << 11;
         QTest::newRow("same again") << QByteArray("B") << int(Qt::Key_B) << "B" << true << QByteArray("B") << 11;
         QTest::newRow("no text") << QByteArray("B") << int(Qt::Key_Shift) << "" << false << QByteArray("B") << 11;
+        QTest::newRow("Delete clears") << QByteArray("B") << int(Qt::Key_Delete) << "\x7f" << true << QByteArray() << -1;
+        QTest::newRow("Backspace clears") << QByteArray("z") << int(Qt::Key_Backspace) << "\b" << true << QByteArray() << -1;
+        QTest::newRow("clearing no group") << QByteArray() << int(Qt::Key_Delete) << "" << true << QByteArray() << -1;
     }
 
     void typingChoosesCaseSensitively()
@@ -145,6 +154,10 @@ private slots:
         QTest::newRow("gap") << QPoint(30, 40) << QByteArray("B");
         QTest::newRow("title") << QPoint(20, 10) << QByteArray("B");
         QTest::newRow("below the grid") << QPoint(20, 205) << QByteArray("B");
+        QTest::newRow("clear cell") << CSelectGroupDlg::clearCellRect().center() << QByteArray();
+        QTest::newRow("clear cell, far corner") << CSelectGroupDlg::clearCellRect().bottomRight() << QByteArray();
+        QTest::newRow("left of the clear cell") << CSelectGroupDlg::clearCellRect().topLeft() - QPoint(1, 0)
+                                                << QByteArray("B");
     }
 
     void pressesHitCellsOnly()

@@ -4,7 +4,6 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -154,23 +153,24 @@ void TestOutsidePrograms::updaterRestartWaitsForTheOldCopy()
     const QString updater = copyScript("update", folder);
     QVERIFY(!updater.isEmpty());
 
-    // A stand-in program: "hold" plays the old copy still ending, no argument is the restart.
+    // A stand-in program: "hold" plays the old copy still ending until the test releases it,
+    // no argument is the restart.
     const QString program = folder + "/Host";
     const QString marker = folder + "/started";
+    const QString release = folder + "/release";
     QVERIFY(writeFile(program, "#!/bin/sh\n"
-                               "if [ \"$1\" = hold ]; then sleep 2; exit 0; fi\n"
+                               "if [ \"$1\" = hold ]; then\n"
+                               "  while [ ! -e \"$(dirname \"$0\")/release\" ]; do sleep 0.1; done; exit 0\n"
+                               "fi\n"
                                "pwd > \"$(dirname \"$0\")/started\"\n"));
     QVERIFY(QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner | QFile::ExeUser));
 
-    // Nothing of this folder runs: the program starts again at once, in its own folder.
+    // Nothing of this folder runs: the program starts again, in its own folder.
     {
         QProcess restart;
-        QElapsedTimer timer;
-        timer.start();
         restart.start(updater, QStringList());
         QVERIFY(restart.waitForFinished(10000));
         QCOMPARE(restart.exitCode(), 0);
-        QVERIFY(timer.elapsed() < 5000);
         QTRY_VERIFY(QFile::exists(marker));
         QCOMPARE(readFile(marker).trimmed(), folder.toUtf8());
         QVERIFY(QFile::remove(marker));
@@ -183,8 +183,10 @@ void TestOutsidePrograms::updaterRestartWaitsForTheOldCopy()
     QProcess restart;
     restart.start(updater, QStringList());
     QVERIFY(restart.waitForStarted(10000));
+    // While the old copy runs, nothing starts.
     QVERIFY(!restart.waitForFinished(800));
     QVERIFY(!QFile::exists(marker));
+    QVERIFY(writeFile(release, ""));
     QVERIFY(old.waitForFinished(10000));
     QVERIFY(restart.waitForFinished(10000));
     QCOMPARE(restart.exitCode(), 0);

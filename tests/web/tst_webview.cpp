@@ -366,13 +366,21 @@ private slots:
         QVERIFY(bus.waitForCount(1));
         QCOMPARE(bus.last().json, (QJsonObject{{"cmd", "StockExternVisibleChanged"}, {"visible", false}, {"sender", "news"}}));
         QVERIFY(view.isHidden());
-        QVERIFY(bus.send(channel, "view_type_chart", QJsonObject{{"cmd", "SwitchStockExtern"}, {"sender", "peer"}, {"functional", 5}}));
-        QVERIFY(bus.waitForCount(2));
-        QCOMPARE(bus.last().json.value("visible"), QJsonValue(false));
-        QVERIFY(bus.send(channel, "view_type_chart", QJsonObject{{"cmd", "SwitchStockExtern"}, {"sender", "peer"}, {"functional", 1}}));
-        QVERIFY(bus.waitForCount(3));
-        QCOMPARE(bus.last().json.value("visible"), QJsonValue(true));
-        QVERIFY(!view.isHidden());
+        // 2 to 10 show the view, 1 toggles it, anything else is no switch and announces nothing.
+        const QList<QPair<int, bool>> steps{{5, true}, {1, false}, {0, false}, {11, false}, {10, true},
+                                            {2, true}, {1, false}, {1, true}};
+        int announced = 1;
+        for (const auto &step : steps) {
+            QVERIFY(bus.send(channel, "view_type_chart",
+                             QJsonObject{{"cmd", "SwitchStockExtern"}, {"sender", "peer"}, {"functional", step.first}}));
+            if (step.first < 1 || step.first > 10)
+                continue;
+            QVERIFY(bus.waitForCount(++announced));
+            QCOMPARE(bus.last().json, (QJsonObject{{"cmd", "StockExternVisibleChanged"}, {"visible", step.second},
+                                                   {"sender", "news"}}));
+            QCOMPARE(view.isHidden(), !step.second);
+        }
+        QCOMPARE(bus.count(), announced);
 
         // Only listed senders change the page.
         QVERIFY(bus.send(channel, "view_type_chart", QJsonObject{{"cmd", "WebUrlChange"}, {"sender", "stranger"}, {"info", "no"}}));

@@ -1,11 +1,13 @@
-// Keyboard wizard: placement at the owner's corner, the keys on the line edit, the
-// taken row's KeyGuyContent, and hiding on an empty text, Escape and lost activation.
+// Keyboard wizard: placement at the owner's corner, opening on typing (keys typed faster
+// than it takes the focus continue its text), the keys on the line edit, the taken row's
+// KeyGuyContent, and hiding on an empty text, Escape and lost activation.
 
 #include "support/TestSupport.h"
 #include "widgets/KeyGuyDialog.h"
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -105,6 +107,43 @@ private slots:
         QCOMPARE(owner.dlg->edit->text(), QStringLiteral("6"));
         QCOMPARE(owner.dlg->pos(), expected);
         QTRY_VERIFY(owner.dlg->edit->hasFocus());
+    }
+
+    // The first typed key opens the wizard, which takes the focus; keys that still reach the
+    // owner before it has it are appended, one after another, never replacing the text.
+    void typingOpensAndFastKeysAreAppended()
+    {
+        Owner owner;
+        owner.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&owner.window));
+        CKeyGuyDialog *dlg = owner.dlg;
+        auto typed = [dlg](QChar c) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_0 + c.digitValue(), Qt::NoModifier, QString(c));
+            key.ignore();
+            return dlg->showForTyping(&key) && key.isAccepted();
+        };
+        // No event is handled between the keys: the wizard cannot have the focus yet.
+        for (const QChar c : QStringLiteral("600519"))
+            QVERIFY(typed(c));
+        QVERIFY(dlg->isVisible());
+        QCOMPARE(dlg->edit->text(), QStringLiteral("600519"));
+        QTRY_VERIFY(dlg->isActiveWindow());
+        QVERIFY(dlg->edit->hasFocus());
+
+        // A committed input-method text while open continues it too.
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("A"));
+        QVERIFY(dlg->showForTyping(&commit));
+        QCOMPARE(dlg->edit->text(), QStringLiteral("600519A"));
+
+        // Keys that type nothing do not open it; once hidden, the next key starts afresh.
+        QKeyEvent function(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+        QVERIFY(!dlg->showForTyping(&function));
+        dlg->hide();
+        QVERIFY(!dlg->showForTyping(&function));
+        QVERIFY(dlg->isHidden());
+        QVERIFY(typed(QLatin1Char('3')));
+        QCOMPARE(dlg->edit->text(), QStringLiteral("3"));
     }
 
     void arrowsMoveTheCurrentRowAndAreConsumed()

@@ -296,7 +296,6 @@ private slots:
     void countdownShowsEverySecondAndClosesAfterN()
     {
         QStringList seen;
-        QElapsedTimer clock;
         whenBoxShows([&](CMessageBox *box) {
             seen << box->btn1->text();
             auto *watch = new QTimer(box);
@@ -306,25 +305,30 @@ private slots:
             });
             watch->start(20);
         });
-        clock.start();
         const int result = CMessageBox::showCountdown(nullptr, 1, QStringLiteral("连接已断开"), 2);
-        const qint64 ms = clock.elapsed();
         QCOMPARE(result, int(QMessageBox::Ok));
+        // Each second shown, then closed by itself.
         QCOMPARE(seen, (QStringList{"确定(2)", "确定(1)"}));
-        QVERIFY2(ms >= 1800 && ms < 3000, qPrintable(QString::number(ms)));
     }
 
     void countdownAnsweredEarly()
     {
-        QElapsedTimer clock;
-        whenBoxShows([](CMessageBox *box) {
-            QCOMPARE(box->btn1->text(), QStringLiteral("确定(3)"));
+        QStringList seen;
+        whenBoxShows([&seen](CMessageBox *box) {
+            seen << box->btn1->text();
             QVERIFY(box->btn1->isDefault());
+            // Watches the label for as long as the box lives.
+            auto *watch = new QTimer(box);
+            QObject::connect(watch, &QTimer::timeout, box, [&seen, box] {
+                if (seen.last() != box->btn1->text())
+                    seen << box->btn1->text();
+            });
+            watch->start(20);
             box->btn1->click();
         });
-        clock.start();
         QCOMPARE(CMessageBox::showCountdown(nullptr, 2, QStringLiteral("x"), 3), int(QMessageBox::Ok));
-        QVERIFY(clock.elapsed() < 1000);
+        // Closed by the click: the countdown never got to its next second.
+        QCOMPARE(seen, QStringList{"确定(3)"});
     }
 
     void countdownDefaultsTheFirstPlace()

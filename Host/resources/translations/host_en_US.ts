@@ -1028,6 +1028,10 @@ Switched to standard quotes for you</translation>
         <source>分组设置</source>
         <translation>Link group</translation>
     </message>
+    <message>
+        <source>无</source>
+        <translation>None</translation>
+    </message>
 </context>
 <context>
     <name>CTemplateCaption</name>

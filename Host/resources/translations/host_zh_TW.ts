@@ -1014,6 +1014,10 @@ p, li { white-space: pre-wrap; }
         <source>分组设置</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>无</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CTemplateCaption</name>

@@ -31,8 +31,8 @@ public:
 class DeliveryEvent : public QEvent
 {
 public:
-    DeliveryEvent(const QByteArray &channel, const QByteArray &topic, const QByteArray &payload)
-        : QEvent(EndPointPrivate::deliveryEventType()), channel(channel), topic(topic), payload(payload)
+    DeliveryEvent(const QByteArray &onChannel, const QByteArray &onTopic, const QByteArray &message)
+        : QEvent(EndPointPrivate::deliveryEventType()), channel(onChannel), topic(onTopic), payload(message)
     {
     }
 
@@ -53,10 +53,10 @@ struct PendingCall
 class ServiceCallEvent : public QEvent
 {
 public:
-    ServiceCallEvent(std::shared_ptr<PendingCall> call, EndPoint::Service service,
-                     const QByteArray &topic, const QByteArray &payload)
-        : QEvent(EndPointPrivate::serviceEventType()), call(std::move(call)),
-          service(std::move(service)), topic(topic), payload(payload)
+    ServiceCallEvent(std::shared_ptr<PendingCall> pending, EndPoint::Service handler,
+                     const QByteArray &onTopic, const QByteArray &request)
+        : QEvent(EndPointPrivate::serviceEventType()), call(std::move(pending)),
+          service(std::move(handler)), topic(onTopic), payload(request)
     {
     }
     ~ServiceCallEvent() override { call->done.release(); }

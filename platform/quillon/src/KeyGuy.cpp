@@ -74,12 +74,12 @@ bool CKeyGuy::pick(int row)
 {
     if (row < 0 || row >= m_model->rowCount())
         return false;
-    const QVariant data = m_model->index(row, 0).data(Qt::UserRole + 1);
-    QJsonObject content = data.toJsonObject();
-    if (content.isEmpty() && data.userType() == QMetaType::QVariantMap)
-        content = QJsonObject::fromVariantMap(data.toMap());
-    else if (content.isEmpty() && data.userType() == QMetaType::QString)
-        content = QJsonDocument::fromJson(data.toString().toUtf8()).object();
+    const QVariant value = m_model->index(row, 0).data(Qt::UserRole + 1);
+    QJsonObject content = value.toJsonObject();
+    if (content.isEmpty() && value.userType() == QMetaType::QVariantMap)
+        content = QJsonObject::fromVariantMap(value.toMap());
+    else if (content.isEmpty() && value.userType() == QMetaType::QString)
+        content = QJsonDocument::fromJson(value.toString().toUtf8()).object();
     hidePopup();
     emit keyguyFinished(content);
     return true;
