@@ -103,6 +103,30 @@ void CToolBoxLayoutDlg::attachPanels()
     for (QWidget *panel : panelEditors(m_content))
         m_layout->addWidget(panel);
     m_layout->update();
+    for (CPanelEditor *panel : panelEditors(this))
+        followTradeLock(panel);
+}
+
+void CToolBoxLayoutDlg::followTradeLock(CPanelEditor *panel)
+{
+    // No page routes presses to a dialog's panel: the padlock press is taken in eventFilter.
+    panel->installEventFilter(this);
+    // The search edit's wizard hands its stock to the panel's trade widgets.
+    const auto follow = [this](bool locked) {
+        if (m_searchEdit)
+            m_searchEdit->setEnabled(!locked);
+    };
+    QObject::connect(panel, &CPanelEditor::tradeLockChanged, this, follow);
+    follow(panel->isLocked());
+}
+
+bool CToolBoxLayoutDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (auto *panel = qobject_cast<CPanelEditor *>(watched))
+            panel->requestUnlock(watched, static_cast<QMouseEvent *>(event));
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QLineEdit *CToolBoxLayoutDlg::searchEdit() const

@@ -73,11 +73,14 @@ public slots:
     void OnKeyGuyFinished(const QJsonObject &content);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     QList<CPanelEditor *> panelEditors(QWidget *root) const;
+    // The dialog's own ways into a panel follow the panel's trade lock.
+    void followTradeLock(CPanelEditor *panel);
     bool handleFrameMouse(QMouseEvent *event);
 
     QByteArray m_frameId;

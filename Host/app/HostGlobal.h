@@ -50,6 +50,7 @@ public:
     const Quillon::tagCodeWithName &emptyStock() const { return m_context.emptyStock(); }
     QSize defaultFrameSize() const { return m_context.defaultFrameSize(); }
     CInfoProvider &infoProvider() const { return m_context.infoProvider(); }
+    CTradeLockState &tradeLock() const { return m_context.tradeLock(); }
     bool tradeLockedFlag() const { return m_context.tradeLockedFlag(); }
     void setTradeLockedFlag(bool locked) { m_context.setTradeLockedFlag(locked); }
     bool quittingFlag() const { return m_context.quittingFlag(); }

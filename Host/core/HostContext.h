@@ -7,6 +7,7 @@
 #include "core/IMainWindow.h"
 #include "core/InfoProvider.h"
 #include "core/JsonConvert.h"
+#include "core/TradeLockState.h"
 
 #include <Quillon/QuillonTypes.h>
 #include <Quillon/SystemConfig.h>
@@ -79,8 +80,10 @@ public:
     // The open free panels of every window, summed per panel type; counted afresh on each call.
     PanelOpenCounts openPanelCounts() const;
 
-    bool tradeLockedFlag() const { return m_tradeLocked; }
-    void setTradeLockedFlag(bool locked) { m_tradeLocked = locked; }
+    // Trade panels follow it; the frame's module messages set it.
+    CTradeLockState &tradeLock() { return m_tradeLock; }
+    bool tradeLockedFlag() const { return m_tradeLock.isLocked(); }
+    void setTradeLockedFlag(bool locked) { m_tradeLock.setLocked(locked); }
     bool quittingFlag() const { return m_quitting; }
     void setQuittingFlag(bool quitting) { m_quitting = quitting; }
     bool restartFlag() const { return m_restart; }
@@ -129,7 +132,7 @@ private:
     WebDialogOpener m_webDialogOpener;
     QList<IMainWindow *> m_frames;
     QList<QPair<QPointer<QWidget>, QString>> m_toolBoxDialogGroups;
-    std::atomic<bool> m_tradeLocked{false};
+    CTradeLockState m_tradeLock;
     std::atomic<bool> m_quitting{false};
     std::atomic<bool> m_restart{false};
     std::atomic<int> m_quoteMode{0};

@@ -2468,11 +2468,11 @@ void CMainFrame::runModuleCommand(const QJsonObject &message)
         // Nothing to do.
     } else if (is("MainUnLocked")) {
         showTradeWidget();
-        if (context.tradeLockedFlag())
-            setTradeLock(false);
+        // Every trade panel, in every window and floating dialog, follows the lock by itself.
+        context.tradeLock().setLocked(false);
     } else if (is("MainLocked")) {
-        if (!context.tradeLockedFlag()) {
-            setTradeLock(true);
+        if (!context.tradeLock().isLocked()) {
+            context.tradeLock().setLocked(true);
             hideTradeWindow();
         }
     } else if (is("MainMax")) {
@@ -2523,34 +2523,6 @@ void CMainFrame::runModuleCommand(const QJsonObject &message)
                         message.value(QStringLiteral("login_status")).toInt(0));
     }
     // "PopUpClock", "PriceNoticed" and every other command: nothing.
-}
-
-void CMainFrame::setTradeLock(bool locked)
-{
-    CHostContext &context = CHostContext::instance();
-    context.setTradeLockedFlag(locked);
-    const QList<IMainWindow *> windows = context.mainWindows();
-    for (IMainWindow *window : windows) {
-        if (auto *frame = dynamic_cast<CMainFrame *>(window))
-            frame->setTradePagesLocked(locked);
-    }
-}
-
-void CMainFrame::setTradePagesLocked(bool locked)
-{
-    QList<CLayoutEditWidget *> pages;
-    const QList<QWidget *> editWidgets = m_viewContainer->editWidgets();
-    for (QWidget *widget : editWidgets) {
-        if (auto *page = qobject_cast<CLayoutEditWidget *>(widget))
-            pages.append(page);
-    }
-    const QList<QWidget *> dialogs = m_viewContainer->toolBoxDialogs();
-    for (QWidget *dialog : dialogs)
-        pages += dialog->findChildren<CLayoutEditWidget *>();
-    if (CLayoutEditView *view = m_viewContainer->customView())
-        locked ? view->lockTrade() : view->unlockTrade();
-    for (CLayoutEditWidget *page : qAsConst(pages))
-        locked ? page->lockTrade() : page->unlockTrade();
 }
 
 // Floating toolbox dialogs that modules open in groups and feed with a stock.

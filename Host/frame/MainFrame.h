@@ -139,8 +139,6 @@ public:
     // them under its "unique_id"; nothing when every link group is in use.
     void openToolBoxDialogConfig(QJsonObject config);
 
-    // Locks or unlocks the trade panels of every custom page of this window.
-    void setTradePagesLocked(bool locked);
     QJsonObject tradePageStock() const { return m_tradePageStock; }
 
     // Navigation.
@@ -257,7 +255,6 @@ private:
     void switchViewMessage(const QByteArray &topic, const QJsonObject &message);
     void openDialogMessage(const QJsonObject &message);
     void runModuleCommand(const QJsonObject &message);
-    void setTradeLock(bool locked);
     void feedToolBoxDialogs(const QString &id, const QJsonObject &stock, const QJsonObject &param);
     // Quote entry from the framework, then the toast gets the table.
     void refreshServiceStates();

@@ -303,22 +303,6 @@ CLayoutEditWidget *CLayoutEditView::page(int index) const
     return qobject_cast<CLayoutEditWidget *>(m_stack->widget(index));
 }
 
-void CLayoutEditView::lockTrade()
-{
-    for (int i = m_stack->count() - 1; i >= 0; --i) {
-        if (CLayoutEditWidget *widget = page(i))
-            widget->lockTrade();
-    }
-}
-
-void CLayoutEditView::unlockTrade()
-{
-    for (int i = m_stack->count() - 1; i >= 0; --i) {
-        if (CLayoutEditWidget *widget = page(i))
-            widget->unlockTrade();
-    }
-}
-
 int CLayoutEditView::nextNumber(const QString &text, const QString &prefix) const
 {
     QSet<int> used;

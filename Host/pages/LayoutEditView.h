@@ -42,9 +42,6 @@ public:
     QTabBar *tabBar() const { return m_tabBar; }
     // Mouse input for the current page; true when the event is consumed, false without a page.
     bool routeMouseEvent(QObject *watched, QMouseEvent *event);
-    // Every page, from the last tab to the first.
-    void lockTrade();
-    void unlockTrade();
 
     // Tab names are compared without their spaces.
     int nextCustomNumber(const QString &text) const;

@@ -234,20 +234,6 @@ CPanelEditor *CLayoutEditWidget::findParentPanelEditor(QWidget *widget)
 
 // --- Trade lock ---------------------------------------------------------------------
 
-void CLayoutEditWidget::lockTrade()
-{
-    const QList<CPanelEditor *> all = panels();
-    for (CPanelEditor *panel : all)
-        panel->lockTrade();
-}
-
-void CLayoutEditWidget::unlockTrade()
-{
-    const QList<CPanelEditor *> all = panels();
-    for (CPanelEditor *panel : all)
-        panel->unlockTrade();
-}
-
 void CLayoutEditWidget::sendUnlockTrade()
 {
     const QJsonObject message{{QStringLiteral("cmd"), QStringLiteral("UnlockTrade")}};
@@ -790,8 +776,6 @@ CPanelEditor *CLayoutEditWidget::buildPanel(QWidget *parent, const QJsonObject &
     if (autoPlace && !autoPlacePanel(editor))
         cascadePanel(editor);
     editor->show();
-    if (CHostContext::instance().tradeLockedFlag())
-        editor->lockTrade();
     setCurrentPanel(editor);
     CHostContext::instance().schemes().markSchemeModified();
     qDebug() << "create panel success";

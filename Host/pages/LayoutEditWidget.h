@@ -57,8 +57,6 @@ public:
 
     // True when the event is consumed.
     bool routeMouseEvent(QObject *watched, QMouseEvent *event);
-    void lockTrade();
-    void unlockTrade();
 
     void createKeyGuy();
     CKeyGuyDialog *keyGuy() const { return m_keyGuy; }

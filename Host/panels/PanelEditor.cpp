@@ -146,6 +146,9 @@ CPanelEditor::CPanelEditor(CPanelOwner *owner, QWidget *parent)
                      &CPanelEditor::onMessageReceived);
     if (owner)
         QObject::connect(owner, &CPanelOwner::viewAttributeChanged, this, &CPanelEditor::onViewAttributeChanged);
+    // Wherever the panel is placed (page, floating dialog), it follows the one trade lock.
+    QObject::connect(&CHostContext::instance().tradeLock(), &CTradeLockState::lockedChanged, this,
+                     [this](bool locked) { locked ? lockTrade() : unlockTrade(); });
 
     m_ui->Switch->hide();
 }
@@ -269,7 +272,8 @@ void CPanelEditor::keyguyFinished(QJsonObject content)
 
 bool CPanelEditor::handleKeyGuyInput(QEvent *event)
 {
-    if (!m_keyGuy)
+    // Typing under the padlock reaches no wizard: its choice would go to the locked trade widgets.
+    if (!m_keyGuy || m_locked)
         return false;
     return m_keyGuy->showForTyping(event);
 }
@@ -501,6 +505,9 @@ void CPanelEditor::lockTrade()
     m_ui->caption->setCaptionWidgetsEnabled(false);
     for (OlmTrade::CTradeWidget *trade : trades)
         trade->setEnabled(false);
+    if (m_keyGuy)
+        m_keyGuy->hide();
+    emit tradeLockChanged(true);
 }
 
 void CPanelEditor::unlockTrade()
@@ -513,14 +520,17 @@ void CPanelEditor::unlockTrade()
     m_ui->caption->setCaptionWidgetsEnabled(true);
     for (OlmTrade::CTradeWidget *trade : trades)
         trade->setEnabled(true);
+    emit tradeLockChanged(false);
 }
 
-void CPanelEditor::requestUnlock(QObject *watched, QMouseEvent *event)
+bool CPanelEditor::requestUnlock(QObject *watched, QMouseEvent *event)
 {
-    if (watched != this || !m_locked || !m_owner)
-        return;
-    if (m_lockRect.contains(mapFromGlobal(event->globalPos())))
-        m_owner->sendUnlockTrade();
+    if (watched != this || !event || !m_locked || !m_owner)
+        return false;
+    if (!m_lockRect.contains(mapFromGlobal(event->globalPos())))
+        return false;
+    m_owner->sendUnlockTrade();
+    return true;
 }
 
 // --- Keys --------------------------------------------------------------------------
@@ -799,7 +809,7 @@ bool CPanelEditor::createWidget(QJsonObject description)
     setGroup(stringValue(description, QStringLiteral("group")).toUtf8());
     readPolicyAttribute(description, this);
     readGeometryAttribute(description, this);
-    if (CHostContext::instance().tradeLockedFlag())
+    if (CHostContext::instance().tradeLock().isLocked())
         lockTrade();
     m_viewType = viewType;
     return m_content != nullptr;

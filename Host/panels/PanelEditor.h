@@ -86,11 +86,14 @@ public:
     Quillon::CSwitchEx *switchBar() const;
     CSelectGroupDlg *groupDialog() const { return m_groupDlg; }
 
-    void lockTrade();
-    void unlockTrade();
+    // Locked while trading is locked and the panel holds trade widgets; the panel
+    // follows the host's trade lock by itself.
     bool isLocked() const { return m_locked; }
     // Where a press asks for the trade unlock, in the panel's coordinates.
     QRect lockRect() const { return m_lockRect; }
+    // A press on the padlock of this locked panel (watched is the panel itself, once per
+    // press) asks the owner for the unlock; true when it asked.
+    bool requestUnlock(QObject *watched, QMouseEvent *event);
 
     // Key routing for the page and the floating dialog; true when consumed.
     static bool dispatchKeyEvent(CPanelEditor *panel, QEvent *event);
@@ -121,6 +124,8 @@ public slots:
 signals:
     // The user picked another link group for the panel.
     void signalGroupChanged(QByteArray group);
+    // The panel's trade content was locked or unlocked.
+    void tradeLockChanged(bool locked);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -138,8 +143,8 @@ private:
     bool handleShortCut(QKeyEvent *event);
     bool handleKeyGuyInput(QEvent *event);
     void processKeyguyContent(QJsonObject content);
-    // A press on the padlock of a locked panel asks the page for the unlock.
-    void requestUnlock(QObject *watched, QMouseEvent *event);
+    void lockTrade();
+    void unlockTrade();
 
     // Building helpers.
     enum class Place { Stacked, Grid, HBox, VBox, Tab };

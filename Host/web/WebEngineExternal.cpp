@@ -405,7 +405,8 @@ bool CWebEngineExternal::isOptional(QString stock)
 {
     debugLine(QStringLiteral("isOptional():stock=") + stock);
     Quillon::tagCodeWithName found;
-    if (!knownStock(stock, "isOptional", found))
+    // Whether a stock is on the watch list is the user's private data, as the whole list is.
+    if (refuseUntrusted("isOptional") || !knownStock(stock, "isOptional", found))
         return false;
     return Quillon::CQuillonConnection::Instance().isOptional(found);
 }

@@ -17,6 +17,20 @@ QString &programDirOverride()
     return folder;
 }
 
+// Folders of the program folder with private data, never served whatever the page asks:
+// the logs, the crash reports, the trade library's account data (beside the library)
+// and the program's settings, the access-token constant among them.
+const char *const kPrivateFolders[] = {"Log", "crash_dump", "revod_data", "config"};
+
+bool isPrivateFolder(const QString &name)
+{
+    for (const char *folder : kPrivateFolders) {
+        if (name.compare(QLatin1String(folder), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 CWebEngineUrlSchemeHandler::CWebEngineUrlSchemeHandler(QObject *parent)
@@ -97,8 +111,8 @@ CWebEngineUrlSchemeHandler::FileTarget CWebEngineUrlSchemeHandler::resolveProgra
     if (canonical != root) {
         if (!canonical.startsWith(root + QLatin1Char('/')))
             return target;
-        const QString first = canonical.mid(root.size() + 1).section(QLatin1Char('/'), 0, 0);
-        if (first.compare(QLatin1String("Log"), Qt::CaseInsensitive) == 0)
+        // Decided on the canonical path: no spelling, step or link reaches them.
+        if (isPrivateFolder(canonical.mid(root.size() + 1).section(QLatin1Char('/'), 0, 0)))
             return target;
     }
     target.path = canonical;

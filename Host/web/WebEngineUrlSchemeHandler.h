@@ -58,7 +58,8 @@ public:
     // The http address a "mrlo" address stands for.
     static QUrl httpAddress(const QUrl &url);
     // A path (decoded, relative to programDir or absolute) resolved with symlinks followed;
-    // outside programDir, inside its "Log" folder or missing counts as not found.
+    // outside programDir, inside one of its private folders (logs, crash reports, the trade
+    // library's data, settings) or missing counts as not found.
     static FileTarget resolveProgramFile(const QString &programDir, const QString &path);
     static FileAnswer readProgramFile(const QString &programDir, const QUrl &url, bool base64);
 

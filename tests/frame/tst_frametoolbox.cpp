@@ -1,13 +1,15 @@
 // The main window's toolbox as a user meets it: the caption button opens the palette,
 // a tool opens as a floating dialog built from its definition, the dialog's tool
 // buttons hand their stock on, keys reach the dialog's panel, and the dialogs come
-// back after a restart from "toolboxLayoutDlg.json".
+// back after a restart from "toolboxLayoutDlg.json", and locked trading reaches the
+// trade panels of the dialogs.
 
 #include "FrameFixture.h"
 
 #include "ToolBox/ToolBoxDlg.h"
 #include "ToolBox/ToolBoxLayoutDlg.h"
 #include "core/HostContext.h"
+#include "core/HostIds.h"
 #include "core/IHostPrompts.h"
 #include "core/JsonConvert.h"
 #include "core/LayoutDocuments.h"
@@ -15,9 +17,14 @@
 #include "core/TradeLibrary.h"
 #include "core/ViewTemplateStore.h"
 #include "panels/PanelEditor.h"
+#include "panels/TradeLockedEffect.h"
+#include "support/BusSpy.h"
 #include "support/ConfigFolders.h"
+#include "support/TradeLockScope.h"
 #include "widgets/IconButton.h"
 #include "widgets/KeyGuyDialog.h"
+
+#include <OlmTrade/TradeWidget.h>
 
 #include <QJsonArray>
 #include <QLineEdit>
@@ -26,6 +33,7 @@
 #include <QScreen>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <memory>
 
 using FrameFixture::TestFrame;
@@ -58,6 +66,38 @@ int viewTypeOf(const CToolBoxLayoutDlg *dialog)
 {
     const CPanelEditor *panel = dialog->findChild<CPanelEditor *>();
     return panel ? panel->configure().value(QStringLiteral("viewtype")).toInt() : -1;
+}
+
+// Whether the dialog's trade content is locked as a user meets it: the trade widgets
+// disabled under the padlock effect, the search edit of its wizard disabled.
+bool tradeLocked(const CToolBoxLayoutDlg *dialog)
+{
+    const auto *panel = dialog->findChild<CPanelEditor *>();
+    const QList<OlmTrade::CTradeWidget *> trades = dialog->findChildren<OlmTrade::CTradeWidget *>();
+    if (!panel || trades.isEmpty())
+        return false;
+    const bool effect = qobject_cast<CTradeLockedEffect *>(panel->graphicsEffect()) != nullptr;
+    const bool search = dialog->searchEdit() && !dialog->searchEdit()->isEnabled();
+    return panel->isLocked() && effect && search
+           && std::none_of(trades.begin(), trades.end(), [](const QWidget *w) { return w->isEnabled(); });
+}
+
+bool tradeUnlocked(const CToolBoxLayoutDlg *dialog)
+{
+    const auto *panel = dialog->findChild<CPanelEditor *>();
+    const QList<OlmTrade::CTradeWidget *> trades = dialog->findChildren<OlmTrade::CTradeWidget *>();
+    if (!panel || trades.isEmpty())
+        return false;
+    return !panel->isLocked() && !panel->graphicsEffect() && dialog->searchEdit() && dialog->searchEdit()->isEnabled()
+           && std::all_of(trades.begin(), trades.end(), [](const QWidget *w) { return w->isEnabled(); });
+}
+
+// The trade module's lock and unlock, sent to the frame as the module sends them.
+void sendLock(BusSpy &bus, CMainFrame *frame, bool locked)
+{
+    const QString cmd = locked ? QStringLiteral("MainLocked") : QStringLiteral("MainUnLocked");
+    QVERIFY(bus.send(frame->frameId(), QByteArrayLiteral("Quillon"), QJsonObject{{QStringLiteral("cmd"), cmd}}));
+    QTRY_COMPARE(CHostContext::instance().tradeLockedFlag(), locked);
 }
 
 QPair<int, QString> stockOf(const CToolBoxLayoutDlg *dialog)
@@ -112,6 +152,8 @@ private slots:
         QVERIFY(m_userDir->isValid());
         Quillon::CSystemConfig::setUserConfigDir(m_userDir->path());
         Quillon::CSystemConfig::reload();
+        // A missing file keeps what the store read before: start each test with none.
+        writeFile(userFile("toolboxLayoutDlg.json"), "[]");
         CHostContext::instance().schemes().loadToolBoxLayoutDlg();
     }
 
@@ -245,6 +287,113 @@ private slots:
         QKeyEvent again(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
         QVERIFY(!trend->preEvent(&again));
         QVERIFY(!wizard->isVisible());
+    }
+
+    // 闪电下单 floating beside the window locks and unlocks with trading, like panels on pages.
+    void tradeLock_reachesFloatingDialogs()
+    {
+        TradeLockScope unlockAtEnd;
+        BusSpy bus;
+        TestFrame *frame = showPrimaryFrame();
+        auto *order = qobject_cast<CToolBoxLayoutDlg *>(frame->showToolBoxDialog(ToolBoxDialogId::KeyGuyTool));
+        QVERIFY(order);
+        QVERIFY(tradeUnlocked(order));
+
+        sendLock(bus, frame, true);
+        QVERIFY(tradeLocked(order));
+
+        // Opened while locked: locked from the start, the other order tool too.
+        auto *late = qobject_cast<CToolBoxLayoutDlg *>(frame->showToolBoxDialog(ToolBoxDialogId::KeyGuyTool));
+        QVERIFY(late && late != order);
+        QVERIFY(tradeLocked(late));
+        auto *other = qobject_cast<CToolBoxLayoutDlg *>(
+            frame->showToolBoxDialog(ToolBoxDialogId::KeyGuyToolOtherMarket));
+        QVERIFY(other);
+        QVERIFY(other->findChild<CPanelEditor *>()->isLocked());
+
+        sendLock(bus, frame, false);
+        QVERIFY(tradeUnlocked(order));
+        QVERIFY(tradeUnlocked(late));
+        QVERIFY(!other->findChild<CPanelEditor *>()->isLocked());
+    }
+
+    // While locked, typing in the active dialog reaches neither the trade widgets nor the wizard.
+    void lockedDialog_takesNoTyping()
+    {
+        TradeLockScope unlockAtEnd;
+        TestFrame *frame = showPrimaryFrame();
+        QJsonObject definition = frame->toolBoxPalette()->definition(ToolBoxDialogId::KeyGuyTool);
+        definition.insert(QStringLiteral("keyguy"), true);
+        auto *order = qobject_cast<CToolBoxLayoutDlg *>(frame->toolBoxPalette()->openDefinitionInGroup(definition, QString()));
+        QVERIFY(order);
+        order->activateWindow();
+        QApplication::setActiveWindow(order);
+        QTRY_VERIFY(order->isActiveWindow());
+        auto *panel = order->findChild<CPanelEditor *>();
+        QVERIFY(panel && panel->keyGuy());
+
+        unlockAtEnd.lock();
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_6, Qt::NoModifier, QStringLiteral("6"));
+        QApplication::sendEvent(order, &key);
+        QVERIFY(!panel->keyGuy()->isVisible());
+        QVERIFY(!order->searchEdit()->isEnabled());
+
+        unlockAtEnd.unlock();
+        QKeyEvent again(QEvent::KeyPress, Qt::Key_6, Qt::NoModifier, QStringLiteral("6"));
+        QApplication::sendEvent(order, &again);
+        QVERIFY(panel->keyGuy()->isVisible());
+        panel->keyGuy()->hide();
+    }
+
+    // A click on the padlock of a locked dialog asks the trade module for the unlock,
+    // on the channel of floating dialogs; elsewhere on the panel it asks nothing.
+    void padlockClick_asksForTheUnlock()
+    {
+        TradeLockScope unlockAtEnd;
+        TestFrame *frame = showPrimaryFrame();
+        auto *order = qobject_cast<CToolBoxLayoutDlg *>(frame->showToolBoxDialog(ToolBoxDialogId::KeyGuyTool));
+        QVERIFY(order);
+        QVERIFY(QTest::qWaitForWindowExposed(order));
+        auto *panel = order->findChild<CPanelEditor *>();
+        BusSpy bus;
+        QVERIFY(bus.listen(QByteArrayLiteral("toolBoxGroup"), QByteArrayLiteral("Trade")));
+        const QPoint padlock = panel->mapTo(order, panel->lockRect().center());
+        const QPoint beside = panel->mapTo(order, panel->lockRect().bottomRight() + QPoint(20, 20));
+        QVERIFY(panel->rect().contains(panel->lockRect().bottomRight() + QPoint(20, 20)));
+
+        QTest::mouseClick(order->windowHandle(), Qt::LeftButton, Qt::NoModifier, padlock);
+        unlockAtEnd.lock();
+        QTest::mouseClick(order->windowHandle(), Qt::LeftButton, Qt::NoModifier, beside);
+        BusSpy::drain();
+        QCOMPARE(bus.count(), 0);
+
+        QTest::mouseClick(order->windowHandle(), Qt::LeftButton, Qt::NoModifier, padlock);
+        QVERIFY(bus.waitForCount(1));
+        QCOMPARE(bus.last().payload, QByteArray(R"({"cmd":"UnlockTrade"})"));
+        BusSpy::drain();
+        QCOMPARE(bus.count(), 1);
+        // Only the trade module unlocks.
+        QVERIFY(tradeLocked(order));
+    }
+
+    // Dialogs that come back at start while trading is locked come back locked.
+    void dialogsRestoredWhileLocked_startLocked()
+    {
+        QJsonObject definition;
+        {
+            TestFrame *frame = showPrimaryFrame();
+            definition = frame->toolBoxPalette()->definition(ToolBoxDialogId::KeyGuyTool);
+            closeAll();
+        }
+        definition.insert("class", "CToolBoxLayoutDlg");
+        definition.insert("geometry", "40,50,420,360");
+        writeFile(userFile("toolboxLayoutDlg.json"), QJsonDocument(QJsonArray{definition}).toJson());
+        CHostContext::instance().schemes().loadToolBoxLayoutDlg();
+        TradeLockScope lock(true);
+        TestFrame *frame = showPrimaryFrame();
+        const QList<CToolBoxLayoutDlg *> dialogs = floatingDialogs(frame);
+        QCOMPARE(dialogs.size(), 1);
+        QVERIFY(tradeLocked(dialogs.first()));
     }
 
     // Closing the primary window stores the dialogs; the next start reopens them as they were.

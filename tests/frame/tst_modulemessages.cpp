@@ -500,12 +500,22 @@ void TestModuleMessages::tradeLock_reachesEveryCustomPage()
         QVERIFY(!panel->isLocked());
     QVERIFY(trade->isVisible());
 
-    // Unlocked already: the trade widget still shows, the pages stay as they are.
+    // Unlocked already: the trade widget still shows, the panels stay unlocked.
     trade->hide();
-    standalone->lockTrade();
     deliver(QByteArrayLiteral("Quillon"), command(QStringLiteral("mainunlocked")));
     QVERIFY(trade->isVisible());
-    QVERIFY(standalone->isLocked());
+    QVERIFY(!CHostContext::instance().tradeLockedFlag());
+    for (CPanelEditor *panel : panels)
+        QVERIFY(!panel->isLocked());
+
+    // A window opened while locked brings its panels up locked; so does a page added later.
+    deliver(QByteArrayLiteral("Quillon"), command(QStringLiteral("MainLocked")));
+    auto *third = new TestFrame(QGuiApplication::primaryScreen());
+    third->viewContainer()->setLookups(m_layouts.lookups());
+    CPanelEditor *late = addTradePanel(third->viewContainer()->openEditWidget(QStringLiteral("证券交易")));
+    QVERIFY(late && late->isLocked());
+    deliver(QByteArrayLiteral("Quillon"), command(QStringLiteral("MainUnLocked")));
+    QVERIFY(!late->isLocked());
 }
 
 void TestModuleMessages::tradeLock_showsTheTradeWidgetOnlyOffTheCustomView()

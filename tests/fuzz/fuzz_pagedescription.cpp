@@ -6,6 +6,7 @@
 
 #include "PanelFuzzSupport.h"
 
+#include "core/HostContext.h"
 #include "pages/LayoutEditWidget.h"
 
 #include <QJsonObject>
@@ -28,8 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         CLayoutEditWidget page(QByteArrayLiteral("fuzz-screen"), nullptr);
         page.resize(800, 600);
         page.setConfigure(document.object());
-        page.lockTrade();
-        page.unlockTrade();
+        CTradeLockState &lock = CHostContext::instance().tradeLock();
+        lock.setLocked(true);
+        lock.setLocked(false);
         written = page.configure();
     }
     {

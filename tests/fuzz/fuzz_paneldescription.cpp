@@ -7,6 +7,8 @@
 
 #include "PanelFuzzSupport.h"
 
+#include "core/HostContext.h"
+
 #include "core/AbstractViewContainer.h"
 #include "panels/PanelEditor.h"
 #include "panels/PanelOwner.h"
@@ -36,8 +38,9 @@ void exercise(CPanelEditor &panel)
     panel.setGroup(QByteArrayLiteral("A"));
     for (int i = -1; i < 3; ++i)
         panel.onMultiTitleChanged(i);
-    panel.lockTrade();
-    panel.unlockTrade();
+    CTradeLockState &lock = CHostContext::instance().tradeLock();
+    lock.setLocked(true);
+    lock.setLocked(false);
     panel.resize(320, 240);
 }
 

@@ -6,6 +6,7 @@
 #include "core/HostIds.h"
 #include "pages/LayoutEditView.h"
 #include "support/BusSpy.h"
+#include "support/TradeLockScope.h"
 #include "widgets/KeyGuyDialog.h"
 
 #include <Quillon/QuillonWidget.h>
@@ -170,17 +171,18 @@ private slots:
         QVERIFY(trade && quoted);
         QVERIFY(!trade->isLocked());
 
-        page.lockTrade();
+        TradeLockScope lock(true);
         QVERIFY(trade->isLocked());
         QVERIFY(!quoted->isLocked());
-        page.unlockTrade();
+        lock.unlock();
         QVERIFY(!trade->isLocked());
 
         // A trade panel created while the terminal is locked comes locked.
-        CHostContext::instance().setTradeLockedFlag(true);
+        lock.lock();
         CPanelEditor *late = page.createPanel(&page, tradePanel(), true, false);
-        CHostContext::instance().setTradeLockedFlag(false);
         QVERIFY(late && late->isLocked());
+        lock.unlock();
+        QVERIFY(!late->isLocked());
     }
 
     void padlockPressAsksForTheUnlock_data()
@@ -200,7 +202,7 @@ private slots:
         CPanelEditor *panel = page.createPanel(&page, tradePanel(), false, false);
         QVERIFY(panel);
         panel->resize(400, 360);
-        page.lockTrade();
+        TradeLockScope lock(true);
 
         BusSpy spy;
         QVERIFY(spy.listen(group, QByteArrayLiteral("Trade")));

@@ -1,11 +1,14 @@
-// The trade lock as pages pass it on: a page locks and unlocks the trade content of
-// each of its panels, the tabbed page view does so for each of its pages.
+// The trade lock as pages see it: the trade panels of a page, of every tab of the
+// tabbed page view and of pages loaded while locked follow the program's lock.
 
-#include "../panels/PanelFixture.h"
+#include "PageFixture.h"
 #include "pages/LayoutEditView.h"
 #include "pages/LayoutEditWidget.h"
+#include "support/TradeLockScope.h"
 
 #include <QJsonArray>
+
+using namespace PageFixture;
 
 class TestPageTradeLock : public QObject
 {
@@ -41,11 +44,11 @@ private slots:
         CPanelEditor *quote = addPanel(&page, R"({"content": {"PanelType": "Quote", "type": 3}})");
         QVERIFY(order && positions && quote);
 
-        page.lockTrade();
+        TradeLockScope lock(true);
         QVERIFY(order->isLocked());
         QVERIFY(positions->isLocked());
         QVERIFY(!quote->isLocked());
-        page.unlockTrade();
+        lock.unlock();
         QVERIFY(!order->isLocked());
         QVERIFY(!positions->isLocked());
     }
@@ -60,10 +63,32 @@ private slots:
         CPanelEditor *second = addPanel(view.page(1), R"({"content": {"PanelType": "Trade", "params": {"module": "order"}}})");
         QVERIFY(first && second);
 
-        view.lockTrade();
+        TradeLockScope lock(true);
         QVERIFY(first->isLocked() && second->isLocked());
-        view.unlockTrade();
+        lock.unlock();
         QVERIFY(!first->isLocked() && !second->isLocked());
+    }
+
+    // Pages restored from a description while locked bring their trade panels up locked.
+    void pagesLoadedWhileLocked_startLocked()
+    {
+        TestSupport::FakeViewContainer container;
+        CLayoutEditView view(&container, nullptr);
+        QJsonObject embedded = tradePanel(202);
+        embedded.insert(QStringLiteral("target"), QStringLiteral("panel_editor"));
+        TradeLockScope lock(true);
+        view.loadPages(QJsonObject{{QStringLiteral("panels"),
+                                    QJsonArray{freePage({tradePanel(201)}), adaptingPage({embedded})}}});
+        QCOMPARE(view.pageCount(), 2);
+        QList<CPanelEditor *> panels;
+        for (int i = 0; i < view.pageCount(); ++i)
+            panels += view.page(i)->findChildren<CPanelEditor *>();
+        QCOMPARE(panels.size(), 2);
+        for (CPanelEditor *panel : qAsConst(panels))
+            QVERIFY(panel->isLocked());
+        lock.unlock();
+        for (CPanelEditor *panel : qAsConst(panels))
+            QVERIFY(!panel->isLocked());
     }
 
     void cleanupTestCase()

@@ -4,6 +4,7 @@
 #include "../panels/PanelFixture.h"
 #include "pages/LayoutEditWidget.h"
 #include "support/BusSpy.h"
+#include "support/TradeLockScope.h"
 
 #include <QMouseEvent>
 
@@ -30,7 +31,7 @@ private slots:
         QVERIFY(panel->createWidget(PanelFixture::json(R"({"content": {"PanelType": "Trade", "params": {"module": "order"}}})")));
         page.show();
         panel->resize(400, 360);
-        panel->lockTrade();
+        TradeLockScope lock(true);
         QVERIFY(panel->isLocked());
 
         BusSpy spy;

@@ -8,6 +8,7 @@
 #include "panels/SelectGroupDlg.h"
 #include "panels/TradeLockedEffect.h"
 #include "support/BusSpy.h"
+#include "support/TradeLockScope.h"
 #include "widgets/KeyGuyDialog.h"
 #include "widgets/PaintRecorder.h"
 
@@ -426,36 +427,40 @@ private slots:
         QVERIFY(panel->content()->isVisibleTo(panel));
     }
 
+    // Panels follow the program's trade lock by themselves; only trade content locks.
     void lockAffectsTradePanelsOnly()
     {
         TestPage page;
         CPanelEditor *quotes = makePanel(page, quotePanel(QString()));
         auto *lent = new QLabel(QStringLiteral("caption widget"));
         quotes->captionBar()->insertCaptionWidget(lent);
-        quotes->lockTrade();
-        QVERIFY(!quotes->isLocked());
-        QVERIFY(!quotes->graphicsEffect());
-        QVERIFY(lent->isEnabled());
-
         CPanelEditor *trade = makePanel(page, tradePanel());
         auto *tradeLent = new QLabel(QStringLiteral("trade caption widget"));
         trade->captionBar()->insertCaptionWidget(tradeLent);
         auto *tradeWidget = trade->findChild<OlmTrade::CTradeWidget *>();
-        trade->lockTrade();
+        QSignalSpy changes(trade, &CPanelEditor::tradeLockChanged);
+
+        TradeLockScope lock(true);
+        QVERIFY(!quotes->isLocked());
+        QVERIFY(!quotes->graphicsEffect());
+        QVERIFY(lent->isEnabled());
         QVERIFY(trade->isLocked());
-        QPointer<QGraphicsEffect> first = trade->graphicsEffect();
-        QVERIFY(qobject_cast<CTradeLockedEffect *>(first));
+        QVERIFY(qobject_cast<CTradeLockedEffect *>(trade->graphicsEffect()));
         QVERIFY(!tradeWidget->isEnabled());
         QVERIFY(!tradeLent->isEnabled());
-        trade->lockTrade();
-        QVERIFY(first.isNull());
-        QVERIFY(qobject_cast<CTradeLockedEffect *>(trade->graphicsEffect()));
+        // Locking again changes nothing.
+        QPointer<QGraphicsEffect> first = trade->graphicsEffect();
+        lock.lock();
+        QCOMPARE(trade->graphicsEffect(), first.data());
+        QCOMPARE(changes.size(), 1);
 
-        trade->unlockTrade();
+        lock.unlock();
         QVERIFY(!trade->isLocked());
         QVERIFY(!trade->graphicsEffect());
         QVERIFY(tradeWidget->isEnabled());
         QVERIFY(tradeLent->isEnabled());
+        QCOMPARE(changes.size(), 2);
+        QCOMPARE(changes.last().first().toBool(), false);
     }
 
     void pressOnThePadlockAsksForTheUnlock()
@@ -470,7 +475,7 @@ private slots:
 
         const QPoint onLock = panel->lockRect().center();
         press(panel, panel, onLock);
-        panel->lockTrade();
+        TradeLockScope lock(true);
         press(panel, panel, panel->lockRect().topLeft() - QPoint(1, 1));
         press(panel, panel->content(), onLock);
         BusSpy::drain();
@@ -485,12 +490,13 @@ private slots:
     void buildingWhileLockedLocks()
     {
         TestPage page;
-        CHostContext::instance().setTradeLockedFlag(true);
+        TradeLockScope lock(true);
         CPanelEditor *trade = makePanel(page, tradePanel());
         CPanelEditor *quotes = makePanel(page, quotePanel(QString()));
-        CHostContext::instance().setTradeLockedFlag(false);
         QVERIFY(trade->isLocked());
         QVERIFY(!quotes->isLocked());
+        lock.unlock();
+        QVERIFY(!trade->isLocked());
     }
 
     void keysGoToTheSelectedPanel()
@@ -535,10 +541,34 @@ private slots:
         auto *keys = new KeyTrade(panel->content());
         Q_UNUSED(keys)
         QVERIFY(sendKey(panel, Qt::Key_F11, Qt::NoModifier));
-        panel->lockTrade();
+        TradeLockScope lock(true);
         QVERIFY(!sendKey(panel, Qt::Key_F11, Qt::NoModifier));
-        panel->unlockTrade();
+        lock.unlock();
         QVERIFY(sendKey(panel, Qt::Key_F11, Qt::NoModifier));
+    }
+
+    // The wizard of a locked trade panel neither opens from typing nor stays open.
+    void lockedTradePanelTakesNoWizardTyping()
+    {
+        TestPage page;
+        CPanelEditor *panel = makePanel(page, tradePanel());
+        page.show();
+        panel->initKeyGuy(1);
+        QVERIFY(sendKey(panel, Qt::Key_6, Qt::NoModifier, QStringLiteral("6")));
+        QVERIFY(panel->keyGuy()->isVisible());
+
+        TradeLockScope lock(true);
+        QVERIFY(!panel->keyGuy()->isVisible());
+        QVERIFY(!sendKey(panel, Qt::Key_6, Qt::NoModifier, QStringLiteral("6")));
+        QInputMethodEvent typed;
+        typed.setCommitString(QStringLiteral("浦发"));
+        QVERIFY(!CPanelEditor::dispatchKeyEvent(panel, &typed));
+        QVERIFY(!panel->keyGuy()->isVisible());
+
+        lock.unlock();
+        QVERIFY(sendKey(panel, Qt::Key_6, Qt::NoModifier, QStringLiteral("6")));
+        QVERIFY(panel->keyGuy()->isVisible());
+        panel->keyGuy()->hide();
     }
 
     void typingOpensTheWizard()

@@ -73,12 +73,20 @@ private slots:
         makeFile(QStringLiteral("program/web/data.b64"), QByteArray("<p>decoded</p>").toBase64());
         makeFile(QStringLiteral("program/web/bad.b64"), "!!!!");
         makeFile(QStringLiteral("program/Log/today.log"), "secret log line");
+        makeFile(QStringLiteral("program/crash_dump/reports/20240101.dmp"), "backtrace");
+        makeFile(QStringLiteral("program/Crash_Dump/old.dmp"), "backtrace");
+        makeFile(QStringLiteral("program/revod_data/accounts.json"), R"({"accounts": []})");
+        makeFile(QStringLiteral("program/config/web.json"), R"({"accessTokenKey": "secret"})");
+        makeFile(QStringLiteral("program/configs.txt"), "not the settings folder");
         makeFile(QStringLiteral("program/top.txt"), "top");
         makeFile(QStringLiteral("outside.txt"), "outside");
         QVERIFY(QDir().mkpath(m_program + QStringLiteral("/web/folder")));
         QVERIFY(QFile::link(m_root.filePath(QStringLiteral("outside.txt")), m_program + QStringLiteral("/web/escape")));
         QVERIFY(QFile::link(m_program + QStringLiteral("/web/page.html"), m_program + QStringLiteral("/inside-link")));
         QVERIFY(QFile::link(m_program + QStringLiteral("/Log"), m_program + QStringLiteral("/web/logs")));
+        QVERIFY(QFile::link(m_program + QStringLiteral("/config"), m_program + QStringLiteral("/web/settings")));
+        QVERIFY(QFile::link(m_program + QStringLiteral("/revod_data/accounts.json"),
+                            m_program + QStringLiteral("/web/accounts.json")));
     }
 
     // --- Address rewrites -------------------------------------------------------
@@ -284,6 +292,31 @@ private slots:
         QTest::newRow("log file") << "Log/today.log" << false << Job::UrlNotFound << QByteArray();
         QTest::newRow("log folder") << "Log" << false << Job::UrlNotFound << QByteArray();
         QTest::newRow("log through link") << "web/logs/today.log" << false << Job::UrlNotFound << QByteArray();
+        // Private folders: never served, however the path is spelt.
+        QTest::newRow("crash report") << "crash_dump/reports/20240101.dmp" << false << Job::UrlNotFound << QByteArray();
+        QTest::newRow("crash report absolute") << "@/crash_dump/reports/20240101.dmp" << false << Job::UrlNotFound
+                                               << QByteArray();
+        QTest::newRow("crash folder in other case") << "Crash_Dump/old.dmp" << false << Job::UrlNotFound
+                                                    << QByteArray();
+        QTest::newRow("account data") << "revod_data/accounts.json" << false << Job::UrlNotFound << QByteArray();
+        QTest::newRow("account data as base64") << "revod_data/accounts.json" << true << Job::UrlNotFound
+                                                << QByteArray();
+        QTest::newRow("account data through file link") << "web/accounts.json" << false << Job::UrlNotFound
+                                                        << QByteArray();
+        QTest::newRow("settings") << "config/web.json" << false << Job::UrlNotFound << QByteArray();
+        QTest::newRow("settings folder") << "config" << false << Job::UrlNotFound << QByteArray();
+        QTest::newRow("settings by dot steps") << "web/../config/web.json" << false << Job::UrlNotFound << QByteArray();
+        QTest::newRow("settings by encoded dot steps") << "web/%2e%2e/config/web.json" << false << Job::UrlNotFound
+                                                       << QByteArray();
+        QTest::newRow("settings by encoded name") << "%63onfig/web.json" << false << Job::UrlNotFound << QByteArray();
+        QTest::newRow("settings by doubled slashes") << "web//..//config//web.json" << false << Job::UrlNotFound
+                                                     << QByteArray();
+        QTest::newRow("settings through folder link") << "web/settings/web.json" << false << Job::UrlNotFound
+                                                      << QByteArray();
+        QTest::newRow("settings by a dot step inside") << "config/./web.json" << false << Job::UrlNotFound
+                                                       << QByteArray();
+        QTest::newRow("name that only starts like one") << "configs.txt" << false << Job::NoError
+                                                        << QByteArray("not the settings folder");
         QTest::newRow("folder") << "web/folder" << false << Job::RequestDenied << QByteArray();
         QTest::newRow("program folder") << "." << false << Job::RequestDenied << QByteArray();
         QTest::newRow("missing") << "web/missing.html" << false << Job::UrlNotFound << QByteArray();

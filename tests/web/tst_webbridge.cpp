@@ -12,9 +12,13 @@
 #include "web/WebEnginePage.h"
 #include "web/WebHelpers.h"
 
+#include <Quillon/QuillonConnection.h>
+
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QSignalSpy>
+
+#include <memory>
 
 using namespace WebFixture;
 
@@ -25,6 +29,19 @@ QString stockText(short market, const char *code)
     return QString::fromUtf8(
         QJsonDocument(QJsonObject{{"setcode", market}, {"code", QString::fromLatin1(code)}}).toJson(QJsonDocument::Compact));
 }
+
+// What a guarded slot does when it is not refused, checked beside its answer.
+enum Effect {
+    NoEffect,
+    OnWatchList,      // the stock is on the watch list afterwards
+    OffWatchList,     // the stock is off the watch list afterwards
+    TradeWindowAsked, // the main window was asked for its trade window
+    MenuCommandRun,   // the main window ran the command
+    ProgramQuits,
+    ScriptRanElsewhere, // another web view ran the script
+    WindowMaximised,  // the window holding the view
+    WindowFaded,      // the window holding the view, half transparent
+};
 
 } // namespace
 
@@ -116,6 +133,8 @@ private slots:
 
     // --- Trusted pages only -------------------------------------------------------------
 
+    // Every slot that serves trusted pages only, from a trusted and from a stranger's page,
+    // and where a page's trust comes from.
     void guardedSlots_data()
     {
         QTest::addColumn<int>("source"); // 0 own page, 1 configured origin, 2 stranger, 3 mrlo of configured,
@@ -123,21 +142,45 @@ private slots:
         QTest::addColumn<QString>("slot");
         QTest::addColumn<QJsonArray>("args");
         QTest::addColumn<QString>("expected"); // a pattern
+        QTest::addColumn<int>("effect");       // seen only when the page is trusted
 
-        QTest::newRow("own getMobile") << 0 << "getMobile" << QJsonArray() << "13800000000";
-        QTest::newRow("configured getMobile") << 1 << "getMobile" << QJsonArray() << "13800000000";
-        QTest::newRow("stranger getMobile") << 2 << "getMobile" << QJsonArray() << "";
-        QTest::newRow("mrlo of configured token") << 3 << "getAccessToken" << QJsonArray() << "[0-9a-f]{32}";
-        QTest::newRow("mrlo of stranger token") << 4 << "getAccessToken" << QJsonArray() << "";
-        QTest::newRow("outside web content") << 5 << "getAccessToken" << QJsonArray() << "";
-        QTest::newRow("own watch list") << 0 << "getAllOptional" << QJsonArray() << "\\[.*\\]";
-        QTest::newRow("stranger watch list") << 2 << "getAllOptional" << QJsonArray() << "";
-        QTest::newRow("stranger adds to watch list") << 2 << "addToOptional"
-                                                    << QJsonArray{stockText(1, "600036")} << "false";
-        QTest::newRow("stranger login") << 2 << "openLoginDialog" << QJsonArray{1} << "false";
-        QTest::newRow("stranger menu command") << 2 << "doMenuCommand" << QJsonArray{"trade", "", ""} << "false";
-        QTest::newRow("stranger still reads stock") << 2 << "isOptional" << QJsonArray{stockText(1, "600036")}
-                                                    << "false";
+        const QString onList = stockText(1, "600036");
+        const QString offList = stockText(1, "600519");
+        struct Slot
+        {
+            const char *name;
+            QJsonArray args;
+            const char *trusted;  // answer pattern for a trusted page
+            const char *stranger; // answer for a stranger's page
+            Effect effect;
+        };
+        const Slot guarded[] = {
+            {"getMobile", {}, "13800000000", "", NoEffect},
+            {"getAccessToken", {}, "[0-9a-f]{32}", "", NoEffect},
+            {"getAllOptional", {}, ".*600036.*", "", NoEffect},
+            {"isOptional", {onList}, "true", "false", NoEffect},
+            {"addToOptional", {offList}, "true", "false", OnWatchList},
+            {"delFromOptional", {onList}, "true", "false", OffWatchList},
+            {"openLoginDialog", {1}, "true", "false", TradeWindowAsked},
+            {"doMenuCommand", {"cmd:2", "K线", ""}, "true", "false", MenuCommandRun},
+            {"exitMain", {"", false}, "void", "void", ProgramQuits},
+            {"executeJs", {"document.title='ran'"}, "void", "void", ScriptRanElsewhere},
+            {"showWindow", {2}, "void", "void", WindowMaximised},
+            {"setOpacity", {0.5}, "void", "void", WindowFaded},
+        };
+        for (const Slot &slot : guarded) {
+            QTest::addRow("own %s", slot.name) << 0 << slot.name << slot.args << slot.trusted << int(slot.effect);
+            QTest::addRow("stranger %s", slot.name) << 2 << slot.name << slot.args << slot.stranger << int(slot.effect);
+        }
+
+        QTest::newRow("configured getMobile") << 1 << "getMobile" << QJsonArray() << "13800000000" << int(NoEffect);
+        QTest::newRow("configured isOptional") << 1 << "isOptional" << QJsonArray{onList} << "true" << int(NoEffect);
+        QTest::newRow("mrlo of configured token") << 3 << "getAccessToken" << QJsonArray() << "[0-9a-f]{32}"
+                                                  << int(NoEffect);
+        QTest::newRow("mrlo of stranger token") << 4 << "getAccessToken" << QJsonArray() << "" << int(NoEffect);
+        QTest::newRow("mrlo of stranger isOptional") << 4 << "isOptional" << QJsonArray{onList} << "false"
+                                                     << int(NoEffect);
+        QTest::newRow("outside web content") << 5 << "getAccessToken" << QJsonArray() << "" << int(NoEffect);
     }
 
     void guardedSlots()
@@ -146,13 +189,79 @@ private slots:
         QFETCH(QString, slot);
         QFETCH(QJsonArray, args);
         QFETCH(QString, expected);
+        QFETCH(int, effect);
+        const bool trusted = source == 0 || source == 1 || source == 3;
+
+        // The watch list holds 600036 and not 600519 before each call.
+        Quillon::CQuillonConnection &watchList = Quillon::CQuillonConnection::Instance();
+        QVERIFY(watchList.addToOptional(stock(1, "600036")));
+        watchList.delFromOptional(stock(1, "600519"));
+        // A main window, and the view inside a window of its own as in a main window.
+        FakeContainer container;
+        FakeMainWindow frame(container.group);
+        QWidget host;
+        host.resize(400, 300);
+        host.show();
+        auto *view = new CWebEngineWidget(&host, &container, false, true);
+        std::unique_ptr<CWebEngineWidget> other;
+        if (effect == ScriptRanElsewhere) {
+            other.reset(new CWebEngineWidget(nullptr, nullptr, false, true));
+            other->load(own(QStringLiteral("plain.html")));
+            QTRY_COMPARE_WITH_TIMEOUT(other->page()->title(), QStringLiteral("plain"), 20000);
+        }
+
         const QString query = probe(slot, args);
         const QUrl urls[] = {own(QStringLiteral("probe.html"), query), served(m_trusted, query),
                              served(m_stranger, query), served(m_trusted, query, true),
                              served(m_stranger, query, true), QUrl(QStringLiteral("mrlofile:outside-web.html?") + query)};
-        const QString result = call(urls[source]);
+        const QString result = answer(*view, urls[source]);
         QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(expected)).match(result).hasMatch(),
                  qPrintable(result));
+
+        CHostContext &context = CHostContext::instance();
+        switch (effect) {
+        case OnWatchList:
+            QCOMPARE(watchList.isOptional(stock(1, "600519")), trusted);
+            break;
+        case OffWatchList:
+            QCOMPARE(watchList.isOptional(stock(1, "600036")), !trusted);
+            break;
+        case TradeWindowAsked:
+            QCOMPARE(frame.tradeToggles, trusted ? 1 : 0);
+            break;
+        case MenuCommandRun:
+            QCOMPARE(frame.commands.size(), trusted ? 1 : 0);
+            break;
+        case ProgramQuits:
+            // The program ends from the event loop once the call has returned.
+            if (trusted) {
+                QTRY_VERIFY(context.quittingFlag());
+            } else {
+                QCoreApplication::processEvents();
+                QVERIFY(!context.quittingFlag());
+            }
+            context.setQuittingFlag(false);
+            context.setRestartFlag(false);
+            break;
+        case ScriptRanElsewhere: {
+            // Scripts run in the order they reach the page: this reads the title after any sent before.
+            QString title;
+            other->page()->runJavaScript(QStringLiteral("document.title"),
+                                         [&title](const QVariant &value) { title = value.toString(); });
+            QTRY_VERIFY_WITH_TIMEOUT(!title.isEmpty(), 20000);
+            QCOMPARE(title, trusted ? QStringLiteral("ran") : QStringLiteral("plain"));
+            break;
+        }
+        case WindowMaximised:
+            QCOMPARE(host.isMaximized(), trusted);
+            break;
+        case WindowFaded:
+            QCOMPARE(host.windowOpacity() < 0.9, trusted);
+            break;
+        default:
+            break;
+        }
+        watchList.delFromOptional(stock(1, "600519"));
     }
 
     void programWide_onlyForTrustedPages()

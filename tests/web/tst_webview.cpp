@@ -155,6 +155,13 @@ private slots:
         QCOMPARE(view.page()->title(), QStringLiteral("decoded"));
         QVERIFY(!loadAndWait(&view, QUrl(QStringLiteral("mrlofile:web/../../outside"))));
         QVERIFY(!loadAndWait(&view, QUrl(QStringLiteral("mrlofile:web"))));
+        // The program's private files are not pages, whoever asks.
+        writeFile(m_program.filePath(QStringLiteral("config/web.json")), TitledPage("settings"));
+        writeFile(m_program.filePath(QStringLiteral("crash_dump/reports/1.dmp")), TitledPage("dump"));
+        QVERIFY(!loadAndWait(&view, QUrl(QStringLiteral("mrlofile:config/web.json"))));
+        QVERIFY(!loadAndWait(&view, QUrl(QStringLiteral("mrlossl:web/../config/web.json"))));
+        QVERIFY(!loadAndWait(&view, QUrl(QStringLiteral("mrlofile:crash_dump/reports/1.dmp"))));
+        QVERIFY(view.page()->title() != QLatin1String("settings") && view.page()->title() != QLatin1String("dump"));
     }
 
     void schemes_mrloFetchesOverHttp()
