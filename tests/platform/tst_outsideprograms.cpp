@@ -155,7 +155,7 @@ void TestOutsidePrograms::updaterRestartWaitsForTheOldCopy()
     QVERIFY(!updater.isEmpty());
 
     // A stand-in program: "hold" plays the old copy still ending, no argument is the restart.
-    const QString program = folder + "/Host";
+    const QString program = folder + "/Korvex";
     const QString marker = folder + "/started";
     QVERIFY(writeFile(program, "#!/bin/sh\n"
                                "if [ \"$1\" = hold ]; then sleep 2; exit 0; fi\n"
