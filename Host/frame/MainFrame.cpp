@@ -899,22 +899,14 @@ bool CMainFrame::openCustomCommand(const QString &cmd, const QString &title)
 
 bool CMainFrame::openHelpCommand(int entry)
 {
-    if (entry == 1 || entry == 4) {
-        const QString path = UpgradeNotes::webFunctionPath(entry == 1 ? QStringLiteral("helpManual_vrn")
-                                                                      : QStringLiteral("commonShortcuts_vrn"));
-        if (path.isEmpty())
-            return false;
-        if (entry == 1)
-            qDebug() << path << "htmlPath";
-        else
-            qDebug() << path << "htmlPath" << 4;
-        // No compiled-help viewer here: the desktop's handler opens the file.
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    } else if (entry == 2) {
+    if (entry == 1)
+        return UpgradeNotes::openHelpFile(this, QStringLiteral("helpManual_vrn"), tr("帮助手册"));
+    if (entry == 4)
+        return UpgradeNotes::openHelpFile(this, QStringLiteral("commonShortcuts_vrn"), tr("常见快捷键"));
+    if (entry == 2)
         showUpgradeNotes();
-    } else if (entry == 3) {
+    else if (entry == 3)
         showAboutDialog();
-    }
     return true;
 }
 

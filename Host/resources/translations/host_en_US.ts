@@ -754,6 +754,10 @@ Switched to standard quotes for you</translation>
         <source>数据下载</source>
         <translation>Data download</translation>
     </message>
+    <message>
+        <source>帮助手册</source>
+        <translation>Help manual</translation>
+    </message>
 </context>
 <context>
     <name>CMessageBox</name>
@@ -1536,6 +1540,24 @@ Switched to standard quotes for you</translation>
     <message>
         <source>&lt;a style='color: %1;font-size:12pt' href = 网址&gt; 帮助手册&lt;/a&gt;</source>
         <translation>&lt;a style='color: %1;font-size:12pt' href = 网址&gt; Help manual&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>未配置帮助文件“%1”。</source>
+        <translation>The help file "%1" is not configured.</translation>
+    </message>
+    <message>
+        <source>无法打开帮助文件“%1”：
+%2</source>
+        <translation>Cannot open the help file "%1":
+%2</translation>
+    </message>
+    <message>
+        <source>常用快捷键</source>
+        <translation>Common shortcuts</translation>
+    </message>
+    <message>
+        <source>帮助手册</source>
+        <translation>Help manual</translation>
     </message>
 </context>
 <context>

@@ -740,6 +740,10 @@ p, li { white-space: pre-wrap; }
         <source>数据下载</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>帮助手册</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CMessageBox</name>
@@ -1521,6 +1525,23 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>&lt;a style=&apos;color: %1;font-size:12pt&apos; href = 网址&gt; 帮助手册&lt;/a&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未配置帮助文件“%1”。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法打开帮助文件“%1”：
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>常用快捷键</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>帮助手册</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
