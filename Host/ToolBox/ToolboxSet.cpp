@@ -424,12 +424,11 @@ QString ToolboxSet::marketSuffix(int market)
 
 QString ToolboxSet::conditionText(const Quillon::PriceNotice &notice)
 {
-    QString text;
     if (notice.condition == Quillon::PriceRisesTo)
-        text = tr("价格上涨到");
-    else if (notice.condition == Quillon::PriceFallsTo)
-        text = tr("价格下跌到");
-    return text + priceText(notice) + tr("元");
+        return tr("价格上涨到%1元").arg(priceText(notice));
+    if (notice.condition == Quillon::PriceFallsTo)
+        return tr("价格下跌到%1元").arg(priceText(notice));
+    return tr("%1元").arg(priceText(notice));
 }
 
 void ToolboxSet::filterPriceNotices()
