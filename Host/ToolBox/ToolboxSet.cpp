@@ -149,6 +149,9 @@ void ToolboxSet::initTables()
     fillTimeNoticeTable(config().getTimeNotice());
 
     setupTable(ui->tableWidget_PriceNotice, {tr("序号"), tr("股票代码"), tr("提醒价格条件"), tr("状态"), tr("操作")});
+    // The condition is a sentence, longer in some languages: its column takes what it needs.
+    ui->tableWidget_PriceNotice->horizontalHeader()->setSectionResizeMode(PriceCondition,
+                                                                          QHeaderView::ResizeToContents);
     filterPriceNotices();
 }
 

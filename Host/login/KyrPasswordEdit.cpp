@@ -50,9 +50,11 @@ QSize KyrPasswordEdit::minimumSizeHint() const
     QSize size = QLineEdit::minimumSizeHint();
     if (placeholderText().isEmpty())
         return size;
-    // The placeholder beside the eye button, with the edit's own margin of 2 on each side.
+    // The placeholder beside the eye button, with the edit's own margin of 2 on each side and
+    // a character to spare: eliding sums fractional advances that the whole-text width rounds.
     const QMargins margins = textMargins();
-    const int textWidth = fontMetrics().horizontalAdvance(placeholderText()) + 4 + margins.left() + margins.right();
+    const int textWidth = fontMetrics().horizontalAdvance(placeholderText()) + fontMetrics().averageCharWidth() + 4
+                          + margins.left() + margins.right();
     QStyleOptionFrame option;
     initStyleOption(&option);
     const QSize needed =

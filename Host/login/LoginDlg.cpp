@@ -8,6 +8,7 @@
 
 #include <QAbstractItemView>
 #include <QButtonGroup>
+#include <QColor>
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QDebug>
@@ -17,6 +18,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
+#include <QRect>
 #include <QThread>
 
 #include <revod/revod.h>
@@ -48,6 +50,16 @@ int showWarning(QWidget *parent, const QString &text)
     return CMessageBox::showMessage(parent, CMessageBox::Warning, text, QMessageBox::Ok);
 }
 
+// Texts over the login art: the tagline under the product name, the simulated mode's badge.
+constexpr int kArtTextPixels = 14;
+const QRect kTaglineRect(40, 119, 350, 22);
+const QColor kTaglineColor(190, 200, 215);
+constexpr int kBadgeRight = 376;
+constexpr int kBadgeTop = 24;
+constexpr int kBadgeHeight = 30;
+constexpr int kBadgePadding = 16;
+const QColor kBadgeColor(242, 153, 48);
+const QColor kBadgeTextColor(42, 26, 10);
 } // namespace
 
 CLoginDlg::CLoginDlg(Quillon::CQuillonConnection *connection)
@@ -173,6 +185,29 @@ void CLoginDlg::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), QColor(255, 255, 255));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.drawPixmap(0, 0, QPixmap(backgroundImage()));
+
+    // The art carries no words: its tagline, and the simulated mode's badge, are drawn here in
+    // the program's language. The art's panel has a fixed width, so a long tagline is elided.
+    const bool simulated = !m_ui.pushButton_Real->isChecked();
+    QFont font = this->font();
+    font.setPixelSize(kArtTextPixels);
+    painter.setFont(font);
+    painter.setPen(kTaglineColor);
+    const QString tagline = simulated ? tr("模拟交易 · 行情与交易终端") : tr("证券期货 · 行情与交易终端");
+    painter.drawText(kTaglineRect, Qt::AlignLeft | Qt::AlignVCenter,
+                     painter.fontMetrics().elidedText(tagline, Qt::ElideRight, kTaglineRect.width()));
+    if (simulated) {
+        font.setBold(true);
+        painter.setFont(font);
+        const QString badge = tr("模拟");
+        const int width = painter.fontMetrics().horizontalAdvance(badge) + 2 * kBadgePadding;
+        const QRect badgeRect(kBadgeRight - width, kBadgeTop, width, kBadgeHeight);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kBadgeColor);
+        painter.drawRoundedRect(badgeRect, kBadgeHeight / 2.0, kBadgeHeight / 2.0);
+        painter.setPen(kBadgeTextColor);
+        painter.drawText(badgeRect, Qt::AlignCenter, badge);
+    }
 }
 
 void CLoginDlg::onUserNameEdited(const QString &text)

@@ -148,7 +148,8 @@ void checkLineEdit(QStringList &out, QLineEdit *edit, const QWidget *window)
         if (child->isVisibleTo(edit) && g.intersects(area) && g.center().x() > area.center().x())
             area.setRight(qMin(area.right(), g.left() - 1));
     }
-    const QSize need(edit->fontMetrics().horizontalAdvance(edit->placeholderText()), area.height());
+    // Two pixels to spare: eliding sums fractional advances that the whole-text width rounds.
+    const QSize need(edit->fontMetrics().horizontalAdvance(edit->placeholderText()) + 2, area.height());
     const QRect textRect(area.topLeft(), need);
     check(out, edit, window, edit->placeholderText(), area, textRect);
 }

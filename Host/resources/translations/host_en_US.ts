@@ -579,6 +579,18 @@ p, li { white-space: pre-wrap; }
         <source>正在获取菜单权限...</source>
         <translation>Getting the menu rights...</translation>
     </message>
+    <message>
+        <source>模拟交易 · 行情与交易终端</source>
+        <translation>Simulated trading · Quotes and trading terminal</translation>
+    </message>
+    <message>
+        <source>证券期货 · 行情与交易终端</source>
+        <translation>Securities &amp; futures · Quotes and trading terminal</translation>
+    </message>
+    <message>
+        <source>模拟</source>
+        <translation>Simulated</translation>
+    </message>
 </context>
 <context>
     <name>CMainFrame</name>

@@ -567,6 +567,18 @@ p, li { white-space: pre-wrap; }
         <source>正在获取菜单权限...</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>模拟交易 · 行情与交易终端</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>证券期货 · 行情与交易终端</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>模拟</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CMainFrame</name>
