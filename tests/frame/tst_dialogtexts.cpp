@@ -93,6 +93,17 @@ private slots:
                                         QMessageBox::Ok | QMessageBox::Cancel);
              }},
             {"notice", [] { return new CPopMsgDlg(QStringLiteral("!"), QString(), nullptr); }},
+            {"start-up connection", [] {
+                 // One connection at a time: the dialog starts its own.
+                 Quillon::CQuillonConnection::Instance().Disconnect();
+                 return new CInitializeDlg(&Quillon::CQuillonConnection::Instance());
+             }},
+            {"template gallery", [] {
+                 auto *page = new CLayoutEditWidget(QByteArrayLiteral("screen"), nullptr);
+                 page->resize(1000, 700);
+                 page->showTemplateChooser();
+                 return page;
+             }},
         };
         for (const auto &dialog : dialogs) {
             for (const char *locale : {"en_US", "zh_CN"}) {
