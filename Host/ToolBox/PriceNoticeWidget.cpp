@@ -81,12 +81,12 @@ QString PriceNoticeWidget::stockText(const Quillon::PriceNotice &notice)
 
 QString PriceNoticeWidget::conditionText(const Quillon::PriceNotice &notice)
 {
-    QString text;
+    const QString price = QString::number(notice.price, 'f', notice.decimals);
     if (notice.condition == Quillon::PriceRisesTo)
-        text = tr("价格上涨到");
-    else if (notice.condition == Quillon::PriceFallsTo)
-        text = tr("价格下跌到");
-    return text + QString::number(notice.price, 'f', notice.decimals);
+        return tr("价格上涨到%1").arg(price);
+    if (notice.condition == Quillon::PriceFallsTo)
+        return tr("价格下跌到%1").arg(price);
+    return price;
 }
 
 QString PriceNoticeWidget::formatTime(const Quillon::PriceNotice &notice)

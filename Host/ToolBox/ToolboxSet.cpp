@@ -155,6 +155,9 @@ void ToolboxSet::initTables()
     fillTimeNoticeTable(config().getTimeNotice());
 
     setupTable(ui->tableWidget_PriceNotice, {tr("序号"), tr("股票代码"), tr("提醒价格条件"), tr("状态"), tr("操作")});
+    // The condition is a sentence, longer in some languages: its column takes what it needs.
+    ui->tableWidget_PriceNotice->horizontalHeader()->setSectionResizeMode(PriceCondition,
+                                                                          QHeaderView::ResizeToContents);
     filterPriceNotices();
 }
 
@@ -464,12 +467,11 @@ QString ToolboxSet::marketSuffix(int market)
 
 QString ToolboxSet::conditionText(const Quillon::PriceNotice &notice)
 {
-    QString text;
     if (notice.condition == Quillon::PriceRisesTo)
-        text = tr("价格上涨到");
-    else if (notice.condition == Quillon::PriceFallsTo)
-        text = tr("价格下跌到");
-    return text + priceText(notice) + tr("元");
+        return tr("价格上涨到%1元").arg(priceText(notice));
+    if (notice.condition == Quillon::PriceFallsTo)
+        return tr("价格下跌到%1元").arg(priceText(notice));
+    return tr("%1元").arg(priceText(notice));
 }
 
 void ToolboxSet::filterPriceNotices()

@@ -33,11 +33,6 @@
 #include <memory>
 #include <vector>
 
-static QString text(const char *source)
-{
-    return QCoreApplication::translate("main", source);
-}
-
 static void takeLogDown()
 {
     uninstallHostLogger();
@@ -90,7 +85,8 @@ int main(int argc, char *argv[])
     }
     QSharedMemory segment(segmentKey);
     if (!segment.create(1, QSharedMemory::ReadWrite)) {
-        QMessageBox box(QMessageBox::Information, text("提示"), text("程序已运行"), QMessageBox::NoButton, nullptr,
+        QMessageBox box(QMessageBox::Information, QCoreApplication::translate("main", "提示"),
+                        QCoreApplication::translate("main", "程序已运行"), QMessageBox::NoButton, nullptr,
                         Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
         box.resize(300, 150);
         QTimer::singleShot(3000, &box, &QMessageBox::accept);
@@ -104,19 +100,19 @@ int main(int argc, char *argv[])
     QDir::setCurrent(QString::fromUtf8(ExeDirUtf8()));
 
     if (!ensureLogFolder())
-        qWarning().noquote() << text("创建日志目录失败!");
+        qWarning().noquote() << QStringLiteral("创建日志目录失败!");
     cleanOldLogFiles();
     if (!initLogLevel())
-        qWarning().noquote() << text("初始化spdlog失败!");
+        qWarning().noquote() << QStringLiteral("初始化spdlog失败!");
     setHostLogLevel(QtWarningMsg);
     installHostLogger();
 
-    qInfo().noquote() << text("----------------程序启动------------------");
+    qInfo().noquote() << QStringLiteral("----------------程序启动------------------");
     qWarning().noquote() << QSslSocket::sslLibraryVersionString();
 
     const UpdaterChoice updater = chooseUpdater(programDir, ownArguments);
     if (updater.check && CheckUpdate(updater.path)) {
-        qInfo().noquote() << text("强制升级客户端");
+        qInfo().noquote() << QStringLiteral("强制升级客户端");
         takeLogDown();
         return 0;
     }
@@ -124,7 +120,8 @@ int main(int argc, char *argv[])
     CrashpadEnableCrashDump();
 
     if (!QuillonSkin::CSkin::Instance().Load(programDir.absoluteFilePath(QStringLiteral("skin")))) {
-        QMessageBox::warning(desktop, text("启动"), text("初始化皮肤库失败!"), QMessageBox::Ok);
+        QMessageBox::warning(desktop, QCoreApplication::translate("main", "启动"),
+                             QCoreApplication::translate("main", "初始化皮肤库失败!"), QMessageBox::Ok);
         takeLogDown();
         return -3;
     }
@@ -132,7 +129,9 @@ int main(int argc, char *argv[])
     Quillon::CQuillonConnection &connection = Quillon::CQuillonConnection::Instance();
     if (!connection.Initialize(nullptr)) {
         QuillonSkin::CSkin::Instance().Cleanup();
-        QMessageBox::warning(desktop, text("启动"), text("行情分析系统启动失败:%1!").arg(connection.errorMsg()), QMessageBox::Ok);
+        QMessageBox::warning(desktop, QCoreApplication::translate("main", "启动"),
+                             QCoreApplication::translate("main", "行情分析系统启动失败:%1!").arg(connection.errorMsg()),
+                             QMessageBox::Ok);
         takeLogDown();
         return -3;
     }
@@ -163,11 +162,11 @@ int main(int argc, char *argv[])
     if (CHostGlobal::instance().restartFlag()) {
         // Detached first, so that the copy the updater starts finds none running.
         segment.detach();
-        qInfo().noquote() << text("重启客户端:%1 restart").arg(updater.path);
+        qInfo().noquote() << QStringLiteral("重启客户端:%1 restart").arg(updater.path);
         QProcess::startDetached(updater.path, {});
     }
 
-    qInfo().noquote() << text("----------------程序关闭------------------");
+    qInfo().noquote() << QStringLiteral("----------------程序关闭------------------");
     takeLogDown();
     CHostGlobal::instance().shutdown();
     return 0;

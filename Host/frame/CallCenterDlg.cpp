@@ -6,9 +6,11 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QGridLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QVBoxLayout>
 
 namespace {
 // The installation's contacts: {"chat": "...", "telephone": "..."} in the system folder.
@@ -54,19 +56,31 @@ void CallCenterDlg::setupUi()
     resize(300, 150);
     m_chatLabel = new QLabel(this);
     m_chatLabel->setObjectName(QStringLiteral("label"));
-    m_chatLabel->setGeometry(QRect(30, 60, 64, 15));
     m_telephoneLabel = new QLabel(this);
     m_telephoneLabel->setObjectName(QStringLiteral("label_2"));
-    m_telephoneLabel->setGeometry(QRect(30, 90, 64, 15));
     m_chatNumbers = new QLabel(this);
     m_chatNumbers->setObjectName(QStringLiteral("label_3"));
-    m_chatNumbers->setGeometry(QRect(95, 60, 181, 16));
     m_telephone = new QLabel(this);
     m_telephone->setObjectName(QStringLiteral("label_4"));
-    m_telephone->setGeometry(QRect(95, 90, 181, 16));
     m_caption = new CCaptionBar(this);
     m_caption->setObjectName(QStringLiteral("caption"));
-    m_caption->setGeometry(QRect(0, 0, 300, 30));
+    m_caption->setFixedHeight(30);
+
+    auto *contacts = new QGridLayout;
+    contacts->setContentsMargins(30, 24, 24, 24);
+    contacts->setHorizontalSpacing(6);
+    contacts->setVerticalSpacing(14);
+    contacts->addWidget(m_chatLabel, 0, 0);
+    contacts->addWidget(m_chatNumbers, 0, 1);
+    contacts->addWidget(m_telephoneLabel, 1, 0);
+    contacts->addWidget(m_telephone, 1, 1);
+    contacts->setColumnStretch(1, 1);
+    contacts->setRowStretch(2, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_caption);
+    layout->addLayout(contacts);
 
     setWindowTitle(tr("客服中心"));
     m_chatLabel->setText(tr("客服QQ:"));

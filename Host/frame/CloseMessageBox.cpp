@@ -2,6 +2,7 @@
 
 #include "widgets/CaptionBar.h"
 
+#include <QBoxLayout>
 #include <QFont>
 #include <QLabel>
 #include <QMessageBox>
@@ -32,29 +33,48 @@ void CloseMessageBox::setupUi()
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("CloseMessageBox"));
     resize(440, 193);
-    // Wider than the dialog: its right end is cut off by the dialog's edge.
+    // Wider than the dialog: its right end is cut off by the dialog's edge. It lies over
+    // the layout's top margin, outside the layout.
     m_caption = new CCaptionBar(this);
     m_caption->setObjectName(QStringLiteral("caption"));
     m_caption->setGeometry(QRect(0, 0, 460, 30));
     m_label = new QLabel(this);
     m_label->setObjectName(QStringLiteral("label"));
-    m_label->setGeometry(QRect(104, 70, 191, 31));
     QFont font;
     font.setFamily(QStringLiteral("微软雅黑"));
     font.setPointSize(14);
     m_label->setFont(font);
     m_icon = new QLabel(this);
     m_icon->setObjectName(QStringLiteral("label_2"));
-    m_icon->setGeometry(QRect(51, 74, 20, 20));
+    m_icon->setFixedSize(20, 20);
     m_switchAccount = new QPushButton(this);
     m_switchAccount->setObjectName(QStringLiteral("pushButton"));
-    m_switchAccount->setGeometry(QRect(67, 130, 76, 26));
     m_cancel = new QPushButton(this);
     m_cancel->setObjectName(QStringLiteral("pushButton_2"));
-    m_cancel->setGeometry(QRect(236, 130, 50, 26));
     m_exit = new QPushButton(this);
     m_exit->setObjectName(QStringLiteral("pushButton_3"));
-    m_exit->setGeometry(QRect(303, 130, 50, 26));
+    // Buttons as wide as their texts need, never narrower than the short Chinese ones were.
+    for (QPushButton *button : {m_switchAccount, m_cancel, m_exit}) {
+        button->setMinimumSize(50, 26);
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    m_switchAccount->setMinimumWidth(76);
+
+    auto *question = new QHBoxLayout;
+    question->setSpacing(33);
+    question->addWidget(m_icon);
+    question->addWidget(m_label, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(17);
+    buttons->addWidget(m_switchAccount);
+    buttons->addStretch(1);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_exit);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(51, 70, 51, 30);
+    layout->setSpacing(29);
+    layout->addLayout(question);
+    layout->addLayout(buttons);
 
     setWindowTitle(tr("退出"));
     m_label->setText(tr("你确定退出本系统？"));

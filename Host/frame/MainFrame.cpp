@@ -185,12 +185,12 @@ CMainFrame::CMainFrame(Quillon::CQuillonConnection &connection, QScreen *screen)
     if (Quillon::IsHasFomulaYj()) {
         auto *box = new QMessageBox(this);
         box->setIcon(QMessageBox::NoIcon);
-        box->setText(QStringList{QStringLiteral("[条件公式预警]"),
-                                 QStringLiteral("本地日线等数据可能不全，建议先使用[数据下载]功能补充日线等数据，"),
-                                 QStringLiteral("否则可能会导致结果不准确，点击确定继续运行."),
-                                 QStringLiteral("(如果您已经针对需要的部分品种下载了数据，可以继续运行)")}
+        box->setText(QStringList{tr("[条件公式预警]"),
+                                 tr("本地日线等数据可能不全，建议先使用[数据下载]功能补充日线等数据，"),
+                                 tr("否则可能会导致结果不准确，点击确定继续运行."),
+                                 tr("(如果您已经针对需要的部分品种下载了数据，可以继续运行)")}
                          .join(QStringLiteral("\r\n")));
-        box->addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+        box->addButton(tr("确定"), QMessageBox::AcceptRole);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setModal(false);
         box->show();
@@ -901,22 +901,14 @@ bool CMainFrame::openCustomCommand(const QString &cmd, const QString &title)
 
 bool CMainFrame::openHelpCommand(int entry)
 {
-    if (entry == 1 || entry == 4) {
-        const QString path = UpgradeNotes::webFunctionPath(entry == 1 ? QStringLiteral("helpManual_vrn")
-                                                                      : QStringLiteral("commonShortcuts_vrn"));
-        if (path.isEmpty())
-            return false;
-        if (entry == 1)
-            qDebug() << path << "htmlPath";
-        else
-            qDebug() << path << "htmlPath" << 4;
-        // No compiled-help viewer here: the desktop's handler opens the file.
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    } else if (entry == 2) {
+    if (entry == 1)
+        return UpgradeNotes::openHelpFile(this, QStringLiteral("helpManual_vrn"), tr("帮助手册"));
+    if (entry == 4)
+        return UpgradeNotes::openHelpFile(this, QStringLiteral("commonShortcuts_vrn"), tr("常见快捷键"));
+    if (entry == 2)
         showUpgradeNotes();
-    } else if (entry == 3) {
+    else if (entry == 3)
         showAboutDialog();
-    }
     return true;
 }
 

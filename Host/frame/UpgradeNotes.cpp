@@ -1,12 +1,16 @@
 #include "frame/UpgradeNotes.h"
 
 #include "core/HostContext.h"
+#include "core/IHostPrompts.h"
 
 #include <Quillon/Quillon.h>
 #include <Skin.h>
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QUrl>
 
 UpgradeNotes::UpgradeNotes(QWidget *parent) : QDialog(parent)
@@ -48,17 +52,30 @@ QString UpgradeNotes::linkColorText(const QColor &color)
     return color.name(QColor::HexRgb).toLower();
 }
 
+bool UpgradeNotes::openHelpFile(QWidget *parent, const QString &name, const QString &title)
+{
+    IHostPrompts &prompts = CHostContext::instance().prompts();
+    const QString path = webFunctionPath(name);
+    if (path.isEmpty()) {
+        qWarning().noquote() << "no help file configured for" << name;
+        prompts.warn(parent, QString(), tr("未配置帮助文件“%1”。").arg(title));
+        return false;
+    }
+    // No compiled-help viewer on this platform: the desktop's handler opens the file. A
+    // handler may accept a file that is not there and fail later where nobody sees it.
+    if (QFileInfo(path).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        return true;
+    qWarning().noquote() << "cannot open the help file" << path;
+    prompts.warn(parent, QString(), tr("无法打开帮助文件“%1”：\n%2").arg(title, QDir::toNativeSeparators(path)));
+    return false;
+}
+
 void UpgradeNotes::onCommonShortcuts()
 {
-    const QString path = webFunctionPath(QStringLiteral("commonShortcuts_vrn"));
-    if (!path.isEmpty())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    openHelpFile(this, QStringLiteral("commonShortcuts_vrn"), tr("常用快捷键"));
 }
 
 void UpgradeNotes::onHelpManual()
 {
-    // No compiled-help viewer on this platform: the desktop's handler opens the manual.
-    const QString path = webFunctionPath(QStringLiteral("helpManual_vrn"));
-    if (!path.isEmpty())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    openHelpFile(this, QStringLiteral("helpManual_vrn"), tr("帮助手册"));
 }

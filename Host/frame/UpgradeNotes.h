@@ -23,6 +23,10 @@ public:
     // The program folder's file that a configured web function names (the help files
     // these links and the help menu open); empty when not configured.
     static QString webFunctionPath(const QString &name);
+    // Opens the help file of the web function `name` with the desktop's handler. When it is
+    // not configured, missing, or no handler takes it, the user is told through the prompts,
+    // naming the help by `title` and the file. True when the file went to a handler.
+    static bool openHelpFile(QWidget *parent, const QString &name, const QString &title);
 
 public slots:
     void onCommonShortcuts();

@@ -30,7 +30,6 @@ QLabel *fieldLabel(QWidget *parent, const char *objectName)
     auto *label = new QLabel(parent);
     label->setObjectName(QLatin1String(objectName));
     label->setMinimumSize(65, 25);
-    label->setMaximumWidth(65);
     return label;
 }
 
@@ -38,8 +37,9 @@ QPushButton *dialogButton(QWidget *parent, const char *objectName)
 {
     auto *button = new QPushButton(parent);
     button->setObjectName(QLatin1String(objectName));
-    button->setSizePolicy(QSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred));
-    button->setFixedSize(81, 25);
+    // At least the usual size, wider where a translation needs it.
+    button->setSizePolicy(QSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed));
+    button->setMinimumSize(81, 25);
     return button;
 }
 
@@ -57,7 +57,6 @@ UploadLogDlg::UploadLogDlg(QWidget *parent, const QDir &programDir)
     // The caption bar picks its buttons from the flags it finds.
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setupUi();
-    setWindowTitle(QStringLiteral("上传日志"));
 
     m_logType->addItem(tr("交易日志"), int(TradeLog));
     m_logType->addItem(tr("综合日志"), int(GeneralLog));
@@ -181,7 +180,7 @@ void UploadLogDlg::setupUi()
     setTabOrder(m_dateEdit, m_confirm);
     setTabOrder(m_confirm, m_cancel);
 
-    setWindowTitle(tr("UploadLogDlg"));
+    setWindowTitle(tr("上传日志"));
     dateLabel->setText(tr("日志日期："));
     typeLabel->setText(tr("日志类型："));
     note->setText(tr("(备注：建议上传出问题那天的日志)"));

@@ -1,8 +1,10 @@
 #pragma once
 // Password line edit with an eye button at its right end: holding the button down
-// shows the typed text, releasing it hides the text again.
+// shows the typed text, releasing it hides the text again. Text and placeholder keep
+// clear of the button, and the edit asks for room for its whole placeholder.
 
 #include <QLineEdit>
+#include <QSize>
 #include <QString>
 
 class CImageButton;
@@ -15,6 +17,9 @@ public:
     ~KyrPasswordEdit() override;
 
     CImageButton *eyeButton() const { return m_eyeBtn; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 private:
     CImageButton *m_eyeBtn;

@@ -8,6 +8,7 @@
 
 #include <QAbstractItemView>
 #include <QButtonGroup>
+#include <QColor>
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QDebug>
@@ -17,6 +18,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
+#include <QRect>
 #include <QThread>
 
 #include <revod/revod.h>
@@ -48,6 +50,16 @@ int showWarning(QWidget *parent, const QString &text)
     return CMessageBox::showMessage(parent, CMessageBox::Warning, text, QMessageBox::Ok);
 }
 
+// Texts over the login art: the tagline under the product name, the simulated mode's badge.
+constexpr int kArtTextPixels = 14;
+const QRect kTaglineRect(40, 119, 350, 22);
+const QColor kTaglineColor(190, 200, 215);
+constexpr int kBadgeRight = 376;
+constexpr int kBadgeTop = 24;
+constexpr int kBadgeHeight = 30;
+constexpr int kBadgePadding = 16;
+const QColor kBadgeColor(242, 153, 48);
+const QColor kBadgeTextColor(42, 26, 10);
 } // namespace
 
 CLoginDlg::CLoginDlg(Quillon::CQuillonConnection *connection)
@@ -173,6 +185,29 @@ void CLoginDlg::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), QColor(255, 255, 255));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.drawPixmap(0, 0, QPixmap(backgroundImage()));
+
+    // The art carries no words: its tagline, and the simulated mode's badge, are drawn here in
+    // the program's language. The art's panel has a fixed width, so a long tagline is elided.
+    const bool simulated = !m_ui.pushButton_Real->isChecked();
+    QFont font = this->font();
+    font.setPixelSize(kArtTextPixels);
+    painter.setFont(font);
+    painter.setPen(kTaglineColor);
+    const QString tagline = simulated ? tr("模拟交易 · 行情与交易终端") : tr("证券期货 · 行情与交易终端");
+    painter.drawText(kTaglineRect, Qt::AlignLeft | Qt::AlignVCenter,
+                     painter.fontMetrics().elidedText(tagline, Qt::ElideRight, kTaglineRect.width()));
+    if (simulated) {
+        font.setBold(true);
+        painter.setFont(font);
+        const QString badge = tr("模拟");
+        const int width = painter.fontMetrics().horizontalAdvance(badge) + 2 * kBadgePadding;
+        const QRect badgeRect(kBadgeRight - width, kBadgeTop, width, kBadgeHeight);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kBadgeColor);
+        painter.drawRoundedRect(badgeRect, kBadgeHeight / 2.0, kBadgeHeight / 2.0);
+        painter.setPen(kBadgeTextColor);
+        painter.drawText(badgeRect, Qt::AlignCenter, badge);
+    }
 }
 
 void CLoginDlg::onUserNameEdited(const QString &text)
@@ -288,7 +323,7 @@ void CLoginDlg::startChain(const QByteArray &user, const QByteArray &password)
     m_current = account;
 
     m_step = Step::TradeLogin;
-    setStatusText(QStringLiteral("正在登录交易..."));
+    setStatusText(tr("正在登录交易..."));
     WT_FUNC_LOGIN(user, password, 2);
 }
 
@@ -387,15 +422,15 @@ void CLoginDlg::onTradeLoginReply(const QJsonObject &reply)
     if (number(reply, "login_status") == 0) {
         followAccountMode(number(reply, "trade_type"));
         m_step = Step::PushLogin;
-        setStatusText(QStringLiteral("正在登录推送服务..."));
+        setStatusText(tr("正在登录推送服务..."));
         WT_FUNC_LOGIN_PUSH(QByteArray::fromStdString(m_current.user), QByteArray::fromStdString(m_current.password), 2);
         return;
     }
     disconnectProgress();
     const QString describe = member(reply, "describe");
     qWarning().noquote() << QStringLiteral("登录交易服务:") + describe;
-    fail(QStringLiteral("登录交易服务失败，请重试..."), this,
-         describe.isEmpty() ? QStringLiteral("登录交易服务失败") : describe);
+    fail(tr("登录交易服务失败，请重试..."), this,
+         describe.isEmpty() ? tr("登录交易服务失败") : describe);
 }
 
 void CLoginDlg::followAccountMode(int tradeType)
@@ -425,8 +460,8 @@ void CLoginDlg::onPushLoginReply(const QJsonObject &reply)
 {
     if (number(reply, "login_status") != 0) {
         disconnectProgress();
-        fail(QStringLiteral("登录推送服务失败，请重试..."), nullptr,
-             describeOr(reply, QStringLiteral("登录推送服务失败")));
+        fail(tr("登录推送服务失败，请重试..."), nullptr,
+             describeOr(reply, tr("登录推送服务失败")));
         return;
     }
     Quillon::CSystemConfig &config = CHostContext::instance().systemConfig();
@@ -442,32 +477,32 @@ void CLoginDlg::onPushLoginReply(const QJsonObject &reply)
 void CLoginDlg::onMenuRightsReply(const QJsonObject &reply)
 {
     if (number(reply, "error_no") != 0) {
-        fail(QStringLiteral("获取菜单权限失败，请重试..."), nullptr, describeOr(reply, member(reply, "error_info")));
+        fail(tr("获取菜单权限失败，请重试..."), nullptr, describeOr(reply, member(reply, "error_info")));
         return;
     }
     const QJsonObject menus = QJsonDocument::fromJson(member(reply, "menu_config").toUtf8()).object();
     qDebug() << "CLoginDlg menu rights" << QJsonDocument(menus).toJson(QJsonDocument::Compact);
     CHostContext::instance().setMenuRights(jsonToMenuRights(menus));
     m_step = Step::CapitalAccounts;
-    setStatusText(QStringLiteral("正在获取资金账号..."));
+    setStatusText(tr("正在获取资金账号..."));
     WT_FUNC_QUERYCAPTIALLIST(QByteArray::fromStdString(m_current.user));
 }
 
 void CLoginDlg::onCapitalAccountsReply(const QJsonObject &reply)
 {
     if (number(reply, "error_no") != 0) {
-        fail(QStringLiteral("获取资金账号失败，请重试..."), nullptr, describeOr(reply, member(reply, "error_info")));
+        fail(tr("获取资金账号失败，请重试..."), nullptr, describeOr(reply, member(reply, "error_info")));
         return;
     }
     m_step = Step::TradeList;
-    setStatusText(QStringLiteral("正在获取可交易品种..."));
+    setStatusText(tr("正在获取可交易品种..."));
     WT_FUNC_GETTRADESTOCKLIST(QByteArray::fromStdString(m_current.user));
 }
 
 void CLoginDlg::onTradeListReply(const QJsonObject &reply)
 {
     if (number(reply, "error_no") != 0) {
-        fail(QStringLiteral("获取可交易列表品种，请重试..."), nullptr, describeOr(reply, member(reply, "error_info")));
+        fail(tr("获取可交易列表品种，请重试..."), nullptr, describeOr(reply, member(reply, "error_info")));
         return;
     }
     m_step = Step::Accepted;
@@ -484,15 +519,15 @@ void CLoginDlg::onNotification(const QJsonObject &reply)
         return;
     if (number(reply, "connection_status") != 2)
         return;
-    const QString both = QStringLiteral("交易/推送服务连接失败，请稍后再试...");
+    const QString both = tr("交易/推送服务连接失败，请稍后再试...");
     switch (number(reply, "connection_type")) {
     case 2:
         m_tradeLinkUp = false;
-        setStatusText(m_pushLinkUp ? QStringLiteral("交易服务连接失败，请稍后再试...") : both);
+        setStatusText(m_pushLinkUp ? tr("交易服务连接失败，请稍后再试...") : both);
         break;
     case 3:
         m_pushLinkUp = false;
-        setStatusText(m_tradeLinkUp ? QStringLiteral("推送服务连接失败，请稍后再试...") : both);
+        setStatusText(m_tradeLinkUp ? tr("推送服务连接失败，请稍后再试...") : both);
         break;
     default:
         break;
@@ -519,7 +554,7 @@ void CLoginDlg::onQuoteReady()
         return;
     disconnectProgress();
     m_step = Step::MenuRights;
-    setStatusText(QStringLiteral("正在获取菜单权限..."));
+    setStatusText(tr("正在获取菜单权限..."));
     WT_FUNC_MENURIGHT(QByteArray::fromStdString(m_current.user));
 }
 

@@ -424,13 +424,13 @@ void CLayoutEditView::showPageMenu()
     menu->addAction(tr("新建页"), this, [this] { addPage(QJsonObject()); });
     menu->addAction(tr("导入页"), this, &CLayoutEditView::importPage);
     menu->addSeparator();
-    menu->addAction(QStringLiteral("保存当前页"), this, [this] { saveCurrentPage(); });
-    menu->addAction(QStringLiteral("复制当前页"), this, &CLayoutEditView::copyCurrentPage);
-    menu->addAction(QStringLiteral("重命名当前页"), this, &CLayoutEditView::renameCurrentPage);
-    menu->addAction(QStringLiteral("导出到..."), this, &CLayoutEditView::exportCurrentPage);
-    menu->addAction(QStringLiteral("关闭当前页"), this, &CLayoutEditView::closeCurrentPage);
+    menu->addAction(tr("保存当前页"), this, [this] { saveCurrentPage(); });
+    menu->addAction(tr("复制当前页"), this, &CLayoutEditView::copyCurrentPage);
+    menu->addAction(tr("重命名当前页"), this, &CLayoutEditView::renameCurrentPage);
+    menu->addAction(tr("导出到..."), this, &CLayoutEditView::exportCurrentPage);
+    menu->addAction(tr("关闭当前页"), this, &CLayoutEditView::closeCurrentPage);
     menu->addSeparator();
-    menu->addAction(QStringLiteral("删除"), this, &CLayoutEditView::deleteCurrentPage);
+    menu->addAction(tr("删除"), this, &CLayoutEditView::deleteCurrentPage);
 
     auto *button = qobject_cast<QWidget *>(sender());
     if (!button)

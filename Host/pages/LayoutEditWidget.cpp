@@ -1068,7 +1068,7 @@ bool CLayoutEditWidget::exportPage()
         prompts.warn(this, tr("提示"), tr("导出的内容不能为空！"));
         return false;
     }
-    const QString folder = prompts.existingDirectory(this, QStringLiteral("请选择导出路径..."), QStringLiteral("./"));
+    const QString folder = prompts.existingDirectory(this, tr("请选择导出路径..."), QStringLiteral("./"));
     if (folder.isEmpty()) {
         prompts.warn(this, tr("导出路径"), tr("路径不能为空！"));
         return false;

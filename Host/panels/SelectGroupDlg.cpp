@@ -30,7 +30,7 @@ const QString &CSelectGroupDlg::alphabet()
 CSelectGroupDlg::CSelectGroupDlg(QWidget *parent)
     : QDialog(parent)
     , m_ui(new Ui::CSelectGroupDlg)
-    , m_title(QStringLiteral("设置分组"))
+    , m_title(tr("设置分组"))
 {
     m_ui->setupUi(this);
     setWindowFlags((windowFlags() | Qt::FramelessWindowHint)

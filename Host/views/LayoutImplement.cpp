@@ -518,7 +518,7 @@ QString CLayoutImplement::title() const
             Quillon::GetBlock(blocks);
             for (const Quillon::UserBlock &block : qAsConst(blocks)) {
                 if (block.block == group) {
-                    text = QStringLiteral("自定义板块-%1").arg(fixedText(block.name, int(sizeof block.name)));
+                    text = tr("自定义板块-%1").arg(fixedText(block.name, int(sizeof block.name)));
                     break;
                 }
             }
@@ -570,7 +570,7 @@ QString CLayoutImplement::title() const
     case 45: {
         QString name = stockGroupName(m_command.param1);
         if (viewType() == 44 && m_command.param1 == 6)
-            name = QStringLiteral("主力期货合约");
+            name = tr("主力期货合约");
         return name.isEmpty() ? m_viewName : name;
     }
     case 46: return tr("沪深A股");

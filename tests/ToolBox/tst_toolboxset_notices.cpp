@@ -8,6 +8,7 @@
 #include "support/BusSpy.h"
 #include "support/ConfigFolders.h"
 #include "support/ScriptedPrompts.h"
+#include "support/TextFit.h"
 #include "ToolBox/PriceNoticeWidget.h"
 #include "ToolBox/TimeClockMonitor.h"
 #include "ToolBox/TimeNoticeModifyDlg.h"
@@ -168,6 +169,19 @@ private slots:
         QCOMPARE(ToolboxSet::conditionText(notice), dialogText);
         QCOMPARE(PriceNoticeWidget::conditionText(notice), windowText);
         QCOMPARE(PriceNoticeWidget::stockText(notice), QStringLiteral("测试(600000)"));
+    }
+
+    // The price sits in a translated pattern, so a language with spaces between words gets them.
+    void textsInEnglish()
+    {
+        TestSupport::ProgramCatalogue english(QStringLiteral("en_US"));
+        QVERIFY(english.isLoaded());
+        const Quillon::PriceNotice rises = priceNotice("u", 1, "600000", 1, 3050.12, 2);
+        const Quillon::PriceNotice falls = priceNotice("u", 1, "600000", 2, 9.5, 2);
+        QCOMPARE(PriceNoticeWidget::conditionText(rises), QStringLiteral("Price rises to 3050.12"));
+        QCOMPARE(PriceNoticeWidget::conditionText(falls), QStringLiteral("Price falls to 9.50"));
+        QCOMPARE(ToolboxSet::conditionText(rises), QStringLiteral("Price rises to 3050.12 CNY"));
+        QCOMPARE(ToolboxSet::conditionText(falls), QStringLiteral("Price falls to 9.50 CNY"));
     }
 
     // --- Time notices ----------------------------------------------------------------

@@ -15,7 +15,7 @@ target_compile_definitions(tst_hostglobal PRIVATE
     APP_FAKE_REVOD="$<TARGET_FILE:app_fakerevod>"
     APP_PARTIAL_REVOD="$<TARGET_FILE:app_partialrevod>")
 
-add_dependencies(tst_hostprocess Host)
+add_dependencies(tst_hostprocess Korvex)
 # The tests that need a display fail (they never skip) when Xvfb or the X11 headers
 # are missing: scripts/setup.sh installs both.
 find_library(APP_X11_LIBRARY X11)

@@ -135,7 +135,7 @@ class TestHostProcess : public QObject
         process->setProcessEnvironment(env);
         process->setWorkingDirectory(QDir::tempPath());
         process->setProcessChannelMode(QProcess::ForwardedChannels);
-        process->start(QDir(folder).absoluteFilePath(QStringLiteral("Host")), arguments);
+        process->start(QDir(folder).absoluteFilePath(QStringLiteral("Korvex")), arguments);
         return process;
     }
 
@@ -178,7 +178,7 @@ private slots:
     void initTestCase()
     {
         TestSupport::WarningGuard::install();
-        if (!QFileInfo::exists(QDir(TestSupport::programDir()).absoluteFilePath(QStringLiteral("Host"))))
+        if (!QFileInfo::exists(QDir(TestSupport::programDir()).absoluteFilePath(QStringLiteral("Korvex"))))
             QSKIP("the program is not built");
     }
 

@@ -30,10 +30,10 @@ private slots:
     {
         QTest::addColumn<QString>("argv0");
         QTest::addColumn<QString>("argument");
-        QTest::newRow("no slash") << "Host" << "";
-        QTest::newRow("unix path") << "/opt/korvex/Host" << "--ppapi-flash-path=/opt/korvex/pepflashplayer32_24_0_0_221.dll";
-        QTest::newRow("backslashes") << "C:\\Korvex\\bin\\Host.exe" << "--ppapi-flash-path=C:/Korvex/bin/pepflashplayer32_24_0_0_221.dll";
-        QTest::newRow("relative") << "./Host" << "--ppapi-flash-path=./pepflashplayer32_24_0_0_221.dll";
+        QTest::newRow("no slash") << "Korvex" << "";
+        QTest::newRow("unix path") << "/opt/korvex/Korvex" << "--ppapi-flash-path=/opt/korvex/pepflashplayer32_24_0_0_221.dll";
+        QTest::newRow("backslashes") << "C:\\Korvex\\bin\\Korvex.exe" << "--ppapi-flash-path=C:/Korvex/bin/pepflashplayer32_24_0_0_221.dll";
+        QTest::newRow("relative") << "./Korvex" << "--ppapi-flash-path=./pepflashplayer32_24_0_0_221.dll";
     }
 
     void pluginArgument()

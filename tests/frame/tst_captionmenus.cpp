@@ -18,6 +18,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -54,6 +59,8 @@ class TestCaptionMenus : public QObject
     Q_OBJECT
 
     QTemporaryDir m_userDir;
+    QTemporaryDir m_systemDir;
+    QTemporaryDir m_helpRoot; // the help files, named relative to the program folder
     QPointer<TestFrame> m_frame;
     QList<QUrl> m_openedUrls;
 
@@ -89,8 +96,20 @@ private slots:
         TestSupport::WarningGuard::install();
         // Frames built without the layout lookups show an empty default scheme.
         TestSupport::WarningGuard::expect(QStringLiteral("the default frame scheme opened no view"), 1000);
-        QVERIFY(m_userDir.isValid());
-        FrameFixture::useFolders(FrameFixture::shippedSystemDir(), m_userDir);
+        QVERIFY(m_userDir.isValid() && m_systemDir.isValid() && m_helpRoot.isValid());
+        QVERIFY(QDir(m_helpRoot.path()).mkpath(QStringLiteral("web/help")));
+        QJsonObject functions;
+        for (const auto &help : {std::make_pair("helpManual_vrn", "manual.html"),
+                                 std::make_pair("commonShortcuts_vrn", "shortcuts.html")}) {
+            QFile file(m_helpRoot.filePath(QStringLiteral("web/help/") + QLatin1String(help.second)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            const QString url = QDir(QCoreApplication::applicationDirPath()).relativeFilePath(file.fileName());
+            functions.insert(QLatin1String(help.first), QJsonObject{{QStringLiteral("url"), url},
+                                                                   {QStringLiteral("params"), QJsonArray()},
+                                                                   {QStringLiteral("openMode"), 0}});
+        }
+        QVERIFY(FrameFixture::copySystemDir(m_systemDir, {{QStringLiteral("webfunctions.json"), functions}}, true));
+        FrameFixture::useFolders(m_systemDir.path(), m_userDir);
         QVERIFY(QuillonSkin::CSkin::Instance().Load(TestSupport::programDir() + QStringLiteral("/skin")));
         QApplication::setQuitOnLastWindowClosed(false);
         QCoreApplication::setApplicationName(QStringLiteral("Korvex"));
@@ -335,8 +354,8 @@ private slots:
 
         emit notes.form()->label_4->linkActivated(QStringLiteral("网址"));
         QCOMPARE(m_openedUrls.size(), 1);
-        QCOMPARE(m_openedUrls.first().toLocalFile(),
-                 QCoreApplication::applicationDirPath() + QStringLiteral("/web/help/shortcuts.html"));
+        QCOMPARE(QFileInfo(m_openedUrls.first().toLocalFile()).canonicalFilePath(),
+                 QFileInfo(m_helpRoot.filePath(QStringLiteral("web/help/shortcuts.html"))).canonicalFilePath());
     }
 };
 

@@ -11,12 +11,15 @@
 #include "pages/LayoutEditView.h"
 #include "pages/LayoutEditWidget.h"
 #include "support/BusSpy.h"
+#include "support/SilentPrompts.h"
+#include "frame/UpgradeNotes.h"
 #include "views/LayoutView.h"
 #include "widgets/MessageBox.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QPointer>
 #include <QStackedWidget>
@@ -91,6 +94,8 @@ private slots:
     void help_opensFiles_data();
     void help_opensFiles();
     void help_withoutWebFunction();
+    void help_unopenableFileTellsTheUser_data();
+    void help_unopenableFileTellsTheUser();
 
 private:
     bool loadTradeLibrary();
@@ -99,6 +104,8 @@ private:
     QTemporaryDir m_userDir;
     QTemporaryDir m_systemDir;
     QTemporaryDir m_bareSystemDir;
+    QTemporaryDir m_helpDir;
+    QTemporaryDir m_missingHelpSystemDir;
     FrameFixture::Layouts m_layouts;
     QPointer<TestFrame> m_frame;
     QList<QUrl> m_openedUrls;
@@ -110,15 +117,30 @@ void TestExecuteCommand::initTestCase()
     // Frames built without the layout lookups show an empty default scheme.
     TestSupport::WarningGuard::expect(QStringLiteral("the default frame scheme opened no view"), 1000);
     qRegisterMetaType<Quillon::ViewCommand>();
-    QVERIFY(m_userDir.isValid() && m_systemDir.isValid() && m_bareSystemDir.isValid());
+    QVERIFY(m_userDir.isValid() && m_systemDir.isValid() && m_bareSystemDir.isValid() && m_helpDir.isValid()
+            && m_missingHelpSystemDir.isValid());
 
+    // Help files are named relative to the program folder; these lie in a folder of the test's own.
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    for (const char *name : {"manual.html", "shortcuts.html"}) {
+        QFile help(m_helpDir.filePath(QLatin1String(name)));
+        QVERIFY(help.open(QIODevice::WriteOnly));
+    }
+    const auto helpFile = [&](const QString &name) {
+        return programDir.relativeFilePath(m_helpDir.filePath(name));
+    };
     QJsonObject functions{
-        {QStringLiteral("helpManual_vrn"), webFunction(QStringLiteral("web/help/manual.html"), 0)},
-        {QStringLiteral("commonShortcuts_vrn"), webFunction(QStringLiteral("web/help/shortcuts.html"), 0)},
+        {QStringLiteral("helpManual_vrn"), webFunction(helpFile(QStringLiteral("manual.html")), 0)},
+        {QStringLiteral("commonShortcuts_vrn"), webFunction(helpFile(QStringLiteral("shortcuts.html")), 0)},
         {QStringLiteral("外部浏览"), webFunction(QStringLiteral("https://example.com/page"), 2)},
     };
     QVERIFY(FrameFixture::copySystemDir(m_systemDir, {{QStringLiteral("webfunctions.json"), functions}}));
     QVERIFY(FrameFixture::copySystemDir(m_bareSystemDir, {{QStringLiteral("webfunctions.json"), QJsonObject()}}));
+    const QJsonObject missing{
+        {QStringLiteral("helpManual_vrn"), webFunction(helpFile(QStringLiteral("gone.html")), 0)},
+        {QStringLiteral("commonShortcuts_vrn"), webFunction(helpFile(QStringLiteral("gone.html")), 0)},
+    };
+    QVERIFY(FrameFixture::copySystemDir(m_missingHelpSystemDir, {{QStringLiteral("webfunctions.json"), missing}}));
     FrameFixture::useFolders(m_systemDir.path(), m_userDir);
 
     QVERIFY(m_layouts.load());
@@ -525,18 +547,23 @@ void TestExecuteCommand::help_opensFiles_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("file");
-    QTest::newRow("manual") << "help:1" << "web/help/manual.html";
-    QTest::newRow("shortcuts") << "HELP:4" << "web/help/shortcuts.html";
+    QTest::newRow("manual") << "help:1" << "manual.html";
+    QTest::newRow("shortcuts") << "HELP:4" << "shortcuts.html";
 }
 
 void TestExecuteCommand::help_opensFiles()
 {
     QFETCH(QString, text);
     QFETCH(QString, file);
+    TestSupport::SilentPrompts prompts;
+    CHostContext::instance().setPrompts(&prompts);
     QVERIFY(m_frame->executeCommand(text, QString()));
+    CHostContext::instance().setPrompts(nullptr);
     QCOMPARE(m_openedUrls.size(), 1);
     QVERIFY(m_openedUrls.first().isLocalFile());
-    QCOMPARE(m_openedUrls.first().toLocalFile(), QCoreApplication::applicationDirPath() + QLatin1Char('/') + file);
+    QCOMPARE(QFileInfo(m_openedUrls.first().toLocalFile()).canonicalFilePath(),
+             QFileInfo(m_helpDir.filePath(file)).canonicalFilePath());
+    QCOMPARE(prompts.warnings, QStringList());
 }
 
 void TestExecuteCommand::help_withoutWebFunction()
@@ -544,13 +571,64 @@ void TestExecuteCommand::help_withoutWebFunction()
     QVERIFY(loadTradeLibrary());
     QVERIFY(m_frame->executeCommand(QStringLiteral("trade"), QString()));
     FrameFixture::useFolders(m_bareSystemDir.path(), m_userDir);
+    TestSupport::WarningGuard::expect(QStringLiteral("no help file configured"), 2);
+    TestSupport::SilentPrompts prompts;
+    CHostContext::instance().setPrompts(&prompts);
 
     QVERIFY(!m_frame->executeCommand(QStringLiteral("help:1"), QString()));
     QVERIFY(!m_frame->executeCommand(QStringLiteral("help:4"), QString()));
+    CHostContext::instance().setPrompts(nullptr);
     QVERIFY(m_openedUrls.isEmpty());
     QVERIFY(m_frame->tradeWindow()->isVisible());
+    QCOMPARE(prompts.warnings, (QStringList{QStringLiteral("未配置帮助文件“帮助手册”。"),
+                                            QStringLiteral("未配置帮助文件“常见快捷键”。")}));
 
     FrameFixture::useFolders(m_systemDir.path(), m_userDir);
+}
+
+void TestExecuteCommand::help_unopenableFileTellsTheUser_data()
+{
+    QTest::addColumn<bool>("fromUpgradeNotes");
+    QTest::addColumn<bool>("fileThere");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("menu, file missing") << false << false << "常见快捷键";
+    QTest::newRow("menu, no handler") << false << true << "常见快捷键";
+    QTest::newRow("upgrade notes, file missing") << true << false << "常用快捷键";
+    QTest::newRow("upgrade notes, no handler") << true << true << "常用快捷键";
+}
+
+void TestExecuteCommand::help_unopenableFileTellsTheUser()
+{
+    QFETCH(bool, fromUpgradeNotes);
+    QFETCH(bool, fileThere);
+    QFETCH(QString, title);
+    const QString file = fileThere ? m_helpDir.filePath(QStringLiteral("shortcuts.html"))
+                                   : m_helpDir.filePath(QStringLiteral("gone.html"));
+    if (!fileThere)
+        FrameFixture::useFolders(m_missingHelpSystemDir.path(), m_userDir);
+    else
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file")); // the platform has none either
+    TestSupport::WarningGuard::expect(QStringLiteral("cannot open the help file"));
+    if (fileThere)
+        TestSupport::WarningGuard::expect(QStringLiteral("does not support"));
+    TestSupport::SilentPrompts prompts;
+    CHostContext::instance().setPrompts(&prompts);
+
+    if (fromUpgradeNotes) {
+        UpgradeNotes notes;
+        notes.onCommonShortcuts();
+    } else {
+        QVERIFY(!m_frame->executeCommand(QStringLiteral("help:4"), QString()));
+    }
+
+    CHostContext::instance().setPrompts(nullptr);
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");
+    FrameFixture::useFolders(m_systemDir.path(), m_userDir);
+    QVERIFY(m_openedUrls.isEmpty());
+    QCOMPARE(prompts.warnings.size(), 1);
+    QVERIFY2(prompts.warnings.first().startsWith(QStringLiteral("无法打开帮助文件“%1”").arg(title)),
+             qPrintable(prompts.warnings.first()));
+    QVERIFY2(prompts.warnings.first().contains(QFileInfo(file).fileName()), qPrintable(prompts.warnings.first()));
 }
 
 HOST_TEST_MAIN(TestExecuteCommand)

@@ -77,7 +77,21 @@ void TestExitPrompt::form()
     QCOMPARE(box.questionLabel()->font().pointSize(), 14);
     QCOMPARE(box.findChild<CCaptionBar *>("caption")->geometry(), QRect(0, 0, 460, 30));
     QCOMPARE(box.switchAccountButton()->text(), QStringLiteral("切换账号"));
-    QCOMPARE(box.exitButton()->geometry(), QRect(303, 130, 50, 26));
+    // The buttons share one row below the question, switching the account apart on the left,
+    // each at least the usual size.
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QCOMPARE(box.size(), QSize(440, 193));
+    QPushButton *const row[] = {box.switchAccountButton(), box.cancelButton(), box.exitButton()};
+    for (QPushButton *button : row) {
+        QCOMPARE(button->y(), row[0]->y());
+        QVERIFY(button->y() > box.questionLabel()->geometry().bottom());
+        QVERIFY(box.rect().contains(button->geometry()));
+        QVERIFY(button->width() >= 50 && button->height() >= 26);
+    }
+    QVERIFY(row[0]->width() >= 76);
+    QVERIFY(row[0]->geometry().right() + 17 < row[1]->x());
+    QVERIFY(row[1]->geometry().right() < row[2]->x());
 }
 
 void TestExitPrompt::ask_data()

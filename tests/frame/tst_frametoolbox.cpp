@@ -20,6 +20,7 @@
 #include "panels/TradeLockedEffect.h"
 #include "support/BusSpy.h"
 #include "support/ConfigFolders.h"
+#include "support/TextFit.h"
 #include "support/TradeLockScope.h"
 #include "widgets/IconButton.h"
 #include "widgets/KeyGuyDialog.h"
@@ -27,11 +28,14 @@
 #include <OlmTrade/TradeWidget.h>
 
 #include <QJsonArray>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+
+#include <Skin.h>
 
 #include <algorithm>
 #include <memory>
@@ -239,6 +243,73 @@ private slots:
         QCOMPARE(stockOf(dialogs.at(1)), qMakePair(0, QStringLiteral("000001")));
     }
 
+    // Each sized definition of the sample installation opens at its size and minimum, and
+    // both show the dialog's whole content (order button included) in either skin and style.
+    void sampleDialogsShowTheirWholeContent_data()
+    {
+        QTest::addColumn<QJsonObject>("definition");
+        QTest::addColumn<QString>("skin");
+        QTest::addColumn<QString>("style");
+        QFile file(TestSupport::sourceDir() + QStringLiteral("/sample/program/config/toolbox.json"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonArray definitions = QJsonDocument::fromJson(file.readAll()).object().value("Layout").toArray();
+        int sized = 0;
+        for (const QJsonValue &value : definitions) {
+            const QJsonObject definition = value.toObject();
+            if (!definition.contains(QStringLiteral("toolBoxIniW")))
+                continue;
+            ++sized;
+            for (const char *skin : {"黑色", "白色"}) {
+                for (const char *style : {"标准", "紧凑"}) {
+                    QTest::addRow("%d %s, %s %s", definition.value("viewtype").toInt(),
+                                  qPrintable(definition.value("label").toString()), skin, style)
+                        << definition << QString::fromUtf8(skin) << QString::fromUtf8(style);
+                }
+            }
+        }
+        QVERIFY(sized >= 4);
+    }
+
+    void sampleDialogsShowTheirWholeContent()
+    {
+        QFETCH(QJsonObject, definition);
+        QFETCH(QString, skin);
+        QFETCH(QString, style);
+        QuillonSkin::CSkin &skins = QuillonSkin::CSkin::Instance();
+        QVERIFY(skins.Load(TestSupport::programDir() + QStringLiteral("/skin")));
+        QVERIFY(skins.ChangeSkin(skin) && skins.ChangeStyle(style));
+        TestSupport::useProgramFont();
+        TestFrame *frame = showPrimaryFrame();
+        auto *dialog = qobject_cast<CToolBoxLayoutDlg *>(
+            frame->toolBoxPalette()->openDefinitionInGroup(definition, QString()));
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QCoreApplication::processEvents();
+
+        const QSize initial(definition.value("toolBoxIniW").toInt(), definition.value("toolBoxIniH").toInt());
+        const QSize minimum(definition.value("toolBoxMinW").toInt(), definition.value("toolBoxMinH").toInt());
+        QCOMPARE(dialog->size(), initial);
+        QCOMPARE(dialog->minimumSize(), minimum);
+        const QSize needed = dialog->layout()->minimumSize();
+        QVERIFY2(needed.width() <= minimum.width() && needed.height() <= minimum.height(),
+                 qPrintable(QStringLiteral("the content needs %1 x %2").arg(needed.width()).arg(needed.height())));
+        // At the minimum too, nothing of the content lies beyond the dialog's edges.
+        for (const QSize size : {initial, minimum}) {
+            dialog->resize(size);
+            QCoreApplication::processEvents();
+            for (QWidget *child : dialog->findChildren<QWidget *>()) {
+                if (!child->isVisibleTo(dialog) || child->isWindow())
+                    continue;
+                const QRect inDialog(child->mapTo(dialog, QPoint(0, 0)), child->size());
+                QVERIFY2(dialog->rect().contains(inDialog),
+                         qPrintable(child->objectName() + QLatin1Char(' ') + child->metaObject()->className()));
+            }
+            const QStringList clipped = TestSupport::clippedTexts(dialog);
+            QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+        }
+        skins.Cleanup();
+    }
+
     // Dialogs of one module request share a new link group.
     void configOpensInOneNewGroup()
     {
@@ -429,8 +500,8 @@ private slots:
         QVERIFY(toolButton(back, QStringLiteral("自选")));
     }
 
-    // A saved "geometry" is applied only when it holds four whole numbers; otherwise the dialog
-    // keeps the geometry it is built with. The keyboard-wizard and data-manager tools come
+    // A saved "geometry" (here above every tool's minimum size) is applied only when it holds
+    // four whole numbers; otherwise the dialog keeps the geometry it is built with. The keyboard-wizard and data-manager tools come
     // back marked active, other tools do not.
     void restoredGeometryAndActiveState_data()
     {
@@ -438,9 +509,9 @@ private slots:
         QTest::addColumn<QString>("geometry");
         QTest::addColumn<bool>("applied");
         QTest::addColumn<bool>("active");
-        QTest::newRow("data manager, four numbers") << 901 << "30,40,500,330" << true << true;
-        QTest::newRow("keyboard wizard, four numbers") << 900 << "30,40,500,330" << true << true;
-        QTest::newRow("other tool") << 1104 << "30,40,500,330" << true << false;
+        QTest::newRow("data manager, four numbers") << 901 << "30,40,500,520" << true << true;
+        QTest::newRow("keyboard wizard, four numbers") << 900 << "30,40,500,520" << true << true;
+        QTest::newRow("other tool") << 1104 << "30,40,500,520" << true << false;
         QTest::newRow("two numbers") << 901 << "30,40" << false << true;
         QTest::newRow("three numbers") << 901 << "30,40,500" << false << true;
         QTest::newRow("a word among them") << 901 << "30,40,wide,330" << false << true;
@@ -473,7 +544,7 @@ private slots:
         QCOMPARE(dialogs.size(), 1);
         // Where a new dialog goes depends on the dialogs before it; its size does not.
         if (applied)
-            QCOMPARE(dialogs.first()->geometry(), QRect(30, 40, 500, 330));
+            QCOMPARE(dialogs.first()->geometry(), QRect(30, 40, 500, 520));
         else
             QCOMPARE(dialogs.first()->size(), built.size());
         QCOMPARE(dialogs.first()->property("__active_state__").toBool(), active);

@@ -423,7 +423,9 @@ void TestUploadLog::dialog_form()
     QCOMPARE(dialog.dateEdit()->date(), today);
     dialog.dateEdit()->setDate(today.addDays(1));
     QCOMPARE(dialog.dateEdit()->date(), today);
-    QCOMPARE(dialog.confirmButton()->size(), QSize(81, 25));
+    // The usual size at least; a longer translation makes it wider.
+    QCOMPARE(dialog.confirmButton()->minimumSize(), QSize(81, 25));
+    QCOMPARE(dialog.confirmButton()->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
     dialog.setAttribute(Qt::WA_DeleteOnClose, false);
 }
 

@@ -398,6 +398,14 @@ private slots:
         QTRY_COMPARE(watcher.texts(), (QStringList{"原密码错误", "修改密码成功"}));
         QVERIFY(editing());
 
+        // Only the trade password changed: the account still logs in with its login password.
+        LoginReplies::count = 0;
+        WT_FUNC_REGISTERCALLBACK(&LoginReplies::callback, nullptr);
+        WT_FUNC_LOGIN("sim", "sim123", 2);
+        QTRY_COMPARE(LoginReplies::count.loadAcquire(), 1);
+        WT_FUNC_UNREGISTERCALLBACK(&LoginReplies::callback, nullptr);
+        QCOMPARE(LoginReplies::last.value("login_status").toInt(-1), 0);
+
         // Back to the shipped password, from a dialog run through showModal on worker callbacks.
         revodSetWorkerCallbacks(true);
         QPointer<CRegisterDlg> modal;

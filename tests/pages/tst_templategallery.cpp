@@ -188,7 +188,9 @@ private slots:
         CGridItem *user = tileOf(g.gallery->userTab(), "我1");
         QVERIFY(user && !user->lineEdit()->isReadOnly());
         QCOMPARE(user->text(), QStringLiteral("说明1"));
-        QCOMPARE(tileOf(g.gallery->userTab(), "")->text(), QStringLiteral("介绍介绍内容"));
+        CGridItem *undescribed = tileOf(g.gallery->userTab(), "");
+        QCOMPARE(undescribed->text(), QString());
+        QCOMPARE(undescribed->lineEdit()->placeholderText(), QStringLiteral("添加模板介绍"));
     }
 
     void withoutTemplatesOnlyTheBlankTile()

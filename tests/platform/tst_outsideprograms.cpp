@@ -155,7 +155,7 @@ void TestOutsidePrograms::updaterRestartWaitsForTheOldCopy()
 
     // A stand-in program: "hold" plays the old copy still ending until the test releases it,
     // no argument is the restart.
-    const QString program = folder + "/Host";
+    const QString program = folder + "/Korvex";
     const QString marker = folder + "/started";
     const QString release = folder + "/release";
     QVERIFY(writeFile(program, "#!/bin/sh\n"

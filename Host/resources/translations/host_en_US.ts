@@ -136,8 +136,12 @@ p, li { white-space: pre-wrap; }
         <translation>Adds an empty page whose template you can edit</translation>
     </message>
     <message>
-        <source>介绍介绍内容</source>
-        <translation>Description</translation>
+        <source>添加模板介绍</source>
+        <translation>Add a description</translation>
+    </message>
+    <message>
+        <source>暂无介绍</source>
+        <translation>No description</translation>
     </message>
 </context>
 <context>
@@ -238,6 +242,30 @@ p, li { white-space: pre-wrap; }
         <source>用户模板</source>
         <translation>User template</translation>
     </message>
+    <message>
+        <source>保存当前页</source>
+        <translation>Save page</translation>
+    </message>
+    <message>
+        <source>复制当前页</source>
+        <translation>Copy page</translation>
+    </message>
+    <message>
+        <source>重命名当前页</source>
+        <translation>Rename page</translation>
+    </message>
+    <message>
+        <source>导出到...</source>
+        <translation>Export to...</translation>
+    </message>
+    <message>
+        <source>关闭当前页</source>
+        <translation>Close page</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
 </context>
 <context>
     <name>CLayoutEditWidget</name>
@@ -336,6 +364,10 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>路径不能为空！</source>
         <translation>The folder must not be empty!</translation>
+    </message>
+    <message>
+        <source>请选择导出路径...</source>
+        <translation>Choose the export folder...</translation>
     </message>
 </context>
 <context>
@@ -460,6 +492,14 @@ p, li { white-space: pre-wrap; }
         <source>新增到价提醒</source>
         <translation>New price alert</translation>
     </message>
+    <message>
+        <source>自定义板块-%1</source>
+        <translation>Custom group - %1</translation>
+    </message>
+    <message>
+        <source>主力期货合约</source>
+        <translation>Main futures contracts</translation>
+    </message>
 </context>
 <context>
     <name>CLoginDlg</name>
@@ -478,6 +518,78 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>请输入密码</source>
         <translation>Please enter the password</translation>
+    </message>
+    <message>
+        <source>正在登录交易...</source>
+        <translation>Logging in to trading...</translation>
+    </message>
+    <message>
+        <source>正在登录推送服务...</source>
+        <translation>Logging in to the push service...</translation>
+    </message>
+    <message>
+        <source>登录交易服务失败，请重试...</source>
+        <translation>Trade login failed, please try again...</translation>
+    </message>
+    <message>
+        <source>登录交易服务失败</source>
+        <translation>Trade login failed</translation>
+    </message>
+    <message>
+        <source>登录推送服务失败，请重试...</source>
+        <translation>Push service login failed, please try again...</translation>
+    </message>
+    <message>
+        <source>登录推送服务失败</source>
+        <translation>Push service login failed</translation>
+    </message>
+    <message>
+        <source>获取菜单权限失败，请重试...</source>
+        <translation>Could not get the menu rights, please try again...</translation>
+    </message>
+    <message>
+        <source>正在获取资金账号...</source>
+        <translation>Getting the capital accounts...</translation>
+    </message>
+    <message>
+        <source>获取资金账号失败，请重试...</source>
+        <translation>Could not get the capital accounts, please try again...</translation>
+    </message>
+    <message>
+        <source>正在获取可交易品种...</source>
+        <translation>Getting the tradeable instruments...</translation>
+    </message>
+    <message>
+        <source>获取可交易列表品种，请重试...</source>
+        <translation>Could not get the tradeable instruments, please try again...</translation>
+    </message>
+    <message>
+        <source>交易/推送服务连接失败，请稍后再试...</source>
+        <translation>Could not connect to the trade and push services, please try again later...</translation>
+    </message>
+    <message>
+        <source>交易服务连接失败，请稍后再试...</source>
+        <translation>Could not connect to the trade service, please try again later...</translation>
+    </message>
+    <message>
+        <source>推送服务连接失败，请稍后再试...</source>
+        <translation>Could not connect to the push service, please try again later...</translation>
+    </message>
+    <message>
+        <source>正在获取菜单权限...</source>
+        <translation>Getting the menu rights...</translation>
+    </message>
+    <message>
+        <source>模拟交易 · 行情与交易终端</source>
+        <translation>Simulated trading · Quotes and trading terminal</translation>
+    </message>
+    <message>
+        <source>证券期货 · 行情与交易终端</source>
+        <translation>Securities &amp; futures · Quotes and trading terminal</translation>
+    </message>
+    <message>
+        <source>模拟</source>
+        <translation>Simulated</translation>
     </message>
 </context>
 <context>
@@ -747,6 +859,30 @@ Switched to standard quotes for you</translation>
     <message>
         <source>数据下载</source>
         <translation>Data download</translation>
+    </message>
+    <message>
+        <source>帮助手册</source>
+        <translation>Help manual</translation>
+    </message>
+    <message>
+        <source>[条件公式预警]</source>
+        <translation>[Formula alerts]</translation>
+    </message>
+    <message>
+        <source>本地日线等数据可能不全，建议先使用[数据下载]功能补充日线等数据，</source>
+        <translation>Local daily and other data may be incomplete; we suggest completing it with [Data download] first,</translation>
+    </message>
+    <message>
+        <source>否则可能会导致结果不准确，点击确定继续运行.</source>
+        <translation>otherwise the results may be inaccurate. Click OK to go on.</translation>
+    </message>
+    <message>
+        <source>(如果您已经针对需要的部分品种下载了数据，可以继续运行)</source>
+        <translation>(If you have already downloaded the data of the instruments you need, you can go on.)</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -1035,6 +1171,10 @@ Switched to standard quotes for you</translation>
         <source>无</source>
         <translation>None</translation>
     </message>
+    <message>
+        <source>设置分组</source>
+        <translation>Set link group</translation>
+    </message>
 </context>
 <context>
     <name>CTemplateCaption</name>
@@ -1262,12 +1402,12 @@ Switched to standard quotes for you</translation>
         <translation>Message</translation>
     </message>
     <message>
-        <source>价格上涨到</source>
-        <translation>Price rises to</translation>
+        <source>价格上涨到%1</source>
+        <translation>Price rises to %1</translation>
     </message>
     <message>
-        <source>价格下跌到</source>
-        <translation>Price falls to</translation>
+        <source>价格下跌到%1</source>
+        <translation>Price falls to %1</translation>
     </message>
 </context>
 <context>
@@ -1506,18 +1646,6 @@ Switched to standard quotes for you</translation>
         <translation>Common shortcuts</translation>
     </message>
     <message>
-        <source>价格上涨到</source>
-        <translation>Price rises to</translation>
-    </message>
-    <message>
-        <source>价格下跌到</source>
-        <translation>Price falls to</translation>
-    </message>
-    <message>
-        <source>元</source>
-        <translation>CNY</translation>
-    </message>
-    <message>
         <source>您是否确认删除该提醒?</source>
         <translation>Delete this notice?</translation>
     </message>
@@ -1532,6 +1660,18 @@ Switched to standard quotes for you</translation>
     <message>
         <source>价格提醒 %1 %2</source>
         <translation>Price notice %1 %2</translation>
+    </message>
+    <message>
+        <source>价格上涨到%1元</source>
+        <translation>Price rises to %1 CNY</translation>
+    </message>
+    <message>
+        <source>价格下跌到%1元</source>
+        <translation>Price falls to %1 CNY</translation>
+    </message>
+    <message>
+        <source>%1元</source>
+        <translation>%1 CNY</translation>
     </message>
 </context>
 <context>
@@ -1554,7 +1694,7 @@ Switched to standard quotes for you</translation>
     </message>
     <message>
         <source>%1V1.2.9</source>
-        <translation>%1V1.2.9</translation>
+        <translation>%1 V1.2.9</translation>
     </message>
     <message>
         <source>欢迎使用%1</source>
@@ -1567,6 +1707,24 @@ Switched to standard quotes for you</translation>
     <message>
         <source>&lt;a style='color: %1;font-size:12pt' href = 网址&gt; 帮助手册&lt;/a&gt;</source>
         <translation>&lt;a style='color: %1;font-size:12pt' href = 网址&gt; Help manual&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>未配置帮助文件“%1”。</source>
+        <translation>The help file "%1" is not configured.</translation>
+    </message>
+    <message>
+        <source>无法打开帮助文件“%1”：
+%2</source>
+        <translation>Cannot open the help file "%1":
+%2</translation>
+    </message>
+    <message>
+        <source>常用快捷键</source>
+        <translation>Common shortcuts</translation>
+    </message>
+    <message>
+        <source>帮助手册</source>
+        <translation>Help manual</translation>
     </message>
 </context>
 <context>
@@ -1582,10 +1740,6 @@ Switched to standard quotes for you</translation>
     <message>
         <source>崩溃日志</source>
         <translation>Crash log</translation>
-    </message>
-    <message>
-        <source>UploadLogDlg</source>
-        <translation>Upload logs</translation>
     </message>
     <message>
         <source>日志日期：</source>
@@ -1623,12 +1777,39 @@ Switched to standard quotes for you</translation>
         <source>上传日志成功</source>
         <translation>Log uploaded</translation>
     </message>
+    <message>
+        <source>上传日志</source>
+        <translation>Upload logs</translation>
+    </message>
 </context>
 <context>
     <name>client</name>
     <message>
         <source>client</source>
         <translation>Client</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>程序已运行</source>
+        <translation>The program is already running</translation>
+    </message>
+    <message>
+        <source>启动</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>初始化皮肤库失败!</source>
+        <translation>The skin library could not be initialised!</translation>
+    </message>
+    <message>
+        <source>行情分析系统启动失败:%1!</source>
+        <translation>The quote system could not start: %1!</translation>
     </message>
 </context>
 <context>

@@ -124,7 +124,11 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>介绍介绍内容</source>
+        <source>添加模板介绍</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>暂无介绍</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -157,7 +161,7 @@ p, li { white-space: pre-wrap; }
     <name>CKeyGuyDialog</name>
     <message>
         <source>CKeyGuyDialog</source>
-        <translation type="unfinished"></translation>
+        <translation>鍵盤精靈</translation>
     </message>
 </context>
 <context>
@@ -224,6 +228,30 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>用户模板</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存当前页</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>复制当前页</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>重命名当前页</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出到...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭当前页</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -323,6 +351,10 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>路径不能为空！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请选择导出路径...</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -448,6 +480,14 @@ p, li { white-space: pre-wrap; }
         <source>新增到价提醒</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>自定义板块-%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主力期货合约</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CLoginDlg</name>
@@ -465,6 +505,78 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>请输入密码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在登录交易...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在登录推送服务...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>登录交易服务失败，请重试...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>登录交易服务失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>登录推送服务失败，请重试...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>登录推送服务失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>获取菜单权限失败，请重试...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在获取资金账号...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>获取资金账号失败，请重试...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在获取可交易品种...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>获取可交易列表品种，请重试...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>交易/推送服务连接失败，请稍后再试...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>交易服务连接失败，请稍后再试...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>推送服务连接失败，请稍后再试...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在获取菜单权限...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>模拟交易 · 行情与交易终端</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>证券期货 · 行情与交易终端</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>模拟</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -735,6 +847,30 @@ p, li { white-space: pre-wrap; }
         <source>数据下载</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>帮助手册</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[条件公式预警]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本地日线等数据可能不全，建议先使用[数据下载]功能补充日线等数据，</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>否则可能会导致结果不准确，点击确定继续运行.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(如果您已经针对需要的部分品种下载了数据，可以继续运行)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CMessageBox</name>
@@ -857,7 +993,7 @@ p, li { white-space: pre-wrap; }
     <name>CPanelEditor</name>
     <message>
         <source>CPanelEditor</source>
-        <translation type="unfinished"></translation>
+        <translation>面板</translation>
     </message>
 </context>
 <context>
@@ -871,11 +1007,11 @@ p, li { white-space: pre-wrap; }
     <name>CPopMsgDlg</name>
     <message>
         <source>CPopMsgDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>通知</translation>
     </message>
     <message>
         <source>PushButton</source>
-        <translation type="unfinished"></translation>
+        <translation>按鈕</translation>
     </message>
 </context>
 <context>
@@ -968,7 +1104,7 @@ p, li { white-space: pre-wrap; }
     <name>CScrollingWidget</name>
     <message>
         <source>CScrollingWidget</source>
-        <translation type="unfinished"></translation>
+        <translation>服務狀態</translation>
     </message>
     <message>
         <source>警告</source>
@@ -1019,6 +1155,10 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>无</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>设置分组</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1087,7 +1227,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>JSON FILES(*.json)</source>
-        <translation type="unfinished"></translation>
+        <translation>JSON檔案(*.json)</translation>
     </message>
     <message>
         <source>用户模板</source>
@@ -1144,7 +1284,7 @@ p, li { white-space: pre-wrap; }
     <name>HQStatusTipDlg</name>
     <message>
         <source>HQStatusTipDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>行情狀態</translation>
     </message>
     <message>
         <source>X</source>
@@ -1248,11 +1388,11 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>价格上涨到</source>
+        <source>价格上涨到%1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>价格下跌到</source>
+        <source>价格下跌到%1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1260,7 +1400,7 @@ p, li { white-space: pre-wrap; }
     <name>RegisterUI</name>
     <message>
         <source>RegisterUI</source>
-        <translation type="unfinished"></translation>
+        <translation>註冊</translation>
     </message>
     <message>
         <source>手机号</source>
@@ -1355,11 +1495,11 @@ p, li { white-space: pre-wrap; }
     <name>SaveDialog</name>
     <message>
         <source>SaveDialog</source>
-        <translation type="unfinished"></translation>
+        <translation>儲存</translation>
     </message>
     <message>
         <source>TextLabel</source>
-        <translation type="unfinished"></translation>
+        <translation>文字</translation>
     </message>
     <message>
         <source>关闭</source>
@@ -1492,18 +1632,6 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>价格上涨到</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>价格下跌到</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>元</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>您是否确认删除该提醒?</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1517,6 +1645,18 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>价格提醒 %1 %2</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>价格上涨到%1元</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>价格下跌到%1元</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1元</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1554,6 +1694,23 @@ p, li { white-space: pre-wrap; }
         <source>&lt;a style=&apos;color: %1;font-size:12pt&apos; href = 网址&gt; 帮助手册&lt;/a&gt;</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>未配置帮助文件“%1”。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法打开帮助文件“%1”：
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>常用快捷键</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>帮助手册</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>UploadLogDlg</name>
@@ -1567,10 +1724,6 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>崩溃日志</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>UploadLogDlg</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1599,7 +1752,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>File (*.dmp *.dump)</source>
-        <translation type="unfinished"></translation>
+        <translation>轉儲檔案 (*.dmp *.dump)</translation>
     </message>
     <message>
         <source>上传日志失败!</source>
@@ -1609,11 +1762,38 @@ p, li { white-space: pre-wrap; }
         <source>上传日志成功</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>上传日志</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>client</name>
     <message>
         <source>client</source>
+        <translation>用戶端</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>程序已运行</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>启动</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>初始化皮肤库失败!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>行情分析系统启动失败:%1!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -70,6 +70,12 @@ bool CAccountStore::load(const QString &path)
         a.digest = QByteArray::fromHex(o.value(QStringLiteral("sha256")).toString().toLatin1());
         if (a.user.isEmpty() || a.salt.isEmpty() || a.digest.size() != 32)
             continue;
+        a.tradeSalt = QByteArray::fromHex(o.value(QStringLiteral("tradeSalt")).toString().toLatin1());
+        a.tradeDigest = QByteArray::fromHex(o.value(QStringLiteral("tradeSha256")).toString().toLatin1());
+        if (a.tradeSalt.isEmpty() || a.tradeDigest.size() != 32) {
+            a.tradeSalt = a.salt;
+            a.tradeDigest = a.digest;
+        }
         m_accounts.append(a);
     }
     return true;
@@ -84,23 +90,26 @@ const CAccountStore::Account *CAccountStore::find(const QString &user) const
     return nullptr;
 }
 
-CAccountStore::Check CAccountStore::check(const QString &user, const QByteArray &password) const
+CAccountStore::Check CAccountStore::check(const QString &user, const QByteArray &password, Secret secret) const
 {
     const Account *a = find(user);
     if (!a)
         return Check::Unknown;
-    return sameBytes(digestOf(a->salt, password), a->digest) ? Check::Ok : Check::WrongPassword;
+    const bool trade = secret == Secret::Trade;
+    return sameBytes(digestOf(trade ? a->tradeSalt : a->salt, password), trade ? a->tradeDigest : a->digest)
+               ? Check::Ok
+               : Check::WrongPassword;
 }
 
-bool CAccountStore::changePassword(const QString &user, const QByteArray &newPassword)
+bool CAccountStore::changeTradePassword(const QString &user, const QByteArray &newPassword)
 {
     for (Account &a : m_accounts) {
         if (a.user != user)
             continue;
         const Account before = a;
-        a.salt.resize(16);
-        QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(a.salt.data()), 4);
-        a.digest = digestOf(a.salt, newPassword);
+        a.tradeSalt.resize(16);
+        QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(a.tradeSalt.data()), 4);
+        a.tradeDigest = digestOf(a.tradeSalt, newPassword);
         if (save())
             return true;
         a = before;
@@ -117,7 +126,9 @@ bool CAccountStore::save() const
                                 {QStringLiteral("name"), a.name},
                                 {QStringLiteral("simulated"), a.simulated},
                                 {QStringLiteral("salt"), QString::fromLatin1(a.salt.toHex())},
-                                {QStringLiteral("sha256"), QString::fromLatin1(a.digest.toHex())}});
+                                {QStringLiteral("sha256"), QString::fromLatin1(a.digest.toHex())},
+                                {QStringLiteral("tradeSalt"), QString::fromLatin1(a.tradeSalt.toHex())},
+                                {QStringLiteral("tradeSha256"), QString::fromLatin1(a.tradeDigest.toHex())}});
     }
     return SaveFile::writeFile(m_path, QJsonDocument(QJsonObject{{QStringLiteral("accounts"), list}}).toJson());
 }

@@ -173,11 +173,12 @@ void CTradeService::modifyPassword(const QByteArray &oldPassword, const QByteArr
         CAccountStore store;
         if (m_loggedUser.isEmpty()) {
             answer = {{QStringLiteral("error_no"), -1}, {QStringLiteral("error_info"), QStringLiteral("尚未登录交易账号")}};
-        } else if (!loadAccounts(store) || store.check(m_loggedUser, oldPassword) != CAccountStore::Check::Ok) {
+        } else if (!loadAccounts(store)
+                   || store.check(m_loggedUser, oldPassword, CAccountStore::Secret::Trade) != CAccountStore::Check::Ok) {
             answer = {{QStringLiteral("error_no"), -1}, {QStringLiteral("error_info"), QStringLiteral("原密码错误")}};
         } else if (newPassword.isEmpty()) {
             answer = {{QStringLiteral("error_no"), -1}, {QStringLiteral("error_info"), QStringLiteral("新密码不能为空")}};
-        } else if (!store.changePassword(m_loggedUser, newPassword)) {
+        } else if (!store.changeTradePassword(m_loggedUser, newPassword)) {
             answer = {{QStringLiteral("error_no"), -2}, {QStringLiteral("error_info"), QStringLiteral("新密码保存失败")}};
         } else {
             answer = {{QStringLiteral("error_no"), 0}};
@@ -239,5 +240,6 @@ bool CTradeService::checkLoggedPassword(const QByteArray &password) const
     if (m_loggedUser.isEmpty())
         return false;
     CAccountStore store;
-    return loadAccounts(store) && store.check(m_loggedUser, password) == CAccountStore::Check::Ok;
+    return loadAccounts(store)
+        && store.check(m_loggedUser, password, CAccountStore::Secret::Trade) == CAccountStore::Check::Ok;
 }

@@ -30,6 +30,7 @@ public:
     void menuRights(const QByteArray &user);
     void capitalAccounts(const QByteArray &user);
     void tradeStockList(const QByteArray &user);
+    // Changes the trade password of the logged-in account; its login password stays.
     void modifyPassword(const QByteArray &oldPassword, const QByteArray &newPassword);
     QByteArray connectionInfo() const;
 
@@ -37,7 +38,7 @@ public:
     QString loggedUser() const;
     QString loggedName() const;
     bool loggedSimulated() const;
-    // Checks a password of the logged-in account (the unlock prompt).
+    // Checks the trade password of the logged-in account (the unlock prompt).
     bool checkLoggedPassword(const QByteArray &password) const;
 
     static QString dataFolder();

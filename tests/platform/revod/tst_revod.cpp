@@ -132,6 +132,7 @@ private slots:
     void unregisterInsideCallbackStopsDelivery();
     void unregisterWaitsForCallOnWorker();
     void passwordChange();
+    void accountsWithoutTradePasswordTradeWithTheLoginPassword();
     void connectionInfoListsBothServices();
     void moduleEntryBuildsTradeWidgets_data();
     void moduleEntryBuildsTradeWidgets();
@@ -349,33 +350,87 @@ void TestRevod::unregisterWaitsForCallOnWorker()
 void TestRevod::passwordChange()
 {
     PasswordRecorder *rec = PasswordRecorder::instance();
+    const int before = rec->count();
     int marker = 0;
-    login("sim", "sim123", false);
+    login("demo", "demo123", true);
     WT_FUNC_REG_MODIFYPWD_CALLBACK(&PasswordRecorder::callback, &marker);
 
     WT_FUNC_MODIFYPWD("wrong1", "newpass1");
-    QTRY_COMPARE(rec->count(), 1);
-    QVERIFY(rec->results.at(0).value(QStringLiteral("error_no")).toInt() != 0);
-    QVERIFY(!rec->results.at(0).value(QStringLiteral("error_info")).toString().isEmpty());
-    QCOMPARE(rec->users.at(0), static_cast<void *>(&marker));
+    QTRY_COMPARE(rec->count(), before + 1);
+    QVERIFY(rec->results.at(before).value(QStringLiteral("error_no")).toInt() != 0);
+    QVERIFY(!rec->results.at(before).value(QStringLiteral("error_info")).toString().isEmpty());
+    QCOMPARE(rec->users.at(before), static_cast<void *>(&marker));
 
-    WT_FUNC_MODIFYPWD("sim123", "newpass1");
-    QTRY_COMPARE(rec->count(), 2);
-    QCOMPARE(rec->results.at(1).value(QStringLiteral("error_no")).toInt(-1), 0);
+    WT_FUNC_MODIFYPWD("demo123", "newpass1");
+    QTRY_COMPARE(rec->count(), before + 2);
+    QCOMPARE(rec->results.at(before + 1).value(QStringLiteral("error_no")).toInt(-1), 0);
 
-    // The new password works, the old one no longer does, and the file holds no clear text.
-    login("sim", "newpass1", false);
+    // The trade password changed, the login password did not: demo/demo123 still logs in,
+    // the new password does not, and the file holds no clear text.
+    login("demo", "demo123", true);
+    {
+        Recorder r;
+        Registration registration(&r);
+        WT_FUNC_LOGIN("demo", "newpass1", 2);
+        QTRY_COMPARE(r.count(), 1);
+        QCOMPARE(r.at(0).value(QStringLiteral("login_status")).toInt(), -1);
+    }
+    login("demo", "demo123", true);
     QFile file(m_dir.filePath(QStringLiteral("accounts.json")));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(!file.readAll().contains("newpass1"));
 
-    // Withdrawn with a null user: a later result still comes, with that null user.
+    // The old trade password no longer changes it. Withdrawn with a null user: a later result
+    // still comes, with that null user.
     WT_FUNC_REG_MODIFYPWD_CALLBACK(&PasswordRecorder::callback, nullptr);
-    WT_FUNC_MODIFYPWD("newpass1", "sim123");
-    QTRY_COMPARE(rec->count(), 3);
-    QCOMPARE(rec->users.at(2), nullptr);
-    QCOMPARE(rec->results.at(2).value(QStringLiteral("error_no")).toInt(-1), 0);
+    WT_FUNC_MODIFYPWD("demo123", "other12");
+    QTRY_COMPARE(rec->count(), before + 3);
+    QVERIFY(rec->results.at(before + 2).value(QStringLiteral("error_no")).toInt() != 0);
+    WT_FUNC_MODIFYPWD("newpass1", "demo123");
+    QTRY_COMPARE(rec->count(), before + 4);
+    QCOMPARE(rec->users.at(before + 3), nullptr);
+    QCOMPARE(rec->results.at(before + 3).value(QStringLiteral("error_no")).toInt(-1), 0);
+}
+
+void TestRevod::accountsWithoutTradePasswordTradeWithTheLoginPassword()
+{
+    // A file written before trade passwords existed: the login password serves for both until
+    // the trade password is changed, and the change leaves the login password as it was.
+    QFile shipped(m_dir.filePath(QStringLiteral("accounts.json")));
+    QVERIFY(shipped.open(QIODevice::ReadOnly));
+    QJsonObject root = QJsonDocument::fromJson(shipped.readAll()).object();
+    QJsonArray accounts = root.value(QStringLiteral("accounts")).toArray();
+    for (int i = 0; i < accounts.size(); ++i) {
+        QJsonObject account = accounts.at(i).toObject();
+        account.remove(QStringLiteral("tradeSalt"));
+        account.remove(QStringLiteral("tradeSha256"));
+        accounts[i] = account;
+    }
+    root.insert(QStringLiteral("accounts"), accounts);
+    const QString legacy = m_dir.filePath(QStringLiteral("legacy.json"));
+    QFile out(legacy);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(QJsonDocument(root).toJson());
+    out.close();
+    revodSetAccountsFile(legacy.toUtf8().constData());
+
     login("sim", "sim123", false);
+    PasswordRecorder *rec = PasswordRecorder::instance();
+    const int before = rec->count();
+    WT_FUNC_REG_MODIFYPWD_CALLBACK(&PasswordRecorder::callback, nullptr);
+    WT_FUNC_MODIFYPWD("sim123", "trade99");
+    QTRY_COMPARE(rec->count(), before + 1);
+    QCOMPARE(rec->results.at(before).value(QStringLiteral("error_no")).toInt(-1), 0);
+    login("sim", "sim123", false);
+    // The login password is no longer the trade password.
+    WT_FUNC_MODIFYPWD("sim123", "trade77");
+    QTRY_COMPARE(rec->count(), before + 2);
+    QVERIFY(rec->results.at(before + 1).value(QStringLiteral("error_no")).toInt() != 0);
+    WT_FUNC_MODIFYPWD("trade99", "trade77");
+    QTRY_COMPARE(rec->count(), before + 3);
+    QCOMPARE(rec->results.at(before + 2).value(QStringLiteral("error_no")).toInt(-1), 0);
+
+    revodSetAccountsFile(shipped.fileName().toUtf8().constData());
 }
 
 void TestRevod::connectionInfoListsBothServices()

@@ -58,8 +58,9 @@ REVOD_EXPORT void WT_FUNC_MENURIGHT(QByteArray user);          // reply 102
 REVOD_EXPORT void WT_FUNC_QUERYCAPTIALLIST(QByteArray user);   // reply 105
 REVOD_EXPORT void WT_FUNC_GETTRADESTOCKLIST(QByteArray user);  // reply 103
 
-// Password change of the logged-in account. Registering replaces the previous
-// registration; a null user withdraws (results are then delivered with a null user).
+// Trade-password change of the logged-in account; its login password stays. Registering
+// replaces the previous registration; a null user withdraws (results are then delivered
+// with a null user).
 REVOD_EXPORT void WT_FUNC_REG_MODIFYPWD_CALLBACK(WtModifyPwdCallback callback, void *user);
 REVOD_EXPORT void WT_FUNC_MODIFYPWD(QByteArray oldPassword, QByteArray newPassword);
 

@@ -1,0 +1,136 @@
+// Every dialog of the program shows its texts whole, in English and in Chinese and in
+// both skins: once laid out, no label, button, check box or placeholder is cut off.
+
+#include "FrameFixture.h"
+
+#include "ToolBox/ClockWidget.h"
+#include "ToolBox/PriceNoticeWidget.h"
+#include "ToolBox/TimeNoticeModifyDlg.h"
+#include "ToolBox/ToolBoxDlg.h"
+#include "ToolBox/ToolboxSet.h"
+#include "frame/AboutDlg.h"
+#include "frame/CallCenterDlg.h"
+#include "frame/CloseMessageBox.h"
+#include "frame/HQStatusTipDlg.h"
+#include "frame/RecentlyMenuDlg.h"
+#include "frame/ScrollingWidget.h"
+#include "frame/UpgradeNotes.h"
+#include "frame/UploadLogDlg.h"
+#include "login/InitializeDlg.h"
+#include "login/LoginDlg.h"
+#include "login/RegisterDlg.h"
+#include "pages/LayoutEditWidget.h"
+#include "pages/PanelToolBox.h"
+#include "support/TextFit.h"
+#include "widgets/InputName.h"
+#include "widgets/KeyGuyDialog.h"
+#include "widgets/MessageBox.h"
+#include "widgets/PopMsgDlg.h"
+
+#include <Skin.h>
+
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+using Factory = std::function<QWidget *()>;
+Q_DECLARE_METATYPE(Factory)
+
+class TestDialogTexts : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_systemDir;
+    QTemporaryDir m_userDir;
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::WarningGuard::install();
+        // The clock's sound player looks for a sound server the test machine need not have.
+        TestSupport::WarningGuard::expect(QStringLiteral("PulseAudioService"), 1000);
+        QApplication::setQuitOnLastWindowClosed(false);
+        QVERIFY(m_userDir.isValid());
+        QVERIFY(FrameFixture::useSystemDirWithoutMarkedSaves(m_systemDir));
+        FrameFixture::useFolders(m_systemDir.path(), m_userDir);
+        QVERIFY(QuillonSkin::CSkin::Instance().Load(TestSupport::programDir() + QStringLiteral("/skin")));
+        CToolBoxDlg::setProgramDir(TestSupport::programDir());
+        TestSupport::useProgramFont();
+    }
+
+    void cleanupTestCase() { QuillonSkin::CSkin::Instance().Cleanup(); }
+
+    void cleanup() { HOST_VERIFY_NO_WARNINGS(); }
+
+    void textsFit_data()
+    {
+        QTest::addColumn<Factory>("make");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("skin");
+
+        const QList<QPair<const char *, Factory>> dialogs{
+            {"login", [] { return new CLoginDlg(&Quillon::CQuillonConnection::Instance()); }},
+            {"trade password", [] { return new CRegisterDlg(nullptr); }},
+            {"upgrade notes", [] { return new UpgradeNotes(nullptr); }},
+            {"about", [] { return new CAboutDlg(nullptr); }},
+            {"exit prompt", [] { return new CloseMessageBox(nullptr); }},
+            {"common menus", [] { return new CRecentlyMenuDlg(nullptr); }},
+            {"call center", [] { return new CallCenterDlg(nullptr); }},
+            {"quote status", [] { return new HQStatusTipDlg(nullptr); }},
+            {"upload logs", [] { return new UploadLogDlg(nullptr); }},
+            {"service status", [] { return new CScrollingWidget(nullptr); }},
+            {"toolbox palette", [] { return new CToolBoxDlg(QByteArrayLiteral("{frame}"), nullptr); }},
+            {"toolbox settings", [] { return new ToolboxSet(QByteArrayLiteral("{frame}"), nullptr); }},
+            {"time notice", [] { return new TimeNoticeModifyDlg(nullptr); }},
+            {"clock", [] { return new CClockWidget(nullptr); }},
+            {"price alert", [] { return new PriceNoticeWidget(nullptr); }},
+            {"panel toolbox", [] { return new CPanelToolBox(nullptr); }},
+            {"name input", [] { return new CInputName(nullptr); }},
+            {"keyboard wizard", [] { return new CKeyGuyDialog(nullptr); }},
+            {"message box", [] {
+                 return new CMessageBox(nullptr, CMessageBox::Question, QStringLiteral("?"), QString(),
+                                        QMessageBox::Ok | QMessageBox::Cancel);
+             }},
+            {"notice", [] { return new CPopMsgDlg(QStringLiteral("!"), QString(), nullptr); }},
+            {"start-up connection", [] {
+                 // One connection at a time: the dialog starts its own.
+                 Quillon::CQuillonConnection::Instance().Disconnect();
+                 return new CInitializeDlg(&Quillon::CQuillonConnection::Instance());
+             }},
+            {"template gallery", [] {
+                 auto *page = new CLayoutEditWidget(QByteArrayLiteral("screen"), nullptr);
+                 page->resize(1000, 700);
+                 page->showTemplateChooser();
+                 return page;
+             }},
+        };
+        for (const auto &dialog : dialogs) {
+            for (const char *locale : {"en_US", "zh_CN"}) {
+                for (const char *skin : {"黑色", "白色"}) {
+                    QTest::addRow("%s, %s, %s", dialog.first, locale, skin)
+                        << dialog.second << QString::fromLatin1(locale) << QString::fromUtf8(skin);
+                }
+            }
+        }
+    }
+
+    void textsFit()
+    {
+        QFETCH(Factory, make);
+        QFETCH(QString, locale);
+        QFETCH(QString, skin);
+        QVERIFY(QuillonSkin::CSkin::Instance().ChangeSkin(skin));
+        TestSupport::ProgramCatalogue catalogue(locale);
+        QVERIFY(catalogue.isLoaded());
+        std::unique_ptr<QWidget> dialog(make());
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        QCoreApplication::processEvents();
+        const QStringList clipped = TestSupport::clippedTexts(dialog.get());
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+    }
+};
+
+HOST_TEST_MAIN(TestDialogTexts)
+#include "tst_dialogtexts.moc"

@@ -1,0 +1,39 @@
+#pragma once
+// Whether a window's texts fit the room their widgets have once laid out, in whatever
+// language is installed. Measured, not compared with pictures: a label, push button,
+// check box or radio button whose text is wider or taller than the area its style
+// leaves for it, a line edit whose placeholder runs past its text area or under a child
+// (such as an eye button), and any of them cut off by an ancestor's edge. Widgets
+// inside a scroll area's viewport are left out: they scroll.
+
+#include <QString>
+#include <QStringList>
+
+#include <QList>
+
+class QTranslator;
+class QWidget;
+
+namespace TestSupport {
+
+// One line per text that does not fit: "<class> <object name> "<text>": <why>".
+QStringList clippedTexts(QWidget *window);
+
+// The application font the program sets in main (the texts are measured with it).
+void useProgramFont();
+
+// The program's catalogue of a locale ("en_US", "zh_CN") installed while this lives.
+class ProgramCatalogue
+{
+public:
+    explicit ProgramCatalogue(const QString &locale);
+    ~ProgramCatalogue();
+    ProgramCatalogue(const ProgramCatalogue &) = delete;
+    ProgramCatalogue &operator=(const ProgramCatalogue &) = delete;
+    bool isLoaded() const { return !m_translators.isEmpty(); }
+
+private:
+    QList<QTranslator *> m_translators;
+};
+
+} // namespace TestSupport
