@@ -84,6 +84,7 @@ public:
     QWidget *content() const { return m_content; }
     CPanelCaptionBar *captionBar() const;
     Quillon::CSwitchEx *switchBar() const;
+    // The link-group picker; null until the first showGroupPopup.
     CSelectGroupDlg *groupDialog() const { return m_groupDlg; }
 
     void lockTrade();
@@ -146,6 +147,8 @@ private:
     QWidget *buildItem(QWidget *parent, const QJsonObject &item, Place place, QLayout **nested);
     QWidget *createPlaceholder(QWidget *parent, const QJsonObject &element);
     void applyCaptionFlags(bool tradeButtons);
+    // clearContent; panelStays false for the destructor.
+    void releaseContent(bool panelStays);
     void addCaptionTitle(const QJsonObject &element);
     // Not placed by a layout or splitter: the user moves and resizes it freely.
     bool isFreePanel() const;

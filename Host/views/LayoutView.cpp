@@ -21,9 +21,7 @@ CLayoutView::CLayoutView(CViewContainer *container)
     , m_container(container)
 {
     m_engine = new CLayoutImplement(container);
-    m_keyGuy = new CKeyGuyDialog(this);
     QObject::connect(m_engine, &CLayoutImplement::CmdChangedSignal, this, &CLayoutView::CmdChangedSignal);
-    QObject::connect(m_keyGuy, &CKeyGuyDialog::keyguyFinished, this, &CLayoutView::onKeyguyFinished);
     if (container)
         QObject::connect(this, &CLayoutView::CmdChangedSignal, container, &CViewContainer::onViewCmdChanged);
 }
@@ -170,8 +168,12 @@ bool CLayoutView::routeKeyEvent(QEvent *event)
 
 bool CLayoutView::keyguyEvent(QEvent *event)
 {
-    if (!event)
+    if (!event || CKeyGuyDialog::typedText(event).isEmpty())
         return false;
+    if (!m_keyGuy) {
+        m_keyGuy = new CKeyGuyDialog(this);
+        QObject::connect(m_keyGuy, &CKeyGuyDialog::keyguyFinished, this, &CLayoutView::onKeyguyFinished);
+    }
     return m_keyGuy->showForTyping(event);
 }
 

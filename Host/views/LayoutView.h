@@ -25,6 +25,7 @@ public:
 
     CLayoutImplement *layoutImplement() const { return m_engine; }
     CViewContainer *container() const { return m_container; }
+    // Made by the first typing that opens it (most views are never typed into): null until then.
     CKeyGuyDialog *keyGuyDialog() const { return m_keyGuy; }
 
     int viewType() const;

@@ -28,6 +28,9 @@ public:
     // Typing that opens the wizard: a committed input-method text or a key the wizard
     // takes opens it with that text, and the event is accepted. false for anything else.
     bool showForTyping(QEvent *event);
+    // The text such typing opens the wizard with; empty for any other event. Owners that
+    // make their wizard on first use ask this before making it.
+    static QString typedText(QEvent *event);
     // true: the corner of the owner's top-level window; false: the corner of the owner itself.
     void setAlignToTopLevel(bool align);
     void setCompleteMode(int mode);

@@ -298,10 +298,10 @@ private slots:
     {
         QVERIFY(m_frame->executeCommand(QStringLiteral("cmd:2,0,0,0,0"), QString()));
         CLayoutView *view = currentView();
-        QVERIFY(view && view->keyGuyDialog());
-        QVERIFY(!view->keyGuyDialog()->isVisible());
+        QVERIFY(view);
+        QVERIFY(!view->keyGuyDialog() || !view->keyGuyDialog()->isVisible());
         QTest::keyClick(m_frame, Qt::Key_6);
-        QTRY_VERIFY(view->keyGuyDialog()->isVisible());
+        QTRY_VERIFY(view->keyGuyDialog() && view->keyGuyDialog()->isVisible());
         view->keyGuyDialog()->hide();
     }
 
