@@ -91,6 +91,18 @@ QJsonObject CLayoutView::saveScheme() const
     return m_engine->saveScheme();
 }
 
+QJsonObject CLayoutView::schemeEntry() const
+{
+    // An unchanged saved scheme is the very object handed out before: compared by identity.
+    const QJsonObject scheme = m_engine->saveScheme();
+    if (m_entry.isEmpty() || scheme != m_entryScheme) {
+        m_entryScheme = scheme;
+        m_entry = scheme;
+        m_entry.insert(QStringLiteral("class"), QStringLiteral("CLayoutView"));
+    }
+    return m_entry;
+}
+
 void CLayoutView::refreshStock()
 {
     m_engine->stepStock(0);

@@ -42,6 +42,9 @@ public:
 
     void restoreScheme(const QJsonObject &scheme);
     QJsonObject saveScheme() const;
+    // The view's entry in its window's frame scheme: the saved scheme with "class". Kept
+    // while the saved scheme stays the same.
+    QJsonObject schemeEntry() const;
     void refreshStock();
 
     // Input handed over by the main window's event filter; true when handled.
@@ -72,4 +75,6 @@ private:
     CKeyGuyDialog *m_keyGuy = nullptr;
     // Wheel deltas not yet worth a whole notch (fine-grained touchpads).
     int m_wheelRemainder = 0;
+    mutable QJsonObject m_entryScheme;
+    mutable QJsonObject m_entry;
 };

@@ -172,6 +172,8 @@ private slots:
             QVERIFY(schemes.hasScheduledSave());
             QCOMPARE(savedCurrentPage(), 2);
             QTRY_VERIFY_WITH_TIMEOUT(!schemes.hasScheduledSave(), 5 * CSchemeStore::scheduledSaveDelay());
+            // The scheduled save describes the windows and leaves the write to the writer's thread.
+            QVERIFY(schemes.waitForSchemeWrites());
         });
         QCOMPARE(syncs, oneWrite);
         QCOMPARE(savedCurrentPage(), 1);
@@ -229,7 +231,11 @@ private slots:
 
         delete m_frame;
         QVERIFY(CHostContext::instance().mainWindows().isEmpty());
-        QCOMPARE(syncsOf([&] { QTRY_VERIFY_WITH_TIMEOUT(!schemes.hasScheduledSave(), 5 * CSchemeStore::scheduledSaveDelay()); }), 0);
+        QCOMPARE(syncsOf([&] {
+                     QTRY_VERIFY_WITH_TIMEOUT(!schemes.hasScheduledSave(), 5 * CSchemeStore::scheduledSaveDelay());
+                     QVERIFY(schemes.waitForSchemeWrites());
+                 }),
+                 0);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), before);
     }
