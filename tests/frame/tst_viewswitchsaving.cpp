@@ -8,9 +8,11 @@
 #include "FrameFixture.h"
 
 #include "core/FileAccess.h"
+#include "core/JsonConvert.h"
 #include "core/LayoutDocuments.h"
 #include "core/SchemeStore.h"
 #include "frame/MainFrameClient.h"
+#include "views/LayoutView.h"
 #include "support/SyncCounter.h"
 
 #include <QPointer>
@@ -159,6 +161,31 @@ private slots:
                  0);
         QCOMPARE(inodeOf(schemeFile()), inode);
         QCOMPARE(stack()->currentWidget(), target);
+    }
+
+    // Views that are not switched to keep what they were saved as; one that changed since,
+    // by whatever way, goes to the file with the next save.
+    void aViewChangedBesideTheSwitchIsSavedWithIt()
+    {
+        CSchemeStore &schemes = CHostContext::instance().schemes();
+        auto *changed = qobject_cast<CLayoutView *>(stack()->widget(1));
+        QVERIFY(changed);
+        Quillon::CQuillonWidget *panel = changed->panels().value(0);
+        QVERIFY(panel);
+        panel->setPanelAttribute(Quillon::PanelAttrGroup, 17);
+        switchTo(QStringLiteral("history tab"), 0);
+        QVERIFY(schemes.flushScheduledSave());
+
+        QFile file(schemeFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject document = QJsonDocument::fromJson(file.readAll()).object();
+        const QJsonObject scheme = document.value(document.value(QStringLiteral("current")).toString()).toObject();
+        const QJsonObject frame = scheme.value(QStringLiteral("frames")).toArray().at(0).toObject();
+        QCOMPARE(frame.value(QStringLiteral("current")).toInt(), 0);
+        const QJsonArray attrs = frame.value(QStringLiteral("views")).toArray().at(1).toObject().value(QStringLiteral("panels"))
+                                     .toArray().at(0).toObject().value(QStringLiteral("attrs")).toArray();
+        QVERIFY2(attrs.contains(panelAttributeToJson(Quillon::PanelAttrGroup, 17)),
+                 qPrintable(QJsonDocument(attrs).toJson(QJsonDocument::Compact)));
     }
 
     // The user moves through the pages: the file follows within the delay, in one write.
