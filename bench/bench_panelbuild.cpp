@@ -5,7 +5,7 @@
 // (the framework's quote panels and the trade library's order panel, with the same
 // types, styles, attributes and groups) placed in plain Qt widgets at the same
 // geometry: a frame with a title label per panel, a QStackedLayout with a QTabBar for
-// switched pages, a QTabWidget, a QHBoxLayout.
+// switched pages, a QTabWidget with the description's tab width, a QHBoxLayout.
 //
 // Rounds alternate which side goes first; each round loads and destroys the page once
 // per side. Prints min, median and max of the per-round ratio.
@@ -168,6 +168,8 @@ void buildPlain(QWidget *host, const PlainPage &page)
         auto *tabs = new QTabWidget(panel);
         tabs->addTab(quote(tabs, 1, inner, page), QStringLiteral("自选"));
         tabs->addTab(quote(tabs, 1, inner, page), QStringLiteral("板块"));
+        // The description's tab width ("itemWidth"): Qt sets a tab's width through a style sheet.
+        tabs->setStyleSheet(QStringLiteral("QTabBar::tab{width:80px;}"));
         column->addWidget(tabs);
     }
     for (int n = 0; n < 2; ++n, ++i) {
