@@ -96,10 +96,11 @@ QJsonObject CLayoutView::schemeEntry() const
     // An unchanged saved scheme is the very object handed out before: compared by identity.
     const QJsonObject scheme = m_engine->saveScheme();
     if (m_entry.isEmpty() || scheme != m_entryScheme) {
-        m_entryScheme = scheme;
         m_entry = scheme;
         m_entry.insert(QStringLiteral("class"), QStringLiteral("CLayoutView"));
     }
+    // Kept as handed out, so that the next comparison is one of identity.
+    m_entryScheme = scheme;
     return m_entry;
 }
 

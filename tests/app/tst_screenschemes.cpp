@@ -137,6 +137,8 @@ private slots:
         QTRY_COMPARE(global.schemeNames(), QStringList{"mine"});
         QCOMPARE(global.currentSchemeName(), QStringLiteral("mine"));
         QVERIFY(global.scheme("mine").contains("frames"));
+        // The scheduled save leaves the write to the writer's thread.
+        QVERIFY(CHostContext::instance().schemes().waitForSchemeWrites());
         QVERIFY(QFile::exists(userFile("scheme.json")));
     }
 
