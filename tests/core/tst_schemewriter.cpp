@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,6 +22,25 @@ QJsonObject snapshot(int marker)
 {
     return QJsonObject{{"marker", marker}, {"names", QJsonArray{"A"}}};
 }
+
+// The writer's signal as this thread receives it (queued, the writer emits on its own thread).
+class WrittenLog : public QObject
+{
+public:
+    explicit WrittenLog(CSchemeWriter &writer)
+    {
+        QObject::connect(&writer, &CSchemeWriter::written, this, [this](quint64 ticket, bool ok, const QString &error) {
+            entries.append(Entry{ticket, ok, error});
+        });
+    }
+    struct Entry
+    {
+        quint64 ticket;
+        bool ok;
+        QString error;
+    };
+    QList<Entry> entries;
+};
 
 } // namespace
 
@@ -53,7 +71,7 @@ private slots:
         GatedWrites recorder;
         CSchemeWriter writer;
         writer.setWriteFunction(recorder.function());
-        QSignalSpy written(&writer, &CSchemeWriter::written);
+        const WrittenLog written(writer);
 
         recorder.hold();
         const quint64 first = writer.submit(file(), snapshot(1));
@@ -72,9 +90,9 @@ private slots:
         QCOMPARE(recorder.written(), (QList<int>{1, 3}));
         QCOMPARE(markerOnDisk(), 3);
 
-        QTRY_COMPARE(written.count(), 2);
-        QCOMPARE(written.at(0).at(0).toULongLong(), first);
-        QCOMPARE(written.at(1).at(0).toULongLong(), third);
+        QTRY_COMPARE(written.entries.size(), 2);
+        QCOMPARE(written.entries.at(0).ticket, first);
+        QCOMPARE(written.entries.at(1).ticket, third);
     }
 
     void failuresComeBack()
@@ -82,16 +100,16 @@ private slots:
         GatedWrites recorder;
         CSchemeWriter writer;
         writer.setWriteFunction(recorder.function());
-        QSignalSpy written(&writer, &CSchemeWriter::written);
+        const WrittenLog written(writer);
 
         recorder.fail(QStringLiteral("disk full"));
         const CSchemeWriter::Result failed = writer.wait(writer.submit(file(), snapshot(1)));
         QVERIFY(!failed.ok);
         QCOMPARE(failed.error, QStringLiteral("disk full"));
         QCOMPARE(markerOnDisk(), -1);
-        QTRY_COMPARE(written.count(), 1);
-        QCOMPARE(written.at(0).at(1).toBool(), false);
-        QCOMPARE(written.at(0).at(2).toString(), QStringLiteral("disk full"));
+        QTRY_COMPARE(written.entries.size(), 1);
+        QVERIFY(!written.entries.at(0).ok);
+        QCOMPARE(written.entries.at(0).error, QStringLiteral("disk full"));
 
         // The same snapshot again: nothing was written, so it is written now.
         recorder.fail(QString());
