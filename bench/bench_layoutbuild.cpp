@@ -1,19 +1,22 @@
-// Building view 2 ("个股分析") of the sample layout file from its XML element,
-// against building the same widget tree directly in code. Both paths create the
-// same panels, splitter, caption bar, stacked pages and switch bar. Scheme saving
-// is on as in the running program (a scheme name, a change already marked, the
-// shipped "save at once" setting), so whatever a build marks as changed is written.
+// Opening view 2 ("个股分析") of the sample layout file as the program opens it:
+// CViewContainer::createView makes the CLayoutView (with its keyboard wizard), builds it
+// from its XML element and registers it with the container; closing it unregisters it.
+// Against: the same widgets (panels, splitter, caption bar, stacked pages, switch bar)
+// written out in code in a plain QWidget, kept in a plain list. Scheme saving is on as
+// in the running program (a scheme name, a change already marked, the shipped "save at
+// once" setting), so whatever an opening marks as changed is saved with it.
 
 #include "BenchSupport.h"
 #include "support/SyncCounter.h"
 
 #include "core/HostContext.h"
+#include "core/LayoutDocuments.h"
 #include "core/SchemeStore.h"
 #include "panels/PanelCaptionBar.h"
-#include "views/LayoutImplement.h"
+#include "views/LayoutView.h"
+#include "views/ViewContainer.h"
 
 #include <Quillon/Quillon.h>
-#include <tinyxml.h>
 
 #include <QApplication>
 #include <QFile>
@@ -26,17 +29,6 @@
 #include <cstdio>
 
 namespace {
-
-TiXmlElement *findView(TiXmlDocument &doc, int id)
-{
-    TiXmlElement *root = doc.RootElement();
-    for (TiXmlElement *e = root ? root->FirstChildElement("View") : nullptr; e; e = e->NextSiblingElement("View")) {
-        int value = 0;
-        if (e->QueryIntAttribute("id", &value) == TIXML_SUCCESS && value == id)
-            return e;
-    }
-    return nullptr;
-}
 
 Quillon::CQuillonWidget *panel(QWidget *parent, QWidget *host, const char *name, int type, int style,
                                const QByteArray &messageGroup)
@@ -146,49 +138,62 @@ int main(int argc, char **argv)
     const int rounds = Bench::roundsFrom(argc, argv, 40);
     const int buildsPerRound = 10;
 
-    const QString path = sandbox.path("system") + QStringLiteral("/layout.xml");
-    TiXmlDocument doc;
-    const bool loaded = doc.LoadFile(QFile::encodeName(path).constData(), TIXML_ENCODING_UTF8);
-    TiXmlElement *element = loaded ? findView(doc, 2) : nullptr;
-    if (!element) {
-        std::fprintf(stderr, "cannot read view 2 of %s\n", qPrintable(path));
+    CHostContext &context = CHostContext::instance();
+    if (!context.layouts().loadLayoutXml() || !context.layouts().viewElement(2)) {
+        std::fprintf(stderr, "cannot read view 2 of the layout file in %s\n", qPrintable(sandbox.path("system")));
         return 1;
     }
-
-    CSchemeStore &schemes = CHostContext::instance().schemes();
+    CSchemeStore &schemes = context.schemes();
     schemes.loadSchemeConfigure();
     schemes.setSchemeName(QStringLiteral("默认"));
     schemes.setAutoSaveSchemeFlag(true);
     schemes.markSchemeModified();
     const int syncsBefore = TestSupport::syncCalls();
 
+    CViewContainer container;
+    container.setScreenGroup(QByteArrayLiteral("{bench}"));
+    Quillon::ViewCommand command;
+    command.type = 2;
+    int wrong = 0;
+    QList<QWidget *> plainViews;
+
     const Bench::Figures figures = Bench::alternate(
         3, rounds,
         [&] {
             return Bench::elapsedNs([&] {
                 for (int i = 0; i < buildsPerRound; ++i) {
-                    QWidget host;
-                    CLayoutImplement engine(nullptr);
-                    engine.loadXml(2, element, &host);
+                    CLayoutView *view = container.createView(command, true);
+                    if (!view || container.viewEntries().size() != 1)
+                        ++wrong;
+                    delete view;
                 }
             });
         },
         [&] {
             return Bench::elapsedNs([&] {
                 for (int i = 0; i < buildsPerRound; ++i) {
-                    QWidget host;
-                    buildDirect(&host);
+                    auto *view = new QWidget;
+                    buildDirect(view);
+                    plainViews.append(view);
+                    plainViews.removeOne(view);
+                    delete view;
                 }
             });
         });
     const int syncs = TestSupport::syncCalls() - syncsBefore;
     schemes.setAutoSaveSchemeFlag(false);
+    if (wrong || !container.viewEntries().isEmpty()) {
+        std::fprintf(stderr, "the container did not open and close the view\n");
+        return 1;
+    }
 
     Bench::Sandbox::printBuild();
-    std::printf("view 2, %d builds per side per round (build and destroy), %d rounds\n", buildsPerRound, rounds);
-    std::printf("  from XML element : %.3f ms per view\n", figures.totalA() / rounds / buildsPerRound / 1e6);
-    std::printf("  direct in code   : %.3f ms per view\n", figures.totalB() / rounds / buildsPerRound / 1e6);
-    std::printf("  disk syncs while building: %d\n", syncs);
-    figures.print("XML / direct", 1.5);
+    std::printf("view 2, %d openings per side per round (open and close), %d rounds\n", buildsPerRound, rounds);
+    std::printf("  container: createView -> CLayoutView from XML, registered : %.3f ms per view\n",
+                figures.totalA() / rounds / buildsPerRound / 1e6);
+    std::printf("  the same widgets written in code, plain list              : %.3f ms per view\n",
+                figures.totalB() / rounds / buildsPerRound / 1e6);
+    std::printf("  disk syncs while opening: %d\n", syncs);
+    figures.print("container / code", 1.5);
     return 0;
 }

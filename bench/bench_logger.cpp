@@ -1,30 +1,38 @@
-// Cost of a log line for the caller, against spdlog alone writing the same line through
-// the same sink, pattern, queue and worker:
-// - the host's handler path: the handler entered as Qt enters it (message text, file,
-//   line) until the line is queued for the file; the goal figure;
-// - the whole path from Qt's message macro, whose formatting of the message is Qt's.
-// The handler's previous handler is a no-op here: Qt's console write is Qt's cost.
+// What a caller pays for one log line that goes to a file and is echoed on the console,
+// both sides formatting the line inside the timed loop:
+// - host: qInfo("...%d...", i) as the program calls it: Qt formats the message, the
+//   installed hostMessageHandler queues the line for the asynchronous file logger
+//   "HostLogger", and the previous handler, Qt's default one as in the program, writes
+//   the echo "%{file}:%{line} - %{message}" to stderr;
+// - spdlog: the same line formatted by spdlog for the same daily file sink, pattern,
+//   queue and worker, and written to a stderr sink as the echo. The echo is written on
+//   the caller's thread on both sides (Qt's console output is synchronous).
+// Also printed, without a goal: spdlog with both sinks behind its asynchronous logger,
+// where the caller pays nothing for the console.
+//
+// stderr points at a file of the benchmark's folder while the rounds run, so both sides
+// write the same kind of file and the terminal's speed counts for neither.
 
 #include "BenchSupport.h"
 
 #include "core/HostLogger.h"
 
 #include <QCoreApplication>
-#include <QVector>
 
 #include <spdlog/async.h>
 #include <spdlog/sinks/daily_file_sink.h>
+#include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
 const int kLines = 20000;
-
-void quietHandler(QtMsgType, const QMessageLogContext &, const QString &) {}
 
 // Each side starts with an empty queue, so that neither pays for the other's lines.
 void drainQueue()
@@ -36,6 +44,34 @@ void drainQueue()
     }
 }
 
+// stderr (the descriptor and C's stream) on a file while it lives.
+class StderrToFile
+{
+public:
+    explicit StderrToFile(const QString &path)
+    {
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (m_saved < 0 || fd < 0 || ::dup2(fd, STDERR_FILENO) < 0) {
+            std::fprintf(stderr, "cannot point stderr at %s\n", qPrintable(path));
+            std::exit(2);
+        }
+        ::close(fd);
+    }
+    ~StderrToFile()
+    {
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+    }
+    StderrToFile(const StderrToFile &) = delete;
+    StderrToFile &operator=(const StderrToFile &) = delete;
+
+private:
+    int m_saved = -1;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -45,7 +81,8 @@ int main(int argc, char **argv)
     const int rounds = Bench::roundsFrom(argc, argv, 40);
     const QString exeDir = sandbox.path("work");
 
-    qInstallMessageHandler(quietHandler);
+    // The previous handler is Qt's default one, as in the program.
+    qInstallMessageHandler(nullptr);
     if (!initLogLevel(exeDir)) {
         std::fprintf(stderr, "cannot prepare the log folder\n");
         return 1;
@@ -53,59 +90,77 @@ int main(int argc, char **argv)
     setHostLogLevel(QtWarningMsg);
     installHostLogger(exeDir);
 
-    // The same sink, pattern and queue as the host's file logger.
+    // The same sink, pattern and queue as the host's file logger; the echo with the text
+    // of Qt's message pattern.
     const std::string aloneFile = QFile::encodeName(exeDir + QStringLiteral("/Log/Alone.log")).toStdString();
-    auto alone = spdlog::create_async_nb<spdlog::sinks::daily_file_sink_mt>("Alone", aloneFile, 0, 0, false, 7);
+    auto fileSink = std::make_shared<spdlog::sinks::daily_file_sink_mt>(aloneFile, 0, 0, false, 7);
+    auto stderrSink = std::make_shared<spdlog::sinks::stderr_sink_mt>();
+    auto alone = std::make_shared<spdlog::async_logger>("Alone", fileSink, spdlog::thread_pool(),
+                                                        spdlog::async_overflow_policy::overrun_oldest);
     alone->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] [%t] %v", spdlog::pattern_time_type::local);
     alone->set_level(spdlog::level::info);
+    auto echo = std::make_shared<spdlog::logger>("Echo", stderrSink);
+    echo->set_pattern("%v");
+    echo->set_level(spdlog::level::info);
+    // Both sinks behind the asynchronous logger: the echo leaves the caller's thread too.
+    const std::string bothFile = QFile::encodeName(exeDir + QStringLiteral("/Log/Both.log")).toStdString();
+    auto bothFileSink = std::make_shared<spdlog::sinks::daily_file_sink_mt>(bothFile, 0, 0, false, 7);
+    auto bothStderrSink = std::make_shared<spdlog::sinks::stderr_sink_mt>();
+    auto both = std::make_shared<spdlog::async_logger>("Both", spdlog::sinks_init_list{bothFileSink, bothStderrSink},
+                                                       spdlog::thread_pool(),
+                                                       spdlog::async_overflow_policy::overrun_oldest);
+    bothFileSink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] [%t] %v");
+    bothStderrSink->set_pattern("%v");
+    both->set_level(spdlog::level::info);
 
-    // What Qt hands the handler for each line, made before the clock runs.
-    QVector<QString> messages;
-    messages.reserve(kLines);
-    for (int i = 0; i < kLines; ++i)
-        messages.append(QStringLiteral("bench line %1 of the host logger").arg(i));
-    const QMessageLogContext context(__FILE__, __LINE__, Q_FUNC_INFO, "default");
-
-    auto spdlogAlone = [&alone] {
+    auto host = [] {
         drainQueue();
-        return Bench::elapsedNs([&alone] {
+        return Bench::elapsedNs([] {
             for (int i = 0; i < kLines; ++i)
-                alone->info("{}:{} - bench line {} of the host logger", __FILE__, __LINE__, i);
+                qInfo("bench line %d of the host logger", i);
         });
     };
-    const Bench::Figures handler = Bench::alternate(
-        3, rounds,
-        [&] {
-            drainQueue();
-            return Bench::elapsedNs([&] {
-                for (int i = 0; i < kLines; ++i)
-                    hostMessageHandler(QtInfoMsg, context, messages.at(i));
-            });
-        },
-        spdlogAlone);
-    const Bench::Figures macro = Bench::alternate(
-        3, rounds,
-        [] {
-            drainQueue();
-            return Bench::elapsedNs([] {
-                for (int i = 0; i < kLines; ++i)
-                    qInfo("bench line %d of the host logger", i);
-            });
-        },
-        spdlogAlone);
-    drainQueue();
+    auto spdlogSide = [&alone, &echo] {
+        drainQueue();
+        return Bench::elapsedNs([&alone, &echo] {
+            for (int i = 0; i < kLines; ++i) {
+                alone->info("{}:{} - bench line {} of the host logger", __FILE__, __LINE__, i);
+                echo->info("{}:{} - bench line {} of the host logger", __FILE__, __LINE__, i);
+            }
+        });
+    };
+    auto spdlogBoth = [&both] {
+        drainQueue();
+        return Bench::elapsedNs([&both] {
+            for (int i = 0; i < kLines; ++i)
+                both->info("{}:{} - bench line {} of the host logger", __FILE__, __LINE__, i);
+        });
+    };
+
+    Bench::Figures figures;
+    Bench::Figures asyncEcho;
+    {
+        const StderrToFile redirect(sandbox.workFile(QStringLiteral("stderr.txt")));
+        figures = Bench::alternate(3, rounds, host, spdlogSide);
+        asyncEcho = Bench::alternate(3, rounds, host, spdlogBoth);
+        drainQueue();
+    }
 
     uninstallHostLogger();
     alone.reset();
+    echo.reset();
+    both.reset();
     spdlog::shutdown();
 
     Bench::Sandbox::printBuild();
-    std::printf("log lines: %d per side per round, %d rounds\n", kLines, rounds);
-    std::printf("  host handler -> async file logger:             %.0f ns/line\n", handler.totalA() / rounds / kLines);
-    std::printf("  spdlog async file logger alone:                %.0f ns/line\n", handler.totalB() / rounds / kLines);
-    handler.print("handler path / spdlog alone", 1.5);
-    std::printf("  Qt macro -> host handler -> async file logger: %.0f ns/line\n", macro.totalA() / rounds / kLines);
-    std::printf("  spdlog async file logger alone:                %.0f ns/line\n", macro.totalB() / rounds / kLines);
-    macro.print("macro path / spdlog alone");
+    std::printf("log lines: %d per side per round, %d rounds; file and console echo (stderr on a file)\n", kLines, rounds);
+    std::printf("  host: qInfo -> host handler -> async file logger, Qt's default handler -> stderr: %.0f ns/line\n",
+                figures.totalA() / rounds / kLines);
+    std::printf("  spdlog: async file logger + stderr sink on the caller's thread:                 %.0f ns/line\n",
+                figures.totalB() / rounds / kLines);
+    figures.print("host / spdlog", 1.5);
+    std::printf("  spdlog, both sinks behind the async logger (console off the caller's thread):  %.0f ns/line\n",
+                asyncEcho.totalB() / rounds / kLines);
+    asyncEcho.print("host / spdlog with an asynchronous echo");
     return 0;
 }

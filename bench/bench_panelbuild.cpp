@@ -1,53 +1,41 @@
-// Building a page of 20 panels from its panel descriptions, against building the
-// same panels directly in code. Both sides make the same panel shells (caption
-// bar, switch bar, picker, bus endpoint), the same framework and trade panels,
-// layouts, stacked pages, switch bars and tab widgets, with the same groups,
-// titles and geometry; only the reading of the descriptions differs.
+// A custom page of 20 panels loaded as the program loads a saved page: a
+// CLayoutEditWidget given the page description through setConfigure (template
+// resolution, the panel shells with caption and switch bars, the framework and trade
+// panels, the saving switch, the content sizing). Against: the same stand-in panels
+// (the framework's quote panels and the trade library's order panel, with the same
+// types, styles, attributes and groups) placed in plain Qt widgets at the same
+// geometry: a frame with a title label per panel, a QStackedLayout with a QTabBar for
+// switched pages, a QTabWidget with the description's tab width, a QHBoxLayout.
 //
-// Rounds alternate which side goes first; each round builds and destroys the
-// page once per side. Prints min, median and max of the per-round ratio.
+// Rounds alternate which side goes first; each round loads and destroys the page once
+// per side. Prints min, median and max of the per-round ratio.
 
 #include "BenchSupport.h"
 
 #include "core/HostContext.h"
-#include "core/JsonConvert.h"
 #include "core/SchemeStore.h"
 #include "core/TradeLibrary.h"
-#include "panels/PanelCaptionBar.h"
+#include "pages/LayoutEditWidget.h"
 #include "panels/PanelEditor.h"
-#include "panels/PanelOwner.h"
 
 #include <OlmTrade/TradeWidget.h>
 #include <Quillon/Quillon.h>
 
 #include <QApplication>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QJsonArray>
+#include <QLabel>
+#include <QScrollArea>
 #include <QStackedLayout>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QUuid>
+#include <QVBoxLayout>
 
 #include <cstdio>
 
 namespace {
-
-class Page : public CPanelOwner
-{
-public:
-    QByteArray screenGroup() const override { return m_screen; }
-    QByteArray messageGroup() const override { return m_message; }
-    CPanelEditor *currentPanel() const override { return nullptr; }
-    void adjustContentSize() override {}
-    void releaseViewType(int) override {}
-    void setViewId(const QString &) override {}
-    void sendUnlockTrade() override {}
-    CAbstractViewContainer *viewContainer() const override { return nullptr; }
-
-private:
-    QByteArray m_screen = QByteArrayLiteral("bench");
-    QByteArray m_message = QUuid::createUuid().toByteArray();
-};
 
 // --- The page as descriptions ---------------------------------------------------
 
@@ -97,133 +85,136 @@ QJsonArray pageDescription()
     return panels;
 }
 
-void buildFromDescriptions(Page *page, const QJsonArray &panels)
-{
-    for (const QJsonValue &description : panels) {
-        auto *panel = new CPanelEditor(page, page);
-        panel->createWidget(description.toObject());
-    }
-}
+// --- The same panels in plain Qt widgets -------------------------------------------
 
-// --- The same page written out in code ---------------------------------------------
-
-Quillon::CQuillonWidget *quote(CPanelEditor *panel, QWidget *parent, int type, const QString &title, Page *page)
+struct PlainPage
 {
-    auto *widget = new Quillon::CQuillonWidget(parent, panel);
-    widget->createPanel(type, 2, PanelAttributes{{Quillon::PanelAttrGroup, 6}});
-    widget->setProperty("__panel_title__", title);
+    QByteArray screen = QByteArrayLiteral("bench");
+    QByteArray message = QUuid::createUuid().toByteArray();
+};
+
+Quillon::CQuillonWidget *quote(QWidget *parent, int type, const QByteArray &inner, const PlainPage &page)
+{
+    auto *widget = new Quillon::CQuillonWidget(parent, parent);
+    widget->createPanel(type, 2, Quillon::CQuillonWidget::Attributes{{Quillon::PanelAttrGroup, 6}});
     widget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    widget->setMessageGroup(page->messageGroup());
-    widget->setScreenGroup(page->screenGroup());
-    widget->setInnerGroup(panel->innerUuid());
+    widget->setMessageGroup(page.message);
+    widget->setScreenGroup(page.screen);
+    widget->setInnerGroup(inner);
     widget->setFocusPolicy(Qt::StrongFocus);
-    widget->setAttribute(Qt::WA_InputMethodEnabled);
-    widget->setAttribute(Qt::WA_DeleteOnClose);
     return widget;
 }
 
-CPanelEditor *shell(Page *page)
+// A frame with a title row at the panel's place; the content goes below the title.
+QVBoxLayout *frame(QWidget *contents, int i, const QString &title, QFrame **made)
 {
-    return new CPanelEditor(page, page);
+    auto *panel = new QFrame(contents);
+    panel->setFrameShape(QFrame::Box);
+    panel->setGeometry(20 + (i % 5) * 330, 20 + (i / 5) * 250, 320, 240);
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new QLabel(title, panel));
+    *made = panel;
+    return column;
 }
 
-void finish(CPanelEditor *panel, int i, QWidget *content)
+QWidget *switchedPages(QFrame *panel, QVBoxLayout *column, int first, int second, const QStringList &titles,
+                       const PlainPage &page)
 {
-    panel->layout()->addWidget(content);
-    CPanelCaptionBar *caption = panel->captionBar();
-    caption->setMaximumVisible(false);
-    caption->setStockTitleVisible(true);
-    caption->setGroupVisible(true);
-    caption->setMarketFilter(0);
-    panel->setGroup(QByteArray(1, char('A' + i % 4)));
-    panel->move(20 + (i % 5) * 330, 20 + (i / 5) * 250);
-    panel->resize(320, 240);
+    const QByteArray inner = QUuid::createUuid().toByteArray();
+    auto *bar = new QTabBar(panel);
+    for (const QString &title : titles)
+        bar->addTab(title);
+    auto *container = new QWidget(panel);
+    auto *pages = new QStackedLayout(container);
+    pages->addWidget(quote(container, first, inner, page));
+    pages->addWidget(quote(container, second, inner, page));
+    QObject::connect(bar, &QTabBar::currentChanged, pages, &QStackedLayout::setCurrentIndex);
+    column->addWidget(bar);
+    column->addWidget(container);
+    return container;
 }
 
-void buildDirect(Page *page)
+void buildPlain(QWidget *host, const PlainPage &page)
 {
+    auto *layout = new QHBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(host);
+    auto *contents = new QWidget;
+    contents->setGeometry(0, 0, 1700, 1050);
+    scroll->setWidget(contents);
+    layout->addWidget(scroll);
+
     const int types[] = {1, 3, 5, 7, 8, 9, 1, 3, 5, 7};
     int i = 0;
+    QFrame *panel = nullptr;
     for (int type : types) {
-        CPanelEditor *panel = shell(page);
-        Quillon::CQuillonWidget *widget = quote(panel, panel, type, QStringLiteral("面板%1").arg(i), page);
-        panel->captionBar()->addTitle(QStringLiteral("面板%1").arg(i), QString());
-        finish(panel, i++, widget);
+        QVBoxLayout *column = frame(contents, i, QStringLiteral("面板%1").arg(i), &panel);
+        column->addWidget(quote(panel, type, QUuid::createUuid().toByteArray(), page));
+        ++i;
     }
     for (int n = 0; n < 3; ++n, ++i) {
-        CPanelEditor *panel = shell(page);
-        auto *container = new QWidget(panel, Qt::SubWindow);
-        auto *pages = new QStackedLayout;
-        pages->addWidget(quote(panel, container, 7, QStringLiteral("分时"), page));
-        pages->addWidget(quote(panel, container, 8, QStringLiteral("K线"), page));
-        container->setLayout(pages);
-        finish(panel, i, container);
-        panel->captionBar()->setMultiTitleMode(true);
-        QObject::connect(panel->captionBar(), &CPanelCaptionBar::multiTitleChanged, pages, &QStackedLayout::setCurrentIndex);
-        panel->captionBar()->addTitle(QStringLiteral("分时"), QString());
-        panel->captionBar()->addTitle(QStringLiteral("K线"), QString());
-        panel->captionBar()->setCurrentTitle(0);
+        QVBoxLayout *column = frame(contents, i, QString(), &panel);
+        switchedPages(panel, column, 7, 8, {QStringLiteral("分时"), QStringLiteral("K线")}, page);
     }
     for (int n = 0; n < 2; ++n, ++i) {
-        CPanelEditor *panel = shell(page);
-        auto *container = new QWidget(panel, Qt::SubWindow);
-        auto *pages = new QStackedLayout;
-        pages->addWidget(quote(panel, container, 5, QStringLiteral("分笔"), page));
-        pages->addWidget(quote(panel, container, 9, QStringLiteral("分价"), page));
-        container->setLayout(pages);
-        finish(panel, i, container);
-        panel->captionBar()->addTitle(QStringLiteral("明细"), QString());
-        Quillon::CSwitchEx *bar = panel->switchBar();
-        bar->AddNormalSwitch(QStringLiteral("分笔"), [pages] { pages->setCurrentIndex(0); }, false, nullptr, QString());
-        bar->AddNormalSwitch(QStringLiteral("分价"), [pages] { pages->setCurrentIndex(1); }, false, nullptr, QString());
-        bar->show();
-        bar->SetCurSel(0, true);
+        QVBoxLayout *column = frame(contents, i, QStringLiteral("明细"), &panel);
+        switchedPages(panel, column, 5, 9, {QStringLiteral("分笔"), QStringLiteral("分价")}, page);
     }
     for (int n = 0; n < 2; ++n, ++i) {
-        CPanelEditor *panel = shell(page);
+        QVBoxLayout *column = frame(contents, i, QStringLiteral("板块"), &panel);
+        const QByteArray inner = QUuid::createUuid().toByteArray();
         auto *tabs = new QTabWidget(panel);
-        tabs->addTab(quote(panel, panel, 1, QStringLiteral("自选"), page), QStringLiteral("自选"));
-        tabs->addTab(quote(panel, panel, 1, QStringLiteral("板块"), page), QStringLiteral("板块"));
-        tabs->tabBar()->setProperty("StrategyPanel", true);
+        tabs->addTab(quote(tabs, 1, inner, page), QStringLiteral("自选"));
+        tabs->addTab(quote(tabs, 1, inner, page), QStringLiteral("板块"));
+        // The description's tab width ("itemWidth"): Qt sets a tab's width through a style sheet.
         tabs->setStyleSheet(QStringLiteral("QTabBar::tab{width:80px;}"));
-        finish(panel, i, tabs);
-        panel->captionBar()->addTitle(QStringLiteral("板块"), QString());
+        column->addWidget(tabs);
     }
     for (int n = 0; n < 2; ++n, ++i) {
-        CPanelEditor *panel = shell(page);
-        auto *container = new QWidget(panel, Qt::SubWindow);
+        QVBoxLayout *column = frame(contents, i, QStringLiteral("盘口"), &panel);
+        const QByteArray inner = QUuid::createUuid().toByteArray();
         auto *row = new QHBoxLayout;
-        row->setSpacing(0);
         row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(quote(panel, container, 3, QStringLiteral("盘口"), page), 1);
-        row->addWidget(quote(panel, container, 5, QStringLiteral("分笔"), page), 2);
-        container->setLayout(row);
-        finish(panel, i, container);
-        panel->captionBar()->addTitle(QStringLiteral("盘口"), QString());
+        row->setSpacing(0);
+        row->addWidget(quote(panel, 3, inner, page), 1);
+        row->addWidget(quote(panel, 5, inner, page), 2);
+        column->addLayout(row);
     }
-    CPanelEditor *panel = shell(page);
-    auto *trade = qobject_cast<OlmTrade::CTradeWidget *>(
-        CHostContext::instance().tradeLibrary().module(QJsonObject{{"module", "order"}}));
-    if (trade) {
+    QVBoxLayout *column = frame(contents, i, QStringLiteral("下单"), &panel);
+    QWidget *module = CHostContext::instance().tradeLibrary().module(QJsonObject{{"module", "order"}});
+    if (auto *trade = qobject_cast<OlmTrade::CTradeWidget *>(module)) {
         trade->setParent(panel);
-        trade->setMessageGroup(page->messageGroup());
-        trade->setScreenGroup(page->screenGroup());
-        trade->setInnerGroup(panel->innerUuid());
+        trade->setMessageGroup(page.message);
+        trade->setScreenGroup(page.screen);
+        trade->setInnerGroup(QUuid::createUuid().toByteArray());
         trade->setFocusPolicy(Qt::StrongFocus);
-        trade->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(trade, &QWidget::windowTitleChanged, panel->captionBar(), &CPanelCaptionBar::setTitle);
-        finish(panel, i, trade);
-        panel->captionBar()->addTitle(QStringLiteral("下单"), QString());
+        column->addWidget(trade);
+    } else {
+        delete module;
     }
 }
 
-template <typename Build>
-qint64 timed(Build build)
+qint64 loadPage(const QJsonObject &description)
 {
-    return Bench::elapsedNs([&build] {
+    return Bench::elapsedNs([&description] {
         {
-            Page page;
-            build(&page);
+            CLayoutEditWidget page(QByteArrayLiteral("bench"), nullptr);
+            page.setConfigure(description);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+}
+
+qint64 plainPage()
+{
+    return Bench::elapsedNs([] {
+        {
+            const PlainPage page;
+            QWidget host;
+            host.resize(838, 912);
+            buildPlain(&host, page);
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     });
@@ -240,7 +231,8 @@ int main(int argc, char **argv)
     Quillon::CSystemConfig::reload();
     const int rounds = Bench::roundsFrom(argc, argv, 200);
 
-    // Saving is off so that neither side measures file writes.
+    // Saving is off so that neither side measures file writes (setConfigure still turns it
+    // off and on again around the build, as it does in the program).
     CHostContext &context = CHostContext::instance();
     context.schemes().setAutoSaveSchemeFlag(false);
     if (!context.tradeLibrary().load(QStringLiteral(HOST_PROGRAM_DIR "/librevod.so"))) {
@@ -249,14 +241,23 @@ int main(int argc, char **argv)
     }
 
     const QJsonArray panels = pageDescription();
-    const Bench::Figures figures = Bench::alternate(
-        3, rounds, [&] { return timed([&](Page *page) { buildFromDescriptions(page, panels); }); },
-        [] { return timed(buildDirect); });
+    const QJsonObject description{{"label", "bench"}, {"text", "bench"}, {"items", panels}};
+    {
+        CLayoutEditWidget check(QByteArrayLiteral("bench"), nullptr);
+        check.setConfigure(description);
+        if (check.findChildren<CPanelEditor *>().size() != panels.size()
+            || check.findChildren<OlmTrade::CTradeWidget *>().size() != 1) {
+            std::fprintf(stderr, "the page did not build its %d panels\n", int(panels.size()));
+            return 1;
+        }
+    }
+    const Bench::Figures figures =
+        Bench::alternate(3, rounds, [&description] { return loadPage(description); }, plainPage);
 
     Bench::Sandbox::printBuild();
-    std::printf("page of %d panels, %d rounds each (build and destroy)\n", int(panels.size()), rounds);
-    std::printf("  from descriptions : %.3f ms per page\n", figures.totalA() / rounds / 1e6);
-    std::printf("  direct in code    : %.3f ms per page\n", figures.totalB() / rounds / 1e6);
-    figures.print("described / direct", 1.5);
+    std::printf("page of %d panels, %d rounds each (load and destroy)\n", int(panels.size()), rounds);
+    std::printf("  CLayoutEditWidget::setConfigure        : %.3f ms per page\n", figures.totalA() / rounds / 1e6);
+    std::printf("  the same panels in plain Qt widgets    : %.3f ms per page\n", figures.totalB() / rounds / 1e6);
+    figures.print("page / plain", 1.5);
     return 0;
 }

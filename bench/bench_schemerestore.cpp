@@ -1,7 +1,11 @@
-// Restoring a screen scheme of 4 windows x 10 fixed views: the primary window loads
-// the scheme, which creates the three other windows and opens every view from its
-// description. Baseline: the same 40 views opened directly by command in four open
-// windows. Goal: a restore under 0.25 s.
+// Switching to a screen scheme of 4 windows x 10 fixed views, as the program switches:
+// the primary window loads the scheme, which tears down the arrangement shown before
+// (its views, and windows the scheme has no place for), creates the windows it lacks
+// and opens every view from its description. Baseline: the same switch by hand, the
+// same views closed and the same 40 views opened by command. Two arrangements before
+// the switch: another scheme of 4 windows x 10 views (the windows stay, their views
+// go), and one window of 10 views (three windows are created). Goals: a switch under
+// 0.25 s, and at most 1.5 times the switch by command.
 
 #include "BenchSupport.h"
 
@@ -11,12 +15,14 @@
 #include "core/SchemeStore.h"
 #include "core/ViewTemplateStore.h"
 #include "frame/MainFrame.h"
+#include "views/ViewContainer.h"
 
 #include <Quillon/Quillon.h>
 
 #include <QApplication>
 #include <QJsonArray>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -24,26 +30,27 @@ namespace {
 constexpr int kFrames = 4;
 constexpr int kViews = 10;
 
-// Views 5 and 18 are not single-view types: each command makes its own view.
-Quillon::ViewCommand commandFor(int frame, int view)
+// Views 5 and 18 are not single-view types: each command makes its own view. The
+// arrangement before the switch uses other commands, so that no view is kept.
+Quillon::ViewCommand commandFor(int frame, int view, int base = 0)
 {
     Quillon::ViewCommand cmd{};
     cmd.type = view % 2 == 0 ? 5 : 18;
-    cmd.param1 = frame * 100 + view;
+    cmd.param1 = base + frame * 100 + view;
     return cmd;
 }
 
-QJsonObject restoredScheme()
+QJsonObject schemeOf(const QString &name, int frameCount, int base)
 {
     QJsonArray frames;
-    for (int f = 0; f < kFrames; ++f) {
+    for (int f = 0; f < frameCount; ++f) {
         QJsonArray views;
         for (int v = 0; v < kViews; ++v)
-            views.append(QJsonObject{{"class", "CLayoutView"}, {"cmd", viewCommandToJson(commandFor(f, v))}});
+            views.append(QJsonObject{{"class", "CLayoutView"}, {"cmd", viewCommandToJson(commandFor(f, v, base))}});
         frames.append(QJsonObject{{"views", views}, {"screen", 0}, {"current", kViews - 1},
                                   {"menus", QJsonObject{{"main_title_select", 0}}}});
     }
-    return QJsonObject{{"name", "bench"}, {"frames", frames}};
+    return QJsonObject{{"name", name}, {"frames", frames}};
 }
 
 QList<CMainFrame *> openFrames()
@@ -57,30 +64,38 @@ QList<CMainFrame *> openFrames()
     return frames;
 }
 
-// Back to the primary window alone, empty; not measured.
-void reset(CMainFrame *primary)
+// Deferred deletions (windows closed, views dropped) belong to the switch that caused them.
+void settle()
 {
-    CMainFrame::closeSubFrames();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    primary->clearViews();
+    QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-qint64 restore(CMainFrame *primary)
+// The arrangement before the switch; not measured.
+void arrange(CMainFrame *primary, const QString &before)
 {
-    reset(primary);
+    primary->LoadScheme(before);
+    settle();
+}
+
+qint64 restore(CMainFrame *primary, const QString &before)
+{
+    arrange(primary, before);
     return Bench::elapsedNs([primary] {
         primary->LoadScheme(QStringLiteral("bench"));
-        QCoreApplication::processEvents();
+        settle();
     });
 }
 
-qint64 direct(CMainFrame *primary)
+qint64 direct(CMainFrame *primary, const QString &before)
 {
-    reset(primary);
+    arrange(primary, before);
     return Bench::elapsedNs([] {
-        // The windows as the core creates them, without a scheme to apply.
-        for (int f = 1; f < kFrames; ++f) {
+        // The views shown before go; then the windows the core creates, without a scheme to
+        // apply, and the views opened by command.
+        for (CMainFrame *frame : openFrames())
+            frame->clearViews();
+        for (int f = openFrames().size(); f < kFrames; ++f) {
             auto *frame = new CMainFrame(Quillon::CQuillonConnection::Instance(), QGuiApplication::primaryScreen());
             frame->setAttribute(Qt::WA_DeleteOnClose);
         }
@@ -91,8 +106,27 @@ qint64 direct(CMainFrame *primary)
                 frames.at(f)->executeCommand(QStringLiteral("cmd:%1,%2").arg(cmd.type).arg(cmd.param1), QString());
             }
         }
-        QCoreApplication::processEvents();
+        settle();
     });
+}
+
+bool arrangedAsBench()
+{
+    const QList<CMainFrame *> frames = openFrames();
+    if (frames.size() != kFrames)
+        return false;
+    for (int f = 0; f < kFrames; ++f) {
+        const QList<ViewEntry> entries = frames.at(f)->viewContainer()->viewEntries();
+        // A window made without a scheme may hold a view of its own besides.
+        if (entries.size() < kViews)
+            return false;
+        for (int v = 0; v < kViews; ++v) {
+            const Quillon::ViewCommand cmd = commandFor(f, v);
+            if (std::none_of(entries.begin(), entries.end(), [&cmd](const ViewEntry &e) { return e.cmd == cmd; }))
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -115,29 +149,50 @@ int main(int argc, char **argv)
     }
     auto *primary = new CMainFrame(Quillon::CQuillonConnection::Instance(), nullptr);
     context.schemes().setAutoSaveSchemeFlag(false);
-    context.schemes().addScheme(restoredScheme());
+    context.schemes().addScheme(schemeOf(QStringLiteral("bench"), kFrames, 0));
+    context.schemes().addScheme(schemeOf(QStringLiteral("four"), kFrames, 5000));
+    context.schemes().addScheme(schemeOf(QStringLiteral("one"), 1, 5000));
 
-    // Each side once, checked; these runs also warm up (fonts, style sheets).
-    for (qint64 (*run)(CMainFrame *) : {restore, direct}) {
-        run(primary);
-        const QList<CMainFrame *> frames = openFrames();
-        if (frames.size() != kFrames || frames.last()->viewPages().size() < kViews) {
-            std::fprintf(stderr, "%s: %d windows, the last with %d views\n", run == restore ? "restore" : "direct",
-                         int(frames.size()), int(frames.last()->viewPages().size()));
-            return 1;
+    struct Case
+    {
+        const char *label;
+        QString before;
+        Bench::Figures figures;
+    };
+    Case cases[] = {{"from 4 windows x 10 other views (the windows stay)", QStringLiteral("four"), {}},
+                    {"from 1 window of 10 other views (3 windows made)", QStringLiteral("one"), {}}};
+    for (Case &c : cases) {
+        // Each side once, checked; these runs also warm up (fonts, style sheets).
+        for (qint64 (*run)(CMainFrame *, const QString &) : {restore, direct}) {
+            run(primary, c.before);
+            if (!arrangedAsBench()) {
+                std::fprintf(stderr, "%s %s: not the arrangement of the scheme\n", c.label,
+                             run == restore ? "restore" : "direct");
+                return 1;
+            }
         }
+        const QString before = c.before;
+        c.figures = Bench::alternate(
+            0, rounds, [primary, before] { return restore(primary, before); },
+            [primary, before] { return direct(primary, before); });
     }
-    const Bench::Figures figures = Bench::alternate(
-        0, rounds, [primary] { return restore(primary); }, [primary] { return direct(primary); });
-    reset(primary);
+    CMainFrame::closeSubFrames();
+    settle();
+    primary->clearViews();
+    settle();
     delete primary;
 
     Bench::Sandbox::printBuild();
-    std::printf("scheme of %d windows x %d views, %d rounds each\n", kFrames, kViews, rounds);
-    std::printf("  restored from scheme: %.3f s per restore\n", figures.totalA() / rounds / 1e9);
-    std::printf("  opened by command:    %.3f s per opening\n", figures.totalB() / rounds / 1e9);
-    const double medianRestore = Bench::Figures::medianOf(figures.nsA) / 1e9;
-    std::printf("  median restore %.3f s (goal < 0.250 s: %s)\n", medianRestore, medianRestore < 0.25 ? "met" : "NOT met");
-    figures.print("restored / opened");
+    std::printf("switch to a scheme of %d windows x %d views, %d rounds each\n", kFrames, kViews, rounds);
+    for (const Case &c : cases) {
+        std::printf("  %s:\n", c.label);
+        std::printf("    restored from the scheme (LoadScheme):    %.3f s per switch\n", c.figures.totalA() / rounds / 1e9);
+        std::printf("    views closed, reopened by command:         %.3f s per switch\n", c.figures.totalB() / rounds / 1e9);
+        const double medianRestore = Bench::Figures::medianOf(c.figures.nsA) / 1e9;
+        std::printf("    median switch %.3f s (goal < 0.250 s: %s)\n", medianRestore,
+                    medianRestore < 0.25 ? "met" : "NOT met");
+        std::printf("  ");
+        c.figures.print("restored / by command", 1.5);
+    }
     return 0;
 }

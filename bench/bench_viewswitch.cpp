@@ -11,6 +11,10 @@
 // the number already open), the disk syncs of each phase, and what re-choosing the
 // current view costs (it changes nothing saved, so it must not reach the disk).
 // The switch phase is fenced by markers on stderr for a system-call trace.
+//
+// Then one save after a switch, as the scheduled save makes it: the GUI thread's part
+// (describing the windows, handing the document to the writer) beside the whole save until
+// the file is written; the goal is a GUI-thread median of at most 5 ms.
 
 #include "BenchSupport.h"
 #include "support/SyncCounter.h"
@@ -26,6 +30,7 @@
 #include <Quillon/Quillon.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -33,8 +38,10 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -237,6 +244,33 @@ int main(int argc, char **argv)
             writeFileAtomically(sandbox.workFile(QStringLiteral("scheme-copy.json")), text, false);
     });
 
+    // --- One save after a switch, as the scheduled save makes it: the GUI thread describes
+    // the windows (only the views that changed) and hands the document to the writer's thread,
+    // which makes the JSON text and the checked write. Timed: the GUI thread's part, and the
+    // whole save until the file is written.
+    const int saveRounds = 40;
+    std::vector<double> saveGuiNs;
+    std::vector<double> saveWholeNs;
+    const int syncsBeforeSaves = TestSupport::syncCalls();
+    for (int k = 0; k < saveRounds + 3; ++k) {
+        tabs->SetCurrentIndex(firstView + targetOf(nextFrame++));
+        paint();
+        context.schemes().waitForSchemeWrites();
+        QElapsedTimer whole;
+        whole.start();
+        const qint64 gui = Bench::elapsedNs([&] { context.schemes().saveCurrentSchemeInBackground(); });
+        context.schemes().waitForSchemeWrites();
+        if (k >= 3) {
+            saveGuiNs.push_back(double(gui));
+            saveWholeNs.push_back(double(whole.nsecsElapsed()));
+        }
+    }
+    const int saveSyncs = TestSupport::syncCalls() - syncsBeforeSaves;
+    auto spread = [](const std::vector<double> &ns) {
+        return std::make_tuple(*std::min_element(ns.begin(), ns.end()) / 1e6, Bench::Figures::medianOf(ns) / 1e6,
+                               *std::max_element(ns.begin(), ns.end()) / 1e6);
+    };
+
     // --- The same switches with scheme saving off: what the window costs apart from saving ---
     context.schemes().setAutoSaveSchemeFlag(false);
     const Bench::Figures unsaved = Bench::alternate(1, rounds, frameSide, plainSide);
@@ -262,9 +296,21 @@ int main(int argc, char **argv)
     unsaved.print("main window unsaved / plain stack");
     std::printf("re-choosing the current view by command (nothing saved changes): %d times, %.2f ms each, disk syncs %d\n",
                 sameCount, double(sameNs) / sameCount / 1e6, sameSyncs);
-    std::printf("one save of \"scheme.json\" (%lld bytes): describing the window %.2f ms, JSON text %.2f ms, "
-                "checked write with syncs %.2f ms\n",
+    std::printf("one save of \"scheme.json\" (%lld bytes): describing the window with no view changed %.2f ms, "
+                "JSON text %.2f ms, checked write with syncs %.2f ms\n",
                 schemeBytes, double(describeNs) / parts / 1e6, double(textNs) / parts / 1e6, double(writeNs) / parts / 1e6);
+    {
+        const auto gui = spread(saveGuiNs);
+        const auto whole = spread(saveWholeNs);
+        const double guiMedian = std::get<1>(gui);
+        std::printf("one save of the %d-view scheme after a switch, %d saves (disk syncs %d):\n", kViews,
+                    int(saveGuiNs.size()), saveSyncs);
+        std::printf("  GUI thread (describing, handing over): min %.2f ms, median %.2f ms, max %.2f ms "
+                    "(goal <= 5.00 ms median: %s)\n",
+                    std::get<0>(gui), guiMedian, std::get<2>(gui), guiMedian <= 5.0 ? "met" : "NOT met");
+        std::printf("  whole save until written:              min %.2f ms, median %.2f ms, max %.2f ms\n",
+                    std::get<0>(whole), std::get<1>(whole), std::get<2>(whole));
+    }
 
     context.schemes().setAutoSaveSchemeFlag(false);
     plainContainer.closeAllViews();

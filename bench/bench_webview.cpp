@@ -1,10 +1,12 @@
 // A local page in the program's web view (page, bridge channel, injected bridge
 // script, keyboard wizard) against a bare QWebEngineView loading the same page
-// through the same scheme handler on a profile of its own. Each round creates
-// the view, loads the page until it reports itself ready, and deletes the view;
-// rounds alternate between the two after a warm-up. Prints min, median and max
-// of the per-round ratio ours/bare; the goal is a median of at most 1.2.
-// Run under a display (xvfb-run) with QTWEBENGINE_DISABLE_SANDBOX=1 when root.
+// through the same scheme handler on a profile of its own. Each round creates the
+// view, shows it, loads the page and waits for its first paint: the page's script
+// reports two animation frames after its load event (so a frame with its content has
+// been made), then the view's rendering widget paints. Then the view is deleted;
+// rounds alternate between the two after a warm-up. Prints min, median and max of the
+// per-round ratio ours/bare; the goal is a median of at most 1.2.
+// Run with QTWEBENGINE_DISABLE_SANDBOX=1 when root.
 
 #include "BenchSupport.h"
 
@@ -16,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QPointer>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -36,25 +39,72 @@ QByteArray benchPage()
     for (int i = 0; i < 400; ++i)
         html += "<tr><td>2026-01-" + QByteArray::number(i % 28 + 1) + "</td><td>公告标题 " + QByteArray::number(i)
                 + " 关于召开临时股东大会的通知</td></tr>";
-    html += "</table><script>window.addEventListener('load', function () { document.title = 'ready'; });"
-            "</script></body></html>";
+    // Two animation frames after the load: the frame of the first one holds the content.
+    html += "</table><script>window.addEventListener('load', function () {"
+            " requestAnimationFrame(function () { requestAnimationFrame(function () { document.title = 'ready'; });"
+            " }); });</script></body></html>";
     return html;
 }
 
-// Nanoseconds from creating the view to the page's "ready" title; -1 on time-out.
+// Ends the loop at the first paint of the watched widget once the page is ready.
+class FirstPaint : public QObject
+{
+public:
+    explicit FirstPaint(QEventLoop &loop)
+        : m_loop(loop)
+    {
+    }
+    void pageReady() { m_ready = true; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (m_ready && event->type() == QEvent::Paint)
+            m_loop.quit();
+        return false;
+    }
+
+private:
+    QEventLoop &m_loop;
+    bool m_ready = false;
+};
+
+// Nanoseconds from creating the view to the first paint of the ready page; -1 on time-out.
 qint64 loadOnce(const std::function<QWebEngineView *()> &make, const QUrl &url)
 {
     QElapsedTimer clock;
     clock.start();
     std::unique_ptr<QWebEngineView> view(make());
+    view->resize(1024, 768);
+    view->show();
     QEventLoop loop;
-    QObject::connect(view.get(), &QWebEngineView::titleChanged, &loop, [&loop](const QString &title) {
-        if (title == QLatin1String("ready"))
-            loop.quit();
+    FirstPaint firstPaint(loop);
+    QPointer<QWidget> watched;
+    auto watch = [&] {
+        // The view paints through the widget it hands its focus to, made with the page's
+        // first rendering.
+        QWidget *proxy = view->focusProxy();
+        if (proxy && proxy != watched) {
+            if (watched)
+                watched->removeEventFilter(&firstPaint);
+            watched = proxy;
+            proxy->installEventFilter(&firstPaint);
+        }
+    };
+    QObject::connect(view.get(), &QWebEngineView::titleChanged, &loop, [&](const QString &title) {
+        if (title != QLatin1String("ready"))
+            return;
+        watch();
+        firstPaint.pageReady();
+        if (watched)
+            watched->update();
     });
+    QObject::connect(view.get(), &QWebEngineView::loadStarted, &loop, watch);
     QTimer::singleShot(30000, &loop, [&loop]() { loop.exit(1); });
     view->load(url);
     const bool ok = loop.exec() == 0;
+    if (watched)
+        watched->removeEventFilter(&firstPaint);
     const qint64 ns = clock.nsecsElapsed();
     view.reset();
     return ok ? ns : -1;
@@ -113,8 +163,8 @@ int main(int argc, char **argv)
     Bench::Sandbox::printBuild();
     std::printf("page: %s (%d bytes), rounds %d after %d warm-up\n", qPrintable(url.toString()),
                 int(benchPage().size()), rounds, kWarmUp);
-    std::printf("  ours (create + load): median %.1f ms\n", Bench::Figures::medianOf(figures.nsA) / 1e6);
-    std::printf("  bare (create + load): median %.1f ms\n", Bench::Figures::medianOf(figures.nsB) / 1e6);
+    std::printf("  ours (create, show, load, first paint): median %.1f ms\n", Bench::Figures::medianOf(figures.nsA) / 1e6);
+    std::printf("  bare (create, show, load, first paint): median %.1f ms\n", Bench::Figures::medianOf(figures.nsB) / 1e6);
     figures.print("ours / bare", 1.2);
     return 0;
 }

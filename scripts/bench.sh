@@ -23,7 +23,14 @@ export TMPDIR=${BENCH_TMPDIR:-${TMPDIR:-/tmp}}
 status=0
 for name in "${names[@]}"; do
     echo "== $name (load before: $(cut -d' ' -f1-3 /proc/loadavg))"
-    "$BENCH_DIR/bench/$name" || status=1
+    if [ "$name" = bench_webview ] && [ -z "${DISPLAY:-}" ]; then
+        # Shown web views paint through OpenGL, which the offscreen platform lacks.
+        QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1000x24" "$BENCH_DIR/bench/$name" || status=1
+    elif [ "$name" = bench_webview ]; then
+        QT_QPA_PLATFORM=xcb "$BENCH_DIR/bench/$name" || status=1
+    else
+        "$BENCH_DIR/bench/$name" || status=1
+    fi
     echo "   (load after: $(cut -d' ' -f1-3 /proc/loadavg))"
 done
 exit $status

@@ -51,41 +51,45 @@ QList<QJsonObject> objectsOf(const QJsonArray &array)
 
 } // namespace
 
-void CSchemeStore::OnDisk::remember(const QString &filePath, const QJsonObject &fileDocument, const QByteArray &readText)
-{
-    const QFileInfo info(filePath);
-    path = filePath;
-    document = fileDocument;
-    text = readText;
-    size = info.size();
-    modified = info.lastModified();
-}
-
-// Whether the file still holds the text of the document as it is now. The document is
-// compared first, which is cheap; the text only once, for a file read from disk. A file
-// removed or replaced by someone else since it was read or written does not count.
-bool CSchemeStore::fileHoldsDocument(const QString &path, QByteArray &content)
-{
-    if (m_onDisk.path.isEmpty() || m_onDisk.path != path || m_onDisk.document != m_document)
-        return false;
-    const QFileInfo info(path);
-    if (!info.exists() || info.size() != m_onDisk.size || info.lastModified() != m_onDisk.modified)
-        return false;
-    if (!m_onDisk.text.isNull()) {
-        content = QJsonDocument(m_document).toJson();
-        if (content != m_onDisk.text)
-            return false;
-        m_onDisk.text = QByteArray();
-    }
-    return true;
-}
-
 CSchemeStore::CSchemeStore(CHostContext &context)
     : m_context(context)
 {
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(scheduledSaveDelay());
     QObject::connect(&m_saveTimer, &QTimer::timeout, &m_saveTimer, [this] { runScheduledSave(); });
+    // Comes from the writer's thread, queued to this one.
+    QObject::connect(&m_writer, &CSchemeWriter::written, &m_saveTimer,
+                     [this](quint64 ticket, bool ok, const QString &error) {
+                         takeResult(CSchemeWriter::Result{ticket, ok, error});
+                     });
+}
+
+void CSchemeStore::takeResult(const CSchemeWriter::Result &result)
+{
+    // A caller that waited for this write, or for a newer one, has had its result already.
+    if (result.ticket <= m_takenTicket)
+        return;
+    m_takenTicket = result.ticket;
+    m_lastSaveError = result.ok ? QString() : result.error;
+    if (!result.ok)
+        qWarning().noquote() << "Scheme not saved:" << m_lastSaveError;
+}
+
+bool CSchemeStore::waitForSchemeWrites()
+{
+    const CSchemeWriter::Result result = m_writer.waitIdle();
+    takeResult(result);
+    return result.ok;
+}
+
+void CSchemeStore::setSchemeWriteFunction(CSchemeWriter::WriteFunction write)
+{
+    m_writer.setWriteFunction(std::move(write));
+}
+
+QString CSchemeStore::schemeFilePath() const
+{
+    return m_context.systemConfig().userConfigPath().absoluteFilePath(QLatin1String(kSchemeFile));
 }
 
 void CSchemeStore::scheduleSave()
@@ -95,12 +99,20 @@ void CSchemeStore::scheduleSave()
     // Not restarted by later changes: however long the user keeps switching, the file is
     // never more than one delay behind the windows.
     m_saveTimer.start();
-    if (!m_savesOnQuit && QCoreApplication::instance()) {
-        // A quit that closes no window first still keeps the last change.
-        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &m_saveTimer,
-                         [this] { flushScheduledSave(); });
-        m_savesOnQuit = true;
-    }
+    saveOnQuit();
+}
+
+void CSchemeStore::saveOnQuit()
+{
+    if (m_savesOnQuit || !QCoreApplication::instance())
+        return;
+    // A quit that closes no window first still keeps the last change, and does not end
+    // the program while a write is still on its way to the disk.
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &m_saveTimer, [this] {
+        flushScheduledSave();
+        waitForSchemeWrites();
+    });
+    m_savesOnQuit = true;
 }
 
 bool CSchemeStore::flushScheduledSave()
@@ -119,8 +131,7 @@ void CSchemeStore::runScheduledSave()
 {
     if (m_context.mainWindows().isEmpty())
         return;
-    if (!saveCurrentScheme())
-        qWarning().noquote() << "Scheme not saved:" << m_lastSaveError;
+    saveCurrentSchemeInBackground();
 }
 
 void CSchemeStore::setAutoSaveSchemeFlag(bool on)
@@ -209,12 +220,26 @@ void CSchemeStore::removeScheme(QString name)
 bool CSchemeStore::saveCurrentScheme()
 {
     m_saveTimer.stop();
+    return collectCurrentScheme() ? saveSchemeFile() : true;
+}
+
+void CSchemeStore::saveCurrentSchemeInBackground()
+{
+    m_saveTimer.stop();
+    if (!collectCurrentScheme())
+        return;
+    saveOnQuit();
+    m_writer.submit(schemeFilePath(), m_document);
+}
+
+bool CSchemeStore::collectCurrentScheme()
+{
     if (!m_autoSave || !m_modified)
-        return true;
+        return false;
     // Nothing is ever stored under an empty name: it would only stand in for the user's scheme.
     if (m_schemeName.isEmpty()) {
         qDebug() << "SaveCurrentScheme: no scheme name yet";
-        return true;
+        return false;
     }
     m_collecting = true;
     QJsonArray frames;
@@ -224,14 +249,12 @@ bool CSchemeStore::saveCurrentScheme()
     m_collecting = false;
 
     const QString name = m_schemeName;
-    m_lastSaveError.clear();
     // Both changes in one write: the file ends as storing the scheme and then choosing
     // it as current, each written at once, would leave it.
     const bool stored = storeInDocument(QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("frames"), frames}});
     const bool chosen = chooseInDocument(name);
-    const bool saved = (stored || chosen) ? saveSchemeFile() : true;
     qDebug().noquote() << "SaveCurrentScheme:name=" + name;
-    return saved;
+    return stored || chosen;
 }
 
 void CSchemeStore::markSchemeModified()
@@ -243,22 +266,11 @@ void CSchemeStore::markSchemeModified()
 
 bool CSchemeStore::saveSchemeFile()
 {
-    const QString path = m_context.systemConfig().userConfigPath().absoluteFilePath(QLatin1String(kSchemeFile));
-    m_lastSaveError.clear();
-    // Writing and syncing the very bytes the file holds already gains nothing.
-    QByteArray content;
-    if (fileHoldsDocument(path, content))
-        return true;
-    if (content.isNull())
-        content = QJsonDocument(m_document).toJson();
-    if (writeFileAtomically(path, content, false, &m_lastSaveError)) {
-        m_onDisk.remember(path, m_document, QByteArray());
-        return true;
-    }
-    m_onDisk = {};
-    if (m_lastSaveError.isEmpty())
-        m_lastSaveError = QStringLiteral("unknown error");
-    return false;
+    // Through the writer like every save, so that no older snapshot lands after this one.
+    const CSchemeWriter::Result result = m_writer.wait(m_writer.submit(schemeFilePath(), m_document));
+    m_takenTicket = qMax(m_takenTicket, result.ticket);
+    m_lastSaveError = result.ok ? QString() : result.error;
+    return result.ok;
 }
 
 bool CSchemeStore::loadSchemeConfigure()
@@ -273,8 +285,10 @@ bool CSchemeStore::loadSchemeConfigure()
         m_defaultScheme = builtInDefaultScheme();
 
     const QString path = config.userConfigPath().absoluteFilePath(QLatin1String(kSchemeFile));
+    // The file is read only once the writes of the document read before are on disk.
+    waitForSchemeWrites();
     m_document = QJsonObject();
-    m_onDisk = {};
+    m_writer.forgetFile();
     QString error;
     switch (SaveFile::readFile(path, data, &error)) {
     case SaveFile::ReadStatus::Missing:
@@ -287,7 +301,7 @@ bool CSchemeStore::loadSchemeConfigure()
         qDebug().noquote() << path;
         doc = QJsonDocument::fromJson(data);
         if (doc.isObject())
-            m_onDisk.remember(path, doc.object(), data);
+            m_writer.rememberFile(path, doc.object(), data);
         else
             SaveFile::markDamaged(path, QStringLiteral("not a JSON object"));
         m_document = doc.object();
@@ -362,9 +376,10 @@ bool CSchemeStore::saveToolBoxLayoutDlgs(const QJsonArray &dialogs, QString *err
 void CSchemeStore::clear()
 {
     m_saveTimer.stop();
+    waitForSchemeWrites();
     m_autoSave = false;
     m_schemeName.clear();
     m_defaultScheme = QJsonObject();
     m_document = QJsonObject();
-    m_onDisk = {};
+    m_writer.forgetFile();
 }

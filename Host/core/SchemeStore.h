@@ -2,9 +2,12 @@
 // Screen schemes ("scheme.json"): named arrangements of the main windows and
 // their views, the default frame scheme ("default_scheme.json"), and the
 // floating toolbox dialogs of the primary window ("toolboxLayoutDlg.json").
+// "scheme.json" is written by one worker thread (CSchemeWriter) in the order of the
+// saves; the GUI thread only describes the windows.
+
+#include "core/SchemeWriter.h"
 
 #include <QByteArray>
-#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
@@ -29,6 +32,7 @@ public:
     // "current" and "names" are refused: such a scheme would overwrite the document's own members.
     void addScheme(QJsonObject scheme);
     void removeScheme(QString name);
+    // Writes the document and waits for the write. False when it failed (lastSaveError says why).
     bool saveSchemeFile();
     // Why the last write of "scheme.json" failed; empty after a write that succeeded.
     QString lastSaveError() const { return m_lastSaveError; }
@@ -40,10 +44,18 @@ public:
     void setSchemeName(const QString &name);
 
     // Collects every main window's frame scheme and stores it under the scheme's
-    // name, when saving is on, something changed and the windows have a scheme name.
-    // False only when the file could not be written (lastSaveError says why).
-    // Also does the work of a scheduled save.
+    // name, when saving is on, something changed and the windows have a scheme name,
+    // and waits for the write. False only when the file could not be written
+    // (lastSaveError says why). Also does the work of a scheduled save.
     bool saveCurrentScheme();
+    // The same, without waiting for the file: what a scheduled save does. A failure is
+    // logged ("Scheme not saved:") when the write comes back, and lastSaveError says why.
+    void saveCurrentSchemeInBackground();
+    // Blocks until every save handed to the writer is on disk or failed; a failure not
+    // reported yet is logged as a scheduled one is. False when the last write failed.
+    bool waitForSchemeWrites();
+    // The writer's write of "scheme.json" (tests slow it down or make it fail).
+    void setSchemeWriteFunction(CSchemeWriter::WriteFunction write);
     // With the "save at once" setting the change is saved with the next scheduled save:
     // stocks paged through and panels dragged change the scheme many times in a row too.
     void markSchemeModified();
@@ -58,7 +70,7 @@ public:
     // before the first change.
     void scheduleSave();
     bool hasScheduledSave() const { return m_saveTimer.isActive(); }
-    // Runs a scheduled save now. False only when it could not be written.
+    // Runs a scheduled save now and waits for its write. False only when it could not be written.
     bool flushScheduledSave();
     static constexpr int scheduledSaveDelay() { return 1000; }
     bool isCollectingScheme() const { return m_collecting; }
@@ -77,9 +89,15 @@ private:
     // (or, for the current name, was set) and is due to be written.
     bool storeInDocument(const QJsonObject &scheme);
     bool chooseInDocument(const QString &name);
-    // True when the file still holds the document's text; content may receive that text.
-    bool fileHoldsDocument(const QString &path, QByteArray &content);
+    // The describing half of saveCurrentScheme: true when the document is due to be written.
+    bool collectCurrentScheme();
+    QString schemeFilePath() const;
+    // The result of a write nobody waited for: the error kept and logged, unless a caller
+    // that waited has had this result or a newer one.
+    void takeResult(const CSchemeWriter::Result &result);
     void runScheduledSave();
+    // From the first save that may still be due or under way at a quit: the quit writes it.
+    void saveOnQuit();
 
     CHostContext &m_context;
     std::atomic<bool> m_autoSave{true};
@@ -92,15 +110,8 @@ private:
     QJsonArray m_toolBoxLayoutDlgs;
     QTimer m_saveTimer;
     bool m_savesOnQuit = false;
-
-    // What "scheme.json" holds as far as this store knows: read at load or last written.
-    struct OnDisk
-    {
-        QString path;
-        QJsonObject document;
-        QByteArray text; // as read, until it is known to be the document's own text (then null)
-        qint64 size = -1;
-        QDateTime modified;
-        void remember(const QString &filePath, const QJsonObject &fileDocument, const QByteArray &readText);
-    } m_onDisk;
+    // Results of writes up to this ticket have been taken (by a caller that waited, or reported).
+    quint64 m_takenTicket = 0;
+    // Declared last: it goes first, finishing its writes while the rest of the store is whole.
+    CSchemeWriter m_writer;
 };

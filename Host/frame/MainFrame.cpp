@@ -1274,12 +1274,10 @@ QJsonObject CMainFrame::frameScheme() const
     for (QWidget *page : m_viewPages) {
         QJsonObject view;
         if (auto *layoutView = qobject_cast<CLayoutView *>(page)) {
-            view = layoutView->saveScheme();
-            Quillon::ViewCommand command;
-            jsonToViewCommand(view.value(QStringLiteral("cmd")).toObject(), command);
+            const Quillon::ViewCommand command = layoutView->viewCommand();
             if (command.type == ViewCommandType::Transient || command.param1 == ViewType::AShareList)
                 continue;
-            view.insert(QStringLiteral("class"), QStringLiteral("CLayoutView"));
+            view = layoutView->schemeEntry();
         } else if (auto *editWidget = qobject_cast<CLayoutEditWidget *>(page)) {
             view = editWidget->configure();
             view.insert(QStringLiteral("class"), QStringLiteral("CLayoutEditWidget"));

@@ -775,7 +775,10 @@ CPanelEditor *CLayoutEditWidget::buildPanel(QWidget *parent, const QJsonObject &
     editor->setFocusVisible(m_focusVisible);
     if (autoPlace && !autoPlacePanel(editor))
         cascadePanel(editor);
-    editor->show();
+    // Into a page not shown yet (one being loaded) the panel comes with the page when that
+    // is shown; showing it now would style and lay it out for a page that may stay hidden.
+    if (editor->parentWidget()->isVisible())
+        editor->show();
     setCurrentPanel(editor);
     CHostContext::instance().schemes().markSchemeModified();
     qDebug() << "create panel success";

@@ -131,10 +131,7 @@ CPanelEditor::CPanelEditor(CPanelOwner *owner, QWidget *parent)
     QObject::connect(bar, &CPanelCaptionBar::clickGroup, this, &CPanelEditor::showGroupPopup);
     QObject::connect(bar, &CPanelCaptionBar::clickClose, this, &CPanelEditor::onClickClose);
 
-    m_groupDlg = new CSelectGroupDlg(this);
-    QObject::connect(m_groupDlg, &QDialog::accepted, this, &CPanelEditor::onGroupSelected);
-
-    m_lockRect = QRect(QPoint(0, 0), CTradeLockedEffect::lockImage().size());
+    m_lockRect = QRect(QPoint(0, 0), CTradeLockedEffect::lockImageSize());
     setMouseTracking(true);
 
     m_endPoint.connect(QCoreApplication::applicationDirPath());
@@ -155,7 +152,7 @@ CPanelEditor::CPanelEditor(CPanelOwner *owner, QWidget *parent)
 
 CPanelEditor::~CPanelEditor()
 {
-    clearContent();
+    releaseContent(false);
     delete m_keyGuy;
     m_keyGuy = nullptr;
     m_endPoint.disconnect();
@@ -217,6 +214,11 @@ void CPanelEditor::setGroup(QByteArray group)
 
 void CPanelEditor::showGroupPopup(QPoint pt)
 {
+    // Made when first asked for: most panels never change their link group.
+    if (!m_groupDlg) {
+        m_groupDlg = new CSelectGroupDlg(this);
+        QObject::connect(m_groupDlg, &QDialog::accepted, this, &CPanelEditor::onGroupSelected);
+    }
     QPoint p = m_ui->caption->mapToGlobal(pt + QPoint(0, 2));
     QScreen *shown = screen();
     const QRect area = shown ? shown->availableGeometry() : QRect();
@@ -1160,19 +1162,29 @@ QTabWidget *CPanelEditor::createTabWidget(QWidget *parent, const QJsonObject &el
 
 void CPanelEditor::clearContent()
 {
+    releaseContent(true);
+}
+
+void CPanelEditor::releaseContent(bool panelStays)
+{
     m_ui->caption->clearCaptionWidgets();
     if (!m_content)
         return;
+    // While the panel stays, its framework and trade panels leave it and go on the next pass
+    // of the event loop. A panel that is going away takes them with it, as it takes the
+    // content they sit in: taking each out of the panel first restyles its whole tree.
     for (Quillon::CQuillonWidget *quote : qAsConst(m_quoteWidgets)) {
         quote->close();
-        quote->setParent(nullptr);
+        if (panelStays)
+            quote->setParent(nullptr);
         quote->deleteLater();
     }
     m_quoteWidgets.clear();
     const QList<OlmTrade::CTradeWidget *> trades = findChildren<OlmTrade::CTradeWidget *>();
     for (OlmTrade::CTradeWidget *trade : trades) {
         trade->close();
-        trade->setParent(nullptr);
+        if (panelStays)
+            trade->setParent(nullptr);
         trade->deleteLater();
     }
     m_ui->verticalLayout->removeWidget(m_content);

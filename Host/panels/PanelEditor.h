@@ -84,6 +84,7 @@ public:
     QWidget *content() const { return m_content; }
     CPanelCaptionBar *captionBar() const;
     Quillon::CSwitchEx *switchBar() const;
+    // The link-group picker; null until the first showGroupPopup.
     CSelectGroupDlg *groupDialog() const { return m_groupDlg; }
 
     // Locked while trading is locked and the panel holds trade widgets; the panel
@@ -151,6 +152,8 @@ private:
     QWidget *buildItem(QWidget *parent, const QJsonObject &item, Place place, QLayout **nested);
     QWidget *createPlaceholder(QWidget *parent, const QJsonObject &element);
     void applyCaptionFlags(bool tradeButtons);
+    // clearContent; panelStays false for the destructor.
+    void releaseContent(bool panelStays);
     void addCaptionTitle(const QJsonObject &element);
     // Not placed by a layout or splitter: the user moves and resizes it freely.
     bool isFreePanel() const;

@@ -20,6 +20,12 @@ QPixmap CTradeLockedEffect::lockImage()
     return QPixmap(QStringLiteral(":/locked.png"));
 }
 
+QSize CTradeLockedEffect::lockImageSize()
+{
+    static const QSize size = lockImage().size();
+    return size;
+}
+
 QRect CTradeLockedEffect::lockRect(const QRect &bounds, const QSize &imageSize)
 {
     const QRect b = bounds.adjusted(3, 3, -3, -3);

@@ -17,6 +17,8 @@ public:
 
     // The padlock image (":/locked.png").
     static QPixmap lockImage();
+    // Its size, read once.
+    static QSize lockImageSize();
     // Where the padlock sits over a widget of that rectangle; the panel's unlock
     // area is the same rectangle, so a press on the image asks for the unlock.
     static QRect lockRect(const QRect &bounds, const QSize &imageSize);

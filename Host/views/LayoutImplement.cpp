@@ -628,7 +628,77 @@ void CLayoutImplement::markSchemeModified()
 
 // --- Schemes -------------------------------------------------------------------------
 
+void CLayoutImplement::setHost(QWidget *host)
+{
+    m_host = host;
+    if (m_propertiesWatched == host)
+        return;
+    if (m_propertiesWatched)
+        m_propertiesWatched->removeEventFilter(this);
+    m_propertiesWatched = host;
+    if (host)
+        host->installEventFilter(this);
+    ++m_propertyRevision;
+}
+
+bool CLayoutImplement::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_propertiesWatched && event->type() == QEvent::DynamicPropertyChange)
+        ++m_propertyRevision;
+    return QObject::eventFilter(watched, event);
+}
+
+bool CLayoutImplement::SchemeSource::operator==(const SchemeSource &o) const
+{
+    return command == o.command && std::memcmp(&stock, &o.stock, sizeof stock) == 0 && pageStep == o.pageStep
+           && propertyRevision == o.propertyRevision && panels == o.panels && drawLines == o.drawLines
+           && tradeDrawLines == o.tradeDrawLines && selection == o.selection;
+}
+
+CLayoutImplement::SchemeSource CLayoutImplement::schemeSource() const
+{
+    SchemeSource source;
+    source.command = m_command;
+    source.stock = m_currentStock;
+    source.pageStep = m_pageStep;
+    source.propertyRevision = m_propertyRevision;
+    bool chart = false;
+    source.panels.reserve(m_panels.size());
+    for (const QPointer<CQuillonWidget> &panel : m_panels) {
+        if (!panel)
+            continue;
+        source.panels.append(SchemeSource::Panel{panel.data(), panel->panelType(), panel->panelStyle(),
+                                                 panel->panelAttributes()});
+        chart = chart || panel->panelType() == Quillon::PanelTypeChart;
+    }
+    if (chart) {
+        Quillon::CSystemConfig &config = CHostContext::instance().systemConfig();
+        const QString group = QStringLiteral("view_type_chart");
+        source.drawLines = config.getPanelEditorDrawLineData(group);
+        source.tradeDrawLines = config.getPanelEditorTradeDrawLineData(group);
+    }
+    if (m_host) {
+        const QList<CSwitchEx *> bars = m_host->findChildren<CSwitchEx *>();
+        for (CSwitchEx *bar : bars) {
+            if (!bar->objectName().isEmpty())
+                source.selection.append(qMakePair(bar->objectName(), bar->GetCurSel()));
+        }
+    }
+    return source;
+}
+
 QJsonObject CLayoutImplement::saveScheme() const
+{
+    SchemeSource source = schemeSource();
+    if (m_schemeCached && source == m_schemeSource)
+        return m_scheme;
+    m_scheme = describeScheme();
+    m_schemeSource = std::move(source);
+    m_schemeCached = true;
+    return m_scheme;
+}
+
+QJsonObject CLayoutImplement::describeScheme() const
 {
     QJsonArray panelArray;
     for (CQuillonWidget *panel : panels()) {
@@ -747,7 +817,7 @@ void CLayoutImplement::onCmdChanged(int param1, int param2, int param3, int para
 
 bool CLayoutImplement::loadXml(int viewType, TiXmlElement *element, QWidget *host)
 {
-    m_host = host;
+    setHost(host);
     return loadXmlLayout(viewType, element, host);
 }
 
@@ -1260,7 +1330,7 @@ QWidget *CLayoutImplement::loadDialog(int dialogType, TiXmlElement *element)
         return nullptr;
     if (const char *className = xmlAttribute(element, "class")) {
         if (QWidget *dialog = createDialogByClass(className)) {
-            m_host = dialog;
+            setHost(dialog);
             m_command.type = dialogType;
             dialog->setWindowTitle(title());
             setParent(dialog);
@@ -1295,7 +1365,7 @@ QWidget *CLayoutImplement::loadDialog(int dialogType, TiXmlElement *element)
         return nullptr;
     }
     applySizeLimits(dialog, m_rootElement);
-    m_host = dialog;
+    setHost(dialog);
     // The engine serves the dialog for titles and keys, so it lives exactly as long.
     setParent(dialog);
     return dialog;
@@ -1331,7 +1401,7 @@ QWidget *CLayoutImplement::createDialogByClass(const char *className)
 
 bool CLayoutImplement::loadJson(int viewType, const QJsonObject &layout, QWidget *host)
 {
-    m_host = host;
+    setHost(host);
     return load(viewType, layout, host);
 }
 
@@ -1657,7 +1727,7 @@ QDialog *CLayoutImplement::loadToolBoxDialog(const QJsonObject &description)
         window->createKeyGuy(description.value(QStringLiteral("toolbox_keyguy_type")).toInt());
     window->addToolButtons(description.value(QStringLiteral("toolBtns")).toArray());
     applyToolBoxSize(window, description);
-    m_host = window;
+    setHost(window);
     // Nobody else keeps the engine of a toolbox window; it goes with the window.
     setParent(window);
     return window;

@@ -9,10 +9,12 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QObject>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -99,7 +101,11 @@ public:
     // --- Titles and schemes --------------------------------------------------
     QString title() const;
     static QString stockLabel(const Quillon::tagCodeWithName &stock);
+    // The saved scheme of the host; kept and handed out again until something it is made
+    // of changes (see SchemeSource), so saving many views describes only those that changed.
     QJsonObject saveScheme() const;
+    // The saved scheme made now, whatever was kept.
+    QJsonObject describeScheme() const;
     void restoreScheme(const QJsonObject &scheme);
     // The "NowStock" payload of a stock change (compact JSON).
     static QByteArray nowStockPayload(const Quillon::tagCodeWithName &stock);
@@ -150,7 +156,42 @@ public slots:
     void onPanelRenamed(const QString &name);
     void onCmdChanged(int param1, int param2, int param3, int param4);
 
+protected:
+    // Counts the host's dynamic property changes (a saved scheme holds those properties).
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // What a saved scheme is made of. Everything the engine does not own (the panels and
+    // their attributes, the framework's chart lines, the switch bars' choices) is read
+    // each time, cheaply: attributes and lines are implicitly shared, so unchanged ones
+    // compare by identity. The host's dynamic properties count as one revision number.
+    struct SchemeSource
+    {
+        struct Panel
+        {
+            const Quillon::CQuillonWidget *panel = nullptr;
+            int type = 0;
+            int style = 0;
+            Quillon::CQuillonWidget::Attributes attributes;
+            bool operator==(const Panel &o) const
+            {
+                return panel == o.panel && type == o.type && style == o.style && attributes == o.attributes;
+            }
+        };
+        Quillon::ViewCommand command;
+        Quillon::tagCodeWithName stock;
+        int pageStep = 0;
+        quint64 propertyRevision = 0;
+        QVector<Panel> panels;
+        QJsonArray drawLines;
+        QJsonArray tradeDrawLines;
+        QVector<QPair<QString, int>> selection;
+        bool operator==(const SchemeSource &o) const;
+    };
+    SchemeSource schemeSource() const;
+    // The widget the engine builds into; its dynamic properties are watched from then on.
+    void setHost(QWidget *host);
+
     void onSwitchPage(QStackedLayout *layout, int index, QWidget *page);
     void onSwitchPageJson(QStackedLayout *layout, int index, QWidget *page);
     void wireSwitches(const SwitchTable &switches, bool json);
@@ -177,4 +218,10 @@ private:
     int m_depth = 0;
     // The first page of each switch bar is chosen while the view is built: not a change of the user's.
     bool m_choosingInitialPages = false;
+    // The last saved scheme and what it was made of.
+    mutable bool m_schemeCached = false;
+    mutable SchemeSource m_schemeSource;
+    mutable QJsonObject m_scheme;
+    quint64 m_propertyRevision = 0;
+    QPointer<QWidget> m_propertiesWatched;
 };

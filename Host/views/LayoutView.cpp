@@ -21,9 +21,7 @@ CLayoutView::CLayoutView(CViewContainer *container)
     , m_container(container)
 {
     m_engine = new CLayoutImplement(container);
-    m_keyGuy = new CKeyGuyDialog(this);
     QObject::connect(m_engine, &CLayoutImplement::CmdChangedSignal, this, &CLayoutView::CmdChangedSignal);
-    QObject::connect(m_keyGuy, &CKeyGuyDialog::keyguyFinished, this, &CLayoutView::onKeyguyFinished);
     if (container)
         QObject::connect(this, &CLayoutView::CmdChangedSignal, container, &CViewContainer::onViewCmdChanged);
 }
@@ -91,6 +89,19 @@ void CLayoutView::restoreScheme(const QJsonObject &scheme)
 QJsonObject CLayoutView::saveScheme() const
 {
     return m_engine->saveScheme();
+}
+
+QJsonObject CLayoutView::schemeEntry() const
+{
+    // An unchanged saved scheme is the very object handed out before: compared by identity.
+    const QJsonObject scheme = m_engine->saveScheme();
+    if (m_entry.isEmpty() || scheme != m_entryScheme) {
+        m_entry = scheme;
+        m_entry.insert(QStringLiteral("class"), QStringLiteral("CLayoutView"));
+    }
+    // Kept as handed out, so that the next comparison is one of identity.
+    m_entryScheme = scheme;
+    return m_entry;
 }
 
 void CLayoutView::refreshStock()
@@ -170,8 +181,12 @@ bool CLayoutView::routeKeyEvent(QEvent *event)
 
 bool CLayoutView::keyguyEvent(QEvent *event)
 {
-    if (!event)
+    if (!event || CKeyGuyDialog::typedText(event).isEmpty())
         return false;
+    if (!m_keyGuy) {
+        m_keyGuy = new CKeyGuyDialog(this);
+        QObject::connect(m_keyGuy, &CKeyGuyDialog::keyguyFinished, this, &CLayoutView::onKeyguyFinished);
+    }
     return m_keyGuy->showForTyping(event);
 }
 

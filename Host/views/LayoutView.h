@@ -25,6 +25,7 @@ public:
 
     CLayoutImplement *layoutImplement() const { return m_engine; }
     CViewContainer *container() const { return m_container; }
+    // Made by the first typing that opens it (most views are never typed into): null until then.
     CKeyGuyDialog *keyGuyDialog() const { return m_keyGuy; }
 
     int viewType() const;
@@ -41,6 +42,9 @@ public:
 
     void restoreScheme(const QJsonObject &scheme);
     QJsonObject saveScheme() const;
+    // The view's entry in its window's frame scheme: the saved scheme with "class". Kept
+    // while the saved scheme stays the same.
+    QJsonObject schemeEntry() const;
     void refreshStock();
 
     // Input handed over by the main window's event filter; true when handled.
@@ -71,4 +75,6 @@ private:
     CKeyGuyDialog *m_keyGuy = nullptr;
     // Wheel deltas not yet worth a whole notch (fine-grained touchpads).
     int m_wheelRemainder = 0;
+    mutable QJsonObject m_entryScheme;
+    mutable QJsonObject m_entry;
 };

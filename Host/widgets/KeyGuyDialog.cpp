@@ -44,13 +44,18 @@ void CKeyGuyDialog::setCompleteMode(int mode)
     m_completeMode = mode;
 }
 
+QString CKeyGuyDialog::typedText(QEvent *event)
+{
+    if (event->type() == QEvent::InputMethod)
+        return static_cast<QInputMethodEvent *>(event)->commitString();
+    if (event->type() == QEvent::KeyPress && Quillon::IsCharFastKey(static_cast<QKeyEvent *>(event)))
+        return static_cast<QKeyEvent *>(event)->text();
+    return QString();
+}
+
 bool CKeyGuyDialog::showForTyping(QEvent *event)
 {
-    QString text;
-    if (event->type() == QEvent::InputMethod)
-        text = static_cast<QInputMethodEvent *>(event)->commitString();
-    else if (event->type() == QEvent::KeyPress && Quillon::IsCharFastKey(static_cast<QKeyEvent *>(event)))
-        text = static_cast<QKeyEvent *>(event)->text();
+    const QString text = typedText(event);
     if (text.isEmpty())
         return false;
     // Keys typed quickly can still reach the owner's window before the wizard has the

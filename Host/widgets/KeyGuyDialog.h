@@ -29,6 +29,9 @@ public:
     // takes opens it with that text (or, while it is open, appends the text), and the
     // event is accepted. false for anything else.
     bool showForTyping(QEvent *event);
+    // The text such typing opens the wizard with; empty for any other event. Owners that
+    // make their wizard on first use ask this before making it.
+    static QString typedText(QEvent *event);
     // true: the corner of the owner's top-level window; false: the corner of the owner itself.
     void setAlignToTopLevel(bool align);
     void setCompleteMode(int mode);

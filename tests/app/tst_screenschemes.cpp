@@ -10,6 +10,8 @@
 #include "../frame/FrameFixture.h"
 #include "app/HostGlobal.h"
 #include "core/FileAccess.h"
+#include "core/HostContext.h"
+#include "core/SchemeStore.h"
 #include "support/FakeHost.h"
 #include "support/SyncCounter.h"
 
@@ -135,6 +137,8 @@ private slots:
         QTRY_COMPARE(global.schemeNames(), QStringList{"mine"});
         QCOMPARE(global.currentSchemeName(), QStringLiteral("mine"));
         QVERIFY(global.scheme("mine").contains("frames"));
+        // The scheduled save leaves the write to the writer's thread.
+        QVERIFY(CHostContext::instance().schemes().waitForSchemeWrites());
         QVERIFY(QFile::exists(userFile("scheme.json")));
     }
 
@@ -403,8 +407,14 @@ private slots:
                                     .toJson();
         writeFile(userFile("scheme.json"), mine);
         CHostGlobal &global = CHostGlobal::instance();
+        CSchemeStore &schemes = CHostContext::instance().schemes();
         {
             TestConfig::UnreadableFile unreadable(userFile("scheme.json"));
+            // "scheme.json" is written by a thread of its own, which must lose the override too.
+            schemes.setSchemeWriteFunction([](const QString &path, const QByteArray &content, QString *error) {
+                const TestConfig::ThreadWithoutOverride here;
+                return writeFileAtomically(path, content, false, error);
+            });
             TestSupport::WarningGuard::expect(QStringLiteral("Fail to read file:"));
             QVERIFY(global.loadSchemeConfigure());
             QVERIFY(global.schemeNames().isEmpty());
@@ -413,6 +423,7 @@ private slots:
             global.markSchemeModified();
             QVERIFY(!global.saveSchemeFile());
             HOST_VERIFY_NO_WARNINGS();
+            schemes.setSchemeWriteFunction(nullptr);
         }
         QCOMPARE(readFile(userFile("scheme.json")), mine);
         QVERIFY(!QFile::exists(userFile("scheme.json.bad")));

@@ -298,10 +298,10 @@ private slots:
     {
         QVERIFY(m_frame->executeCommand(QStringLiteral("cmd:2,0,0,0,0"), QString()));
         CLayoutView *view = currentView();
-        QVERIFY(view && view->keyGuyDialog());
-        QVERIFY(!view->keyGuyDialog()->isVisible());
+        QVERIFY(view);
+        QVERIFY(!view->keyGuyDialog() || !view->keyGuyDialog()->isVisible());
         QTest::keyClick(m_frame, Qt::Key_6);
-        QTRY_VERIFY(view->keyGuyDialog()->isVisible());
+        QTRY_VERIFY(view->keyGuyDialog() && view->keyGuyDialog()->isVisible());
         view->keyGuyDialog()->hide();
     }
 
@@ -320,15 +320,15 @@ private slots:
         QFETCH(QString, command);
         QVERIFY(m_frame->executeCommand(command, QString()));
         CLayoutView *view = currentView();
-        QVERIFY(view && view->keyGuyDialog());
-        CKeyGuyDialog *wizard = view->keyGuyDialog();
+        QVERIFY(view);
         auto *panel = view->findChild<Quillon::CQuillonWidget *>();
         QVERIFY(panel);
         panel->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(panel));
         // keyClicks handles no event between the keys.
         QTest::keyClicks(panel, QStringLiteral("600519"));
-        QVERIFY(wizard->isVisible());
+        CKeyGuyDialog *wizard = view->keyGuyDialog();
+        QVERIFY(wizard && wizard->isVisible());
         QCOMPARE(wizard->edit->text(), QStringLiteral("600519"));
         QTRY_VERIFY(wizard->isActiveWindow());
         QVERIFY(wizard->edit->hasFocus());

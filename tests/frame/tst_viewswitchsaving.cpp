@@ -8,9 +8,11 @@
 #include "FrameFixture.h"
 
 #include "core/FileAccess.h"
+#include "core/JsonConvert.h"
 #include "core/LayoutDocuments.h"
 #include "core/SchemeStore.h"
 #include "frame/MainFrameClient.h"
+#include "views/LayoutView.h"
 #include "support/SyncCounter.h"
 
 #include <QPointer>
@@ -161,6 +163,31 @@ private slots:
         QCOMPARE(stack()->currentWidget(), target);
     }
 
+    // Views that are not switched to keep what they were saved as; one that changed since,
+    // by whatever way, goes to the file with the next save.
+    void aViewChangedBesideTheSwitchIsSavedWithIt()
+    {
+        CSchemeStore &schemes = CHostContext::instance().schemes();
+        auto *changed = qobject_cast<CLayoutView *>(stack()->widget(1));
+        QVERIFY(changed);
+        Quillon::CQuillonWidget *panel = changed->panels().value(0);
+        QVERIFY(panel);
+        panel->setPanelAttribute(Quillon::PanelAttrGroup, 17);
+        switchTo(QStringLiteral("history tab"), 0);
+        QVERIFY(schemes.flushScheduledSave());
+
+        QFile file(schemeFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject document = QJsonDocument::fromJson(file.readAll()).object();
+        const QJsonObject scheme = document.value(document.value(QStringLiteral("current")).toString()).toObject();
+        const QJsonObject frame = scheme.value(QStringLiteral("frames")).toArray().at(0).toObject();
+        QCOMPARE(frame.value(QStringLiteral("current")).toInt(), 0);
+        const QJsonArray attrs = frame.value(QStringLiteral("views")).toArray().at(1).toObject().value(QStringLiteral("panels"))
+                                     .toArray().at(0).toObject().value(QStringLiteral("attrs")).toArray();
+        QVERIFY2(attrs.contains(panelAttributeToJson(Quillon::PanelAttrGroup, 17)),
+                 qPrintable(QJsonDocument(attrs).toJson(QJsonDocument::Compact)));
+    }
+
     // The user moves through the pages: the file follows within the delay, in one write.
     void switchesInARowWriteOnce()
     {
@@ -172,6 +199,8 @@ private slots:
             QVERIFY(schemes.hasScheduledSave());
             QCOMPARE(savedCurrentPage(), 2);
             QTRY_VERIFY_WITH_TIMEOUT(!schemes.hasScheduledSave(), 5 * CSchemeStore::scheduledSaveDelay());
+            // The scheduled save describes the windows and leaves the write to the writer's thread.
+            QVERIFY(schemes.waitForSchemeWrites());
         });
         QCOMPARE(syncs, oneWrite);
         QCOMPARE(savedCurrentPage(), 1);
@@ -229,7 +258,11 @@ private slots:
 
         delete m_frame;
         QVERIFY(CHostContext::instance().mainWindows().isEmpty());
-        QCOMPARE(syncsOf([&] { QTRY_VERIFY_WITH_TIMEOUT(!schemes.hasScheduledSave(), 5 * CSchemeStore::scheduledSaveDelay()); }), 0);
+        QCOMPARE(syncsOf([&] {
+                     QTRY_VERIFY_WITH_TIMEOUT(!schemes.hasScheduledSave(), 5 * CSchemeStore::scheduledSaveDelay());
+                     QVERIFY(schemes.waitForSchemeWrites());
+                 }),
+                 0);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), before);
     }

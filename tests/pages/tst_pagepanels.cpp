@@ -226,6 +226,30 @@ private slots:
         QCOMPARE(items.at(1).toObject().value("y"), QJsonValue(30));
     }
 
+    // A page being loaded is not shown yet: its panels come with it when it is shown. A
+    // panel added to a page on the screen shows at once; one that could not be built never.
+    void panelsShowWithTheirPage()
+    {
+        TestSupport::WarningGuard::expect(QStringLiteral("unsupport PanelType"), 1);
+        TestSupport::WarningGuard::expect(QStringLiteral("create panel fail"), 1);
+        CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
+        page.resize(900, 700);
+        CPanelEditor *loaded = page.createPanel(&page, quotePanel(7), false, false);
+        QVERIFY(loaded && !loaded->isVisible() && !loaded->isHidden());
+        QVERIFY(!page.createPanel(&page, brokenPanel(8), false, false));
+        CPanelEditor *broken = panelsOf(page).last();
+        QVERIFY(broken != loaded && broken->isHidden());
+
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(loaded->isVisible());
+        QVERIFY(!broken->isVisible());
+
+        CPanelEditor *added = page.createPanel(&page, quotePanel(9), true, false);
+        QVERIFY(added && added->isVisible());
+        HOST_VERIFY_NO_WARNINGS();
+    }
+
     void freePanelsLiveInTheScrollArea()
     {
         CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);

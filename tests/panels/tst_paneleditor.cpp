@@ -340,14 +340,39 @@ private slots:
         QTRY_VERIFY(panel.isNull());
     }
 
+    // Rebuilding the content lets the old framework and trade panels go on the next pass
+    // of the event loop, out of the panel; a panel that is deleted takes them at once.
+    void contentGoesLaterOrWithItsPanel()
+    {
+        TestPage page;
+        CPanelEditor *panel = makePanel(page, tradePanel());
+        QPointer<Quillon::CQuillonWidget> quote = panel->quoteWidgets().value(0);
+        QPointer<OlmTrade::CTradeWidget> trade = panel->findChild<OlmTrade::CTradeWidget *>();
+        QVERIFY(quote && trade);
+        panel->clearContent();
+        QVERIFY(quote && trade);
+        QVERIFY(!quote->parent() && !trade->parent());
+        QVERIFY(!panel->content() && panel->quoteWidgets().isEmpty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!quote && !trade);
+
+        QVERIFY(panel->createWidget(tradePanel()));
+        quote = panel->quoteWidgets().value(0);
+        trade = panel->findChild<OlmTrade::CTradeWidget *>();
+        QVERIFY(quote && trade);
+        delete panel;
+        QVERIFY(!quote && !trade);
+    }
+
     void groupPickerAndGroups()
     {
         TestPage page;
         CPanelEditor *panel = makePanel(page, tradePanel());
         QSignalSpy changed(panel, &CPanelEditor::signalGroupChanged);
-        CSelectGroupDlg *picker = panel->groupDialog();
+        QVERIFY(!panel->groupDialog());
         emit panel->captionBar()->clickGroup(QPoint(10, 20));
-        QVERIFY(picker->isVisible());
+        CSelectGroupDlg *picker = panel->groupDialog();
+        QVERIFY(picker && picker->isVisible());
         picker->selectIndex(12);
         QVERIFY(!picker->isVisible());
         QCOMPARE(panel->group(), QByteArray("C"));
@@ -371,9 +396,9 @@ private slots:
         CPanelEditor *panel = makePanel(page, quotePanel(QStringLiteral("A")));
         QCOMPARE(panel->group(), QByteArray("A"));
         QSignalSpy changed(panel, &CPanelEditor::signalGroupChanged);
-        CSelectGroupDlg *picker = panel->groupDialog();
         emit panel->captionBar()->clickGroup(QPoint(10, 20));
-        QVERIFY(picker->isVisible());
+        CSelectGroupDlg *picker = panel->groupDialog();
+        QVERIFY(picker && picker->isVisible());
         QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
         QApplication::sendEvent(picker, &del);
         QVERIFY(!picker->isVisible());
@@ -506,7 +531,7 @@ private slots:
         CPanelEditor *second = makePanel(page, quotePanel(QString()));
         page.current = second;
         QVERIFY(!sendKey(first, Qt::Key_G, Qt::AltModifier));
-        QVERIFY(!first->groupDialog()->isVisible());
+        QVERIFY(!first->groupDialog() || !first->groupDialog()->isVisible());
         QVERIFY(sendKey(second, Qt::Key_G, Qt::AltModifier));
         QVERIFY(second->groupDialog()->isVisible());
         second->groupDialog()->hide();

@@ -73,8 +73,34 @@ public:
     static QString cause() { return QString::fromLocal8Bit(std::strerror(ENOSPC)); }
 };
 
+// Root's permission override (tests may run as root) on or off for the calling thread:
+// capabilities belong to a thread, not to the process.
+inline void setPermissionOverride(bool on)
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+    if (syscall(SYS_capget, &header, data) != 0)
+        return;
+    const __u32 bits = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+    if (on)
+        data[0].effective |= bits & data[0].permitted;
+    else
+        data[0].effective &= ~bits;
+    syscall(SYS_capset, &header, data);
+}
+
+// The calling thread (a worker writing for a test, say) without the override while it lives.
+class ThreadWithoutOverride
+{
+public:
+    ThreadWithoutOverride() { setPermissionOverride(false); }
+    ~ThreadWithoutOverride() { setPermissionOverride(true); }
+    ThreadWithoutOverride(const ThreadWithoutOverride &) = delete;
+    ThreadWithoutOverride &operator=(const ThreadWithoutOverride &) = delete;
+};
+
 // The file exists but cannot be read while this lives: its mode is 0, and the
-// calling thread loses root's permission override meanwhile (tests may run as root).
+// calling thread loses root's permission override meanwhile. Other threads keep theirs.
 class UnreadableFile
 {
 public:
@@ -94,20 +120,6 @@ public:
     UnreadableFile &operator=(const UnreadableFile &) = delete;
 
 private:
-    static void setPermissionOverride(bool on)
-    {
-        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-        __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
-        if (syscall(SYS_capget, &header, data) != 0)
-            return;
-        const __u32 bits = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
-        if (on)
-            data[0].effective |= bits & data[0].permitted;
-        else
-            data[0].effective &= ~bits;
-        syscall(SYS_capset, &header, data);
-    }
-
     QString m_path;
     QFileDevice::Permissions m_permissions;
 };

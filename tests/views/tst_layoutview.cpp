@@ -12,6 +12,7 @@
 #include "views/LayoutImplement.h"
 #include "views/LayoutView.h"
 #include "views/ViewContainer.h"
+#include "widgets/KeyGuyDialog.h"
 
 #include <Quillon/Quillon.h>
 
@@ -228,14 +229,24 @@ private slots:
         auto container = newContainer();
         CLayoutView *view = open(*container, command(2));
         QVERIFY(view);
+        // The wizard is made by the first typing, not by opening the view or by other keys.
+        QVERIFY(!view->findChild<QDialog *>());
+        QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_6, Qt::ControlModifier, QStringLiteral("6"));
+        QVERIFY(!view->keyguyEvent(&ctrl));
+        QVERIFY(!view->keyGuyDialog());
         QKeyEvent six(QEvent::KeyPress, Qt::Key_6, Qt::NoModifier, QStringLiteral("6"));
         QVERIFY(view->filterEvent(&six));
         auto *wizard = view->findChild<QDialog *>();
         QVERIFY(wizard);
+        QCOMPARE(wizard, view->keyGuyDialog());
         QVERIFY(wizard->isVisible());
+        QCOMPARE(view->keyGuyDialog()->edit->text(), QStringLiteral("6"));
         wizard->hide();
-        QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_6, Qt::ControlModifier, QStringLiteral("6"));
         QVERIFY(!view->keyguyEvent(&ctrl));
+        // Later typing reuses it.
+        QKeyEvent seven(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
+        QVERIFY(view->keyguyEvent(&seven));
+        QCOMPARE(view->findChildren<QDialog *>().size(), 1);
     }
 
     void wizardCommandOpensView()
@@ -308,7 +319,9 @@ private slots:
         CLayoutView *view = open(*container, command(5));
         QVERIFY(view);
         QCOMPARE(container->viewEntries().size(), 1);
-        QPointer<QDialog> wizard = view->findChild<QDialog *>();
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_6, Qt::NoModifier, QStringLiteral("6"));
+        QVERIFY(view->keyguyEvent(&typed));
+        QPointer<QDialog> wizard = view->keyGuyDialog();
         QVERIFY(wizard);
         delete view;
         QVERIFY(container->viewEntries().isEmpty());

@@ -1,0 +1,192 @@
+// Saving the screen scheme with its write on the writer's thread: a save nobody waits for
+// logs its failure when the write comes back, a save that waits hands the failure to its
+// caller alone, a save that waits lands after the one under way, and quitting waits for
+// the write under way.
+
+#include "GatedWrites.h"
+#include "core/HostContext.h"
+#include "core/SchemeStore.h"
+#include "support/FakeHost.h"
+#include "support/TestSupport.h"
+
+#include <Quillon/SystemConfig.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// A main window whose part of the scheme is a number the test sets.
+class MarkedWindow : public TestSupport::FakeMainWindow
+{
+public:
+    int marker = 0;
+    QJsonObject frameScheme() const override { return QJsonObject{{QStringLiteral("marker"), marker}}; }
+};
+
+// Lets the gated writes go after a moment, from a thread of its own.
+class LaterRelease
+{
+public:
+    explicit LaterRelease(GatedWrites &writes)
+        : m_thread([&writes] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            writes.release();
+        })
+    {
+    }
+    ~LaterRelease() { m_thread.join(); }
+
+private:
+    std::thread m_thread;
+};
+
+} // namespace
+
+class TestSchemeSaving : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_userDir;
+    MarkedWindow *m_window = nullptr;
+    GatedWrites *m_writes = nullptr;
+
+    CSchemeStore &schemes() const { return CHostContext::instance().schemes(); }
+    QString schemeFile() const { return QDir(m_userDir.path()).absoluteFilePath(QStringLiteral("scheme.json")); }
+    int markerOnDisk() const
+    {
+        QFile file(schemeFile());
+        return file.open(QIODevice::ReadOnly) ? GatedWrites::markerOf(file.readAll()) : -1;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::WarningGuard::install();
+        QVERIFY(m_userDir.isValid());
+        Quillon::CSystemConfig::setSystemConfigDir(TestSupport::programDir() + QStringLiteral("/quillon/system"));
+        Quillon::CSystemConfig::setUserConfigDir(m_userDir.path());
+        Quillon::CSystemConfig::reload();
+        QVERIFY(schemes().loadSchemeConfigure());
+        schemes().setSchemeName(QStringLiteral("默认"));
+        schemes().setAutoSaveSchemeFlag(true);
+        schemes().markSchemeModified();
+        m_window = new MarkedWindow;
+    }
+
+    void cleanupTestCase()
+    {
+        schemes().setSchemeWriteFunction(nullptr);
+        schemes().setAutoSaveSchemeFlag(false);
+        delete m_window;
+        Quillon::CSystemConfig::setUserConfigDir(QString());
+    }
+
+    void init()
+    {
+        m_writes = new GatedWrites;
+        schemes().setSchemeWriteFunction(m_writes->function());
+    }
+
+    void cleanup()
+    {
+        m_writes->release();
+        schemes().waitForSchemeWrites();
+        schemes().setSchemeWriteFunction(nullptr);
+        delete m_writes;
+        m_writes = nullptr;
+        HOST_VERIFY_NO_WARNINGS();
+    }
+
+    void backgroundSaveLogsItsFailure()
+    {
+        m_writes->fail(QStringLiteral("disk full"));
+        m_window->marker = 1;
+        TestSupport::WarningGuard::expect(QStringLiteral("Scheme not saved: disk full"), 1);
+        schemes().saveCurrentSchemeInBackground();
+        // The result comes back to the GUI thread by itself.
+        QTRY_COMPARE(schemes().lastSaveError(), QStringLiteral("disk full"));
+        HOST_VERIFY_NO_WARNINGS();
+        // Waiting afterwards reports it no second time.
+        QVERIFY(!schemes().waitForSchemeWrites());
+        QCoreApplication::processEvents();
+        HOST_VERIFY_NO_WARNINGS();
+
+        m_writes->fail(QString());
+        m_window->marker = 2;
+        schemes().saveCurrentSchemeInBackground();
+        QVERIFY(schemes().waitForSchemeWrites());
+        QVERIFY(schemes().lastSaveError().isEmpty());
+        QCOMPARE(markerOnDisk(), 2);
+    }
+
+    // The quit waits for the write under way too, and reports its failure once.
+    void waitingReportsAFailureNotReportedYet()
+    {
+        m_writes->fail(QStringLiteral("disk full"));
+        m_window->marker = 3;
+        TestSupport::WarningGuard::expect(QStringLiteral("Scheme not saved: disk full"), 1);
+        schemes().saveCurrentSchemeInBackground();
+        QVERIFY(!schemes().waitForSchemeWrites());
+        QCOMPARE(schemes().lastSaveError(), QStringLiteral("disk full"));
+        HOST_VERIFY_NO_WARNINGS();
+        QCoreApplication::processEvents();
+        HOST_VERIFY_NO_WARNINGS();
+    }
+
+    void waitedSaveHandsItsFailureToTheCaller()
+    {
+        m_writes->fail(QStringLiteral("disk full"));
+        m_window->marker = 4;
+        QVERIFY(!schemes().saveCurrentScheme());
+        QCOMPARE(schemes().lastSaveError(), QStringLiteral("disk full"));
+        QCoreApplication::processEvents();
+        // The caller reports it (as closing the window does); the store logs nothing.
+        HOST_VERIFY_NO_WARNINGS();
+        m_writes->fail(QString());
+        QVERIFY(schemes().saveCurrentScheme());
+        QVERIFY(schemes().lastSaveError().isEmpty());
+        QCOMPARE(markerOnDisk(), 4);
+    }
+
+    // A save that waits comes after the one under way and is the one the file keeps.
+    void waitedSaveLandsAfterTheOneUnderWay()
+    {
+        m_writes->hold();
+        m_window->marker = 5;
+        schemes().saveCurrentSchemeInBackground();
+        m_writes->waitForStarted(1);
+        m_window->marker = 6;
+        {
+            const LaterRelease release(*m_writes);
+            QVERIFY(schemes().saveCurrentScheme());
+        }
+        QCOMPARE(m_writes->written(), (QList<int>{5, 6}));
+        QCOMPARE(markerOnDisk(), 6);
+    }
+
+    // Last: the application quits once per process.
+    void quitWaitsForTheWriteUnderWay()
+    {
+        m_writes->hold();
+        m_window->marker = 7;
+        schemes().saveCurrentSchemeInBackground();
+        m_writes->waitForStarted(1);
+        const LaterRelease release(*m_writes);
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
+        // The quit returned only once the write was on disk.
+        QCOMPARE(m_writes->written(), QList<int>{7});
+        QCOMPARE(markerOnDisk(), 7);
+    }
+};
+
+HOST_TEST_MAIN(TestSchemeSaving)
+#include "tst_schemesaving.moc"
