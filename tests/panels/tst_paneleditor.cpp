@@ -393,9 +393,13 @@ private slots:
 
     void lockAffectsTradePanelsOnly()
     {
+        // Lent to the captions, which never delete them: they outlive the page.
+        QLabel lentLabel(QStringLiteral("caption widget"));
+        QLabel tradeLentLabel(QStringLiteral("trade caption widget"));
+        QLabel *lent = &lentLabel;
+        QLabel *tradeLent = &tradeLentLabel;
         TestPage page;
         CPanelEditor *quotes = makePanel(page, quotePanel(QString()));
-        auto *lent = new QLabel(QStringLiteral("caption widget"));
         quotes->captionBar()->insertCaptionWidget(lent);
         quotes->lockTrade();
         QVERIFY(!quotes->isLocked());
@@ -403,7 +407,6 @@ private slots:
         QVERIFY(lent->isEnabled());
 
         CPanelEditor *trade = makePanel(page, tradePanel());
-        auto *tradeLent = new QLabel(QStringLiteral("trade caption widget"));
         trade->captionBar()->insertCaptionWidget(tradeLent);
         auto *tradeWidget = trade->findChild<OlmTrade::CTradeWidget *>();
         trade->lockTrade();
