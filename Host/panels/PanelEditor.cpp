@@ -1203,7 +1203,9 @@ void CPanelEditor::readGeometryAttribute(const QJsonObject &object, QWidget *wid
             widget->move(LayoutBounds::bounded(x, -LayoutBounds::MaxSize, LayoutBounds::MaxSize, "x"),
                          LayoutBounds::bounded(y, -LayoutBounds::MaxSize, LayoutBounds::MaxSize, "y"));
     }
-    const auto maximum = [](int value, const char *key) { return LayoutBounds::bounded(value, 0, QWIDGETSIZE_MAX, key); };
+    const auto maximum = [](int value, const char *key) {
+        return LayoutBounds::bounded(value, 0, QWIDGETSIZE_MAX, key);
+    };
     const int w = intValue(object, QStringLiteral("w"));
     if (w > 0)
         widget->setFixedWidth(LayoutBounds::size(w, "w"));

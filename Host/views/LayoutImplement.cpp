@@ -1645,7 +1645,8 @@ void CLayoutImplement::applyToolBoxSize(QWidget *window, const QJsonObject &desc
     const int initialWidth = number("toolBoxIniW");
     const int initialHeight = number("toolBoxIniH");
     if (initialWidth != 0 && initialHeight != 0)
-        window->resize(LayoutBounds::size(initialWidth, "toolBoxIniW"), LayoutBounds::size(initialHeight, "toolBoxIniH"));
+        window->resize(LayoutBounds::size(initialWidth, "toolBoxIniW"),
+                       LayoutBounds::size(initialHeight, "toolBoxIniH"));
     else // a maximum of "none" is no size to open at
         window->resize(qMin(width, LayoutBounds::MaxSize), qMin(height, LayoutBounds::MaxSize));
 }

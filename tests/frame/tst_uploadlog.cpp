@@ -409,7 +409,8 @@ void TestUploadLog::compressLog_failures()
     {
         // The disk fills half-way through the archive: nothing of it stays.
         TestConfig::FileSizeLimit limit(100000);
-        TestSupport::WarningGuard::expect(QStringLiteral("Fail to write the log archive: ") + logFile("2026-01-05_General.gz"));
+        TestSupport::WarningGuard::expect(QStringLiteral("Fail to write the log archive: ")
+                                          + logFile("2026-01-05_General.gz"));
         QVERIFY(!dialog.compressLog(logFile("big.log"), UploadLogDlg::GeneralLog, date, archivePath));
     }
     QCOMPARE(archivePath, logFile("2026-01-05_General.gz"));
