@@ -20,15 +20,24 @@ export QT_QPA_PLATFORM=offscreen
 for target in "$FUZZ_DIR"/fuzz/fuzz_*; do
     name=$(basename "$target")
     corpus="$ROOT/tests/fuzz/corpus/$name"
+    # Regression inputs the build makes (too large for the tree); they are run, not mutated.
+    generated="$FUZZ_DIR/fuzz/corpus/$name"
+    options=()
+    # The loaders read whole user files: a nest deep enough to matter is far larger
+    # than libFuzzer's default of 4096 bytes.
+    [ "$name" = fuzz_loaders ] && options+=(-max_len=524288)
     work=$(mktemp -d)
     echo "fuzzing $name for ${SECONDS_EACH}s"
-    if [ -d "$corpus" ]; then
-        # Regression inputs first, then new inputs in a scratch corpus seeded from them.
-        "$target" -runs=0 "$corpus" >/dev/null 2>"$work/regress.log" || { cat "$work/regress.log"; exit 1; }
-        "$target" -max_total_time="$SECONDS_EACH" -print_final_stats=0 "$work" "$corpus" >"$work/log" 2>&1 || { tail -50 "$work/log"; exit 1; }
-    else
-        "$target" -max_total_time="$SECONDS_EACH" "$work" >"$work/log" 2>&1 || { tail -50 "$work/log"; exit 1; }
+    regress=()
+    [ -d "$corpus" ] && regress+=("$corpus")
+    [ -d "$generated" ] && regress+=("$generated")
+    if [ ${#regress[@]} -gt 0 ]; then
+        # Regression inputs first, then new inputs in a scratch corpus seeded from the committed ones.
+        "$target" "${options[@]}" -runs=0 "${regress[@]}" >/dev/null 2>"$work/regress.log" || { cat "$work/regress.log"; exit 1; }
     fi
+    seeds=()
+    [ -d "$corpus" ] && seeds+=("$corpus")
+    "$target" "${options[@]}" -max_total_time="$SECONDS_EACH" -print_final_stats=0 "$work" "${seeds[@]}" >"$work/log" 2>&1 || { tail -50 "$work/log"; exit 1; }
     rm -rf "$work"
 done
 echo "fuzzing: all targets ran clean"

@@ -75,6 +75,8 @@ void CToolBoxLayoutDlg::attachPanels()
 {
     const QList<CPanelCaptionBar *> bars = m_content->findChildren<CPanelCaptionBar *>();
     for (CPanelCaptionBar *bar : bars) {
+        // The bar stays where it is: its panel owns it and uses it until the panel's
+        // own end, so taking it would leave the panel a dangling bar.
         QObject::connect(bar, &CPanelCaptionBar::clickClose, this, &QWidget::close);
         QObject::connect(bar, &CPanelCaptionBar::clickMinimize, this, &QWidget::showMinimized);
         QObject::connect(bar, &CPanelCaptionBar::clickMaximize, this, [this] {
@@ -84,7 +86,6 @@ void CToolBoxLayoutDlg::attachPanels()
                 showMaximized();
         });
         bar->setFocusPolicy(Qt::StrongFocus);
-        m_layout->addWidget(bar);
 
         auto *edit = new QLineEdit(this);
         edit->setFixedHeight(25);
@@ -96,7 +97,13 @@ void CToolBoxLayoutDlg::attachPanels()
         if (hasStock())
             edit->setText(QString::fromUtf8(m_stock.code));
         edit->hide();
-        m_layout->addWidget(edit);
+        // Right below the bar, in whatever column holds it (the panel's own, as a rule).
+        auto *column = bar->parentWidget() ? qobject_cast<QBoxLayout *>(bar->parentWidget()->layout()) : nullptr;
+        const int below = column ? column->indexOf(bar) + 1 : 0;
+        if (below > 0)
+            column->insertWidget(below, edit);
+        else
+            m_layout->addWidget(edit);
         m_searchEdit = edit;
     }
 

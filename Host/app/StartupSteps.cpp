@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSet>
 
 QString webEnginePluginArgument(const QString &argv0)
 {
@@ -43,10 +44,26 @@ UpdaterChoice chooseUpdater(const QDir &programDir, const QStringList &arguments
     return choice;
 }
 
+namespace {
+
+// Updaters that answered and go on working. Deleting the process object would end its
+// updater, so the object stays here until the updater ends; the set is never freed, so
+// what still works at exit stays reachable rather than leaked.
+QSet<QProcess *> &workingUpdaters()
+{
+    static auto *const working = new QSet<QProcess *>;
+    return *working;
+}
+
+} // namespace
+
 bool CheckUpdate(QString updaterPath, int waitMs)
 {
     auto *process = new QProcess;
-    QObject::connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), process, &QObject::deleteLater);
+    QObject::connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), process, [process] {
+        workingUpdaters().remove(process);
+        process->deleteLater();
+    });
     process->start(updaterPath, {QStringLiteral("console")}, QIODevice::ReadWrite);
 
     if (process->waitForReadyRead(waitMs)) {
@@ -57,9 +74,12 @@ bool CheckUpdate(QString updaterPath, int waitMs)
             const bool update = object.value(QStringLiteral("update")).toBool(false);
             const QString error = object.value(QStringLiteral("errormsg")).toString();
             qDebug().nospace().noquote() << "CheckUpdate:success=" << success << ",need_update=" << update << ",error=" << error;
-            // The updater may go on working; it deletes itself when it ends.
-            if (success)
+            // The updater may go on working; its object goes when it ends.
+            if (success) {
+                if (process->state() != QProcess::NotRunning)
+                    workingUpdaters().insert(process);
                 return update;
+            }
         }
     }
 

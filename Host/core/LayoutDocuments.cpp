@@ -96,10 +96,15 @@ bool CLayoutDocuments::loadLayoutXml()
     TiXmlDocument userDoc;
     if (!loadXmlFile(userDoc, userPath, TIXML_DEFAULT_ENCODING, &error)) {
         qWarning().noquote() << "Fail to load layout:" << userPath << error;
-        // A file that reads but does not parse is kept as ".bad" by the next save.
+        // A file that reads but does not parse is kept as ".bad" and replaced by an
+        // empty one at once: nothing else writes the file, and the next start must not
+        // meet it again.
         QFile file(userPath);
-        if (file.open(QIODevice::ReadOnly))
+        if (file.open(QIODevice::ReadOnly)) {
+            file.close();
             SaveFile::markDamaged(userPath, error);
+            saveLayoutXml();
+        }
         return false;
     }
     fillElements(userDoc.RootElement(), "View", m_userViewElements);

@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <climits>
 #include <cstdlib>
 
 namespace {
@@ -51,6 +52,28 @@ QList<QScreen *> screensForFrames(const QList<QWidget *> &windows, int n)
 {
     return screensForFrames<QScreen *>(QGuiApplication::screens(), screensOf(windows),
                                        QGuiApplication::primaryScreen(), n);
+}
+
+QSize boundedWindowSize(const QSize &asked, const QRect &available, const QSize &minimum)
+{
+    const auto bound = [](int value, int most, int least) {
+        return qMax(qMin(qMax(value, 0), qMax(most, 0)), qMax(least, 0));
+    };
+    return QSize(bound(asked.width(), available.width(), minimum.width()),
+                 bound(asked.height(), available.height(), minimum.height()));
+}
+
+QSize boundedWindowSize(const QSize &asked, const QScreen *screen, const QSize &minimum)
+{
+    // Without a screen nothing can be shown; the smallest size is the safe one.
+    return boundedWindowSize(asked, screen ? screen->availableGeometry() : QRect(), minimum);
+}
+
+QPoint boundedWindowPosition(qint64 x, qint64 y, const QRect &area)
+{
+    if (area.isEmpty())
+        return QPoint(int(qBound<qint64>(INT_MIN, x, INT_MAX)), int(qBound<qint64>(INT_MIN, y, INT_MAX)));
+    return QPoint(int(qBound<qint64>(area.left(), x, area.right())), int(qBound<qint64>(area.top(), y, area.bottom())));
 }
 
 Qt::CursorShape frameRegionCursor(int region)

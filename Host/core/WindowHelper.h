@@ -56,6 +56,20 @@ QList<QScreen *> screensForFrames(const QList<QWidget *> &windows, int n);
 QScreen *findFreeScreen();
 QList<QScreen *> screensForFrames(int n);
 
+// --- Sizes and places asked from outside ----------------------------------
+
+// The size a window may take when a page or a file asks for asked: no larger than
+// the available area of its screen (a larger surface can take the window system
+// down) and no smaller than minimum, which wins where the two disagree; a negative
+// dimension counts as zero.
+QSize boundedWindowSize(const QSize &asked, const QRect &available, const QSize &minimum);
+// The same against the available area of screen; minimum alone without a screen.
+QSize boundedWindowSize(const QSize &asked, const QScreen *screen, const QSize &minimum);
+
+// The top-left corner asked, computed without overflow, moved into area (a window
+// never leaves every screen); asked itself when area is empty.
+QPoint boundedWindowPosition(qint64 x, qint64 y, const QRect &area);
+
 // --- Frame geometry --------------------------------------------------------
 
 // Regions of a frame that the border and docking tests below answer with.

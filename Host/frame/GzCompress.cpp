@@ -1,5 +1,8 @@
 #include "frame/GzCompress.h"
 
+#include <QIODevice>
+#include <QString>
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -11,6 +14,23 @@ const int kGzipWindowBits = 15 + 16; // a gzip header and trailer instead of the
 const int kMemoryLevel = 8;
 // The most one deflate call takes or gives: zlib counts in unsigned int.
 const quint64 kMaxPiece = UINT_MAX;
+// What the device functions read and write at a time.
+const int kDevicePiece = 256 * 1024;
+
+// All of data written, a short write tried again so that the next names the cause.
+bool writeAll(QIODevice &device, const char *data, qint64 size, QString *error)
+{
+    while (size > 0) {
+        const qint64 written = device.write(data, size);
+        if (written <= 0) {
+            *error = device.errorString();
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
 } // namespace
 
 quint64 gzipBound(quint64 length)
@@ -89,4 +109,52 @@ int gzcompressInPieces(const unsigned char *data, quint64 length, unsigned char 
     }
     *zlength = produced;
     return 0;
+}
+
+bool gzcompressToDevice(QIODevice &source, QIODevice &archive, QString *error)
+{
+    QString cause;
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kGzipWindowBits, kMemoryLevel, Z_DEFAULT_STRATEGY)
+        != Z_OK) {
+        if (error)
+            *error = QStringLiteral("deflateInit2 failed");
+        return false;
+    }
+    QByteArray in(kDevicePiece, Qt::Uninitialized);
+    QByteArray out(kDevicePiece, Qt::Uninitialized);
+    bool ok = true;
+    int flush = Z_NO_FLUSH;
+    while (ok && flush != Z_FINISH) {
+        const qint64 read = source.read(in.data(), in.size());
+        if (read < 0) {
+            cause = source.errorString();
+            ok = false;
+            break;
+        }
+        flush = read == 0 || source.atEnd() ? Z_FINISH : Z_NO_FLUSH;
+        stream.next_in = reinterpret_cast<Bytef *>(in.data());
+        stream.avail_in = uInt(read);
+        // Everything read goes out before the next read; at the end, until the stream ends.
+        int result = Z_OK;
+        do {
+            stream.next_out = reinterpret_cast<Bytef *>(out.data());
+            stream.avail_out = uInt(out.size());
+            result = deflate(&stream, flush);
+            if (result == Z_STREAM_ERROR) {
+                cause = QStringLiteral("deflate failed");
+                ok = false;
+                break;
+            }
+            const qint64 produced = out.size() - qint64(stream.avail_out);
+            if (!writeAll(archive, out.constData(), produced, &cause)) {
+                ok = false;
+                break;
+            }
+        } while (stream.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END));
+    }
+    deflateEnd(&stream);
+    if (!ok && error)
+        *error = cause;
+    return ok;
 }

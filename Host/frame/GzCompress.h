@@ -4,6 +4,9 @@
 
 #include <QtGlobal>
 
+class QIODevice;
+class QString;
+
 // Capacity a gzip archive of that many bytes may need at most.
 quint64 gzipBound(quint64 length);
 
@@ -17,3 +20,9 @@ int gzcompress(const unsigned char *data, quint64 length, unsigned char *zdata, 
 // (gzcompress uses the most zlib can count).
 int gzcompressInPieces(const unsigned char *data, quint64 length, unsigned char *zdata, quint64 *zlength,
                        quint64 maxPiece);
+
+// Reads source from where it stands to its end and writes it to archive as one gzip
+// archive, a piece at a time: every write is checked, so a full disk ends the work
+// with false and the cause in error instead of taking the process down. Nothing is
+// mapped and nothing is sized ahead.
+bool gzcompressToDevice(QIODevice &source, QIODevice &archive, QString *error);

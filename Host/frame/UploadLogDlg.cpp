@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QSpacerItem>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -227,28 +228,22 @@ bool UploadLogDlg::compressLog(const QString &sourcePath, int logType, const QDa
     if (name.isEmpty())
         return false;
     QFile source(sourcePath);
-    if (!source.open(QIODevice::ReadOnly))
-        return false;
-    const qint64 sourceSize = source.size();
-    uchar *input = sourceSize > 0 ? source.map(0, sourceSize) : nullptr;
-    if (!input)
+    if (!source.open(QIODevice::ReadOnly) || source.size() <= 0)
         return false;
 
     archivePath = QDir(m_logFolderPath).absoluteFilePath(name);
-    quint64 capacity = gzipBound(quint64(sourceSize));
-    bool done = false;
-    QFile archive(archivePath);
-    if (archive.open(QIODevice::ReadWrite) && archive.resize(qint64(capacity))) {
-        if (uchar *output = archive.map(0, qint64(capacity))) {
-            const int result = gzcompress(input, quint64(sourceSize), output, &capacity);
-            archive.unmap(output);
-            done = result == 0 && archive.resize(qint64(capacity));
-        }
-    }
-    archive.close();
-    source.unmap(input);
-    source.close();
-    return done;
+    // Written beside and put in place only when whole: a full disk leaves no part of an
+    // archive behind. Unbuffered, so the write that fails names the cause.
+    QSaveFile archive(archivePath);
+    QString error;
+    if (!archive.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        error = archive.errorString();
+    else if (gzcompressToDevice(source, archive, &error) && archive.commit())
+        return true;
+    else if (error.isEmpty())
+        error = archive.errorString();
+    qWarning().noquote() << "Fail to write the log archive:" << archivePath << ",error=" << error;
+    return false;
 }
 
 QString UploadLogDlg::chooseDumpFile()

@@ -33,7 +33,8 @@ public:
     static QString uploaderName();
 
     // Compresses one file into the archive of that type and date in the log folder;
-    // archivePath is set once the archive is about to be written. Runs on the worker.
+    // archivePath is set once the archive is about to be written. A failure (a full
+    // disk) leaves nothing of the new archive behind. Runs on the worker.
     bool compressLog(const QString &sourcePath, int logType, const QDate &date, QString &archivePath) const;
     // The day's log of that type in the log folder; empty when there is none.
     QString findLogFile(int logType, const QDate &date) const;

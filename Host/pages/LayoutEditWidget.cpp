@@ -6,6 +6,7 @@
 #include "core/HostIds.h"
 #include "core/IHostPrompts.h"
 #include "core/JsonConvert.h"
+#include "core/LayoutBounds.h"
 #include "core/SchemeStore.h"
 #include "core/ViewTemplateStore.h"
 #include "pages/CustomWidget.h"
@@ -531,7 +532,8 @@ QSplitter *CLayoutEditWidget::buildSplitter(QWidget *parent, const QJsonObject &
     }
 
     if (node.contains(QStringLiteral("splitter_state"))) {
-        splitter->restoreState(QByteArray::fromBase64(stringValue(node, QStringLiteral("splitter_state")).toUtf8()));
+        splitter->restoreState(LayoutBounds::splitterState(
+            QByteArray::fromBase64(stringValue(node, QStringLiteral("splitter_state")).toUtf8())));
     } else if (!stretches.isEmpty()) {
         int unit = 0;
         for (int i = 0; i < splitter->count(); ++i) {

@@ -5,6 +5,7 @@
 #include "core/HostContext.h"
 #include "core/JsonConvert.h"
 #include "core/KeyText.h"
+#include "core/LayoutBounds.h"
 #include "core/SchemeStore.h"
 #include "core/TradeLibrary.h"
 #include "core/WindowHelper.h"
@@ -691,7 +692,7 @@ bool CPanelEditor::createWidget(QJsonObject description)
             m_ui->caption->setBackgroundColorName(background);
         const int height = intValue(caption, QStringLiteral("height"));
         if (height > 0)
-            m_ui->caption->setFixedHeight(height);
+            m_ui->caption->setFixedHeight(LayoutBounds::size(height, "height"));
         m_ui->caption->setBottomLineVisible(boolValue(caption, QStringLiteral("caption_line_visible"), true));
     }
 
@@ -772,7 +773,7 @@ bool CPanelEditor::createWidget(QJsonObject description)
                     bar->changeMode(mode);
                 const int height = intValue(content, QStringLiteral("switchHeight"));
                 if (height != 0)
-                    bar->setFixedHeight(height);
+                    bar->setFixedHeight(LayoutBounds::size(height, "switchHeight"));
                 const QJsonArray items = stackedItems(content);
                 int number = 0;
                 for (const QJsonValue &item : items) {
@@ -1221,31 +1222,35 @@ void CPanelEditor::readGeometryAttribute(const QJsonObject &object, QWidget *wid
         const int x = intValue(object, QStringLiteral("x"));
         const int y = intValue(object, QStringLiteral("y"));
         if (x > 0 || y > 0)
-            widget->move(x, y);
+            widget->move(LayoutBounds::bounded(x, -LayoutBounds::MaxSize, LayoutBounds::MaxSize, "x"),
+                         LayoutBounds::bounded(y, -LayoutBounds::MaxSize, LayoutBounds::MaxSize, "y"));
     }
+    const auto maximum = [](int value, const char *key) {
+        return LayoutBounds::bounded(value, 0, QWIDGETSIZE_MAX, key);
+    };
     const int w = intValue(object, QStringLiteral("w"));
     if (w > 0)
-        widget->setFixedWidth(w);
+        widget->setFixedWidth(LayoutBounds::size(w, "w"));
     const int minw = intValue(object, QStringLiteral("minw"));
     if (minw > 0)
-        widget->setMinimumWidth(minw);
+        widget->setMinimumWidth(LayoutBounds::size(minw, "minw"));
     const int maxw = intValue(object, QStringLiteral("maxw"));
     if (maxw > 0)
-        widget->setMaximumWidth(maxw);
+        widget->setMaximumWidth(maximum(maxw, "maxw"));
     const int h = intValue(object, QStringLiteral("h"));
     if (h > 0)
-        widget->setFixedHeight(h);
+        widget->setFixedHeight(LayoutBounds::size(h, "h"));
     const int minh = intValue(object, QStringLiteral("minh"));
     if (minh > 0)
-        widget->setMinimumHeight(minh);
+        widget->setMinimumHeight(LayoutBounds::size(minh, "minh"));
     const int maxh = intValue(object, QStringLiteral("maxh"));
     if (maxh > 0)
-        widget->setMaximumHeight(maxh);
+        widget->setMaximumHeight(maximum(maxh, "maxh"));
     if (object.contains(QStringLiteral("iniw")) && object.contains(QStringLiteral("inih"))) {
         const int iniw = intValue(object, QStringLiteral("iniw"));
         const int inih = intValue(object, QStringLiteral("inih"));
         if (iniw > 0 && inih > 0)
-            widget->resize(iniw, inih);
+            widget->resize(LayoutBounds::size(iniw, "iniw"), LayoutBounds::size(inih, "inih"));
     }
 }
 
@@ -1268,10 +1273,11 @@ void CPanelEditor::readPolicyAttribute(const QJsonObject &object, QWidget *widge
 
 void CPanelEditor::readLayoutAttribute(const QJsonObject &object, QLayout *layout)
 {
-    layout->setSpacing(intValue(object, QStringLiteral("space")));
-    const int margin = intValue(object, QStringLiteral("margin"));
+    layout->setSpacing(LayoutBounds::spacing(intValue(object, QStringLiteral("space")), "space"));
+    const int margin = LayoutBounds::spacing(intValue(object, QStringLiteral("margin")), "margin");
     layout->setContentsMargins(margin, margin, margin, margin);
-    layout->setContentsMargins(parseMargins(stringValue(object, QStringLiteral("content_margin"))));
+    layout->setContentsMargins(
+        LayoutBounds::margins(parseMargins(stringValue(object, QStringLiteral("content_margin"))), "content_margin"));
 }
 
 // --- Writing back ----------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "core/HostIds.h"
 #include "core/IMainWindow.h"
 #include "core/JsonConvert.h"
+#include "core/LayoutBounds.h"
 #include "core/SchemeStore.h"
 #include "core/XmlAttribute.h"
 #include "core/XmlProperty.h"
@@ -123,9 +124,15 @@ Qt::Orientation orientationFrom(int value)
     return value == Qt::Vertical ? Qt::Vertical : Qt::Horizontal;
 }
 
-int clampSize(int value)
+// A maximum width or height: QWIDGETSIZE_MAX is Qt's "no maximum".
+int maximumSize(int value, const char *key)
 {
-    return qBound(0, value, QWIDGETSIZE_MAX);
+    return LayoutBounds::bounded(value, 0, QWIDGETSIZE_MAX, key);
+}
+
+int stretchFactor(int value)
+{
+    return LayoutBounds::bounded(value, 0, LayoutBounds::MaxStretch, "stretch");
 }
 
 bool jsonWholeNumber(const QJsonValue &value, int *out)
@@ -893,7 +900,8 @@ QLayout *CLayoutImplement::create_layout(QWidget *parent, TiXmlElement *element,
         int rowSpan = 1;
         int colSpan = 1;
         if (box) {
-            intAttribute(child, "stretch", &stretch);
+            if (intAttribute(child, "stretch", &stretch))
+                stretch = stretchFactor(stretch);
         } else if (grid) {
             if (!intAttribute(child, "col", &col) || !intAttribute(child, "row", &row)) {
                 qWarning("GridLayout child item MUST have col and row attributes.\n");
@@ -1000,15 +1008,16 @@ QWidget *CLayoutImplement::createSwitch(QWidget *parent, TiXmlElement *element)
     int mode = 2;
     intAttribute(element, "orientation", &orientation);
     intAttribute(element, "mode", &mode);
-    const QMargins margins =
-        hasAttribute(element, "margin") ? parseMargins(textAttribute(element, "margin")) : QMargins();
+    const QMargins margins = hasAttribute(element, "margin")
+                                 ? LayoutBounds::margins(parseMargins(textAttribute(element, "margin")), "margin")
+                                 : QMargins();
 
     auto *bar = new CSwitchEx(parent, orientationFrom(orientation), margins);
     bar->setFocusPolicy(Qt::ClickFocus);
     bar->changeMode(mode);
     int size = 0;
     if (intAttribute(element, "size", &size) && size > 0)
-        bar->setItemSize(size);
+        bar->setItemSize(LayoutBounds::bounded(size, 1, LayoutBounds::MaxSize, "size"));
     applyObjectInfo(bar, element);
     applySizePolicy(bar, element);
     applySizeLimits(bar, element);
@@ -1177,17 +1186,17 @@ void CLayoutImplement::applySizeLimits(QWidget *widget, const TiXmlElement *elem
 {
     int value = 0;
     if (intAttribute(element, "w", &value))
-        widget->setFixedWidth(clampSize(value));
+        widget->setFixedWidth(LayoutBounds::size(value, "w"));
     if (intAttribute(element, "minw", &value))
-        widget->setMinimumWidth(clampSize(value));
+        widget->setMinimumWidth(LayoutBounds::size(value, "minw"));
     if (intAttribute(element, "maxw", &value))
-        widget->setMaximumWidth(clampSize(value));
+        widget->setMaximumWidth(maximumSize(value, "maxw"));
     if (intAttribute(element, "h", &value))
-        widget->setFixedHeight(clampSize(value));
+        widget->setFixedHeight(LayoutBounds::size(value, "h"));
     if (intAttribute(element, "minh", &value))
-        widget->setMinimumHeight(clampSize(value));
+        widget->setMinimumHeight(LayoutBounds::size(value, "minh"));
     if (intAttribute(element, "maxh", &value))
-        widget->setMaximumHeight(clampSize(value));
+        widget->setMaximumHeight(maximumSize(value, "maxh"));
 }
 
 void CLayoutImplement::applyEventList(QWidget *widget, const TiXmlElement *element)
@@ -1220,9 +1229,11 @@ void CLayoutImplement::applyLayoutSpacing(QLayout *layout, const TiXmlElement *e
 {
     int value = 0;
     if (intAttribute(element, "space", &value))
-        layout->setSpacing(value);
-    if (intAttribute(element, "margin", &value))
+        layout->setSpacing(LayoutBounds::spacing(value, "space"));
+    if (intAttribute(element, "margin", &value)) {
+        value = LayoutBounds::spacing(value, "margin");
         layout->setContentsMargins(value, value, value, value);
+    }
 }
 
 void CLayoutImplement::applySplitterAttributes(QSplitter *splitter, const TiXmlElement *element)
@@ -1232,7 +1243,7 @@ void CLayoutImplement::applySplitterAttributes(QSplitter *splitter, const TiXmlE
     if (intAttribute(element, "orientation", &value))
         splitter->setOrientation(orientationFrom(value));
     if (intAttribute(element, "handle", &value) && value > 0)
-        splitter->setHandleWidth(value);
+        splitter->setHandleWidth(LayoutBounds::bounded(value, 1, LayoutBounds::MaxSpacing, "handle"));
     if (xmlAttributeBool(element, "collapsible", &flag))
         splitter->setChildrenCollapsible(flag);
     if (xmlAttributeBool(element, "opaque", &flag))
@@ -1241,7 +1252,7 @@ void CLayoutImplement::applySplitterAttributes(QSplitter *splitter, const TiXmlE
         QList<int> sizes;
         const QStringList parts = splitNames(textAttribute(element, "sizes"));
         for (const QString &part : parts)
-            sizes.append(part.toInt());
+            sizes.append(LayoutBounds::size(part.toInt(), "sizes"));
         if (sizes.size() == splitter->count())
             splitter->setSizes(sizes);
     }
@@ -1464,7 +1475,7 @@ QLayout *CLayoutImplement::create_layout(QWidget *parent, const QJsonObject &obj
         int rowSpan = 1;
         int colSpan = 1;
         if (box) {
-            stretch = child.value(QStringLiteral("stretch")).toInt(0);
+            stretch = stretchFactor(child.value(QStringLiteral("stretch")).toInt(0));
         } else if (grid) {
             if (!child.contains(QStringLiteral("col")) || !child.contains(QStringLiteral("row"))) {
                 qWarning("GridLayout child item MUST have col and row attributes.\n");
@@ -1548,13 +1559,14 @@ QWidget *CLayoutImplement::createSwitch(QWidget *parent, const QJsonObject &obje
 {
     const int orientation = object.value(QStringLiteral("orientation")).toInt(1);
     const QJsonValue margin = object.value(QStringLiteral("margin"));
-    const QMargins margins = margin.isString() ? parseMargins(margin.toString()) : QMargins();
+    const QMargins margins =
+        margin.isString() ? LayoutBounds::margins(parseMargins(margin.toString()), "margin") : QMargins();
     auto *bar = new CSwitchEx(parent, orientationFrom(orientation), margins);
     bar->setFocusPolicy(Qt::ClickFocus);
     bar->changeMode(object.value(QStringLiteral("mode")).toInt(2));
     const int size = object.value(QStringLiteral("size")).toInt(0);
     if (size > 0)
-        bar->setItemSize(size);
+        bar->setItemSize(LayoutBounds::bounded(size, 1, LayoutBounds::MaxSize, "size"));
     applyObjectInfo(bar, object);
     applySizePolicy(bar, object);
     applySizeLimits(bar, object);
@@ -1631,19 +1643,19 @@ void CLayoutImplement::applySizePolicy(QWidget *widget, const QJsonObject &json)
 
 void CLayoutImplement::applySizeLimits(QWidget *widget, const QJsonObject &json)
 {
-    const auto value = [&json](const char *key) { return clampSize(json.value(QLatin1String(key)).toInt(0)); };
+    const auto value = [&json](const char *key) { return json.value(QLatin1String(key)).toInt(0); };
     if (json.contains(QStringLiteral("w")))
-        widget->setFixedWidth(value("w"));
+        widget->setFixedWidth(LayoutBounds::size(value("w"), "w"));
     if (json.contains(QStringLiteral("minw")))
-        widget->setMinimumWidth(value("minw"));
+        widget->setMinimumWidth(LayoutBounds::size(value("minw"), "minw"));
     if (json.contains(QStringLiteral("maxw")))
-        widget->setMaximumWidth(value("maxw"));
+        widget->setMaximumWidth(maximumSize(value("maxw"), "maxw"));
     if (json.contains(QStringLiteral("h")))
-        widget->setFixedHeight(value("h"));
+        widget->setFixedHeight(LayoutBounds::size(value("h"), "h"));
     if (json.contains(QStringLiteral("minh")))
-        widget->setMinimumHeight(value("minh"));
+        widget->setMinimumHeight(LayoutBounds::size(value("minh"), "minh"));
     if (json.contains(QStringLiteral("maxh")))
-        widget->setMaximumHeight(value("maxh"));
+        widget->setMaximumHeight(maximumSize(value("maxh"), "maxh"));
 }
 
 void CLayoutImplement::applyEventList(QWidget *widget, const QJsonObject &json)
@@ -1662,9 +1674,9 @@ void CLayoutImplement::applyVisibility(QWidget *widget, const QJsonObject &json)
 void CLayoutImplement::applyLayoutSpacing(QLayout *layout, const QJsonObject &json)
 {
     if (json.contains(QStringLiteral("space")))
-        layout->setSpacing(json.value(QStringLiteral("space")).toInt());
+        layout->setSpacing(LayoutBounds::spacing(json.value(QStringLiteral("space")).toInt(), "space"));
     if (json.contains(QStringLiteral("margin"))) {
-        const int margin = json.value(QStringLiteral("margin")).toInt();
+        const int margin = LayoutBounds::spacing(json.value(QStringLiteral("margin")).toInt(), "margin");
         layout->setContentsMargins(margin, margin, margin, margin);
     }
 }
@@ -1681,6 +1693,7 @@ void CLayoutImplement::applyToolBoxSize(QWidget *window, const QJsonObject &desc
     {
         const char *key;
         void (QWidget::*set)(int);
+        int most;
     };
     // The last limit given along an axis is also the window's size along it.
     const auto applyLimits = [&](std::initializer_list<Limit> limits) {
@@ -1688,23 +1701,24 @@ void CLayoutImplement::applyToolBoxSize(QWidget *window, const QJsonObject &desc
         for (const Limit &limit : limits) {
             if (!has(limit.key))
                 continue;
-            size = number(limit.key);
-            (window->*limit.set)(clampSize(size));
+            size = LayoutBounds::bounded(number(limit.key), 0, limit.most, limit.key);
+            (window->*limit.set)(size);
         }
         return size;
     };
-    const int width = applyLimits({{"toolBoxW", &QWidget::setFixedWidth},
-                                   {"toolBoxMinW", &QWidget::setMinimumWidth},
-                                   {"toolBoxMaxW", &QWidget::setMaximumWidth}});
-    const int height = applyLimits({{"toolBoxH", &QWidget::setFixedHeight},
-                                    {"toolBoxMinH", &QWidget::setMinimumHeight},
-                                    {"toolBoxMaxH", &QWidget::setMaximumHeight}});
+    const int width = applyLimits({{"toolBoxW", &QWidget::setFixedWidth, LayoutBounds::MaxSize},
+                                   {"toolBoxMinW", &QWidget::setMinimumWidth, LayoutBounds::MaxSize},
+                                   {"toolBoxMaxW", &QWidget::setMaximumWidth, QWIDGETSIZE_MAX}});
+    const int height = applyLimits({{"toolBoxH", &QWidget::setFixedHeight, LayoutBounds::MaxSize},
+                                    {"toolBoxMinH", &QWidget::setMinimumHeight, LayoutBounds::MaxSize},
+                                    {"toolBoxMaxH", &QWidget::setMaximumHeight, QWIDGETSIZE_MAX}});
     const int initialWidth = number("toolBoxIniW");
     const int initialHeight = number("toolBoxIniH");
     if (initialWidth != 0 && initialHeight != 0)
-        window->resize(initialWidth, initialHeight);
-    else
-        window->resize(width, height);
+        window->resize(LayoutBounds::size(initialWidth, "toolBoxIniW"),
+                       LayoutBounds::size(initialHeight, "toolBoxIniH"));
+    else // a maximum of "none" is no size to open at
+        window->resize(qMin(width, LayoutBounds::MaxSize), qMin(height, LayoutBounds::MaxSize));
 }
 
 QDialog *CLayoutImplement::loadToolBoxDialog(const QJsonObject &description)

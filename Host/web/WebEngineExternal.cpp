@@ -4,6 +4,7 @@
 #include "core/HostContext.h"
 #include "core/IMainWindow.h"
 #include "core/JsonConvert.h"
+#include "core/WindowHelper.h"
 #include "web/WebEnginePage.h"
 #include "web/WebEngineUrlSchemeHandler.h"
 #include "web/WebEngineWidget.h"
@@ -328,7 +329,7 @@ void CWebEngineExternal::moveWindow(int dx, int dy)
     if (!popupView())
         return;
     QWidget *window = view()->window();
-    window->move(window->pos() + QPoint(dx, dy));
+    window->move(pageWindowPosition(window, qint64(window->x()) + dx, qint64(window->y()) + dy));
 }
 
 void CWebEngineExternal::resizeWindow(int w, int h)
@@ -338,10 +339,10 @@ void CWebEngineExternal::resizeWindow(int w, int h)
     if (!web)
         return;
     if (web->isPopup()) {
-        web->window()->resize(w, h);
+        web->window()->resize(pageWindowSize(web->window(), w, h));
         return;
     }
-    web->setFixedSize(qMax(0, w), qMax(0, h));
+    web->setFixedSize(boundedWindowSize(QSize(w, h), web->screen(), QSize()));
     if (web->hostWidget() && web->hostWidget()->layout())
         web->hostWidget()->layout()->update();
 }

@@ -291,10 +291,10 @@ void CWebEnginePage::runWindowCommand(const CWebNavigationCommand &command)
         window->showMinimized();
         break;
     case CWebNavigationCommand::WindowMove:
-        window->move(command.position);
+        window->move(pageWindowPosition(window, command.position.x(), command.position.y()));
         break;
     case CWebNavigationCommand::WindowResize:
-        window->resize(command.size);
+        window->resize(pageWindowSize(window, command.size.width(), command.size.height()));
         break;
     default:
         break;

@@ -93,8 +93,9 @@ void CWebEngineWidget::setUpEngine(const void *seed)
             qDebug() << "web scheme not declared, no handler:" << name;
             continue;
         }
+        // The profile does not own its handlers: they go with it as its children.
         if (!profile->urlSchemeHandler(name))
-            profile->installUrlSchemeHandler(name, new CWebEngineUrlSchemeHandler);
+            profile->installUrlSchemeHandler(name, new CWebEngineUrlSchemeHandler(profile));
     }
 }
 

@@ -1,11 +1,25 @@
 #include "web/WebHelpers.h"
 
+#include "core/WindowHelper.h"
 #include "web/WebEngineDialog.h"
 #include "web/WebEngineWidget.h"
 #include "widgets/PopMsgDlg.h"
 
 #include <QDebug>
+#include <QScreen>
 #include <QWebEngineSettings>
+
+QSize pageWindowSize(const QWidget *window, int width, int height)
+{
+    const QSize minimum = window->minimumSize().expandedTo(window->minimumSizeHint());
+    return boundedWindowSize(QSize(width, height), window->screen(), minimum);
+}
+
+QPoint pageWindowPosition(const QWidget *window, qint64 x, qint64 y)
+{
+    const QScreen *screen = window->screen();
+    return boundedWindowPosition(x, y, screen ? screen->availableVirtualGeometry() : QRect());
+}
 
 CWebEngineDialog *openWebDialog(QWidget *parent, CAbstractViewContainer *container, const QUrl &url,
                                 const QString &title, int width, int height, bool scrollBars)
@@ -17,7 +31,7 @@ CWebEngineDialog *openWebDialog(QWidget *parent, CAbstractViewContainer *contain
     }
     auto *dialog = new CWebEngineDialog(parent, container);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->resize(width, height);
+    dialog->resize(pageWindowSize(dialog, width, height));
     dialog->setWindowTitle(title);
     dialog->load(url);
     dialog->show();

@@ -7,9 +7,17 @@
 
 class CAbstractViewContainer;
 class CWebEngineDialog;
+class QPoint;
+class QSize;
 class QWidget;
 
-// Opens a web dialog sized width x height, titled, loading url, shown without
+// A page's numbers are never trusted with a window's geometry: the size a page may
+// give window (within the available area of its screen, at least its minimum) and
+// the place it may move it to (its top-left corner on the screens' area).
+QSize pageWindowSize(const QWidget *window, int width, int height);
+QPoint pageWindowPosition(const QWidget *window, qint64 x, qint64 y);
+
+// Opens a web dialog sized width x height (bounded as pageWindowSize does), titled, loading url, shown without
 // waiting, with the page's scroll bars on or off. Null (with a warning) when url is
 // not a usable address, so nothing opens.
 CWebEngineDialog *openWebDialog(QWidget *parent, CAbstractViewContainer *container, const QUrl &url,

@@ -334,22 +334,55 @@ private slots:
         QVERIFY(global.viewElement(16)->FirstChildElement("panel"));
     }
 
-    void layoutXmlFailures()
+    // A user file that does not parse, or nests deeper than TinyXML's recursion can
+    // take, is put aside as ".bad" at once and an empty one takes its place: the
+    // system elements serve, and the next start meets a clean file.
+    void layoutXmlDamaged_data()
     {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("cut short") << QByteArray("<config><View id=\"16\"") << QString();
+        // Deep enough to overflow the stack of a recursive parser (the test's own stack too).
+        const int levels = 300000;
+        QByteArray deep = "<config><View id=\"16\">";
+        deep += QByteArray("<layout type=\"0\">").repeated(levels);
+        deep += QByteArray("</layout>").repeated(levels);
+        deep += "</View></config>";
+        QTest::newRow("nested 300000 deep") << deep << QStringLiteral("elements nested deeper than 256 levels");
+    }
+
+    void layoutXmlDamaged()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, cause);
         resetFolders();
         writeFile(systemFile("layout.xml"), kSystemLayout);
-        writeFile(userFile("layout.xml"), "<config><View id=\"16\"");
+        writeFile(userFile("layout.xml"), content);
         CHostGlobal &global = CHostGlobal::instance();
-        TestSupport::WarningGuard::expect(QStringLiteral("Fail to load layout:"));
+        TestSupport::WarningGuard::expect(QStringLiteral("Fail to load layout: ") + userFile("layout.xml") + " "
+                                          + cause);
         TestSupport::WarningGuard::expect(QStringLiteral("Damaged file: ") + userFile("layout.xml"));
+        TestSupport::WarningGuard::expect(QStringLiteral("Damaged file kept as ") + userFile("layout.xml.bad"));
         QVERIFY(!global.loadLayoutXml());
         HOST_VERIFY_NO_WARNINGS();
         QCOMPARE(nameOf(global.viewElement(16)), QStringLiteral("system 16"));
         QVERIFY(!global.dialogElement(943));
+        QCOMPARE(readFile(userFile("layout.xml.bad")), content);
 
+        // The next start: the empty file loads without a word.
+        QVERIFY(global.loadLayoutXml());
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(nameOf(global.viewElement(16)), QStringLiteral("system 16"));
+        QCOMPARE(readFile(userFile("layout.xml.bad")), content);
+    }
+
+    void layoutXmlWithoutSystemFile()
+    {
+        resetFolders();
+        CHostGlobal &global = CHostGlobal::instance();
         // Without the system file nothing is available, not even the user's elements.
+        QVERIFY(QFile::remove(systemFile("layout.xml")));
         writeFile(userFile("layout.xml"), kUserLayout);
-        QFile::remove(systemFile("layout.xml"));
         TestSupport::WarningGuard::expect(QStringLiteral("Fail to load layout:"));
         QVERIFY(!global.loadLayoutXml());
         HOST_VERIFY_NO_WARNINGS();

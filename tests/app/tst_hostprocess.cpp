@@ -115,6 +115,11 @@ class TestHostProcess : public QObject
         env.remove(QStringLiteral("KORVEX_SYSTEM_CONFIG_DIR"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+        // Under AddressSanitizer the whole program is checked for leaks at its end: with
+        // stacks unwound through Qt, the leaks of Qt's own (scripts/lsan.supp) are told apart.
+        if (env.contains(QStringLiteral("ASAN_OPTIONS")))
+            env.insert(QStringLiteral("ASAN_OPTIONS"),
+                       env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":fast_unwind_on_malloc=0"));
         return env;
     }
 

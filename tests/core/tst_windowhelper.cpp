@@ -76,6 +76,72 @@ private slots:
             QCOMPARE(findFreeScreen(QList<QWidget *>{&first, &second}), primary);
     }
 
+    // What a page or a file asks for, against an available area of 1920 x 1040 at (0, 40)
+    // and a minimum of 300 x 200.
+    void boundedWindowSize_data()
+    {
+        QTest::addColumn<QSize>("asked");
+        QTest::addColumn<QSize>("expected");
+        const int most = std::numeric_limits<int>::max();
+        const int least = std::numeric_limits<int>::min();
+        QTest::newRow("fits") << QSize(800, 600) << QSize(800, 600);
+        QTest::newRow("the whole area") << QSize(1920, 1040) << QSize(1920, 1040);
+        QTest::newRow("one pixel too wide") << QSize(1921, 600) << QSize(1920, 600);
+        QTest::newRow("largest numbers") << QSize(most, most) << QSize(1920, 1040);
+        QTest::newRow("a hundred million") << QSize(100000000, 100000000) << QSize(1920, 1040);
+        QTest::newRow("below the minimum") << QSize(10, 10) << QSize(300, 200);
+        QTest::newRow("zero") << QSize(0, 0) << QSize(300, 200);
+        QTest::newRow("negative") << QSize(-1, -600) << QSize(300, 200);
+        QTest::newRow("smallest numbers") << QSize(least, least) << QSize(300, 200);
+        QTest::newRow("mixed") << QSize(most, 5) << QSize(1920, 200);
+    }
+
+    void boundedWindowSize()
+    {
+        QFETCH(QSize, asked);
+        QFETCH(QSize, expected);
+        QCOMPARE(::boundedWindowSize(asked, QRect(0, 40, 1920, 1040), QSize(300, 200)), expected);
+    }
+
+    void boundedWindowSize_edges()
+    {
+        // A minimum larger than the screen wins: the window cannot be smaller.
+        QCOMPARE(::boundedWindowSize(QSize(5000, 5000), QRect(0, 0, 800, 600), QSize(1000, 100)), QSize(1000, 600));
+        // No minimum at all.
+        QCOMPARE(::boundedWindowSize(QSize(-5, 5000), QRect(0, 0, 800, 600), QSize()), QSize(0, 600));
+        // No screen: nothing larger than the minimum.
+        QCOMPARE(::boundedWindowSize(QSize(800, 600), static_cast<const QScreen *>(nullptr), QSize(300, 200)),
+                 QSize(300, 200));
+        QScreen *screen = QGuiApplication::primaryScreen();
+        QCOMPARE(::boundedWindowSize(QSize(100000000, 100), screen, QSize(10, 10)),
+                 QSize(screen->availableGeometry().width(), 100));
+    }
+
+    void boundedWindowPosition_data()
+    {
+        QTest::addColumn<qint64>("x");
+        QTest::addColumn<qint64>("y");
+        QTest::addColumn<QPoint>("expected");
+        const qint64 most = std::numeric_limits<int>::max();
+        QTest::newRow("inside") << qint64(100) << qint64(200) << QPoint(100, 200);
+        QTest::newRow("past the far corner") << most + most << most << QPoint(3839, 1079);
+        QTest::newRow("before the near corner") << -most * 2 << qint64(-1) << QPoint(-1920, 40);
+        QTest::newRow("on the edges") << qint64(-1920) << qint64(1079) << QPoint(-1920, 1079);
+    }
+
+    void boundedWindowPosition()
+    {
+        QFETCH(qint64, x);
+        QFETCH(qint64, y);
+        QFETCH(QPoint, expected);
+        // Two screens side by side, the left one at negative coordinates.
+        QCOMPARE(::boundedWindowPosition(x, y, QRect(-1920, 40, 5760, 1040)), expected);
+        // No area: the corner as asked, within what a coordinate holds.
+        QCOMPARE(::boundedWindowPosition(100, -100, QRect()), QPoint(100, -100));
+        QCOMPARE(::boundedWindowPosition(qint64(1) << 40, -(qint64(1) << 40), QRect()),
+                 QPoint(std::numeric_limits<int>::max(), std::numeric_limits<int>::min()));
+    }
+
     void hitTest_data()
     {
         QTest::addColumn<QPoint>("point");

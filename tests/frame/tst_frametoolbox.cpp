@@ -16,6 +16,7 @@
 #include "core/SchemeStore.h"
 #include "core/TradeLibrary.h"
 #include "core/ViewTemplateStore.h"
+#include "panels/PanelCaptionBar.h"
 #include "panels/PanelEditor.h"
 #include "panels/TradeLockedEffect.h"
 #include "support/BusSpy.h"
@@ -501,8 +502,8 @@ private slots:
     }
 
     // A saved "geometry" (here above every tool's minimum size) is applied only when it holds
-    // four whole numbers; otherwise the dialog keeps the geometry it is built with. The keyboard-wizard and data-manager tools come
-    // back marked active, other tools do not.
+    // four whole numbers; otherwise the dialog keeps the geometry it is built with. The
+    // keyboard-wizard and data-manager tools come back marked active, other tools do not.
     void restoredGeometryAndActiveState_data()
     {
         QTest::addColumn<int>("viewType");
@@ -548,6 +549,43 @@ private slots:
         else
             QCOMPARE(dialogs.first()->size(), built.size());
         QCOMPARE(dialogs.first()->property("__active_state__").toBool(), active);
+    }
+
+    // 工具箱 → 分时走势, then the window closes with 保存 while the dialog is open. The
+    // dialog's panel keeps its own caption bar, so the dialog's end does not take the
+    // bar from under the panel (AddressSanitizer saw the panel clear a freed bar).
+    void closingWithADialogOpen()
+    {
+        // No dialogs of an earlier run.
+        writeFile(userFile("toolboxLayoutDlg.json"), "[]");
+        CHostContext::instance().schemes().loadToolBoxLayoutDlg();
+        TestFrame *frame = showPrimaryFrame(QMessageBox::Save);
+        for (QPushButton *button : frame->findChildren<QPushButton *>(QStringLiteral("ToolBoxBtn"))) {
+            if (button->text() == QStringLiteral("工具箱"))
+                button->click();
+        }
+        QVERIFY(frame->toolBoxPalette());
+        CIconButton *trendTool = nullptr;
+        for (CIconButton *button : frame->toolBoxPalette()->itemButtons()) {
+            if (button->text() == QStringLiteral("分时走势"))
+                trendTool = button;
+        }
+        QVERIFY(trendTool);
+        trendTool->click();
+        const QList<CToolBoxLayoutDlg *> dialogs = floatingDialogs(frame);
+        QCOMPARE(dialogs.size(), 1);
+        QPointer<CToolBoxLayoutDlg> trend = dialogs.first();
+        QVERIFY(trend->isVisible());
+        auto *panel = trend->findChild<CPanelEditor *>();
+        QVERIFY(panel);
+        QCOMPARE(panel->captionBar()->parentWidget(), panel);
+        QVERIFY(panel->captionBar()->isVisible());
+
+        QVERIFY(frame->close());
+        QCOMPARE(frame->asked, 1);
+        QCOMPARE(QJsonDocument::fromJson(readFile(userFile("toolboxLayoutDlg.json"))).array().size(), 1);
+        closeAll();
+        QVERIFY(!trend);
     }
 
     // A dialog saved on a screen that is gone reopens on its main window's screen.

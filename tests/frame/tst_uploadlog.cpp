@@ -11,6 +11,7 @@
 #include "frame/GzCompress.h"
 #include "frame/UploadLogDlg.h"
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPointer>
@@ -94,6 +95,32 @@ protected:
     }
 };
 
+// Takes room bytes, then fails every write as a full disk does.
+class FullDevice : public QIODevice
+{
+public:
+    explicit FullDevice(qint64 room)
+        : limit(room)
+    {
+        open(QIODevice::WriteOnly);
+    }
+    qint64 limit;
+    QByteArray taken;
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        const qint64 room = limit - taken.size();
+        if (room <= 0) {
+            setErrorString(QStringLiteral("No space left on device"));
+            return -1;
+        }
+        taken.append(data, int(qMin(room, size)));
+        return qMin(room, size);
+    }
+};
+
 const QString kUploaded = QStringLiteral("上传日志成功");
 const QString kFailed = QStringLiteral("上传日志失败!");
 
@@ -112,6 +139,9 @@ private slots:
     void gzcompress_roundTrip();
     void gzcompress_refusals();
     void gzcompress_inPieces();
+    void gzcompressToDevice_roundTrip_data();
+    void gzcompressToDevice_roundTrip();
+    void gzcompressToDevice_fullDevice();
 
     void compressLog_sourcesAndArchives_data();
     void compressLog_sourcesAndArchives();
@@ -128,6 +158,7 @@ private slots:
     void dialog_crashDump();
     void dialog_confirmTwiceStartsOneWorker();
     void dialog_cancelDropsResult();
+    void dialog_fullDiskFails();
 
 private:
     QString logFile(const QString &name) const { return m_program.path() + "/Log/" + name; }
@@ -250,6 +281,46 @@ void TestUploadLog::gzcompress_inPieces()
     }
 }
 
+void TestUploadLog::gzcompressToDevice_roundTrip_data()
+{
+    gzcompress_roundTrip_data();
+    // More than one piece of input and of output.
+    QTest::newRow("large random") << randomBytes(1200000);
+    QTest::newRow("empty") << QByteArray();
+}
+
+void TestUploadLog::gzcompressToDevice_roundTrip()
+{
+    QFETCH(QByteArray, data);
+    QBuffer source(&data);
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    QByteArray archive;
+    QBuffer target(&archive);
+    QVERIFY(target.open(QIODevice::WriteOnly));
+    QString error;
+    QVERIFY(gzcompressToDevice(source, target, &error));
+    QVERIFY(error.isEmpty());
+    QCOMPARE(archive.left(3), QByteArray("\x1f\x8b\x08"));
+    QByteArray restored;
+    QVERIFY(gunzip(archive, restored));
+    QCOMPARE(restored, data);
+}
+
+void TestUploadLog::gzcompressToDevice_fullDevice()
+{
+    QByteArray data = randomBytes(600000);
+    // Full at once, part-way through the first piece, and after several pieces.
+    for (qint64 room : {qint64(0), qint64(1000), qint64(500000)}) {
+        QBuffer source(&data);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        FullDevice target(room);
+        QString error;
+        QVERIFY(!gzcompressToDevice(source, target, &error));
+        QCOMPARE(error, QStringLiteral("No space left on device"));
+        QCOMPARE(target.taken.size(), int(room));
+    }
+}
+
 void TestUploadLog::compressLog_sourcesAndArchives_data()
 {
     QTest::addColumn<int>("logType");
@@ -336,16 +407,20 @@ void TestUploadLog::compressLog_failures()
 
     writeFile(logFile("big.log"), randomBytes(200000));
     {
-        // The archive cannot be given its working size: as on a full disk.
+        // The disk fills half-way through the archive: nothing of it stays.
         TestConfig::FileSizeLimit limit(100000);
+        TestSupport::WarningGuard::expect(QStringLiteral("Fail to write the log archive: ")
+                                          + logFile("2026-01-05_General.gz"));
         QVERIFY(!dialog.compressLog(logFile("big.log"), UploadLogDlg::GeneralLog, date, archivePath));
     }
     QCOMPARE(archivePath, logFile("2026-01-05_General.gz"));
+    QCOMPARE(QDir(logFile(QString())).entryList(QDir::Files | QDir::Hidden), (QStringList{"big.log", "empty.log"}));
 
     // No log folder to write into.
     QVERIFY(QDir(logFile(QString())).removeRecursively());
     QTemporaryDir elsewhere;
     writeFile(elsewhere.path() + "/a.dmp", "dump");
+    TestSupport::WarningGuard::expect(QStringLiteral("Fail to write the log archive: ") + logFile("2026-01-05_Crash.gz"));
     QVERIFY(!dialog.compressLog(elsewhere.path() + "/a.dmp", UploadLogDlg::CrashLog, date, archivePath));
 }
 
@@ -520,6 +595,21 @@ void TestUploadLog::dialog_cancelDropsResult()
     QTRY_VERIFY(!guard);
     QCoreApplication::processEvents();
     QVERIFY(m_prompts->messages.isEmpty());
+    QVERIFY(!m_programDir.exists("uploads"));
+}
+
+void TestUploadLog::dialog_fullDiskFails()
+{
+    const QDate day = QDate::currentDate();
+    writeFile(logFile(day.toString("yyyy-MM-dd") + ".log"), randomBytes(300000));
+    TestSupport::WarningGuard::expect(QStringLiteral("Fail to write the log archive:"));
+    {
+        TestConfig::FileSizeLimit limit(100000);
+        confirmAndWait(new UploadLogDlg(nullptr, m_programDir), UploadLogDlg::GeneralLog, day);
+    }
+    QCOMPARE(m_prompts->messages, QStringList{kFailed});
+    QCOMPARE(QDir(logFile(QString())).entryList(QDir::Files | QDir::Hidden),
+             QStringList{day.toString("yyyy-MM-dd") + ".log"});
     QVERIFY(!m_programDir.exists("uploads"));
 }
 

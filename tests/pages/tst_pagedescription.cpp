@@ -4,6 +4,7 @@
 // off while a page loads.
 
 #include "PageFixture.h"
+#include "core/LayoutBounds.h"
 #include "core/SchemeStore.h"
 #include "core/ViewTemplateStore.h"
 
@@ -315,6 +316,29 @@ private slots:
         const int unit = std::max(weighed->widget(0)->minimumSizeHint().width(), weighed->widget(1)->minimumSizeHint().width());
         QVERIFY(unit > 0);
         QCOMPARE(keptSizes(weighed), (QList<int>{unit, 2 * unit}));
+    }
+
+    // A saved splitter state is a file's numbers too: its handle width of 2^31 - 1
+    // pixels would keep Qt's layout from ever finishing.
+    void hostileSplitterStateIsBounded()
+    {
+        QByteArray state;
+        QDataStream out(&state, QIODevice::WriteOnly);
+        out << qint32(0xff) << qint32(1) << QList<int>{100, 2147483647} << true << qint32(2147483647) << false
+            << qint32(Qt::Vertical) << false;
+        TestSupport::WarningGuard::expect(QStringLiteral("layout: splitter_state size = 2147483647"));
+        TestSupport::WarningGuard::expect(QStringLiteral("layout: splitter_state handle = 2147483647"));
+        CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
+        page.setConfigure(adaptingPage(QJsonArray{QJsonObject{{"target", "vertical_splitter"},
+                                                               {"splitter_state", QString::fromLatin1(state.toBase64())},
+                                                               {"content", QJsonArray{embedded(1), embedded(2)}}}}));
+        const QList<QSplitter *> splitters = splittersOf(page);
+        QCOMPARE(splitters.size(), 1);
+        QCOMPARE(splitters.first()->handleWidth(), LayoutBounds::MaxSpacing);
+        page.resize(800, 600);
+        page.show();
+        QCoreApplication::processEvents();
+        HOST_VERIFY_NO_WARNINGS();
     }
 
     void tooDeepIsRefused()

@@ -4,6 +4,7 @@
 // limits, free-panel geometry and the chart lines of a scheme being collected.
 
 #include "PanelFixture.h"
+#include "core/LayoutBounds.h"
 #include "core/SchemeStore.h"
 #include "core/ViewTemplateStore.h"
 #include "panels/PanelCaptionBar.h"
@@ -580,6 +581,27 @@ private slots:
         QWidget *c = part(e.panel, "c");
         QCOMPARE(c->size(), QSize(120, 90));
         QCOMPARE(part(e.panel, "d")->layout()->contentsMargins(), QMargins(1, 2, 3, 4));
+    }
+
+    // Numbers no screen can use are bounded, each with a warning, before Qt sees them.
+    void hostileNumbersAreBounded()
+    {
+        expectWarnings({"layout: height = 2147483647", "layout: space = 99999", "layout: margin = -50",
+                        "layout: content_margin = 999", "layout: minw = 2147483647", "layout: maxh = 2147483647",
+                        "layout: iniw = 2147483647", "layout: x = 2147483647"});
+        Embedded e(json(R"({"caption_attribute": {"height": 2147483647}, "content": {"PanelType": "Layout",
+            "layout": "hbox", "space": 99999, "margin": -50, "content_margin": "999,0,0,0", "items": [
+            {"PanelType": "Quote", "type": 1, "object": "a", "minw": 2147483647, "maxh": 2147483647},
+            {"PanelType": "Quote", "type": 1, "object": "b", "x": 2147483647, "y": 1, "iniw": 2147483647, "inih": 5}]}})"));
+        QVERIFY(e.built);
+        QCOMPARE(e.panel->captionBar()->height(), LayoutBounds::MaxSize);
+        QLayout *row = e.panel->content()->layout();
+        QCOMPARE(row->spacing(), LayoutBounds::MaxSpacing);
+        QCOMPARE(row->contentsMargins(), QMargins(LayoutBounds::MaxSpacing, 0, 0, 0));
+        QCOMPARE(part(e.panel, "a")->minimumWidth(), LayoutBounds::MaxSize);
+        QCOMPARE(part(e.panel, "a")->maximumHeight(), QWIDGETSIZE_MAX);
+        QCOMPARE(part(e.panel, "b")->pos(), QPoint(LayoutBounds::MaxSize, 1));
+        HOST_VERIFY_NO_WARNINGS();
     }
 
     void positions()

@@ -455,12 +455,15 @@ private slots:
     // Panels follow the program's trade lock by themselves; only trade content locks.
     void lockAffectsTradePanelsOnly()
     {
+        // Lent to the captions, which never delete them: they outlive the page.
+        QLabel lentLabel(QStringLiteral("caption widget"));
+        QLabel tradeLentLabel(QStringLiteral("trade caption widget"));
+        QLabel *lent = &lentLabel;
+        QLabel *tradeLent = &tradeLentLabel;
         TestPage page;
         CPanelEditor *quotes = makePanel(page, quotePanel(QString()));
-        auto *lent = new QLabel(QStringLiteral("caption widget"));
         quotes->captionBar()->insertCaptionWidget(lent);
         CPanelEditor *trade = makePanel(page, tradePanel());
-        auto *tradeLent = new QLabel(QStringLiteral("trade caption widget"));
         trade->captionBar()->insertCaptionWidget(tradeLent);
         auto *tradeWidget = trade->findChild<OlmTrade::CTradeWidget *>();
         QSignalSpy changes(trade, &CPanelEditor::tradeLockChanged);

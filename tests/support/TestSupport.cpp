@@ -1,8 +1,15 @@
 #include "support/TestSupport.h"
 
+#include <QGuiApplication>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QScreen>
+
 #include <cstdio>
+
+#ifdef HOST_SANITIZE
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace TestSupport {
 
@@ -106,7 +113,17 @@ void WarningGuard::clearExpected()
 
 int runTest(int argc, char **argv, QObject *test, bool gui)
 {
+#ifdef HOST_SANITIZE
+    // Qt's offscreen platform, the tests' display, never frees the screens it makes nor
+    // what hangs on them (its cursor, the shared OpenGL context's connections): no leak
+    // of ours, and the fast unwinder cannot see far enough into Qt to suppress it by name.
+    if (gui) {
+        for (QScreen *screen : QGuiApplication::screens())
+            __lsan_ignore_object(screen);
+    }
+#else
     Q_UNUSED(gui);
+#endif
     const int rc0 = QTest::qExec(test, argc, argv);
     int rc = rc0;
     const QStringList unexpected = WarningGuard::takeUnexpected();

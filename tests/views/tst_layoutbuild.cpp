@@ -2,6 +2,7 @@
 // attribute groups, switch bars and pages, and descriptions that make no sense.
 
 #include "LayoutFixture.h"
+#include "core/LayoutBounds.h"
 #include "panels/PanelCaptionBar.h"
 #include "support/TestSupport.h"
 #include "views/LayoutImplement.h"
@@ -241,6 +242,7 @@ private slots:
 
     void sizeLimitsAndGroups()
     {
+        TestSupport::WarningGuard::expect(QStringLiteral("layout: maxh = 2147483647 out of range [0, 16777215]"));
         auto b = build("<View type='0'><panel object='p' w='200' minw='100' h='50' title='T' group='g' "
                        "event='a,,b' show='0'/><panel object='q' maxh='99999999999'/></View>");
         QWidget *p = b->child("p");
@@ -253,6 +255,7 @@ private slots:
         QCOMPARE(p->property("__event__").toStringList(), QStringList({"a", "b"}));
         QVERIFY(p->isHidden());
         QCOMPARE(b->child("q")->maximumHeight(), QWIDGETSIZE_MAX);
+        HOST_VERIFY_NO_WARNINGS();
     }
 
     void switchItemsShowAndHide()
@@ -391,11 +394,12 @@ private slots:
     // Descriptions no layout designer writes must still leave a working program.
     void pathologicalDescriptions()
     {
+        // Far deeper than the engine builds, within what the parser takes.
         QByteArray deep = "<View type='0'>";
-        for (int i = 0; i < 400; ++i)
+        for (int i = 0; i < 200; ++i)
             deep += "<widget type='0'>";
         deep += "<panel object='bottom'/>";
-        for (int i = 0; i < 400; ++i)
+        for (int i = 0; i < 200; ++i)
             deep += "</widget>";
         deep += "</View>";
         auto d = build(deep);
@@ -403,13 +407,15 @@ private slots:
         QVERIFY(!d->child("bottom"));
 
         QByteArray splitters = "<View type='0'>";
-        for (int i = 0; i < 400; ++i)
+        for (int i = 0; i < 200; ++i)
             splitters += "<splitter>";
-        for (int i = 0; i < 400; ++i)
+        for (int i = 0; i < 200; ++i)
             splitters += "</splitter>";
         splitters += "</View>";
         QVERIFY(build(splitters)->ok);
 
+        for (const char *bounded : {"space = 2147483647", "margin = -5", "w = -10", "minh = 2147483647"})
+            TestSupport::WarningGuard::expect(QStringLiteral("layout: ") + QLatin1String(bounded));
         auto huge = build("<View type='2' space='2147483647' margin='-5'>"
                           "<panel object='far' col='2147483647' row='2147483647' rowSpan='2147483647'/>"
                           "<panel object='near' col='1' row='1' rowSpan='99999' colSpan='-3' w='-10' "
@@ -420,6 +426,39 @@ private slots:
         QVERIFY(huge->child("near"));
         huge->host->resize(300, 200);
         huge->host->layout()->activate();
+        HOST_VERIFY_NO_WARNINGS();
+    }
+
+    // Numbers no screen can use are bounded, each with a warning, before Qt sees them:
+    // a splitter handle of 2^31 - 1 pixels kept Qt's layout from ever finishing.
+    void hostileNumbersAreBounded()
+    {
+        for (const char *bounded : {"space = 99999", "handle = 2147483647", "sizes = 2147483647", "sizes = -5",
+                                    "stretch = 2147483647", "minw = 2147483647", "maxw = -1", "size = 2147483647"})
+            TestSupport::WarningGuard::expect(QStringLiteral("layout: ") + QLatin1String(bounded));
+        // Left and right.
+        TestSupport::WarningGuard::expect(QStringLiteral("layout: margin = 500"), 2);
+        auto b = build("<View type='0' space='99999'>"
+                       "<splitter object='s' handle='2147483647' sizes='2147483647,-5' stretch='2147483647'>"
+                       "<panel object='a' minw='2147483647'/><panel object='b' maxw='-1'/></splitter>"
+                       "<switch object='sw' size='2147483647' margin='500,0'><item label='A' show='s'/></switch>"
+                       "</View>");
+        QVERIFY(b->ok);
+        auto *box = qobject_cast<QBoxLayout *>(b->host->layout());
+        QVERIFY(box);
+        QCOMPARE(box->spacing(), LayoutBounds::MaxSpacing);
+        auto *splitter = b->child<QSplitter>("s");
+        QCOMPARE(splitter->handleWidth(), LayoutBounds::MaxSpacing);
+        QCOMPARE(box->stretch(box->indexOf(splitter)), LayoutBounds::MaxStretch);
+        QCOMPARE(b->child("a")->minimumWidth(), LayoutBounds::MaxSize);
+        QCOMPARE(b->child("b")->maximumWidth(), 0);
+
+        // Laid out and shown in finite time.
+        b->host->resize(1024, 768);
+        b->host->show();
+        b->host->layout()->activate();
+        QCoreApplication::processEvents();
+        QCOMPARE(splitter->sizes().size(), 2);
         HOST_VERIFY_NO_WARNINGS();
     }
 

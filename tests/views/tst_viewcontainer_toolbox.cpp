@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 
 #include "panels/PanelCaptionBar.h"
+#include "panels/PanelFixture.h"
 #include "support/BusSpy.h"
 #include "ToolBox/ToolBoxLayoutDlg.h"
 
@@ -27,7 +28,7 @@ private slots:
     void window_setUp();
     void stock_data();
     void stock();
-    void attachPanels_takesCaptionBar();
+    void attachPanels_leavesCaptionBarToItsPanel();
     void createKeyGuy_needsSearchEdit();
     void addToolButtons();
     void watchListButton_sendsToggle();
@@ -98,21 +99,26 @@ void TestViewContainerToolBox::stock()
     QCOMPARE(dialog.hasStock(), expectedMarket != -1);
 }
 
-void TestViewContainerToolBox::attachPanels_takesCaptionBar()
+void TestViewContainerToolBox::attachPanels_leavesCaptionBarToItsPanel()
 {
+    PanelFixture::TestPage page;
     CToolBoxLayoutDlg dialog(QByteArrayLiteral("{frame}"));
     dialog.setStock(1, QStringLiteral("600519"));
-    auto *page = new QWidget(dialog.contentWidget());
-    auto *bar = new CPanelCaptionBar(page);
+    auto *holder = new QWidget(dialog.contentWidget());
+    auto *panel = new CPanelEditor(&page, holder);
+    CPanelCaptionBar *bar = panel->captionBar();
 
     dialog.attachPanels();
-    QCOMPARE(bar->parentWidget(), &dialog);
-    QCOMPARE(dialog.layout()->indexOf(bar), 0);
+    // The panel moves into the dialog; its caption bar stays its own and heads it.
+    QCOMPARE(panel->parentWidget(), &dialog);
+    QCOMPARE(dialog.layout()->indexOf(panel), 0);
+    QCOMPARE(bar->parentWidget(), panel);
+    QCOMPARE(panel->layout()->indexOf(bar), 0);
     QCOMPARE(bar->focusPolicy(), Qt::StrongFocus);
 
     QLineEdit *search = dialog.searchEdit();
     QVERIFY(search);
-    QCOMPARE(dialog.layout()->indexOf(search), 1);
+    QCOMPARE(panel->layout()->indexOf(search), 1);
     QCOMPARE(search->height(), 25);
     QCOMPARE(search->placeholderText(), QStringLiteral("请输入名称/代码"));
     QCOMPARE(search->text(), QStringLiteral("600519"));

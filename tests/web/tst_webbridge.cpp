@@ -16,8 +16,10 @@
 
 #include <QJsonArray>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
 
+#include <limits>
 #include <memory>
 
 using namespace WebFixture;
@@ -427,6 +429,50 @@ private slots:
 
         QCOMPARE(answer(*view, own(QStringLiteral("probe.html"), probe(QStringLiteral("enableKeyGuy"), QJsonArray{false}))), QStringLiteral("void"));
         QVERIFY(!view->isKeyGuyEnabled());
+    }
+
+    // Sizes and moves from any page, trusted or not, stay on the window's screen: a
+    // window as large as a page asks would be a surface the window system cannot make.
+    void hostileSizes_boundedToTheScreen()
+    {
+        const int most = std::numeric_limits<int>::max();
+        CWebEngineWidget opener(nullptr, nullptr, false, true);
+        QCOMPARE(answer(opener, served(m_stranger, probe(QStringLiteral("popWin"),
+                                                         QJsonArray{own(QStringLiteral("plain.html")).toString(),
+                                                                    QStringLiteral("big"), most, most}))),
+                 QStringLiteral("void"));
+        QPointer<CWebEngineDialog> popped = opener.findChild<CWebEngineDialog *>();
+        QVERIFY(popped);
+        const QSize area = popped->screen()->availableGeometry().size();
+        QCOMPARE(popped->size(), area);
+        delete popped.data();
+
+        QPointer<CWebEngineDialog> dialog = openWebDialog(
+            nullptr, nullptr,
+            own(QStringLiteral("probe.html"), probe(QStringLiteral("resizeWindow"), QJsonArray{100000000, 100000000})),
+            QString(), most, -5, true);
+        QVERIFY(dialog);
+        // Opened no larger than the screen and no smaller than the dialog's minimum.
+        QCOMPARE(dialog->width(), area.width());
+        QCOMPARE(dialog->height(), dialog->minimumSize().expandedTo(dialog->minimumSizeHint()).height());
+        QTRY_COMPARE_WITH_TIMEOUT(dialog->size(), area, 20000);
+        QCOMPARE(answer(*dialog->webView(), own(QStringLiteral("probe.html"), probe(QStringLiteral("resizeWindow"),
+                                                                                   QJsonArray{-100, 0}))),
+                 QStringLiteral("void"));
+        QCOMPARE(dialog->size(), dialog->minimumSize().expandedTo(dialog->minimumSizeHint()));
+        // A move as far as a number goes leaves the corner on the screens.
+        QCOMPARE(answer(*dialog->webView(),
+                        own(QStringLiteral("probe.html"), probe(QStringLiteral("moveWindow"), QJsonArray{most, most}))),
+                 QStringLiteral("void"));
+        QVERIFY(dialog->screen()->availableVirtualGeometry().contains(dialog->pos()));
+        delete dialog.data();
+
+        QWidget frame;
+        auto *view = new CWebEngineWidget(&frame, nullptr, false, true);
+        QCOMPARE(answer(*view, own(QStringLiteral("probe.html"),
+                                   probe(QStringLiteral("resizeWindow"), QJsonArray{100000000, 100000000}))),
+                 QStringLiteral("void"));
+        QCOMPARE(view->maximumSize(), view->screen()->availableGeometry().size());
     }
 
     void nextAndLastStock_stepThroughTheRange()

@@ -9,8 +9,9 @@
 
 namespace {
 
-// Kept out of line so the backtrace has a frame of our own to show.
-__attribute__((noinline)) void crashByNullWrite()
+// Kept out of line so the backtrace has a frame of our own to show. The null write is
+// the point: the undefined-behaviour checks leave it to the signal.
+__attribute__((noinline, no_sanitize("undefined"))) void crashByNullWrite()
 {
     volatile int *volatile nowhere = nullptr;
     *nowhere = 1;

@@ -28,6 +28,13 @@ Run runVictim(const QTemporaryDir &dir, const QString &how)
 {
     QProcess process;
     process.setWorkingDirectory(dir.path());
+    // The victim dies of its signal on purpose: under AddressSanitizer the signal must
+    // reach the crash handler rather than the sanitizer's own.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       environment.value(QStringLiteral("ASAN_OPTIONS"))
+                           + QStringLiteral(":handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0"));
+    process.setProcessEnvironment(environment);
     process.start(dir.filePath(QStringLiteral("victim")), {how});
     process.waitForFinished(30000);
     return {process.exitStatus(), process.exitCode(), process.readAllStandardOutput()};

@@ -1,0 +1,74 @@
+#include "core/LayoutBounds.h"
+
+#include <QDataStream>
+#include <QDebug>
+#include <QList>
+
+namespace LayoutBounds {
+
+namespace {
+
+// QSplitter's marker and the newest state version it reads.
+constexpr qint32 SplitterMarker = 0xff;
+constexpr qint32 SplitterVersion = 1;
+
+} // namespace
+
+int bounded(int value, int least, int most, const char *key)
+{
+    if (value >= least && value <= most)
+        return value;
+    const int result = qBound(least, value, most);
+    qWarning().noquote() << QStringLiteral("layout: %1 = %2 out of range [%3, %4], %5 used")
+                                .arg(QLatin1String(key))
+                                .arg(value)
+                                .arg(least)
+                                .arg(most)
+                                .arg(result);
+    return result;
+}
+
+QMargins margins(const QMargins &value, const char *key)
+{
+    return QMargins(bounded(value.left(), 0, MaxSpacing, key), bounded(value.top(), 0, MaxSpacing, key),
+                    bounded(value.right(), 0, MaxSpacing, key), bounded(value.bottom(), 0, MaxSpacing, key));
+}
+
+QByteArray splitterState(const QByteArray &state)
+{
+    QDataStream in(state);
+    qint32 marker = 0;
+    qint32 version = 0;
+    in >> marker >> version;
+    if (in.status() != QDataStream::Ok || marker != SplitterMarker || version < 0 || version > SplitterVersion)
+        return QByteArray();
+    // The sizes one by one: Qt's own reading reserves room for whatever count the state claims.
+    quint32 count = 0;
+    in >> count;
+    QList<int> sizes;
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        qint32 length = 0;
+        in >> length;
+        sizes.append(bounded(length, 0, MaxSize, "splitter_state size"));
+    }
+    bool collapsible = false;
+    qint32 handle = 0;
+    bool opaque = false;
+    qint32 orientation = 0;
+    bool opaqueSet = false;
+    in >> collapsible >> handle >> opaque >> orientation;
+    if (version >= 1)
+        in >> opaqueSet;
+    if (in.status() != QDataStream::Ok)
+        return QByteArray();
+
+    QByteArray result;
+    QDataStream out(&result, QIODevice::WriteOnly);
+    out << marker << version << sizes << collapsible << bounded(handle, 0, MaxSpacing, "splitter_state handle")
+        << opaque << (orientation == Qt::Vertical ? qint32(Qt::Vertical) : qint32(Qt::Horizontal));
+    if (version >= 1)
+        out << opaqueSet;
+    return result;
+}
+
+} // namespace LayoutBounds

@@ -1,0 +1,35 @@
+#pragma once
+// Sizes and counts that layout and page descriptions hand to Qt are bounded first.
+// Qt takes them as they come: a splitter handle of 2^31 - 1 pixels keeps its layout
+// from ever finishing, and a huge minimum asks the window system for a surface no
+// screen shows. A value out of range is replaced by the nearest bound, with a
+// warning naming it, so a damaged or hostile file still builds what it can.
+
+#include <QByteArray>
+#include <QMargins>
+
+namespace LayoutBounds {
+
+// A widget's width or height: beyond every screen.
+constexpr int MaxSize = 8192;
+// Layout spacing and margins, splitter handles. -1 leaves spacing and margins to the style.
+constexpr int MaxSpacing = 128;
+// Stretch factors, as far as QSizePolicy counts them.
+constexpr int MaxStretch = 255;
+
+// value moved into [least, most]; key names it in the warning.
+int bounded(int value, int least, int most, const char *key);
+
+// A fixed or minimum size.
+inline int size(int value, const char *key) { return bounded(value, 0, MaxSize, key); }
+// Spacing or a margin, -1 for the style's.
+inline int spacing(int value, const char *key) { return bounded(value, -1, MaxSpacing, key); }
+// Each side in [0, MaxSpacing].
+QMargins margins(const QMargins &value, const char *key);
+
+// A QSplitter::saveState from a file with its sizes and handle width bounded, so that
+// restoreState takes nothing out of range; empty when state is not a whole splitter
+// state (which restoreState refuses anyway).
+QByteArray splitterState(const QByteArray &state);
+
+} // namespace LayoutBounds

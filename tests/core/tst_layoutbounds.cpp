@@ -1,0 +1,115 @@
+// Numbers from layout and page descriptions on their way to Qt: out of range they are
+// moved to the nearest bound with a warning, and a splitter state from a file reaches
+// QSplitter only with its sizes and handle width bounded.
+
+#include "support/TestSupport.h"
+
+#include "core/LayoutBounds.h"
+
+#include <QDataStream>
+#include <QSplitter>
+
+#include <climits>
+
+namespace {
+
+// A splitter state as QSplitter writes it (version 1), with any numbers.
+QByteArray splitterState(const QList<int> &sizes, qint32 handle, qint32 orientation = Qt::Horizontal)
+{
+    QByteArray state;
+    QDataStream out(&state, QIODevice::WriteOnly);
+    out << qint32(0xff) << qint32(1) << sizes << true << handle << false << orientation << false;
+    return state;
+}
+
+} // namespace
+
+class TestLayoutBounds : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { TestSupport::WarningGuard::install(); }
+    void cleanup() { HOST_VERIFY_NO_WARNINGS(); }
+
+    void bounded_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("inside") << 300 << 300 << false;
+        QTest::newRow("lower bound") << 0 << 0 << false;
+        QTest::newRow("upper bound") << LayoutBounds::MaxSize << LayoutBounds::MaxSize << false;
+        QTest::newRow("above") << INT_MAX << LayoutBounds::MaxSize << true;
+        QTest::newRow("below") << INT_MIN << 0 << true;
+    }
+
+    void bounded()
+    {
+        QFETCH(int, value);
+        QFETCH(int, expected);
+        QFETCH(bool, warned);
+        if (warned)
+            TestSupport::WarningGuard::expect(QStringLiteral("layout: w = %1 out of range [0, %2], %3 used")
+                                                  .arg(value)
+                                                  .arg(LayoutBounds::MaxSize)
+                                                  .arg(expected));
+        QCOMPARE(LayoutBounds::size(value, "w"), expected);
+    }
+
+    void splitterStateOfQtPassesUnchanged()
+    {
+        QSplitter splitter;
+        splitter.addWidget(new QWidget);
+        splitter.addWidget(new QWidget);
+        splitter.setHandleWidth(3);
+        splitter.setOrientation(Qt::Vertical);
+        splitter.setSizes({120, 80});
+        const QByteArray state = splitter.saveState();
+        QCOMPARE(LayoutBounds::splitterState(state), state);
+    }
+
+    void splitterStateNumbersBounded()
+    {
+        TestSupport::WarningGuard::expect(QStringLiteral("layout: splitter_state size = 2147483647"));
+        TestSupport::WarningGuard::expect(QStringLiteral("layout: splitter_state size = -4"));
+        TestSupport::WarningGuard::expect(QStringLiteral("layout: splitter_state handle = 2147483647"));
+        const QByteArray bounded = LayoutBounds::splitterState(splitterState({INT_MAX, -4, 10}, INT_MAX, 77));
+        QCOMPARE(bounded, splitterState({LayoutBounds::MaxSize, 0, 10}, LayoutBounds::MaxSpacing));
+
+        // What QSplitter makes of it.
+        QSplitter splitter;
+        splitter.addWidget(new QWidget);
+        splitter.addWidget(new QWidget);
+        QVERIFY(splitter.restoreState(bounded));
+        QCOMPARE(splitter.handleWidth(), LayoutBounds::MaxSpacing);
+        QCOMPARE(splitter.orientation(), Qt::Horizontal);
+    }
+
+    void splitterStateRefusals_data()
+    {
+        QTest::addColumn<QByteArray>("state");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("not a state") << QByteArray("%%%");
+        QByteArray marker;
+        QDataStream(&marker, QIODevice::WriteOnly) << qint32(0xfe) << qint32(1);
+        QTest::newRow("another marker") << marker + splitterState({1}, 2).mid(8);
+        QByteArray newer = splitterState({1}, 2);
+        newer[7] = 2;
+        QTest::newRow("newer version") << newer;
+        QTest::newRow("cut short") << splitterState({1, 2}, 2).left(20);
+        // Qt would reserve room for four billion sizes before reading any.
+        QByteArray claims;
+        QDataStream(&claims, QIODevice::WriteOnly) << qint32(0xff) << qint32(1) << quint32(0xffffffff) << qint32(5);
+        QTest::newRow("claims four billion sizes") << claims;
+    }
+
+    void splitterStateRefusals()
+    {
+        QFETCH(QByteArray, state);
+        QVERIFY(LayoutBounds::splitterState(state).isEmpty());
+    }
+};
+
+HOST_TEST_MAIN(TestLayoutBounds)
+#include "tst_layoutbounds.moc"
