@@ -280,17 +280,23 @@ bool CViewTemplateStore::renameCustomViewWithDialog(QString oldLabel, QString &n
     for (;;) {
         if (!m_prompts->inputName(nullptr, tr("编辑"), tr("输入新的模板名称"), oldLabel, name))
             return false;
-        if (name.isEmpty()) {
+        switch (checkNameForm(name)) {
+        case NameVerdict::Empty:
             m_prompts->warn(nullptr, tr("模板"), tr("模板名不允许为空！"));
             return false;
-        }
-        if (!hasNoSpecialCharacters(name)) {
+        case NameVerdict::BadCharacters:
             m_prompts->warn(nullptr, tr("模板"), tr("模板名称不允许包含特殊字符！"));
             return false;
-        }
-        if (name.length() <= 10)
+        case NameVerdict::TooLong:
+            // Asked again, showing the old label, not the refused one.
+            m_prompts->warn(nullptr, tr("模板"), tr("模板名长度不正确，请限制在1-10个字符！"));
+            continue;
+        case NameVerdict::Ok:
+        case NameVerdict::Reserved: // not the form's verdicts
+        case NameVerdict::Taken:
             break;
-        m_prompts->warn(nullptr, tr("模板"), tr("模板名长度不正确，请限制在1-10个字符！"));
+        }
+        break;
     }
 
     if (name == oldLabel || customViewIndex(oldLabel) < 0)
@@ -309,6 +315,38 @@ bool CViewTemplateStore::hasNoSpecialCharacters(const QString &name)
 {
     static const QRegExp allowed(QStringLiteral("[^\\^\\?？\\*\\|”<>:/\\\\\"\\s]*"), Qt::CaseSensitive);
     return allowed.exactMatch(name);
+}
+
+CViewTemplateStore::NameVerdict CViewTemplateStore::checkNameForm(const QString &name, NameLength length)
+{
+    if (name.isEmpty())
+        return NameVerdict::Empty;
+    if (!hasNoSpecialCharacters(name))
+        return NameVerdict::BadCharacters;
+    if (length == NameLength::Limited && name.length() > kMaxNameLength)
+        return NameVerdict::TooLong;
+    return NameVerdict::Ok;
+}
+
+CViewTemplateStore::NameVerdict CViewTemplateStore::checkTemplateName(const QString &name) const
+{
+    const NameVerdict form = checkNameForm(name);
+    if (form != NameVerdict::Ok)
+        return form;
+    if (hasDefaultView(name))
+        return NameVerdict::Reserved;
+    if (hasCustomView(name))
+        return NameVerdict::Taken;
+    return NameVerdict::Ok;
+}
+
+CViewTemplateStore::NameVerdict CViewTemplateStore::checkPageName(const QString &name, const QStringList &taken,
+                                                                  NameLength length)
+{
+    const NameVerdict form = checkNameForm(name, length);
+    if (form != NameVerdict::Ok)
+        return form;
+    return taken.contains(name) ? NameVerdict::Taken : NameVerdict::Ok;
 }
 
 bool CViewTemplateStore::isPlainFileName(const QString &name)

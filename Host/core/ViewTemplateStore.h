@@ -55,8 +55,30 @@ public:
     // Labels of the user templates saved within 7 days of the quote server's date.
     void recentCustomViews(QStringList &out) const;
 
-    // The character rule of template labels and tab names: no white space and none of ^ ? ？ \ * | " ” < > : /.
-    static bool hasNoSpecialCharacters(const QString &name);
+    // The name rules of template labels and page (tab) names, each answered by the first
+    // rule the name breaks, in this order. The callers show the message that belongs to the
+    // verdict and decide what follows: Taken may be an offer to replace, TooLong a new try.
+    enum class NameVerdict {
+        Ok,
+        Empty,
+        BadCharacters, // white space or any of ^ ? ？ \ * | " ” < > : /
+        TooLong,       // over kMaxNameLength
+        Reserved,      // a system template's label
+        Taken,         // a user template's label, or another page's name
+    };
+    Q_ENUM(NameVerdict)
+    // In UTF-16 units, as QString::length counts them: a character outside the BMP takes two.
+    static constexpr int kMaxNameLength = 10;
+    enum class NameLength { Limited, Unlimited };
+
+    // The form every name has: not empty, no special character, not too long.
+    static NameVerdict checkNameForm(const QString &name, NameLength length = NameLength::Limited);
+    // A label to save a user template under: the form, then no system template's label, then
+    // no user template's label.
+    NameVerdict checkTemplateName(const QString &name) const;
+    // A page's name: the form, then none of taken (compared as they are, case and all).
+    static NameVerdict checkPageName(const QString &name, const QStringList &taken,
+                                     NameLength length = NameLength::Limited);
     // A thumbnail's name must keep the file inside the user folder.
     static bool isPlainFileName(const QString &name);
 
@@ -74,6 +96,7 @@ signals:
     void viewReTextEnd(QString label, QString text);
 
 private:
+    static bool hasNoSpecialCharacters(const QString &name);
     int customViewIndex(const QString &label) const;
     // Replaces a template of the new name in the same write.
     bool relabelCustomView(const QString &oldLabel, const QString &newLabel);

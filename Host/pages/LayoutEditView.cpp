@@ -333,13 +333,17 @@ int CLayoutEditView::nextCopyNumber(const QString &base) const
     return nextNumber(base, tr("%1(").arg(base));
 }
 
+QStringList CLayoutEditView::tabNames() const
+{
+    QStringList names;
+    for (int i = 0; i < m_tabBar->count(); ++i)
+        names << stripSpaces(m_tabBar->tabText(i));
+    return names;
+}
+
 bool CLayoutEditView::isTabNameFree(const QString &name) const
 {
-    for (int i = 0; i < m_tabBar->count(); ++i) {
-        if (stripSpaces(m_tabBar->tabText(i)) == name)
-            return false;
-    }
-    return true;
+    return !tabNames().contains(name);
 }
 
 PanelOpenCounts CLayoutEditView::openCounts() const
@@ -536,13 +540,25 @@ void CLayoutEditView::importPageFile(const QString &path)
         QString entry;
         if (!prompts.inputName(nullptr, tr("编辑"), tr("输入新的用户模板名称"), name, entry))
             return;
+        // Only the file's name, which a tab has, counts as taken here; the length is left to
+        // the save below.
+        using NameVerdict = CViewTemplateStore::NameVerdict;
         QString refusal;
-        if (entry.isEmpty())
+        switch (CViewTemplateStore::checkPageName(entry, {name}, CViewTemplateStore::NameLength::Unlimited)) {
+        case NameVerdict::Ok:
+        case NameVerdict::TooLong: // not tested here
+            break;
+        case NameVerdict::Empty:
             refusal = tr("用户模板名不允许为空！");
-        else if (!CViewTemplateStore::hasNoSpecialCharacters(entry))
+            break;
+        case NameVerdict::BadCharacters:
             refusal = tr("用户模板名不允许包含特殊字符！");
-        else if (entry == name)
+            break;
+        case NameVerdict::Reserved: // pages reserve no names
+        case NameVerdict::Taken:
             refusal = tr("用户模板名不能重复！");
+            break;
+        }
         if (!refusal.isEmpty()) {
             prompts.warn(nullptr, tr("用户模板"), refusal);
             return;

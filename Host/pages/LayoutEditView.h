@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <atomic>
@@ -46,6 +47,7 @@ public:
     // Tab names are compared without their spaces.
     int nextCustomNumber(const QString &text) const;
     int nextCopyNumber(const QString &base) const;
+    QStringList tabNames() const;
     bool isTabNameFree(const QString &name) const;
 
     // The open free panels of all pages, summed per panel type.

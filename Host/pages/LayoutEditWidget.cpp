@@ -941,7 +941,6 @@ namespace {
 
 const int kThumbnailWidth = 400;
 const int kThumbnailHeight = 220;
-const int kMaxNameLength = 10;
 
 } // namespace
 
@@ -961,25 +960,28 @@ bool CLayoutEditWidget::saveAsUserTemplate()
     }
     // Written before the name is tested: a refused save still renews the picture.
     saveThumbnail();
-    if (m_label.isEmpty()) {
+    CViewTemplateStore &templates = context.templates();
+    using NameVerdict = CViewTemplateStore::NameVerdict;
+    switch (templates.checkTemplateName(m_label)) {
+    case NameVerdict::Ok:
+        break;
+    case NameVerdict::Empty:
         prompts.warn(this, title, tr("用户模板名称不允许为空！"));
         return false;
-    }
-    if (!CViewTemplateStore::hasNoSpecialCharacters(m_label)) {
+    case NameVerdict::BadCharacters:
         prompts.warn(nullptr, title, tr("用户模板名称不允许包含特殊字符！"));
         return false;
-    }
-    if (m_label.length() > kMaxNameLength) {
+    case NameVerdict::TooLong:
         prompts.warn(this, title, tr("用户模板名长度不正确，请限制在1-10个字符！"));
         return false;
-    }
-    CViewTemplateStore &templates = context.templates();
-    if (templates.hasDefaultView(m_label)) {
+    case NameVerdict::Reserved:
         prompts.warn(this, title, tr("方案名 %1 与系统方案重名!").arg(m_label));
         return false;
+    case NameVerdict::Taken:
+        if (!prompts.confirm(this, tr("方案 %1 已存在，确认覆盖吗？").arg(m_label)))
+            return false;
+        break;
     }
-    if (templates.hasCustomView(m_label) && !prompts.confirm(this, tr("方案 %1 已存在，确认覆盖吗？").arg(m_label)))
-        return false;
     return templates.saveCustomView(configure());
 }
 
@@ -1041,22 +1043,27 @@ bool CLayoutEditWidget::inputTabName(const QString &oldName, QString &newName)
         if (!prompts.inputName(nullptr, tr("编辑"), tr("输入新的页签名称"), oldName, name))
             return false;
         newName = name;
-        if (name.isEmpty()) {
+        // The page's own tab is among them: its old name counts as taken.
+        const CLayoutEditView *view = findParentLayoutEditView(this);
+        const QStringList taken = view ? view->tabNames() : QStringList();
+        using NameVerdict = CViewTemplateStore::NameVerdict;
+        switch (CViewTemplateStore::checkPageName(name, taken)) {
+        case NameVerdict::Ok:
+            return true;
+        case NameVerdict::Empty:
             prompts.warn(nullptr, title, tr("页签名不允许为空！"));
             return false;
-        }
-        if (!CViewTemplateStore::hasNoSpecialCharacters(name)) {
+        case NameVerdict::BadCharacters:
             prompts.warn(nullptr, title, tr("页签名不允许包含特殊字符！"));
             return false;
-        }
-        if (name.length() > kMaxNameLength) {
+        case NameVerdict::TooLong:
             prompts.warn(nullptr, title, tr("页签名长度不正确，请限制在1-10个字符！"));
-            continue;
+            break;
+        case NameVerdict::Taken:
+        case NameVerdict::Reserved: // pages reserve no names
+            prompts.warn(nullptr, title, tr("页签:%1,已存在！").arg(name));
+            break;
         }
-        CLayoutEditView *view = findParentLayoutEditView(this);
-        if (!view || view->isTabNameFree(name))
-            return true;
-        prompts.warn(nullptr, title, tr("页签:%1,已存在！").arg(name));
     }
 }
 

@@ -551,6 +551,7 @@ private slots:
         QTest::newRow("new name") << QStringList{"Beta"} << QString() << "Beta";
         // Neither length nor other tabs are tested here.
         QTest::newRow("name of another tab") << QStringList{"B"} << QString() << "B";
+        QTest::newRow("11 characters") << QStringList{"abcdefghijk"} << QString() << "abcdefghijk";
     }
 
     void importWithATakenName()
