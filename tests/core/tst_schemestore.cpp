@@ -11,6 +11,7 @@
 #include "core/HostContext.h"
 #include "core/SchemeStore.h"
 #include "support/FakeHost.h"
+#include "support/ScriptedPrompts.h"
 #include "support/SyncCounter.h"
 
 #include <QDir>
@@ -18,6 +19,8 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <sys/stat.h>
 
@@ -137,12 +140,15 @@ private slots:
         QCOMPARE(store.schemeNames(), (QStringList{"A", "B"}));
         QCOMPARE(store.scheme("A").value("frames").toArray().size(), 3);
 
-        // An unknown name is not chosen and nothing is written.
-        store.setCurrentScheme("A");
+        // An unknown name is not chosen and nothing is written; nor is the current one chosen again.
+        QVERIFY(store.setCurrentScheme("A"));
         const QByteArray before = readFile(userFile("scheme.json"));
-        store.setCurrentScheme("C");
-        store.removeScheme("C");
+        const ino_t inode = inodeOf(userFile("scheme.json"));
+        QVERIFY(!store.setCurrentScheme("C"));
+        QVERIFY(!store.removeScheme("C"));
+        QVERIFY(store.setCurrentScheme("A"));
         QCOMPARE(readFile(userFile("scheme.json")), before);
+        QCOMPARE(inodeOf(userFile("scheme.json")), inode);
         QCOMPARE(store.currentSchemeName(), QStringLiteral("A"));
 
         // Removing the current scheme leaves "current" as it was.
@@ -329,20 +335,87 @@ private slots:
         const QByteArray before = readFile(userFile("scheme.json"));
         QVERIFY(QJsonDocument::fromJson(before).isObject());
 
+        TestSupport::ScriptedPrompts prompts;
         {
             FileSizeLimit limit(64);
             TestSupport::WarningGuard::expect(QStringLiteral("scheme.json"), 2);
-            store.addScheme(schemeNamed("B", 20));
+            QVERIFY(!store.addScheme(schemeNamed("B", 20)));
             QVERIFY(!store.saveSchemeFile());
         }
         HOST_VERIFY_NO_WARNINGS();
         QCOMPARE(readFile(userFile("scheme.json")), before);
         QCOMPARE(QDir(m_userDir.path()).entryList(QDir::Files), QStringList{"scheme.json"});
-        // Memory keeps the change, and the next write that succeeds stores it.
-        QCOMPARE(store.schemeNames(), (QStringList{"A", "B"}));
+        // The refused change is told once, with the system's words; the plain save tells nobody.
+        QCOMPARE(prompts.seen.size(), 1);
+        QVERIFY2(prompts.seen.at(0).endsWith(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(prompts.seen.at(0)));
+        // Memory is as it was; the next write that succeeds stores it, and the change made again.
+        QCOMPARE(store.schemeNames(), QStringList{"A"});
         QVERIFY(store.saveSchemeFile());
+        QVERIFY(store.addScheme(schemeNamed("B", 20)));
         QCOMPARE(QJsonDocument::fromJson(readFile(userFile("scheme.json"))).object().value("names").toArray(),
                  (QJsonArray{"A", "B"}));
+    }
+
+    // A change of the stored schemes that the disk refuses changes nothing, in memory or on
+    // disk, and the user is told once what was not saved and why; with room again the same
+    // change is written.
+    void fullDiskChangesNothing_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QStringList>("namesAfter");
+        QTest::addColumn<QString>("currentAfter");
+        QTest::newRow("store a new scheme") << "add" << "C" << "屏幕方案“C”" << QStringList{"A", "B", "C"} << "A";
+        QTest::newRow("replace a scheme") << "add" << "B" << "屏幕方案“B”" << QStringList{"A", "B"} << "A";
+        QTest::newRow("remove a scheme") << "remove" << "B" << "删除屏幕方案“B”" << QStringList{"A"} << "A";
+        QTest::newRow("choose a scheme") << "choose" << "B" << "选用屏幕方案“B”" << QStringList{"A", "B"} << "B";
+    }
+
+    void fullDiskChangesNothing()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, name);
+        QFETCH(QString, what);
+        QFETCH(QStringList, namesAfter);
+        QFETCH(QString, currentAfter);
+        resetFolders(true);
+        CSchemeStore &store = schemes();
+        QVERIFY(store.addScheme(schemeNamed("A")));
+        QVERIFY(store.addScheme(schemeNamed("B", 2)));
+        QVERIFY(store.setCurrentScheme("A"));
+        const QByteArray before = readFile(userFile("scheme.json"));
+        const auto change = [&] {
+            if (operation == "add")
+                return store.addScheme(schemeNamed(name, 3));
+            if (operation == "remove")
+                return store.removeScheme(name);
+            return store.setCurrentScheme(name);
+        };
+
+        TestSupport::ScriptedPrompts prompts;
+        {
+            TestConfig::FullDisk full;
+            TestSupport::WarningGuard::expect(QStringLiteral("scheme.json"));
+            QVERIFY(!change());
+        }
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(prompts.seen, QStringList{QCoreApplication::applicationName() + "|以下内容未能保存：\n" + what
+                                           + " (scheme.json): " + TestConfig::FullDisk::cause()});
+        QCOMPARE(store.lastSaveError(), TestConfig::FullDisk::cause());
+        QCOMPARE(store.schemeNames(), (QStringList{"A", "B"}));
+        QCOMPARE(store.currentSchemeName(), QStringLiteral("A"));
+        QCOMPARE(store.scheme("B"), schemeNamed("B", 2));
+        QCOMPARE(readFile(userFile("scheme.json")), before);
+        QCOMPARE(QDir(m_userDir.path()).entryList(QDir::Files), QStringList{"scheme.json"});
+
+        QVERIFY(change());
+        QCOMPARE(prompts.seen.size(), 1);
+        QCOMPARE(store.schemeNames(), namesAfter);
+        QCOMPARE(store.currentSchemeName(), currentAfter);
+        const QJsonObject onDisk = QJsonDocument::fromJson(readFile(userFile("scheme.json"))).object();
+        QCOMPARE(onDisk.value("names").toArray(), QJsonArray::fromStringList(namesAfter));
+        QCOMPARE(onDisk.value("current").toString(), currentAfter);
     }
 
     // A scheme file that exists but cannot be read is never replaced by what memory holds.
