@@ -111,6 +111,15 @@ void putAttribute(QJsonArray &attributes, int key, const QJsonValue &value)
     attributes.append(panelAttributeToJson(key, value));
 }
 
+// Content is never a window: closing it must not make Qt look through every widget of the
+// application for a window still open, which it does for each widget closed inside a hidden
+// page (a page in a background tab, or one being torn down).
+void closeContent(QWidget *widget)
+{
+    widget->setAttribute(Qt::WA_QuitOnClose, false);
+    widget->close();
+}
+
 } // namespace
 
 // --- Construction ------------------------------------------------------------
@@ -1175,7 +1184,7 @@ void CPanelEditor::releaseContent(bool panelStays)
     // of the event loop. A panel that is going away takes them with it, as it takes the
     // content they sit in: taking each out of the panel first restyles its whole tree.
     for (Quillon::CQuillonWidget *quote : qAsConst(m_quoteWidgets)) {
-        quote->close();
+        closeContent(quote);
         if (panelStays)
             quote->setParent(nullptr);
         quote->deleteLater();
@@ -1183,13 +1192,13 @@ void CPanelEditor::releaseContent(bool panelStays)
     m_quoteWidgets.clear();
     const QList<OlmTrade::CTradeWidget *> trades = findChildren<OlmTrade::CTradeWidget *>();
     for (OlmTrade::CTradeWidget *trade : trades) {
-        trade->close();
+        closeContent(trade);
         if (panelStays)
             trade->setParent(nullptr);
         trade->deleteLater();
     }
     m_ui->verticalLayout->removeWidget(m_content);
-    m_content->close();
+    closeContent(m_content);
     m_content->deleteLater();
     m_content = nullptr;
 }
