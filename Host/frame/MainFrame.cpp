@@ -454,7 +454,7 @@ void CMainFrame::closeEvent(QCloseEvent *event)
                 break;
             case QMessageBox::Save:
                 // The answer asks for the arrangement to be kept, even when nothing marked a change.
-                context.schemes().markSchemeModified();
+                context.schemes().arrangementChanged(ArrangementChange::Edited);
                 reportFailedSaves();
                 break;
             default:
@@ -647,7 +647,7 @@ void CMainFrame::activateView(QWidget *view)
     if (CLayoutEditView *custom = m_viewContainer ? m_viewContainer->customView() : nullptr)
         custom->showToolBox(view == custom, false);
     view->showMaximized();
-    CHostContext::instance().schemes().scheduleSave();
+    CHostContext::instance().schemes().arrangementChanged(ArrangementChange::ViewsChanged);
 }
 
 void CMainFrame::closeViewAt(int index)
@@ -664,7 +664,7 @@ void CMainFrame::closeViewAt(int index)
     m_viewPages.removeOne(page);
     page->close();
     page->deleteLater();
-    CHostContext::instance().schemes().scheduleSave();
+    CHostContext::instance().schemes().arrangementChanged(ArrangementChange::ViewsChanged);
 }
 
 void CMainFrame::closeOtherViews()
@@ -681,7 +681,7 @@ void CMainFrame::closeOtherViews()
         m_viewPages.removeOne(page);
         page->close();
         page->deleteLater();
-        CHostContext::instance().schemes().scheduleSave();
+        CHostContext::instance().schemes().arrangementChanged(ArrangementChange::ViewsChanged);
     }
 }
 
@@ -826,9 +826,9 @@ bool CMainFrame::executeCommand(QString cmd, QString title)
                     dialog->show();
             } else if (view.type == ViewCommandType::F10) {
                 if (m_viewContainer->openF10View(true))
-                    context.schemes().scheduleSave();
+                    context.schemes().arrangementChanged(ArrangementChange::ViewsChanged);
             } else if (m_viewContainer->openView(view)) {
-                context.schemes().scheduleSave();
+                context.schemes().arrangementChanged(ArrangementChange::ViewsChanged);
             }
         }
     } else if (cmd.startsWith(QLatin1String("web"), Qt::CaseInsensitive)) {
@@ -878,7 +878,7 @@ bool CMainFrame::openCustomCommand(const QString &cmd, const QString &title)
 
     if (label.isEmpty()) {
         if (m_viewContainer->switchToCustomView(QJsonObject(), true))
-            context.schemes().scheduleSave();
+            context.schemes().arrangementChanged(ArrangementChange::ViewsChanged);
         return true;
     }
     if (!m_viewContainer->openEditWidget(label))
@@ -895,7 +895,7 @@ bool CMainFrame::openCustomCommand(const QString &cmd, const QString &title)
     else if (title.contains(QStringLiteral("卖")))
         message.insert(QStringLiteral("bs"), 1);
     sendOnOwnChannel(QByteArrayLiteral("99"), message);
-    context.schemes().scheduleSave();
+    context.schemes().arrangementChanged(ArrangementChange::ViewsChanged);
     return true;
 }
 
@@ -2348,7 +2348,7 @@ void CMainFrame::onModuleMessage(const QByteArray &topic, const QByteArray &payl
     else if (topic == "OpenDialog")
         openDialogMessage(message);
     else if (topic == "PanelChanged")
-        CHostContext::instance().schemes().scheduleSave();
+        CHostContext::instance().schemes().arrangementChanged(ArrangementChange::ViewsChanged);
     else
         runModuleCommand(message);
 }
@@ -2475,7 +2475,7 @@ void CMainFrame::runModuleCommand(const QJsonObject &message)
         if (QWidget *view = m_viewContainer->openView(command)) {
             if (auto *layoutView = qobject_cast<CLayoutView *>(view))
                 layoutView->setPanelAttribute(Quillon::PanelAttrStock, message);
-            context.schemes().scheduleSave();
+            context.schemes().arrangementChanged(ArrangementChange::ViewsChanged);
         }
     } else if (is("OpenTrade")) {
         if (!m_tradeWindow)

@@ -175,7 +175,7 @@ void CNavWidget::onMenuButtonClicked()
             }
         }
     }
-    CHostContext::instance().schemes().markSchemeModified();
+    CHostContext::instance().schemes().arrangementChanged(ArrangementChange::Edited);
 }
 
 void CNavWidget::onSettingClicked()
@@ -197,7 +197,7 @@ void CNavWidget::setMenus(const QStringList &names, int current)
                 m_currentIndex = current;
         }
     }
-    CHostContext::instance().schemes().markSchemeModified();
+    CHostContext::instance().schemes().arrangementChanged(ArrangementChange::Edited);
 }
 
 void CNavWidget::selectMenus(const QStringList &names, int current, bool run)
@@ -221,5 +221,5 @@ void CNavWidget::selectMenus(const QStringList &names, int current, bool run)
             }
         }
     }
-    CHostContext::instance().schemes().markSchemeModified();
+    CHostContext::instance().schemes().arrangementChanged(ArrangementChange::Edited);
 }

@@ -135,7 +135,7 @@ void CSchemeMenu::newScheme(CMainFrame &frame)
     store.setSchemeName(name);
     frame.setFrameScheme(store.defaultScheme());
     // Stored even when nothing else changed in this run.
-    store.markSchemeModified();
+    store.arrangementChanged(ArrangementChange::Edited);
     store.saveCurrentScheme();
 }
 
@@ -148,7 +148,7 @@ void CSchemeMenu::copyScheme(CMainFrame &frame)
         return;
     if (!checkSchemeName(frame, name))
         return;
-    store.markSchemeModified();
+    store.arrangementChanged(ArrangementChange::Edited);
     store.saveCurrentScheme();
     store.setSchemeName(name);
     store.saveCurrentScheme();

@@ -384,7 +384,7 @@ void CLayoutEditWidget::setConfigure(const QJsonObject &page)
     }
 
     schemes.setAutoSaveSchemeFlag(saving);
-    schemes.markSchemeModified();
+    schemes.arrangementChanged(ArrangementChange::Edited);
     adjustContentSize();
     update();
 }
@@ -782,7 +782,7 @@ CPanelEditor *CLayoutEditWidget::buildPanel(QWidget *parent, const QJsonObject &
     if (editor->parentWidget()->isVisible())
         editor->show();
     setCurrentPanel(editor);
-    CHostContext::instance().schemes().markSchemeModified();
+    CHostContext::instance().schemes().arrangementChanged(ArrangementChange::Edited);
     qDebug() << "create panel success";
     return editor;
 }
