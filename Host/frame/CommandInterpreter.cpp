@@ -6,6 +6,7 @@
 #include "core/JsonConvert.h"
 #include "core/SchemeStore.h"
 #include "frame/AboutDlg.h"
+#include "frame/FramePages.h"
 #include "frame/FrameTradeWindow.h"
 #include "frame/MenuViewCommand.h"
 #include "frame/UpgradeNotes.h"
@@ -50,10 +51,11 @@ CCommandInterpreter::CustomPage CCommandInterpreter::customPageOf(const QString 
     return page;
 }
 
-CCommandInterpreter::CCommandInterpreter(IMainWindow &window, CViewContainer &views, CFrameTradeWindow &trade,
-                                         LocalCommunication::EndPoint &endPoint)
+CCommandInterpreter::CCommandInterpreter(IMainWindow &window, CViewContainer &views, CFramePages &pages,
+                                         CFrameTradeWindow &trade, LocalCommunication::EndPoint &endPoint)
     : m_window(window)
     , m_views(views)
+    , m_pages(pages)
     , m_trade(trade)
     , m_endPoint(endPoint)
 {
@@ -70,8 +72,7 @@ bool CCommandInterpreter::execute(const QString &cmd, const QString &title)
             return false;
         break;
     case Kind::Trade:
-        // Through the window: it brings its last fixed view forward first.
-        m_window.toggleTradeWindow();
+        toggleTradeWindow();
         return true;
     case Kind::Custom:
         openCustom(cmd, title);
@@ -104,6 +105,13 @@ void CCommandInterpreter::openView(const QString &cmd)
     } else if (m_views.openView(view)) {
         schemes.arrangementChanged(ArrangementChange::ViewsChanged);
     }
+}
+
+bool CCommandInterpreter::toggleTradeWindow()
+{
+    if (QWidget *view = m_pages.currentLayoutView())
+        m_pages.activate(view);
+    return m_trade.toggle();
 }
 
 bool CCommandInterpreter::openWebFunction(const QString &title)

@@ -1,8 +1,8 @@
 #pragma once
 // The command texts of a main window's menus, navigation, shortcuts, web pages and bus
 // messages: a prefix naming the kind and its arguments. The interpreter runs them for one
-// window against its view container and its trade window; the window itself is reached
-// only through its interface, for the trade toggle and closing.
+// window against its view container, its pages and its trade window, all handed to it;
+// the window itself is reached only through its interface, for closing and its widget.
 
 #include <EndPoint.h>
 
@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QString>
 
+class CFramePages;
 class CFrameTradeWindow;
 class CViewContainer;
 class IMainWindow;
@@ -47,7 +48,7 @@ public:
     static int entryOf(const QString &text);
     static CustomPage customPageOf(const QString &text);
 
-    CCommandInterpreter(IMainWindow &window, CViewContainer &views, CFrameTradeWindow &trade,
+    CCommandInterpreter(IMainWindow &window, CViewContainer &views, CFramePages &pages, CFrameTradeWindow &trade,
                         LocalCommunication::EndPoint &endPoint);
     Q_DISABLE_COPY(CCommandInterpreter)
 
@@ -56,6 +57,8 @@ public:
     bool execute(const QString &cmd, const QString &title);
     bool openCustom(const QString &cmd, const QString &title);
     bool openHelp(int entry);
+    // The last fixed view comes forward, then the trade window shows or hides.
+    bool toggleTradeWindow();
 
     // The stock a trade-page request of the bus left for every later custom page.
     QJsonObject tradePageStock() const { return m_tradePageStock; }
@@ -75,6 +78,7 @@ private:
 
     IMainWindow &m_window;
     CViewContainer &m_views;
+    CFramePages &m_pages;
     CFrameTradeWindow &m_trade;
     LocalCommunication::EndPoint &m_endPoint;
     QJsonObject m_tradePageStock;

@@ -4,6 +4,7 @@
 #include "core/HostIds.h"
 #include "core/IMainWindow.h"
 #include "core/KeyText.h"
+#include "frame/CommandInterpreter.h"
 #include "frame/CurrentPageGuard.h"
 #include "frame/FloatingDialogs.h"
 #include "frame/FrameBorderResize.h"
@@ -46,11 +47,13 @@ int findShortcut(const QKeyEvent *event, Accept accept)
 } // namespace
 
 CFrameInputRouter::CFrameInputRouter(IMainWindow &window, CMainFrameClient &client, CViewContainer &views,
-                                     CFrameTradeWindow &trade, CFloatingDialogs &dialogs, CFrameBorderResize &resize)
+                                     CCommandInterpreter &commands, CFrameTradeWindow &trade,
+                                     CFloatingDialogs &dialogs, CFrameBorderResize &resize)
     : m_window(window)
     , m_frame(*window.windowWidget())
     , m_client(client)
     , m_views(views)
+    , m_commands(commands)
     , m_trade(trade)
     , m_dialogs(dialogs)
     , m_resize(resize)
@@ -209,35 +212,35 @@ bool CFrameInputRouter::handleViewShortcut(QKeyEvent *event)
         return cmd;
     };
     switch (id) {
-    case 3002:
+    case Chart502:
         m_views.openView(view(ViewCommandType::Chart, 502));
         break;
-    case 3003:
+    case Chart503:
         m_views.openView(view(ViewCommandType::Chart, 503));
         break;
-    case 3004:
+    case Chart102:
         m_views.openView(view(ViewCommandType::Chart, 102));
         break;
-    case 3005:
+    case Chart108:
         m_views.openView(view(ViewCommandType::Chart, 108));
         break;
-    case 3006:
+    case MarketBoard:
         m_views.openView(view(ViewCommandType::MarketBoard, 9002, -1, 1));
         break;
-    case 3007:
+    case F10:
         m_views.openF10View(true);
         break;
-    case 3008:
+    case SeveralStocks:
         // Left unaccepted.
-        m_window.executeCommand(QStringLiteral("cmd:18"), tr("多股同列"));
+        m_commands.execute(QStringLiteral("cmd:18"), tr("多股同列"));
         return true;
-    case 3009:
-        m_window.executeCommand(QStringLiteral("cmd:5"), tr("多周期同列"));
+    case SeveralPeriods:
+        m_commands.execute(QStringLiteral("cmd:5"), tr("多周期同列"));
         return true;
-    case 3010:
+    case FormulaDialog:
         m_views.openLayoutDialog(LayoutDialogType::Formula, CViewContainer::PanelAttributeHash());
         break;
-    case 3011:
+    case Back:
         m_views.goBack(m_client.centralWidget->currentWidget());
         break;
     default:

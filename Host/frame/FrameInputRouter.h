@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 
+class CCommandInterpreter;
 class CFloatingDialogs;
 class CFrameBorderResize;
 class CFrameTradeWindow;
@@ -24,8 +25,23 @@ class CFrameInputRouter
     Q_DECLARE_TR_FUNCTIONS(CMainFrame)
 
 public:
-    CFrameInputRouter(IMainWindow &window, CMainFrameClient &client, CViewContainer &views, CFrameTradeWindow &trade,
-                      CFloatingDialogs &dialogs, CFrameBorderResize &resize);
+    // The view shortcuts' identifiers in the framework's shortcut table, by what they open.
+    enum ViewShortcut {
+        Chart502 = 3002,
+        Chart503 = 3003,
+        Chart102 = 3004,
+        Chart108 = 3005,
+        MarketBoard = 3006,
+        F10 = 3007,
+        SeveralStocks = 3008,
+        SeveralPeriods = 3009,
+        FormulaDialog = 3010,
+        Back = 3011,
+    };
+
+    CFrameInputRouter(IMainWindow &window, CMainFrameClient &client, CViewContainer &views,
+                      CCommandInterpreter &commands, CFrameTradeWindow &trade, CFloatingDialogs &dialogs,
+                      CFrameBorderResize &resize);
     Q_DISABLE_COPY(CFrameInputRouter)
 
     // True consumes the event.
@@ -44,6 +60,7 @@ private:
     QWidget &m_frame;
     CMainFrameClient &m_client;
     CViewContainer &m_views;
+    CCommandInterpreter &m_commands;
     CFrameTradeWindow &m_trade;
     CFloatingDialogs &m_dialogs;
     CFrameBorderResize &m_resize;

@@ -97,14 +97,14 @@ CMainFrame::CMainFrame(Quillon::CQuillonConnection &connection, QScreen *screen)
     m_navigation = std::make_unique<CFrameNavigation>(*this, *this, *m_client, m_connections->table());
     m_pages = std::make_unique<CFramePages>(*m_client->centralWidget, *m_viewContainer, *m_navigation, m_endPoint,
                                             m_frameId);
-    m_commands = std::make_unique<CCommandInterpreter>(*this, *m_viewContainer, *m_trade, m_endPoint);
+    m_commands = std::make_unique<CCommandInterpreter>(*this, *m_viewContainer, *m_pages, *m_trade, m_endPoint);
     m_dialogs = std::make_unique<CFloatingDialogs>(*this, m_frameId, *m_viewContainer);
     m_tools = std::make_unique<CStatusTools>(*this, *m_viewContainer);
     m_messages = std::make_unique<CModuleMessageRouter>(*this, *m_client, *m_viewContainer, *m_commands, *m_trade,
                                                         *m_dialogs, *m_connections, *m_tools);
     m_borderResize = std::make_unique<CFrameBorderResize>(*this, m_client->caption);
-    m_input = std::make_unique<CFrameInputRouter>(*this, *m_client, *m_viewContainer, *m_trade, *m_dialogs,
-                                                  *m_borderResize);
+    m_input = std::make_unique<CFrameInputRouter>(*this, *m_client, *m_viewContainer, *m_commands, *m_trade,
+                                                  *m_dialogs, *m_borderResize);
     m_caption = std::make_unique<CCaptionMenus>(*this, m_endPoint);
 
     // The endpoint's connect() hides QObject's: spell the signal connection out.
@@ -488,12 +488,10 @@ void CMainFrame::placeHistoryTabs()
     m_pages->placeHistoryTabs();
 }
 
-// The trade window (CFrameTradeWindow), after the last fixed view comes forward.
+// The trade window: CFrameTradeWindow.
 bool CMainFrame::toggleTradeWindow()
 {
-    if (QWidget *view = m_pages->currentLayoutView())
-        activateView(view);
-    return m_trade->toggle();
+    return m_commands->toggleTradeWindow();
 }
 
 bool CMainFrame::showTradeWindow()

@@ -79,7 +79,7 @@ void CModuleMessageRouter::switchViewMessage(const QByteArray &topic, const QJso
         // The page reads the direction from these words.
         const QString title = message.value(QStringLiteral("bs")).toInt() != 0 ? QStringLiteral("证券交易卖出")
                                                                               : QStringLiteral("证券交易买入");
-        m_window.executeCommand(QStringLiteral("custom:证券交易,1-0"), title);
+        m_commands.execute(QStringLiteral("custom:证券交易,1-0"), title);
         return;
     }
     default:
@@ -160,7 +160,7 @@ void CModuleMessageRouter::runModuleCommand(const QJsonObject &message)
         m_trade.adoptMainWindow();
     } else if (is("Restart")) {
         m_trade.close();
-        m_window.toggleTradeWindow();
+        m_commands.toggleTradeWindow();
     } else if (is("MainClose")) {
         m_trade.close();
     } else if (is("LoginClose")) {
@@ -188,7 +188,7 @@ void CModuleMessageRouter::runModuleCommand(const QJsonObject &message)
         }
     } else if (is("OpenTrade")) {
         if (!m_trade.widget())
-            m_window.toggleTradeWindow();
+            m_commands.toggleTradeWindow();
     } else if (is("MainDock")) {
         if (message.value(QStringLiteral("type")).toString() == QLatin1String("in") && m_trade.widget())
             m_trade.widget()->show();
