@@ -197,31 +197,15 @@ void CFloatingDialogs::restore()
     for (const QJsonValue &value : dialogs) {
         const QJsonObject entry = value.toObject();
         qDebug() << entry;
-        const int viewType = entry.value(QStringLiteral("viewtype")).toInt(0);
         QDialog *dialog = m_views.openToolBoxDialog(entry);
         if (!dialog) {
             // Not shown in this run, still the user's: written back as it was.
             m_unrestored.append(value);
             continue;
         }
-        const QStringList fields = entry.value(QStringLiteral("geometry")).toString().split(QLatin1Char(','));
-        // Fewer than four numbers: the dialog keeps the geometry it was built with.
-        int numbers[4] = {};
-        bool complete = fields.size() >= 4;
-        for (int i = 0; complete && i < 4; ++i)
-            numbers[i] = fields.at(i).toInt(&complete, 10);
-        if (complete) {
-            const QRect saved(numbers[0], numbers[1], numbers[2], numbers[3]);
-            dialog->setGeometry(saved);
-            // Saved on a screen that is gone: back on this window's screen.
-            const QList<QScreen *> screens = QGuiApplication::screens();
-            const bool onScreen = std::any_of(screens.cbegin(), screens.cend(),
-                                              [&saved](QScreen *s) { return s->geometry().intersects(saved); });
-            if (!onScreen && m_frame.screen())
-                dialog->move(m_frame.screen()->availableGeometry().topLeft());
-        }
-        if (viewType == ToolBoxDialogId::KeyGuyTool || viewType == ToolBoxDialogId::DataManager)
-            dialog->setProperty("__active_state__", true);
+        // The settings dialog keeps no state of its own.
+        if (auto *layoutDialog = qobject_cast<CToolBoxLayoutDlg *>(dialog))
+            layoutDialog->restoreState(entry, m_frame.screen());
         dialog->show();
         if (!m_frame.isVisible())
             m_toRaise.append(dialog);
@@ -233,22 +217,8 @@ bool CFloatingDialogs::save(QString *error)
     QJsonArray dialogs;
     const QList<QWidget *> open = m_views.toolBoxDialogs();
     for (QWidget *widget : open) {
-        auto *dialog = qobject_cast<CToolBoxLayoutDlg *>(widget);
-        if (!dialog)
-            continue;
-        QJsonObject object;
-        if (auto *panel = dialog->findChild<CPanelEditor *>(QString(), Qt::FindDirectChildrenOnly))
-            object = panel->configure();
-        const QRect g = dialog->geometry();
-        int market = -1;
-        QString code;
-        dialog->currentStock(market, code);
-        object.insert(QStringLiteral("class"), QStringLiteral("CToolBoxLayoutDlg"));
-        object.insert(QStringLiteral("geometry"),
-                      QStringLiteral("%1,%2,%3,%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()));
-        object.insert(QStringLiteral("setcode"), int(qint8(market)));
-        object.insert(QStringLiteral("code"), code);
-        dialogs.append(object);
+        if (auto *dialog = qobject_cast<CToolBoxLayoutDlg *>(widget))
+            dialogs.append(dialog->saveState());
     }
     for (const QJsonValue &entry : qAsConst(m_unrestored))
         dialogs.append(entry);

@@ -1,15 +1,8 @@
 #include "frame/MainFrame.h"
 
-#include "core/FileAccess.h"
 #include "core/HostContext.h"
-#include "core/HostIds.h"
-#include "core/HttpRequest.h"
-#include "core/IHostPrompts.h"
-#include "core/JsonConvert.h"
-#include "core/KeyText.h"
 #include "core/SaveFailure.h"
 #include "core/SchemeStore.h"
-#include "core/TradeLibrary.h"
 #include "core/WindowHelper.h"
 #include "frame/CaptionMenus.h"
 #include "frame/CommandInterpreter.h"
@@ -25,21 +18,14 @@
 #include "frame/SchemeMenu.h"
 #include "frame/StatusTools.h"
 #include "frame/UploadLogDlg.h"
-#include "login/RegisterDlg.h"
-#include "pages/LayoutEditView.h"
-#include "pages/LayoutEditWidget.h"
 #include "ToolBox/PriceNoticeWidget.h"
 #include "ToolBox/TimeClockMonitor.h"
-#include "views/LayoutView.h"
 #include "views/ViewContainer.h"
-#include "web/WebEngineWidget.h"
-#include "web/WebHelpers.h"
 #include "widgets/CaptionBar.h"
 #include "widgets/ImageButton.h"
 #include "widgets/ImageButtonEX.h"
 #include "widgets/MessageBox.h"
 
-#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -47,18 +33,13 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLabel>
-#include <QLayout>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QScreen>
-#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
-#include <QUrlQuery>
 #include <QUuid>
 #include <QWindow>
 
