@@ -3,6 +3,7 @@
 #include "core/AbstractViewContainer.h"
 #include "core/FileAccess.h"
 #include "core/HostContext.h"
+#include "core/TradeLockState.h"
 #include "core/HostIds.h"
 #include "core/IHostPrompts.h"
 #include "core/JsonConvert.h"
@@ -234,6 +235,16 @@ CPanelEditor *CLayoutEditWidget::findParentPanelEditor(QWidget *widget)
 }
 
 // --- Trade lock ---------------------------------------------------------------------
+
+void CLayoutEditWidget::lockTrade()
+{
+    CHostContext::instance().tradeLock().setLocked(true);
+}
+
+void CLayoutEditWidget::unlockTrade()
+{
+    CHostContext::instance().tradeLock().setLocked(false);
+}
 
 void CLayoutEditWidget::sendUnlockTrade()
 {

@@ -57,6 +57,9 @@ public:
 
     // True when the event is consumed.
     bool routeMouseEvent(QObject *watched, QMouseEvent *event);
+    // The program's trade lock, as the tabbed view's: not this page's alone.
+    void lockTrade();
+    void unlockTrade();
 
     void createKeyGuy();
     CKeyGuyDialog *keyGuy() const { return m_keyGuy; }
