@@ -81,7 +81,7 @@ void setConfigure(QObject *object, const QJsonObject &element)
 
 void markSchemeModified()
 {
-    CHostContext::instance().schemes().markSchemeModified();
+    CHostContext::instance().schemes().arrangementChanged(ArrangementChange::Edited);
 }
 
 // Whether layout places widget, at any depth of nested layouts.

@@ -630,7 +630,7 @@ void CLayoutImplement::markSchemeModified()
 {
     if (m_choosingInitialPages)
         return;
-    CHostContext::instance().schemes().markSchemeModified();
+    CHostContext::instance().schemes().arrangementChanged(ArrangementChange::Edited);
 }
 
 // --- Schemes -------------------------------------------------------------------------
