@@ -69,6 +69,7 @@ void CTabBarEX::SetTabText(int index, const QString &text)
     if (index < 0 || index >= m_tabs.size())
         return;
     m_tabs[index].text = text;
+    m_tabs[index].textWidth = -1;
     layoutTabs();
 }
 
@@ -128,11 +129,12 @@ QSize CTabBarEX::closeSize() const
 
 int CTabBarEX::tabExtent(const Tab &tab) const
 {
-    const QFontMetrics fm(font());
     if (m_orientation == Qt::Vertical)
-        return fm.height() + m_itemMargin.top() + m_itemMargin.bottom() + 12;
+        return fontMetrics().height() + m_itemMargin.top() + m_itemMargin.bottom() + 12;
+    if (tab.textWidth < 0)
+        tab.textWidth = fontMetrics().horizontalAdvance(tab.text);
     const int close = closeSize().width() > 0 ? closeSize().width() + 6 : 0;
-    return fm.horizontalAdvance(tab.text) + m_itemMargin.left() + m_itemMargin.right() + close;
+    return tab.textWidth + m_itemMargin.left() + m_itemMargin.right() + close;
 }
 
 void CTabBarEX::layoutTabs()
@@ -290,6 +292,11 @@ void CTabBarEX::contextMenuEvent(QContextMenuEvent *event)
 void CTabBarEX::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        for (Tab &tab : m_tabs)
+            tab.textWidth = -1;
+        layoutTabs();
+    }
     // As a top-level popup the bar goes away when the user turns to another window.
     if (event->type() == QEvent::ActivationChange && isWindow() && isVisible() && !isActiveWindow())
         hide();

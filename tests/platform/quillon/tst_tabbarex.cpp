@@ -19,6 +19,22 @@ private slots:
         TestSupport::WarningGuard::install();
     }
 
+    // Text widths are kept between layouts: a new text or a new font must still be measured.
+    void widthFollowsTextAndFont()
+    {
+        CTabBarEX bar;
+        bar.AddTab(QStringLiteral("一"));
+        const int narrow = bar.sizeHint().width();
+        bar.SetTabText(0, QStringLiteral("一二三四五六"));
+        const int wide = bar.sizeHint().width();
+        QVERIFY(wide > narrow);
+
+        QFont larger = bar.font();
+        larger.setPixelSize(QFontInfo(larger).pixelSize() * 3);
+        bar.setFont(larger);
+        QVERIFY(bar.sizeHint().width() > wide);
+    }
+
     void currentChangedOnlyOnARealChange()
     {
         CTabBarEX bar;

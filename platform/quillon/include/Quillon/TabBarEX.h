@@ -71,6 +71,9 @@ private:
     {
         QString text;
         QRect rect;
+        // Measured once per text and font: shaping a text is the costly part of a layout
+        // and of a size hint, which run again for every tab added and every resize.
+        mutable int textWidth = -1;
     };
     void layoutTabs();
     int tabAt(const QPoint &pos) const;
