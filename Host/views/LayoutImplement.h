@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <QVector>
 
+class CLayoutNode;
 class CViewContainer;
 class CWebEngineWidget;
 class QDialog;
@@ -110,40 +111,40 @@ public:
     // The "NowStock" payload of a stock change (compact JSON).
     static QByteArray nowStockPayload(const Quillon::tagCodeWithName &stock);
 
-    // --- Element builders (XML) ----------------------------------------------
+    // --- Element builders -------------------------------------------------------
+    // Entries for an XML element or a JSON object into the one builder (CLayoutBuilder);
+    // the node reader (CLayoutNode) says where the two formats differ.
     QLayout *create_layout(QWidget *parent, TiXmlElement *element, SwitchTable &switches);
+    QLayout *create_layout(QWidget *parent, const QJsonObject &object, SwitchTable &switches);
     QWidget *createPanel(QWidget *parent, TiXmlElement *element);
+    QWidget *createPanel(QWidget *parent, const QJsonObject &object);
     QWidget *createSwitch(QWidget *parent, TiXmlElement *element);
+    QWidget *createSwitch(QWidget *parent, const QJsonObject &object);
+    QWidget *createWidget(QWidget *parent, TiXmlElement *element, SwitchTable &switches);
+    QWidget *createWidget(QWidget *parent, const QJsonObject &object, SwitchTable &switches);
+    // XML only: JSON has no splitters, scroll areas, captions or web views.
     QWidget *createSplitter(QWidget *parent, TiXmlElement *element, SwitchTable &switches);
     QWidget *createScrollArea(QWidget *parent, TiXmlElement *element);
-    QWidget *createWidget(QWidget *parent, TiXmlElement *element, SwitchTable &switches);
     QWidget *createCaption(QWidget *parent, TiXmlElement *element, SwitchTable &switches);
     QWidget *createWeb(QWidget *parent, TiXmlElement *element);
 
     static void applyObjectInfo(QObject *object, const TiXmlElement *element);
+    static void applyObjectInfo(QObject *object, const QJsonObject &json);
     static void applySizePolicy(QWidget *widget, const TiXmlElement *element);
+    static void applySizePolicy(QWidget *widget, const QJsonObject &json);
     static void applySizeLimits(QWidget *widget, const TiXmlElement *element);
+    static void applySizeLimits(QWidget *widget, const QJsonObject &json);
     static void applyEventList(QWidget *widget, const TiXmlElement *element);
     static void applyEventList(CWebEngineWidget *web, const TiXmlElement *element);
+    static void applyEventList(QWidget *widget, const QJsonObject &json);
     static void applyVisibility(QWidget *widget, const TiXmlElement *element);
+    static void applyVisibility(QWidget *widget, const QJsonObject &json);
     static void applyWebVisibility(CWebEngineWidget *web, const TiXmlElement *element);
     static void applyLayoutSpacing(QLayout *layout, const TiXmlElement *element);
-    static void applySplitterAttributes(QSplitter *splitter, const TiXmlElement *element);
-    void addSwitchItems(Quillon::CSwitchEx *bar, const TiXmlElement *element);
-
-    // --- Element builders (JSON) ---------------------------------------------
-    QLayout *create_layout(QWidget *parent, const QJsonObject &object, SwitchTable &switches);
-    QWidget *createPanel(QWidget *parent, const QJsonObject &object);
-    QWidget *createSwitch(QWidget *parent, const QJsonObject &object);
-    QWidget *createWidget(QWidget *parent, const QJsonObject &object, SwitchTable &switches);
-
-    static void applyObjectInfo(QObject *object, const QJsonObject &json);
-    static void applySizePolicy(QWidget *widget, const QJsonObject &json);
-    static void applySizeLimits(QWidget *widget, const QJsonObject &json);
-    static void applyEventList(QWidget *widget, const QJsonObject &json);
-    static void applyVisibility(QWidget *widget, const QJsonObject &json);
     static void applyLayoutSpacing(QLayout *layout, const QJsonObject &json);
-    void addSwitchItems(Quillon::CSwitchEx *bar, const QJsonObject &json);
+    static void applySplitterAttributes(QSplitter *splitter, const TiXmlElement *element);
+    static void addSwitchItems(Quillon::CSwitchEx *bar, const TiXmlElement *element);
+    static void addSwitchItems(Quillon::CSwitchEx *bar, const QJsonObject &json);
 
     // The action of a switch item: widgets named in names are shown, the others hidden.
     static void showNamedWidgets(const QList<QPointer<QObject>> &objects, const QStringList &names);
@@ -192,8 +193,17 @@ private:
     // The widget the engine builds into; its dynamic properties are watched from then on.
     void setHost(QWidget *host);
 
+    // The builder registers the panels and web views it makes with the engine.
+    friend class CLayoutBuilder;
+
+    // The build shared by both formats: the root layout, the panels' inner group, the
+    // root's "page" and "name"; null when the root yields no layout.
+    QLayout *buildRoot(const CLayoutNode &root, QWidget *host, const QByteArray &innerGroup, SwitchTable &switches);
+
     void onSwitchPage(QStackedLayout *layout, int index, QWidget *page);
     void onSwitchPageJson(QStackedLayout *layout, int index, QWidget *page);
+    // What both page actions do: the page becomes current and a page title names the view.
+    void showSwitchPage(QStackedLayout *layout, int index, QWidget *page);
     void wireSwitches(const SwitchTable &switches, bool json);
     void spreadStocks(int index);
     void retitleHost();
@@ -213,9 +223,6 @@ private:
     QList<QPointer<CWebEngineWidget>> m_webViews;
     QByteArray m_messageGroup;
     LocalCommunication::EndPoint m_endPoint;
-    // Layout levels below the root that a description may nest; deeper levels build nothing.
-    static constexpr int MaxNesting = 48;
-    int m_depth = 0;
     // The first page of each switch bar is chosen while the view is built: not a change of the user's.
     bool m_choosingInitialPages = false;
     // The last saved scheme and what it was made of.

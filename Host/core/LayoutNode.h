@@ -1,0 +1,86 @@
+#pragma once
+// One node of a layout description, read the same way whether it is an XML element
+// (TinyXML) or a JSON object, so that one builder serves both formats.
+//
+// Plain readings follow each format's own typed conversions:
+// - XML: an attribute is present when the element has it; its text reads as a
+//   number with strtol's rules (base prefixes, no leading number gives 0) and as a
+//   boolean true unless empty, "0" or "false" (core/XmlAttribute.h).
+// - JSON: a member is present when the object has it, whatever its type; a number
+//   must be a whole JSON number within 32 bits, a boolean a JSON boolean, a text a
+//   JSON string (core/JsonConvert.h).
+//
+// Where the two formats say different things about the same description, the
+// difference is kept here, in the functions marked "Formats differ".
+
+#include "core/JsonConvert.h"
+
+#include <QJsonObject>
+#include <QSizePolicy>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class TiXmlElement;
+
+class CLayoutNode
+{
+public:
+    // What a layout child builds.
+    enum class Kind { Other, Caption, Layout, Panel, Switch, Splitter, ScrollArea, Widget, Web };
+
+    // Both keep a reference: the element or the object's data must outlive the node.
+    explicit CLayoutNode(const TiXmlElement *element);
+    explicit CLayoutNode(const QJsonObject &object);
+
+    bool isXml() const { return m_element != nullptr; }
+
+    // --- Plain readings, the same rule in both formats -------------------------
+    bool has(const char *name) const;
+    // A present integer: true when present; a value that does not read as a number gives 0.
+    bool readInt(const char *name, int *out) const;
+    // A present boolean: true when present; XML reads the text, JSON anything but true as false.
+    bool readBool(const char *name, bool *out) const;
+    // Only a value that reads as a number: XML text that starts with one, a whole JSON number.
+    bool readNumber(const char *name, int *out) const;
+    // A present text: any XML attribute, a JSON string only.
+    bool readText(const char *name, QString *out) const;
+    // The text, or empty when there is none.
+    QString text(const char *name) const;
+
+    // --- Formats differ ----------------------------------------------------------
+    // An integer with a default for the absent value. A present value that does not
+    // read as a number is 0 in XML (strtol) but the default in JSON.
+    int integer(const char *name, int defaultValue) const;
+    // A layout's required "type": any present XML text (no number gives 0), a whole
+    // JSON number only.
+    bool layoutType(int *out) const;
+    // What a layout child builds: the XML element's name without regard to ASCII case,
+    // any of the eight layout children; the JSON member "target" exactly, and only
+    // "layout", "widget", "panel" and "switch" (JSON has no captions, splitters,
+    // scroll areas or web views).
+    Kind kind() const;
+    // The layout children: every XML child element; the objects of the JSON "content"
+    // array, where an element that is not an object reads as an empty object.
+    QVector<CLayoutNode> children() const;
+    // A switch bar's items: XML children named exactly "item"; the JSON "item" array.
+    QVector<CLayoutNode> switchItems() const;
+    // A panel's attribute descriptions: XML "attr" children (named exactly), the JSON
+    // "attribute" array; each read with its format's reader of core/XmlProperty.h, and
+    // those that do not read are left out.
+    PanelAttributes panelAttributes() const;
+    // "policy", always a policy (Fixed without one). XML: the whole text names the
+    // horizontal policy and the text after the first comma the vertical one (the whole
+    // text without a comma). JSON: the text split at commas with empty parts dropped;
+    // one part names both, two or more the first two.
+    QSizePolicy sizePolicy() const;
+    // "event", split at commas with empty parts dropped. XML: whenever present (an
+    // empty text gives an empty list); JSON: only a string that is not empty.
+    bool readEventList(QStringList *out) const;
+
+private:
+    QJsonValue jsonValue(const char *name) const;
+
+    const TiXmlElement *m_element = nullptr;
+    QJsonObject m_object;
+};
