@@ -11,6 +11,7 @@
 #include "views/HisDlg.h"
 #include "views/LayoutBuilder.h"
 #include "views/ViewContainer.h"
+#include "views/ViewTitle.h"
 #include "web/WebEngineWidget.h"
 
 #include "widgets/CaptionBar.h"
@@ -33,8 +34,6 @@
 #include <QStackedLayout>
 #include <QUuid>
 
-#include <climits>
-#include <cmath>
 #include <cstring>
 #include <initializer_list>
 
@@ -73,32 +72,6 @@ bool sameStockList(const QVector<tagCodeWithName> &a, const QVector<tagCodeWithN
 QString fixedText(const char *text, int size)
 {
     return QString::fromUtf8(text, int(qstrnlen(text, uint(size))));
-}
-
-bool jsonWholeNumber(const QJsonValue &value, int *out)
-{
-    if (!value.isDouble())
-        return false;
-    // The range first: converting a double outside int's range is undefined.
-    const double d = value.toDouble();
-    if (!(d >= double(INT_MIN) && d <= double(INT_MAX)) || d != std::trunc(d))
-        return false;
-    *out = int(d);
-    return true;
-}
-
-// A saved attribute list holds each key once: a present key takes the new value in place.
-void replaceOrAppendAttribute(QJsonArray &attrs, int key, const QJsonArray &value)
-{
-    for (int i = 0; i < attrs.size(); ++i) {
-        QJsonObject element = attrs.at(i).toObject();
-        if (element.value(QStringLiteral("key")).toInt() == key) {
-            element.insert(QStringLiteral("value"), value);
-            attrs.replace(i, element);
-            return;
-        }
-    }
-    attrs.append(panelAttributeToJson(key, value));
 }
 
 } // namespace
@@ -393,118 +366,9 @@ QString CLayoutImplement::stockLabel(const tagCodeWithName &stock)
                                         fixedText(stock.name, int(sizeof stock.name)));
 }
 
-QString CLayoutImplement::stockGroupName(int group) const
-{
-    return CHostContext::instance().systemConfig().getGPType().value(group);
-}
-
 QString CLayoutImplement::title() const
 {
-    const QString hyphenated = QStringLiteral("%1-%2");
-    switch (viewType()) {
-    case 1: {
-        if (!findPanel(1, 0))
-            return m_viewName;
-        const int group = m_command.param1;
-        QString text = stockGroupName(group);
-        if (text.isEmpty()) {
-            QVector<Quillon::UserBlock> blocks;
-            Quillon::GetBlock(blocks);
-            for (const Quillon::UserBlock &block : qAsConst(blocks)) {
-                if (block.block == group) {
-                    text = tr("自定义板块-%1").arg(fixedText(block.name, int(sizeof block.name)));
-                    break;
-                }
-            }
-        }
-        return text.isEmpty() ? m_viewName : text;
-    }
-    case 2: {
-        const CQuillonWidget *main = findPanel(0, Quillon::PanelStyleMain);
-        if (!main)
-            return m_viewName;
-        const QString label = stockLabel(m_currentStock);
-        switch (main->panelType()) {
-        case 2: return tr("个股分析-%1").arg(label);
-        case 3: return tr("盘口-%1").arg(label);
-        case 4: return tr("全速千档盘口-%1").arg(label);
-        case 5: return tr("分笔明细-%1").arg(label);
-        case 6: return tr("逐笔明细-%1").arg(label);
-        case 7: return tr("分时走势-%1").arg(label);
-        case 8: return tr("技术分析-%1").arg(label);
-        case 9: return tr("分价表-%1").arg(label);
-        case 10: return tr("分时明细-%1").arg(label);
-        case 24: return tr("个股资料-%1").arg(label);
-        default: return tr("个股版面-%1").arg(label);
-        }
-    }
-    case 5:
-    case 29:
-        return hyphenated.arg(m_viewName, stockLabel(m_currentStock));
-    case 8: {
-        const CQuillonWidget *panel = findPanel(26, 0);
-        if (!panel)
-            return m_viewName;
-        const QString name = stockGroupName(jsonToInt(panel->panelAttribute(Quillon::PanelAttrGroup)));
-        return name.isEmpty() ? m_viewName : hyphenated.arg(m_viewName, name);
-    }
-    case 32: {
-        const CQuillonWidget *panel = findPanel(27, 0);
-        if (!panel)
-            return m_viewName;
-        const qint64 d = doubleToInt64(panel->panelAttribute(Quillon::PanelAttrHistoryDate).toDouble());
-        const QChar zero(QLatin1Char('0'));
-        const QString date = tr("%1年%2月%3日")
-                                 .arg(d / 10000, 4, 10, zero)
-                                 .arg((d % 10000) / 100, 2, 10, zero)
-                                 .arg(d % 100, 2, 10, zero);
-        return tr("%1-%2 PageUp/Down:前后日").arg(stockLabel(m_currentStock), date);
-    }
-    case 44:
-    case 45: {
-        QString name = stockGroupName(m_command.param1);
-        if (viewType() == 44 && m_command.param1 == 6)
-            name = tr("主力期货合约");
-        return name.isEmpty() ? m_viewName : name;
-    }
-    case 46: return tr("沪深A股");
-    case 901: return tr("数据管理器");
-    case 905: return tr("条件选股");
-    case 909: return tr("综合选股");
-    case 916: return tr("画线选股");
-    case 933: return tr("数据下载");
-    case 935: return tr("阶段统计");
-    case 937: return tr("模拟行情");
-    case 938: return tr("量化交易日志");
-    case 939: return tr("股票预警");
-    case 940: return tr("主力监控精灵");
-    case 941: return tr("自定义板块管理器");
-    case 942: {
-        if (Quillon::GetYjState() == 0)
-            return tr("条件预警[已关闭]");
-        int stocks = 0;
-        int conditions = 0;
-        Quillon::GetYjData(stocks, conditions);
-        // The translated text is a format of its own; only its two %d are filled, so a
-        // translation can never reach a printf conversion.
-        QString text = tr("条件预警[运行中]总品种数:%d 条数%d >>");
-        const int values[2] = {stocks, conditions};
-        int from = 0;
-        for (int value : values) {
-            const int at = text.indexOf(QLatin1String("%d"), from);
-            if (at < 0)
-                break;
-            const QString number = QString::number(value);
-            text.replace(at, 2, number);
-            from = at + number.size();
-        }
-        return text;
-    }
-    case 943: return tr("最近浏览品种");
-    case 945: return tr("新增到价提醒");
-    default:
-        return m_viewName;
-    }
+    return ViewTitle::of(*this);
 }
 
 void CLayoutImplement::retitleHost()
@@ -532,160 +396,29 @@ void CLayoutImplement::setHost(QWidget *host)
     m_propertiesWatched = host;
     if (host)
         host->installEventFilter(this);
-    ++m_propertyRevision;
+    m_scheme.propertiesChanged();
 }
 
 bool CLayoutImplement::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_propertiesWatched && event->type() == QEvent::DynamicPropertyChange)
-        ++m_propertyRevision;
+        m_scheme.propertiesChanged();
     return QObject::eventFilter(watched, event);
-}
-
-bool CLayoutImplement::SchemeSource::operator==(const SchemeSource &o) const
-{
-    return command == o.command && std::memcmp(&stock, &o.stock, sizeof stock) == 0 && pageStep == o.pageStep
-           && propertyRevision == o.propertyRevision && panels == o.panels && drawLines == o.drawLines
-           && tradeDrawLines == o.tradeDrawLines && selection == o.selection;
-}
-
-CLayoutImplement::SchemeSource CLayoutImplement::schemeSource() const
-{
-    SchemeSource source;
-    source.command = m_command;
-    source.stock = m_currentStock;
-    source.pageStep = m_pageStep;
-    source.propertyRevision = m_propertyRevision;
-    bool chart = false;
-    source.panels.reserve(m_panels.size());
-    for (const QPointer<CQuillonWidget> &panel : m_panels) {
-        if (!panel)
-            continue;
-        source.panels.append(SchemeSource::Panel{panel.data(), panel->panelType(), panel->panelStyle(),
-                                                 panel->panelAttributes()});
-        chart = chart || panel->panelType() == Quillon::PanelTypeChart;
-    }
-    if (chart) {
-        Quillon::CSystemConfig &config = CHostContext::instance().systemConfig();
-        const QString group = QStringLiteral("view_type_chart");
-        source.drawLines = config.getPanelEditorDrawLineData(group);
-        source.tradeDrawLines = config.getPanelEditorTradeDrawLineData(group);
-    }
-    if (m_host) {
-        const QList<CSwitchEx *> bars = m_host->findChildren<CSwitchEx *>();
-        for (CSwitchEx *bar : bars) {
-            if (!bar->objectName().isEmpty())
-                source.selection.append(qMakePair(bar->objectName(), bar->GetCurSel()));
-        }
-    }
-    return source;
 }
 
 QJsonObject CLayoutImplement::saveScheme() const
 {
-    SchemeSource source = schemeSource();
-    if (m_schemeCached && source == m_schemeSource)
-        return m_scheme;
-    m_scheme = describeScheme();
-    m_schemeSource = std::move(source);
-    m_schemeCached = true;
-    return m_scheme;
+    return m_scheme.save();
 }
 
 QJsonObject CLayoutImplement::describeScheme() const
 {
-    QJsonArray panelArray;
-    for (CQuillonWidget *panel : panels()) {
-        QJsonObject entry;
-        entry.insert(QStringLiteral("type"), panel->panelType());
-        entry.insert(QStringLiteral("style"), panel->panelStyle());
-        QJsonArray attrs = panelAttributesToJson(panel->panelAttributes());
-        if (panel->panelType() == Quillon::PanelTypeChart) {
-            Quillon::CSystemConfig &config = CHostContext::instance().systemConfig();
-            const QString group = QStringLiteral("view_type_chart");
-            const QPair<int, QJsonArray> lines[2] = {
-                {int(Quillon::PanelAttrDrawLines), config.getPanelEditorDrawLineData(group)},
-                {int(Quillon::PanelAttrTradeDrawLines), config.getPanelEditorTradeDrawLineData(group)}};
-            for (const auto &line : lines) {
-                if (!line.second.isEmpty())
-                    replaceOrAppendAttribute(attrs, line.first, line.second);
-            }
-        }
-        entry.insert(QStringLiteral("attrs"), attrs);
-        panelArray.append(entry);
-    }
-
-    QJsonObject properties;
-    if (m_host) {
-        const QList<QByteArray> names = m_host->dynamicPropertyNames();
-        for (const QByteArray &name : names)
-            properties.insert(QString::fromUtf8(name), variantToJsonValue(m_host->property(name.constData())));
-    }
-
-    QJsonObject selection;
-    if (m_host) {
-        const QList<CSwitchEx *> bars = m_host->findChildren<CSwitchEx *>();
-        for (CSwitchEx *bar : bars) {
-            if (!bar->objectName().isEmpty())
-                selection.insert(bar->objectName(), bar->GetCurSel());
-        }
-    }
-
-    QJsonObject scheme;
-    scheme.insert(QStringLiteral("cmd"), viewCommandToJson(m_command));
-    scheme.insert(QStringLiteral("panels"), panelArray);
-    if (!isEmptyStock(m_currentStock))
-        scheme.insert(QStringLiteral("stock"), stockToJson(m_currentStock));
-    scheme.insert(QStringLiteral("page"), m_pageStep);
-    scheme.insert(QStringLiteral("propertys"), properties);
-    scheme.insert(QStringLiteral("selection"), selection);
-    return scheme;
+    return m_scheme.describe();
 }
 
 void CLayoutImplement::restoreScheme(const QJsonObject &scheme)
 {
-    const QJsonArray entries = scheme.value(QStringLiteral("panels")).toArray();
-    const QList<CQuillonWidget *> all = panels();
-    for (int i = 0; i < entries.size() && i < all.size(); ++i) {
-        const QJsonObject entry = entries.at(i).toObject();
-        const PanelAttributeHash attrs = jsonToPanelAttributes(entry.value(QStringLiteral("attrs")).toArray());
-        const int type = entry.value(QStringLiteral("type")).toInt(0);
-        const int style = entry.value(QStringLiteral("style")).toInt(0);
-        if (all.at(i)->panelType() == type && all.at(i)->panelStyle() == style)
-            all.at(i)->setPanelAttributes(attrs);
-    }
-
-    if (m_host) {
-        const QJsonObject properties = scheme.value(QStringLiteral("propertys")).toObject();
-        const QMetaObject *meta = m_host->metaObject();
-        for (auto it = properties.begin(); it != properties.end(); ++it) {
-            const QByteArray name = it.key().toUtf8();
-            // Only the host's own dynamic properties travel in schemes; a declared
-            // property ("visible", "styleSheet", ...) is never set from a file.
-            if (meta->indexOfProperty(name.constData()) >= 0)
-                continue;
-            const QVariant value = jsonValueToVariant(it.value());
-            if (value.isValid())
-                m_host->setProperty(name.constData(), value);
-        }
-
-        const QJsonObject selection = scheme.value(QStringLiteral("selection")).toObject();
-        for (auto it = selection.begin(); it != selection.end(); ++it) {
-            if (auto *bar = m_host->findChild<CSwitchEx *>(it.key()))
-                bar->SetCurSel(it.value().toInt(), true);
-        }
-    }
-
-    int page = 0;
-    if (jsonWholeNumber(scheme.value(QStringLiteral("page")), &page))
-        setPageStep(page);
-
-    tagCodeWithName stock = CHostContext::instance().emptyStock();
-    jsonToStock(scheme.value(QStringLiteral("stock")).toObject(), stock);
-    if (!isEmptyStock(stock)) {
-        setStockList(Quillon::FilterStockCode(stock));
-        setCurrentStock(stock);
-    }
+    m_scheme.restore(scheme);
 }
 
 // --- Slots -------------------------------------------------------------------------

@@ -4,6 +4,8 @@
 // description, keeps the view's command, current stock, stock list and page step,
 // spreads stocks over the framework panels, titles the host and saves its state.
 
+#include "views/LayoutScheme.h"
+
 #include <EndPoint.h>
 #include <Quillon/Quillon.h>
 
@@ -103,7 +105,7 @@ public:
     QString title() const;
     static QString stockLabel(const Quillon::tagCodeWithName &stock);
     // The saved scheme of the host; kept and handed out again until something it is made
-    // of changes (see SchemeSource), so saving many views describes only those that changed.
+    // of changes (see CLayoutScheme), so saving many views describes only those that changed.
     QJsonObject saveScheme() const;
     // The saved scheme made now, whatever was kept.
     QJsonObject describeScheme() const;
@@ -162,34 +164,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // What a saved scheme is made of. Everything the engine does not own (the panels and
-    // their attributes, the framework's chart lines, the switch bars' choices) is read
-    // each time, cheaply: attributes and lines are implicitly shared, so unchanged ones
-    // compare by identity. The host's dynamic properties count as one revision number.
-    struct SchemeSource
-    {
-        struct Panel
-        {
-            const Quillon::CQuillonWidget *panel = nullptr;
-            int type = 0;
-            int style = 0;
-            Quillon::CQuillonWidget::Attributes attributes;
-            bool operator==(const Panel &o) const
-            {
-                return panel == o.panel && type == o.type && style == o.style && attributes == o.attributes;
-            }
-        };
-        Quillon::ViewCommand command;
-        Quillon::tagCodeWithName stock;
-        int pageStep = 0;
-        quint64 propertyRevision = 0;
-        QVector<Panel> panels;
-        QJsonArray drawLines;
-        QJsonArray tradeDrawLines;
-        QVector<QPair<QString, int>> selection;
-        bool operator==(const SchemeSource &o) const;
-    };
-    SchemeSource schemeSource() const;
     // The widget the engine builds into; its dynamic properties are watched from then on.
     void setHost(QWidget *host);
 
@@ -209,7 +183,6 @@ private:
     void retitleHost();
     void markSchemeModified();
     void registerPanel(Quillon::CQuillonWidget *panel);
-    QString stockGroupName(int group) const;
 
     QWidget *m_host = nullptr;
     QPointer<CViewContainer> m_container;
@@ -225,10 +198,7 @@ private:
     LocalCommunication::EndPoint m_endPoint;
     // The first page of each switch bar is chosen while the view is built: not a change of the user's.
     bool m_choosingInitialPages = false;
-    // The last saved scheme and what it was made of.
-    mutable bool m_schemeCached = false;
-    mutable SchemeSource m_schemeSource;
-    mutable QJsonObject m_scheme;
-    quint64 m_propertyRevision = 0;
+    // The saved scheme, kept until something it is made of changes.
+    CLayoutScheme m_scheme{*this};
     QPointer<QWidget> m_propertiesWatched;
 };
