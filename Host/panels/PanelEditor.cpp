@@ -7,11 +7,10 @@
 #include "core/KeyText.h"
 #include "core/LayoutBounds.h"
 #include "core/SchemeStore.h"
-#include "core/TradeLibrary.h"
 #include "core/WindowHelper.h"
-#include "core/XmlProperty.h"
 #include "panels/IPanelHostDialog.h"
 #include "panels/PanelCaptionBar.h"
+#include "panels/PanelContentBuilder.h"
 #include "panels/PanelDescription.h"
 #include "panels/PanelOwner.h"
 #include "panels/SelectGroupDlg.h"
@@ -28,33 +27,20 @@
 
 #include <QCoreApplication>
 #include <QDialog>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QInputMethodEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QKeyEvent>
-#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QSplitter>
 #include <QStackedLayout>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QUuid>
-#include <QVBoxLayout>
-
-// Build steps are traced at debug level, which the log does not keep.
-Q_LOGGING_CATEGORY(lcPanelBuild, "host.panels", QtInfoMsg)
 
 using namespace PanelDescription;
 
 namespace {
-
-const char *const kConfigure = "__configure__";
-// Marks the stand-in of an element that did not build: it writes its element back unchanged.
-const char *const kPlaceholder = "__placeholder__";
 
 const QString kPanelStockChanged = QStringLiteral("PanelStockChanged");
 
@@ -68,16 +54,6 @@ const Strategy kStrategies[] = {
     {"定价买卖", "可视化交易,1"}, {"稳步买卖", "可视化交易,2"}, {"拉升买卖", "可视化交易,3"},
     {"低位买卖", "可视化交易,4"}, {"回调买卖", "可视化交易,5"},
 };
-
-QJsonObject configureOf(const QObject *object)
-{
-    return object->property(kConfigure).toJsonObject();
-}
-
-void setConfigure(QObject *object, const QJsonObject &element)
-{
-    object->setProperty(kConfigure, QVariant::fromValue(element));
-}
 
 void markSchemeModified()
 {
@@ -95,20 +71,6 @@ bool layoutHolds(const QLayout *layout, const QWidget *widget)
             return true;
     }
     return false;
-}
-
-// Sets the value of the attribute with that key, or appends one.
-void putAttribute(QJsonArray &attributes, int key, const QJsonValue &value)
-{
-    for (int i = 0; i < attributes.size(); ++i) {
-        QJsonObject entry = attributes.at(i).toObject();
-        if (jsonToInt(entry.value(QStringLiteral("key"))) == key) {
-            entry.insert(QStringLiteral("value"), value);
-            attributes.replace(i, entry);
-            return;
-        }
-    }
-    attributes.append(panelAttributeToJson(key, value));
 }
 
 } // namespace
@@ -845,320 +807,61 @@ void CPanelEditor::applyCaptionFlags(bool tradeButtons)
     caption->setMarketFilter(m_market);
 }
 
-namespace {
-
-// Containers being built around an element; deeper trees are refused.
-class NestingGuard
-{
-public:
-    explicit NestingGuard(int &depth) : m_depth(depth) { ++m_depth; }
-    ~NestingGuard() { --m_depth; }
-    NestingGuard(const NestingGuard &) = delete;
-    NestingGuard &operator=(const NestingGuard &) = delete;
-    bool refused() const { return m_depth > MaxNesting; }
-
-private:
-    int &m_depth;
-};
-
-void warnTooDeep()
-{
-    qWarning().noquote() << "panel description nested deeper than" << MaxNesting << "levels";
-}
-
-// Cells and spans a grid is asked for are bounded so that an imported description
-// cannot make the layout allocate without limit.
-constexpr int kMaxGridCell = 1000;
-
-bool validCell(int row, int column, int rowSpan, int columnSpan)
-{
-    // A span of -1 reaches the grid's far edge.
-    auto validSpan = [](int span) { return span == -1 || (span >= 1 && span < kMaxGridCell); };
-    return row >= 0 && column >= 0 && row < kMaxGridCell && column < kMaxGridCell && validSpan(rowSpan)
-           && validSpan(columnSpan);
-}
-
-} // namespace
-
-QWidget *CPanelEditor::createPlaceholder(QWidget *parent, const QJsonObject &element)
-{
-    auto *placeholder = new QWidget(parent);
-    placeholder->setObjectName(QStringLiteral("PanelPlaceholder"));
-    placeholder->setProperty(kPlaceholder, true);
-    setConfigure(placeholder, element);
-    placeholder->hide();
-    return placeholder;
-}
-
-QWidget *CPanelEditor::buildItem(QWidget *parent, const QJsonObject &item, Place place, QLayout **nested)
-{
-    const QString kind = stringValue(item, QStringLiteral("PanelType"));
-    if (isKind(kind, "Quote"))
-        return createQuote(parent, item);
-    if (isKind(kind, "Trade"))
-        return createTrade(parent, item);
-    if (isKind(kind, "Widget"))
-        return createLayoutWidget(parent, item);
-    const bool takesLayout = place == Place::Grid || place == Place::HBox || place == Place::VBox;
-    if (takesLayout && isKind(kind, "Layout")) {
-        *nested = createLayout(parent, item);
-        return nullptr;
-    }
-    const bool takesTabs = place == Place::HBox || place == Place::VBox;
-    if (takesTabs && isKind(kind, "TabWidget"))
-        return createTabWidget(parent, item);
-
-    const char *container = "QStackedLayout";
-    switch (place) {
-    case Place::Stacked: container = "QStackedLayout"; break;
-    case Place::Grid: container = "QGridLayout"; break;
-    case Place::HBox: container = "QHBoxLayout"; break;
-    case Place::VBox: container = "QVBoxLayout"; break;
-    case Place::Tab: container = "QTabWidget"; break;
-    }
-    qWarning().noquote() << QStringLiteral("%1 can't add type:").arg(QLatin1String(container)) << kind;
-    return nullptr;
-}
+// --- Content: entries into the content builder -------------------------------------------
 
 QLayout *CPanelEditor::createLayout(QWidget *parent, const QJsonObject &object)
 {
-    NestingGuard nesting(m_nesting);
-    if (nesting.refused()) {
-        warnTooDeep();
-        return nullptr;
-    }
-
-    const QString kind = stringValue(object, QStringLiteral("layout"));
-    Place place;
-    QLayout *layout = nullptr;
-    if (kind == QLatin1String("stacked") || kind == QLatin1String("switchStacked")) {
-        place = Place::Stacked;
-        layout = new QStackedLayout;
-    } else if (kind == QLatin1String("grid")) {
-        place = Place::Grid;
-        layout = new QGridLayout;
-    } else if (kind == QLatin1String("hbox")) {
-        place = Place::HBox;
-        layout = new QHBoxLayout;
-    } else if (kind == QLatin1String("vbox")) {
-        place = Place::VBox;
-        layout = new QVBoxLayout;
-    } else {
-        qWarning().noquote() << "unsupport layout type:" << kind;
-        return nullptr;
-    }
-    readObjectAttribute(object, layout);
-    readLayoutAttribute(object, layout);
-    setConfigure(layout, object);
-
-    const QJsonArray items = place == Place::Stacked ? stackedItems(object) : arrayValue(object, QStringLiteral("items"));
-    for (const QJsonValue &value : items) {
-        const QJsonObject item = value.toObject();
-        QLayout *nested = nullptr;
-        QWidget *widget = nullptr;
-        int row = 0, column = 0, rowSpan = 1, columnSpan = 1;
-        if (place == Place::Grid) {
-            row = intValue(item, QStringLiteral("row"), -1);
-            column = intValue(item, QStringLiteral("col"), -1);
-            rowSpan = intValue(item, QStringLiteral("row_span"), 1);
-            columnSpan = intValue(item, QStringLiteral("col_span"), 1);
-            if (!validCell(row, column, rowSpan, columnSpan)) {
-                qWarning().noquote() << QStringLiteral("QGridLayout can't place item at row %1 column %2 span %3 x %4")
-                                            .arg(row)
-                                            .arg(column)
-                                            .arg(rowSpan)
-                                            .arg(columnSpan);
-                // Kept in the grid's first cell, hidden, so that it is written back.
-                auto *grid = static_cast<QGridLayout *>(layout);
-                grid->addWidget(createPlaceholder(parent, item), 0, 0, 1, 1);
-                continue;
-            }
-        }
-        widget = buildItem(parent, item, place, &nested);
-        // An item that did not build keeps its place, so pages and tabs stay aligned.
-        if (!widget && !nested)
-            widget = createPlaceholder(parent, item);
-        const int stretch = intValue(item, QStringLiteral("stretch"));
-
-        switch (place) {
-        case Place::Stacked:
-            static_cast<QStackedLayout *>(layout)->addWidget(widget);
-            break;
-        case Place::Grid: {
-            auto *grid = static_cast<QGridLayout *>(layout);
-            if (nested)
-                grid->addLayout(nested, row, column, rowSpan, columnSpan);
-            else
-                grid->addWidget(widget, row, column, rowSpan, columnSpan);
-            break;
-        }
-        case Place::HBox:
-        case Place::VBox: {
-            auto *box = static_cast<QBoxLayout *>(layout);
-            const bool tabInRow = place == Place::HBox && qobject_cast<QTabWidget *>(widget);
-            if (nested)
-                box->addLayout(nested, stretch);
-            else
-                box->addWidget(widget, tabInRow ? 0 : stretch);
-            break;
-        }
-        case Place::Tab:
-            break;
-        }
-    }
-    return layout;
+    return CPanelContentBuilder(*this).createLayout(parent, object);
 }
 
 QWidget *CPanelEditor::createQuote(QWidget *parent, const QJsonObject &element)
 {
-    qCDebug(lcPanelBuild, "start create quote panel: json=%s", QJsonDocument(element).toJson(QJsonDocument::Compact).constData());
-    const int type = intValue(element, QStringLiteral("type"));
-    const int style = intValue(element, QStringLiteral("style"));
-    const PanelAttributes attributes = jsonToPanelAttributes(arrayValue(element, QStringLiteral("attributes")));
-    auto *quote = new Quillon::CQuillonWidget(parent, this);
-    if (!quote->createPanel(type, style, attributes)) {
-        delete quote;
-        qWarning() << "create quote panel failed";
-        return nullptr;
-    }
-    readWidgetAttributes(element, quote);
-    quote->setMessageGroup(messageGroup());
-    quote->setScreenGroup(screenGroup());
-    quote->setInnerGroup(m_innerUuid);
-    quote->setFocusPolicy(Qt::StrongFocus);
-    quote->setAttribute(Qt::WA_InputMethodEnabled);
-    setConfigure(quote, element);
-    quote->setAttribute(Qt::WA_DeleteOnClose);
-    if (QWidget *bar = quote->createCaptionBar()) {
-        m_ui->caption->insertCaptionWidget(bar);
-        bar->hide();
-    }
-    m_quoteWidgets.append(quote);
-
-    if (attributes.contains(Quillon::PanelAttrStock)) {
-        Quillon::tagCodeWithName stock = CHostContext::instance().emptyStock();
-        jsonToStock(quote->panelAttribute(Quillon::PanelAttrStock).toObject(), stock);
-        m_ui->caption->setStock(stock);
-    }
-    // Lines drawn on a chart were saved in its attributes; the store starts from them.
-    if (type == Quillon::PanelTypeChart)
-        saveDrawLineData(element);
-    qCDebug(lcPanelBuild, "create quote panel success");
-    return quote;
+    return CPanelContentBuilder(*this).createQuote(parent, element);
 }
 
 QWidget *CPanelEditor::createUI(QWidget *parent, const QJsonObject &element)
 {
-    qCDebug(lcPanelBuild, "start create quote panel: json=%s", QJsonDocument(element).toJson(QJsonDocument::Compact).constData());
-    const PanelAttributes attributes = jsonToPanelAttributes(arrayValue(element, QStringLiteral("attributes")));
-    auto *quote = new Quillon::CQuillonWidget(parent, this);
-    if (!quote->createPanel(intValue(element, QStringLiteral("type")), intValue(element, QStringLiteral("style")),
-                            attributes)) {
-        delete quote;
-        qWarning() << "create quote panel failed";
-        return nullptr;
-    }
-    readWidgetAttributes(element, quote);
-    quote->setMessageGroup(messageGroup());
-    quote->setScreenGroup(screenGroup());
-    quote->setFocusPolicy(Qt::StrongFocus);
-    quote->setAttribute(Qt::WA_InputMethodEnabled);
-    setConfigure(quote, element);
-    quote->setAttribute(Qt::WA_DeleteOnClose);
-    if (QWidget *bar = quote->createCaptionBar()) {
-        m_ui->caption->insertCaptionWidget(bar);
-        bar->hide();
-    }
-    qCDebug(lcPanelBuild, "create quote panel success");
-    return quote;
+    return CPanelContentBuilder(*this).createUI(parent, element);
 }
 
 QWidget *CPanelEditor::createTrade(QWidget *parent, const QJsonObject &element)
 {
-    qCDebug(lcPanelBuild, "start create trade panel: json=%s", QJsonDocument(element).toJson(QJsonDocument::Compact).constData());
-    QWidget *module = CHostContext::instance().tradeLibrary().module(objectValue(element, QStringLiteral("params")));
-    auto *trade = qobject_cast<OlmTrade::CTradeWidget *>(module);
-    if (!trade) {
-        delete module;
-        qWarning() << "create trade panel failed";
-        return nullptr;
-    }
-    readWidgetAttributes(element, trade);
-    trade->setParent(parent);
-    trade->setMessageGroup(messageGroup());
-    trade->setScreenGroup(screenGroup());
-    trade->setInnerGroup(m_innerUuid);
-    trade->setFocusPolicy(Qt::StrongFocus);
-    trade->setAttribute(Qt::WA_InputMethodEnabled);
-    setConfigure(trade, element);
-    trade->setAttribute(Qt::WA_DeleteOnClose);
-    if (QWidget *bar = trade->captionBar()) {
-        m_ui->caption->insertCaptionWidget(bar);
-        bar->hide();
-    }
-    qCDebug(lcPanelBuild, "create trade panel success");
-    return trade;
+    return CPanelContentBuilder(*this).createTrade(parent, element);
 }
 
 QWidget *CPanelEditor::createLayoutWidget(QWidget *parent, const QJsonObject &element)
 {
-    QLayout *layout = createLayout(parent, element);
-    if (!layout)
-        return nullptr;
-    auto *widget = new QWidget(parent, Qt::SubWindow);
-    readWidgetAttributes(element, widget);
-    widget->setLayout(layout);
-    setConfigure(widget, element);
-    widget->setAttribute(Qt::WA_DeleteOnClose);
-    return widget;
+    return CPanelContentBuilder(*this).createLayoutWidget(parent, element);
 }
 
 QTabWidget *CPanelEditor::createTabWidget(QWidget *parent, const QJsonObject &element)
 {
-    NestingGuard nesting(m_nesting);
-    if (nesting.refused()) {
-        warnTooDeep();
-        return nullptr;
-    }
+    return CPanelContentBuilder(*this).createTabWidget(parent, element);
+}
 
-    auto *tabs = new QTabWidget(parent);
-    tabs->clear();
-    readWidgetAttributes(element, tabs);
-    setConfigure(tabs, element);
+void CPanelEditor::readWidgetAttributes(const QJsonObject &object, QWidget *widget)
+{
+    CPanelContentBuilder::readWidgetAttributes(object, widget);
+}
 
-    const QJsonArray items = arrayValue(element, QStringLiteral("items"));
-    for (const QJsonValue &value : items) {
-        const QJsonObject item = value.toObject();
-        QLayout *unused = nullptr;
-        QWidget *page = buildItem(parent, item, Place::Tab, &unused);
-        const QString title = stringValue(item, QStringLiteral("title"));
-        if (page) {
-            tabs->addTab(page, title);
-        } else {
-            // Kept as a hidden tab so that "current" and the written items stay aligned.
-            const int index = tabs->addTab(createPlaceholder(parent, item), title);
-            tabs->setTabVisible(index, false);
-        }
-        tabs->tabBar()->setProperty("StrategyPanel", true);
-    }
+void CPanelEditor::readObjectAttribute(const QJsonObject &object, QObject *target)
+{
+    CPanelContentBuilder::readObjectAttribute(object, target);
+}
 
-    const int current = intValue(element, QStringLiteral("current"), -1);
-    if (current >= 0 && current < tabs->count())
-        tabs->setCurrentIndex(current);
+void CPanelEditor::readGeometryAttribute(const QJsonObject &object, QWidget *widget)
+{
+    CPanelContentBuilder::readGeometryAttribute(object, widget);
+}
 
-    // Without items and without "itemWidth" there is no width to share out.
-    int tabWidth = -1;
-    if (element.contains(QStringLiteral("itemWidth")))
-        tabWidth = intValue(element, QStringLiteral("itemWidth"));
-    else if (!items.isEmpty())
-        tabWidth = tabs->width() / items.size();
-    if (tabWidth >= 0)
-        tabs->setStyleSheet(QStringLiteral("QTabBar::tab{width:%1px;}").arg(tabWidth));
+void CPanelEditor::readPolicyAttribute(const QJsonObject &object, QWidget *widget)
+{
+    CPanelContentBuilder::readPolicyAttribute(object, widget);
+}
 
-    const int position = intValue(element, QStringLiteral("tab_position"));
-    if (position >= QTabWidget::North && position <= QTabWidget::East)
-        tabs->setTabPosition(static_cast<QTabWidget::TabPosition>(position));
-    return tabs;
+void CPanelEditor::readLayoutAttribute(const QJsonObject &object, QLayout *layout)
+{
+    CPanelContentBuilder::readLayoutAttribute(object, layout);
 }
 
 void CPanelEditor::clearContent()
@@ -1194,92 +897,6 @@ void CPanelEditor::releaseContent(bool panelStays)
     m_content = nullptr;
 }
 
-// --- Element and layout attributes -------------------------------------------------------
-
-void CPanelEditor::readWidgetAttributes(const QJsonObject &object, QWidget *widget)
-{
-    readObjectAttribute(object, widget);
-    readGeometryAttribute(object, widget);
-    readPolicyAttribute(object, widget);
-}
-
-void CPanelEditor::readObjectAttribute(const QJsonObject &object, QObject *target)
-{
-    if (object.contains(QStringLiteral("object")))
-        target->setObjectName(stringValue(object, QStringLiteral("object")));
-    if (object.contains(QStringLiteral("title")))
-        target->setProperty("__panel_title__", stringValue(object, QStringLiteral("title")));
-    if (object.contains(QStringLiteral("group")))
-        target->setProperty("__group_name__", stringValue(object, QStringLiteral("group")));
-    if (object.contains(QStringLiteral("event")))
-        target->setProperty("__event__",
-                            stringValue(object, QStringLiteral("event")).split(QLatin1Char(','), Qt::SkipEmptyParts));
-}
-
-void CPanelEditor::readGeometryAttribute(const QJsonObject &object, QWidget *widget)
-{
-    if (object.contains(QStringLiteral("x")) && object.contains(QStringLiteral("y"))) {
-        const int x = intValue(object, QStringLiteral("x"));
-        const int y = intValue(object, QStringLiteral("y"));
-        if (x > 0 || y > 0)
-            widget->move(LayoutBounds::bounded(x, -LayoutBounds::MaxSize, LayoutBounds::MaxSize, "x"),
-                         LayoutBounds::bounded(y, -LayoutBounds::MaxSize, LayoutBounds::MaxSize, "y"));
-    }
-    const auto maximum = [](int value, const char *key) {
-        return LayoutBounds::bounded(value, 0, QWIDGETSIZE_MAX, key);
-    };
-    const int w = intValue(object, QStringLiteral("w"));
-    if (w > 0)
-        widget->setFixedWidth(LayoutBounds::size(w, "w"));
-    const int minw = intValue(object, QStringLiteral("minw"));
-    if (minw > 0)
-        widget->setMinimumWidth(LayoutBounds::size(minw, "minw"));
-    const int maxw = intValue(object, QStringLiteral("maxw"));
-    if (maxw > 0)
-        widget->setMaximumWidth(maximum(maxw, "maxw"));
-    const int h = intValue(object, QStringLiteral("h"));
-    if (h > 0)
-        widget->setFixedHeight(LayoutBounds::size(h, "h"));
-    const int minh = intValue(object, QStringLiteral("minh"));
-    if (minh > 0)
-        widget->setMinimumHeight(LayoutBounds::size(minh, "minh"));
-    const int maxh = intValue(object, QStringLiteral("maxh"));
-    if (maxh > 0)
-        widget->setMaximumHeight(maximum(maxh, "maxh"));
-    if (object.contains(QStringLiteral("iniw")) && object.contains(QStringLiteral("inih"))) {
-        const int iniw = intValue(object, QStringLiteral("iniw"));
-        const int inih = intValue(object, QStringLiteral("inih"));
-        if (iniw > 0 && inih > 0)
-            widget->resize(LayoutBounds::size(iniw, "iniw"), LayoutBounds::size(inih, "inih"));
-    }
-}
-
-void CPanelEditor::readPolicyAttribute(const QJsonObject &object, QWidget *widget)
-{
-    if (!object.contains(QStringLiteral("policy")))
-        return;
-    const QString text = stringValue(object, QStringLiteral("policy"));
-    const QStringList parts = text.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    QSizePolicy::Policy horizontal;
-    QSizePolicy::Policy vertical;
-    if (parts.size() == 2) {
-        horizontal = sizePolicyFromString(parts.at(0));
-        vertical = sizePolicyFromString(parts.at(1));
-    } else {
-        horizontal = vertical = sizePolicyFromString(text);
-    }
-    widget->setSizePolicy(QSizePolicy(horizontal, vertical));
-}
-
-void CPanelEditor::readLayoutAttribute(const QJsonObject &object, QLayout *layout)
-{
-    layout->setSpacing(LayoutBounds::spacing(intValue(object, QStringLiteral("space")), "space"));
-    const int margin = LayoutBounds::spacing(intValue(object, QStringLiteral("margin")), "margin");
-    layout->setContentsMargins(margin, margin, margin, margin);
-    layout->setContentsMargins(
-        LayoutBounds::margins(parseMargins(stringValue(object, QStringLiteral("content_margin"))), "content_margin"));
-}
-
 // --- Writing back ----------------------------------------------------------------------
 
 bool CPanelEditor::isFreePanel() const
@@ -1306,77 +923,12 @@ QJsonObject CPanelEditor::configure() const
 
 QJsonObject CPanelEditor::widgetConfigure(QWidget *widget) const
 {
-    if (!widget)
-        return QJsonObject();
-    QJsonObject element = configureOf(widget);
-    if (widget->property(kPlaceholder).toBool())
-        return element;
-
-    if (auto *quote = qobject_cast<Quillon::CQuillonWidget *>(widget)) {
-        element.insert(QStringLiteral("type"), quote->panelType());
-        element.insert(QStringLiteral("style"), quote->panelStyle());
-        QJsonArray attributes = panelAttributesToJson(quote->panelAttributes());
-        if (quote->panelType() == Quillon::PanelTypeChart && CHostContext::instance().schemes().isCollectingScheme()) {
-            const Quillon::CSystemConfig &config = CHostContext::instance().systemConfig();
-            const QString key = QString::fromLatin1(m_innerUuid);
-            const QJsonArray lines = config.getPanelEditorDrawLineData(key);
-            if (!lines.isEmpty())
-                putAttribute(attributes, Quillon::PanelAttrDrawLines, lines);
-            const QJsonArray tradeLines = config.getPanelEditorTradeDrawLineData(key);
-            if (!tradeLines.isEmpty())
-                putAttribute(attributes, Quillon::PanelAttrTradeDrawLines, tradeLines);
-        }
-        element.insert(QStringLiteral("attributes"), attributes);
-        return element;
-    }
-    if (auto *trade = qobject_cast<OlmTrade::CTradeWidget *>(widget)) {
-        element.insert(QStringLiteral("params"), trade->configure());
-        return element;
-    }
-    if (auto *tabs = qobject_cast<QTabWidget *>(widget)) {
-        element.insert(QStringLiteral("PanelType"), QStringLiteral("TabWidget"));
-        QJsonArray items;
-        for (int i = 0; i < tabs->count(); ++i)
-            items.append(widgetConfigure(tabs->widget(i)));
-        element.insert(QStringLiteral("items"), items);
-        element.insert(QStringLiteral("current"), tabs->currentIndex());
-        element.insert(QStringLiteral("tab_position"), int(tabs->tabPosition()));
-        return element;
-    }
-    if (QLayout *layout = widget->layout())
-        return layoutConfigure(layout);
-    return element;
+    return CPanelContentBuilder::widgetConfigure(widget, m_innerUuid);
 }
 
-QJsonObject CPanelEditor::layoutConfigure(QObject *object) const
+QJsonObject CPanelEditor::layoutConfigure(QObject *layout) const
 {
-    if (!object)
-        return QJsonObject();
-    QJsonObject description = configureOf(object);
-    auto *layout = qobject_cast<QLayout *>(object);
-    if (!layout)
-        return description;
-    if (auto *stack = qobject_cast<QStackedLayout *>(layout)) {
-        const bool switched = stringValue(description, QStringLiteral("layout")) == QLatin1String("switchStacked");
-        description.insert(QStringLiteral("layout"), switched ? QStringLiteral("switchStacked") : QStringLiteral("stacked"));
-        description.insert(QStringLiteral("current"), stack->currentIndex());
-    } else if (qobject_cast<QGridLayout *>(layout)) {
-        description.insert(QStringLiteral("layout"), QStringLiteral("grid"));
-    } else if (qobject_cast<QHBoxLayout *>(layout)) {
-        description.insert(QStringLiteral("layout"), QStringLiteral("hbox"));
-    } else if (qobject_cast<QVBoxLayout *>(layout)) {
-        description.insert(QStringLiteral("layout"), QStringLiteral("vbox"));
-    }
-    QJsonArray items;
-    for (int i = 0; i < layout->count(); ++i) {
-        QLayoutItem *item = layout->itemAt(i);
-        if (QWidget *widget = item->widget())
-            items.append(widgetConfigure(widget));
-        else if (QLayout *nested = item->layout())
-            items.append(layoutConfigure(nested));
-    }
-    description.insert(QStringLiteral("items"), items);
-    return description;
+    return CPanelContentBuilder::layoutConfigure(layout, m_innerUuid);
 }
 
 // --- Move, resize and snapping ------------------------------------------------------------

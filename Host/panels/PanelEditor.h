@@ -147,10 +147,9 @@ private:
     void lockTrade();
     void unlockTrade();
 
-    // Building helpers.
-    enum class Place { Stacked, Grid, HBox, VBox, Tab };
-    QWidget *buildItem(QWidget *parent, const QJsonObject &item, Place place, QLayout **nested);
-    QWidget *createPlaceholder(QWidget *parent, const QJsonObject &element);
+    // The content builder wires what it builds to the panel's groups, caption and quote list.
+    friend class CPanelContentBuilder;
+
     void applyCaptionFlags(bool tradeButtons);
     // clearContent; panelStays false for the destructor.
     void releaseContent(bool panelStays);
@@ -205,7 +204,4 @@ private:
     int m_canvasWidth = 1750;
     bool m_maximized = false;
     QList<QByteArray> m_splitterStates;
-
-    // Containers being built around the current element.
-    int m_nesting = 0;
 };
