@@ -33,24 +33,12 @@ QStringList splitNames(const QString &text)
     return text.split(QLatin1Char(','), Qt::SkipEmptyParts);
 }
 
-QVector<CLayoutNode> childElements(const TiXmlElement *element, const char *name)
+// The first sibling from element on (itself included) that is named name (any name: null).
+const TiXmlElement *elementFrom(const TiXmlElement *element, const char *name)
 {
-    QVector<CLayoutNode> nodes;
-    for (const TiXmlElement *child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
-        if (!name || std::strcmp(child->Value(), name) == 0)
-            nodes.append(CLayoutNode(child));
-    }
-    return nodes;
-}
-
-QVector<CLayoutNode> arrayObjects(const QJsonValue &value)
-{
-    const QJsonArray array = value.toArray();
-    QVector<CLayoutNode> nodes;
-    nodes.reserve(array.size());
-    for (const QJsonValue &element : array)
-        nodes.append(CLayoutNode(element.toObject()));
-    return nodes;
+    while (element && name && std::strcmp(element->Value(), name) != 0)
+        element = element->NextSiblingElement();
+    return element;
 }
 
 } // namespace
@@ -183,14 +171,59 @@ CLayoutNode::Kind CLayoutNode::kind() const
     return Kind::Other;
 }
 
-QVector<CLayoutNode> CLayoutNode::children() const
+CLayoutNode::Children CLayoutNode::children() const
 {
-    return m_element ? childElements(m_element, nullptr) : arrayObjects(jsonValue("content"));
+    Children children;
+    if (m_element)
+        children.m_parent = m_element;
+    else
+        children.m_array = jsonValue("content").toArray();
+    return children;
 }
 
-QVector<CLayoutNode> CLayoutNode::switchItems() const
+CLayoutNode::Children CLayoutNode::switchItems() const
 {
-    return m_element ? childElements(m_element, "item") : arrayObjects(jsonValue("item"));
+    Children items;
+    if (m_element) {
+        items.m_parent = m_element;
+        items.m_name = "item";
+    } else {
+        items.m_array = jsonValue("item").toArray();
+    }
+    return items;
+}
+
+CLayoutNode::Children::Iterator CLayoutNode::Children::begin() const
+{
+    Iterator it;
+    it.m_name = m_name;
+    if (m_parent)
+        it.m_element = elementFrom(m_parent->FirstChildElement(), m_name);
+    else
+        it.m_json = m_array.constBegin();
+    return it;
+}
+
+CLayoutNode::Children::Iterator CLayoutNode::Children::end() const
+{
+    Iterator it;
+    if (!m_parent)
+        it.m_json = m_array.constEnd();
+    return it;
+}
+
+CLayoutNode CLayoutNode::Children::Iterator::operator*() const
+{
+    return m_element ? CLayoutNode(m_element) : CLayoutNode((*m_json).toObject());
+}
+
+CLayoutNode::Children::Iterator &CLayoutNode::Children::Iterator::operator++()
+{
+    if (m_element)
+        m_element = elementFrom(m_element->NextSiblingElement(), m_name);
+    else
+        ++m_json;
+    return *this;
 }
 
 PanelAttributes CLayoutNode::panelAttributes() const

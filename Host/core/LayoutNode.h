@@ -15,11 +15,11 @@
 
 #include "core/JsonConvert.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QSizePolicy>
 #include <QString>
 #include <QStringList>
-#include <QVector>
 
 class TiXmlElement;
 
@@ -62,9 +62,10 @@ public:
     Kind kind() const;
     // The layout children: every XML child element; the objects of the JSON "content"
     // array, where an element that is not an object reads as an empty object.
-    QVector<CLayoutNode> children() const;
+    class Children;
+    Children children() const;
     // A switch bar's items: XML children named exactly "item"; the JSON "item" array.
-    QVector<CLayoutNode> switchItems() const;
+    Children switchItems() const;
     // A panel's attribute descriptions: XML "attr" children (named exactly), the JSON
     // "attribute" array; each read with its format's reader of core/XmlProperty.h, and
     // those that do not read are left out.
@@ -83,4 +84,37 @@ private:
 
     const TiXmlElement *m_element = nullptr;
     QJsonObject m_object;
+};
+
+// Children of a node in order, read one at a time as they are visited (a view is built
+// often; nothing is copied out first). Lives no longer than the node's element or object.
+class CLayoutNode::Children
+{
+public:
+    class Iterator
+    {
+    public:
+        CLayoutNode operator*() const;
+        Iterator &operator++();
+        bool operator!=(const Iterator &other) const
+        {
+            return m_element != other.m_element || m_json != other.m_json;
+        }
+
+    private:
+        friend class Children;
+        const TiXmlElement *m_element = nullptr;
+        const char *m_name = nullptr;
+        QJsonArray::const_iterator m_json;
+    };
+
+    Iterator begin() const;
+    Iterator end() const;
+
+private:
+    friend class CLayoutNode;
+    // XML: the parent element and the name children must have (null: any name).
+    const TiXmlElement *m_parent = nullptr;
+    const char *m_name = nullptr;
+    QJsonArray m_array;
 };

@@ -129,8 +129,7 @@ QLayout *CLayoutBuilder::createLayout(QWidget *parent, const CLayoutNode &node, 
     if (stacked && node.readText("switch", &switchName))
         registerSwitch(stacked, switchName, switches);
 
-    const QVector<CLayoutNode> children = node.children();
-    for (const CLayoutNode &child : children) {
+    for (const CLayoutNode &child : node.children()) {
         int stretch = 0;
         int row = 0;
         int col = 0;
@@ -246,8 +245,7 @@ QWidget *CLayoutBuilder::createSwitch(QWidget *parent, const CLayoutNode &node)
 void CLayoutBuilder::addSwitchItems(CSwitchEx *bar, const CLayoutNode &node)
 {
     SwitchItem *first = nullptr;
-    const QVector<CLayoutNode> items = node.switchItems();
-    for (const CLayoutNode &item : items) {
+    for (const CLayoutNode &item : node.switchItems()) {
         QString label;
         QString show;
         if (!item.readText("label", &label) || !item.readText("show", &show))
@@ -287,8 +285,7 @@ QWidget *CLayoutBuilder::createSplitter(QWidget *parent, const CLayoutNode &node
     auto *splitter = new QSplitter(parent);
     {
         const DepthGuard guard(m_depth);
-        const QVector<CLayoutNode> children = node.children();
-        for (const CLayoutNode &child : children) {
+        for (const CLayoutNode &child : node.children()) {
             QWidget *widget = nullptr;
             switch (child.kind()) {
             case Kind::Panel: widget = createPanel(splitter, child); break;
