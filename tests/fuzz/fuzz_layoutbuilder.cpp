@@ -2,8 +2,10 @@
 //
 // The input is parsed as an XML document; its root element is built as a fixed
 // view (a "View" or any other name) or, for a "Dialog" root, as a layout dialog of
-// type 32 (the history dialog). The built engine then titles, saves and restores
-// itself, which walks every panel and switch bar the build made.
+// type 32 (the history dialog). An input that starts with "{" is a JSON layout
+// object instead, built as a fixed view through the same builder. The built engine
+// then titles, saves and restores itself, which walks every panel and switch bar the
+// build made.
 
 #include "core/XmlParse.h"
 #include "views/LayoutImplement.h"
@@ -12,6 +14,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLayout>
 #include <QWidget>
@@ -53,6 +56,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // builder, not the browser.
     if (bytes.toLower().contains("web"))
         return 0;
+
+    if (bytes.startsWith('{')) {
+        const QJsonObject layout = QJsonDocument::fromJson(bytes).object();
+        QWidget host;
+        CLayoutImplement engine(nullptr);
+        if (engine.loadJson(3, layout, &host)) {
+            engine.title();
+            engine.restoreScheme(engine.saveScheme());
+            host.resize(400, 300);
+            if (QLayout *layout = host.layout())
+                layout->activate();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return 0;
+    }
 
     // Parsed as the program parses every XML text: from a terminated, padded copy.
     TiXmlDocument doc;
