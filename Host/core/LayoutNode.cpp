@@ -53,6 +53,13 @@ CLayoutNode::CLayoutNode(const QJsonObject &object)
 {
 }
 
+CLayoutNode CLayoutNode::panelContent(const QJsonObject &object)
+{
+    CLayoutNode node(object);
+    node.m_panelContent = true;
+    return node;
+}
+
 QJsonValue CLayoutNode::jsonValue(const char *name) const
 {
     return m_object.value(QLatin1String(name));
@@ -173,11 +180,10 @@ CLayoutNode::Kind CLayoutNode::kind() const
 
 CLayoutNode::Children CLayoutNode::children() const
 {
+    if (!m_element)
+        return Children(jsonValue(m_panelContent ? "items" : "content").toArray(), m_panelContent);
     Children children;
-    if (m_element)
-        children.m_parent = m_element;
-    else
-        children.m_array = jsonValue("content").toArray();
+    children.m_parent = m_element;
     return children;
 }
 
@@ -189,14 +195,22 @@ CLayoutNode::Children CLayoutNode::switchItems() const
         items.m_name = "item";
     } else {
         items.m_array = jsonValue("item").toArray();
+        items.m_panelContent = m_panelContent;
     }
     return items;
+}
+
+CLayoutNode::Children::Children(const QJsonArray &array, bool panelContent)
+    : m_array(array)
+    , m_panelContent(panelContent)
+{
 }
 
 CLayoutNode::Children::Iterator CLayoutNode::Children::begin() const
 {
     Iterator it;
     it.m_name = m_name;
+    it.m_panelContent = m_panelContent;
     if (m_parent)
         it.m_element = elementFrom(m_parent->FirstChildElement(), m_name);
     else
@@ -214,7 +228,10 @@ CLayoutNode::Children::Iterator CLayoutNode::Children::end() const
 
 CLayoutNode CLayoutNode::Children::Iterator::operator*() const
 {
-    return m_element ? CLayoutNode(m_element) : CLayoutNode((*m_json).toObject());
+    if (m_element)
+        return CLayoutNode(m_element);
+    const QJsonObject object = (*m_json).toObject();
+    return m_panelContent ? CLayoutNode::panelContent(object) : CLayoutNode(object);
 }
 
 CLayoutNode::Children::Iterator &CLayoutNode::Children::Iterator::operator++()
@@ -242,6 +259,8 @@ PanelAttributes CLayoutNode::panelAttributes() const
         }
         return attributes;
     }
+    if (m_panelContent)
+        return jsonToPanelAttributes(jsonValue("attributes").toArray());
     const QJsonArray descriptions = jsonValue("attribute").toArray();
     for (const QJsonValue &description : descriptions) {
         id = 0;
@@ -261,6 +280,11 @@ QSizePolicy CLayoutNode::sizePolicy() const
         const int comma = text.indexOf(QLatin1Char(','));
         horizontal = sizePolicyFromString(text);
         vertical = comma >= 0 ? sizePolicyFromString(text.mid(comma + 1)) : horizontal;
+    } else if (m_panelContent) {
+        const QString text = this->text("policy");
+        const QStringList parts = splitNames(text);
+        horizontal = sizePolicyFromString(parts.size() == 2 ? parts.at(0) : text);
+        vertical = sizePolicyFromString(parts.size() == 2 ? parts.at(1) : text);
     } else {
         const QStringList parts = splitNames(jsonValue("policy").toString());
         if (parts.size() == 1) {
@@ -275,6 +299,12 @@ QSizePolicy CLayoutNode::sizePolicy() const
 
 bool CLayoutNode::readEventList(QStringList *out) const
 {
+    if (m_panelContent) {
+        if (!has("event"))
+            return false;
+        *out = splitNames(text("event"));
+        return true;
+    }
     QString text;
     if (!readText("event", &text) || (!m_element && text.isEmpty()))
         return false;

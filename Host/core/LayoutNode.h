@@ -9,9 +9,11 @@
 // - JSON: a member is present when the object has it, whatever its type; a number
 //   must be a whole JSON number within 32 bits, a boolean a JSON boolean, a text a
 //   JSON string (core/JsonConvert.h).
+// A panel's content description (a panel of a custom page) is JSON read with the same
+// plain rules; it is a third format only where marked.
 //
-// Where the two formats say different things about the same description, the
-// difference is kept here, in the functions marked "Formats differ".
+// Where the formats say different things about the same description, the difference
+// is kept here, in the functions marked "Formats differ".
 
 #include "core/JsonConvert.h"
 
@@ -32,8 +34,12 @@ public:
     // Both keep a reference: the element or the object's data must outlive the node.
     explicit CLayoutNode(const TiXmlElement *element);
     explicit CLayoutNode(const QJsonObject &object);
+    // An element of a panel's content description.
+    static CLayoutNode panelContent(const QJsonObject &object);
 
     bool isXml() const { return m_element != nullptr; }
+    // The JSON object read (empty for XML).
+    const QJsonObject &object() const { return m_object; }
 
     // --- Plain readings, the same rule in both formats -------------------------
     bool has(const char *name) const;
@@ -61,22 +67,26 @@ public:
     // scroll areas or web views).
     Kind kind() const;
     // The layout children: every XML child element; the objects of the JSON "content"
-    // array, where an element that is not an object reads as an empty object.
+    // array, where an element that is not an object reads as an empty object. Panel
+    // content: its "items" array, read the same way.
     class Children;
     Children children() const;
     // A switch bar's items: XML children named exactly "item"; the JSON "item" array.
     Children switchItems() const;
     // A panel's attribute descriptions: XML "attr" children (named exactly), the JSON
     // "attribute" array; each read with its format's reader of core/XmlProperty.h, and
-    // those that do not read are left out.
+    // those that do not read are left out. Panel content: the "attributes" array of
+    // key and value pairs as the panel writes them (core/JsonConvert.h).
     PanelAttributes panelAttributes() const;
     // "policy", always a policy (Fixed without one). XML: the whole text names the
     // horizontal policy and the text after the first comma the vertical one (the whole
     // text without a comma). JSON: the text split at commas with empty parts dropped;
-    // one part names both, two or more the first two.
+    // one part names both, two or more the first two. Panel content: exactly two parts
+    // name the two policies, otherwise the whole text names both.
     QSizePolicy sizePolicy() const;
-    // "event", split at commas with empty parts dropped. XML: whenever present (an
-    // empty text gives an empty list); JSON: only a string that is not empty.
+    // "event", split at commas with empty parts dropped. XML and panel content:
+    // whenever present (an empty text or, in panel content, a value that is no string
+    // gives an empty list); JSON: only a string that is not empty.
     bool readEventList(QStringList *out) const;
 
 private:
@@ -84,6 +94,7 @@ private:
 
     const TiXmlElement *m_element = nullptr;
     QJsonObject m_object;
+    bool m_panelContent = false;
 };
 
 // Children of a node in order, read one at a time as they are visited (a view is built
@@ -106,7 +117,12 @@ public:
         const TiXmlElement *m_element = nullptr;
         const char *m_name = nullptr;
         QJsonArray::const_iterator m_json;
+        bool m_panelContent = false;
     };
+
+    Children() = default;
+    // The objects of a JSON array, read as the node they came from reads them.
+    Children(const QJsonArray &array, bool panelContent);
 
     Iterator begin() const;
     Iterator end() const;
@@ -117,4 +133,5 @@ private:
     const TiXmlElement *m_parent = nullptr;
     const char *m_name = nullptr;
     QJsonArray m_array;
+    bool m_panelContent = false;
 };

@@ -103,19 +103,19 @@ bool validCell(int row, int column, int rowSpan, int columnSpan)
 
 } // namespace
 
-QWidget *CPanelContentBuilder::createPlaceholder(QWidget *parent, const QJsonObject &element)
+QWidget *CPanelContentBuilder::createPlaceholder(QWidget *parent, const CLayoutNode &node)
 {
     auto *placeholder = new QWidget(parent);
     placeholder->setObjectName(QStringLiteral("PanelPlaceholder"));
     placeholder->setProperty(kPlaceholder, true);
-    setConfigure(placeholder, element);
+    setConfigure(placeholder, node.object());
     placeholder->hide();
     return placeholder;
 }
 
-QWidget *CPanelContentBuilder::buildItem(QWidget *parent, const QJsonObject &item, Place place, QLayout **nested)
+QWidget *CPanelContentBuilder::buildItem(QWidget *parent, const CLayoutNode &item, Place place, QLayout **nested)
 {
-    const QString kind = stringValue(item, QStringLiteral("PanelType"));
+    const QString kind = item.text("PanelType");
     if (isKind(kind, "Quote"))
         return createQuote(parent, item);
     if (isKind(kind, "Trade"))
@@ -143,7 +143,7 @@ QWidget *CPanelContentBuilder::buildItem(QWidget *parent, const QJsonObject &ite
     return nullptr;
 }
 
-QLayout *CPanelContentBuilder::createLayout(QWidget *parent, const QJsonObject &object)
+QLayout *CPanelContentBuilder::createLayout(QWidget *parent, const CLayoutNode &node)
 {
     NestingGuard nesting(m_nesting);
     if (nesting.refused()) {
@@ -151,7 +151,7 @@ QLayout *CPanelContentBuilder::createLayout(QWidget *parent, const QJsonObject &
         return nullptr;
     }
 
-    const QString kind = stringValue(object, QStringLiteral("layout"));
+    const QString kind = node.text("layout");
     Place place;
     QLayout *layout = nullptr;
     if (kind == QLatin1String("stacked") || kind == QLatin1String("switchStacked")) {
@@ -170,21 +170,21 @@ QLayout *CPanelContentBuilder::createLayout(QWidget *parent, const QJsonObject &
         qWarning().noquote() << "unsupport layout type:" << kind;
         return nullptr;
     }
-    readObjectAttribute(object, layout);
-    readLayoutAttribute(object, layout);
-    setConfigure(layout, object);
+    readObjectAttribute(node, layout);
+    readLayoutAttribute(node, layout);
+    setConfigure(layout, node.object());
 
-    const QJsonArray items = place == Place::Stacked ? stackedItems(object) : arrayValue(object, QStringLiteral("items"));
-    for (const QJsonValue &value : items) {
-        const QJsonObject item = value.toObject();
+    const CLayoutNode::Children items =
+        place == Place::Stacked ? CLayoutNode::Children(stackedItems(node.object()), true) : node.children();
+    for (const CLayoutNode &item : items) {
         QLayout *nested = nullptr;
         QWidget *widget = nullptr;
         int row = 0, column = 0, rowSpan = 1, columnSpan = 1;
         if (place == Place::Grid) {
-            row = intValue(item, QStringLiteral("row"), -1);
-            column = intValue(item, QStringLiteral("col"), -1);
-            rowSpan = intValue(item, QStringLiteral("row_span"), 1);
-            columnSpan = intValue(item, QStringLiteral("col_span"), 1);
+            row = item.integer("row", -1);
+            column = item.integer("col", -1);
+            rowSpan = item.integer("row_span", 1);
+            columnSpan = item.integer("col_span", 1);
             if (!validCell(row, column, rowSpan, columnSpan)) {
                 qWarning().noquote() << QStringLiteral("QGridLayout can't place item at row %1 column %2 span %3 x %4")
                                             .arg(row)
@@ -201,7 +201,7 @@ QLayout *CPanelContentBuilder::createLayout(QWidget *parent, const QJsonObject &
         // An item that did not build keeps its place, so pages and tabs stay aligned.
         if (!widget && !nested)
             widget = createPlaceholder(parent, item);
-        const int stretch = intValue(item, QStringLiteral("stretch"));
+        const int stretch = item.integer("stretch", 0);
 
         switch (place) {
         case Place::Stacked:
@@ -232,25 +232,25 @@ QLayout *CPanelContentBuilder::createLayout(QWidget *parent, const QJsonObject &
     return layout;
 }
 
-QWidget *CPanelContentBuilder::createQuote(QWidget *parent, const QJsonObject &element)
+QWidget *CPanelContentBuilder::createQuote(QWidget *parent, const CLayoutNode &node)
 {
-    qCDebug(lcPanelBuild, "start create quote panel: json=%s", QJsonDocument(element).toJson(QJsonDocument::Compact).constData());
-    const int type = intValue(element, QStringLiteral("type"));
-    const int style = intValue(element, QStringLiteral("style"));
-    const PanelAttributes attributes = jsonToPanelAttributes(arrayValue(element, QStringLiteral("attributes")));
+    qCDebug(lcPanelBuild, "start create quote panel: json=%s", QJsonDocument(node.object()).toJson(QJsonDocument::Compact).constData());
+    const int type = node.integer("type", 0);
+    const int style = node.integer("style", 0);
+    const PanelAttributes attributes = node.panelAttributes();
     auto *quote = new Quillon::CQuillonWidget(parent, &m_panel);
     if (!quote->createPanel(type, style, attributes)) {
         delete quote;
         qWarning() << "create quote panel failed";
         return nullptr;
     }
-    readWidgetAttributes(element, quote);
+    readWidgetAttributes(node, quote);
     quote->setMessageGroup(m_panel.messageGroup());
     quote->setScreenGroup(m_panel.screenGroup());
     quote->setInnerGroup(m_panel.innerUuid());
     quote->setFocusPolicy(Qt::StrongFocus);
     quote->setAttribute(Qt::WA_InputMethodEnabled);
-    setConfigure(quote, element);
+    setConfigure(quote, node.object());
     quote->setAttribute(Qt::WA_DeleteOnClose);
     if (QWidget *bar = quote->createCaptionBar()) {
         m_panel.captionBar()->insertCaptionWidget(bar);
@@ -265,28 +265,27 @@ QWidget *CPanelContentBuilder::createQuote(QWidget *parent, const QJsonObject &e
     }
     // Lines drawn on a chart were saved in its attributes; the store starts from them.
     if (type == Quillon::PanelTypeChart)
-        m_panel.saveDrawLineData(element);
+        m_panel.saveDrawLineData(node.object());
     qCDebug(lcPanelBuild, "create quote panel success");
     return quote;
 }
 
-QWidget *CPanelContentBuilder::createUI(QWidget *parent, const QJsonObject &element)
+QWidget *CPanelContentBuilder::createUI(QWidget *parent, const CLayoutNode &node)
 {
-    qCDebug(lcPanelBuild, "start create quote panel: json=%s", QJsonDocument(element).toJson(QJsonDocument::Compact).constData());
-    const PanelAttributes attributes = jsonToPanelAttributes(arrayValue(element, QStringLiteral("attributes")));
+    qCDebug(lcPanelBuild, "start create quote panel: json=%s", QJsonDocument(node.object()).toJson(QJsonDocument::Compact).constData());
+    const PanelAttributes attributes = node.panelAttributes();
     auto *quote = new Quillon::CQuillonWidget(parent, &m_panel);
-    if (!quote->createPanel(intValue(element, QStringLiteral("type")), intValue(element, QStringLiteral("style")),
-                            attributes)) {
+    if (!quote->createPanel(node.integer("type", 0), node.integer("style", 0), attributes)) {
         delete quote;
         qWarning() << "create quote panel failed";
         return nullptr;
     }
-    readWidgetAttributes(element, quote);
+    readWidgetAttributes(node, quote);
     quote->setMessageGroup(m_panel.messageGroup());
     quote->setScreenGroup(m_panel.screenGroup());
     quote->setFocusPolicy(Qt::StrongFocus);
     quote->setAttribute(Qt::WA_InputMethodEnabled);
-    setConfigure(quote, element);
+    setConfigure(quote, node.object());
     quote->setAttribute(Qt::WA_DeleteOnClose);
     if (QWidget *bar = quote->createCaptionBar()) {
         m_panel.captionBar()->insertCaptionWidget(bar);
@@ -296,24 +295,25 @@ QWidget *CPanelContentBuilder::createUI(QWidget *parent, const QJsonObject &elem
     return quote;
 }
 
-QWidget *CPanelContentBuilder::createTrade(QWidget *parent, const QJsonObject &element)
+QWidget *CPanelContentBuilder::createTrade(QWidget *parent, const CLayoutNode &node)
 {
-    qCDebug(lcPanelBuild, "start create trade panel: json=%s", QJsonDocument(element).toJson(QJsonDocument::Compact).constData());
-    QWidget *module = CHostContext::instance().tradeLibrary().module(objectValue(element, QStringLiteral("params")));
+    qCDebug(lcPanelBuild, "start create trade panel: json=%s", QJsonDocument(node.object()).toJson(QJsonDocument::Compact).constData());
+    // The trade library reads its own parameters.
+    QWidget *module = CHostContext::instance().tradeLibrary().module(objectValue(node.object(), QStringLiteral("params")));
     auto *trade = qobject_cast<OlmTrade::CTradeWidget *>(module);
     if (!trade) {
         delete module;
         qWarning() << "create trade panel failed";
         return nullptr;
     }
-    readWidgetAttributes(element, trade);
+    readWidgetAttributes(node, trade);
     trade->setParent(parent);
     trade->setMessageGroup(m_panel.messageGroup());
     trade->setScreenGroup(m_panel.screenGroup());
     trade->setInnerGroup(m_panel.innerUuid());
     trade->setFocusPolicy(Qt::StrongFocus);
     trade->setAttribute(Qt::WA_InputMethodEnabled);
-    setConfigure(trade, element);
+    setConfigure(trade, node.object());
     trade->setAttribute(Qt::WA_DeleteOnClose);
     if (QWidget *bar = trade->captionBar()) {
         m_panel.captionBar()->insertCaptionWidget(bar);
@@ -323,20 +323,20 @@ QWidget *CPanelContentBuilder::createTrade(QWidget *parent, const QJsonObject &e
     return trade;
 }
 
-QWidget *CPanelContentBuilder::createLayoutWidget(QWidget *parent, const QJsonObject &element)
+QWidget *CPanelContentBuilder::createLayoutWidget(QWidget *parent, const CLayoutNode &node)
 {
-    QLayout *layout = createLayout(parent, element);
+    QLayout *layout = createLayout(parent, node);
     if (!layout)
         return nullptr;
     auto *widget = new QWidget(parent, Qt::SubWindow);
-    readWidgetAttributes(element, widget);
+    readWidgetAttributes(node, widget);
     widget->setLayout(layout);
-    setConfigure(widget, element);
+    setConfigure(widget, node.object());
     widget->setAttribute(Qt::WA_DeleteOnClose);
     return widget;
 }
 
-QTabWidget *CPanelContentBuilder::createTabWidget(QWidget *parent, const QJsonObject &element)
+QTabWidget *CPanelContentBuilder::createTabWidget(QWidget *parent, const CLayoutNode &node)
 {
     NestingGuard nesting(m_nesting);
     if (nesting.refused()) {
@@ -346,15 +346,15 @@ QTabWidget *CPanelContentBuilder::createTabWidget(QWidget *parent, const QJsonOb
 
     auto *tabs = new QTabWidget(parent);
     tabs->clear();
-    readWidgetAttributes(element, tabs);
-    setConfigure(tabs, element);
+    readWidgetAttributes(node, tabs);
+    setConfigure(tabs, node.object());
 
-    const QJsonArray items = arrayValue(element, QStringLiteral("items"));
-    for (const QJsonValue &value : items) {
-        const QJsonObject item = value.toObject();
+    int itemCount = 0;
+    for (const CLayoutNode &item : node.children()) {
+        ++itemCount;
         QLayout *unused = nullptr;
         QWidget *page = buildItem(parent, item, Place::Tab, &unused);
-        const QString title = stringValue(item, QStringLiteral("title"));
+        const QString title = item.text("title");
         if (page) {
             tabs->addTab(page, title);
         } else {
@@ -365,20 +365,20 @@ QTabWidget *CPanelContentBuilder::createTabWidget(QWidget *parent, const QJsonOb
         tabs->tabBar()->setProperty("StrategyPanel", true);
     }
 
-    const int current = intValue(element, QStringLiteral("current"), -1);
+    const int current = node.integer("current", -1);
     if (current >= 0 && current < tabs->count())
         tabs->setCurrentIndex(current);
 
     // Without items and without "itemWidth" there is no width to share out.
     int tabWidth = -1;
-    if (element.contains(QStringLiteral("itemWidth")))
-        tabWidth = intValue(element, QStringLiteral("itemWidth"));
-    else if (!items.isEmpty())
-        tabWidth = tabs->width() / items.size();
+    if (node.has("itemWidth"))
+        tabWidth = node.integer("itemWidth", 0);
+    else if (itemCount > 0)
+        tabWidth = tabs->width() / itemCount;
     if (tabWidth >= 0)
         tabs->setStyleSheet(QStringLiteral("QTabBar::tab{width:%1px;}").arg(tabWidth));
 
-    const int position = intValue(element, QStringLiteral("tab_position"));
+    const int position = node.integer("tab_position", 0);
     if (position >= QTabWidget::North && position <= QTabWidget::East)
         tabs->setTabPosition(static_cast<QTabWidget::TabPosition>(position));
     return tabs;
@@ -386,31 +386,31 @@ QTabWidget *CPanelContentBuilder::createTabWidget(QWidget *parent, const QJsonOb
 
 // --- Element and layout attributes -------------------------------------------------------
 
-void CPanelContentBuilder::readWidgetAttributes(const QJsonObject &object, QWidget *widget)
+void CPanelContentBuilder::readWidgetAttributes(const CLayoutNode &node, QWidget *widget)
 {
-    readObjectAttribute(object, widget);
-    readGeometryAttribute(object, widget);
-    readPolicyAttribute(object, widget);
+    readObjectAttribute(node, widget);
+    readGeometryAttribute(node, widget);
+    readPolicyAttribute(node, widget);
 }
 
-void CPanelContentBuilder::readObjectAttribute(const QJsonObject &object, QObject *target)
+void CPanelContentBuilder::readObjectAttribute(const CLayoutNode &node, QObject *target)
 {
-    if (object.contains(QStringLiteral("object")))
-        target->setObjectName(stringValue(object, QStringLiteral("object")));
-    if (object.contains(QStringLiteral("title")))
-        target->setProperty("__panel_title__", stringValue(object, QStringLiteral("title")));
-    if (object.contains(QStringLiteral("group")))
-        target->setProperty("__group_name__", stringValue(object, QStringLiteral("group")));
-    if (object.contains(QStringLiteral("event")))
-        target->setProperty("__event__",
-                            stringValue(object, QStringLiteral("event")).split(QLatin1Char(','), Qt::SkipEmptyParts));
+    if (node.has("object"))
+        target->setObjectName(node.text("object"));
+    if (node.has("title"))
+        target->setProperty("__panel_title__", node.text("title"));
+    if (node.has("group"))
+        target->setProperty("__group_name__", node.text("group"));
+    QStringList events;
+    if (node.readEventList(&events))
+        target->setProperty("__event__", events);
 }
 
-void CPanelContentBuilder::readGeometryAttribute(const QJsonObject &object, QWidget *widget)
+void CPanelContentBuilder::readGeometryAttribute(const CLayoutNode &node, QWidget *widget)
 {
-    if (object.contains(QStringLiteral("x")) && object.contains(QStringLiteral("y"))) {
-        const int x = intValue(object, QStringLiteral("x"));
-        const int y = intValue(object, QStringLiteral("y"));
+    if (node.has("x") && node.has("y")) {
+        const int x = node.integer("x", 0);
+        const int y = node.integer("y", 0);
         if (x > 0 || y > 0)
             widget->move(LayoutBounds::bounded(x, -LayoutBounds::MaxSize, LayoutBounds::MaxSize, "x"),
                          LayoutBounds::bounded(y, -LayoutBounds::MaxSize, LayoutBounds::MaxSize, "y"));
@@ -418,56 +418,44 @@ void CPanelContentBuilder::readGeometryAttribute(const QJsonObject &object, QWid
     const auto maximum = [](int value, const char *key) {
         return LayoutBounds::bounded(value, 0, QWIDGETSIZE_MAX, key);
     };
-    const int w = intValue(object, QStringLiteral("w"));
+    const int w = node.integer("w", 0);
     if (w > 0)
         widget->setFixedWidth(LayoutBounds::size(w, "w"));
-    const int minw = intValue(object, QStringLiteral("minw"));
+    const int minw = node.integer("minw", 0);
     if (minw > 0)
         widget->setMinimumWidth(LayoutBounds::size(minw, "minw"));
-    const int maxw = intValue(object, QStringLiteral("maxw"));
+    const int maxw = node.integer("maxw", 0);
     if (maxw > 0)
         widget->setMaximumWidth(maximum(maxw, "maxw"));
-    const int h = intValue(object, QStringLiteral("h"));
+    const int h = node.integer("h", 0);
     if (h > 0)
         widget->setFixedHeight(LayoutBounds::size(h, "h"));
-    const int minh = intValue(object, QStringLiteral("minh"));
+    const int minh = node.integer("minh", 0);
     if (minh > 0)
         widget->setMinimumHeight(LayoutBounds::size(minh, "minh"));
-    const int maxh = intValue(object, QStringLiteral("maxh"));
+    const int maxh = node.integer("maxh", 0);
     if (maxh > 0)
         widget->setMaximumHeight(maximum(maxh, "maxh"));
-    if (object.contains(QStringLiteral("iniw")) && object.contains(QStringLiteral("inih"))) {
-        const int iniw = intValue(object, QStringLiteral("iniw"));
-        const int inih = intValue(object, QStringLiteral("inih"));
+    if (node.has("iniw") && node.has("inih")) {
+        const int iniw = node.integer("iniw", 0);
+        const int inih = node.integer("inih", 0);
         if (iniw > 0 && inih > 0)
             widget->resize(LayoutBounds::size(iniw, "iniw"), LayoutBounds::size(inih, "inih"));
     }
 }
 
-void CPanelContentBuilder::readPolicyAttribute(const QJsonObject &object, QWidget *widget)
+void CPanelContentBuilder::readPolicyAttribute(const CLayoutNode &node, QWidget *widget)
 {
-    if (!object.contains(QStringLiteral("policy")))
-        return;
-    const QString text = stringValue(object, QStringLiteral("policy"));
-    const QStringList parts = text.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    QSizePolicy::Policy horizontal;
-    QSizePolicy::Policy vertical;
-    if (parts.size() == 2) {
-        horizontal = sizePolicyFromString(parts.at(0));
-        vertical = sizePolicyFromString(parts.at(1));
-    } else {
-        horizontal = vertical = sizePolicyFromString(text);
-    }
-    widget->setSizePolicy(QSizePolicy(horizontal, vertical));
+    if (node.has("policy"))
+        widget->setSizePolicy(node.sizePolicy());
 }
 
-void CPanelContentBuilder::readLayoutAttribute(const QJsonObject &object, QLayout *layout)
+void CPanelContentBuilder::readLayoutAttribute(const CLayoutNode &node, QLayout *layout)
 {
-    layout->setSpacing(LayoutBounds::spacing(intValue(object, QStringLiteral("space")), "space"));
-    const int margin = LayoutBounds::spacing(intValue(object, QStringLiteral("margin")), "margin");
+    layout->setSpacing(LayoutBounds::spacing(node.integer("space", 0), "space"));
+    const int margin = LayoutBounds::spacing(node.integer("margin", 0), "margin");
     layout->setContentsMargins(margin, margin, margin, margin);
-    layout->setContentsMargins(
-        LayoutBounds::margins(parseMargins(stringValue(object, QStringLiteral("content_margin"))), "content_margin"));
+    layout->setContentsMargins(LayoutBounds::margins(parseMargins(node.text("content_margin")), "content_margin"));
 }
 
 // --- Writing back ----------------------------------------------------------------------

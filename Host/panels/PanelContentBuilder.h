@@ -4,6 +4,9 @@
 // pages and tab widgets, each wired to the page's groups and the panel's inner group,
 // and written back as a description again. Every element built keeps the element it
 // was built from, so that what the panel did not change is written back as it was read.
+// Elements are read through the layout node reader (CLayoutNode::panelContent).
+
+#include "core/LayoutNode.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -20,20 +23,20 @@ public:
     explicit CPanelContentBuilder(CPanelEditor &panel);
 
     // Null for an unsupported layout kind or a tree nested too deep.
-    QLayout *createLayout(QWidget *parent, const QJsonObject &object);
-    QWidget *createQuote(QWidget *parent, const QJsonObject &element);
-    QWidget *createUI(QWidget *parent, const QJsonObject &element);
-    QWidget *createTrade(QWidget *parent, const QJsonObject &element);
-    QWidget *createLayoutWidget(QWidget *parent, const QJsonObject &element);
-    QTabWidget *createTabWidget(QWidget *parent, const QJsonObject &element);
+    QLayout *createLayout(QWidget *parent, const CLayoutNode &node);
+    QWidget *createQuote(QWidget *parent, const CLayoutNode &node);
+    QWidget *createUI(QWidget *parent, const CLayoutNode &node);
+    QWidget *createTrade(QWidget *parent, const CLayoutNode &node);
+    QWidget *createLayoutWidget(QWidget *parent, const CLayoutNode &node);
+    QTabWidget *createTabWidget(QWidget *parent, const CLayoutNode &node);
 
     // The element and layout attribute keys, applied to one object.
-    static void readObjectAttribute(const QJsonObject &object, QObject *target);
-    static void readGeometryAttribute(const QJsonObject &object, QWidget *widget);
-    static void readPolicyAttribute(const QJsonObject &object, QWidget *widget);
+    static void readObjectAttribute(const CLayoutNode &node, QObject *target);
+    static void readGeometryAttribute(const CLayoutNode &node, QWidget *widget);
+    static void readPolicyAttribute(const CLayoutNode &node, QWidget *widget);
     // The three above, as every content widget of a description reads them.
-    static void readWidgetAttributes(const QJsonObject &object, QWidget *widget);
-    static void readLayoutAttribute(const QJsonObject &object, QLayout *layout);
+    static void readWidgetAttributes(const CLayoutNode &node, QWidget *widget);
+    static void readLayoutAttribute(const CLayoutNode &node, QLayout *layout);
 
     // The description of a built widget or layout as it stands now; innerUuid names the
     // panel's chart lines in the framework's store.
@@ -42,8 +45,8 @@ public:
 
 private:
     enum class Place { Stacked, Grid, HBox, VBox, Tab };
-    QWidget *buildItem(QWidget *parent, const QJsonObject &item, Place place, QLayout **nested);
-    QWidget *createPlaceholder(QWidget *parent, const QJsonObject &element);
+    QWidget *buildItem(QWidget *parent, const CLayoutNode &item, Place place, QLayout **nested);
+    QWidget *createPlaceholder(QWidget *parent, const CLayoutNode &node);
 
     CPanelEditor &m_panel;
     // Containers being built around the current element.

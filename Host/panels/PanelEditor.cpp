@@ -810,57 +810,57 @@ void CPanelEditor::applyCaptionFlags(bool tradeButtons)
 
 QLayout *CPanelEditor::createLayout(QWidget *parent, const QJsonObject &object)
 {
-    return CPanelContentBuilder(*this).createLayout(parent, object);
+    return CPanelContentBuilder(*this).createLayout(parent, CLayoutNode::panelContent(object));
 }
 
 QWidget *CPanelEditor::createQuote(QWidget *parent, const QJsonObject &element)
 {
-    return CPanelContentBuilder(*this).createQuote(parent, element);
+    return CPanelContentBuilder(*this).createQuote(parent, CLayoutNode::panelContent(element));
 }
 
 QWidget *CPanelEditor::createUI(QWidget *parent, const QJsonObject &element)
 {
-    return CPanelContentBuilder(*this).createUI(parent, element);
+    return CPanelContentBuilder(*this).createUI(parent, CLayoutNode::panelContent(element));
 }
 
 QWidget *CPanelEditor::createTrade(QWidget *parent, const QJsonObject &element)
 {
-    return CPanelContentBuilder(*this).createTrade(parent, element);
+    return CPanelContentBuilder(*this).createTrade(parent, CLayoutNode::panelContent(element));
 }
 
 QWidget *CPanelEditor::createLayoutWidget(QWidget *parent, const QJsonObject &element)
 {
-    return CPanelContentBuilder(*this).createLayoutWidget(parent, element);
+    return CPanelContentBuilder(*this).createLayoutWidget(parent, CLayoutNode::panelContent(element));
 }
 
 QTabWidget *CPanelEditor::createTabWidget(QWidget *parent, const QJsonObject &element)
 {
-    return CPanelContentBuilder(*this).createTabWidget(parent, element);
+    return CPanelContentBuilder(*this).createTabWidget(parent, CLayoutNode::panelContent(element));
 }
 
 void CPanelEditor::readWidgetAttributes(const QJsonObject &object, QWidget *widget)
 {
-    CPanelContentBuilder::readWidgetAttributes(object, widget);
+    CPanelContentBuilder::readWidgetAttributes(CLayoutNode::panelContent(object), widget);
 }
 
 void CPanelEditor::readObjectAttribute(const QJsonObject &object, QObject *target)
 {
-    CPanelContentBuilder::readObjectAttribute(object, target);
+    CPanelContentBuilder::readObjectAttribute(CLayoutNode::panelContent(object), target);
 }
 
 void CPanelEditor::readGeometryAttribute(const QJsonObject &object, QWidget *widget)
 {
-    CPanelContentBuilder::readGeometryAttribute(object, widget);
+    CPanelContentBuilder::readGeometryAttribute(CLayoutNode::panelContent(object), widget);
 }
 
 void CPanelEditor::readPolicyAttribute(const QJsonObject &object, QWidget *widget)
 {
-    CPanelContentBuilder::readPolicyAttribute(object, widget);
+    CPanelContentBuilder::readPolicyAttribute(CLayoutNode::panelContent(object), widget);
 }
 
 void CPanelEditor::readLayoutAttribute(const QJsonObject &object, QLayout *layout)
 {
-    CPanelContentBuilder::readLayoutAttribute(object, layout);
+    CPanelContentBuilder::readLayoutAttribute(CLayoutNode::panelContent(object), layout);
 }
 
 void CPanelEditor::clearContent()

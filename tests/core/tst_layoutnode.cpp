@@ -6,6 +6,7 @@
 
 #include <tinyxml.h>
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -42,8 +43,9 @@ QString policyName(QSizePolicy::Policy policy)
 }
 
 // One reading of a node as text: "int w", "integer mode 2" (with its default),
-// "number page", "text object", "bool show", "type", "kind", "children", "items",
-// "attributes", "policy", "event". A reading that finds nothing gives "absent".
+// "number page", "text object", "bool show", "type", "kind", "children", "titles" (of
+// the children), "child <reading>" (of each child), "items", "attributes", "policy",
+// "event". A reading that finds nothing gives "absent".
 QString read(const CLayoutNode &node, const QString &reading)
 {
     const QStringList words = reading.split(QLatin1Char(' '));
@@ -81,6 +83,18 @@ QString read(const CLayoutNode &node, const QString &reading)
         for (const CLayoutNode &child : node.children())
             kinds << kindName(child.kind());
         return kinds.join(QLatin1Char(','));
+    }
+    if (what == QLatin1String("titles")) {
+        QStringList titles;
+        for (const CLayoutNode &child : node.children())
+            titles << child.text("title");
+        return titles.join(QLatin1Char(','));
+    }
+    if (what == QLatin1String("child")) {
+        QStringList readings;
+        for (const CLayoutNode &child : node.children())
+            readings << read(child, words.mid(1).join(QLatin1Char(' ')));
+        return readings.join(QLatin1Char(';'));
     }
     if (what == QLatin1String("items")) {
         QStringList labels;
@@ -276,6 +290,67 @@ private slots:
         const Readings readings = readBoth(xml, json, reading);
         QCOMPARE(readings.xml, xmlExpected);
         QCOMPARE(readings.json, jsonExpected);
+    }
+
+    // A panel's content description is JSON too, but with its own children, attributes,
+    // policy and event rules; the plain readings stay those of JSON.
+    void panelContent_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("reading");
+        QTest::addColumn<QString>("layoutExpected");
+        QTest::addColumn<QString>("panelExpected");
+
+        QTest::newRow("integer that is no whole number")
+            << QByteArray(R"({"row": 1.5})") << "integer row -1" << "-1" << "-1";
+        QTest::newRow("text of a number") << QByteArray(R"({"title": 5})") << "text title" << "absent" << "absent";
+        QTest::newRow("children of items")
+            << QByteArray(R"({"content": [{"target": "panel"}], "items": [{"title": "a"}, 3, {"title": "c"}]})")
+            << "titles" << "" << "a,,c";
+        QTest::newRow("children of items read as panel content")
+            << QByteArray(R"({"items": [{"policy": ",Expanding"}]})") << "child policy" << "" << "Fixed,Fixed";
+        QTest::newRow("attributes as the panel writes them")
+            << QByteArray(R"({"attribute": [{"key": 4004, "value": 5}], "attributes": [{"key": 6001, "value": "s"}]})")
+            << "attributes" << "4004=5" << "6001=s";
+        QTest::newRow("policy of two") << QByteArray(R"({"policy": "Expanding,Preferred"})") << "policy"
+                                       << "Expanding,Preferred" << "Expanding,Preferred";
+        QTest::newRow("policy of three")
+            << QByteArray(R"({"policy": "Preferred,Expanding,Fixed"})") << "policy" << "Preferred,Expanding"
+            << "Preferred,Preferred";
+        QTest::newRow("policy leading comma")
+            << QByteArray(R"({"policy": ",Expanding"})") << "policy" << "Expanding,Expanding" << "Fixed,Fixed";
+        QTest::newRow("policy trailing comma")
+            << QByteArray(R"({"policy": "Expanding,"})") << "policy" << "Expanding,Expanding" << "Expanding,Expanding";
+        QTest::newRow("empty event") << QByteArray(R"({"event": ""})") << "event" << "absent" << "[]";
+        QTest::newRow("event that is no text") << QByteArray(R"({"event": 5})") << "event" << "absent" << "[]";
+        QTest::newRow("event") << QByteArray(R"({"event": ",a,b"})") << "event" << "[a|b]" << "[a|b]";
+        QTest::newRow("event absent") << QByteArray("{}") << "event" << "absent" << "absent";
+    }
+
+    void panelContent()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, reading);
+        QFETCH(QString, layoutExpected);
+        QFETCH(QString, panelExpected);
+        const QJsonObject object = QJsonDocument::fromJson(json).object();
+        QVERIFY(!object.isEmpty() || json == "{}");
+        const CLayoutNode layout(object);
+        const CLayoutNode panel = CLayoutNode::panelContent(object);
+        QVERIFY(!panel.isXml());
+        QCOMPARE(read(layout, reading), layoutExpected);
+        QCOMPARE(read(panel, reading), panelExpected);
+    }
+
+    // The items of a stacked layout may come from elsewhere (a copy table); read from a
+    // bare array they are panel content all the same.
+    void panelContentOfAnArray()
+    {
+        const QJsonArray items = QJsonDocument::fromJson(R"([{"policy": "Expanding,Ignored,Fixed"}, 7])").array();
+        QStringList policies;
+        for (const CLayoutNode &item : CLayoutNode::Children(items, true))
+            policies << read(item, QStringLiteral("policy"));
+        QCOMPARE(policies, QStringList({QStringLiteral("Expanding,Expanding"), QStringLiteral("Fixed,Fixed")}));
     }
 
     void cleanupTestCase() { HOST_VERIFY_NO_WARNINGS(); }
