@@ -8,25 +8,10 @@
 #include <QJsonArray>
 #include <QLatin1String>
 
-#include <climits>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
-
-// A whole JSON number within int's range; anything else reads as absent.
-bool wholeNumber(const QJsonValue &value, int *out)
-{
-    if (!value.isDouble())
-        return false;
-    // The range first: converting a double outside int's range is undefined.
-    const double d = value.toDouble();
-    if (!(d >= double(INT_MIN) && d <= double(INT_MAX)) || d != std::trunc(d))
-        return false;
-    *out = int(d);
-    return true;
-}
 
 QStringList splitNames(const QString &text)
 {
@@ -80,7 +65,7 @@ bool CLayoutNode::readInt(const char *name, int *out) const
     if (value.isUndefined())
         return false;
     *out = 0;
-    wholeNumber(value, out);
+    jsonToInt(value, out);
     return true;
 }
 
@@ -98,7 +83,7 @@ bool CLayoutNode::readBool(const char *name, bool *out) const
 bool CLayoutNode::readNumber(const char *name, int *out) const
 {
     if (!m_element)
-        return wholeNumber(jsonValue(name), out);
+        return jsonToInt(jsonValue(name), out);
     const char *text = xmlAttribute(m_element, name);
     if (!text)
         return false;
@@ -138,7 +123,7 @@ int CLayoutNode::integer(const char *name, int defaultValue) const
     if (m_element)
         xmlAttribute(m_element, name, &value);
     else
-        wholeNumber(jsonValue(name), &value);
+        jsonToInt(jsonValue(name), &value);
     return value;
 }
 

@@ -45,20 +45,6 @@ void setConfigure(QObject *object, const QJsonObject &element)
     object->setProperty(kConfigure, QVariant::fromValue(element));
 }
 
-// Sets the value of the attribute with that key, or appends one.
-void putAttribute(QJsonArray &attributes, int key, const QJsonValue &value)
-{
-    for (int i = 0; i < attributes.size(); ++i) {
-        QJsonObject entry = attributes.at(i).toObject();
-        if (jsonToInt(entry.value(QStringLiteral("key"))) == key) {
-            entry.insert(QStringLiteral("value"), value);
-            attributes.replace(i, entry);
-            return;
-        }
-    }
-    attributes.append(panelAttributeToJson(key, value));
-}
-
 } // namespace
 
 CPanelContentBuilder::CPanelContentBuilder(CPanelEditor &panel)
@@ -232,48 +218,11 @@ QLayout *CPanelContentBuilder::createLayout(QWidget *parent, const CLayoutNode &
     return layout;
 }
 
-QWidget *CPanelContentBuilder::createQuote(QWidget *parent, const CLayoutNode &node)
+Quillon::CQuillonWidget *CPanelContentBuilder::createFrameworkPanel(QWidget *parent, const CLayoutNode &node,
+                                                                    const PanelAttributes &attributes, bool innerGroup)
 {
-    qCDebug(lcPanelBuild, "start create quote panel: json=%s", QJsonDocument(node.object()).toJson(QJsonDocument::Compact).constData());
-    const int type = node.integer("type", 0);
-    const int style = node.integer("style", 0);
-    const PanelAttributes attributes = node.panelAttributes();
-    auto *quote = new Quillon::CQuillonWidget(parent, &m_panel);
-    if (!quote->createPanel(type, style, attributes)) {
-        delete quote;
-        qWarning() << "create quote panel failed";
-        return nullptr;
-    }
-    readWidgetAttributes(node, quote);
-    quote->setMessageGroup(m_panel.messageGroup());
-    quote->setScreenGroup(m_panel.screenGroup());
-    quote->setInnerGroup(m_panel.innerUuid());
-    quote->setFocusPolicy(Qt::StrongFocus);
-    quote->setAttribute(Qt::WA_InputMethodEnabled);
-    setConfigure(quote, node.object());
-    quote->setAttribute(Qt::WA_DeleteOnClose);
-    if (QWidget *bar = quote->createCaptionBar()) {
-        m_panel.captionBar()->insertCaptionWidget(bar);
-        bar->hide();
-    }
-    m_panel.m_quoteWidgets.append(quote);
-
-    if (attributes.contains(Quillon::PanelAttrStock)) {
-        Quillon::tagCodeWithName stock = CHostContext::instance().emptyStock();
-        jsonToStock(quote->panelAttribute(Quillon::PanelAttrStock).toObject(), stock);
-        m_panel.captionBar()->setStock(stock);
-    }
-    // Lines drawn on a chart were saved in its attributes; the store starts from them.
-    if (type == Quillon::PanelTypeChart)
-        m_panel.saveDrawLineData(node.object());
-    qCDebug(lcPanelBuild, "create quote panel success");
-    return quote;
-}
-
-QWidget *CPanelContentBuilder::createUI(QWidget *parent, const CLayoutNode &node)
-{
-    qCDebug(lcPanelBuild, "start create quote panel: json=%s", QJsonDocument(node.object()).toJson(QJsonDocument::Compact).constData());
-    const PanelAttributes attributes = node.panelAttributes();
+    qCDebug(lcPanelBuild, "start create quote panel: json=%s",
+            QJsonDocument(node.object()).toJson(QJsonDocument::Compact).constData());
     auto *quote = new Quillon::CQuillonWidget(parent, &m_panel);
     if (!quote->createPanel(node.integer("type", 0), node.integer("style", 0), attributes)) {
         delete quote;
@@ -283,6 +232,8 @@ QWidget *CPanelContentBuilder::createUI(QWidget *parent, const CLayoutNode &node
     readWidgetAttributes(node, quote);
     quote->setMessageGroup(m_panel.messageGroup());
     quote->setScreenGroup(m_panel.screenGroup());
+    if (innerGroup)
+        quote->setInnerGroup(m_panel.innerUuid());
     quote->setFocusPolicy(Qt::StrongFocus);
     quote->setAttribute(Qt::WA_InputMethodEnabled);
     setConfigure(quote, node.object());
@@ -291,8 +242,36 @@ QWidget *CPanelContentBuilder::createUI(QWidget *parent, const CLayoutNode &node
         m_panel.captionBar()->insertCaptionWidget(bar);
         bar->hide();
     }
+    return quote;
+}
+
+QWidget *CPanelContentBuilder::createQuote(QWidget *parent, const CLayoutNode &node)
+{
+    const PanelAttributes attributes = node.panelAttributes();
+    Quillon::CQuillonWidget *quote = createFrameworkPanel(parent, node, attributes, true);
+    if (!quote)
+        return nullptr;
+    m_panel.m_quoteWidgets.append(quote);
+
+    if (attributes.contains(Quillon::PanelAttrStock)) {
+        Quillon::tagCodeWithName stock = CHostContext::instance().emptyStock();
+        jsonToStock(quote->panelAttribute(Quillon::PanelAttrStock).toObject(), stock);
+        m_panel.captionBar()->setStock(stock);
+    }
+    // Lines drawn on a chart were saved in its attributes; the store starts from them.
+    if (node.integer("type", 0) == Quillon::PanelTypeChart)
+        m_panel.saveDrawLineData(node.object());
     qCDebug(lcPanelBuild, "create quote panel success");
     return quote;
+}
+
+QWidget *CPanelContentBuilder::createUI(QWidget *parent, const CLayoutNode &node)
+{
+    // UI panels are not linked within the panel: no inner group, not in the quote list.
+    QWidget *ui = createFrameworkPanel(parent, node, node.panelAttributes(), false);
+    if (ui)
+        qCDebug(lcPanelBuild, "create quote panel success");
+    return ui;
 }
 
 QWidget *CPanelContentBuilder::createTrade(QWidget *parent, const CLayoutNode &node)
@@ -477,10 +456,10 @@ QJsonObject CPanelContentBuilder::widgetConfigure(QWidget *widget, const QByteAr
             const QString key = QString::fromLatin1(innerUuid);
             const QJsonArray lines = config.getPanelEditorDrawLineData(key);
             if (!lines.isEmpty())
-                putAttribute(attributes, Quillon::PanelAttrDrawLines, lines);
+                putPanelAttribute(attributes, Quillon::PanelAttrDrawLines, lines);
             const QJsonArray tradeLines = config.getPanelEditorTradeDrawLineData(key);
             if (!tradeLines.isEmpty())
-                putAttribute(attributes, Quillon::PanelAttrTradeDrawLines, tradeLines);
+                putPanelAttribute(attributes, Quillon::PanelAttrTradeDrawLines, tradeLines);
         }
         element.insert(QStringLiteral("attributes"), attributes);
         return element;

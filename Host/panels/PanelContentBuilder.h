@@ -11,6 +11,9 @@
 #include <QByteArray>
 #include <QJsonObject>
 
+namespace Quillon {
+class CQuillonWidget;
+}
 class CPanelEditor;
 class QLayout;
 class QObject;
@@ -47,6 +50,10 @@ private:
     enum class Place { Stacked, Grid, HBox, VBox, Tab };
     QWidget *buildItem(QWidget *parent, const CLayoutNode &item, Place place, QLayout **nested);
     QWidget *createPlaceholder(QWidget *parent, const CLayoutNode &node);
+    // A framework panel with the element's attributes, groups and caption bar; the
+    // inner group only when asked.
+    Quillon::CQuillonWidget *createFrameworkPanel(QWidget *parent, const CLayoutNode &node,
+                                                  const PanelAttributes &attributes, bool innerGroup);
 
     CPanelEditor &m_panel;
     // Containers being built around the current element.

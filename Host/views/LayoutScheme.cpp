@@ -8,8 +8,6 @@
 #include <QMetaObject>
 #include <QWidget>
 
-#include <climits>
-#include <cmath>
 #include <cstring>
 
 using Quillon::CQuillonWidget;
@@ -23,31 +21,6 @@ bool isEmptyStock(const tagCodeWithName &stock)
     return stock == CHostContext::instance().emptyStock();
 }
 
-bool jsonWholeNumber(const QJsonValue &value, int *out)
-{
-    if (!value.isDouble())
-        return false;
-    // The range first: converting a double outside int's range is undefined.
-    const double d = value.toDouble();
-    if (!(d >= double(INT_MIN) && d <= double(INT_MAX)) || d != std::trunc(d))
-        return false;
-    *out = int(d);
-    return true;
-}
-
-// A saved attribute list holds each key once: a present key takes the new value in place.
-void replaceOrAppendAttribute(QJsonArray &attrs, int key, const QJsonArray &value)
-{
-    for (int i = 0; i < attrs.size(); ++i) {
-        QJsonObject element = attrs.at(i).toObject();
-        if (element.value(QStringLiteral("key")).toInt() == key) {
-            element.insert(QStringLiteral("value"), value);
-            attrs.replace(i, element);
-            return;
-        }
-    }
-    attrs.append(panelAttributeToJson(key, value));
-}
 
 } // namespace
 
@@ -120,7 +93,7 @@ QJsonObject CLayoutScheme::describe() const
                 {int(Quillon::PanelAttrTradeDrawLines), config.getPanelEditorTradeDrawLineData(group)}};
             for (const auto &line : lines) {
                 if (!line.second.isEmpty())
-                    replaceOrAppendAttribute(attrs, line.first, line.second);
+                    putPanelAttribute(attrs, line.first, line.second);
             }
         }
         entry.insert(QStringLiteral("attrs"), attrs);
@@ -191,7 +164,7 @@ void CLayoutScheme::restore(const QJsonObject &scheme)
     }
 
     int page = 0;
-    if (jsonWholeNumber(scheme.value(QStringLiteral("page")), &page))
+    if (jsonToInt(scheme.value(QStringLiteral("page")), &page))
         m_engine.setPageStep(page);
 
     tagCodeWithName stock = CHostContext::instance().emptyStock();

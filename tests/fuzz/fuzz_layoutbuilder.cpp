@@ -40,6 +40,18 @@ QApplication &application()
     return *app;
 }
 
+// What a built view goes through: its title, a page step, a save and restore of its
+// scheme and a layout pass.
+void exercise(CLayoutImplement &engine, QWidget &host)
+{
+    engine.title();
+    engine.pageDown();
+    engine.restoreScheme(engine.saveScheme());
+    host.resize(400, 300);
+    if (QLayout *layout = host.layout())
+        layout->activate();
+}
+
 } // namespace
 
 // Fontconfig keeps its caches for the life of the process and Qt never frees them.
@@ -61,13 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QJsonObject layout = QJsonDocument::fromJson(bytes).object();
         QWidget host;
         CLayoutImplement engine(nullptr);
-        if (engine.loadJson(3, layout, &host)) {
-            engine.title();
-            engine.restoreScheme(engine.saveScheme());
-            host.resize(400, 300);
-            if (QLayout *layout = host.layout())
-                layout->activate();
-        }
+        if (engine.loadJson(3, layout, &host))
+            exercise(engine, host);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return 0;
     }
@@ -93,14 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     QWidget host;
     CLayoutImplement engine(nullptr);
-    if (engine.loadXml(root->Attribute("page") ? 2 : 3, root, &host)) {
-        engine.title();
-        engine.pageDown();
-        engine.restoreScheme(engine.saveScheme());
-        host.resize(400, 300);
-        if (QLayout *layout = host.layout())
-            layout->activate();
-    }
+    if (engine.loadXml(root->Attribute("page") ? 2 : 3, root, &host))
+        exercise(engine, host);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }
