@@ -6,6 +6,7 @@
 #include "core/JsonConvert.h"
 #include "core/KeyText.h"
 #include "core/LayoutBounds.h"
+#include "core/LayoutNode.h"
 #include "core/SchemeStore.h"
 #include "panels/IPanelHostDialog.h"
 #include "panels/PanelCaptionBar.h"
@@ -660,8 +661,8 @@ bool CPanelEditor::createWidget(QJsonObject description)
     m_focusVisible = boolValue(description, QStringLiteral("FocusVisible"), false);
     const int viewType = intValue(description, QStringLiteral("viewtype"));
 
-    const QJsonObject content = objectValue(description, QStringLiteral("content"));
-    const QString kind = stringValue(content, QStringLiteral("PanelType"));
+    const CLayoutNode content = CLayoutNode::panelContent(objectValue(description, QStringLiteral("content")));
+    const QString kind = content.text("PanelType");
     CPanelCaptionBar *caption = m_ui->caption;
     auto add = [this](QWidget *widget) {
         m_ui->verticalLayout->addWidget(widget);
@@ -669,7 +670,7 @@ bool CPanelEditor::createWidget(QJsonObject description)
     };
 
     if (isKind(kind, "Quote")) {
-        if (QWidget *quote = createQuote(this, content)) {
+        if (QWidget *quote = createQuote(this, content.object())) {
             add(quote);
             caption->setMultiTitleMode(false);
             addCaptionTitle(content);
@@ -677,7 +678,7 @@ bool CPanelEditor::createWidget(QJsonObject description)
             showContentCaptionBars(quote);
         }
     } else if (isKind(kind, "Trade")) {
-        if (QWidget *trade = createTrade(this, content)) {
+        if (QWidget *trade = createTrade(this, content.object())) {
             QObject::connect(trade, &QWidget::windowTitleChanged, caption, &CPanelCaptionBar::setTitle);
             add(trade);
             caption->setMultiTitleMode(false);
@@ -686,13 +687,12 @@ bool CPanelEditor::createWidget(QJsonObject description)
             showContentCaptionBars(trade);
         }
     } else if (isKind(kind, "Widget")) {
-        if (QWidget *widget = createLayoutWidget(this, content)) {
+        if (QWidget *widget = createLayoutWidget(this, content.object())) {
             add(widget);
-            if (stringValue(content, QStringLiteral("layout")) == QLatin1String("stacked")) {
+            if (content.text("layout") == QLatin1String("stacked")) {
                 caption->setMultiTitleMode(true);
-                const QJsonArray items = arrayValue(content, QStringLiteral("items"));
-                for (const QJsonValue &item : items)
-                    addCaptionTitle(item.toObject());
+                for (const CLayoutNode &item : content.children())
+                    addCaptionTitle(item);
             } else {
                 caption->setMultiTitleMode(false);
                 addCaptionTitle(content);
@@ -701,12 +701,12 @@ bool CPanelEditor::createWidget(QJsonObject description)
             applyCaptionFlags(false);
         }
     } else if (isKind(kind, "UI")) {
-        if (QWidget *widget = createUI(this, content)) {
+        if (QWidget *widget = createUI(this, content.object())) {
             add(widget);
             caption->setMultiTitleMode(false);
             caption->setFixedHeight(25);
             if (QWidget *ui = static_cast<Quillon::CQuillonWidget *>(widget)->createCaptionUI(
-                    intValue(content, QStringLiteral("UI_Type")))) {
+                    content.integer("UI_Type", 0))) {
                 caption->insertLeadingWidget(ui);
                 ui->show();
             }
@@ -715,30 +715,30 @@ bool CPanelEditor::createWidget(QJsonObject description)
         }
     } else if (isKind(kind, "Layout")) {
         auto *container = new QWidget(this, Qt::SubWindow);
-        if (QLayout *layout = createLayout(container, content)) {
+        if (QLayout *layout = createLayout(container, content.object())) {
             container->setLayout(layout);
             add(container);
-            const QString layoutKind = stringValue(content, QStringLiteral("layout"));
-            const int current = intValue(content, QStringLiteral("current"), -1);
+            const QString layoutKind = content.text("layout");
+            const int current = content.integer("current", -1);
+            // Stacked pages may come from the copy table.
+            const CLayoutNode::Children pages(stackedItems(content.object()), true);
             if (layoutKind == QLatin1String("stacked")) {
                 caption->setMultiTitleMode(true);
-                const QJsonArray items = stackedItems(content);
-                for (const QJsonValue &item : items)
-                    addCaptionTitle(item.toObject());
+                for (const CLayoutNode &item : pages)
+                    addCaptionTitle(item);
                 caption->setCurrentTitle(current < 0 ? 0 : current);
             } else if (layoutKind == QLatin1String("switchStacked")) {
                 addCaptionTitle(content);
                 Quillon::CSwitchEx *bar = m_ui->Switch;
-                const int mode = intValue(content, QStringLiteral("switchMode"));
+                const int mode = content.integer("switchMode", 0);
                 if (mode != 0)
                     bar->changeMode(mode);
-                const int height = intValue(content, QStringLiteral("switchHeight"));
+                const int height = content.integer("switchHeight", 0);
                 if (height != 0)
                     bar->setFixedHeight(LayoutBounds::size(height, "switchHeight"));
-                const QJsonArray items = stackedItems(content);
                 int number = 0;
-                for (const QJsonValue &item : items) {
-                    const QString title = stringValue(item.toObject(), QStringLiteral("title"));
+                for (const CLayoutNode &item : pages) {
+                    const QString title = item.text("title");
                     if (title.isEmpty())
                         continue;
                     const int page = number++;
@@ -758,7 +758,7 @@ bool CPanelEditor::createWidget(QJsonObject description)
             container->deleteLater();
         }
     } else if (isKind(kind, "TabWidget")) {
-        if (QWidget *tabs = createTabWidget(this, content)) {
+        if (QWidget *tabs = createTabWidget(this, content.object())) {
             add(tabs);
             caption->setMultiTitleMode(false);
             addCaptionTitle(content);
@@ -779,10 +779,9 @@ bool CPanelEditor::createWidget(QJsonObject description)
     return m_content != nullptr;
 }
 
-void CPanelEditor::addCaptionTitle(const QJsonObject &element)
+void CPanelEditor::addCaptionTitle(const CLayoutNode &element)
 {
-    m_ui->caption->addTitle(stringValue(element, QStringLiteral("title")),
-                            stringValue(element, QStringLiteral("shortcut")));
+    m_ui->caption->addTitle(element.text("title"), element.text("shortcut"));
 }
 
 void CPanelEditor::applyCaptionFlags(bool tradeButtons)

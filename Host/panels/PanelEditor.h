@@ -27,6 +27,7 @@ class CSwitchEx;
 } // namespace Quillon
 
 class CKeyGuyDialog;
+class CLayoutNode;
 class CPanelCaptionBar;
 class CSelectGroupDlg;
 class QKeyEvent;
@@ -154,7 +155,7 @@ private:
     void applyCaptionFlags(bool tradeButtons);
     // clearContent; panelStays false for the destructor.
     void releaseContent(bool panelStays);
-    void addCaptionTitle(const QJsonObject &element);
+    void addCaptionTitle(const CLayoutNode &element);
     // Not placed by a layout or splitter: the user moves and resizes it freely.
     bool isFreePanel() const;
 
