@@ -81,7 +81,7 @@ QString PriceNoticeWidget::stockText(const Quillon::PriceNotice &notice)
 
 QString PriceNoticeWidget::conditionText(const Quillon::PriceNotice &notice)
 {
-    const QString price = QString::number(notice.price, 'f', notice.decimals);
+    QString price = QString::number(notice.price, 'f', notice.decimals);
     if (notice.condition == Quillon::PriceRisesTo)
         return tr("价格上涨到%1").arg(price);
     if (notice.condition == Quillon::PriceFallsTo)

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -22,6 +23,7 @@ const char kLoggerName[] = "HostLogger";
 const int kKeptLogFiles = 14;
 const size_t kQueueSize = 8192;
 const uint16_t kDailyFiles = 7;
+const char kSeparator[] = " - ";
 
 // The handler reaches the logger through a plain atomic pointer (no lock per message);
 // the shared pointer that keeps it alive is only touched by install and uninstall,
@@ -68,7 +70,7 @@ spdlog::level::level_enum levelOf(QtMsgType type)
 
 // The process is about to abort: the line must be on disk before that, so it
 // bypasses the queue, after giving the worker a moment to write what is queued.
-void writeFatalNow(spdlog::logger &logger, const QByteArray &text)
+void writeFatalNow(spdlog::logger &logger, spdlog::string_view_t text)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     while (auto pool = spdlog::thread_pool()) {
@@ -77,8 +79,7 @@ void writeFatalNow(spdlog::logger &logger, const QByteArray &text)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     try {
-        spdlog::details::log_msg msg(logger.name(), spdlog::level::critical,
-                                     spdlog::string_view_t(text.constData(), size_t(text.size())));
+        spdlog::details::log_msg msg(logger.name(), spdlog::level::critical, text);
         for (auto &sink : logger.sinks()) {
             sink->log(msg);
             sink->flush();
@@ -175,18 +176,25 @@ void hostMessageHandler(QtMsgType type, const QMessageLogContext &context, const
         spdlog::logger *logger = g_fileLogger.load();
         const spdlog::level::level_enum level = levelOf(type);
         if (logger && (type == QtFatalMsg || logger->should_log(level))) {
-            // The line "%{file}:%{line} - %{message}" made in UTF-8 directly: the message
-            // is converted once, and no pattern is looked up under Qt's lock.
-            const QByteArray text = message.toUtf8();
-            const char *file = context.file ? context.file : "unknown";
-            if (type == QtFatalMsg) {
-                writeFatalNow(*logger, QByteArray(file) + ':' + QByteArray::number(context.line) + " - " + text);
-            } else {
-                try {
-                    logger->log(level, "{}:{} - {}", file, context.line,
-                                spdlog::string_view_t(text.constData(), size_t(text.size())));
-                } catch (...) {
-                }
+            // The line "%{file}:%{line} - %{message}" made in UTF-8 directly, in a buffer on
+            // the stack: the message is converted once, no pattern is looked up under Qt's
+            // lock, and the logger gets finished text (no format string to parse).
+            try {
+                const QByteArray text = message.toUtf8();
+                const char *file = context.file ? context.file : "unknown";
+                const fmt::format_int lineNumber(context.line);
+                fmt::memory_buffer line;
+                line.append(file, file + std::strlen(file));
+                line.push_back(':');
+                line.append(lineNumber.data(), lineNumber.data() + lineNumber.size());
+                line.append(kSeparator, kSeparator + sizeof(kSeparator) - 1);
+                line.append(text.constData(), text.constData() + text.size());
+                const spdlog::string_view_t lineText(line.data(), line.size());
+                if (type == QtFatalMsg)
+                    writeFatalNow(*logger, lineText);
+                else
+                    logger->log(level, lineText);
+            } catch (...) {
             }
         }
     }

@@ -75,7 +75,7 @@ bool storeWithRelate(CSQLite3DB &db, const char *code, const QJsonDocument &docu
         try {
             CSQLite3Statement insertItem = db.compileStatement(insertItemSql);
             CSQLite3Statement insertRelate = db.compileStatement(insertRelateSql);
-            for (const QJsonValue &element : document.array()) {
+            for (const QJsonValue element : document.array()) {
                 const std::int64_t id = bindItem(insertItem, element.toObject());
                 insertItem.execDML();
                 insertRelate.bindInt64(1, id);

@@ -63,7 +63,7 @@ class CInfoProvider : public QObject
 
 public:
     // Replies larger than this are dropped unread.
-    static constexpr qint64 MaxReplySize = 10 * 1024 * 1024;
+    static constexpr qint64 MaxReplySize = qint64(10) * 1024 * 1024;
 
     CInfoProvider();
     ~CInfoProvider() override;

@@ -361,10 +361,10 @@ MenuRightsTree jsonToMenuRights(const QJsonObject &json)
     for (auto group = json.constBegin(); group != json.constEnd(); ++group) {
         const QJsonObject groupObject = group.value().toObject();
         QMap<QString, QVector<QString>> items;
-        for (const QJsonValue &item : groupObject.value(children).toArray()) {
+        for (const QJsonValue item : groupObject.value(children).toArray()) {
             const QJsonObject itemObject = item.toObject();
             QVector<QString> subItems;
-            for (const QJsonValue &sub : itemObject.value(children).toArray())
+            for (const QJsonValue sub : itemObject.value(children).toArray())
                 subItems.append(sub.toObject().value(name).toString());
             items.insert(itemObject.value(name).toString(), subItems);
         }
@@ -384,7 +384,7 @@ NameTree jsonToNameTree(const QJsonArray &json)
         if (!childList.isArray())
             continue;
         QMap<QString, bool> names;
-        for (const QJsonValue &child : childList.toArray())
+        for (const QJsonValue child : childList.toArray())
             names.insert(child.toObject().value(name).toString(), true);
         tree.insert(object.value(name).toString(), names);
     }

@@ -5,6 +5,7 @@
 #include "core/HostIds.h"
 #include "core/IMainWindow.h"
 #include "core/JsonConvert.h"
+#include "core/SaveFailure.h"
 
 #include <Quillon/SystemConfig.h>
 
@@ -47,6 +48,15 @@ QList<QJsonObject> objectsOf(const QJsonArray &array)
             objects.append(value.toObject());
     }
     return objects;
+}
+
+QStringList namesOf(const QJsonObject &document)
+{
+    QStringList names;
+    const QJsonArray list = document.value(QStringLiteral("names")).toArray();
+    for (const QJsonValue &name : list)
+        names << name.toString();
+    return names;
 }
 
 } // namespace
@@ -150,11 +160,7 @@ void CSchemeStore::setSchemeName(const QString &name)
 
 QStringList CSchemeStore::schemeNames() const
 {
-    QStringList names;
-    const QJsonArray list = m_document.value(QStringLiteral("names")).toArray();
-    for (const QJsonValue &name : list)
-        names << name.toString();
-    return names;
+    return namesOf(m_document);
 }
 
 QJsonObject CSchemeStore::scheme(QString name) const
@@ -167,54 +173,72 @@ QString CSchemeStore::currentSchemeName() const
     return m_document.value(QStringLiteral("current")).toString();
 }
 
-void CSchemeStore::setCurrentScheme(QString name)
+bool CSchemeStore::setCurrentScheme(QString name)
 {
-    if (name != currentSchemeName())
-        flushScheduledSave();
-    if (chooseInDocument(name))
-        saveSchemeFile();
+    // Already chosen: nothing to write.
+    if (name == currentSchemeName())
+        return m_document.contains(name);
+    flushScheduledSave();
+    QJsonObject document = m_document;
+    if (!chooseInDocument(document, name))
+        return false;
+    return commitDocument(document, tr("选用屏幕方案“%1”").arg(name));
 }
 
-bool CSchemeStore::chooseInDocument(const QString &name)
+bool CSchemeStore::chooseInDocument(QJsonObject &document, const QString &name)
 {
-    if (!m_document.contains(name))
+    if (!document.contains(name))
         return false;
-    m_document.insert(QStringLiteral("current"), name);
+    document.insert(QStringLiteral("current"), name);
     return true;
 }
 
-void CSchemeStore::addScheme(QJsonObject scheme)
+bool CSchemeStore::addScheme(QJsonObject scheme)
 {
-    if (storeInDocument(scheme))
-        saveSchemeFile();
+    QJsonObject document = m_document;
+    if (!storeInDocument(document, scheme))
+        return false;
+    return commitDocument(document, tr("屏幕方案“%1”").arg(scheme.value(QStringLiteral("name")).toString()));
 }
 
-bool CSchemeStore::storeInDocument(const QJsonObject &scheme)
+bool CSchemeStore::storeInDocument(QJsonObject &document, const QJsonObject &scheme)
 {
     const QString name = scheme.value(QStringLiteral("name")).toString();
     if (name == QLatin1String("current") || name == QLatin1String("names")) {
         qWarning().noquote() << "Scheme name reserved:" << name;
         return false;
     }
-    if (m_document.contains(name)) {
-        m_document.insert(name, scheme);
-    } else {
-        const QStringList names = schemeNames() << name;
-        m_document.insert(name, scheme);
-        m_document.insert(QStringLiteral("names"), QJsonArray::fromStringList(names));
-    }
+    if (!document.contains(name))
+        document.insert(QStringLiteral("names"), QJsonArray::fromStringList(namesOf(document) << name));
+    document.insert(name, scheme);
     return true;
 }
 
-void CSchemeStore::removeScheme(QString name)
+bool CSchemeStore::removeScheme(QString name)
 {
     if (!m_document.contains(name))
-        return;
-    QStringList names = schemeNames();
+        return false;
+    QJsonObject document = m_document;
+    QStringList names = namesOf(document);
     names.removeOne(name);
-    m_document.remove(name);
-    m_document.insert(QStringLiteral("names"), QJsonArray::fromStringList(names));
-    saveSchemeFile();
+    document.remove(name);
+    document.insert(QStringLiteral("names"), QJsonArray::fromStringList(names));
+    return commitDocument(document, tr("删除屏幕方案“%1”").arg(name));
+}
+
+bool CSchemeStore::commitDocument(const QJsonObject &document, const QString &what)
+{
+    // Through the writer like every save, so that no older snapshot lands after this one.
+    const CSchemeWriter::Result result = m_writer.wait(m_writer.submit(schemeFilePath(), document));
+    m_takenTicket = qMax(m_takenTicket, result.ticket);
+    m_lastSaveError = result.ok ? QString() : result.error;
+    if (!result.ok) {
+        CSaveFailure::warn(m_context.prompts(), m_context.primaryWindowWidget(),
+                           {CSaveFailure::item(what, QLatin1String(kSchemeFile), result.error)});
+        return false;
+    }
+    m_document = document;
+    return true;
 }
 
 bool CSchemeStore::saveCurrentScheme()
@@ -251,8 +275,9 @@ bool CSchemeStore::collectCurrentScheme()
     const QString name = m_schemeName;
     // Both changes in one write: the file ends as storing the scheme and then choosing
     // it as current, each written at once, would leave it.
-    const bool stored = storeInDocument(QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("frames"), frames}});
-    const bool chosen = chooseInDocument(name);
+    const bool stored =
+        storeInDocument(m_document, QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("frames"), frames}});
+    const bool chosen = chooseInDocument(m_document, name);
     qDebug().noquote() << "SaveCurrentScheme:name=" + name;
     return stored || chosen;
 }

@@ -8,6 +8,7 @@
 #include "core/SchemeWriter.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
@@ -20,6 +21,8 @@ class CHostContext;
 
 class CSchemeStore
 {
+    Q_DECLARE_TR_FUNCTIONS(CSchemeStore)
+
 public:
     explicit CSchemeStore(CHostContext &context);
     Q_DISABLE_COPY(CSchemeStore)
@@ -27,11 +30,16 @@ public:
     QStringList schemeNames() const;
     QJsonObject scheme(QString name) const;
     QString currentSchemeName() const;
-    // Choosing another scheme first writes a scheduled change of the one chosen so far.
-    void setCurrentScheme(QString name);
+    // The user's own changes of the stored schemes. Each is written first, waiting for the
+    // write, and takes effect only once written: a failed write leaves the store as it was
+    // and tells the user what was not saved and why. False when the change was refused or
+    // could not be written.
+    // Choosing another scheme first writes a scheduled change of the one chosen so far;
+    // choosing the current one again writes nothing.
+    bool setCurrentScheme(QString name);
     // "current" and "names" are refused: such a scheme would overwrite the document's own members.
-    void addScheme(QJsonObject scheme);
-    void removeScheme(QString name);
+    bool addScheme(QJsonObject scheme);
+    bool removeScheme(QString name);
     // Writes the document and waits for the write. False when it failed (lastSaveError says why).
     bool saveSchemeFile();
     // Why the last write of "scheme.json" failed; empty after a write that succeeded.
@@ -85,10 +93,13 @@ public:
     void clear();
 
 private:
-    // In-memory halves of addScheme and setCurrentScheme: true when the document changed
+    // In-memory halves of addScheme and setCurrentScheme, on document: true when it changed
     // (or, for the current name, was set) and is due to be written.
-    bool storeInDocument(const QJsonObject &scheme);
-    bool chooseInDocument(const QString &name);
+    static bool storeInDocument(QJsonObject &document, const QJsonObject &scheme);
+    static bool chooseInDocument(QJsonObject &document, const QString &name);
+    // Writes document and makes it the store's; on failure tells the user that `what` was
+    // not saved, with the cause, and keeps the document as it was.
+    bool commitDocument(const QJsonObject &document, const QString &what);
     // The describing half of saveCurrentScheme: true when the document is due to be written.
     bool collectCurrentScheme();
     QString schemeFilePath() const;

@@ -151,7 +151,7 @@ QJsonObject CViewTemplateStore::findCustomView(const QString &label) const
 QJsonObject CViewTemplateStore::findLayout(int id) const
 {
     for (const QJsonValue &value : m_layouts) {
-        const QJsonObject layout = value.toObject();
+        QJsonObject layout = value.toObject();
         if (layout.value(QStringLiteral("id")).toInt() == id)
             return layout;
     }

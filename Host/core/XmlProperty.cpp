@@ -158,7 +158,7 @@ bool jsonPropertyToAttribute(const QJsonObject &description, int &identifier, QJ
         return true;
     case AttributeKind::StockList: {
         QJsonArray stocks;
-        for (const QJsonValue &element : description.value(QStringLiteral("stock")).toArray()) {
+        for (const QJsonValue element : description.value(QStringLiteral("stock")).toArray()) {
             const QJsonObject stock = element.toObject();
             if (stock.contains(codeName) && stock.contains(setcodeName))
                 stocks.append(stockToJson(marketOf(jsonToInt(stock.value(setcodeName))),

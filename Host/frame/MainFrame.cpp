@@ -1389,7 +1389,9 @@ bool CMainFrame::LoadScheme(QString name)
     if (frames.isEmpty())
         return false;
 
-    schemes.setCurrentScheme(name);
+    // A choice the disk refused changes nothing: the store has told the user why.
+    if (!schemes.setCurrentScheme(name))
+        return false;
     schemes.setSchemeName(name);
     QList<IMainWindow *> windows = context.mainWindows();
     qDebug().noquote() << "LoadScheme:" + name << ", frames=" << frames.size() << ", windows=" << windows.size();

@@ -2,6 +2,7 @@
 
 #include "core/HostContext.h"
 #include "core/IHostPrompts.h"
+#include "core/SaveFailure.h"
 #include "core/SchemeStore.h"
 #include "core/WindowHelper.h"
 #include "frame/MainFrame.h"
@@ -29,6 +30,13 @@ IHostPrompts &prompts()
 CSchemeStore &schemes()
 {
     return CHostContext::instance().schemes();
+}
+
+// The line of the save-failure message for the arrangement saved under name.
+QString notSaved(const QString &name)
+{
+    return CSaveFailure::item(CMainFrame::tr("屏幕方案“%1”").arg(name), QStringLiteral("scheme.json"),
+                              schemes().lastSaveError());
 }
 
 } // namespace
@@ -136,7 +144,10 @@ void CSchemeMenu::newScheme(CMainFrame &frame)
     frame.setFrameScheme(store.defaultScheme());
     // Stored even when nothing else changed in this run.
     store.markSchemeModified();
-    store.saveCurrentScheme();
+    QStringList failed;
+    if (!store.saveCurrentScheme())
+        failed << notSaved(name);
+    CSaveFailure::warn(prompts(), &frame, failed);
 }
 
 void CSchemeMenu::copyScheme(CMainFrame &frame)
@@ -149,9 +160,13 @@ void CSchemeMenu::copyScheme(CMainFrame &frame)
     if (!checkSchemeName(frame, name))
         return;
     store.markSchemeModified();
-    store.saveCurrentScheme();
+    QStringList failed;
+    if (!store.saveCurrentScheme())
+        failed << notSaved(store.schemeName());
     store.setSchemeName(name);
-    store.saveCurrentScheme();
+    if (!store.saveCurrentScheme())
+        failed << notSaved(name);
+    CSaveFailure::warn(prompts(), &frame, failed);
 }
 
 void CSchemeMenu::saveSchemeAs(CMainFrame &frame, const QString &name)

@@ -3,7 +3,7 @@
 // copied schemes, and for every stored scheme loading, saving under another name
 // and deleting it; the entry of the scheme in use lists the open main windows.
 // Texts go through the main window's translation context; questions, names and
-// warnings through the application's prompts.
+// warnings through the application's prompts. A save the disk refuses is told in one message.
 
 #include <QString>
 

@@ -32,7 +32,7 @@
 namespace {
 
 // A page file is a page description: far below this. Larger files are not read at all.
-constexpr qint64 kMaxImportBytes = 16 * 1024 * 1024;
+constexpr qint64 kMaxImportBytes = qint64(16) * 1024 * 1024;
 
 QString stripSpaces(QString text)
 {

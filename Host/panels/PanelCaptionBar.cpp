@@ -286,11 +286,21 @@ QPoint CPanelCaptionBar::cursorInPlacement(const QMouseEvent *event) const
     return placement ? placement->mapFromGlobal(event->globalPos()) : event->globalPos();
 }
 
+QWidget *CPanelCaptionBar::draggedWidget() const
+{
+    // A floating dialog is headed by its panel's bar: dragging the bar moves the dialog,
+    // never the panel inside it. On a page the bar moves its panel.
+    if (QWidget *top = window(); top && dynamic_cast<IPanelHostDialog *>(top))
+        return top;
+    return parentWidget();
+}
+
 void CPanelCaptionBar::mousePressEvent(QMouseEvent *event)
 {
     QWidget::mousePressEvent(event);
-    if (QWidget *owner = parentWidget())
-        m_pressOffset = cursorInPlacement(event) - owner->pos();
+    if (QWidget *dragged = draggedWidget())
+        m_pressOffset = dragged->isWindow() ? event->globalPos() - dragged->pos()
+                                            : cursorInPlacement(event) - dragged->pos();
 }
 
 void CPanelCaptionBar::mouseReleaseEvent(QMouseEvent *event)
@@ -311,7 +321,16 @@ void CPanelCaptionBar::mouseMoveEvent(QMouseEvent *event)
     QWidget::mouseMoveEvent(event);
     if (m_pressOffset.isNull() || !m_draggable)
         return;
-    QWidget *owner = parentWidget();
+    QWidget *owner = draggedWidget();
+    if (auto *dialog = dynamic_cast<IPanelHostDialog *>(owner)) {
+        const QPoint displacement = event->globalPos() - m_pressOffset - owner->pos();
+        if (displacement.manhattanLength() <= QApplication::startDragDistance())
+            return;
+        const QPoint target = dialog->snapToNeighbours(owner->frameGeometry().translated(displacement));
+        if (target != owner->pos())
+            owner->move(target);
+        return;
+    }
     if (auto *panel = qobject_cast<CPanelEditor *>(owner)) {
         const QPoint cursor = cursorInPlacement(event);
         const QPoint displacement = cursor - m_pressOffset - panel->pos();
@@ -322,15 +341,6 @@ void CPanelCaptionBar::mouseMoveEvent(QMouseEvent *event)
             panel->move(target);
             m_pressOffset = cursor - panel->pos();
         }
-        return;
-    }
-    if (auto *dialog = dynamic_cast<IPanelHostDialog *>(owner)) {
-        const QPoint displacement = event->globalPos() - mapToGlobal(m_pressOffset);
-        if (displacement.manhattanLength() <= QApplication::startDragDistance())
-            return;
-        const QPoint target = dialog->snapToNeighbours(owner->frameGeometry().translated(displacement));
-        if (target != owner->pos())
-            owner->move(target);
     }
 }
 

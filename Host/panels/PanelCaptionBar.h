@@ -93,6 +93,8 @@ protected:
 private:
     // The cursor in the coordinates in which the parent is placed.
     QPoint cursorInPlacement(const QMouseEvent *event) const;
+    // What a drag of the bar moves: the floating dialog it heads, else its panel.
+    QWidget *draggedWidget() const;
     void insertAt(int index, QWidget *widget);
     void detach(QWidget *widget);
 

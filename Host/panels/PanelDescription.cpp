@@ -50,7 +50,7 @@ bool isKind(const QString &kind, const char *name)
 
 QJsonArray stackedItems(const QJsonObject &object)
 {
-    const QJsonArray items = arrayValue(object, QStringLiteral("items"));
+    QJsonArray items = arrayValue(object, QStringLiteral("items"));
     if (!items.isEmpty())
         return items;
     const QString name = stringValue(object, QStringLiteral("items"));

@@ -73,6 +73,15 @@ bool layoutHolds(const QLayout *layout, const QWidget *widget)
     return false;
 }
 
+// Content is never a window: closing it must not make Qt look through every widget of the
+// application for a window still open, which it does for each widget closed inside a hidden
+// page (a page in a background tab, or one being torn down).
+void closeContent(QWidget *widget)
+{
+    widget->setAttribute(Qt::WA_QuitOnClose, false);
+    widget->close();
+}
+
 } // namespace
 
 // --- Construction ------------------------------------------------------------
@@ -876,7 +885,7 @@ void CPanelEditor::releaseContent(bool panelStays)
     // of the event loop. A panel that is going away takes them with it, as it takes the
     // content they sit in: taking each out of the panel first restyles its whole tree.
     for (Quillon::CQuillonWidget *quote : qAsConst(m_quoteWidgets)) {
-        quote->close();
+        closeContent(quote);
         if (panelStays)
             quote->setParent(nullptr);
         quote->deleteLater();
@@ -884,13 +893,13 @@ void CPanelEditor::releaseContent(bool panelStays)
     m_quoteWidgets.clear();
     const QList<OlmTrade::CTradeWidget *> trades = findChildren<OlmTrade::CTradeWidget *>();
     for (OlmTrade::CTradeWidget *trade : trades) {
-        trade->close();
+        closeContent(trade);
         if (panelStays)
             trade->setParent(nullptr);
         trade->deleteLater();
     }
     m_ui->verticalLayout->removeWidget(m_content);
-    m_content->close();
+    closeContent(m_content);
     m_content->deleteLater();
     m_content = nullptr;
 }

@@ -233,12 +233,10 @@ void CLayoutView::onKeyguyFinished(const QJsonObject &content)
         jsonToStock(content, stock);
         const bool marketZero = stock != CHostContext::instance().emptyStock() && stock.setcode == 0;
         const int type = viewType();
-        if (type == 18 || type == 5 || (type == 29 && marketZero)) {
+        if (type == 18 || type == 5 || type == 2 || (type == 29 && marketZero)) {
             setPanelAttribute(Quillon::PanelAttrStock, content);
         } else if (type == 16 || type == 52) {
             setStockToFocusedPanel(Quillon::PanelTypeGroupFollower, content);
-        } else if (type == 2) {
-            setPanelAttribute(Quillon::PanelAttrStock, content);
         } else if (CLayoutView *chart = openChartView()) {
             chart->setPanelAttribute(Quillon::PanelAttrStock, content);
         }

@@ -446,7 +446,7 @@ QString CWebEngineExternal::getMobile()
         debugLine(QStringLiteral("getMobile():phone="));
         return QString();
     }
-    const QString user = CHostContext::instance().systemConfig().getCurrentUserName();
+    QString user = CHostContext::instance().systemConfig().getCurrentUserName();
     debugLine(QStringLiteral("getMobile():phone=") + user);
     return user;
 }

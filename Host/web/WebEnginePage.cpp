@@ -43,7 +43,7 @@ QString freeFileName(const QDir &folder, const QString &name)
     const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
     const QString base = info.suffix().isEmpty() ? name : name.left(name.size() - suffix.size());
     for (int n = 1;; ++n) {
-        const QString candidate = QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix);
+        QString candidate = QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix);
         if (!folder.exists(candidate))
             return candidate;
     }
@@ -365,7 +365,7 @@ void CWebEnginePage::onRenderProcessTerminated(QWebEnginePage::RenderProcessTerm
                               + QLatin1String(statusName ? statusName : "?") + QStringLiteral(",exitCode=")
                               + QString::number(exitCode);
     const qint64 now = monotonicMs();
-    while (!m_crashTimes.isEmpty() && now - m_crashTimes.first() >= CrashWindowSeconds * 1000)
+    while (!m_crashTimes.isEmpty() && now - m_crashTimes.first() >= qint64(CrashWindowSeconds) * 1000)
         m_crashTimes.removeFirst();
     if (m_crashTimes.size() >= MaxCrashReloads) {
         if (m_crashTimes.size() == MaxCrashReloads) {

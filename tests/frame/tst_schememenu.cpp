@@ -393,6 +393,76 @@ private slots:
         QCOMPARE(schemeFile().value("names").toArray(), QJsonArray{"工作"});
     }
 
+    // On a full disk loading, saving as and deleting from the menu change no scheme, in the
+    // store, in the file or in the windows, and the user is told once what was not saved and why.
+    void fullDiskChangesNoScheme_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("what");
+        QTest::newRow("load") << "加载" << "选用屏幕方案“默认”";
+        QTest::newRow("save as") << "另存为" << "屏幕方案“第三”";
+        QTest::newRow("delete") << "删除" << "删除屏幕方案“默认”";
+    }
+
+    void fullDiskChangesNoScheme()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, what);
+        TestFrame *frame = startWithTwoSchemes();
+        QVERIFY(frame);
+        const QByteArray before = readFile(userFile("scheme.json"));
+        const QList<int> views = viewTypes(frame);
+        m_prompts.names = QStringList{QStringLiteral("第三")};
+        m_prompts.answers = QList<bool>{true};
+        {
+            TestConfig::FullDisk full;
+            TestSupport::WarningGuard::expect(QStringLiteral("scheme.json"));
+            std::unique_ptr<QMenu> menu(CSchemeMenu::create(*frame));
+            entry(entry(menu.get(), "默认")->menu(), action)->trigger();
+        }
+        QCOMPARE(m_prompts.warnings, QStringList{"以下内容未能保存：\n" + what + " (scheme.json): "
+                                                 + TestConfig::FullDisk::cause()});
+        QCOMPARE(readFile(userFile("scheme.json")), before);
+        QCOMPARE(schemes().schemeNames(), (QStringList{"默认", "工作"}));
+        QCOMPARE(schemes().currentSchemeName(), QStringLiteral("工作"));
+        QCOMPARE(schemes().schemeName(), QStringLiteral("工作"));
+        QCOMPARE(FrameFixture::frames().size(), 2);
+        QCOMPARE(viewTypes(frame), views);
+    }
+
+    // A new or copied scheme the disk refuses is reported in one message naming each scheme
+    // not saved (a copy saves the scheme in use first), and the file is kept.
+    void fullDiskNewAndCopiedSchemesAreReported_data()
+    {
+        QTest::addColumn<bool>("copy");
+        QTest::addColumn<QStringList>("notSaved");
+        QTest::newRow("new") << false << QStringList{"新的"};
+        QTest::newRow("copy") << true << QStringList{"工作", "新的"};
+    }
+
+    void fullDiskNewAndCopiedSchemesAreReported()
+    {
+        QFETCH(bool, copy);
+        QFETCH(QStringList, notSaved);
+        TestFrame *frame = startWithTwoSchemes();
+        QVERIFY(frame);
+        const QByteArray before = readFile(userFile("scheme.json"));
+        m_prompts.names = QStringList{QStringLiteral("新的")};
+        {
+            TestConfig::FullDisk full;
+            TestSupport::WarningGuard::expect(QStringLiteral("scheme.json"), notSaved.size());
+            if (copy)
+                frame->copyScheme();
+            else
+                frame->newScheme();
+        }
+        QStringList lines;
+        for (const QString &name : notSaved)
+            lines << "屏幕方案“" + name + "” (scheme.json): " + TestConfig::FullDisk::cause();
+        QCOMPARE(m_prompts.warnings, QStringList{"以下内容未能保存：\n" + lines.join('\n')});
+        QCOMPARE(readFile(userFile("scheme.json")), before);
+    }
+
     // Screens added after a Yes: blank with the default frame scheme, or a copy of this one.
     void addScreensAfterTheQuestion()
     {

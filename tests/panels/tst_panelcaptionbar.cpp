@@ -368,6 +368,34 @@ private slots:
         QCOMPARE(dialog.pos(), QPoint(140, 105));
     }
 
+    // A floating dialog is headed by its panel's own bar: dragging the bar moves the
+    // dialog, and the panel stays where the dialog's layout put it.
+    void dragOfAPanelInAHostDialogMovesTheDialog()
+    {
+        TestDialog dialog;
+        dialog.setGeometry(100, 100, 320, 240);
+        auto *column = new QVBoxLayout(&dialog);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto *panel = new CPanelEditor(nullptr, &dialog);
+        column->addWidget(panel);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QPoint panelAt = panel->pos();
+        const QPoint dialogAt = dialog.pos();
+        CPanelCaptionBar *bar = panel->captionBar();
+        QCOMPARE(bar->parentWidget(), static_cast<QWidget *>(panel));
+
+        drag(bar, QPoint(20, 10), QPoint(40, 5));
+        QCOMPARE(dialog.asked.size(), 1);
+        QCOMPARE(dialog.pos(), dialogAt + QPoint(40, 5));
+        QCOMPARE(panel->pos(), panelAt);
+
+        bar->setDraggable(false);
+        drag(bar, QPoint(20, 10), QPoint(40, 5));
+        QCOMPARE(dialog.pos(), dialogAt + QPoint(40, 5));
+        QCOMPARE(panel->pos(), panelAt);
+    }
+
     void cleanupTestCase()
     {
         Quillon::CSystemConfig::setUserConfigDir(QString());

@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace PanelFixture;
@@ -362,6 +363,26 @@ private slots:
         QVERIFY(quote && trade);
         delete panel;
         QVERIFY(!quote && !trade);
+    }
+
+    // Content is never a window of its own: clearing or deleting the panels of a page nobody
+    // sees, while the program runs with no window shown, is not the last window closing
+    // (which would end the program).
+    void hiddenContentIsNoLastWindow()
+    {
+        QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+        TestPage page;
+        QPointer<CPanelEditor> cleared = makePanel(page, tradePanel());
+        QPointer<CPanelEditor> deleted = makePanel(page, tradePanel());
+        QVERIFY(cleared->content() && deleted->content());
+        QTimer::singleShot(0, qApp, [&] {
+            cleared->clearContent();
+            delete deleted;
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        });
+        QCoreApplication::exec();
+        QVERIFY(cleared && !cleared->content() && !deleted);
+        QCOMPARE(lastClosed.count(), 0);
     }
 
     void groupPickerAndGroups()

@@ -2,6 +2,8 @@
 // Temporary system and user configuration folders for tests that load and save the
 // framework's configuration files, and the file helpers those tests share.
 
+#include "support/TestSupport.h"
+
 #include <Quillon/SystemConfig.h>
 #include <SaveFile.h>
 
@@ -139,6 +141,26 @@ protected:
     {
         Quillon::CSystemConfig::setSystemConfigDir(m_systemDir.path());
         Quillon::CSystemConfig::setUserConfigDir(m_userDir.path());
+    }
+
+    // A file of the shipped system folder.
+    static QString shippedFile(const QString &name)
+    {
+        return QDir(TestSupport::programDir()).absoluteFilePath(QStringLiteral("quillon/system/") + name);
+    }
+
+    // A copy of the shipped system folder and an empty user folder, in use.
+    void useShippedFolders()
+    {
+        for (QDir dir : {QDir(m_systemDir.path()), QDir(m_userDir.path())}) {
+            for (const QString &name : dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+                if (!dir.remove(name))
+                    QDir(dir.absoluteFilePath(name)).removeRecursively();
+            }
+        }
+        for (const QString &name : QDir(shippedFile(QString())).entryList(QDir::Files))
+            QVERIFY(QFile::copy(shippedFile(name), systemFile(name)));
+        useFolders();
     }
 
     // Whatever saves after the last test must not write into folders about to be removed.

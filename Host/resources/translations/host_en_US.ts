@@ -884,6 +884,10 @@ Switched to standard quotes for you</translation>
         <source>确定</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>屏幕方案“%1”</source>
+        <translation>Screen scheme "%1"</translation>
+    </message>
 </context>
 <context>
     <name>CMessageBox</name>
@@ -1112,6 +1116,21 @@ Switched to standard quotes for you</translation>
 %1</source>
         <translation>These could not be saved:
 %1</translation>
+    </message>
+</context>
+<context>
+    <name>CSchemeStore</name>
+    <message>
+        <source>选用屏幕方案“%1”</source>
+        <translation>Choosing screen scheme "%1"</translation>
+    </message>
+    <message>
+        <source>屏幕方案“%1”</source>
+        <translation>Screen scheme "%1"</translation>
+    </message>
+    <message>
+        <source>删除屏幕方案“%1”</source>
+        <translation>Deleting screen scheme "%1"</translation>
     </message>
 </context>
 <context>

@@ -871,6 +871,10 @@ p, li { white-space: pre-wrap; }
         <source>确定</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>屏幕方案“%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CMessageBox</name>
@@ -1097,6 +1101,21 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>以下内容未能保存：
 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CSchemeStore</name>
+    <message>
+        <source>选用屏幕方案“%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>屏幕方案“%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除屏幕方案“%1”</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -169,7 +169,7 @@ QString ConfigStore::systemDir() const
 {
     if (!m_systemOverride.isEmpty())
         return m_systemOverride;
-    const QString env = envPath("KORVEX_SYSTEM_CONFIG_DIR");
+    QString env = envPath("KORVEX_SYSTEM_CONFIG_DIR");
     if (!env.isEmpty())
         return env;
     return programDir() + QStringLiteral("/quillon/system");
@@ -257,7 +257,7 @@ void ConfigStore::loadMenu()
         item->type = o.value(QStringLiteral("type")).toInt();
         if (parent)
             m_menuItems.append(item);
-        for (const QJsonValue &child : o.value(QStringLiteral("children")).toArray())
+        for (const QJsonValue child : o.value(QStringLiteral("children")).toArray())
             item->children.push_back(build(child.toObject(), item));
         return item;
     };
@@ -288,7 +288,7 @@ const QMap<QString, WebFuncInfo> &ConfigStore::webFunctions()
             WebFuncInfo info;
             info.name = it.key().toStdString();
             info.url = utf8(o.value(QStringLiteral("url")));
-            for (const QJsonValue &p : o.value(QStringLiteral("params")).toArray())
+            for (const QJsonValue p : o.value(QStringLiteral("params")).toArray())
                 info.params.append(p.toString());
             info.openMode = o.value(QStringLiteral("openMode")).toInt();
             m_web.insert(it.key(), info);
@@ -447,7 +447,7 @@ void ConfigStore::loadUsers()
     const QJsonObject doc = readUserObject(path);
     m_current = doc.value(QStringLiteral("current")).toString();
     m_currentSub = doc.value(QStringLiteral("currentSub")).toString();
-    for (const QJsonValue &v : userList(path, doc, QStringLiteral("users"))) {
+    for (const QJsonValue v : userList(path, doc, QStringLiteral("users"))) {
         const QJsonObject o = v.toObject();
         QuoteUserInfo user;
         user.user = utf8(o.value(QStringLiteral("user")));

@@ -93,7 +93,7 @@ void CFrameworkBus::onMessage(const QByteArray &topic, const QByteArray &payload
         return;
     CQuillonConnection &connection = CQuillonConnection::Instance();
     QStringList failed;
-    for (const QJsonValue &value : message.value(QStringLiteral("stocks")).toArray()) {
+    for (const QJsonValue value : message.value(QStringLiteral("stocks")).toArray()) {
         const QJsonObject o = value.toObject();
         const QByteArray code = o.value(QStringLiteral("code")).toString().toUtf8();
         tagCodeWithName stock;

@@ -50,7 +50,7 @@ void CQuoteListPainter::refresh(const PanelState &state)
         m_source = source;
         m_stocks.clear();
         if (list.isArray() && !list.toArray().isEmpty()) {
-            for (const QJsonValue &v : list.toArray()) {
+            for (const QJsonValue v : list.toArray()) {
                 const QJsonObject o = v.toObject();
                 tagCodeWithName s;
                 GetStock(short(o.value(QLatin1String("setcode")).toInt(-1)), o.value(QLatin1String("code")).toString().toLatin1().constData(), s);

@@ -50,7 +50,7 @@ void load()
         e.record.key = (qint64(quint8(market) + 1) << 32) | ++running;
         e.name = QString::fromUtf8(name);
         e.initials = o.value(QStringLiteral("py")).toString().toUpper();
-        for (const QJsonValue &g : o.value(QStringLiteral("groups")).toArray())
+        for (const QJsonValue g : o.value(QStringLiteral("groups")).toArray())
             e.groups.append(g.toInt());
         e.index = o.value(QStringLiteral("index")).toBool();
         e.basePrice = o.value(QStringLiteral("price")).toDouble(10.0);

@@ -85,7 +85,7 @@ void CReplyDispatcher::post(std::function<void()> job)
     QObject *t = target(worker);
     if (!t)
         return;
-    (worker ? m_workerJobs : m_guiJobs).enqueue(std::move(job));
+    (worker ? m_workerJobs : m_guiJobs).enqueue(job);
     const int ms = m_delay;
     // The timer must be started on the target's own thread.
     QMetaObject::invokeMethod(t, [this, t, ms] {

@@ -103,7 +103,7 @@ bool readIndex(const QString &root, SkinIndex *index, QString *error)
         return false;
 
     SkinIndex result;
-    for (const QJsonValue &value : object.value(QStringLiteral("skins")).toArray()) {
+    for (const QJsonValue value : object.value(QStringLiteral("skins")).toArray()) {
         SkinEntry skin;
         skin.name = value.toObject().value(QStringLiteral("name")).toString();
         skin.folder = value.toObject().value(QStringLiteral("folder")).toString();
@@ -113,7 +113,7 @@ bool readIndex(const QString &root, SkinIndex *index, QString *error)
         }
         result.skins.append(skin);
     }
-    for (const QJsonValue &value : object.value(QStringLiteral("styles")).toArray()) {
+    for (const QJsonValue value : object.value(QStringLiteral("styles")).toArray()) {
         StyleEntry style;
         style.name = value.toObject().value(QStringLiteral("name")).toString();
         const QString file = value.toObject().value(QStringLiteral("file")).toString();

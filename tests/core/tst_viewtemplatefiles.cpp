@@ -1,0 +1,115 @@
+// What the view template store reads: each of its files on its own, the user's damaged
+// file kept aside by the next save, and the copy items that page and panel descriptions share.
+
+#include "support/ConfigFolders.h"
+#include "support/TestSupport.h"
+
+#include "core/HostContext.h"
+#include "core/ViewTemplateStore.h"
+
+#include <QFile>
+#include <QJsonDocument>
+
+namespace {
+
+using TestConfig::readFile;
+using TestConfig::writeFile;
+
+QByteArray json(const QJsonArray &array)
+{
+    return QJsonDocument(array).toJson();
+}
+
+} // namespace
+
+class TestViewTemplateFiles : public QObject, protected TestConfig::Folders
+{
+    Q_OBJECT
+
+    static CViewTemplateStore &templates() { return CHostContext::instance().templates(); }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::WarningGuard::install();
+        QVERIFY(m_systemDir.isValid());
+        QVERIFY(m_userDir.isValid());
+    }
+
+    void cleanupTestCase()
+    {
+        forgetFolders();
+    }
+
+    void viewsLoadEachFileOnItsOwn()
+    {
+        useShippedFolders();
+        CViewTemplateStore &store = templates();
+        const QJsonArray custom{QJsonObject{{"label", "mine"}}};
+        writeFile(userFile("custom_view.json"), json(custom));
+        QVERIFY(store.loadViews());
+        QCOMPARE(store.customViews(), custom);
+        QCOMPARE(store.defaultViews().size(), 3);
+
+        // A file that is not an array, or missing, leaves its list as it was.
+        writeFile(systemFile("default_view.json"), "{\"label\": \"x\"}");
+        QFile::remove(systemFile("layout.json"));
+        writeFile(userFile("custom_view.json"), "not json");
+        TestSupport::WarningGuard::expect(QStringLiteral("Damaged file: ") + userFile("custom_view.json"));
+        QVERIFY(store.loadViews());
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(store.customViews(), custom);
+        QCOMPARE(store.defaultViews().size(), 3);
+        QCOMPARE(store.layouts(), QJsonDocument::fromJson(readFile(shippedFile("layout.json"))).array());
+
+        // The user's damaged file is kept aside by the next save, never silently replaced;
+        // JSON of the wrong shape counts as damaged too.
+        TestSupport::WarningGuard::expect(QStringLiteral("custom_view.json.bad"));
+        QVERIFY(store.saveCustomViews());
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(readFile(userFile("custom_view.json.bad")), QByteArray("not json"));
+        QCOMPARE(QJsonDocument::fromJson(readFile(userFile("custom_view.json"))).array(), custom);
+        writeFile(userFile("custom_view.json"), "{\"label\": \"mine\"}");
+        TestSupport::WarningGuard::expect(QStringLiteral("Damaged file: ") + userFile("custom_view.json"));
+        TestSupport::WarningGuard::expect(QStringLiteral("custom_view.json.bad"));
+        QVERIFY(store.loadViews());
+        QVERIFY(store.saveCustomViews());
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(readFile(userFile("custom_view.json.bad")), QByteArray("{\"label\": \"mine\"}"));
+    }
+
+    void copyItems()
+    {
+        CViewTemplateStore &store = templates();
+        const QJsonArray items{
+            QJsonObject{{"CopyItemID", "o"}, {"Type", "JsonObject"}, {"Value", QJsonObject{{"v", 1}}}},
+            QJsonObject{{"CopyItemID", "o"}, {"Type", "JsonObject"}, {"Value", QJsonObject{{"v", 2}}}},
+            QJsonObject{{"CopyItemID", "a"}, {"Type", "JsonArray"}, {"Value", QJsonArray{1, 2}}},
+            QJsonObject{{"CopyItemID", "x"}, {"Type", "Text"}, {"Value", QJsonObject{{"v", 3}}}},
+            QJsonObject{{"CopyItemID", ""}, {"Type", "JsonObject"}, {"Value", QJsonObject{{"v", 4}}}},
+            QJsonObject{{"Type", "JsonArray"}, {"Value", QJsonArray{5}}},
+        };
+        QVERIFY(store.loadCopyItems(items));
+        QCOMPARE(store.copyObject("o"), (QJsonObject{{"v", 2}}));
+        QCOMPARE(store.copyArray("a"), (QJsonArray{1, 2}));
+        // Objects and arrays keep separate ids.
+        QVERIFY(store.copyArray("o").isEmpty());
+        QVERIFY(store.copyObject("a").isEmpty());
+        QVERIFY(store.copyObject("x").isEmpty());
+        QVERIFY(store.copyObject("").isEmpty());
+        QVERIFY(store.copyArray("").isEmpty());
+
+        QCOMPARE(store.resolveCopyObject(QJsonObject{{"JsonObject", "o"}}), (QJsonObject{{"v", 2}}));
+        QVERIFY(store.resolveCopyObject(QJsonObject{{"JsonObject", "missing"}}).isEmpty());
+        const QJsonObject plain{{"type", 7}};
+        QCOMPARE(store.resolveCopyObject(plain), plain);
+
+        // A new load replaces both tables.
+        QVERIFY(store.loadCopyItems({}));
+        QVERIFY(store.copyObject("o").isEmpty());
+        QVERIFY(store.copyArray("a").isEmpty());
+    }
+};
+
+HOST_TEST_MAIN(TestViewTemplateFiles)
+#include "tst_viewtemplatefiles.moc"
