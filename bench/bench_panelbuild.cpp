@@ -7,6 +7,11 @@
 // geometry: a frame with a title label per panel, a QStackedLayout with a QTabBar for
 // switched pages, a QTabWidget with the description's tab width, a QHBoxLayout.
 //
+// On both sides the events the build posted (polish requests, layout requests) are
+// delivered before the page goes, as the program's event loop delivers them long before a
+// page is closed; destroyed with them still queued, every widget would pay a scan of the
+// queue that the program never pays.
+//
 // Rounds alternate which side goes first; each round loads and destroys the page once
 // per side. Prints min, median and max of the per-round ratio.
 
@@ -202,6 +207,7 @@ qint64 loadPage(const QJsonObject &description)
         {
             CLayoutEditWidget page(QByteArrayLiteral("bench"), nullptr);
             page.setConfigure(description);
+            QCoreApplication::sendPostedEvents();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     });
@@ -215,6 +221,7 @@ qint64 plainPage()
             QWidget host;
             host.resize(838, 912);
             buildPlain(&host, page);
+            QCoreApplication::sendPostedEvents();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     });

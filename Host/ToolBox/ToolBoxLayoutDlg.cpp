@@ -13,6 +13,8 @@
 #include <Quillon/KeyGuy.h>
 #include <Skin.h>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -25,6 +27,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QStringList>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -64,6 +67,45 @@ void CToolBoxLayoutDlg::currentStock(int &market, QString &code) const
 {
     market = static_cast<int>(m_stock.setcode);
     code = QString::fromUtf8(m_stock.code);
+}
+
+QJsonObject CToolBoxLayoutDlg::saveState() const
+{
+    QJsonObject object;
+    if (auto *panel = findChild<CPanelEditor *>(QString(), Qt::FindDirectChildrenOnly))
+        object = panel->configure();
+    const QRect g = geometry();
+    int market = -1;
+    QString code;
+    currentStock(market, code);
+    object.insert(QStringLiteral("class"), QStringLiteral("CToolBoxLayoutDlg"));
+    object.insert(QStringLiteral("geometry"),
+                  QStringLiteral("%1,%2,%3,%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()));
+    object.insert(QStringLiteral("setcode"), int(qint8(market)));
+    object.insert(QStringLiteral("code"), code);
+    return object;
+}
+
+void CToolBoxLayoutDlg::restoreState(const QJsonObject &state, QScreen *fallback)
+{
+    const QStringList fields = state.value(QStringLiteral("geometry")).toString().split(QLatin1Char(','));
+    int numbers[4] = {};
+    bool complete = fields.size() >= 4;
+    for (int i = 0; complete && i < 4; ++i)
+        numbers[i] = fields.at(i).toInt(&complete, 10);
+    if (complete) {
+        const QRect saved(numbers[0], numbers[1], numbers[2], numbers[3]);
+        setGeometry(saved);
+        // Saved on a screen that is gone.
+        const QList<QScreen *> screens = QGuiApplication::screens();
+        const bool onScreen = std::any_of(screens.cbegin(), screens.cend(),
+                                          [&saved](QScreen *s) { return s->geometry().intersects(saved); });
+        if (!onScreen && fallback)
+            move(fallback->availableGeometry().topLeft());
+    }
+    const int viewType = state.value(QStringLiteral("viewtype")).toInt(0);
+    if (viewType == ToolBoxDialogId::KeyGuyTool || viewType == ToolBoxDialogId::DataManager)
+        setProperty("__active_state__", true);
 }
 
 QList<CPanelEditor *> CToolBoxLayoutDlg::panelEditors(QWidget *root) const

@@ -24,6 +24,7 @@ class CPanelEditor;
 class QKeyEvent;
 class QLineEdit;
 class QMouseEvent;
+class QScreen;
 class QVBoxLayout;
 
 class CToolBoxLayoutDlg : public QDialog, public IPanelHostDialog
@@ -40,6 +41,15 @@ public:
     // market is -1 when the dialog has no stock.
     void currentStock(int &market, QString &code) const;
     bool hasStock() const;
+
+    // The dialog's entry of "toolboxLayoutDlg.json": its panel's description with "class",
+    // "geometry" ("x,y,width,height"), "setcode" and "code".
+    QJsonObject saveState() const;
+    // What the builder leaves to the dialog of such an entry (it sets the stock itself): a
+    // "geometry" of fewer than four numbers keeps the built one, and one on no screen moves to
+    // the top left of fallback's free area; "viewtype" decides whether the dialog takes the
+    // active state when shown.
+    void restoreState(const QJsonObject &state, QScreen *fallback);
 
     // Where the layout engine builds the panel's page before attachPanels takes it over.
     QWidget *contentWidget() const { return m_content; }

@@ -374,7 +374,7 @@ void CHostGlobal::saveCurrentScheme()
 
 void CHostGlobal::markSchemeModified()
 {
-    m_context.schemes().markSchemeModified();
+    m_context.schemes().arrangementChanged(ArrangementChange::Edited);
 }
 
 bool CHostGlobal::saveSchemeFile()

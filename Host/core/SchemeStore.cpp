@@ -282,11 +282,18 @@ bool CSchemeStore::collectCurrentScheme()
     return stored || chosen;
 }
 
-void CSchemeStore::markSchemeModified()
+void CSchemeStore::arrangementChanged(ArrangementChange change)
 {
-    m_modified = true;
-    if (m_context.systemConfig().getSaveSchemeConfig())
+    switch (change) {
+    case ArrangementChange::Edited:
+        m_modified = true;
+        if (m_context.systemConfig().getSaveSchemeConfig())
+            scheduleSave();
+        break;
+    case ArrangementChange::ViewsChanged:
         scheduleSave();
+        break;
+    }
 }
 
 bool CSchemeStore::saveSchemeFile()

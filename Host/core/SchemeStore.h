@@ -19,6 +19,24 @@
 
 class CHostContext;
 
+// What changed in the arrangement of the main windows, and so when "scheme.json" follows.
+// Both kinds are saved together by one scheduled save (CSchemeStore::scheduleSave); the
+// kinds differ in whether they make the arrangement worth saving at all.
+enum class ArrangementChange {
+    // The user edited what the arrangement holds: a panel moved, resized, opened, closed or
+    // regrouped, a page loaded, a switch page chosen, a fixed view's stock paged, the common
+    // menu changed, or an answer that asks for the arrangement to be kept. It marks the
+    // arrangement modified (for the rest of the run). With the framework's "save at once"
+    // setting a save is scheduled; without it the edit waits for the next ViewsChanged or
+    // a direct save. Stocks paged through and panels dragged edit it many times in a row.
+    Edited,
+    // The window's set of views or its current view changed: switched, opened, closed, a
+    // view command or module message that opened one, or a module reporting that one of
+    // its panels changed. A save is scheduled once anything was edited in this run; on
+    // its own it does not mark the arrangement modified.
+    ViewsChanged,
+};
+
 class CSchemeStore
 {
     Q_DECLARE_TR_FUNCTIONS(CSchemeStore)
@@ -64,19 +82,15 @@ public:
     bool waitForSchemeWrites();
     // The writer's write of "scheme.json" (tests slow it down or make it fail).
     void setSchemeWriteFunction(CSchemeWriter::WriteFunction write);
-    // With the "save at once" setting the change is saved with the next scheduled save:
-    // stocks paged through and panels dragged change the scheme many times in a row too.
-    void markSchemeModified();
+    // The one way the windows report that the arrangement changed; the kind decides what
+    // the change asks of "scheme.json" (see ArrangementChange).
+    void arrangementChanged(ArrangementChange change);
+    // The name the application facade gives an edit: arrangementChanged(Edited).
+    void markSchemeModified() { arrangementChanged(ArrangementChange::Edited); }
     bool autoSaveSchemeFlag() const { return m_autoSave; }
     // Turning saving off first writes a change scheduled while it was on.
     void setAutoSaveSchemeFlag(bool on);
 
-    // For changes users make many times in a row (switching, opening and closing views):
-    // one save of the whole arrangement for all of them, at most scheduledSaveDelay()
-    // after the first. Describing and writing every window on each change made a switch
-    // cost several times the switch itself. Nothing is scheduled while saving is off or
-    // before the first change.
-    void scheduleSave();
     bool hasScheduledSave() const { return m_saveTimer.isActive(); }
     // Runs a scheduled save now and waits for its write. False only when it could not be written.
     bool flushScheduledSave();
@@ -93,6 +107,11 @@ public:
     void clear();
 
 private:
+    // One save of the whole arrangement for changes users make many times in a row, at
+    // most scheduledSaveDelay() after the first: describing and writing every window on
+    // each change made a switch cost several times the switch itself. Nothing is
+    // scheduled while saving is off or before the first edit.
+    void scheduleSave();
     // In-memory halves of addScheme and setCurrentScheme, on document: true when it changed
     // (or, for the current name, was set) and is due to be written.
     static bool storeInDocument(QJsonObject &document, const QJsonObject &scheme);

@@ -7,7 +7,7 @@
 
 #include <QPainter>
 
-AISubMenuBar::AISubMenuBar(Quillon::MenuItemConfig *item, CMainFrame *frame)
+AISubMenuBar::AISubMenuBar(Quillon::MenuItemConfig *item, IMainWindow *frame)
     : CSubMenuBar(item, frame)
 {
     QList<CSubMenuGroup *> groups;

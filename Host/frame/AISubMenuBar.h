@@ -8,7 +8,7 @@ class AISubMenuBar : public CSubMenuBar
 {
     Q_OBJECT
 public:
-    AISubMenuBar(Quillon::MenuItemConfig *item, CMainFrame *frame);
+    AISubMenuBar(Quillon::MenuItemConfig *item, IMainWindow *frame);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -12,5 +12,5 @@ CurrentPageGuard::CurrentPageGuard(QStackedWidget *stack)
 CurrentPageGuard::~CurrentPageGuard()
 {
     if (m_stack && m_stack->currentWidget() != m_page)
-        CHostContext::instance().schemes().scheduleSave();
+        CHostContext::instance().schemes().arrangementChanged(ArrangementChange::ViewsChanged);
 }

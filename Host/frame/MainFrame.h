@@ -1,7 +1,10 @@
 #pragma once
 // A main window of the terminal: one per screen in use, the first is the primary
-// one. It owns its client area, its view container and its bus endpoint, shows
-// the container's views as pages, runs menu command texts and shows the trade window.
+// one. It holds its client area, its view container and its bus endpoint, shows the
+// container's views as pages and keeps its part of the screen scheme; it owns and wires
+// the controllers that do the rest: the command interpreter, the module-message router,
+// the navigation, the input routing, the connection indicators, the floating dialogs
+// and the trade window. The functions below that belong to those are thin entries.
 
 #include <EndPoint.h>
 #include <Quillon/Quillon.h>
@@ -11,24 +14,32 @@
 #include "frame/ConnectionInfo.h"
 
 #include <QByteArray>
-#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QMainWindow>
 #include <QMap>
 #include <QPair>
-#include <QPoint>
 #include <QPointer>
-#include <QReadWriteLock>
 #include <QString>
 
+#include <memory>
+
+class CCaptionMenus;
+class CCommandInterpreter;
+class CConnectionIndicator;
+class CFloatingDialogs;
+class CFrameBorderResize;
+class CFrameInputRouter;
+class CFrameNavigation;
+class CFramePages;
+class CFrameTradeWindow;
 class CImageButton;
 class CImageButtonEX;
-class CLayoutView;
 class CMainFrameClient;
+class CModuleMessageRouter;
 class CScrollingWidget;
+class CStatusTools;
 class CToolBoxDlg;
-class CToolBoxLayoutDlg;
 class CViewContainer;
 class QDialog;
 class QKeyEvent;
@@ -36,16 +47,6 @@ class QMenu;
 class QMouseEvent;
 class QPushButton;
 class QScreen;
-class QStackedWidget;
-class QUrl;
-
-// Reads "cmd" followed by any one character and one to five comma-separated
-// integers into cmd; fields without a number keep their value. False for any
-// other text, and for more than five numbers (cmd is then untouched).
-bool parseMenuViewCommand(const QString &text, Quillon::ViewCommand &cmd);
-
-// An 11-character account (a telephone number) keeps its first and last three characters.
-QString maskAccountNumber(const QString &text);
 
 class CMainFrame : public QMainWindow, public IMainWindow
 {
@@ -85,9 +86,9 @@ public:
 
     // Pages.
     void activateView(QWidget *view);
-    QList<QWidget *> viewPages() const { return m_viewPages; }
-    QWidget *currentLayoutView() const { return m_currentLayoutView; }
-    Quillon::CTabBarEX *historyTabBar() const { return m_historyTabBar; }
+    QList<QWidget *> viewPages() const;
+    QWidget *currentLayoutView() const;
+    Quillon::CTabBarEX *historyTabBar() const;
     void placeHistoryTabs();
 
     // Trade window.
@@ -95,7 +96,7 @@ public:
     bool showTradeWindow();
     bool hideTradeWindow();
     void closeTradeWindow();
-    QWidget *tradeWindow() const { return m_tradeWindow; }
+    QWidget *tradeWindow() const;
 
     // Screen schemes.
     QJsonObject frameScheme() const override;
@@ -139,7 +140,7 @@ public:
     // them under its "unique_id"; nothing when every link group is in use.
     void openToolBoxDialogConfig(QJsonObject config);
 
-    QJsonObject tradePageStock() const { return m_tradePageStock; }
+    QJsonObject tradePageStock() const;
 
     // Navigation.
     void buildNavigationBar();
@@ -148,7 +149,7 @@ public:
     void selectNavigationItem(Quillon::MenuItemConfig *item);
     void syncNavigationToCurrentView() override;
     QMetaObject::Connection connectWatchListChanged(QObject *receiver, std::function<void()> slot) override;
-    Quillon::CSwitchEx *leftSwitch() const { return m_leftSwitch; }
+    Quillon::CSwitchEx *leftSwitch() const;
 
     // Connection indicators.
     void initConnectionTable();
@@ -157,8 +158,8 @@ public:
     ConnectionTable connectionTable() const;
     // A default record for a type the table lacks.
     ConnectionInfo connectionInfo(int connectionType) const;
-    CImageButton *connectionButton() const { return m_connectionButton; }
-    CScrollingWidget *serviceToast() const { return m_serviceToast; }
+    CImageButton *connectionButton() const;
+    CScrollingWidget *serviceToast() const;
 
     // Dialogs of the help menu.
     void showAboutDialog();
@@ -236,82 +237,30 @@ private:
     void createCaptionBar();
     void initStatusBar();
     void placeOnScreen(QScreen *screen);
-    // Drop-down menus: built afresh per click, deleted when closed, under the button.
-    QMenu *newDropDownMenu();
-    // One entry per (text, menu command) pair, run through the menu-command interpreter.
-    void showCommandMenu(const QVector<QPair<QString, QString>> &entries);
-    // One checkable entry per name, the current one checked; choosing runs choose with the name.
-    void showChoiceMenu(const QStringList &names, const QString &current, void (CMainFrame::*choose)(QString));
-    static void popUpUnder(QMenu *menu, QPushButton *button);
     // The skin's style sheet for the caption row, the status bar and the trade window.
     void restyleWindow();
     static void restyleMainWindows();
-    // The floating toolbox dialog of this frame that is the active window, if any.
-    CToolBoxLayoutDlg *activeToolBoxDialog() const;
-    // Where global shortcuts act: the active main window, or the one owning the
-    // active floating dialog, else the primary one.
-    bool isShortcutWindow() const;
     QByteArray onOpenDialogService(const QByteArray &topic, const QByteArray &payload);
-    void switchViewMessage(const QByteArray &topic, const QJsonObject &message);
-    void openDialogMessage(const QJsonObject &message);
-    void runModuleCommand(const QJsonObject &message);
-    void feedToolBoxDialogs(const QString &id, const QJsonObject &stock, const QJsonObject &param);
-    // Quote entry from the framework, then the toast gets the table.
-    void refreshServiceStates();
-    // The stay-mode toast, created on first use, with a copy of the table.
-    void updateServiceToast();
-    void showServiceToast();
-    void updateConnectionButton(const QString &image);
-    void showNoticePopup(const QString &id);
-    void sendOnOwnChannel(const QByteArray &topic, const QJsonObject &payload);
-    bool openCustomCommand(const QString &cmd, const QString &title);
-    bool openHelpCommand(int entry);
     // The saves of the close answer "保存"; one message names what could not be written.
     void reportFailedSaves();
-    bool openWebFunctionDialog(const QUrl &url);
-    // The navigation follows the page: on activation of a fixed view, on a page change.
-    void selectNavigationForView(CLayoutView *view);
-    // Outside a page change, rows are left as they are.
-    void syncNavigationToPage(QWidget *page, bool pageChange = true);
-    // A bar of parent's type-0 children, each in the switch-item map.
-    Quillon::CSwitchEx *createNavigationBar(Quillon::MenuItemConfig *parent);
-    void selectDefaultChild(Quillon::CSwitchEx *bar, Quillon::MenuItemConfig *item);
-    void showNavigationRow(QStackedWidget *row, Quillon::CSwitchEx *bar);
 
     QByteArray m_frameId;
     Quillon::CQuillonConnection &m_connection;
     CViewContainer *m_viewContainer = nullptr;
-    QPointer<QWidget> m_currentLayoutView;
     CMainFrameClient *m_client = nullptr;
-    QList<QWidget *> m_viewPages;
-    Quillon::CSwitchEx *m_leftSwitch = nullptr;
-    CImageButtonEX *m_historyButton = nullptr;
-    CImageButtonEX *m_accountButton = nullptr;
-    CImageButton *m_connectionButton = nullptr;
-    CImageButton *m_newsButton = nullptr;
-    CImageButton *m_alertButton = nullptr;
-    QPoint m_dragPoint;
-    int m_dragRegion = 0;
     LocalCommunication::EndPoint m_endPoint;
     QMap<QWidget *, QPointer<QWidget>> m_hiddenWindows;
-    QPointer<QWidget> m_tradeWindow;
-    QMap<Quillon::MenuItemConfig *, Quillon::SwitchItem *> m_switchItems;
-    QMap<Quillon::MenuItemConfig *, Quillon::CSwitchEx *> m_subNavigation;
-    QMap<Quillon::MenuItemConfig *, Quillon::CSwitchEx *> m_subNavigation2;
-    Quillon::CTabBarEX *m_historyTabBar = nullptr;
-    // Set while a page is being made current, and while the container's own activation
-    // of a page is handled: the page change either causes is part of the same switch.
-    QWidget *m_activatingView = nullptr;
-    QWidget *m_containerActivation = nullptr;
-    CToolBoxDlg *m_toolBoxPalette = nullptr; // the toolbox palette, created on first use
-    QWidget *m_toolBoxButton = nullptr;
-    QMap<QString, QList<QPointer<QDialog>>> m_toolBoxDialogGroups;
-    ConnectionTable m_connections;
-    mutable QReadWriteLock m_connectionLock{QReadWriteLock::Recursive};
-    bool m_popServiceToast = false;
-    CScrollingWidget *m_serviceToast = nullptr;
-    QJsonObject m_tradePageStock;
-    QJsonArray m_unrestoredToolBoxDialogs;
-    // Restored before this window first shows: raised over it once it is up.
-    QList<QPointer<QDialog>> m_dialogsToRaise;
+
+    // The controllers, each made once the parts it works on exist.
+    std::unique_ptr<CFrameTradeWindow> m_trade;
+    std::unique_ptr<CConnectionIndicator> m_connections;
+    std::unique_ptr<CFrameNavigation> m_navigation;
+    std::unique_ptr<CFramePages> m_pages;
+    std::unique_ptr<CCommandInterpreter> m_commands;
+    std::unique_ptr<CFloatingDialogs> m_dialogs;
+    std::unique_ptr<CStatusTools> m_tools;
+    std::unique_ptr<CModuleMessageRouter> m_messages;
+    std::unique_ptr<CFrameBorderResize> m_borderResize;
+    std::unique_ptr<CFrameInputRouter> m_input;
+    std::unique_ptr<CCaptionMenus> m_caption;
 };

@@ -1,6 +1,6 @@
 #include "frame/MenuCommandMap.h"
 
-#include "frame/MainFrame.h"
+#include "frame/MenuViewCommand.h"
 
 MenuCommandMap &menuItemsByCommand()
 {

@@ -1,10 +1,10 @@
 #include "frame/NavWidget.h"
 
 #include "core/HostContext.h"
+#include "core/IMainWindow.h"
 #include "core/MenuStore.h"
 #include "core/SchemeStore.h"
 #include "frame/LeftToolButton.h"
-#include "frame/MainFrame.h"
 #include "frame/RecentlyMenuDlg.h"
 #include "widgets/ImageButton.h"
 
@@ -134,10 +134,11 @@ void CNavWidget::rebuildButtons()
     m_buttonLayout->addWidget(new QWidget());
 }
 
-CMainFrame *CNavWidget::mainFrame() const
+IMainWindow *CNavWidget::mainFrame() const
 {
-    for (QWidget *widget = const_cast<CNavWidget *>(this); widget; widget = widget->parentWidget()) {
-        if (auto *frame = qobject_cast<CMainFrame *>(widget))
+    // The strip itself is never a main window.
+    for (QWidget *widget = parentWidget(); widget; widget = widget->parentWidget()) {
+        if (auto *frame = dynamic_cast<IMainWindow *>(widget))
             return frame;
     }
     return nullptr;
@@ -167,7 +168,7 @@ void CNavWidget::onMenuButtonClicked()
         button->setChecked(false);
     if (auto *button = qobject_cast<CLeftToolButton *>(sender())) {
         const int index = CHostContext::instance().menus().customMenuItems().indexOf(button->text());
-        if (CMainFrame *frame = mainFrame()) {
+        if (IMainWindow *frame = mainFrame()) {
             if (const Quillon::MenuItemConfig *node = menuNode(button->text())) {
                 button->setChecked(true);
                 frame->executeCommand(QString::fromStdString(node->command), QString::fromStdString(node->name));
@@ -175,7 +176,7 @@ void CNavWidget::onMenuButtonClicked()
             }
         }
     }
-    CHostContext::instance().schemes().markSchemeModified();
+    CHostContext::instance().schemes().arrangementChanged(ArrangementChange::Edited);
 }
 
 void CNavWidget::onSettingClicked()
@@ -197,7 +198,7 @@ void CNavWidget::setMenus(const QStringList &names, int current)
                 m_currentIndex = current;
         }
     }
-    CHostContext::instance().schemes().markSchemeModified();
+    CHostContext::instance().schemes().arrangementChanged(ArrangementChange::Edited);
 }
 
 void CNavWidget::selectMenus(const QStringList &names, int current, bool run)
@@ -211,7 +212,7 @@ void CNavWidget::selectMenus(const QStringList &names, int current, bool run)
     CHostContext::instance().menus().setCustomMenuItems(names);
     rebuildButtons();
     if (current >= 0) {
-        if (CMainFrame *frame = mainFrame()) {
+        if (IMainWindow *frame = mainFrame()) {
             if (const Quillon::MenuItemConfig *node = menuNode(names.at(current))) {
                 const QString name = QString::fromStdString(node->name);
                 if (run)
@@ -221,5 +222,5 @@ void CNavWidget::selectMenus(const QStringList &names, int current, bool run)
             }
         }
     }
-    CHostContext::instance().schemes().markSchemeModified();
+    CHostContext::instance().schemes().arrangementChanged(ArrangementChange::Edited);
 }

@@ -1,14 +1,14 @@
 #pragma once
 // Common-menu strip: a column of buttons, one per entry of the user's common-menu
 // list; a click looks the entry up in the framework's menu tree and runs its command
-// through the main window the strip sits in.
+// through the main window the strip sits in, known only by its interface.
 
 #include <QStringList>
 #include <QWidget>
 
 class CImageButton;
 class CLeftToolButton;
-class CMainFrame;
+class IMainWindow;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -28,7 +28,8 @@ public:
     int currentIndex() const { return m_currentIndex; }
     void clearSelection();
     void updateSettingButtonImages();
-    CMainFrame *mainFrame() const;
+    // The nearest ancestor that is a main window; null when there is none.
+    IMainWindow *mainFrame() const;
 
     CImageButton *settingButton() const { return m_setting; }
     // The buttons of the current list, in order (buttons of an earlier list linger

@@ -143,7 +143,7 @@ void CSchemeMenu::newScheme(CMainFrame &frame)
     store.setSchemeName(name);
     frame.setFrameScheme(store.defaultScheme());
     // Stored even when nothing else changed in this run.
-    store.markSchemeModified();
+    store.arrangementChanged(ArrangementChange::Edited);
     QStringList failed;
     if (!store.saveCurrentScheme())
         failed << notSaved(name);
@@ -159,7 +159,7 @@ void CSchemeMenu::copyScheme(CMainFrame &frame)
         return;
     if (!checkSchemeName(frame, name))
         return;
-    store.markSchemeModified();
+    store.arrangementChanged(ArrangementChange::Edited);
     QStringList failed;
     if (!store.saveCurrentScheme())
         failed << notSaved(store.schemeName());

@@ -1,6 +1,6 @@
 #include "frame/SubMenuBar.h"
 
-#include "frame/MainFrame.h"
+#include "core/IMainWindow.h"
 #include "frame/SubMenuGroup.h"
 
 #include <Quillon/QuillonTypes.h>
@@ -20,9 +20,10 @@ const QSize kDefaultCell(90, 24);
 const int kRepaintMs = 100;
 } // namespace
 
-CSubMenuBar::CSubMenuBar(Quillon::MenuItemConfig *item, CMainFrame *frame)
+CSubMenuBar::CSubMenuBar(Quillon::MenuItemConfig *item, IMainWindow *frame)
     : QWidget(nullptr)
     , m_frame(frame)
+    , m_frameWidget(frame ? frame->windowWidget() : nullptr)
     , m_cellSize(kDefaultCell)
 {
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
@@ -89,7 +90,7 @@ void CSubMenuBar::relayout()
 
 bool CSubMenuBar::activateItem(Quillon::MenuItemConfig *item)
 {
-    if (m_frame && item)
+    if (m_frame && m_frameWidget && item)
         m_frame->executeCommand(QString::fromStdString(item->command), QString::fromStdString(item->name));
     return close();
 }

@@ -12,7 +12,7 @@ namespace Quillon {
 struct MenuItemConfig;
 }
 
-class CMainFrame;
+class IMainWindow;
 class CSubMenuGroup;
 class QTimer;
 
@@ -20,7 +20,7 @@ class CSubMenuBar : public QWidget
 {
     Q_OBJECT
 public:
-    CSubMenuBar(Quillon::MenuItemConfig *item, CMainFrame *frame);
+    CSubMenuBar(Quillon::MenuItemConfig *item, IMainWindow *frame);
     ~CSubMenuBar() override;
 
     QSize cellSize() const { return m_cellSize; }
@@ -45,7 +45,9 @@ protected:
     void setGroups(const QList<CSubMenuGroup *> &groups);
 
 private:
-    QPointer<CMainFrame> m_frame;
+    IMainWindow *m_frame = nullptr;
+    // The window's widget: a window that went away runs nothing.
+    QPointer<QWidget> m_frameWidget;
     Quillon::MenuItemConfig *m_pressedItem = nullptr;
     QList<CSubMenuGroup *> m_groups;
     QSize m_cellSize;

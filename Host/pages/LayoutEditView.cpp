@@ -2,6 +2,7 @@
 
 #include "core/AbstractViewContainer.h"
 #include "core/HostContext.h"
+#include "core/TradeLockState.h"
 #include "core/IHostPrompts.h"
 #include "core/ViewTemplateStore.h"
 #include "pages/CustomTabStyle.h"
@@ -296,6 +297,16 @@ bool CLayoutEditView::routeMouseEvent(QObject *watched, QMouseEvent *event)
 int CLayoutEditView::pageCount() const
 {
     return m_stack->count();
+}
+
+void CLayoutEditView::lockTrade()
+{
+    CHostContext::instance().tradeLock().setLocked(true);
+}
+
+void CLayoutEditView::unlockTrade()
+{
+    CHostContext::instance().tradeLock().setLocked(false);
 }
 
 CLayoutEditWidget *CLayoutEditView::page(int index) const

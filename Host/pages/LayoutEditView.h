@@ -43,6 +43,10 @@ public:
     QTabBar *tabBar() const { return m_tabBar; }
     // Mouse input for the current page; true when the event is consumed, false without a page.
     bool routeMouseEvent(QObject *watched, QMouseEvent *event);
+    // Trading is locked or unlocked for the whole program: every trade panel follows,
+    // on any page of any window and in floating dialogs.
+    void lockTrade();
+    void unlockTrade();
 
     // Tab names are compared without their spaces.
     int nextCustomNumber(const QString &text) const;

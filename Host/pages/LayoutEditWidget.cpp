@@ -3,6 +3,7 @@
 #include "core/AbstractViewContainer.h"
 #include "core/FileAccess.h"
 #include "core/HostContext.h"
+#include "core/TradeLockState.h"
 #include "core/HostIds.h"
 #include "core/IHostPrompts.h"
 #include "core/JsonConvert.h"
@@ -11,6 +12,7 @@
 #include "core/ViewTemplateStore.h"
 #include "pages/CustomWidget.h"
 #include "pages/LayoutEditView.h"
+#include "pages/PageLayoutWriter.h"
 #include "panels/PanelDescription.h"
 #include "panels/PanelEditor.h"
 #include "widgets/KeyGuyDialog.h"
@@ -44,9 +46,6 @@
 using namespace PanelDescription;
 
 namespace {
-
-// The "layout_attribute" a plain widget, splitter or layout was built with, kept for writing back.
-const char *const kLayoutAttribute = "__layout_attribute__";
 
 // Imported descriptions must not blow up a layout's arithmetic or its cell tables.
 constexpr int kMaxStretch = 255;
@@ -88,7 +87,7 @@ bool validSpan(int span)
 void keepLayoutAttribute(QObject *object, const QJsonObject &attribute)
 {
     if (object && !attribute.isEmpty())
-        object->setProperty(kLayoutAttribute, QVariant::fromValue(attribute));
+        object->setProperty(CPageLayoutWriter::builtAttributeProperty, QVariant::fromValue(attribute));
 }
 
 int countSum(const PanelOpenCounts &counts)
@@ -234,6 +233,16 @@ CPanelEditor *CLayoutEditWidget::findParentPanelEditor(QWidget *widget)
 }
 
 // --- Trade lock ---------------------------------------------------------------------
+
+void CLayoutEditWidget::lockTrade()
+{
+    CHostContext::instance().tradeLock().setLocked(true);
+}
+
+void CLayoutEditWidget::unlockTrade()
+{
+    CHostContext::instance().tradeLock().setLocked(false);
+}
 
 void CLayoutEditWidget::sendUnlockTrade()
 {
@@ -384,7 +393,7 @@ void CLayoutEditWidget::setConfigure(const QJsonObject &page)
     }
 
     schemes.setAutoSaveSchemeFlag(saving);
-    schemes.markSchemeModified();
+    schemes.arrangementChanged(ArrangementChange::Edited);
     adjustContentSize();
     update();
 }
@@ -558,7 +567,7 @@ QJsonObject CLayoutEditWidget::configure() const
         QLayoutItem *item = m_layout->itemAt(i);
         if (item->widget() == m_scrollArea)
             continue;
-        QJsonObject node = configureItem(item);
+        QJsonObject node = CPageLayoutWriter::writeItem(item);
         if (node.isEmpty())
             continue;
         node.insert(QStringLiteral("stretch"), m_layout->stretch(i));
@@ -593,128 +602,14 @@ QJsonObject CLayoutEditWidget::configure() const
     return page;
 }
 
-QJsonObject CLayoutEditWidget::configureItem(QLayoutItem *item) const
-{
-    if (QWidget *widget = item->widget())
-        return configureWidget(widget);
-    if (QLayout *layout = item->layout())
-        return configureLayout(layout);
-    return QJsonObject();
-}
-
-QJsonObject CLayoutEditWidget::configureWidget(QWidget *widget) const
-{
-    if (auto *panel = qobject_cast<CPanelEditor *>(widget))
-        return panel->configure();
-    if (auto *splitter = qobject_cast<QSplitter *>(widget))
-        return configureSplitter(splitter);
-    return QJsonObject{{kTarget, kWidgetTarget}};
-}
-
-namespace {
-
-// The attribute a child was built with, to be completed with what the holder knows now.
-QJsonObject builtAttribute(const QObject *child, const QJsonObject &node)
-{
-    if (qobject_cast<const CPanelEditor *>(child))
-        return objectValue(node, kLayoutAttributeKey);
-    return child ? child->property(kLayoutAttribute).toJsonObject() : QJsonObject();
-}
-
-QJsonObject builtAttribute(QLayoutItem *item, const QJsonObject &node)
-{
-    return builtAttribute(item->widget() ? static_cast<QObject *>(item->widget()) : item->layout(), node);
-}
-
-} // namespace
-
-QJsonObject CLayoutEditWidget::configureLayout(QLayout *layout) const
-{
-    if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
-        QJsonArray content;
-        for (int i = 0; i < grid->count(); ++i) {
-            QLayoutItem *item = grid->itemAt(i);
-            QJsonObject node = configureItem(item);
-            if (node.isEmpty())
-                continue;
-            int row = 0, col = 0, rowSpan = 0, colSpan = 0;
-            grid->getItemPosition(i, &row, &col, &rowSpan, &colSpan);
-            QJsonObject attribute = builtAttribute(item, node);
-            attribute.insert(QStringLiteral("row"), row);
-            attribute.insert(QStringLiteral("col"), col);
-            attribute.insert(QStringLiteral("row_span"), rowSpan);
-            attribute.insert(QStringLiteral("col_span"), colSpan);
-            attribute.insert(QStringLiteral("row_stretch"), grid->rowStretch(row));
-            attribute.insert(QStringLiteral("col_stretch"), grid->columnStretch(col));
-            node.insert(kLayoutAttributeKey, attribute);
-            content.append(node);
-        }
-        return QJsonObject{{kTarget, QStringLiteral("grid_layout")}, {kContent, content}};
-    }
-    if (auto *stack = qobject_cast<QStackedLayout *>(layout)) {
-        QJsonArray content;
-        for (int i = 0; i < stack->count(); ++i) {
-            QWidget *widget = stack->widget(i);
-            QJsonObject node = configureWidget(widget);
-            const QJsonObject attribute = builtAttribute(widget, node);
-            if (!attribute.isEmpty())
-                node.insert(kLayoutAttributeKey, attribute);
-            content.append(node);
-        }
-        return QJsonObject{{kTarget, QStringLiteral("stacked_layout")}, {kContent, content}};
-    }
-    return configureBoxLayout(layout);
-}
-
 QJsonObject CLayoutEditWidget::configureBoxLayout(QLayout *layout) const
 {
-    auto *box = qobject_cast<QBoxLayout *>(layout);
-    if (!box)
-        return QJsonObject();
-    const bool horizontal = box->direction() == QBoxLayout::LeftToRight || box->direction() == QBoxLayout::RightToLeft;
-    QJsonArray content;
-    for (int i = 0; i < box->count(); ++i) {
-        QLayoutItem *item = box->itemAt(i);
-        QJsonObject node = configureItem(item);
-        if (node.isEmpty())
-            continue;
-        QJsonObject attribute = builtAttribute(item, node);
-        attribute.insert(QStringLiteral("stretch"), box->stretch(i));
-        node.insert(kLayoutAttributeKey, attribute);
-        content.append(node);
-    }
-    return QJsonObject{{kTarget, horizontal ? QStringLiteral("horizontal_layout") : QStringLiteral("vertical_layout")},
-                       {kContent, content}};
+    return CPageLayoutWriter::writeBoxLayout(layout);
 }
 
 QJsonObject CLayoutEditWidget::configureSplitter(QSplitter *splitter) const
 {
-    QJsonObject node;
-    node.insert(kTarget, splitter->orientation() == Qt::Vertical ? QStringLiteral("vertical_splitter")
-                                                                 : QStringLiteral("horizontal_splitter"));
-    node.insert(QStringLiteral("splitter_state"), QString::fromLatin1(splitter->saveState().toBase64()));
-    if (!splitter->objectName().isEmpty())
-        node.insert(QStringLiteral("object"), splitter->objectName());
-    QJsonArray content;
-    for (int i = 0; i < splitter->count(); ++i) {
-        const QJsonObject child = configureSplitterChild(splitter->widget(i), i);
-        if (!child.isEmpty())
-            content.append(child);
-    }
-    node.insert(kContent, content);
-    return node;
-}
-
-QJsonObject CLayoutEditWidget::configureSplitterChild(QWidget *child, int index) const
-{
-    if (!child)
-        return QJsonObject();
-    QJsonObject node = configureWidget(child);
-    QJsonObject attribute = builtAttribute(child, node);
-    if (!attribute.contains(QStringLiteral("index")))
-        attribute.insert(QStringLiteral("index"), index);
-    node.insert(kLayoutAttributeKey, attribute);
-    return node;
+    return CPageLayoutWriter::writeSplitter(splitter);
 }
 
 // --- Panel creation and open counts -------------------------------------------------------
@@ -782,7 +677,7 @@ CPanelEditor *CLayoutEditWidget::buildPanel(QWidget *parent, const QJsonObject &
     if (editor->parentWidget()->isVisible())
         editor->show();
     setCurrentPanel(editor);
-    CHostContext::instance().schemes().markSchemeModified();
+    CHostContext::instance().schemes().arrangementChanged(ArrangementChange::Edited);
     qDebug() << "create panel success";
     return editor;
 }

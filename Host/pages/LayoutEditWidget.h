@@ -57,6 +57,9 @@ public:
 
     // True when the event is consumed.
     bool routeMouseEvent(QObject *watched, QMouseEvent *event);
+    // The program's trade lock, as the tabbed view's: not this page's alone.
+    void lockTrade();
+    void unlockTrade();
 
     void createKeyGuy();
     CKeyGuyDialog *keyGuy() const { return m_keyGuy; }
@@ -72,6 +75,7 @@ public:
     QLayout *createLayout(QWidget *parent, const QJsonObject &node);
     QSplitter *createSplitter(QWidget *parent, const QJsonObject &node);
     QWidget *createWidget(QWidget *parent, const QJsonObject &node);
+    // The writing of layouts and splitters: CPageLayoutWriter.
     QJsonObject configureBoxLayout(QLayout *layout) const;
     QJsonObject configureSplitter(QSplitter *splitter) const;
 
@@ -115,11 +119,6 @@ private:
 
     QLayout *buildLayout(QWidget *parent, const QJsonObject &node, int depth);
     QSplitter *buildSplitter(QWidget *parent, const QJsonObject &node, int depth);
-    QJsonObject configureLayout(QLayout *layout) const;
-    // A layout item's widget or nested layout; empty for anything else.
-    QJsonObject configureItem(QLayoutItem *item) const;
-    QJsonObject configureSplitterChild(QWidget *child, int index) const;
-    QJsonObject configureWidget(QWidget *widget) const;
     QList<CPanelEditor *> panels() const;
     bool hasPanels() const;
 

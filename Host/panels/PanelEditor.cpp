@@ -57,7 +57,7 @@ const Strategy kStrategies[] = {
 
 void markSchemeModified()
 {
-    CHostContext::instance().schemes().markSchemeModified();
+    CHostContext::instance().schemes().arrangementChanged(ArrangementChange::Edited);
 }
 
 // Whether layout places widget, at any depth of nested layouts.

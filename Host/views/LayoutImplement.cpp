@@ -381,7 +381,7 @@ void CLayoutImplement::markSchemeModified()
 {
     if (m_choosingInitialPages)
         return;
-    CHostContext::instance().schemes().markSchemeModified();
+    CHostContext::instance().schemes().arrangementChanged(ArrangementChange::Edited);
 }
 
 // --- Schemes -------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // The floating toolbox dialog's own behaviour: edge resizing from the frame band,
-// snapping against its sibling dialogs, and the stock results of its key wizard.
+// snapping against its sibling dialogs, the stock results of its key wizard, and the
+// state it keeps across runs.
 
 #include "support/TestSupport.h"
 
@@ -57,6 +58,10 @@ private slots:
     void snapAgainst();
     void snapToNeighbours_skipsItselfAndStaysOnScreen();
     void keyGuyResults();
+    void savedStateRoundTrip();
+    void restoreGeometry_data();
+    void restoreGeometry();
+    void restoreActiveState();
 
 private:
     QTemporaryDir m_userDir;
@@ -212,6 +217,83 @@ void TestToolBoxLayoutDlg::keyGuyResults()
     dialog.OnKeyGuyFinished(QJsonObject{{"content_type", 3}, {"setcode", 0}, {"code", "000001"}});
     QCOMPARE(stockOf(dialog), qMakePair(0, QStringLiteral("000001")));
     QCOMPARE(dialog.searchEdit()->text(), QStringLiteral("000001"));
+}
+
+void TestToolBoxLayoutDlg::savedStateRoundTrip()
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect placed(area.left() + 30, area.top() + 40, 320, 210);
+    PanelFixture::TestPage page;
+    CToolBoxLayoutDlg dialog(QByteArrayLiteral("{frame}"));
+    auto *panel = new CPanelEditor(&page, dialog.contentWidget());
+    dialog.attachPanels();
+    dialog.setStock(1, QStringLiteral("600519"));
+    dialog.setGeometry(placed);
+
+    const QJsonObject state = dialog.saveState();
+    // The panel's own description, with the dialog's four members over it.
+    QJsonObject expected = panel->configure();
+    expected.insert("class", "CToolBoxLayoutDlg");
+    expected.insert("geometry", QStringLiteral("%1,%2,320,210").arg(placed.x()).arg(placed.y()));
+    expected.insert("setcode", 1);
+    expected.insert("code", "600519");
+    QCOMPARE(state, expected);
+
+    // What the builder does with the entry, then the dialog's part: it saves the same again.
+    CToolBoxLayoutDlg restored(QByteArrayLiteral("{frame}"));
+    new CPanelEditor(&page, restored.contentWidget());
+    restored.attachPanels();
+    restored.setStock(state.value("setcode").toInt(), state.value("code").toString());
+    restored.restoreState(state, QGuiApplication::primaryScreen());
+    QCOMPARE(restored.geometry(), placed);
+    QCOMPARE(restored.saveState(), state);
+}
+
+void TestToolBoxLayoutDlg::restoreGeometry_data()
+{
+    QTest::addColumn<QString>("geometry");
+    QTest::addColumn<bool>("withFallback");
+    QTest::addColumn<QRect>("expected"); // relative to the free area's top left; null: the built geometry
+
+    QTest::newRow("four numbers") << "10,20,300,200" << true << QRect(10, 20, 300, 200);
+    QTest::newRow("more than four") << "10,20,300,200,7" << true << QRect(10, 20, 300, 200);
+    QTest::newRow("three") << "10,20,300" << true << QRect();
+    QTest::newRow("not a number") << "10,x,300,200" << true << QRect();
+    QTest::newRow("missing") << QString() << true << QRect();
+    QTest::newRow("on no screen") << "-90000,-90000,300,200" << true << QRect(0, 0, 300, 200);
+    QTest::newRow("on no screen, no fallback") << "-90000,-90000,300,200" << false << QRect();
+}
+
+void TestToolBoxLayoutDlg::restoreGeometry()
+{
+    QFETCH(QString, geometry);
+    QFETCH(bool, withFallback);
+    QFETCH(QRect, expected);
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QPoint origin = screen->availableGeometry().topLeft();
+    const QRect built(origin + QPoint(5, 6), QSize(250, 150));
+
+    CToolBoxLayoutDlg dialog(QByteArrayLiteral("{frame}"));
+    dialog.setGeometry(built);
+    QJsonObject state{{"viewtype", 5}};
+    if (!geometry.isNull())
+        state.insert("geometry", geometry);
+    dialog.restoreState(state, withFallback ? screen : nullptr);
+    if (!expected.isNull())
+        QCOMPARE(dialog.geometry(), expected.translated(origin));
+    else if (withFallback)
+        QCOMPARE(dialog.geometry(), built);
+    else
+        QCOMPARE(dialog.geometry(), QRect(-90000, -90000, 300, 200));
+}
+
+void TestToolBoxLayoutDlg::restoreActiveState()
+{
+    for (int viewType : {900, 901, 902}) {
+        CToolBoxLayoutDlg dialog(QByteArrayLiteral("{frame}"));
+        dialog.restoreState(QJsonObject{{"viewtype", viewType}}, nullptr);
+        QCOMPARE(dialog.property("__active_state__").toBool(), viewType != 902);
+    }
 }
 
 HOST_TEST_MAIN(TestToolBoxLayoutDlg)

@@ -8,6 +8,7 @@
 #include "core/SchemeStore.h"
 #include "core/TradeLibrary.h"
 #include "frame/MainFrameClient.h"
+#include "frame/MenuViewCommand.h"
 #include "pages/LayoutEditView.h"
 #include "pages/LayoutEditWidget.h"
 #include "support/BusSpy.h"

@@ -7,6 +7,7 @@
 #include "core/HostContext.h"
 #include "core/SchemeStore.h"
 #include "core/TradeLibrary.h"
+#include "frame/CaptionMenus.h"
 #include "frame/MainFrameClient.h"
 #include "frame/NavigationBar.h"
 #include "support/BusSpy.h"

@@ -1,11 +1,13 @@
 // The trade lock as pages see it: the trade panels of a page, of every tab of the
-// tabbed page view and of pages loaded while locked follow the program's lock.
+// tabbed page view and of pages loaded while locked follow the program's lock, and
+// locking through any page or view locks them all.
 
 #include "PageFixture.h"
 #include "pages/LayoutEditView.h"
 #include "pages/LayoutEditWidget.h"
 #include "support/TradeLockScope.h"
 
+#include <QDialog>
 #include <QJsonArray>
 
 using namespace PageFixture;
@@ -89,6 +91,41 @@ private slots:
         lock.unlock();
         for (CPanelEditor *panel : qAsConst(panels))
             QVERIFY(!panel->isLocked());
+    }
+
+    void lockThroughAnyPage_data()
+    {
+        QTest::addColumn<bool>("throughView");
+        QTest::newRow("tabbed view") << true;
+        QTest::newRow("page") << false;
+    }
+
+    // The lock one page or view takes holds for panels of other pages and of dialogs.
+    void lockThroughAnyPage()
+    {
+        QFETCH(bool, throughView);
+        TradeLockScope scope; // unlocked again whatever fails
+        TestSupport::FakeViewContainer container;
+        CLayoutEditView view(&container, nullptr);
+        view.loadPages(QJsonObject{{QStringLiteral("panels"), QJsonArray{QJsonObject()}}});
+        CLayoutEditWidget *own = view.page(0);
+        CLayoutEditWidget other(QByteArrayLiteral("{other}"), nullptr);
+        CPanelEditor *elsewhere = addPanel(&other, R"({"content": {"PanelType": "Trade", "params": {"module": "order"}}})");
+        // A floating dialog's panel: owned by a page, shown in a window of its own.
+        QDialog dialog;
+        auto *floating = new CPanelEditor(&other, &dialog);
+        QVERIFY(floating->createWidget(PanelFixture::json(R"({"content": {"PanelType": "Trade", "params": {"module": "positions"}}})")));
+        QVERIFY(own && elsewhere);
+
+        throughView ? view.lockTrade() : own->lockTrade();
+        QVERIFY(CHostContext::instance().tradeLock().isLocked());
+        QVERIFY(elsewhere->isLocked());
+        QVERIFY(floating->isLocked());
+
+        throughView ? view.unlockTrade() : own->unlockTrade();
+        QVERIFY(!CHostContext::instance().tradeLock().isLocked());
+        QVERIFY(!elsewhere->isLocked());
+        QVERIFY(!floating->isLocked());
     }
 
     void cleanupTestCase()

@@ -1,0 +1,229 @@
+#include "frame/CommandInterpreter.h"
+
+#include "core/HostContext.h"
+#include "core/HostIds.h"
+#include "core/IMainWindow.h"
+#include "core/JsonConvert.h"
+#include "core/SchemeStore.h"
+#include "frame/AboutDlg.h"
+#include "frame/FramePages.h"
+#include "frame/FrameTradeWindow.h"
+#include "frame/MenuViewCommand.h"
+#include "frame/UpgradeNotes.h"
+#include "views/ViewContainer.h"
+#include "web/WebHelpers.h"
+#include "widgets/MessageBox.h"
+
+#include <QDesktopServices>
+#include <QJsonDocument>
+#include <QMessageBox>
+#include <QStringList>
+#include <QUrl>
+#include <QWidget>
+
+CCommandInterpreter::Kind CCommandInterpreter::kindOf(const QString &text)
+{
+    static const struct
+    {
+        const char *prefix;
+        Kind kind;
+    } prefixes[] = {{"cmd", Kind::View},         {"web", Kind::Web},         {"trade", Kind::Trade},
+                    {"custom", Kind::Custom},    {"account", Kind::Account}, {"help", Kind::Help}};
+    for (const auto &entry : prefixes) {
+        if (text.startsWith(QLatin1String(entry.prefix), Qt::CaseInsensitive))
+            return entry.kind;
+    }
+    return Kind::Unknown;
+}
+
+int CCommandInterpreter::entryOf(const QString &text)
+{
+    return text.split(QLatin1Char(':'), Qt::KeepEmptyParts).last().toInt();
+}
+
+CCommandInterpreter::CustomPage CCommandInterpreter::customPageOf(const QString &text)
+{
+    // After "custom" and the separator that follows it.
+    const QStringList parts = text.mid(7).split(QLatin1Char(':'), Qt::KeepEmptyParts);
+    CustomPage page;
+    page.label = parts.value(0);
+    page.account = parts.size() >= 2 ? parts.at(1).toInt() - 1 : -1;
+    return page;
+}
+
+CCommandInterpreter::CCommandInterpreter(IMainWindow &window, CViewContainer &views, CFramePages &pages,
+                                         CFrameTradeWindow &trade, LocalCommunication::EndPoint &endPoint)
+    : m_window(window)
+    , m_views(views)
+    , m_pages(pages)
+    , m_trade(trade)
+    , m_endPoint(endPoint)
+{
+}
+
+bool CCommandInterpreter::execute(const QString &cmd, const QString &title)
+{
+    switch (kindOf(cmd)) {
+    case Kind::View:
+        openView(cmd);
+        break;
+    case Kind::Web:
+        if (!openWebFunction(title))
+            return false;
+        break;
+    case Kind::Trade:
+        toggleTradeWindow();
+        return true;
+    case Kind::Custom:
+        openCustom(cmd, title);
+        break;
+    case Kind::Account:
+        runAccountEntry(entryOf(cmd));
+        break;
+    case Kind::Help:
+        if (!openHelp(entryOf(cmd)))
+            return false;
+        break;
+    case Kind::Unknown:
+        break;
+    }
+    return m_trade.hide();
+}
+
+void CCommandInterpreter::openView(const QString &cmd)
+{
+    Quillon::ViewCommand view;
+    if (!parseMenuViewCommand(cmd, view))
+        return;
+    CSchemeStore &schemes = CHostContext::instance().schemes();
+    if (view.type == ViewCommandType::LayoutDialog) {
+        if (QWidget *dialog = m_views.openLayoutDialog(view.param1, CViewContainer::PanelAttributeHash()))
+            dialog->show();
+    } else if (view.type == ViewCommandType::F10) {
+        if (m_views.openF10View(true))
+            schemes.arrangementChanged(ArrangementChange::ViewsChanged);
+    } else if (m_views.openView(view)) {
+        schemes.arrangementChanged(ArrangementChange::ViewsChanged);
+    }
+}
+
+bool CCommandInterpreter::toggleTradeWindow()
+{
+    if (QWidget *view = m_pages.currentLayoutView())
+        m_pages.activate(view);
+    return m_trade.toggle();
+}
+
+bool CCommandInterpreter::openWebFunction(const QString &title)
+{
+    const Quillon::WebFuncInfo info = CHostContext::instance().systemConfig().getWebFunction(title);
+    if (info.url.empty())
+        return false;
+    const QJsonObject config{{QStringLiteral("title"), title}, {QStringLiteral("url"), QString::fromStdString(info.url)}};
+    QUrl url;
+    Quillon::ParseWebUrl(info, url);
+    switch (info.openMode) {
+    case WebDialog:
+        return openWebFunctionDialog(url);
+    case SystemBrowser:
+        QDesktopServices::openUrl(url);
+        return true;
+    default:
+        m_views.openWebViewByTitle(config, true);
+        return true;
+    }
+}
+
+bool CCommandInterpreter::openCustom(const QString &cmd, const QString &title)
+{
+    CSchemeStore &schemes = CHostContext::instance().schemes();
+    const CustomPage page = customPageOf(cmd);
+    if (page.label.isEmpty()) {
+        if (m_views.switchToCustomView(QJsonObject(), true))
+            schemes.arrangementChanged(ArrangementChange::ViewsChanged);
+        return true;
+    }
+    if (!m_views.openEditWidget(page.label))
+        return false;
+
+    if (page.account >= 0)
+        sendOnOwnChannel(QByteArrayLiteral("AcountType"), QJsonObject{{QStringLiteral("cmd"), page.account}});
+    QJsonObject message{{QStringLiteral("cmd"), QStringLiteral("StockChanged")},
+                        {QStringLiteral("stock"), m_tradePageStock.isEmpty()
+                                                      ? stockToJson(Quillon::CurrentVisitStock())
+                                                      : m_tradePageStock}};
+    // The page reads the direction from these words of the title.
+    if (title.contains(QStringLiteral("买")))
+        message.insert(QStringLiteral("bs"), 0);
+    else if (title.contains(QStringLiteral("卖")))
+        message.insert(QStringLiteral("bs"), 1);
+    sendOnOwnChannel(QByteArrayLiteral("99"), message);
+    schemes.arrangementChanged(ArrangementChange::ViewsChanged);
+    return true;
+}
+
+void CCommandInterpreter::runAccountEntry(int entry)
+{
+    if (entry == int(AccountEntry::SwitchAccount)) {
+        Quillon::CSystemConfig &config = CHostContext::instance().systemConfig();
+        Quillon::QuoteUserInfo user = config.getCurrentUser();
+        user.autoLogin = false;
+        config.addUser(user);
+        exitWithMessage(QString(), true);
+    } else if (entry == int(AccountEntry::CloseWindow)) {
+        m_window.windowWidget()->close();
+    }
+}
+
+bool CCommandInterpreter::openHelp(int entry)
+{
+    QWidget *window = m_window.windowWidget();
+    switch (HelpEntry(entry)) {
+    case HelpEntry::Manual:
+        return UpgradeNotes::openHelpFile(window, QStringLiteral("helpManual_vrn"), tr("帮助手册"));
+    case HelpEntry::Shortcuts:
+        return UpgradeNotes::openHelpFile(window, QStringLiteral("commonShortcuts_vrn"), tr("常见快捷键"));
+    case HelpEntry::UpgradeNotes:
+        showUpgradeNotes();
+        return true;
+    case HelpEntry::About:
+        showAboutDialog();
+        return true;
+    }
+    return true;
+}
+
+bool CCommandInterpreter::openWebFunctionDialog(const QUrl &url)
+{
+    return openWebDialog(m_window.windowWidget(), &m_views, url, QString(), 800, 600, true) != nullptr;
+}
+
+void CCommandInterpreter::sendOnOwnChannel(const QByteArray &topic, const QJsonObject &payload)
+{
+    m_endPoint.sendMessage(m_window.frameId(), topic, QJsonDocument(payload).toJson(QJsonDocument::Compact));
+}
+
+void CCommandInterpreter::exitWithMessage(const QString &message, bool restart)
+{
+    CHostContext &context = CHostContext::instance();
+    IMainWindow *primaryWindow = context.primaryWindow();
+    QWidget *primary = primaryWindow ? primaryWindow->windowWidget() : nullptr;
+    if (!message.isEmpty())
+        CMessageBox::showMessage(primary, CMessageBox::NoIcon, message, QMessageBox::Ok);
+    context.setRestartFlag(restart);
+    context.setQuittingFlag(restart);
+    if (primary)
+        primary->close();
+}
+
+void CCommandInterpreter::showAboutDialog()
+{
+    CAboutDlg dialog(nullptr);
+    dialog.exec();
+}
+
+void CCommandInterpreter::showUpgradeNotes()
+{
+    UpgradeNotes dialog(nullptr);
+    dialog.exec();
+}

@@ -1,0 +1,241 @@
+#include "frame/FloatingDialogs.h"
+
+#include "core/HostContext.h"
+#include "core/HostIds.h"
+#include "core/JsonConvert.h"
+#include "core/SchemeStore.h"
+#include "panels/PanelCaptionBar.h"
+#include "panels/PanelEditor.h"
+#include "ToolBox/ToolBoxDlg.h"
+#include "ToolBox/ToolBoxLayoutDlg.h"
+#include "views/ViewContainer.h"
+
+#include <QDebug>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QUuid>
+
+#include <OlmTrade/TradeWidget.h>
+
+#include <algorithm>
+
+CFloatingDialogs::CFloatingDialogs(QWidget &frame, const QByteArray &frameId, CViewContainer &views)
+    : m_frame(frame)
+    , m_frameId(frameId)
+    , m_views(views)
+{
+}
+
+CFloatingDialogs::~CFloatingDialogs()
+{
+    delete m_palette;
+}
+
+CToolBoxDlg *CFloatingDialogs::palette()
+{
+    if (!m_palette) {
+        m_palette = new CToolBoxDlg(m_frameId, &m_frame);
+        m_palette->setFixedSize(420, 446);
+        m_palette->hide();
+    }
+    return m_palette;
+}
+
+void CFloatingDialogs::showPalette()
+{
+    CToolBoxDlg *dialog = palette();
+    if (!dialog->isHidden())
+        return;
+    // Under the caption button that opens it, on the button's screen.
+    if (m_anchor && m_anchor->isVisible()) {
+        const QPoint corner = m_anchor->mapToGlobal(QPoint(0, m_anchor->height()));
+        QScreen *screen = QGuiApplication::screenAt(corner);
+        const QRect wanted(corner, dialog->size());
+        dialog->move(screen ? CToolBoxLayoutDlg::keepInside(wanted, screen->availableGeometry()) : corner);
+    }
+    dialog->show();
+}
+
+void CFloatingDialogs::togglePalette()
+{
+    if (!m_palette)
+        showPalette();
+    else if (m_palette->isVisible())
+        m_palette->hide();
+    else
+        m_palette->show();
+}
+
+QWidget *CFloatingDialogs::showDialog(int dialogNumber)
+{
+    return palette()->openDialog(dialogNumber);
+}
+
+void CFloatingDialogs::showAll()
+{
+    const QList<QWidget *> dialogs = m_views.toolBoxDialogs();
+    for (QWidget *dialog : dialogs) {
+        if (!qobject_cast<CToolBoxLayoutDlg *>(dialog))
+            continue;
+        if (dialog->isMinimized())
+            dialog->showNormal();
+        else if (dialog->isHidden())
+            dialog->show();
+        dialog->raise();
+    }
+}
+
+CToolBoxLayoutDlg *CFloatingDialogs::activeDialog(const CAbstractViewContainer &views)
+{
+    const QList<QWidget *> dialogs = views.toolBoxDialogs();
+    for (QWidget *dialog : dialogs) {
+        auto *toolBoxDialog = qobject_cast<CToolBoxLayoutDlg *>(dialog);
+        if (toolBoxDialog && toolBoxDialog->isActiveWindow())
+            return toolBoxDialog;
+    }
+    return nullptr;
+}
+
+void CFloatingDialogs::setGroup(const QString &id, const QList<QDialog *> &dialogs)
+{
+    if (dialogs.isEmpty())
+        return;
+    QList<QPointer<QDialog>> guarded;
+    for (QDialog *dialog : dialogs) {
+        connect(dialog, &QDialog::finished, this, &CFloatingDialogs::onDialogFinished, Qt::UniqueConnection);
+        guarded.append(dialog);
+    }
+    m_groups.insert(id, guarded);
+}
+
+QMap<QString, QList<QDialog *>> CFloatingDialogs::groups() const
+{
+    QMap<QString, QList<QDialog *>> groups;
+    for (auto it = m_groups.constBegin(); it != m_groups.constEnd(); ++it) {
+        QList<QDialog *> alive;
+        for (const QPointer<QDialog> &dialog : it.value()) {
+            if (dialog)
+                alive.append(dialog.data());
+        }
+        if (!alive.isEmpty())
+            groups.insert(it.key(), alive);
+    }
+    return groups;
+}
+
+void CFloatingDialogs::onDialogFinished()
+{
+    dialogFinished(qobject_cast<QDialog *>(sender()));
+}
+
+void CFloatingDialogs::dialogFinished(QDialog *dialog)
+{
+    if (!dialog)
+        return;
+    for (auto it = m_groups.begin(); it != m_groups.end();) {
+        QList<QPointer<QDialog>> &dialogs = it.value();
+        for (int i = dialogs.size() - 1; i >= 0; --i) {
+            if (!dialogs.at(i) || dialogs.at(i).data() == dialog)
+                dialogs.removeAt(i);
+        }
+        if (dialogs.isEmpty())
+            it = m_groups.erase(it);
+        else
+            ++it;
+    }
+}
+
+void CFloatingDialogs::openConfig(const QJsonObject &config)
+{
+    CToolBoxDlg *launcher = palette();
+    const QString group = CToolBoxDlg::freeLinkGroup();
+    if (group.isEmpty())
+        return;
+
+    const QString id = QUuid(config.value(QStringLiteral("unique_id")).toString()).toString();
+    QList<QDialog *> opened;
+    const QJsonArray definitions = config.value(QStringLiteral("dialogs")).toArray();
+    for (const QJsonValue &definition : definitions) {
+        if (auto *dialog = qobject_cast<QDialog *>(launcher->openDefinitionInGroup(definition.toObject(), group)))
+            opened.append(dialog);
+    }
+    setGroup(id, opened);
+}
+
+void CFloatingDialogs::feed(const QString &id, const QJsonObject &stock, const QJsonObject &param)
+{
+    Quillon::tagCodeWithName code = CHostContext::instance().emptyStock();
+    jsonToStock(stock, code);
+    const QList<QPointer<QDialog>> dialogs = m_groups.value(id);
+    for (const QPointer<QDialog> &dialog : dialogs) {
+        if (!dialog)
+            continue;
+        const QList<Quillon::CQuillonWidget *> panels = dialog->findChildren<Quillon::CQuillonWidget *>();
+        for (Quillon::CQuillonWidget *panel : panels)
+            panel->setPanelAttribute(Quillon::PanelAttrStock, stock);
+        // Every caption bar of the dialog, those inside its panels included.
+        const QList<CPanelCaptionBar *> bars = dialog->findChildren<CPanelCaptionBar *>();
+        for (CPanelCaptionBar *bar : bars)
+            bar->setStock(code);
+        const QList<OlmTrade::CTradeWidget *> trades = dialog->findChildren<OlmTrade::CTradeWidget *>();
+        for (OlmTrade::CTradeWidget *trade : trades) {
+            trade->setParam(param);
+            trade->setStock(stock);
+        }
+    }
+}
+
+void CFloatingDialogs::restore()
+{
+    m_unrestored = QJsonArray();
+    const QJsonArray dialogs = CHostContext::instance().schemes().toolBoxLayoutDlgs();
+    if (dialogs.isEmpty())
+        return;
+    qDebug() << dialogs;
+    for (const QJsonValue &value : dialogs) {
+        const QJsonObject entry = value.toObject();
+        qDebug() << entry;
+        QDialog *dialog = m_views.openToolBoxDialog(entry);
+        if (!dialog) {
+            // Not shown in this run, still the user's: written back as it was.
+            m_unrestored.append(value);
+            continue;
+        }
+        // The settings dialog keeps no state of its own.
+        if (auto *layoutDialog = qobject_cast<CToolBoxLayoutDlg *>(dialog))
+            layoutDialog->restoreState(entry, m_frame.screen());
+        dialog->show();
+        if (!m_frame.isVisible())
+            m_toRaise.append(dialog);
+    }
+}
+
+bool CFloatingDialogs::save(QString *error)
+{
+    QJsonArray dialogs;
+    const QList<QWidget *> open = m_views.toolBoxDialogs();
+    for (QWidget *widget : open) {
+        if (auto *dialog = qobject_cast<CToolBoxLayoutDlg *>(widget))
+            dialogs.append(dialog->saveState());
+    }
+    for (const QJsonValue &entry : qAsConst(m_unrestored))
+        dialogs.append(entry);
+    return CHostContext::instance().schemes().saveToolBoxLayoutDlgs(dialogs, error);
+}
+
+void CFloatingDialogs::raiseRestored()
+{
+    if (m_toRaise.isEmpty())
+        return;
+    // After the window is mapped, or it would cover them.
+    QTimer::singleShot(0, this, [this] {
+        const auto dialogs = m_toRaise;
+        m_toRaise.clear();
+        for (const QPointer<QDialog> &dialog : dialogs) {
+            if (dialog)
+                dialog->raise();
+        }
+    });
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The floating toolbox dialogs of one main window: its toolbox palette, the dialogs
+// modules open together under one configuration identifier and feed with a stock, and
+// the dialogs kept in "toolboxLayoutDlg.json" across runs.
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class CAbstractViewContainer;
+class CToolBoxDlg;
+class CToolBoxLayoutDlg;
+class CViewContainer;
+class QDialog;
+class QWidget;
+
+class CFloatingDialogs : public QObject
+{
+    Q_OBJECT
+
+public:
+    // frame: the main window the palette belongs to and whose screen restored dialogs fall back on.
+    CFloatingDialogs(QWidget &frame, const QByteArray &frameId, CViewContainer &views);
+    ~CFloatingDialogs() override;
+
+    // The palette, created hidden on first use.
+    CToolBoxDlg *palette();
+    // The caption button that opens the palette.
+    void setPaletteAnchor(QWidget *button) { m_anchor = button; }
+    // Shows a hidden palette, under the anchor on its screen when the anchor is visible.
+    void showPalette();
+    // Opens the palette as showPalette does the first time, then hides or shows it.
+    void togglePalette();
+    // A dialog of the palette, by number.
+    QWidget *showDialog(int dialogNumber);
+    // Brings every floating dialog of the window up, minimised and hidden ones too.
+    void showAll();
+    // The floating dialog of views that is the active window, if any.
+    static CToolBoxLayoutDlg *activeDialog(const CAbstractViewContainer &views);
+
+    // Dialogs opened together for one configuration identifier (replacing an earlier list);
+    // each leaves its group when it finishes, an emptied group goes, and dialogs deleted
+    // without finishing drop out.
+    void setGroup(const QString &id, const QList<QDialog *> &dialogs);
+    QMap<QString, QList<QDialog *>> groups() const;
+    void dialogFinished(QDialog *dialog);
+    // Opens the "dialogs" of a configuration in one free link group and records them under
+    // its "unique_id"; nothing when every link group is in use.
+    void openConfig(const QJsonObject &config);
+    // The stock and parameters of a configuration handed to every panel, caption bar and
+    // trade widget of the dialogs recorded under id.
+    void feed(const QString &id, const QJsonObject &stock, const QJsonObject &param);
+
+    // Reopens the dialogs of "toolboxLayoutDlg.json"; those that cannot be opened in this
+    // run are kept to be written back as they were.
+    void restore();
+    // Writes the open dialogs, followed by those restore could not reopen. False (error
+    // says why) when it failed.
+    bool save(QString *error = nullptr);
+    // Dialogs restored before the window first showed go over it once it is up.
+    void raiseRestored();
+
+private:
+    void onDialogFinished();
+
+    QWidget &m_frame;
+    QByteArray m_frameId;
+    CViewContainer &m_views;
+    QPointer<CToolBoxDlg> m_palette;
+    QPointer<QWidget> m_anchor;
+    QMap<QString, QList<QPointer<QDialog>>> m_groups;
+    QJsonArray m_unrestored;
+    QList<QPointer<QDialog>> m_toRaise;
+};

@@ -1,0 +1,251 @@
+#include "frame/FrameInputRouter.h"
+
+#include "core/HostContext.h"
+#include "core/HostIds.h"
+#include "core/IMainWindow.h"
+#include "core/KeyText.h"
+#include "frame/CommandInterpreter.h"
+#include "frame/CurrentPageGuard.h"
+#include "frame/FloatingDialogs.h"
+#include "frame/FrameBorderResize.h"
+#include "frame/FrameTradeWindow.h"
+#include "frame/MainFrameClient.h"
+#include "pages/LayoutEditView.h"
+#include "pages/LayoutEditWidget.h"
+#include "panels/PanelEditor.h"
+#include "ToolBox/ToolBoxLayoutDlg.h"
+#include "views/LayoutView.h"
+#include "views/ViewContainer.h"
+#include "web/WebEngineWidget.h"
+#include "widgets/KeyGuyDialog.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStackedWidget>
+
+namespace {
+
+// The first entry of the shortcut table (in identifier order) whose key text is the
+// event's and whose identifier passes the test; 0 when none. Keys without a name
+// match nothing, so unassigned entries never fire.
+template<typename Accept>
+int findShortcut(const QKeyEvent *event, Accept accept)
+{
+    const QString text = keyEventText(event);
+    if (text.isEmpty())
+        return 0;
+    const QMap<Quillon::ShortCut, Quillon::ShortCutContent> &table =
+        CHostContext::instance().systemConfig().getShortCut();
+    for (auto it = table.constBegin(); it != table.constEnd(); ++it) {
+        if (accept(it.key()) && QString::fromUtf8(it.value().key) == text)
+            return it.key();
+    }
+    return 0;
+}
+
+} // namespace
+
+CFrameInputRouter::CFrameInputRouter(IMainWindow &window, CMainFrameClient &client, CViewContainer &views,
+                                     CCommandInterpreter &commands, CFrameTradeWindow &trade,
+                                     CFloatingDialogs &dialogs, CFrameBorderResize &resize)
+    : m_window(window)
+    , m_frame(*window.windowWidget())
+    , m_client(client)
+    , m_views(views)
+    , m_commands(commands)
+    , m_trade(trade)
+    , m_dialogs(dialogs)
+    , m_resize(resize)
+{
+}
+
+bool CFrameInputRouter::filter(QObject *watched, QEvent *event)
+{
+    if (!event)
+        return false;
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress && isShortcutWindow() && handleGlobalShortcut(static_cast<QKeyEvent *>(event)))
+        return true;
+
+    // While one of this window's floating dialogs is the active window, it sees every event first.
+    if (!m_frame.isActiveWindow()) {
+        CToolBoxLayoutDlg *dialog =
+            CToolBoxLayoutDlg::takesPreEvent(type) ? CFloatingDialogs::activeDialog(m_views) : nullptr;
+        return dialog && dialog->preEvent(event);
+    }
+
+    QStackedWidget *stack = m_client.centralWidget;
+    // A page switched by this event is part of the saved arrangement.
+    const CurrentPageGuard pageGuard(stack);
+
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (m_resize.handle(mouse)) {
+            event->accept();
+            return true;
+        }
+        QWidget *page = stack->currentWidget();
+        if (auto *view = qobject_cast<CLayoutEditView *>(page)) {
+            if (view->routeMouseEvent(watched, mouse)) {
+                event->accept();
+                return true;
+            }
+        } else if (auto *editPage = qobject_cast<CLayoutEditWidget *>(page)) {
+            if (editPage->routeMouseEvent(watched, mouse)) {
+                event->accept();
+                return true;
+            }
+        }
+    }
+
+    if (type == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F12) {
+        event->accept();
+        return true;
+    }
+
+    QWidget *focus = m_frame.focusWidget();
+    QWidget *trade = m_trade.widget();
+    if (isTextInputWidget(focus) || (focus && trade && trade->isAncestorOf(focus)))
+        return false;
+
+    // Panels and keyboard wizards of pages only act on typing.
+    const bool typing = type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::InputMethod;
+    auto panelsTakeKey = [event](QWidget *page) {
+        const QList<CPanelEditor *> panels = page->findChildren<CPanelEditor *>();
+        for (CPanelEditor *panel : panels) {
+            if (CPanelEditor::dispatchKeyEvent(panel, event))
+                return true;
+        }
+        return false;
+    };
+    QWidget *page = stack->currentWidget();
+    auto *fixedView = qobject_cast<CLayoutView *>(page);
+    if (fixedView) {
+        if (fixedView->filterEvent(event)) {
+            switch (fixedView->viewType()) {
+            case 1:
+            case 2:
+            case 5:
+            case 18:
+            case 19:
+                return true;
+            default:
+                // Typing the open wizard took goes no further: passed on up the widgets, it
+                // would reach this filter again and be appended twice.
+                return typing && fixedView->keyGuyDialog()->isVisible();
+            }
+        }
+    } else if (typing && page) {
+        if (auto *editPage = qobject_cast<CLayoutEditWidget *>(page)) {
+            if (CLayoutEditWidget::keyguyEventFilter(editPage, event) || panelsTakeKey(editPage))
+                return true;
+        } else if (auto *view = qobject_cast<CLayoutEditView *>(page)) {
+            if (CLayoutEditWidget *current = view->currentPage()) {
+                if (panelsTakeKey(current))
+                    return true;
+            }
+        } else if (page == m_views.homeWebView()) {
+            if (auto *web = qobject_cast<CWebEngineWidget *>(page); web && web->filterKeyGuyEvent(event))
+                return true;
+        }
+    }
+
+    if (type == QEvent::KeyPress && !QApplication::activePopupWidget()) {
+        if (handleViewShortcut(static_cast<QKeyEvent *>(event)))
+            return true;
+        if (fixedView)
+            return fixedView->routeKeyEvent(event);
+    }
+    return false;
+}
+
+bool CFrameInputRouter::isShortcutWindow() const
+{
+    CHostContext &context = CHostContext::instance();
+    const QList<IMainWindow *> frames = context.mainWindows();
+    if (frames.size() <= 1)
+        return true;
+    for (IMainWindow *frame : frames) {
+        CAbstractViewContainer *views = frame->viewHost();
+        if (!views)
+            continue;
+        if (frame->windowWidget()->isActiveWindow())
+            return frame == &m_window;
+        if (CFloatingDialogs::activeDialog(*views))
+            return frame == &m_window;
+    }
+    return context.primaryWindow() == &m_window;
+}
+
+bool CFrameInputRouter::handleGlobalShortcut(QKeyEvent *event)
+{
+    if (!event)
+        return false;
+    // The first entry with this key decides, whatever its identifier.
+    const int id = findShortcut(event, [](int) { return true; });
+    if (id == Quillon::ShortCutShowToolBoxDialogs) {
+        m_dialogs.showAll();
+        return true;
+    }
+    if (id == Quillon::ShortCutToolBox) {
+        m_dialogs.togglePalette();
+        return true;
+    }
+    return false;
+}
+
+bool CFrameInputRouter::handleViewShortcut(QKeyEvent *event)
+{
+    if (!event)
+        return false;
+    const int id = findShortcut(event, [](int shortcut) {
+        return shortcut >= Quillon::ShortCutViewFirst && shortcut <= Quillon::ShortCutViewLast;
+    });
+    auto view = [](int type, int p1, int p2 = 0, int p3 = 0) {
+        Quillon::ViewCommand cmd;
+        cmd.type = type;
+        cmd.param1 = p1;
+        cmd.param2 = p2;
+        cmd.param3 = p3;
+        cmd.param4 = 0;
+        return cmd;
+    };
+    switch (id) {
+    case Chart502:
+        m_views.openView(view(ViewCommandType::Chart, 502));
+        break;
+    case Chart503:
+        m_views.openView(view(ViewCommandType::Chart, 503));
+        break;
+    case Chart102:
+        m_views.openView(view(ViewCommandType::Chart, 102));
+        break;
+    case Chart108:
+        m_views.openView(view(ViewCommandType::Chart, 108));
+        break;
+    case MarketBoard:
+        m_views.openView(view(ViewCommandType::MarketBoard, 9002, -1, 1));
+        break;
+    case F10:
+        m_views.openF10View(true);
+        break;
+    case SeveralStocks:
+        // Left unaccepted.
+        m_commands.execute(QStringLiteral("cmd:18"), tr("多股同列"));
+        return true;
+    case SeveralPeriods:
+        m_commands.execute(QStringLiteral("cmd:5"), tr("多周期同列"));
+        return true;
+    case FormulaDialog:
+        m_views.openLayoutDialog(LayoutDialogType::Formula, CViewContainer::PanelAttributeHash());
+        break;
+    case Back:
+        m_views.goBack(m_client.centralWidget->currentWidget());
+        break;
+    default:
+        return false;
+    }
+    event->accept();
+    return true;
+}

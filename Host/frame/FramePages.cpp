@@ -1,0 +1,302 @@
+#include "frame/FramePages.h"
+
+#include "core/HostContext.h"
+#include "core/HostIds.h"
+#include "core/SchemeStore.h"
+#include "frame/FrameNavigation.h"
+#include "pages/LayoutEditView.h"
+#include "pages/LayoutEditWidget.h"
+#include "views/LayoutView.h"
+#include "views/ViewContainer.h"
+#include "web/WebEngineWidget.h"
+
+#include <QDebug>
+#include <QJsonDocument>
+#include <QScopedValueRollback>
+#include <QStackedWidget>
+
+CFramePages::CFramePages(QStackedWidget &stack, CViewContainer &views, CFrameNavigation &navigation,
+                         LocalCommunication::EndPoint &endPoint, const QByteArray &frameId)
+    : m_stack(stack)
+    , m_views(views)
+    , m_navigation(navigation)
+    , m_endPoint(endPoint)
+    , m_frameId(frameId)
+{
+}
+
+CFramePages::~CFramePages()
+{
+    deleteHistoryTabBar();
+}
+
+void CFramePages::addView(QWidget *view, bool front)
+{
+    if (!view)
+        return;
+    connect(view, &QWidget::windowTitleChanged, this, [this, view](const QString &title) { retitle(view, title); });
+    // A page deleted by someone else leaves the list and its tab; the stack drops it itself.
+    connect(view, &QObject::destroyed, this, [this](QObject *object) {
+        // Only the address is used: the page is half destroyed.
+        removeDeletedPage(static_cast<QWidget *>(object));
+    });
+    m_stack.addWidget(view);
+    if (m_historyTabBar)
+        m_historyTabBar->AddTab(view->windowTitle());
+    m_pages.append(view);
+    if (qobject_cast<CLayoutView *>(view))
+        m_currentLayoutView = view;
+    if (!front) {
+        view->hide();
+        return;
+    }
+    activate(view);
+}
+
+void CFramePages::removeDeletedPage(QWidget *page)
+{
+    if (!m_pages.removeOne(page))
+        return;
+    const int index = m_stack.indexOf(page);
+    if (index < 0)
+        return;
+    m_stack.removeWidget(page);
+    if (m_historyTabBar && index < m_historyTabBar->Count())
+        m_historyTabBar->RemoveTab(index);
+}
+
+void CFramePages::retitle(QWidget *page, const QString &title)
+{
+    const int index = page ? m_stack.indexOf(page) : -1;
+    if (index >= 0 && m_historyTabBar)
+        m_historyTabBar->SetTabText(index, title);
+}
+
+void CFramePages::viewActivated(QWidget *view)
+{
+    qDebug("view activated:%p,title=%s", static_cast<void *>(view),
+           view ? view->windowTitle().toUtf8().constData() : "");
+    if (!view)
+        return;
+    if (auto *layoutView = qobject_cast<CLayoutView *>(view)) {
+        m_currentLayoutView = view;
+        m_navigation.selectForView(layoutView);
+    }
+    // The page change this brings comes back through currentChanged, which must not
+    // tell the container again what it has just told us.
+    const QScopedValueRollback<QWidget *> fromContainer(m_containerActivation, view);
+    activate(view);
+}
+
+void CFramePages::viewAttributeChanged(QWidget *view, int i)
+{
+    qDebug("view activated:%p,title=%s", static_cast<void *>(view),
+           view ? view->windowTitle().toUtf8().constData() : "");
+    if (auto *page = qobject_cast<CLayoutEditWidget *>(view))
+        emit page->viewAttributeChanged(i);
+}
+
+void CFramePages::activate(QWidget *view)
+{
+    // Reached again through the page change that this very activation makes: the outer
+    // call finishes it, so a switch is activated and saved once.
+    if (!view || view == m_activatingView)
+        return;
+    const QScopedValueRollback<QWidget *> activating(m_activatingView, view);
+    m_stack.setCurrentWidget(view);
+    if (CLayoutEditView *custom = m_views.customView())
+        custom->showToolBox(view == custom, false);
+    view->showMaximized();
+    CHostContext::instance().schemes().arrangementChanged(ArrangementChange::ViewsChanged);
+}
+
+void CFramePages::closeAt(int index)
+{
+    QWidget *page = m_stack.widget(index);
+    if (!page)
+        return;
+    m_stack.removeWidget(page);
+    // The tab bar removes a tab whose close button was clicked; any other caller
+    // leaves the tab for us to remove, so that tab i stays the tab of page i.
+    if (m_historyTabBar && m_historyTabBar->Count() > m_stack.count())
+        m_historyTabBar->RemoveTab(index);
+    m_pages.removeOne(page);
+    page->close();
+    page->deleteLater();
+    CHostContext::instance().schemes().arrangementChanged(ArrangementChange::ViewsChanged);
+}
+
+void CFramePages::closeOthers()
+{
+    const int current = m_stack.currentIndex();
+    for (int index = m_stack.count() - 1; index >= 0; --index) {
+        if (index == current)
+            continue;
+        QWidget *page = m_stack.widget(index);
+        m_stack.removeWidget(page);
+        if (m_historyTabBar)
+            m_historyTabBar->RemoveTab(index);
+        m_pages.removeOne(page);
+        page->close();
+        page->deleteLater();
+        CHostContext::instance().schemes().arrangementChanged(ArrangementChange::ViewsChanged);
+    }
+}
+
+void CFramePages::currentChanged(int index)
+{
+    QWidget *page = m_stack.widget(index);
+    if (!page || page != m_containerActivation)
+        m_views.activateView(qobject_cast<CLayoutView *>(page));
+    m_navigation.syncToPage(page);
+    const QJsonObject message{{QStringLiteral("cmd"), QStringLiteral("ViewChange")}};
+    m_endPoint.sendMessage(m_frameId, QByteArrayLiteral("ViewChange"), QJsonDocument(message).toJson(QJsonDocument::Compact));
+}
+
+void CFramePages::clear()
+{
+    for (QWidget *page : qAsConst(m_pages))
+        m_stack.removeWidget(page);
+    if (m_historyTabBar)
+        m_historyTabBar->ClearItems();
+    m_pages.clear();
+    m_views.closeAllViews();
+}
+
+void CFramePages::disconnectPages()
+{
+    for (QWidget *page : qAsConst(m_pages))
+        QObject::disconnect(page, nullptr, this, nullptr);
+}
+
+void CFramePages::createHistoryTabBar()
+{
+    delete m_historyTabBar;
+    m_historyTabBar = new Quillon::CTabBarEX(nullptr);
+    m_historyTabBar->setWindowFlags(m_historyTabBar->windowFlags() | Qt::FramelessWindowHint);
+    m_historyTabBar->SetPrivatePara(1, Qt::Vertical, 3, QStringList());
+    m_historyTabBar->setFixedSize(200, 60);
+    m_historyTabBar->setMaximumHeight(900);
+    m_historyTabBar->setMinimumHeight(300);
+    m_historyTabBar->SetRectRound(2);
+    m_historyTabBar->SetItemRectRound(2);
+    m_historyTabBar->SetBorder(1, 1, 1, 1);
+    m_historyTabBar->SetMargin(2, 2, 2, 2);
+    m_historyTabBar->SetSpace(2);
+    m_historyTabBar->SetItemMargin(8, 8, 1, 1);
+    m_historyTabBar->AutoModifyCloseButtonSize();
+
+    connect(&m_stack, &QStackedWidget::currentChanged, m_historyTabBar, &Quillon::CTabBarEX::SetCurrentIndex);
+    connect(m_historyTabBar, &Quillon::CTabBarEX::currentChanged, &m_stack, &QStackedWidget::setCurrentIndex);
+    connect(m_historyTabBar, &Quillon::CTabBarEX::currentChanged, this, &CFramePages::currentChanged);
+    connect(m_historyTabBar, &Quillon::CTabBarEX::tabCloseRequested, this, &CFramePages::closeAt);
+    connect(m_historyTabBar, &Quillon::CTabBarEX::tabBarEXClicked, this, &CFramePages::closeOthers);
+    m_historyTabBar->hide();
+}
+
+void CFramePages::deleteHistoryTabBar()
+{
+    delete m_historyTabBar;
+    m_historyTabBar = nullptr;
+}
+
+void CFramePages::toggleHistoryTabs()
+{
+    if (!m_historyTabBar)
+        return;
+    placeHistoryTabs();
+    if (m_historyTabBar->isVisible()) {
+        m_historyTabBar->hide();
+    } else {
+        m_historyTabBar->show();
+        m_historyTabBar->setFocus();
+    }
+}
+
+void CFramePages::placeHistoryTabs()
+{
+    if (!m_historyTabBar || !m_historyAnchor)
+        return;
+    QWidget *parent = m_historyAnchor->parentWidget();
+    const QPoint global = parent ? parent->mapToGlobal(m_historyAnchor->pos()) : m_historyAnchor->pos();
+    m_historyTabBar->move(global + QPoint(0, m_historyAnchor->height()));
+}
+
+QJsonArray CFramePages::describe(int *current) const
+{
+    QWidget *currentPage = m_stack.currentWidget();
+    *current = -1;
+    QJsonArray views;
+    for (QWidget *page : m_pages) {
+        QJsonObject view;
+        if (auto *layoutView = qobject_cast<CLayoutView *>(page)) {
+            const Quillon::ViewCommand command = layoutView->viewCommand();
+            if (command.type == ViewCommandType::Transient || command.param1 == ViewType::AShareList)
+                continue;
+            view = layoutView->schemeEntry();
+        } else if (auto *editWidget = qobject_cast<CLayoutEditWidget *>(page)) {
+            view = editWidget->configure();
+            view.insert(QStringLiteral("class"), QStringLiteral("CLayoutEditWidget"));
+        } else if (auto *editView = qobject_cast<CLayoutEditView *>(page)) {
+            view = editView->pagesScheme();
+            view.insert(QStringLiteral("class"), QStringLiteral("CLayoutEditView"));
+        } else if (qobject_cast<CWebEngineWidget *>(page) && page == m_views.homeWebView()) {
+            view.insert(QStringLiteral("class"), QStringLiteral("CWebEngineWidget"));
+        } else {
+            continue;
+        }
+        // The position in "views": pages left out must not shift the current one.
+        if (page == currentPage)
+            *current = views.size();
+        views.append(view);
+    }
+    return views;
+}
+
+QWidget *CFramePages::openFromScheme(const QJsonObject &view, bool front)
+{
+    const QString viewClass = view.value(QStringLiteral("class")).toString();
+    if (viewClass == QLatin1String("CLayoutView"))
+        return m_views.restoreLayoutView(view, front);
+    if (viewClass == QLatin1String("CLayoutEditWidget"))
+        return m_views.restoreEditWidget(view, front);
+    if (viewClass == QLatin1String("CLayoutEditView"))
+        return m_views.switchToCustomView(view, front);
+    if (viewClass == QLatin1String("CWebEngineWidget"))
+        return m_views.openF10View(front);
+    return nullptr;
+}
+
+bool CFramePages::restore(const QJsonObject &frameScheme)
+{
+    clear();
+    int current = frameScheme.value(QStringLiteral("current")).toInt(-1);
+    QJsonArray views = frameScheme.value(QStringLiteral("views")).toArray();
+    qDebug() << "setFrameScheme:screen=" << QJsonDocument(frameScheme).toJson(QJsonDocument::Compact)
+             << frameScheme.value(QStringLiteral("screen")).toInt(0) << ",views=" << views.size()
+             << ",current=" << current;
+    if (current < 0 || current >= views.size())
+        current = views.size() - 1;
+    QJsonObject front;
+    if (current >= 0) {
+        front = views.at(current).toObject();
+        views.removeAt(current);
+    }
+    QJsonObject firstOpened;
+    for (const QJsonValue &view : qAsConst(views)) {
+        if (openFromScheme(view.toObject(), false) && firstOpened.isEmpty())
+            firstOpened = view.toObject();
+    }
+
+    const QJsonValue menus = frameScheme.value(QStringLiteral("menus"));
+    m_navigation.leftSwitch()->initCurSel(
+        menus.isObject() ? menus.toObject().value(QStringLiteral("main_title_select")).toInt(0) : 0);
+
+    if (openFromScheme(front, true))
+        return true;
+    if (!firstOpened.isEmpty()) {
+        openFromScheme(firstOpened, true);
+        return true;
+    }
+    return false;
+}
