@@ -42,12 +42,20 @@ qint64 doubleToInt64(double x)
 
 int jsonToInt(const QJsonValue &json)
 {
+    int value = 0;
+    jsonToInt(json, &value);
+    return value;
+}
+
+bool jsonToInt(const QJsonValue &json, int *out)
+{
     if (!json.isDouble())
-        return 0;
+        return false;
     const double d = json.toDouble();
     if (!std::isfinite(d) || d != std::trunc(d) || d < double(INT_MIN) || d > double(INT_MAX))
-        return 0;
-    return int(d);
+        return false;
+    *out = int(d);
+    return true;
 }
 
 // --- Stocks ----------------------------------------------------------------
@@ -168,6 +176,19 @@ PanelAttributes jsonToPanelAttributes(const QJsonArray &json)
         attributes.insert(Quillon::PanelAttibute(key), object.value(kValue));
     }
     return attributes;
+}
+
+void putPanelAttribute(QJsonArray &attributes, int key, const QJsonValue &value)
+{
+    for (int i = 0; i < attributes.size(); ++i) {
+        QJsonObject entry = attributes.at(i).toObject();
+        if (jsonToInt(entry.value(QStringLiteral("key"))) == key) {
+            entry.insert(kValue, value);
+            attributes.replace(i, entry);
+            return;
+        }
+    }
+    attributes.append(panelAttributeToJson(key, value));
 }
 
 // --- Tagged variants ---------------------------------------------------------

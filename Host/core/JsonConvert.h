@@ -49,6 +49,9 @@ QJsonObject panelAttributeToJson(int key, const QJsonValue &value);
 QJsonArray panelAttributesToJson(const PanelAttributes &attributes);
 // A later element with the same key replaces the earlier one; no "key" is 0.
 PanelAttributes jsonToPanelAttributes(const QJsonArray &json);
+// A saved attribute list holds each key once: a present key takes the new value in
+// place, another is appended.
+void putPanelAttribute(QJsonArray &attributes, int key, const QJsonValue &value);
 
 // --- Tagged variants ---------------------------------------------------------
 
@@ -78,3 +81,5 @@ qint64 doubleToInt64(double x);
 
 // A JSON integer: the value when it is a whole number within 32 bits, else 0.
 int jsonToInt(const QJsonValue &json);
+// The same, telling whether there was one: out is left alone when not.
+bool jsonToInt(const QJsonValue &json, int *out);

@@ -6,12 +6,11 @@
 #include "core/JsonConvert.h"
 #include "core/KeyText.h"
 #include "core/LayoutBounds.h"
+#include "core/LayoutNode.h"
 #include "core/SchemeStore.h"
-#include "core/TradeLibrary.h"
-#include "core/WindowHelper.h"
-#include "core/XmlProperty.h"
 #include "panels/IPanelHostDialog.h"
 #include "panels/PanelCaptionBar.h"
+#include "panels/PanelContentBuilder.h"
 #include "panels/PanelDescription.h"
 #include "panels/PanelOwner.h"
 #include "panels/SelectGroupDlg.h"
@@ -28,33 +27,20 @@
 
 #include <QCoreApplication>
 #include <QDialog>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QInputMethodEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QKeyEvent>
-#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QSplitter>
 #include <QStackedLayout>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QUuid>
-#include <QVBoxLayout>
-
-// Build steps are traced at debug level, which the log does not keep.
-Q_LOGGING_CATEGORY(lcPanelBuild, "host.panels", QtInfoMsg)
 
 using namespace PanelDescription;
 
 namespace {
-
-const char *const kConfigure = "__configure__";
-// Marks the stand-in of an element that did not build: it writes its element back unchanged.
-const char *const kPlaceholder = "__placeholder__";
 
 const QString kPanelStockChanged = QStringLiteral("PanelStockChanged");
 
@@ -68,16 +54,6 @@ const Strategy kStrategies[] = {
     {"定价买卖", "可视化交易,1"}, {"稳步买卖", "可视化交易,2"}, {"拉升买卖", "可视化交易,3"},
     {"低位买卖", "可视化交易,4"}, {"回调买卖", "可视化交易,5"},
 };
-
-QJsonObject configureOf(const QObject *object)
-{
-    return object->property(kConfigure).toJsonObject();
-}
-
-void setConfigure(QObject *object, const QJsonObject &element)
-{
-    object->setProperty(kConfigure, QVariant::fromValue(element));
-}
 
 void markSchemeModified()
 {
@@ -95,20 +71,6 @@ bool layoutHolds(const QLayout *layout, const QWidget *widget)
             return true;
     }
     return false;
-}
-
-// Sets the value of the attribute with that key, or appends one.
-void putAttribute(QJsonArray &attributes, int key, const QJsonValue &value)
-{
-    for (int i = 0; i < attributes.size(); ++i) {
-        QJsonObject entry = attributes.at(i).toObject();
-        if (jsonToInt(entry.value(QStringLiteral("key"))) == key) {
-            entry.insert(QStringLiteral("value"), value);
-            attributes.replace(i, entry);
-            return;
-        }
-    }
-    attributes.append(panelAttributeToJson(key, value));
 }
 
 // Content is never a window: closing it must not make Qt look through every widget of the
@@ -708,8 +670,8 @@ bool CPanelEditor::createWidget(QJsonObject description)
     m_focusVisible = boolValue(description, QStringLiteral("FocusVisible"), false);
     const int viewType = intValue(description, QStringLiteral("viewtype"));
 
-    const QJsonObject content = objectValue(description, QStringLiteral("content"));
-    const QString kind = stringValue(content, QStringLiteral("PanelType"));
+    const CLayoutNode content = CLayoutNode::panelContent(objectValue(description, QStringLiteral("content")));
+    const QString kind = content.text("PanelType");
     CPanelCaptionBar *caption = m_ui->caption;
     auto add = [this](QWidget *widget) {
         m_ui->verticalLayout->addWidget(widget);
@@ -717,7 +679,7 @@ bool CPanelEditor::createWidget(QJsonObject description)
     };
 
     if (isKind(kind, "Quote")) {
-        if (QWidget *quote = createQuote(this, content)) {
+        if (QWidget *quote = createQuote(this, content.object())) {
             add(quote);
             caption->setMultiTitleMode(false);
             addCaptionTitle(content);
@@ -725,7 +687,7 @@ bool CPanelEditor::createWidget(QJsonObject description)
             showContentCaptionBars(quote);
         }
     } else if (isKind(kind, "Trade")) {
-        if (QWidget *trade = createTrade(this, content)) {
+        if (QWidget *trade = createTrade(this, content.object())) {
             QObject::connect(trade, &QWidget::windowTitleChanged, caption, &CPanelCaptionBar::setTitle);
             add(trade);
             caption->setMultiTitleMode(false);
@@ -734,13 +696,12 @@ bool CPanelEditor::createWidget(QJsonObject description)
             showContentCaptionBars(trade);
         }
     } else if (isKind(kind, "Widget")) {
-        if (QWidget *widget = createLayoutWidget(this, content)) {
+        if (QWidget *widget = createLayoutWidget(this, content.object())) {
             add(widget);
-            if (stringValue(content, QStringLiteral("layout")) == QLatin1String("stacked")) {
+            if (content.text("layout") == QLatin1String("stacked")) {
                 caption->setMultiTitleMode(true);
-                const QJsonArray items = arrayValue(content, QStringLiteral("items"));
-                for (const QJsonValue &item : items)
-                    addCaptionTitle(item.toObject());
+                for (const CLayoutNode &item : content.children())
+                    addCaptionTitle(item);
             } else {
                 caption->setMultiTitleMode(false);
                 addCaptionTitle(content);
@@ -749,12 +710,12 @@ bool CPanelEditor::createWidget(QJsonObject description)
             applyCaptionFlags(false);
         }
     } else if (isKind(kind, "UI")) {
-        if (QWidget *widget = createUI(this, content)) {
+        if (QWidget *widget = createUI(this, content.object())) {
             add(widget);
             caption->setMultiTitleMode(false);
             caption->setFixedHeight(25);
             if (QWidget *ui = static_cast<Quillon::CQuillonWidget *>(widget)->createCaptionUI(
-                    intValue(content, QStringLiteral("UI_Type")))) {
+                    content.integer("UI_Type", 0))) {
                 caption->insertLeadingWidget(ui);
                 ui->show();
             }
@@ -763,30 +724,30 @@ bool CPanelEditor::createWidget(QJsonObject description)
         }
     } else if (isKind(kind, "Layout")) {
         auto *container = new QWidget(this, Qt::SubWindow);
-        if (QLayout *layout = createLayout(container, content)) {
+        if (QLayout *layout = createLayout(container, content.object())) {
             container->setLayout(layout);
             add(container);
-            const QString layoutKind = stringValue(content, QStringLiteral("layout"));
-            const int current = intValue(content, QStringLiteral("current"), -1);
+            const QString layoutKind = content.text("layout");
+            const int current = content.integer("current", -1);
+            // Stacked pages may come from the copy table.
+            const CLayoutNode::Children pages(stackedItems(content.object()), true);
             if (layoutKind == QLatin1String("stacked")) {
                 caption->setMultiTitleMode(true);
-                const QJsonArray items = stackedItems(content);
-                for (const QJsonValue &item : items)
-                    addCaptionTitle(item.toObject());
+                for (const CLayoutNode &item : pages)
+                    addCaptionTitle(item);
                 caption->setCurrentTitle(current < 0 ? 0 : current);
             } else if (layoutKind == QLatin1String("switchStacked")) {
                 addCaptionTitle(content);
                 Quillon::CSwitchEx *bar = m_ui->Switch;
-                const int mode = intValue(content, QStringLiteral("switchMode"));
+                const int mode = content.integer("switchMode", 0);
                 if (mode != 0)
                     bar->changeMode(mode);
-                const int height = intValue(content, QStringLiteral("switchHeight"));
+                const int height = content.integer("switchHeight", 0);
                 if (height != 0)
                     bar->setFixedHeight(LayoutBounds::size(height, "switchHeight"));
-                const QJsonArray items = stackedItems(content);
                 int number = 0;
-                for (const QJsonValue &item : items) {
-                    const QString title = stringValue(item.toObject(), QStringLiteral("title"));
+                for (const CLayoutNode &item : pages) {
+                    const QString title = item.text("title");
                     if (title.isEmpty())
                         continue;
                     const int page = number++;
@@ -806,7 +767,7 @@ bool CPanelEditor::createWidget(QJsonObject description)
             container->deleteLater();
         }
     } else if (isKind(kind, "TabWidget")) {
-        if (QWidget *tabs = createTabWidget(this, content)) {
+        if (QWidget *tabs = createTabWidget(this, content.object())) {
             add(tabs);
             caption->setMultiTitleMode(false);
             addCaptionTitle(content);
@@ -827,10 +788,9 @@ bool CPanelEditor::createWidget(QJsonObject description)
     return m_content != nullptr;
 }
 
-void CPanelEditor::addCaptionTitle(const QJsonObject &element)
+void CPanelEditor::addCaptionTitle(const CLayoutNode &element)
 {
-    m_ui->caption->addTitle(stringValue(element, QStringLiteral("title")),
-                            stringValue(element, QStringLiteral("shortcut")));
+    m_ui->caption->addTitle(element.text("title"), element.text("shortcut"));
 }
 
 void CPanelEditor::applyCaptionFlags(bool tradeButtons)
@@ -854,320 +814,61 @@ void CPanelEditor::applyCaptionFlags(bool tradeButtons)
     caption->setMarketFilter(m_market);
 }
 
-namespace {
-
-// Containers being built around an element; deeper trees are refused.
-class NestingGuard
-{
-public:
-    explicit NestingGuard(int &depth) : m_depth(depth) { ++m_depth; }
-    ~NestingGuard() { --m_depth; }
-    NestingGuard(const NestingGuard &) = delete;
-    NestingGuard &operator=(const NestingGuard &) = delete;
-    bool refused() const { return m_depth > MaxNesting; }
-
-private:
-    int &m_depth;
-};
-
-void warnTooDeep()
-{
-    qWarning().noquote() << "panel description nested deeper than" << MaxNesting << "levels";
-}
-
-// Cells and spans a grid is asked for are bounded so that an imported description
-// cannot make the layout allocate without limit.
-constexpr int kMaxGridCell = 1000;
-
-bool validCell(int row, int column, int rowSpan, int columnSpan)
-{
-    // A span of -1 reaches the grid's far edge.
-    auto validSpan = [](int span) { return span == -1 || (span >= 1 && span < kMaxGridCell); };
-    return row >= 0 && column >= 0 && row < kMaxGridCell && column < kMaxGridCell && validSpan(rowSpan)
-           && validSpan(columnSpan);
-}
-
-} // namespace
-
-QWidget *CPanelEditor::createPlaceholder(QWidget *parent, const QJsonObject &element)
-{
-    auto *placeholder = new QWidget(parent);
-    placeholder->setObjectName(QStringLiteral("PanelPlaceholder"));
-    placeholder->setProperty(kPlaceholder, true);
-    setConfigure(placeholder, element);
-    placeholder->hide();
-    return placeholder;
-}
-
-QWidget *CPanelEditor::buildItem(QWidget *parent, const QJsonObject &item, Place place, QLayout **nested)
-{
-    const QString kind = stringValue(item, QStringLiteral("PanelType"));
-    if (isKind(kind, "Quote"))
-        return createQuote(parent, item);
-    if (isKind(kind, "Trade"))
-        return createTrade(parent, item);
-    if (isKind(kind, "Widget"))
-        return createLayoutWidget(parent, item);
-    const bool takesLayout = place == Place::Grid || place == Place::HBox || place == Place::VBox;
-    if (takesLayout && isKind(kind, "Layout")) {
-        *nested = createLayout(parent, item);
-        return nullptr;
-    }
-    const bool takesTabs = place == Place::HBox || place == Place::VBox;
-    if (takesTabs && isKind(kind, "TabWidget"))
-        return createTabWidget(parent, item);
-
-    const char *container = "QStackedLayout";
-    switch (place) {
-    case Place::Stacked: container = "QStackedLayout"; break;
-    case Place::Grid: container = "QGridLayout"; break;
-    case Place::HBox: container = "QHBoxLayout"; break;
-    case Place::VBox: container = "QVBoxLayout"; break;
-    case Place::Tab: container = "QTabWidget"; break;
-    }
-    qWarning().noquote() << QStringLiteral("%1 can't add type:").arg(QLatin1String(container)) << kind;
-    return nullptr;
-}
+// --- Content: entries into the content builder -------------------------------------------
 
 QLayout *CPanelEditor::createLayout(QWidget *parent, const QJsonObject &object)
 {
-    NestingGuard nesting(m_nesting);
-    if (nesting.refused()) {
-        warnTooDeep();
-        return nullptr;
-    }
-
-    const QString kind = stringValue(object, QStringLiteral("layout"));
-    Place place;
-    QLayout *layout = nullptr;
-    if (kind == QLatin1String("stacked") || kind == QLatin1String("switchStacked")) {
-        place = Place::Stacked;
-        layout = new QStackedLayout;
-    } else if (kind == QLatin1String("grid")) {
-        place = Place::Grid;
-        layout = new QGridLayout;
-    } else if (kind == QLatin1String("hbox")) {
-        place = Place::HBox;
-        layout = new QHBoxLayout;
-    } else if (kind == QLatin1String("vbox")) {
-        place = Place::VBox;
-        layout = new QVBoxLayout;
-    } else {
-        qWarning().noquote() << "unsupport layout type:" << kind;
-        return nullptr;
-    }
-    readObjectAttribute(object, layout);
-    readLayoutAttribute(object, layout);
-    setConfigure(layout, object);
-
-    const QJsonArray items = place == Place::Stacked ? stackedItems(object) : arrayValue(object, QStringLiteral("items"));
-    for (const QJsonValue &value : items) {
-        const QJsonObject item = value.toObject();
-        QLayout *nested = nullptr;
-        QWidget *widget = nullptr;
-        int row = 0, column = 0, rowSpan = 1, columnSpan = 1;
-        if (place == Place::Grid) {
-            row = intValue(item, QStringLiteral("row"), -1);
-            column = intValue(item, QStringLiteral("col"), -1);
-            rowSpan = intValue(item, QStringLiteral("row_span"), 1);
-            columnSpan = intValue(item, QStringLiteral("col_span"), 1);
-            if (!validCell(row, column, rowSpan, columnSpan)) {
-                qWarning().noquote() << QStringLiteral("QGridLayout can't place item at row %1 column %2 span %3 x %4")
-                                            .arg(row)
-                                            .arg(column)
-                                            .arg(rowSpan)
-                                            .arg(columnSpan);
-                // Kept in the grid's first cell, hidden, so that it is written back.
-                auto *grid = static_cast<QGridLayout *>(layout);
-                grid->addWidget(createPlaceholder(parent, item), 0, 0, 1, 1);
-                continue;
-            }
-        }
-        widget = buildItem(parent, item, place, &nested);
-        // An item that did not build keeps its place, so pages and tabs stay aligned.
-        if (!widget && !nested)
-            widget = createPlaceholder(parent, item);
-        const int stretch = intValue(item, QStringLiteral("stretch"));
-
-        switch (place) {
-        case Place::Stacked:
-            static_cast<QStackedLayout *>(layout)->addWidget(widget);
-            break;
-        case Place::Grid: {
-            auto *grid = static_cast<QGridLayout *>(layout);
-            if (nested)
-                grid->addLayout(nested, row, column, rowSpan, columnSpan);
-            else
-                grid->addWidget(widget, row, column, rowSpan, columnSpan);
-            break;
-        }
-        case Place::HBox:
-        case Place::VBox: {
-            auto *box = static_cast<QBoxLayout *>(layout);
-            const bool tabInRow = place == Place::HBox && qobject_cast<QTabWidget *>(widget);
-            if (nested)
-                box->addLayout(nested, stretch);
-            else
-                box->addWidget(widget, tabInRow ? 0 : stretch);
-            break;
-        }
-        case Place::Tab:
-            break;
-        }
-    }
-    return layout;
+    return CPanelContentBuilder(*this).createLayout(parent, CLayoutNode::panelContent(object));
 }
 
 QWidget *CPanelEditor::createQuote(QWidget *parent, const QJsonObject &element)
 {
-    qCDebug(lcPanelBuild, "start create quote panel: json=%s", QJsonDocument(element).toJson(QJsonDocument::Compact).constData());
-    const int type = intValue(element, QStringLiteral("type"));
-    const int style = intValue(element, QStringLiteral("style"));
-    const PanelAttributes attributes = jsonToPanelAttributes(arrayValue(element, QStringLiteral("attributes")));
-    auto *quote = new Quillon::CQuillonWidget(parent, this);
-    if (!quote->createPanel(type, style, attributes)) {
-        delete quote;
-        qWarning() << "create quote panel failed";
-        return nullptr;
-    }
-    readWidgetAttributes(element, quote);
-    quote->setMessageGroup(messageGroup());
-    quote->setScreenGroup(screenGroup());
-    quote->setInnerGroup(m_innerUuid);
-    quote->setFocusPolicy(Qt::StrongFocus);
-    quote->setAttribute(Qt::WA_InputMethodEnabled);
-    setConfigure(quote, element);
-    quote->setAttribute(Qt::WA_DeleteOnClose);
-    if (QWidget *bar = quote->createCaptionBar()) {
-        m_ui->caption->insertCaptionWidget(bar);
-        bar->hide();
-    }
-    m_quoteWidgets.append(quote);
-
-    if (attributes.contains(Quillon::PanelAttrStock)) {
-        Quillon::tagCodeWithName stock = CHostContext::instance().emptyStock();
-        jsonToStock(quote->panelAttribute(Quillon::PanelAttrStock).toObject(), stock);
-        m_ui->caption->setStock(stock);
-    }
-    // Lines drawn on a chart were saved in its attributes; the store starts from them.
-    if (type == Quillon::PanelTypeChart)
-        saveDrawLineData(element);
-    qCDebug(lcPanelBuild, "create quote panel success");
-    return quote;
+    return CPanelContentBuilder(*this).createQuote(parent, CLayoutNode::panelContent(element));
 }
 
 QWidget *CPanelEditor::createUI(QWidget *parent, const QJsonObject &element)
 {
-    qCDebug(lcPanelBuild, "start create quote panel: json=%s", QJsonDocument(element).toJson(QJsonDocument::Compact).constData());
-    const PanelAttributes attributes = jsonToPanelAttributes(arrayValue(element, QStringLiteral("attributes")));
-    auto *quote = new Quillon::CQuillonWidget(parent, this);
-    if (!quote->createPanel(intValue(element, QStringLiteral("type")), intValue(element, QStringLiteral("style")),
-                            attributes)) {
-        delete quote;
-        qWarning() << "create quote panel failed";
-        return nullptr;
-    }
-    readWidgetAttributes(element, quote);
-    quote->setMessageGroup(messageGroup());
-    quote->setScreenGroup(screenGroup());
-    quote->setFocusPolicy(Qt::StrongFocus);
-    quote->setAttribute(Qt::WA_InputMethodEnabled);
-    setConfigure(quote, element);
-    quote->setAttribute(Qt::WA_DeleteOnClose);
-    if (QWidget *bar = quote->createCaptionBar()) {
-        m_ui->caption->insertCaptionWidget(bar);
-        bar->hide();
-    }
-    qCDebug(lcPanelBuild, "create quote panel success");
-    return quote;
+    return CPanelContentBuilder(*this).createUI(parent, CLayoutNode::panelContent(element));
 }
 
 QWidget *CPanelEditor::createTrade(QWidget *parent, const QJsonObject &element)
 {
-    qCDebug(lcPanelBuild, "start create trade panel: json=%s", QJsonDocument(element).toJson(QJsonDocument::Compact).constData());
-    QWidget *module = CHostContext::instance().tradeLibrary().module(objectValue(element, QStringLiteral("params")));
-    auto *trade = qobject_cast<OlmTrade::CTradeWidget *>(module);
-    if (!trade) {
-        delete module;
-        qWarning() << "create trade panel failed";
-        return nullptr;
-    }
-    readWidgetAttributes(element, trade);
-    trade->setParent(parent);
-    trade->setMessageGroup(messageGroup());
-    trade->setScreenGroup(screenGroup());
-    trade->setInnerGroup(m_innerUuid);
-    trade->setFocusPolicy(Qt::StrongFocus);
-    trade->setAttribute(Qt::WA_InputMethodEnabled);
-    setConfigure(trade, element);
-    trade->setAttribute(Qt::WA_DeleteOnClose);
-    if (QWidget *bar = trade->captionBar()) {
-        m_ui->caption->insertCaptionWidget(bar);
-        bar->hide();
-    }
-    qCDebug(lcPanelBuild, "create trade panel success");
-    return trade;
+    return CPanelContentBuilder(*this).createTrade(parent, CLayoutNode::panelContent(element));
 }
 
 QWidget *CPanelEditor::createLayoutWidget(QWidget *parent, const QJsonObject &element)
 {
-    QLayout *layout = createLayout(parent, element);
-    if (!layout)
-        return nullptr;
-    auto *widget = new QWidget(parent, Qt::SubWindow);
-    readWidgetAttributes(element, widget);
-    widget->setLayout(layout);
-    setConfigure(widget, element);
-    widget->setAttribute(Qt::WA_DeleteOnClose);
-    return widget;
+    return CPanelContentBuilder(*this).createLayoutWidget(parent, CLayoutNode::panelContent(element));
 }
 
 QTabWidget *CPanelEditor::createTabWidget(QWidget *parent, const QJsonObject &element)
 {
-    NestingGuard nesting(m_nesting);
-    if (nesting.refused()) {
-        warnTooDeep();
-        return nullptr;
-    }
+    return CPanelContentBuilder(*this).createTabWidget(parent, CLayoutNode::panelContent(element));
+}
 
-    auto *tabs = new QTabWidget(parent);
-    tabs->clear();
-    readWidgetAttributes(element, tabs);
-    setConfigure(tabs, element);
+void CPanelEditor::readWidgetAttributes(const QJsonObject &object, QWidget *widget)
+{
+    CPanelContentBuilder::readWidgetAttributes(CLayoutNode::panelContent(object), widget);
+}
 
-    const QJsonArray items = arrayValue(element, QStringLiteral("items"));
-    for (const QJsonValue &value : items) {
-        const QJsonObject item = value.toObject();
-        QLayout *unused = nullptr;
-        QWidget *page = buildItem(parent, item, Place::Tab, &unused);
-        const QString title = stringValue(item, QStringLiteral("title"));
-        if (page) {
-            tabs->addTab(page, title);
-        } else {
-            // Kept as a hidden tab so that "current" and the written items stay aligned.
-            const int index = tabs->addTab(createPlaceholder(parent, item), title);
-            tabs->setTabVisible(index, false);
-        }
-        tabs->tabBar()->setProperty("StrategyPanel", true);
-    }
+void CPanelEditor::readObjectAttribute(const QJsonObject &object, QObject *target)
+{
+    CPanelContentBuilder::readObjectAttribute(CLayoutNode::panelContent(object), target);
+}
 
-    const int current = intValue(element, QStringLiteral("current"), -1);
-    if (current >= 0 && current < tabs->count())
-        tabs->setCurrentIndex(current);
+void CPanelEditor::readGeometryAttribute(const QJsonObject &object, QWidget *widget)
+{
+    CPanelContentBuilder::readGeometryAttribute(CLayoutNode::panelContent(object), widget);
+}
 
-    // Without items and without "itemWidth" there is no width to share out.
-    int tabWidth = -1;
-    if (element.contains(QStringLiteral("itemWidth")))
-        tabWidth = intValue(element, QStringLiteral("itemWidth"));
-    else if (!items.isEmpty())
-        tabWidth = tabs->width() / items.size();
-    if (tabWidth >= 0)
-        tabs->setStyleSheet(QStringLiteral("QTabBar::tab{width:%1px;}").arg(tabWidth));
+void CPanelEditor::readPolicyAttribute(const QJsonObject &object, QWidget *widget)
+{
+    CPanelContentBuilder::readPolicyAttribute(CLayoutNode::panelContent(object), widget);
+}
 
-    const int position = intValue(element, QStringLiteral("tab_position"));
-    if (position >= QTabWidget::North && position <= QTabWidget::East)
-        tabs->setTabPosition(static_cast<QTabWidget::TabPosition>(position));
-    return tabs;
+void CPanelEditor::readLayoutAttribute(const QJsonObject &object, QLayout *layout)
+{
+    CPanelContentBuilder::readLayoutAttribute(CLayoutNode::panelContent(object), layout);
 }
 
 void CPanelEditor::clearContent()
@@ -1203,92 +904,6 @@ void CPanelEditor::releaseContent(bool panelStays)
     m_content = nullptr;
 }
 
-// --- Element and layout attributes -------------------------------------------------------
-
-void CPanelEditor::readWidgetAttributes(const QJsonObject &object, QWidget *widget)
-{
-    readObjectAttribute(object, widget);
-    readGeometryAttribute(object, widget);
-    readPolicyAttribute(object, widget);
-}
-
-void CPanelEditor::readObjectAttribute(const QJsonObject &object, QObject *target)
-{
-    if (object.contains(QStringLiteral("object")))
-        target->setObjectName(stringValue(object, QStringLiteral("object")));
-    if (object.contains(QStringLiteral("title")))
-        target->setProperty("__panel_title__", stringValue(object, QStringLiteral("title")));
-    if (object.contains(QStringLiteral("group")))
-        target->setProperty("__group_name__", stringValue(object, QStringLiteral("group")));
-    if (object.contains(QStringLiteral("event")))
-        target->setProperty("__event__",
-                            stringValue(object, QStringLiteral("event")).split(QLatin1Char(','), Qt::SkipEmptyParts));
-}
-
-void CPanelEditor::readGeometryAttribute(const QJsonObject &object, QWidget *widget)
-{
-    if (object.contains(QStringLiteral("x")) && object.contains(QStringLiteral("y"))) {
-        const int x = intValue(object, QStringLiteral("x"));
-        const int y = intValue(object, QStringLiteral("y"));
-        if (x > 0 || y > 0)
-            widget->move(LayoutBounds::bounded(x, -LayoutBounds::MaxSize, LayoutBounds::MaxSize, "x"),
-                         LayoutBounds::bounded(y, -LayoutBounds::MaxSize, LayoutBounds::MaxSize, "y"));
-    }
-    const auto maximum = [](int value, const char *key) {
-        return LayoutBounds::bounded(value, 0, QWIDGETSIZE_MAX, key);
-    };
-    const int w = intValue(object, QStringLiteral("w"));
-    if (w > 0)
-        widget->setFixedWidth(LayoutBounds::size(w, "w"));
-    const int minw = intValue(object, QStringLiteral("minw"));
-    if (minw > 0)
-        widget->setMinimumWidth(LayoutBounds::size(minw, "minw"));
-    const int maxw = intValue(object, QStringLiteral("maxw"));
-    if (maxw > 0)
-        widget->setMaximumWidth(maximum(maxw, "maxw"));
-    const int h = intValue(object, QStringLiteral("h"));
-    if (h > 0)
-        widget->setFixedHeight(LayoutBounds::size(h, "h"));
-    const int minh = intValue(object, QStringLiteral("minh"));
-    if (minh > 0)
-        widget->setMinimumHeight(LayoutBounds::size(minh, "minh"));
-    const int maxh = intValue(object, QStringLiteral("maxh"));
-    if (maxh > 0)
-        widget->setMaximumHeight(maximum(maxh, "maxh"));
-    if (object.contains(QStringLiteral("iniw")) && object.contains(QStringLiteral("inih"))) {
-        const int iniw = intValue(object, QStringLiteral("iniw"));
-        const int inih = intValue(object, QStringLiteral("inih"));
-        if (iniw > 0 && inih > 0)
-            widget->resize(LayoutBounds::size(iniw, "iniw"), LayoutBounds::size(inih, "inih"));
-    }
-}
-
-void CPanelEditor::readPolicyAttribute(const QJsonObject &object, QWidget *widget)
-{
-    if (!object.contains(QStringLiteral("policy")))
-        return;
-    const QString text = stringValue(object, QStringLiteral("policy"));
-    const QStringList parts = text.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    QSizePolicy::Policy horizontal;
-    QSizePolicy::Policy vertical;
-    if (parts.size() == 2) {
-        horizontal = sizePolicyFromString(parts.at(0));
-        vertical = sizePolicyFromString(parts.at(1));
-    } else {
-        horizontal = vertical = sizePolicyFromString(text);
-    }
-    widget->setSizePolicy(QSizePolicy(horizontal, vertical));
-}
-
-void CPanelEditor::readLayoutAttribute(const QJsonObject &object, QLayout *layout)
-{
-    layout->setSpacing(LayoutBounds::spacing(intValue(object, QStringLiteral("space")), "space"));
-    const int margin = LayoutBounds::spacing(intValue(object, QStringLiteral("margin")), "margin");
-    layout->setContentsMargins(margin, margin, margin, margin);
-    layout->setContentsMargins(
-        LayoutBounds::margins(parseMargins(stringValue(object, QStringLiteral("content_margin"))), "content_margin"));
-}
-
 // --- Writing back ----------------------------------------------------------------------
 
 bool CPanelEditor::isFreePanel() const
@@ -1315,390 +930,37 @@ QJsonObject CPanelEditor::configure() const
 
 QJsonObject CPanelEditor::widgetConfigure(QWidget *widget) const
 {
-    if (!widget)
-        return QJsonObject();
-    QJsonObject element = configureOf(widget);
-    if (widget->property(kPlaceholder).toBool())
-        return element;
-
-    if (auto *quote = qobject_cast<Quillon::CQuillonWidget *>(widget)) {
-        element.insert(QStringLiteral("type"), quote->panelType());
-        element.insert(QStringLiteral("style"), quote->panelStyle());
-        QJsonArray attributes = panelAttributesToJson(quote->panelAttributes());
-        if (quote->panelType() == Quillon::PanelTypeChart && CHostContext::instance().schemes().isCollectingScheme()) {
-            const Quillon::CSystemConfig &config = CHostContext::instance().systemConfig();
-            const QString key = QString::fromLatin1(m_innerUuid);
-            const QJsonArray lines = config.getPanelEditorDrawLineData(key);
-            if (!lines.isEmpty())
-                putAttribute(attributes, Quillon::PanelAttrDrawLines, lines);
-            const QJsonArray tradeLines = config.getPanelEditorTradeDrawLineData(key);
-            if (!tradeLines.isEmpty())
-                putAttribute(attributes, Quillon::PanelAttrTradeDrawLines, tradeLines);
-        }
-        element.insert(QStringLiteral("attributes"), attributes);
-        return element;
-    }
-    if (auto *trade = qobject_cast<OlmTrade::CTradeWidget *>(widget)) {
-        element.insert(QStringLiteral("params"), trade->configure());
-        return element;
-    }
-    if (auto *tabs = qobject_cast<QTabWidget *>(widget)) {
-        element.insert(QStringLiteral("PanelType"), QStringLiteral("TabWidget"));
-        QJsonArray items;
-        for (int i = 0; i < tabs->count(); ++i)
-            items.append(widgetConfigure(tabs->widget(i)));
-        element.insert(QStringLiteral("items"), items);
-        element.insert(QStringLiteral("current"), tabs->currentIndex());
-        element.insert(QStringLiteral("tab_position"), int(tabs->tabPosition()));
-        return element;
-    }
-    if (QLayout *layout = widget->layout())
-        return layoutConfigure(layout);
-    return element;
+    return CPanelContentBuilder::widgetConfigure(widget, m_innerUuid);
 }
 
-QJsonObject CPanelEditor::layoutConfigure(QObject *object) const
+QJsonObject CPanelEditor::layoutConfigure(QObject *layout) const
 {
-    if (!object)
-        return QJsonObject();
-    QJsonObject description = configureOf(object);
-    auto *layout = qobject_cast<QLayout *>(object);
-    if (!layout)
-        return description;
-    if (auto *stack = qobject_cast<QStackedLayout *>(layout)) {
-        const bool switched = stringValue(description, QStringLiteral("layout")) == QLatin1String("switchStacked");
-        description.insert(QStringLiteral("layout"), switched ? QStringLiteral("switchStacked") : QStringLiteral("stacked"));
-        description.insert(QStringLiteral("current"), stack->currentIndex());
-    } else if (qobject_cast<QGridLayout *>(layout)) {
-        description.insert(QStringLiteral("layout"), QStringLiteral("grid"));
-    } else if (qobject_cast<QHBoxLayout *>(layout)) {
-        description.insert(QStringLiteral("layout"), QStringLiteral("hbox"));
-    } else if (qobject_cast<QVBoxLayout *>(layout)) {
-        description.insert(QStringLiteral("layout"), QStringLiteral("vbox"));
-    }
-    QJsonArray items;
-    for (int i = 0; i < layout->count(); ++i) {
-        QLayoutItem *item = layout->itemAt(i);
-        if (QWidget *widget = item->widget())
-            items.append(widgetConfigure(widget));
-        else if (QLayout *nested = item->layout())
-            items.append(layoutConfigure(nested));
-    }
-    description.insert(QStringLiteral("items"), items);
-    return description;
+    return CPanelContentBuilder::layoutConfigure(layout, m_innerUuid);
 }
 
-// --- Move, resize and snapping ------------------------------------------------------------
-
-namespace {
-
-const int kSnapDistance = 10;
-const int kBorderWidth = 4;
-const int kCanvasHeight = 900;
-const int kCanvasWidth = 1750;
-
-// Where r's top-left goes to dock against W: code names W's region, side r's.
-QPoint dockedTopLeft(const QRect &W, const QRect &r, int code, int side)
-{
-    const int w = r.width();
-    const int h = r.height();
-    QPoint c = r.topLeft();
-    const int leftOfW = W.left() - w - 2;
-    const int aboveW = W.top() - h - 2;
-    // Corner regions: r's corner side picks the x of sides 2/4 or 8/6 and the y of sides 2/8 or 4/6.
-    const auto corner = [&](int x2, int x8, int y2, int y4) {
-        switch (side) {
-        case RegionTopRight: c = QPoint(x2, y2); break;
-        case RegionTopLeft: c = QPoint(x8, y2); break;
-        case RegionBottomRight: c = QPoint(x2, y4); break;
-        case RegionBottomLeft: c = QPoint(x8, y4); break;
-        default: break;
-        }
-    };
-    switch (code) {
-    case RegionTop: c.setY(side == RegionTop ? W.top() : aboveW); break;
-    case RegionRight: c.setX(side == RegionRight ? W.right() - w : W.right() + 2); break;
-    case RegionBottom: c.setY(side == RegionBottom ? W.bottom() - h : W.bottom() + 2); break;
-    case RegionLeft: c.setX(side == RegionLeft ? W.left() : leftOfW); break;
-    case RegionTopRight: corner(W.right() - w, W.right() + 2, W.top(), aboveW); break;
-    case RegionBottomRight: corner(W.right() - w, W.right() + 2, W.bottom() + 2, W.bottom() - h); break;
-    case RegionBottomLeft: corner(leftOfW, W.left(), W.bottom() + 2, W.bottom() - h); break;
-    case RegionTopLeft: corner(leftOfW, W.left(), W.top(), aboveW); break;
-    default: break;
-    }
-    return c;
-}
-
-// Canvas-follow share of a canvas length c at pct percent, measured from base: taking the
-// difference of two shares (rather than the share of the difference) keeps steps from drifting.
-int canvasShare(int c, int base, int pct)
-{
-    return int(qint64(c - base) * pct / 100);
-}
-
-bool isFollowPercent(int pct)
-{
-    return pct > 0 && pct <= 100;
-}
-
-int splitterLength(const QSplitter *splitter, const QSize &hint)
-{
-    return qMax(0, splitter->orientation() == Qt::Vertical ? hint.height() : hint.width());
-}
-
-void giveWholeLength(QSplitter *splitter, int index, int length)
-{
-    QList<int> sizes;
-    for (int i = 0; i < splitter->count(); ++i)
-        sizes.append(i == index ? length : 0);
-    splitter->setSizes(sizes);
-}
-
-} // namespace
+// --- Move, resize and snapping: entries into the mover -----------------------------------
 
 QPoint CPanelEditor::snapPosition(const QRect &r)
 {
-    const QPoint origin = r.topLeft();
-    QPoint best;
-    if (m_owner) {
-        const QList<CPanelEditor *> panels = m_owner->findChildren<CPanelEditor *>();
-        for (CPanelEditor *other : panels) {
-            // Geometries of panels with another parent are in other coordinates; hidden ones are not seen.
-            if (other == this || other->parentWidget() != parentWidget() || other->isHidden())
-                continue;
-            int side = 0;
-            const QRect W = other->frameGeometry();
-            const int code = dockPosition(W, r, kSnapDistance, &side);
-            const QPoint delta = dockedTopLeft(W, r, code, side) - origin;
-            if (delta.isNull())
-                continue;
-            if (best.isNull() || delta.manhattanLength() < best.manhattanLength())
-                best = delta;
-        }
-    }
-    QPoint result = origin + best;
-    const QRect bounds = parentWidget() ? parentWidget()->rect() : QRect();
-    result.setX(qMax(result.x(), bounds.left()));
-    result.setY(qMax(result.y(), bounds.top()));
-    return result;
+    return m_mover.snapPosition(r);
 }
 
 bool CPanelEditor::handleMouseEvent(QObject *watched, QMouseEvent *event)
 {
-    if (!event)
-        return false;
-    QWidget *parent = parentWidget();
-    const QPoint pos = parent ? parent->mapFromGlobal(event->globalPos()) : event->globalPos();
-    switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        const int a = hitTestFrameBorder(this, pos, kBorderWidth);
-        if (a == RegionNone)
-            return false;
-        m_edgeDrag = true;
-        m_pressPoint = pos;
-        m_hitArea = a;
-        raise();
-        requestUnlock(watched, event);
-        return a != RegionInside;
-    }
-    case QEvent::MouseButtonRelease:
-        endEdgeDrag();
-        return false;
-    case QEvent::MouseMove:
-        if (!m_edgeDrag && m_resizable)
-            updateHoverCursor(hitTestFrameBorder(this, pos, kBorderWidth));
-        if (m_edgeDrag && m_hitArea != RegionNone && m_hitArea != RegionInside && m_resizable) {
-            resizeByEdge(pos);
-            return true;
-        }
-        return false;
-    default:
-        return false;
-    }
-}
-
-void CPanelEditor::endEdgeDrag()
-{
-    m_edgeDrag = false;
-    m_pressPoint = QPoint();
-    m_hitArea = RegionNone;
-    unsetCursor();
-}
-
-void CPanelEditor::updateHoverCursor(int a)
-{
-    if (a == RegionNone || a == m_hitArea)
-        return;
-    const bool horizontal = sizePolicy().horizontalPolicy() != QSizePolicy::Fixed;
-    const bool vertical = sizePolicy().verticalPolicy() != QSizePolicy::Fixed;
-    unsetCursor();
-    if (!horizontal && !vertical)
-        return;
-    Qt::CursorShape shape = Qt::ArrowCursor;
-    bool set = true;
-    switch (a) {
-    case RegionTop:
-    case RegionBottom:
-        set = vertical;
-        shape = Qt::SizeVerCursor;
-        break;
-    case RegionRight:
-    case RegionLeft:
-        set = horizontal;
-        shape = Qt::SizeHorCursor;
-        break;
-    case RegionTopRight:
-    case RegionBottomLeft:
-        shape = !horizontal ? Qt::SizeVerCursor : !vertical ? Qt::SizeHorCursor : Qt::SizeBDiagCursor;
-        break;
-    case RegionBottomRight:
-    case RegionTopLeft:
-        shape = !horizontal ? Qt::SizeVerCursor : !vertical ? Qt::SizeHorCursor : Qt::SizeFDiagCursor;
-        break;
-    default:
-        set = false;
-        break;
-    }
-    if (set)
-        setCursor(shape);
-}
-
-void CPanelEditor::resizeByEdge(QPoint pos)
-{
-    QRect r = geometry();
-    const int dx = pos.x() - m_pressPoint.x();
-    const int dy = pos.y() - m_pressPoint.y();
-    const QSizePolicy policy = sizePolicy();
-
-    if (dx != 0 && policy.horizontalPolicy() != QSizePolicy::Fixed) {
-        QRect next = r;
-        if (regionMovesRight(m_hitArea))
-            next.setRight(next.right() + dx);
-        else if (regionMovesLeft(m_hitArea))
-            next.setLeft(next.left() + dx);
-        if (next.width() >= minimumWidth() && next.width() <= maximumWidth()) {
-            const int e = snapPosition(next).x() - next.left();
-            if (regionMovesRight(m_hitArea)) {
-                next.setRight(next.right() + e);
-            } else if (regionMovesLeft(m_hitArea)) {
-                next.setLeft(next.left() + e);
-                pos.rx() += e;
-            }
-            r = next;
-        }
-    }
-    if (dy != 0 && policy.verticalPolicy() != QSizePolicy::Fixed) {
-        QRect next = r;
-        if (regionMovesTop(m_hitArea))
-            next.setTop(next.top() + dy);
-        else if (regionMovesBottom(m_hitArea))
-            next.setBottom(next.bottom() + dy);
-        if (next.height() >= minimumHeight() && next.height() <= maximumHeight()) {
-            const int e = snapPosition(next).y() - next.top();
-            if (regionMovesTop(m_hitArea)) {
-                pos.ry() += e;
-                next.setTop(next.top() + e);
-            } else if (regionMovesBottom(m_hitArea)) {
-                next.setBottom(next.bottom() + e);
-            }
-            r = next;
-        }
-    }
-    if (r != geometry())
-        setGeometry(r);
-    m_pressPoint = pos;
+    return m_mover.handleMouseEvent(watched, event);
 }
 
 void CPanelEditor::cancelMouseTracking()
 {
-    if (m_edgeDrag)
-        endEdgeDrag();
+    m_mover.cancelMouseTracking();
 }
 
 void CPanelEditor::onLayoutEditWidgetResize(int newheight, int newwidth)
 {
-    const int oldHeight = m_canvasHeight;
-    const int oldWidth = m_canvasWidth;
-    m_canvasHeight = qMax(newheight, kCanvasHeight);
-    m_canvasWidth = qMax(newwidth, kCanvasWidth);
-
-    if (m_canvasHeight != oldHeight) {
-        if (isFollowPercent(m_verticalExpand))
-            setFixedHeight(height() + canvasShare(m_canvasHeight, kCanvasHeight, m_verticalExpand)
-                           - canvasShare(oldHeight, kCanvasHeight, m_verticalExpand));
-        if (isFollowPercent(m_verticalMove))
-            move(x(), y() + canvasShare(m_canvasHeight, kCanvasHeight, m_verticalMove)
-                          - canvasShare(oldHeight, kCanvasHeight, m_verticalMove));
-    }
-    if (m_canvasWidth != oldWidth) {
-        if (isFollowPercent(m_horizontalExpand))
-            setFixedWidth(width() + canvasShare(m_canvasWidth, kCanvasWidth, m_horizontalExpand)
-                          - canvasShare(oldWidth, kCanvasWidth, m_horizontalExpand));
-        if (isFollowPercent(m_horizontalMove))
-            move(x() + canvasShare(m_canvasWidth, kCanvasWidth, m_horizontalMove)
-                     - canvasShare(oldWidth, kCanvasWidth, m_horizontalMove),
-                 y());
-    }
+    m_mover.followCanvas(newheight, newwidth, {m_horizontalExpand, m_horizontalMove, m_verticalExpand, m_verticalMove});
 }
 
 void CPanelEditor::onClickMaxMin()
 {
-    QLayout *layout = m_owner ? m_owner->layout() : nullptr;
-    QList<QSplitter *> splitters;
-    for (int i = 0; layout && i < layout->count(); ++i) {
-        if (auto *splitter = qobject_cast<QSplitter *>(layout->itemAt(i)->widget()))
-            splitters.append(splitter);
-    }
-    if (!m_maximized) {
-        m_splitterStates.clear();
-        m_maximized = true;
-        for (QSplitter *splitter : qAsConst(splitters)) {
-            m_splitterStates.append(splitter->saveState());
-            bool found = false;
-            splitterExpansion(splitter, found);
-        }
-        return;
-    }
-    m_maximized = false;
-    int index = -1;
-    for (QSplitter *splitter : qAsConst(splitters)) {
-        ++index;
-        if (index < m_splitterStates.size())
-            splitter->restoreState(m_splitterStates.at(index));
-        restoreSplitterStates(splitter, index);
-    }
-}
-
-void CPanelEditor::splitterExpansion(QSplitter *splitter, bool &found)
-{
-    for (int i = 0; i < splitter->count(); ++i) {
-        QWidget *child = splitter->widget(i);
-        if (child == this) {
-            giveWholeLength(splitter, i, splitterLength(splitter, minimumSizeHint()));
-            found = true;
-        } else if (auto *nested = qobject_cast<QSplitter *>(child)) {
-            qDebug() << nested->objectName();
-            m_splitterStates.append(nested->saveState());
-            bool nestedFound = false;
-            splitterExpansion(nested, nestedFound);
-            if (nestedFound) {
-                giveWholeLength(splitter, i, splitterLength(splitter, nested->minimumSizeHint()));
-                found = true;
-            }
-        }
-    }
-}
-
-void CPanelEditor::restoreSplitterStates(QSplitter *splitter, int &index)
-{
-    for (int i = 0; i < splitter->count(); ++i) {
-        auto *nested = qobject_cast<QSplitter *>(splitter->widget(i));
-        if (!nested)
-            continue;
-        ++index;
-        // Splitters added since maximising keep their state.
-        if (index < m_splitterStates.size())
-            nested->restoreState(m_splitterStates.at(index));
-        restoreSplitterStates(nested, index);
-    }
+    m_mover.toggleMaximized();
 }

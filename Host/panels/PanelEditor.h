@@ -3,6 +3,7 @@
 // optional switch bar and the content built from its panel description, linked
 // to the other panels of its page through link groups and the bus.
 
+#include "panels/PanelMover.h"
 #include "panels/PanelOwner.h"
 
 #include <EndPoint.h>
@@ -26,6 +27,7 @@ class CSwitchEx;
 } // namespace Quillon
 
 class CKeyGuyDialog;
+class CLayoutNode;
 class CPanelCaptionBar;
 class CSelectGroupDlg;
 class QKeyEvent;
@@ -147,23 +149,15 @@ private:
     void lockTrade();
     void unlockTrade();
 
-    // Building helpers.
-    enum class Place { Stacked, Grid, HBox, VBox, Tab };
-    QWidget *buildItem(QWidget *parent, const QJsonObject &item, Place place, QLayout **nested);
-    QWidget *createPlaceholder(QWidget *parent, const QJsonObject &element);
+    // The content builder wires what it builds to the panel's groups, caption and quote list.
+    friend class CPanelContentBuilder;
+
     void applyCaptionFlags(bool tradeButtons);
     // clearContent; panelStays false for the destructor.
     void releaseContent(bool panelStays);
-    void addCaptionTitle(const QJsonObject &element);
+    void addCaptionTitle(const CLayoutNode &element);
     // Not placed by a layout or splitter: the user moves and resizes it freely.
     bool isFreePanel() const;
-
-    void splitterExpansion(QSplitter *splitter, bool &found);
-    void restoreSplitterStates(QSplitter *splitter, int &index);
-    // Hover cursor for frame region a; pos and the edge resize are in the parent's coordinates.
-    void updateHoverCursor(int a);
-    void resizeByEdge(QPoint pos);
-    void endEdgeDrag();
 
     Ui::CPanelEditor *m_ui = nullptr;
     LocalCommunication::EndPoint m_endPoint;
@@ -197,15 +191,6 @@ private:
     int m_verticalMove = 0;
     int m_viewType = 0;
 
-    // Edge drag: a flag beside the press point, since (0, 0) is a valid press in the parent.
-    bool m_edgeDrag = false;
-    QPoint m_pressPoint;
-    int m_hitArea = 0;
-    int m_canvasHeight = 900;
-    int m_canvasWidth = 1750;
-    bool m_maximized = false;
-    QList<QByteArray> m_splitterStates;
-
-    // Containers being built around the current element.
-    int m_nesting = 0;
+    // Edge drags, docking, canvas following and maximising.
+    CPanelMover m_mover{*this};
 };

@@ -5,12 +5,13 @@
 #include "core/IMainWindow.h"
 #include "core/JsonConvert.h"
 #include "core/LayoutBounds.h"
+#include "core/LayoutNode.h"
 #include "core/SchemeStore.h"
 #include "core/XmlAttribute.h"
-#include "core/XmlProperty.h"
-#include "panels/PanelCaptionBar.h"
 #include "views/HisDlg.h"
+#include "views/LayoutBuilder.h"
 #include "views/ViewContainer.h"
+#include "views/ViewTitle.h"
 #include "web/WebEngineWidget.h"
 
 #include "widgets/CaptionBar.h"
@@ -25,20 +26,14 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDialog>
-#include <QGridLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QScopedValueRollback>
-#include <QScrollArea>
-#include <QSplitter>
 #include <QStackedLayout>
 #include <QUuid>
 
-#include <climits>
-#include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
@@ -48,11 +43,6 @@ using Quillon::SwitchItem;
 using Quillon::tagCodeWithName;
 
 namespace {
-
-// Grid cells and spans beyond these say nothing a screen can show; Qt would
-// allocate every row and column up to them.
-constexpr int MaxGridCell = 255;
-constexpr int MaxGridSpan = 256;
 
 bool isEmptyStock(const tagCodeWithName &stock)
 {
@@ -82,136 +72,6 @@ bool sameStockList(const QVector<tagCodeWithName> &a, const QVector<tagCodeWithN
 QString fixedText(const char *text, int size)
 {
     return QString::fromUtf8(text, int(qstrnlen(text, uint(size))));
-}
-
-// Element names of layout children match without regard to ASCII case.
-bool nameIs(const TiXmlElement *element, const char *name)
-{
-    const char *value = element->Value();
-    return value && qstricmp(value, name) == 0;
-}
-
-bool intAttribute(const TiXmlElement *element, const char *name, int *out)
-{
-    return xmlAttribute(element, name, out) != nullptr;
-}
-
-QString textAttribute(const TiXmlElement *element, const char *name)
-{
-    return QString::fromUtf8(xmlAttribute(element, name, ""));
-}
-
-bool hasAttribute(const TiXmlElement *element, const char *name)
-{
-    return xmlAttribute(element, name) != nullptr;
-}
-
-// An integer attribute whose text starts with a number; other texts count as absent.
-bool numericAttribute(const TiXmlElement *element, const char *name, int *out)
-{
-    const char *text = xmlAttribute(element, name);
-    if (!text)
-        return false;
-    char *end = nullptr;
-    std::strtol(text, &end, 0);
-    if (end == text)
-        return false;
-    return xmlAttribute(element, name, out) != nullptr;
-}
-
-Qt::Orientation orientationFrom(int value)
-{
-    return value == Qt::Vertical ? Qt::Vertical : Qt::Horizontal;
-}
-
-// A maximum width or height: QWIDGETSIZE_MAX is Qt's "no maximum".
-int maximumSize(int value, const char *key)
-{
-    return LayoutBounds::bounded(value, 0, QWIDGETSIZE_MAX, key);
-}
-
-int stretchFactor(int value)
-{
-    return LayoutBounds::bounded(value, 0, LayoutBounds::MaxStretch, "stretch");
-}
-
-bool jsonWholeNumber(const QJsonValue &value, int *out)
-{
-    if (!value.isDouble())
-        return false;
-    // The range first: converting a double outside int's range is undefined.
-    const double d = value.toDouble();
-    if (!(d >= double(INT_MIN) && d <= double(INT_MAX)) || d != std::trunc(d))
-        return false;
-    *out = int(d);
-    return true;
-}
-
-QStringList splitNames(const QString &text)
-{
-    return text.split(QLatin1Char(','), Qt::SkipEmptyParts);
-}
-
-void placeInBox(QBoxLayout *box, QWidget *widget, QLayout *layout, int stretch)
-{
-    if (widget)
-        box->addWidget(widget, stretch);
-    else if (layout)
-        box->addLayout(layout, stretch);
-}
-
-// A new layout of the described type (0 vertical, 1 horizontal, 2 grid, else stacked).
-// Exactly one typed pointer is set, and callers branch on it to place the children.
-struct NewLayout {
-    QLayout *layout = nullptr;
-    QBoxLayout *box = nullptr;
-    QGridLayout *grid = nullptr;
-    QStackedLayout *stacked = nullptr;
-};
-
-NewLayout makeLayout(int type)
-{
-    NewLayout made;
-    switch (type) {
-    case 0: made.layout = made.box = new QVBoxLayout; break;
-    case 1: made.layout = made.box = new QHBoxLayout; break;
-    case 2: made.layout = made.grid = new QGridLayout; break;
-    default: made.layout = made.stacked = new QStackedLayout; break;
-    }
-    return made;
-}
-
-// The layout carries its own name as well, so it can be told apart without the table.
-void registerSwitch(QStackedLayout *stacked, const QString &name, CLayoutImplement::SwitchTable &switches)
-{
-    stacked->setProperty("__switch_name__", name);
-    switches.insert(name, stacked);
-}
-
-// An index out of range keeps the current page rather than failing the build.
-void selectPage(QStackedLayout *stacked, int sel)
-{
-    if (sel >= 0 && sel < stacked->count())
-        stacked->setCurrentIndex(sel);
-}
-
-bool gridCellInRange(int row, int col)
-{
-    return row >= 0 && col >= 0 && row <= MaxGridCell && col <= MaxGridCell;
-}
-
-// A saved attribute list holds each key once: a present key takes the new value in place.
-void replaceOrAppendAttribute(QJsonArray &attrs, int key, const QJsonArray &value)
-{
-    for (int i = 0; i < attrs.size(); ++i) {
-        QJsonObject element = attrs.at(i).toObject();
-        if (element.value(QStringLiteral("key")).toInt() == key) {
-            element.insert(QStringLiteral("value"), value);
-            attrs.replace(i, element);
-            return;
-        }
-    }
-    attrs.append(panelAttributeToJson(key, value));
 }
 
 } // namespace
@@ -506,118 +366,9 @@ QString CLayoutImplement::stockLabel(const tagCodeWithName &stock)
                                         fixedText(stock.name, int(sizeof stock.name)));
 }
 
-QString CLayoutImplement::stockGroupName(int group) const
-{
-    return CHostContext::instance().systemConfig().getGPType().value(group);
-}
-
 QString CLayoutImplement::title() const
 {
-    const QString hyphenated = QStringLiteral("%1-%2");
-    switch (viewType()) {
-    case 1: {
-        if (!findPanel(1, 0))
-            return m_viewName;
-        const int group = m_command.param1;
-        QString text = stockGroupName(group);
-        if (text.isEmpty()) {
-            QVector<Quillon::UserBlock> blocks;
-            Quillon::GetBlock(blocks);
-            for (const Quillon::UserBlock &block : qAsConst(blocks)) {
-                if (block.block == group) {
-                    text = tr("自定义板块-%1").arg(fixedText(block.name, int(sizeof block.name)));
-                    break;
-                }
-            }
-        }
-        return text.isEmpty() ? m_viewName : text;
-    }
-    case 2: {
-        const CQuillonWidget *main = findPanel(0, Quillon::PanelStyleMain);
-        if (!main)
-            return m_viewName;
-        const QString label = stockLabel(m_currentStock);
-        switch (main->panelType()) {
-        case 2: return tr("个股分析-%1").arg(label);
-        case 3: return tr("盘口-%1").arg(label);
-        case 4: return tr("全速千档盘口-%1").arg(label);
-        case 5: return tr("分笔明细-%1").arg(label);
-        case 6: return tr("逐笔明细-%1").arg(label);
-        case 7: return tr("分时走势-%1").arg(label);
-        case 8: return tr("技术分析-%1").arg(label);
-        case 9: return tr("分价表-%1").arg(label);
-        case 10: return tr("分时明细-%1").arg(label);
-        case 24: return tr("个股资料-%1").arg(label);
-        default: return tr("个股版面-%1").arg(label);
-        }
-    }
-    case 5:
-    case 29:
-        return hyphenated.arg(m_viewName, stockLabel(m_currentStock));
-    case 8: {
-        const CQuillonWidget *panel = findPanel(26, 0);
-        if (!panel)
-            return m_viewName;
-        const QString name = stockGroupName(jsonToInt(panel->panelAttribute(Quillon::PanelAttrGroup)));
-        return name.isEmpty() ? m_viewName : hyphenated.arg(m_viewName, name);
-    }
-    case 32: {
-        const CQuillonWidget *panel = findPanel(27, 0);
-        if (!panel)
-            return m_viewName;
-        const qint64 d = doubleToInt64(panel->panelAttribute(Quillon::PanelAttrHistoryDate).toDouble());
-        const QChar zero(QLatin1Char('0'));
-        const QString date = tr("%1年%2月%3日")
-                                 .arg(d / 10000, 4, 10, zero)
-                                 .arg((d % 10000) / 100, 2, 10, zero)
-                                 .arg(d % 100, 2, 10, zero);
-        return tr("%1-%2 PageUp/Down:前后日").arg(stockLabel(m_currentStock), date);
-    }
-    case 44:
-    case 45: {
-        QString name = stockGroupName(m_command.param1);
-        if (viewType() == 44 && m_command.param1 == 6)
-            name = tr("主力期货合约");
-        return name.isEmpty() ? m_viewName : name;
-    }
-    case 46: return tr("沪深A股");
-    case 901: return tr("数据管理器");
-    case 905: return tr("条件选股");
-    case 909: return tr("综合选股");
-    case 916: return tr("画线选股");
-    case 933: return tr("数据下载");
-    case 935: return tr("阶段统计");
-    case 937: return tr("模拟行情");
-    case 938: return tr("量化交易日志");
-    case 939: return tr("股票预警");
-    case 940: return tr("主力监控精灵");
-    case 941: return tr("自定义板块管理器");
-    case 942: {
-        if (Quillon::GetYjState() == 0)
-            return tr("条件预警[已关闭]");
-        int stocks = 0;
-        int conditions = 0;
-        Quillon::GetYjData(stocks, conditions);
-        // The translated text is a format of its own; only its two %d are filled, so a
-        // translation can never reach a printf conversion.
-        QString text = tr("条件预警[运行中]总品种数:%d 条数%d >>");
-        const int values[2] = {stocks, conditions};
-        int from = 0;
-        for (int value : values) {
-            const int at = text.indexOf(QLatin1String("%d"), from);
-            if (at < 0)
-                break;
-            const QString number = QString::number(value);
-            text.replace(at, 2, number);
-            from = at + number.size();
-        }
-        return text;
-    }
-    case 943: return tr("最近浏览品种");
-    case 945: return tr("新增到价提醒");
-    default:
-        return m_viewName;
-    }
+    return ViewTitle::of(*this);
 }
 
 void CLayoutImplement::retitleHost()
@@ -645,160 +396,29 @@ void CLayoutImplement::setHost(QWidget *host)
     m_propertiesWatched = host;
     if (host)
         host->installEventFilter(this);
-    ++m_propertyRevision;
+    m_scheme.propertiesChanged();
 }
 
 bool CLayoutImplement::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_propertiesWatched && event->type() == QEvent::DynamicPropertyChange)
-        ++m_propertyRevision;
+        m_scheme.propertiesChanged();
     return QObject::eventFilter(watched, event);
-}
-
-bool CLayoutImplement::SchemeSource::operator==(const SchemeSource &o) const
-{
-    return command == o.command && std::memcmp(&stock, &o.stock, sizeof stock) == 0 && pageStep == o.pageStep
-           && propertyRevision == o.propertyRevision && panels == o.panels && drawLines == o.drawLines
-           && tradeDrawLines == o.tradeDrawLines && selection == o.selection;
-}
-
-CLayoutImplement::SchemeSource CLayoutImplement::schemeSource() const
-{
-    SchemeSource source;
-    source.command = m_command;
-    source.stock = m_currentStock;
-    source.pageStep = m_pageStep;
-    source.propertyRevision = m_propertyRevision;
-    bool chart = false;
-    source.panels.reserve(m_panels.size());
-    for (const QPointer<CQuillonWidget> &panel : m_panels) {
-        if (!panel)
-            continue;
-        source.panels.append(SchemeSource::Panel{panel.data(), panel->panelType(), panel->panelStyle(),
-                                                 panel->panelAttributes()});
-        chart = chart || panel->panelType() == Quillon::PanelTypeChart;
-    }
-    if (chart) {
-        Quillon::CSystemConfig &config = CHostContext::instance().systemConfig();
-        const QString group = QStringLiteral("view_type_chart");
-        source.drawLines = config.getPanelEditorDrawLineData(group);
-        source.tradeDrawLines = config.getPanelEditorTradeDrawLineData(group);
-    }
-    if (m_host) {
-        const QList<CSwitchEx *> bars = m_host->findChildren<CSwitchEx *>();
-        for (CSwitchEx *bar : bars) {
-            if (!bar->objectName().isEmpty())
-                source.selection.append(qMakePair(bar->objectName(), bar->GetCurSel()));
-        }
-    }
-    return source;
 }
 
 QJsonObject CLayoutImplement::saveScheme() const
 {
-    SchemeSource source = schemeSource();
-    if (m_schemeCached && source == m_schemeSource)
-        return m_scheme;
-    m_scheme = describeScheme();
-    m_schemeSource = std::move(source);
-    m_schemeCached = true;
-    return m_scheme;
+    return m_scheme.save();
 }
 
 QJsonObject CLayoutImplement::describeScheme() const
 {
-    QJsonArray panelArray;
-    for (CQuillonWidget *panel : panels()) {
-        QJsonObject entry;
-        entry.insert(QStringLiteral("type"), panel->panelType());
-        entry.insert(QStringLiteral("style"), panel->panelStyle());
-        QJsonArray attrs = panelAttributesToJson(panel->panelAttributes());
-        if (panel->panelType() == Quillon::PanelTypeChart) {
-            Quillon::CSystemConfig &config = CHostContext::instance().systemConfig();
-            const QString group = QStringLiteral("view_type_chart");
-            const QPair<int, QJsonArray> lines[2] = {
-                {int(Quillon::PanelAttrDrawLines), config.getPanelEditorDrawLineData(group)},
-                {int(Quillon::PanelAttrTradeDrawLines), config.getPanelEditorTradeDrawLineData(group)}};
-            for (const auto &line : lines) {
-                if (!line.second.isEmpty())
-                    replaceOrAppendAttribute(attrs, line.first, line.second);
-            }
-        }
-        entry.insert(QStringLiteral("attrs"), attrs);
-        panelArray.append(entry);
-    }
-
-    QJsonObject properties;
-    if (m_host) {
-        const QList<QByteArray> names = m_host->dynamicPropertyNames();
-        for (const QByteArray &name : names)
-            properties.insert(QString::fromUtf8(name), variantToJsonValue(m_host->property(name.constData())));
-    }
-
-    QJsonObject selection;
-    if (m_host) {
-        const QList<CSwitchEx *> bars = m_host->findChildren<CSwitchEx *>();
-        for (CSwitchEx *bar : bars) {
-            if (!bar->objectName().isEmpty())
-                selection.insert(bar->objectName(), bar->GetCurSel());
-        }
-    }
-
-    QJsonObject scheme;
-    scheme.insert(QStringLiteral("cmd"), viewCommandToJson(m_command));
-    scheme.insert(QStringLiteral("panels"), panelArray);
-    if (!isEmptyStock(m_currentStock))
-        scheme.insert(QStringLiteral("stock"), stockToJson(m_currentStock));
-    scheme.insert(QStringLiteral("page"), m_pageStep);
-    scheme.insert(QStringLiteral("propertys"), properties);
-    scheme.insert(QStringLiteral("selection"), selection);
-    return scheme;
+    return m_scheme.describe();
 }
 
 void CLayoutImplement::restoreScheme(const QJsonObject &scheme)
 {
-    const QJsonArray entries = scheme.value(QStringLiteral("panels")).toArray();
-    const QList<CQuillonWidget *> all = panels();
-    for (int i = 0; i < entries.size() && i < all.size(); ++i) {
-        const QJsonObject entry = entries.at(i).toObject();
-        const PanelAttributeHash attrs = jsonToPanelAttributes(entry.value(QStringLiteral("attrs")).toArray());
-        const int type = entry.value(QStringLiteral("type")).toInt(0);
-        const int style = entry.value(QStringLiteral("style")).toInt(0);
-        if (all.at(i)->panelType() == type && all.at(i)->panelStyle() == style)
-            all.at(i)->setPanelAttributes(attrs);
-    }
-
-    if (m_host) {
-        const QJsonObject properties = scheme.value(QStringLiteral("propertys")).toObject();
-        const QMetaObject *meta = m_host->metaObject();
-        for (auto it = properties.begin(); it != properties.end(); ++it) {
-            const QByteArray name = it.key().toUtf8();
-            // Only the host's own dynamic properties travel in schemes; a declared
-            // property ("visible", "styleSheet", ...) is never set from a file.
-            if (meta->indexOfProperty(name.constData()) >= 0)
-                continue;
-            const QVariant value = jsonValueToVariant(it.value());
-            if (value.isValid())
-                m_host->setProperty(name.constData(), value);
-        }
-
-        const QJsonObject selection = scheme.value(QStringLiteral("selection")).toObject();
-        for (auto it = selection.begin(); it != selection.end(); ++it) {
-            if (auto *bar = m_host->findChild<CSwitchEx *>(it.key()))
-                bar->SetCurSel(it.value().toInt(), true);
-        }
-    }
-
-    int page = 0;
-    if (jsonWholeNumber(scheme.value(QStringLiteral("page")), &page))
-        setPageStep(page);
-
-    tagCodeWithName stock = CHostContext::instance().emptyStock();
-    jsonToStock(scheme.value(QStringLiteral("stock")).toObject(), stock);
-    if (!isEmptyStock(stock)) {
-        setStockList(Quillon::FilterStockCode(stock));
-        setCurrentStock(stock);
-    }
+    m_scheme.restore(scheme);
 }
 
 // --- Slots -------------------------------------------------------------------------
@@ -820,7 +440,7 @@ void CLayoutImplement::onCmdChanged(int param1, int param2, int param3, int para
         frame->syncNavigationToCurrentView();
 }
 
-// --- XML build -------------------------------------------------------------------------
+// --- Builds ------------------------------------------------------------------------------
 
 bool CLayoutImplement::loadXml(int viewType, TiXmlElement *element, QWidget *host)
 {
@@ -842,23 +462,13 @@ bool CLayoutImplement::loadXmlLayout(int viewType, TiXmlElement *element, QWidge
     }
 
     SwitchTable switches;
-    m_depth = 0;
-    QLayout *root = create_layout(host, m_rootElement, switches);
-    if (!root)
-        return false;
-
     const QByteArray innerGroup =
         viewType == 2 ? QByteArrayLiteral("view_type_chart") : QUuid::createUuid().toByteArray();
-    for (CQuillonWidget *panel : panels())
-        panel->setInnerGroup(innerGroup);
+    QLayout *root = buildRoot(CLayoutNode(m_rootElement), host, innerGroup, switches);
+    if (!root)
+        return false;
     for (CWebEngineWidget *web : webViews())
         web->setChannelTopic(innerGroup);
-
-    int page = 0;
-    if (numericAttribute(m_rootElement, "page", &page))
-        m_pageStep = qMax(1, page);
-    if (hasAttribute(m_rootElement, "name"))
-        m_viewName = textAttribute(m_rootElement, "name");
 
     if (host->layout()) {
         // A host carries one layout; a second build must not leak the new tree.
@@ -870,392 +480,197 @@ bool CLayoutImplement::loadXmlLayout(int viewType, TiXmlElement *element, QWidge
     return true;
 }
 
+bool CLayoutImplement::loadJson(int viewType, const QJsonObject &layout, QWidget *host)
+{
+    setHost(host);
+    return load(viewType, layout, host);
+}
+
+bool CLayoutImplement::load(int viewType, const QJsonObject &layout, QWidget *host)
+{
+    if (!host)
+        return false;
+    m_command.type = viewType;
+    qDebug() << layout;
+
+    SwitchTable switches;
+    QLayout *root = buildRoot(CLayoutNode(layout), host, QUuid::createUuid().toByteArray(), switches);
+    if (!root)
+        return false;
+
+    if (QLayout *existing = host->layout())
+        existing->addItem(root);
+    else
+        host->setLayout(root);
+    wireSwitches(switches, true);
+    return true;
+}
+
+QLayout *CLayoutImplement::buildRoot(const CLayoutNode &root, QWidget *host, const QByteArray &innerGroup,
+                                     SwitchTable &switches)
+{
+    QLayout *layout = CLayoutBuilder(*this).createLayout(host, root, switches);
+    if (!layout)
+        return nullptr;
+    for (CQuillonWidget *panel : panels())
+        panel->setInnerGroup(innerGroup);
+    int page = 0;
+    if (root.readNumber("page", &page))
+        m_pageStep = qMax(1, page);
+    root.readText("name", &m_viewName);
+    return layout;
+}
+
+// --- Element builders: XML and JSON entries into the one builder -------------------------
+
 QLayout *CLayoutImplement::create_layout(QWidget *parent, TiXmlElement *element, SwitchTable &switches)
 {
-    int type = -1;
-    if (!intAttribute(element, "type", &type) || type < 0 || type > 3)
-        return nullptr;
-    if (m_depth >= MaxNesting)
-        return nullptr;
-    struct DepthGuard {
-        int &depth;
-        explicit DepthGuard(int &d) : depth(d) { ++depth; }
-        ~DepthGuard() { --depth; }
-    } guard(m_depth);
+    return CLayoutBuilder(*this).createLayout(parent, CLayoutNode(element), switches);
+}
 
-    const NewLayout made = makeLayout(type);
-    QLayout *const layout = made.layout;
-    QBoxLayout *const box = made.box;
-    QGridLayout *const grid = made.grid;
-    QStackedLayout *const stacked = made.stacked;
-    applyLayoutSpacing(layout, element);
-    applyObjectInfo(layout, element);
-    if (stacked && hasAttribute(element, "switch"))
-        registerSwitch(stacked, textAttribute(element, "switch"), switches);
-
-    for (TiXmlElement *child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
-        int stretch = 0;
-        int row = 0;
-        int col = 0;
-        int rowSpan = 1;
-        int colSpan = 1;
-        if (box) {
-            if (intAttribute(child, "stretch", &stretch))
-                stretch = stretchFactor(stretch);
-        } else if (grid) {
-            if (!intAttribute(child, "col", &col) || !intAttribute(child, "row", &row)) {
-                qWarning("GridLayout child item MUST have col and row attributes.\n");
-                continue;
-            }
-            intAttribute(child, "rowSpan", &rowSpan);
-            intAttribute(child, "colSpan", &colSpan);
-            if (!nameIs(child, "web") && !gridCellInRange(row, col))
-                continue;
-            rowSpan = qBound(1, rowSpan, MaxGridSpan);
-            colSpan = qBound(1, colSpan, MaxGridSpan);
-        }
-
-        const bool vertical = type == 0;
-        QWidget *widget = nullptr;
-        QLayout *nested = nullptr;
-        bool isWeb = false;
-        if (nameIs(child, "caption")) {
-            if (vertical)
-                widget = createCaption(parent, child, switches);
-        } else if (nameIs(child, "layout")) {
-            if (!stacked)
-                nested = create_layout(parent, child, switches);
-        } else if (nameIs(child, "panel")) {
-            widget = createPanel(parent, child);
-        } else if (nameIs(child, "switch")) {
-            if (!stacked)
-                widget = createSwitch(parent, child);
-        } else if (nameIs(child, "splitter")) {
-            widget = createSplitter(parent, child, switches);
-        } else if (nameIs(child, "scrollArea")) {
-            if (vertical || stacked)
-                widget = createScrollArea(parent, child);
-        } else if (nameIs(child, "widget")) {
-            widget = createWidget(parent, child, switches);
-        } else if (nameIs(child, "web")) {
-            widget = createWeb(parent, child);
-            isWeb = true;
-        }
-        if (!widget && !nested)
-            continue;
-
-        if (box) {
-            placeInBox(box, widget, nested, isWeb ? 0 : stretch);
-        } else if (grid) {
-            if (isWeb)
-                grid->addWidget(widget);
-            else if (widget)
-                grid->addWidget(widget, row, col, rowSpan, colSpan);
-            else
-                grid->addLayout(nested, row, col, rowSpan, colSpan);
-        } else if (stacked && widget) {
-            stacked->addWidget(widget);
-        }
-    }
-
-    if (stacked) {
-        int sel = 0;
-        intAttribute(element, "sel", &sel);
-        selectPage(stacked, sel);
-    }
-    return layout;
+QLayout *CLayoutImplement::create_layout(QWidget *parent, const QJsonObject &object, SwitchTable &switches)
+{
+    return CLayoutBuilder(*this).createLayout(parent, CLayoutNode(object), switches);
 }
 
 QWidget *CLayoutImplement::createPanel(QWidget *parent, TiXmlElement *element)
 {
-    int type = 0;
-    int style = 0;
-    intAttribute(element, "type", &type);
-    intAttribute(element, "style", &style);
+    return CLayoutBuilder(*this).createPanel(parent, CLayoutNode(element));
+}
 
-    auto *panel = new CQuillonWidget(parent, m_host);
-    panel->setFocusPolicy(Qt::StrongFocus);
-    panel->setAttribute(Qt::WA_InputMethodEnabled);
-    panel->setScreenGroup(screenGroup());
-    panel->setMessageGroup(m_messageGroup);
-    applyObjectInfo(panel, element);
-    applySizePolicy(panel, element);
-    applySizeLimits(panel, element);
-    applyEventList(panel, element);
-    applyVisibility(panel, element);
-
-    PanelAttributeHash attributes;
-    for (const TiXmlElement *attr = element->FirstChildElement(); attr; attr = attr->NextSiblingElement()) {
-        if (std::strcmp(attr->Value(), "attr") != 0)
-            continue;
-        int id = 0;
-        QJsonValue value(QJsonValue::Null);
-        if (xmlPropertyToJson(attr, id, value))
-            attributes.insert(Quillon::PanelAttibute(id), value);
-    }
-    panel->createPanel(type, style, &attributes);
-
-    QObject::connect(panel, &CQuillonWidget::RenameSignal, this, &CLayoutImplement::onPanelRenamed);
-    QObject::connect(panel, &CQuillonWidget::CmdChangedSignal, this, &CLayoutImplement::CmdChangedSignal);
-    QObject::connect(panel, &CQuillonWidget::CmdChangedSignal, this, &CLayoutImplement::onCmdChanged);
-    registerPanel(panel);
-    return panel;
+QWidget *CLayoutImplement::createPanel(QWidget *parent, const QJsonObject &object)
+{
+    return CLayoutBuilder(*this).createPanel(parent, CLayoutNode(object));
 }
 
 QWidget *CLayoutImplement::createSwitch(QWidget *parent, TiXmlElement *element)
 {
-    int orientation = 1;
-    int mode = 2;
-    intAttribute(element, "orientation", &orientation);
-    intAttribute(element, "mode", &mode);
-    const QMargins margins = hasAttribute(element, "margin")
-                                 ? LayoutBounds::margins(parseMargins(textAttribute(element, "margin")), "margin")
-                                 : QMargins();
-
-    auto *bar = new CSwitchEx(parent, orientationFrom(orientation), margins);
-    bar->setFocusPolicy(Qt::ClickFocus);
-    bar->changeMode(mode);
-    int size = 0;
-    if (intAttribute(element, "size", &size) && size > 0)
-        bar->setItemSize(LayoutBounds::bounded(size, 1, LayoutBounds::MaxSize, "size"));
-    applyObjectInfo(bar, element);
-    applySizePolicy(bar, element);
-    applySizeLimits(bar, element);
-    addSwitchItems(bar, element);
-    return bar;
+    return CLayoutBuilder(*this).createSwitch(parent, CLayoutNode(element));
 }
 
-void CLayoutImplement::addSwitchItems(CSwitchEx *bar, const TiXmlElement *element)
+QWidget *CLayoutImplement::createSwitch(QWidget *parent, const QJsonObject &object)
 {
-    SwitchItem *first = nullptr;
-    for (const TiXmlElement *item = element->FirstChildElement(); item; item = item->NextSiblingElement()) {
-        if (std::strcmp(item->Value(), "item") != 0)
-            continue;
-        if (!hasAttribute(item, "label") || !hasAttribute(item, "show"))
-            continue;
-        QList<QPointer<QObject>> siblings;
-        if (QObject *owner = bar->parent()) {
-            for (QObject *child : owner->children())
-                siblings.append(child);
-        }
-        const QStringList names = splitNames(textAttribute(item, "show"));
-        SwitchItem *added = bar->AddNormalSwitch(
-            textAttribute(item, "label"), [siblings, names] { showNamedWidgets(siblings, names); }, false, nullptr,
-            QString());
-        if (!first)
-            first = added;
-    }
-    if (first)
-        bar->SetCurSel(first, true);
-}
-
-void CLayoutImplement::showNamedWidgets(const QList<QPointer<QObject>> &objects, const QStringList &names)
-{
-    for (const QPointer<QObject> &object : objects) {
-        auto *widget = qobject_cast<QWidget *>(object.data());
-        if (!widget)
-            continue;
-        if (names.contains(widget->objectName()))
-            widget->show();
-        else
-            widget->hide();
-    }
-}
-
-QWidget *CLayoutImplement::createSplitter(QWidget *parent, TiXmlElement *element, SwitchTable &switches)
-{
-    if (m_depth >= MaxNesting)
-        return nullptr;
-    ++m_depth;
-    auto *splitter = new QSplitter(parent);
-    for (TiXmlElement *child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
-        QWidget *widget = nullptr;
-        if (nameIs(child, "panel"))
-            widget = createPanel(splitter, child);
-        else if (nameIs(child, "splitter"))
-            widget = createSplitter(splitter, child, switches);
-        else if (nameIs(child, "scrollArea"))
-            widget = createScrollArea(splitter, child);
-        else if (nameIs(child, "widget"))
-            widget = createWidget(splitter, child, switches);
-        if (widget)
-            splitter->addWidget(widget);
-    }
-    --m_depth;
-    applyObjectInfo(splitter, element);
-    applySplitterAttributes(splitter, element);
-    applySizePolicy(splitter, element);
-    applySizeLimits(splitter, element);
-    applyVisibility(splitter, element);
-    splitter->refresh();
-    return splitter;
-}
-
-QWidget *CLayoutImplement::createScrollArea(QWidget *parent, TiXmlElement *)
-{
-    return new QScrollArea(parent);
+    return CLayoutBuilder(*this).createSwitch(parent, CLayoutNode(object));
 }
 
 QWidget *CLayoutImplement::createWidget(QWidget *parent, TiXmlElement *element, SwitchTable &switches)
 {
-    auto *widget = new QWidget(parent, Qt::SubWindow | Qt::FramelessWindowHint);
-    QLayout *layout = create_layout(widget, element, switches);
-    if (!layout) {
-        delete widget;
-        return nullptr;
-    }
-    applyObjectInfo(widget, element);
-    applySizePolicy(widget, element);
-    applySizeLimits(widget, element);
-    widget->setLayout(layout);
-    return widget;
+    return CLayoutBuilder(*this).createWidget(parent, CLayoutNode(element), switches);
+}
+
+QWidget *CLayoutImplement::createWidget(QWidget *parent, const QJsonObject &object, SwitchTable &switches)
+{
+    return CLayoutBuilder(*this).createWidget(parent, CLayoutNode(object), switches);
+}
+
+QWidget *CLayoutImplement::createSplitter(QWidget *parent, TiXmlElement *element, SwitchTable &switches)
+{
+    return CLayoutBuilder(*this).createSplitter(parent, CLayoutNode(element), switches);
+}
+
+QWidget *CLayoutImplement::createScrollArea(QWidget *parent, TiXmlElement *element)
+{
+    return CLayoutBuilder(*this).createScrollArea(parent, CLayoutNode(element));
 }
 
 QWidget *CLayoutImplement::createCaption(QWidget *parent, TiXmlElement *element, SwitchTable &switches)
 {
-    auto *bar = new CPanelCaptionBar(parent);
-    bar->hideWindowButtons();
-    bar->setMultiTitleMode(false);
-    bar->addTitle(textAttribute(element, "text"), QString());
-    if (hasAttribute(element, "textStyle"))
-        bar->setTitleProperty(textAttribute(element, "textStyle"), true);
-    QLayout *layout = create_layout(bar, element, switches);
-    if (!layout) {
-        delete bar;
-        return nullptr;
-    }
-    applyObjectInfo(bar, element);
-    applySizePolicy(bar, element);
-    applySizeLimits(bar, element);
-    // The bar's own row holds the title first; the described widgets follow it.
-    if (auto *row = qobject_cast<QBoxLayout *>(bar->layout()))
-        row->insertLayout(2, layout, 1);
-    else
-        delete layout;
-    return bar;
+    return CLayoutBuilder(*this).createCaption(parent, CLayoutNode(element), switches);
 }
 
 QWidget *CLayoutImplement::createWeb(QWidget *parent, TiXmlElement *element)
 {
-    int keyguy = 0;
-    intAttribute(element, "keyguy", &keyguy);
-    auto *web = new CWebEngineWidget(parent, m_container, false, keyguy == 0);
-    const QString name = textAttribute(element, "title");
-    if (name.isEmpty())
-        return web;
-    const Quillon::WebFuncInfo info = CHostContext::instance().systemConfig().getWebFunction(name);
-    if (info.url.empty())
-        return web;
-    QUrl url;
-    Quillon::ParseWebUrl(info, url);
-    web->load(url);
-    web->applyConfig(QJsonObject{{QStringLiteral("title"), name}});
-    applyObjectInfo(web, element);
-    applyEventList(web, element);
-    applySizePolicy(web, element);
-    applySizeLimits(web, element);
-    applyWebVisibility(web, element);
-    web->setStockPeer(screenGroup());
-    web->setChannelPeer(m_messageGroup);
-    m_webViews.append(web);
-    return web;
+    return CLayoutBuilder(*this).createWeb(parent, CLayoutNode(element));
 }
 
-// --- XML attribute groups ------------------------------------------------------------
+void CLayoutImplement::addSwitchItems(CSwitchEx *bar, const TiXmlElement *element)
+{
+    CLayoutBuilder::addSwitchItems(bar, CLayoutNode(element));
+}
+
+void CLayoutImplement::addSwitchItems(CSwitchEx *bar, const QJsonObject &json)
+{
+    CLayoutBuilder::addSwitchItems(bar, CLayoutNode(json));
+}
+
+void CLayoutImplement::showNamedWidgets(const QList<QPointer<QObject>> &objects, const QStringList &names)
+{
+    CLayoutBuilder::showNamedWidgets(objects, names);
+}
 
 void CLayoutImplement::applyObjectInfo(QObject *object, const TiXmlElement *element)
 {
-    if (hasAttribute(element, "object"))
-        object->setObjectName(textAttribute(element, "object"));
-    if (hasAttribute(element, "title"))
-        object->setProperty("__panel_title__", textAttribute(element, "title"));
-    if (hasAttribute(element, "group"))
-        object->setProperty("__group_name__", textAttribute(element, "group"));
+    CLayoutBuilder::applyObjectInfo(object, CLayoutNode(element));
+}
+
+void CLayoutImplement::applyObjectInfo(QObject *object, const QJsonObject &json)
+{
+    CLayoutBuilder::applyObjectInfo(object, CLayoutNode(json));
 }
 
 void CLayoutImplement::applySizePolicy(QWidget *widget, const TiXmlElement *element)
 {
-    const QString text = textAttribute(element, "policy");
-    const int comma = text.indexOf(QLatin1Char(','));
-    const QSizePolicy::Policy horizontal = sizePolicyFromString(text);
-    const QSizePolicy::Policy vertical = comma >= 0 ? sizePolicyFromString(text.mid(comma + 1)) : horizontal;
-    widget->setSizePolicy(QSizePolicy(horizontal, vertical, QSizePolicy::DefaultType));
+    CLayoutBuilder::applySizePolicy(widget, CLayoutNode(element));
+}
+
+void CLayoutImplement::applySizePolicy(QWidget *widget, const QJsonObject &json)
+{
+    CLayoutBuilder::applySizePolicy(widget, CLayoutNode(json));
 }
 
 void CLayoutImplement::applySizeLimits(QWidget *widget, const TiXmlElement *element)
 {
-    int value = 0;
-    if (intAttribute(element, "w", &value))
-        widget->setFixedWidth(LayoutBounds::size(value, "w"));
-    if (intAttribute(element, "minw", &value))
-        widget->setMinimumWidth(LayoutBounds::size(value, "minw"));
-    if (intAttribute(element, "maxw", &value))
-        widget->setMaximumWidth(maximumSize(value, "maxw"));
-    if (intAttribute(element, "h", &value))
-        widget->setFixedHeight(LayoutBounds::size(value, "h"));
-    if (intAttribute(element, "minh", &value))
-        widget->setMinimumHeight(LayoutBounds::size(value, "minh"));
-    if (intAttribute(element, "maxh", &value))
-        widget->setMaximumHeight(maximumSize(value, "maxh"));
+    CLayoutBuilder::applySizeLimits(widget, CLayoutNode(element));
+}
+
+void CLayoutImplement::applySizeLimits(QWidget *widget, const QJsonObject &json)
+{
+    CLayoutBuilder::applySizeLimits(widget, CLayoutNode(json));
 }
 
 void CLayoutImplement::applyEventList(QWidget *widget, const TiXmlElement *element)
 {
-    if (hasAttribute(element, "event"))
-        widget->setProperty("__event__", splitNames(textAttribute(element, "event")));
+    CLayoutBuilder::applyEventList(widget, CLayoutNode(element));
 }
 
 void CLayoutImplement::applyEventList(CWebEngineWidget *web, const TiXmlElement *element)
 {
-    applyEventList(static_cast<QWidget *>(web), element);
+    CLayoutBuilder::applyEventList(web, CLayoutNode(element));
+}
+
+void CLayoutImplement::applyEventList(QWidget *widget, const QJsonObject &json)
+{
+    CLayoutBuilder::applyEventList(widget, CLayoutNode(json));
 }
 
 void CLayoutImplement::applyVisibility(QWidget *widget, const TiXmlElement *element)
 {
-    bool show = true;
-    if (xmlAttributeBool(element, "show", &show))
-        widget->setVisible(show);
+    CLayoutBuilder::applyVisibility(widget, CLayoutNode(element));
+}
+
+void CLayoutImplement::applyVisibility(QWidget *widget, const QJsonObject &json)
+{
+    CLayoutBuilder::applyVisibility(widget, CLayoutNode(json));
 }
 
 void CLayoutImplement::applyWebVisibility(CWebEngineWidget *web, const TiXmlElement *element)
 {
-    bool show = true;
-    xmlAttributeBool(element, "show", &show);
-    if (!show)
-        web->setExternVisible(false);
+    CLayoutBuilder::applyWebVisibility(web, CLayoutNode(element));
 }
 
 void CLayoutImplement::applyLayoutSpacing(QLayout *layout, const TiXmlElement *element)
 {
-    int value = 0;
-    if (intAttribute(element, "space", &value))
-        layout->setSpacing(LayoutBounds::spacing(value, "space"));
-    if (intAttribute(element, "margin", &value)) {
-        value = LayoutBounds::spacing(value, "margin");
-        layout->setContentsMargins(value, value, value, value);
-    }
+    CLayoutBuilder::applyLayoutSpacing(layout, CLayoutNode(element));
+}
+
+void CLayoutImplement::applyLayoutSpacing(QLayout *layout, const QJsonObject &json)
+{
+    CLayoutBuilder::applyLayoutSpacing(layout, CLayoutNode(json));
 }
 
 void CLayoutImplement::applySplitterAttributes(QSplitter *splitter, const TiXmlElement *element)
 {
-    int value = 0;
-    bool flag = false;
-    if (intAttribute(element, "orientation", &value))
-        splitter->setOrientation(orientationFrom(value));
-    if (intAttribute(element, "handle", &value) && value > 0)
-        splitter->setHandleWidth(LayoutBounds::bounded(value, 1, LayoutBounds::MaxSpacing, "handle"));
-    if (xmlAttributeBool(element, "collapsible", &flag))
-        splitter->setChildrenCollapsible(flag);
-    if (xmlAttributeBool(element, "opaque", &flag))
-        splitter->setOpaqueResize(flag);
-    if (hasAttribute(element, "sizes")) {
-        QList<int> sizes;
-        const QStringList parts = splitNames(textAttribute(element, "sizes"));
-        for (const QString &part : parts)
-            sizes.append(LayoutBounds::size(part.toInt(), "sizes"));
-        if (sizes.size() == splitter->count())
-            splitter->setSizes(sizes);
-    }
+    CLayoutBuilder::applySplitterAttributes(splitter, CLayoutNode(element));
 }
 
 // --- Switch pages ------------------------------------------------------------------------
@@ -1311,12 +726,7 @@ void CLayoutImplement::onSwitchPage(QStackedLayout *layout, int index, QWidget *
         if (target->panelType() == 1)
             target->notifyStockChanged(false);
     }
-    layout->setCurrentIndex(index);
-    const QString pageTitle = page->property("__panel_title__").toString();
-    if (!pageTitle.isEmpty()) {
-        m_viewName = pageTitle;
-        retitleHost();
-    }
+    showSwitchPage(layout, index, page);
     if (target)
         target->setFocus();
     markSchemeModified();
@@ -1324,13 +734,18 @@ void CLayoutImplement::onSwitchPage(QStackedLayout *layout, int index, QWidget *
 
 void CLayoutImplement::onSwitchPageJson(QStackedLayout *layout, int index, QWidget *page)
 {
+    showSwitchPage(layout, index, page);
+    markSchemeModified();
+}
+
+void CLayoutImplement::showSwitchPage(QStackedLayout *layout, int index, QWidget *page)
+{
     layout->setCurrentIndex(index);
     const QString pageTitle = page->property("__panel_title__").toString();
     if (!pageTitle.isEmpty()) {
         m_viewName = pageTitle;
         retitleHost();
     }
-    markSchemeModified();
 }
 
 // --- Dialogs -----------------------------------------------------------------------------
@@ -1406,279 +821,6 @@ QWidget *CLayoutImplement::createDialogByClass(const char *className)
         return dialog;
     object->deleteLater();
     return nullptr;
-}
-
-// --- JSON build --------------------------------------------------------------------------
-
-bool CLayoutImplement::loadJson(int viewType, const QJsonObject &layout, QWidget *host)
-{
-    setHost(host);
-    return load(viewType, layout, host);
-}
-
-bool CLayoutImplement::load(int viewType, const QJsonObject &layout, QWidget *host)
-{
-    if (!host)
-        return false;
-    m_command.type = viewType;
-    qDebug() << layout;
-
-    SwitchTable switches;
-    m_depth = 0;
-    QLayout *root = create_layout(host, layout, switches);
-    if (!root)
-        return false;
-
-    const QByteArray innerGroup = QUuid::createUuid().toByteArray();
-    for (CQuillonWidget *panel : panels())
-        panel->setInnerGroup(innerGroup);
-
-    int page = 0;
-    if (jsonWholeNumber(layout.value(QStringLiteral("page")), &page))
-        m_pageStep = qMax(1, page);
-    if (layout.value(QStringLiteral("name")).isString())
-        m_viewName = layout.value(QStringLiteral("name")).toString();
-
-    if (QLayout *existing = host->layout())
-        existing->addItem(root);
-    else
-        host->setLayout(root);
-    wireSwitches(switches, true);
-    return true;
-}
-
-QLayout *CLayoutImplement::create_layout(QWidget *parent, const QJsonObject &object, SwitchTable &switches)
-{
-    int type = -1;
-    if (!jsonWholeNumber(object.value(QStringLiteral("type")), &type) || type < 0 || type > 3)
-        return nullptr;
-    if (m_depth >= MaxNesting)
-        return nullptr;
-    ++m_depth;
-
-    const NewLayout made = makeLayout(type);
-    QLayout *const layout = made.layout;
-    QBoxLayout *const box = made.box;
-    QGridLayout *const grid = made.grid;
-    QStackedLayout *const stacked = made.stacked;
-    applyLayoutSpacing(layout, object);
-    applyObjectInfo(layout, object);
-    if (stacked && object.value(QStringLiteral("switch")).isString())
-        registerSwitch(stacked, object.value(QStringLiteral("switch")).toString(), switches);
-
-    const QJsonArray content = object.value(QStringLiteral("content")).toArray();
-    for (const QJsonValue &value : content) {
-        const QJsonObject child = value.toObject();
-        int stretch = 0;
-        int row = 0;
-        int col = 0;
-        int rowSpan = 1;
-        int colSpan = 1;
-        if (box) {
-            stretch = stretchFactor(child.value(QStringLiteral("stretch")).toInt(0));
-        } else if (grid) {
-            if (!child.contains(QStringLiteral("col")) || !child.contains(QStringLiteral("row"))) {
-                qWarning("GridLayout child item MUST have col and row attributes.\n");
-                continue;
-            }
-            col = child.value(QStringLiteral("col")).toInt(0);
-            row = child.value(QStringLiteral("row")).toInt(0);
-            rowSpan = child.value(QStringLiteral("rowSpan")).toInt(1);
-            colSpan = child.value(QStringLiteral("colSpan")).toInt(1);
-            if (!gridCellInRange(row, col))
-                continue;
-            rowSpan = qBound(1, rowSpan, MaxGridSpan);
-            colSpan = qBound(1, colSpan, MaxGridSpan);
-        }
-
-        const QString target = child.value(QStringLiteral("target")).toString();
-        QWidget *widget = nullptr;
-        QLayout *nested = nullptr;
-        if (target == QLatin1String("layout")) {
-            if (!stacked)
-                nested = create_layout(parent, child, switches);
-        } else if (target == QLatin1String("widget")) {
-            widget = createWidget(parent, child, switches);
-        } else if (target == QLatin1String("panel")) {
-            widget = createPanel(parent, child);
-        } else if (target == QLatin1String("switch")) {
-            if (!stacked)
-                widget = createSwitch(parent, child);
-        }
-        if (!widget && !nested)
-            continue;
-
-        if (box)
-            placeInBox(box, widget, nested, stretch);
-        else if (grid && widget)
-            grid->addWidget(widget, row, col, rowSpan, colSpan);
-        else if (grid)
-            grid->addLayout(nested, row, col, rowSpan, colSpan);
-        else if (stacked && widget)
-            stacked->addWidget(widget);
-    }
-
-    if (stacked)
-        selectPage(stacked, object.value(QStringLiteral("sel")).toInt(0));
-    --m_depth;
-    return layout;
-}
-
-QWidget *CLayoutImplement::createPanel(QWidget *parent, const QJsonObject &object)
-{
-    auto *panel = new CQuillonWidget(parent, m_host);
-    panel->setFocusPolicy(Qt::StrongFocus);
-    panel->setAttribute(Qt::WA_InputMethodEnabled);
-    panel->setScreenGroup(screenGroup());
-    panel->setMessageGroup(m_messageGroup);
-    applyObjectInfo(panel, object);
-    applySizePolicy(panel, object);
-    applySizeLimits(panel, object);
-    applyEventList(panel, object);
-    applyVisibility(panel, object);
-
-    PanelAttributeHash attributes;
-    const QJsonArray descriptions = object.value(QStringLiteral("attribute")).toArray();
-    for (const QJsonValue &description : descriptions) {
-        int id = 0;
-        QJsonValue value(QJsonValue::Null);
-        if (jsonPropertyToAttribute(description.toObject(), id, value))
-            attributes.insert(Quillon::PanelAttibute(id), value);
-    }
-    panel->createPanel(object.value(QStringLiteral("type")).toInt(0), object.value(QStringLiteral("style")).toInt(0),
-                       &attributes);
-
-    QObject::connect(panel, &CQuillonWidget::RenameSignal, this, &CLayoutImplement::onPanelRenamed);
-    QObject::connect(panel, &CQuillonWidget::CmdChangedSignal, this, &CLayoutImplement::CmdChangedSignal);
-    QObject::connect(panel, &CQuillonWidget::CmdChangedSignal, this, &CLayoutImplement::onCmdChanged);
-    registerPanel(panel);
-    return panel;
-}
-
-QWidget *CLayoutImplement::createSwitch(QWidget *parent, const QJsonObject &object)
-{
-    const int orientation = object.value(QStringLiteral("orientation")).toInt(1);
-    const QJsonValue margin = object.value(QStringLiteral("margin"));
-    const QMargins margins =
-        margin.isString() ? LayoutBounds::margins(parseMargins(margin.toString()), "margin") : QMargins();
-    auto *bar = new CSwitchEx(parent, orientationFrom(orientation), margins);
-    bar->setFocusPolicy(Qt::ClickFocus);
-    bar->changeMode(object.value(QStringLiteral("mode")).toInt(2));
-    const int size = object.value(QStringLiteral("size")).toInt(0);
-    if (size > 0)
-        bar->setItemSize(LayoutBounds::bounded(size, 1, LayoutBounds::MaxSize, "size"));
-    applyObjectInfo(bar, object);
-    applySizePolicy(bar, object);
-    applySizeLimits(bar, object);
-    addSwitchItems(bar, object);
-    return bar;
-}
-
-void CLayoutImplement::addSwitchItems(CSwitchEx *bar, const QJsonObject &json)
-{
-    SwitchItem *first = nullptr;
-    const QJsonArray items = json.value(QStringLiteral("item")).toArray();
-    for (const QJsonValue &value : items) {
-        const QJsonObject item = value.toObject();
-        const QJsonValue label = item.value(QStringLiteral("label"));
-        const QJsonValue show = item.value(QStringLiteral("show"));
-        if (!label.isString() || !show.isString())
-            continue;
-        QList<QPointer<QObject>> siblings;
-        if (QObject *owner = bar->parent()) {
-            for (QObject *child : owner->children())
-                siblings.append(child);
-        }
-        const QStringList names = splitNames(show.toString());
-        SwitchItem *added = bar->AddNormalSwitch(
-            label.toString(), [siblings, names] { showNamedWidgets(siblings, names); }, false, nullptr, QString());
-        if (!first)
-            first = added;
-    }
-    if (first)
-        bar->SetCurSel(first, true);
-}
-
-QWidget *CLayoutImplement::createWidget(QWidget *parent, const QJsonObject &object, SwitchTable &switches)
-{
-    auto *widget = new QWidget(parent, Qt::SubWindow | Qt::FramelessWindowHint);
-    QLayout *layout = create_layout(widget, object, switches);
-    if (!layout) {
-        delete widget;
-        return nullptr;
-    }
-    applyObjectInfo(widget, object);
-    applySizePolicy(widget, object);
-    applySizeLimits(widget, object);
-    widget->setLayout(layout);
-    return widget;
-}
-
-void CLayoutImplement::applyObjectInfo(QObject *object, const QJsonObject &json)
-{
-    const QJsonValue name = json.value(QStringLiteral("object"));
-    if (name.isString())
-        object->setObjectName(name.toString());
-    const QJsonValue title = json.value(QStringLiteral("title"));
-    if (title.isString())
-        object->setProperty("__panel_title__", title.toString());
-    const QJsonValue group = json.value(QStringLiteral("group"));
-    if (group.isString())
-        object->setProperty("__group_name__", group.toString());
-}
-
-void CLayoutImplement::applySizePolicy(QWidget *widget, const QJsonObject &json)
-{
-    const QStringList parts = splitNames(json.value(QStringLiteral("policy")).toString());
-    QSizePolicy::Policy horizontal = QSizePolicy::Fixed;
-    QSizePolicy::Policy vertical = QSizePolicy::Fixed;
-    if (parts.size() == 1) {
-        horizontal = vertical = sizePolicyFromString(parts.first());
-    } else if (parts.size() >= 2) {
-        horizontal = sizePolicyFromString(parts.at(0));
-        vertical = sizePolicyFromString(parts.at(1));
-    }
-    widget->setSizePolicy(QSizePolicy(horizontal, vertical, QSizePolicy::DefaultType));
-}
-
-void CLayoutImplement::applySizeLimits(QWidget *widget, const QJsonObject &json)
-{
-    const auto value = [&json](const char *key) { return json.value(QLatin1String(key)).toInt(0); };
-    if (json.contains(QStringLiteral("w")))
-        widget->setFixedWidth(LayoutBounds::size(value("w"), "w"));
-    if (json.contains(QStringLiteral("minw")))
-        widget->setMinimumWidth(LayoutBounds::size(value("minw"), "minw"));
-    if (json.contains(QStringLiteral("maxw")))
-        widget->setMaximumWidth(maximumSize(value("maxw"), "maxw"));
-    if (json.contains(QStringLiteral("h")))
-        widget->setFixedHeight(LayoutBounds::size(value("h"), "h"));
-    if (json.contains(QStringLiteral("minh")))
-        widget->setMinimumHeight(LayoutBounds::size(value("minh"), "minh"));
-    if (json.contains(QStringLiteral("maxh")))
-        widget->setMaximumHeight(maximumSize(value("maxh"), "maxh"));
-}
-
-void CLayoutImplement::applyEventList(QWidget *widget, const QJsonObject &json)
-{
-    const QString text = json.value(QStringLiteral("event")).toString();
-    if (!text.isEmpty())
-        widget->setProperty("__event__", splitNames(text));
-}
-
-void CLayoutImplement::applyVisibility(QWidget *widget, const QJsonObject &json)
-{
-    if (json.contains(QStringLiteral("show")))
-        widget->setVisible(json.value(QStringLiteral("show")).toBool());
-}
-
-void CLayoutImplement::applyLayoutSpacing(QLayout *layout, const QJsonObject &json)
-{
-    if (json.contains(QStringLiteral("space")))
-        layout->setSpacing(LayoutBounds::spacing(json.value(QStringLiteral("space")).toInt(), "space"));
-    if (json.contains(QStringLiteral("margin"))) {
-        const int margin = LayoutBounds::spacing(json.value(QStringLiteral("margin")).toInt(), "margin");
-        layout->setContentsMargins(margin, margin, margin, margin);
-    }
 }
 
 // --- Toolbox windows ---------------------------------------------------------------------

@@ -4,6 +4,8 @@
 // description, keeps the view's command, current stock, stock list and page step,
 // spreads stocks over the framework panels, titles the host and saves its state.
 
+#include "views/LayoutScheme.h"
+
 #include <EndPoint.h>
 #include <Quillon/Quillon.h>
 
@@ -20,6 +22,7 @@
 #include <QStringList>
 #include <QVector>
 
+class CLayoutNode;
 class CViewContainer;
 class CWebEngineWidget;
 class QDialog;
@@ -102,7 +105,7 @@ public:
     QString title() const;
     static QString stockLabel(const Quillon::tagCodeWithName &stock);
     // The saved scheme of the host; kept and handed out again until something it is made
-    // of changes (see SchemeSource), so saving many views describes only those that changed.
+    // of changes (see CLayoutScheme), so saving many views describes only those that changed.
     QJsonObject saveScheme() const;
     // The saved scheme made now, whatever was kept.
     QJsonObject describeScheme() const;
@@ -110,40 +113,40 @@ public:
     // The "NowStock" payload of a stock change (compact JSON).
     static QByteArray nowStockPayload(const Quillon::tagCodeWithName &stock);
 
-    // --- Element builders (XML) ----------------------------------------------
+    // --- Element builders -------------------------------------------------------
+    // Entries for an XML element or a JSON object into the one builder (CLayoutBuilder);
+    // the node reader (CLayoutNode) says where the two formats differ.
     QLayout *create_layout(QWidget *parent, TiXmlElement *element, SwitchTable &switches);
+    QLayout *create_layout(QWidget *parent, const QJsonObject &object, SwitchTable &switches);
     QWidget *createPanel(QWidget *parent, TiXmlElement *element);
+    QWidget *createPanel(QWidget *parent, const QJsonObject &object);
     QWidget *createSwitch(QWidget *parent, TiXmlElement *element);
+    QWidget *createSwitch(QWidget *parent, const QJsonObject &object);
+    QWidget *createWidget(QWidget *parent, TiXmlElement *element, SwitchTable &switches);
+    QWidget *createWidget(QWidget *parent, const QJsonObject &object, SwitchTable &switches);
+    // XML only: JSON has no splitters, scroll areas, captions or web views.
     QWidget *createSplitter(QWidget *parent, TiXmlElement *element, SwitchTable &switches);
     QWidget *createScrollArea(QWidget *parent, TiXmlElement *element);
-    QWidget *createWidget(QWidget *parent, TiXmlElement *element, SwitchTable &switches);
     QWidget *createCaption(QWidget *parent, TiXmlElement *element, SwitchTable &switches);
     QWidget *createWeb(QWidget *parent, TiXmlElement *element);
 
     static void applyObjectInfo(QObject *object, const TiXmlElement *element);
+    static void applyObjectInfo(QObject *object, const QJsonObject &json);
     static void applySizePolicy(QWidget *widget, const TiXmlElement *element);
+    static void applySizePolicy(QWidget *widget, const QJsonObject &json);
     static void applySizeLimits(QWidget *widget, const TiXmlElement *element);
+    static void applySizeLimits(QWidget *widget, const QJsonObject &json);
     static void applyEventList(QWidget *widget, const TiXmlElement *element);
     static void applyEventList(CWebEngineWidget *web, const TiXmlElement *element);
+    static void applyEventList(QWidget *widget, const QJsonObject &json);
     static void applyVisibility(QWidget *widget, const TiXmlElement *element);
+    static void applyVisibility(QWidget *widget, const QJsonObject &json);
     static void applyWebVisibility(CWebEngineWidget *web, const TiXmlElement *element);
     static void applyLayoutSpacing(QLayout *layout, const TiXmlElement *element);
-    static void applySplitterAttributes(QSplitter *splitter, const TiXmlElement *element);
-    void addSwitchItems(Quillon::CSwitchEx *bar, const TiXmlElement *element);
-
-    // --- Element builders (JSON) ---------------------------------------------
-    QLayout *create_layout(QWidget *parent, const QJsonObject &object, SwitchTable &switches);
-    QWidget *createPanel(QWidget *parent, const QJsonObject &object);
-    QWidget *createSwitch(QWidget *parent, const QJsonObject &object);
-    QWidget *createWidget(QWidget *parent, const QJsonObject &object, SwitchTable &switches);
-
-    static void applyObjectInfo(QObject *object, const QJsonObject &json);
-    static void applySizePolicy(QWidget *widget, const QJsonObject &json);
-    static void applySizeLimits(QWidget *widget, const QJsonObject &json);
-    static void applyEventList(QWidget *widget, const QJsonObject &json);
-    static void applyVisibility(QWidget *widget, const QJsonObject &json);
     static void applyLayoutSpacing(QLayout *layout, const QJsonObject &json);
-    void addSwitchItems(Quillon::CSwitchEx *bar, const QJsonObject &json);
+    static void applySplitterAttributes(QSplitter *splitter, const TiXmlElement *element);
+    static void addSwitchItems(Quillon::CSwitchEx *bar, const TiXmlElement *element);
+    static void addSwitchItems(Quillon::CSwitchEx *bar, const QJsonObject &json);
 
     // The action of a switch item: widgets named in names are shown, the others hidden.
     static void showNamedWidgets(const QList<QPointer<QObject>> &objects, const QStringList &names);
@@ -161,45 +164,25 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // What a saved scheme is made of. Everything the engine does not own (the panels and
-    // their attributes, the framework's chart lines, the switch bars' choices) is read
-    // each time, cheaply: attributes and lines are implicitly shared, so unchanged ones
-    // compare by identity. The host's dynamic properties count as one revision number.
-    struct SchemeSource
-    {
-        struct Panel
-        {
-            const Quillon::CQuillonWidget *panel = nullptr;
-            int type = 0;
-            int style = 0;
-            Quillon::CQuillonWidget::Attributes attributes;
-            bool operator==(const Panel &o) const
-            {
-                return panel == o.panel && type == o.type && style == o.style && attributes == o.attributes;
-            }
-        };
-        Quillon::ViewCommand command;
-        Quillon::tagCodeWithName stock;
-        int pageStep = 0;
-        quint64 propertyRevision = 0;
-        QVector<Panel> panels;
-        QJsonArray drawLines;
-        QJsonArray tradeDrawLines;
-        QVector<QPair<QString, int>> selection;
-        bool operator==(const SchemeSource &o) const;
-    };
-    SchemeSource schemeSource() const;
     // The widget the engine builds into; its dynamic properties are watched from then on.
     void setHost(QWidget *host);
 
+    // The builder registers the panels and web views it makes with the engine.
+    friend class CLayoutBuilder;
+
+    // The build shared by both formats: the root layout, the panels' inner group, the
+    // root's "page" and "name"; null when the root yields no layout.
+    QLayout *buildRoot(const CLayoutNode &root, QWidget *host, const QByteArray &innerGroup, SwitchTable &switches);
+
     void onSwitchPage(QStackedLayout *layout, int index, QWidget *page);
     void onSwitchPageJson(QStackedLayout *layout, int index, QWidget *page);
+    // What both page actions do: the page becomes current and a page title names the view.
+    void showSwitchPage(QStackedLayout *layout, int index, QWidget *page);
     void wireSwitches(const SwitchTable &switches, bool json);
     void spreadStocks(int index);
     void retitleHost();
     void markSchemeModified();
     void registerPanel(Quillon::CQuillonWidget *panel);
-    QString stockGroupName(int group) const;
 
     QWidget *m_host = nullptr;
     QPointer<CViewContainer> m_container;
@@ -213,15 +196,9 @@ private:
     QList<QPointer<CWebEngineWidget>> m_webViews;
     QByteArray m_messageGroup;
     LocalCommunication::EndPoint m_endPoint;
-    // Layout levels below the root that a description may nest; deeper levels build nothing.
-    static constexpr int MaxNesting = 48;
-    int m_depth = 0;
     // The first page of each switch bar is chosen while the view is built: not a change of the user's.
     bool m_choosingInitialPages = false;
-    // The last saved scheme and what it was made of.
-    mutable bool m_schemeCached = false;
-    mutable SchemeSource m_schemeSource;
-    mutable QJsonObject m_scheme;
-    quint64 m_propertyRevision = 0;
+    // The saved scheme, kept until something it is made of changes.
+    CLayoutScheme m_scheme{*this};
     QPointer<QWidget> m_propertiesWatched;
 };

@@ -2,8 +2,10 @@
 //
 // The input is parsed as an XML document; its root element is built as a fixed
 // view (a "View" or any other name) or, for a "Dialog" root, as a layout dialog of
-// type 32 (the history dialog). The built engine then titles, saves and restores
-// itself, which walks every panel and switch bar the build made.
+// type 32 (the history dialog). An input that starts with "{" is a JSON layout
+// object instead, built as a fixed view through the same builder. The built engine
+// then titles, saves and restores itself, which walks every panel and switch bar the
+// build made.
 
 #include "core/XmlParse.h"
 #include "views/LayoutImplement.h"
@@ -12,6 +14,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLayout>
 #include <QWidget>
@@ -37,6 +40,18 @@ QApplication &application()
     return *app;
 }
 
+// What a built view goes through: its title, a page step, a save and restore of its
+// scheme and a layout pass.
+void exercise(CLayoutImplement &engine, QWidget &host)
+{
+    engine.title();
+    engine.pageDown();
+    engine.restoreScheme(engine.saveScheme());
+    host.resize(400, 300);
+    if (QLayout *layout = host.layout())
+        layout->activate();
+}
+
 } // namespace
 
 // Fontconfig keeps its caches for the life of the process and Qt never frees them.
@@ -53,6 +68,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // builder, not the browser.
     if (bytes.toLower().contains("web"))
         return 0;
+
+    if (bytes.startsWith('{')) {
+        const QJsonObject layout = QJsonDocument::fromJson(bytes).object();
+        QWidget host;
+        CLayoutImplement engine(nullptr);
+        if (engine.loadJson(3, layout, &host))
+            exercise(engine, host);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return 0;
+    }
 
     // Parsed as the program parses every XML text: from a terminated, padded copy.
     TiXmlDocument doc;
@@ -75,14 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     QWidget host;
     CLayoutImplement engine(nullptr);
-    if (engine.loadXml(root->Attribute("page") ? 2 : 3, root, &host)) {
-        engine.title();
-        engine.pageDown();
-        engine.restoreScheme(engine.saveScheme());
-        host.resize(400, 300);
-        if (QLayout *layout = host.layout())
-            layout->activate();
-    }
+    if (engine.loadXml(root->Attribute("page") ? 2 : 3, root, &host))
+        exercise(engine, host);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }

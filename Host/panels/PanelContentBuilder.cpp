@@ -1,0 +1,515 @@
+#include "panels/PanelContentBuilder.h"
+
+#include "core/HostContext.h"
+#include "core/JsonConvert.h"
+#include "core/LayoutBounds.h"
+#include "core/SchemeStore.h"
+#include "core/TradeLibrary.h"
+#include "core/XmlProperty.h"
+#include "panels/PanelCaptionBar.h"
+#include "panels/PanelDescription.h"
+#include "panels/PanelEditor.h"
+
+#include <OlmTrade/TradeWidget.h>
+#include <Quillon/QuillonWidget.h>
+#include <Quillon/SystemConfig.h>
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QStackedLayout>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+// Build steps are traced at debug level, which the log does not keep.
+Q_LOGGING_CATEGORY(lcPanelBuild, "host.panels", QtInfoMsg)
+
+using namespace PanelDescription;
+
+namespace {
+
+const char *const kConfigure = "__configure__";
+// Marks the stand-in of an element that did not build: it writes its element back unchanged.
+const char *const kPlaceholder = "__placeholder__";
+
+QJsonObject configureOf(const QObject *object)
+{
+    return object->property(kConfigure).toJsonObject();
+}
+
+void setConfigure(QObject *object, const QJsonObject &element)
+{
+    object->setProperty(kConfigure, QVariant::fromValue(element));
+}
+
+} // namespace
+
+CPanelContentBuilder::CPanelContentBuilder(CPanelEditor &panel)
+    : m_panel(panel)
+{
+}
+
+// --- Building --------------------------------------------------------------------------
+
+namespace {
+
+// Containers being built around an element; deeper trees are refused.
+class NestingGuard
+{
+public:
+    explicit NestingGuard(int &depth) : m_depth(depth) { ++m_depth; }
+    ~NestingGuard() { --m_depth; }
+    NestingGuard(const NestingGuard &) = delete;
+    NestingGuard &operator=(const NestingGuard &) = delete;
+    bool refused() const { return m_depth > MaxNesting; }
+
+private:
+    int &m_depth;
+};
+
+void warnTooDeep()
+{
+    qWarning().noquote() << "panel description nested deeper than" << MaxNesting << "levels";
+}
+
+// Cells and spans a grid is asked for are bounded so that an imported description
+// cannot make the layout allocate without limit.
+constexpr int kMaxGridCell = 1000;
+
+bool validCell(int row, int column, int rowSpan, int columnSpan)
+{
+    // A span of -1 reaches the grid's far edge.
+    auto validSpan = [](int span) { return span == -1 || (span >= 1 && span < kMaxGridCell); };
+    return row >= 0 && column >= 0 && row < kMaxGridCell && column < kMaxGridCell && validSpan(rowSpan)
+           && validSpan(columnSpan);
+}
+
+} // namespace
+
+QWidget *CPanelContentBuilder::createPlaceholder(QWidget *parent, const CLayoutNode &node)
+{
+    auto *placeholder = new QWidget(parent);
+    placeholder->setObjectName(QStringLiteral("PanelPlaceholder"));
+    placeholder->setProperty(kPlaceholder, true);
+    setConfigure(placeholder, node.object());
+    placeholder->hide();
+    return placeholder;
+}
+
+QWidget *CPanelContentBuilder::buildItem(QWidget *parent, const CLayoutNode &item, Place place, QLayout **nested)
+{
+    const QString kind = item.text("PanelType");
+    if (isKind(kind, "Quote"))
+        return createQuote(parent, item);
+    if (isKind(kind, "Trade"))
+        return createTrade(parent, item);
+    if (isKind(kind, "Widget"))
+        return createLayoutWidget(parent, item);
+    const bool takesLayout = place == Place::Grid || place == Place::HBox || place == Place::VBox;
+    if (takesLayout && isKind(kind, "Layout")) {
+        *nested = createLayout(parent, item);
+        return nullptr;
+    }
+    const bool takesTabs = place == Place::HBox || place == Place::VBox;
+    if (takesTabs && isKind(kind, "TabWidget"))
+        return createTabWidget(parent, item);
+
+    const char *container = "QStackedLayout";
+    switch (place) {
+    case Place::Stacked: container = "QStackedLayout"; break;
+    case Place::Grid: container = "QGridLayout"; break;
+    case Place::HBox: container = "QHBoxLayout"; break;
+    case Place::VBox: container = "QVBoxLayout"; break;
+    case Place::Tab: container = "QTabWidget"; break;
+    }
+    qWarning().noquote() << QStringLiteral("%1 can't add type:").arg(QLatin1String(container)) << kind;
+    return nullptr;
+}
+
+QLayout *CPanelContentBuilder::createLayout(QWidget *parent, const CLayoutNode &node)
+{
+    NestingGuard nesting(m_nesting);
+    if (nesting.refused()) {
+        warnTooDeep();
+        return nullptr;
+    }
+
+    const QString kind = node.text("layout");
+    Place place;
+    QLayout *layout = nullptr;
+    if (kind == QLatin1String("stacked") || kind == QLatin1String("switchStacked")) {
+        place = Place::Stacked;
+        layout = new QStackedLayout;
+    } else if (kind == QLatin1String("grid")) {
+        place = Place::Grid;
+        layout = new QGridLayout;
+    } else if (kind == QLatin1String("hbox")) {
+        place = Place::HBox;
+        layout = new QHBoxLayout;
+    } else if (kind == QLatin1String("vbox")) {
+        place = Place::VBox;
+        layout = new QVBoxLayout;
+    } else {
+        qWarning().noquote() << "unsupport layout type:" << kind;
+        return nullptr;
+    }
+    readObjectAttribute(node, layout);
+    readLayoutAttribute(node, layout);
+    setConfigure(layout, node.object());
+
+    const CLayoutNode::Children items =
+        place == Place::Stacked ? CLayoutNode::Children(stackedItems(node.object()), true) : node.children();
+    for (const CLayoutNode &item : items) {
+        QLayout *nested = nullptr;
+        QWidget *widget = nullptr;
+        int row = 0, column = 0, rowSpan = 1, columnSpan = 1;
+        if (place == Place::Grid) {
+            row = item.integer("row", -1);
+            column = item.integer("col", -1);
+            rowSpan = item.integer("row_span", 1);
+            columnSpan = item.integer("col_span", 1);
+            if (!validCell(row, column, rowSpan, columnSpan)) {
+                qWarning().noquote() << QStringLiteral("QGridLayout can't place item at row %1 column %2 span %3 x %4")
+                                            .arg(row)
+                                            .arg(column)
+                                            .arg(rowSpan)
+                                            .arg(columnSpan);
+                // Kept in the grid's first cell, hidden, so that it is written back.
+                auto *grid = static_cast<QGridLayout *>(layout);
+                grid->addWidget(createPlaceholder(parent, item), 0, 0, 1, 1);
+                continue;
+            }
+        }
+        widget = buildItem(parent, item, place, &nested);
+        // An item that did not build keeps its place, so pages and tabs stay aligned.
+        if (!widget && !nested)
+            widget = createPlaceholder(parent, item);
+        const int stretch = item.integer("stretch", 0);
+
+        switch (place) {
+        case Place::Stacked:
+            static_cast<QStackedLayout *>(layout)->addWidget(widget);
+            break;
+        case Place::Grid: {
+            auto *grid = static_cast<QGridLayout *>(layout);
+            if (nested)
+                grid->addLayout(nested, row, column, rowSpan, columnSpan);
+            else
+                grid->addWidget(widget, row, column, rowSpan, columnSpan);
+            break;
+        }
+        case Place::HBox:
+        case Place::VBox: {
+            auto *box = static_cast<QBoxLayout *>(layout);
+            const bool tabInRow = place == Place::HBox && qobject_cast<QTabWidget *>(widget);
+            if (nested)
+                box->addLayout(nested, stretch);
+            else
+                box->addWidget(widget, tabInRow ? 0 : stretch);
+            break;
+        }
+        case Place::Tab:
+            break;
+        }
+    }
+    return layout;
+}
+
+Quillon::CQuillonWidget *CPanelContentBuilder::createFrameworkPanel(QWidget *parent, const CLayoutNode &node,
+                                                                    const PanelAttributes &attributes, bool innerGroup)
+{
+    qCDebug(lcPanelBuild, "start create quote panel: json=%s",
+            QJsonDocument(node.object()).toJson(QJsonDocument::Compact).constData());
+    auto *quote = new Quillon::CQuillonWidget(parent, &m_panel);
+    if (!quote->createPanel(node.integer("type", 0), node.integer("style", 0), attributes)) {
+        delete quote;
+        qWarning() << "create quote panel failed";
+        return nullptr;
+    }
+    readWidgetAttributes(node, quote);
+    quote->setMessageGroup(m_panel.messageGroup());
+    quote->setScreenGroup(m_panel.screenGroup());
+    if (innerGroup)
+        quote->setInnerGroup(m_panel.innerUuid());
+    quote->setFocusPolicy(Qt::StrongFocus);
+    quote->setAttribute(Qt::WA_InputMethodEnabled);
+    setConfigure(quote, node.object());
+    quote->setAttribute(Qt::WA_DeleteOnClose);
+    if (QWidget *bar = quote->createCaptionBar()) {
+        m_panel.captionBar()->insertCaptionWidget(bar);
+        bar->hide();
+    }
+    return quote;
+}
+
+QWidget *CPanelContentBuilder::createQuote(QWidget *parent, const CLayoutNode &node)
+{
+    const PanelAttributes attributes = node.panelAttributes();
+    Quillon::CQuillonWidget *quote = createFrameworkPanel(parent, node, attributes, true);
+    if (!quote)
+        return nullptr;
+    m_panel.m_quoteWidgets.append(quote);
+
+    if (attributes.contains(Quillon::PanelAttrStock)) {
+        Quillon::tagCodeWithName stock = CHostContext::instance().emptyStock();
+        jsonToStock(quote->panelAttribute(Quillon::PanelAttrStock).toObject(), stock);
+        m_panel.captionBar()->setStock(stock);
+    }
+    // Lines drawn on a chart were saved in its attributes; the store starts from them.
+    if (node.integer("type", 0) == Quillon::PanelTypeChart)
+        m_panel.saveDrawLineData(node.object());
+    qCDebug(lcPanelBuild, "create quote panel success");
+    return quote;
+}
+
+QWidget *CPanelContentBuilder::createUI(QWidget *parent, const CLayoutNode &node)
+{
+    // UI panels are not linked within the panel: no inner group, not in the quote list.
+    QWidget *ui = createFrameworkPanel(parent, node, node.panelAttributes(), false);
+    if (ui)
+        qCDebug(lcPanelBuild, "create quote panel success");
+    return ui;
+}
+
+QWidget *CPanelContentBuilder::createTrade(QWidget *parent, const CLayoutNode &node)
+{
+    qCDebug(lcPanelBuild, "start create trade panel: json=%s", QJsonDocument(node.object()).toJson(QJsonDocument::Compact).constData());
+    // The trade library reads its own parameters.
+    QWidget *module = CHostContext::instance().tradeLibrary().module(objectValue(node.object(), QStringLiteral("params")));
+    auto *trade = qobject_cast<OlmTrade::CTradeWidget *>(module);
+    if (!trade) {
+        delete module;
+        qWarning() << "create trade panel failed";
+        return nullptr;
+    }
+    readWidgetAttributes(node, trade);
+    trade->setParent(parent);
+    trade->setMessageGroup(m_panel.messageGroup());
+    trade->setScreenGroup(m_panel.screenGroup());
+    trade->setInnerGroup(m_panel.innerUuid());
+    trade->setFocusPolicy(Qt::StrongFocus);
+    trade->setAttribute(Qt::WA_InputMethodEnabled);
+    setConfigure(trade, node.object());
+    trade->setAttribute(Qt::WA_DeleteOnClose);
+    if (QWidget *bar = trade->captionBar()) {
+        m_panel.captionBar()->insertCaptionWidget(bar);
+        bar->hide();
+    }
+    qCDebug(lcPanelBuild, "create trade panel success");
+    return trade;
+}
+
+QWidget *CPanelContentBuilder::createLayoutWidget(QWidget *parent, const CLayoutNode &node)
+{
+    QLayout *layout = createLayout(parent, node);
+    if (!layout)
+        return nullptr;
+    auto *widget = new QWidget(parent, Qt::SubWindow);
+    readWidgetAttributes(node, widget);
+    widget->setLayout(layout);
+    setConfigure(widget, node.object());
+    widget->setAttribute(Qt::WA_DeleteOnClose);
+    return widget;
+}
+
+QTabWidget *CPanelContentBuilder::createTabWidget(QWidget *parent, const CLayoutNode &node)
+{
+    NestingGuard nesting(m_nesting);
+    if (nesting.refused()) {
+        warnTooDeep();
+        return nullptr;
+    }
+
+    auto *tabs = new QTabWidget(parent);
+    tabs->clear();
+    readWidgetAttributes(node, tabs);
+    setConfigure(tabs, node.object());
+
+    int itemCount = 0;
+    for (const CLayoutNode &item : node.children()) {
+        ++itemCount;
+        QLayout *unused = nullptr;
+        QWidget *page = buildItem(parent, item, Place::Tab, &unused);
+        const QString title = item.text("title");
+        if (page) {
+            tabs->addTab(page, title);
+        } else {
+            // Kept as a hidden tab so that "current" and the written items stay aligned.
+            const int index = tabs->addTab(createPlaceholder(parent, item), title);
+            tabs->setTabVisible(index, false);
+        }
+        tabs->tabBar()->setProperty("StrategyPanel", true);
+    }
+
+    const int current = node.integer("current", -1);
+    if (current >= 0 && current < tabs->count())
+        tabs->setCurrentIndex(current);
+
+    // Without items and without "itemWidth" there is no width to share out.
+    int tabWidth = -1;
+    if (node.has("itemWidth"))
+        tabWidth = node.integer("itemWidth", 0);
+    else if (itemCount > 0)
+        tabWidth = tabs->width() / itemCount;
+    if (tabWidth >= 0)
+        tabs->setStyleSheet(QStringLiteral("QTabBar::tab{width:%1px;}").arg(tabWidth));
+
+    const int position = node.integer("tab_position", 0);
+    if (position >= QTabWidget::North && position <= QTabWidget::East)
+        tabs->setTabPosition(static_cast<QTabWidget::TabPosition>(position));
+    return tabs;
+}
+
+// --- Element and layout attributes -------------------------------------------------------
+
+void CPanelContentBuilder::readWidgetAttributes(const CLayoutNode &node, QWidget *widget)
+{
+    readObjectAttribute(node, widget);
+    readGeometryAttribute(node, widget);
+    readPolicyAttribute(node, widget);
+}
+
+void CPanelContentBuilder::readObjectAttribute(const CLayoutNode &node, QObject *target)
+{
+    if (node.has("object"))
+        target->setObjectName(node.text("object"));
+    if (node.has("title"))
+        target->setProperty("__panel_title__", node.text("title"));
+    if (node.has("group"))
+        target->setProperty("__group_name__", node.text("group"));
+    QStringList events;
+    if (node.readEventList(&events))
+        target->setProperty("__event__", events);
+}
+
+void CPanelContentBuilder::readGeometryAttribute(const CLayoutNode &node, QWidget *widget)
+{
+    if (node.has("x") && node.has("y")) {
+        const int x = node.integer("x", 0);
+        const int y = node.integer("y", 0);
+        if (x > 0 || y > 0)
+            widget->move(LayoutBounds::bounded(x, -LayoutBounds::MaxSize, LayoutBounds::MaxSize, "x"),
+                         LayoutBounds::bounded(y, -LayoutBounds::MaxSize, LayoutBounds::MaxSize, "y"));
+    }
+    const auto maximum = [](int value, const char *key) {
+        return LayoutBounds::bounded(value, 0, QWIDGETSIZE_MAX, key);
+    };
+    const int w = node.integer("w", 0);
+    if (w > 0)
+        widget->setFixedWidth(LayoutBounds::size(w, "w"));
+    const int minw = node.integer("minw", 0);
+    if (minw > 0)
+        widget->setMinimumWidth(LayoutBounds::size(minw, "minw"));
+    const int maxw = node.integer("maxw", 0);
+    if (maxw > 0)
+        widget->setMaximumWidth(maximum(maxw, "maxw"));
+    const int h = node.integer("h", 0);
+    if (h > 0)
+        widget->setFixedHeight(LayoutBounds::size(h, "h"));
+    const int minh = node.integer("minh", 0);
+    if (minh > 0)
+        widget->setMinimumHeight(LayoutBounds::size(minh, "minh"));
+    const int maxh = node.integer("maxh", 0);
+    if (maxh > 0)
+        widget->setMaximumHeight(maximum(maxh, "maxh"));
+    if (node.has("iniw") && node.has("inih")) {
+        const int iniw = node.integer("iniw", 0);
+        const int inih = node.integer("inih", 0);
+        if (iniw > 0 && inih > 0)
+            widget->resize(LayoutBounds::size(iniw, "iniw"), LayoutBounds::size(inih, "inih"));
+    }
+}
+
+void CPanelContentBuilder::readPolicyAttribute(const CLayoutNode &node, QWidget *widget)
+{
+    if (node.has("policy"))
+        widget->setSizePolicy(node.sizePolicy());
+}
+
+void CPanelContentBuilder::readLayoutAttribute(const CLayoutNode &node, QLayout *layout)
+{
+    layout->setSpacing(LayoutBounds::spacing(node.integer("space", 0), "space"));
+    const int margin = LayoutBounds::spacing(node.integer("margin", 0), "margin");
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->setContentsMargins(LayoutBounds::margins(parseMargins(node.text("content_margin")), "content_margin"));
+}
+
+// --- Writing back ----------------------------------------------------------------------
+
+QJsonObject CPanelContentBuilder::widgetConfigure(QWidget *widget, const QByteArray &innerUuid)
+{
+    if (!widget)
+        return QJsonObject();
+    QJsonObject element = configureOf(widget);
+    if (widget->property(kPlaceholder).toBool())
+        return element;
+
+    if (auto *quote = qobject_cast<Quillon::CQuillonWidget *>(widget)) {
+        element.insert(QStringLiteral("type"), quote->panelType());
+        element.insert(QStringLiteral("style"), quote->panelStyle());
+        QJsonArray attributes = panelAttributesToJson(quote->panelAttributes());
+        if (quote->panelType() == Quillon::PanelTypeChart && CHostContext::instance().schemes().isCollectingScheme()) {
+            const Quillon::CSystemConfig &config = CHostContext::instance().systemConfig();
+            const QString key = QString::fromLatin1(innerUuid);
+            const QJsonArray lines = config.getPanelEditorDrawLineData(key);
+            if (!lines.isEmpty())
+                putPanelAttribute(attributes, Quillon::PanelAttrDrawLines, lines);
+            const QJsonArray tradeLines = config.getPanelEditorTradeDrawLineData(key);
+            if (!tradeLines.isEmpty())
+                putPanelAttribute(attributes, Quillon::PanelAttrTradeDrawLines, tradeLines);
+        }
+        element.insert(QStringLiteral("attributes"), attributes);
+        return element;
+    }
+    if (auto *trade = qobject_cast<OlmTrade::CTradeWidget *>(widget)) {
+        element.insert(QStringLiteral("params"), trade->configure());
+        return element;
+    }
+    if (auto *tabs = qobject_cast<QTabWidget *>(widget)) {
+        element.insert(QStringLiteral("PanelType"), QStringLiteral("TabWidget"));
+        QJsonArray items;
+        for (int i = 0; i < tabs->count(); ++i)
+            items.append(widgetConfigure(tabs->widget(i), innerUuid));
+        element.insert(QStringLiteral("items"), items);
+        element.insert(QStringLiteral("current"), tabs->currentIndex());
+        element.insert(QStringLiteral("tab_position"), int(tabs->tabPosition()));
+        return element;
+    }
+    if (QLayout *layout = widget->layout())
+        return layoutConfigure(layout, innerUuid);
+    return element;
+}
+
+QJsonObject CPanelContentBuilder::layoutConfigure(QObject *object, const QByteArray &innerUuid)
+{
+    if (!object)
+        return QJsonObject();
+    QJsonObject description = configureOf(object);
+    auto *layout = qobject_cast<QLayout *>(object);
+    if (!layout)
+        return description;
+    if (auto *stack = qobject_cast<QStackedLayout *>(layout)) {
+        const bool switched = stringValue(description, QStringLiteral("layout")) == QLatin1String("switchStacked");
+        description.insert(QStringLiteral("layout"), switched ? QStringLiteral("switchStacked") : QStringLiteral("stacked"));
+        description.insert(QStringLiteral("current"), stack->currentIndex());
+    } else if (qobject_cast<QGridLayout *>(layout)) {
+        description.insert(QStringLiteral("layout"), QStringLiteral("grid"));
+    } else if (qobject_cast<QHBoxLayout *>(layout)) {
+        description.insert(QStringLiteral("layout"), QStringLiteral("hbox"));
+    } else if (qobject_cast<QVBoxLayout *>(layout)) {
+        description.insert(QStringLiteral("layout"), QStringLiteral("vbox"));
+    }
+    QJsonArray items;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (QWidget *widget = item->widget())
+            items.append(widgetConfigure(widget, innerUuid));
+        else if (QLayout *nested = item->layout())
+            items.append(layoutConfigure(nested, innerUuid));
+    }
+    description.insert(QStringLiteral("items"), items);
+    return description;
+}

@@ -1,0 +1,468 @@
+#include "views/LayoutBuilder.h"
+
+#include "core/HostContext.h"
+#include "core/LayoutBounds.h"
+#include "core/XmlProperty.h"
+#include "panels/PanelCaptionBar.h"
+#include "views/ViewContainer.h"
+#include "web/WebEngineWidget.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStackedLayout>
+
+using Quillon::CQuillonWidget;
+using Quillon::CSwitchEx;
+using Quillon::SwitchItem;
+using Kind = CLayoutNode::Kind;
+
+namespace {
+
+// Grid cells and spans beyond these say nothing a screen can show; Qt would
+// allocate every row and column up to them.
+constexpr int MaxGridCell = 255;
+constexpr int MaxGridSpan = 256;
+
+Qt::Orientation orientationFrom(int value)
+{
+    return value == Qt::Vertical ? Qt::Vertical : Qt::Horizontal;
+}
+
+// A maximum width or height: QWIDGETSIZE_MAX is Qt's "no maximum".
+int maximumSize(int value, const char *key)
+{
+    return LayoutBounds::bounded(value, 0, QWIDGETSIZE_MAX, key);
+}
+
+int stretchFactor(int value)
+{
+    return LayoutBounds::bounded(value, 0, LayoutBounds::MaxStretch, "stretch");
+}
+
+QStringList splitNames(const QString &text)
+{
+    return text.split(QLatin1Char(','), Qt::SkipEmptyParts);
+}
+
+void placeInBox(QBoxLayout *box, QWidget *widget, QLayout *layout, int stretch)
+{
+    if (widget)
+        box->addWidget(widget, stretch);
+    else if (layout)
+        box->addLayout(layout, stretch);
+}
+
+// A new layout of the described type (0 vertical, 1 horizontal, 2 grid, else stacked).
+// Exactly one typed pointer is set, and callers branch on it to place the children.
+struct NewLayout {
+    QLayout *layout = nullptr;
+    QBoxLayout *box = nullptr;
+    QGridLayout *grid = nullptr;
+    QStackedLayout *stacked = nullptr;
+};
+
+NewLayout makeLayout(int type)
+{
+    NewLayout made;
+    switch (type) {
+    case 0: made.layout = made.box = new QVBoxLayout; break;
+    case 1: made.layout = made.box = new QHBoxLayout; break;
+    case 2: made.layout = made.grid = new QGridLayout; break;
+    default: made.layout = made.stacked = new QStackedLayout; break;
+    }
+    return made;
+}
+
+// The layout carries its own name as well, so it can be told apart without the table.
+void registerSwitch(QStackedLayout *stacked, const QString &name, CLayoutImplement::SwitchTable &switches)
+{
+    stacked->setProperty("__switch_name__", name);
+    switches.insert(name, stacked);
+}
+
+// An index out of range keeps the current page rather than failing the build.
+void selectPage(QStackedLayout *stacked, int sel)
+{
+    if (sel >= 0 && sel < stacked->count())
+        stacked->setCurrentIndex(sel);
+}
+
+bool gridCellInRange(int row, int col)
+{
+    return row >= 0 && col >= 0 && row <= MaxGridCell && col <= MaxGridCell;
+}
+
+struct DepthGuard {
+    int &depth;
+    explicit DepthGuard(int &d) : depth(d) { ++depth; }
+    ~DepthGuard() { --depth; }
+};
+
+} // namespace
+
+CLayoutBuilder::CLayoutBuilder(CLayoutImplement &engine)
+    : m_engine(engine)
+{
+}
+
+// --- Elements ------------------------------------------------------------------------
+
+QLayout *CLayoutBuilder::createLayout(QWidget *parent, const CLayoutNode &node, SwitchTable &switches)
+{
+    int type = -1;
+    if (!node.layoutType(&type) || type < 0 || type > 3)
+        return nullptr;
+    if (m_depth >= MaxNesting)
+        return nullptr;
+    const DepthGuard guard(m_depth);
+
+    const NewLayout made = makeLayout(type);
+    QLayout *const layout = made.layout;
+    QBoxLayout *const box = made.box;
+    QGridLayout *const grid = made.grid;
+    QStackedLayout *const stacked = made.stacked;
+    applyLayoutSpacing(layout, node);
+    applyObjectInfo(layout, node);
+    QString switchName;
+    if (stacked && node.readText("switch", &switchName))
+        registerSwitch(stacked, switchName, switches);
+
+    for (const CLayoutNode &child : node.children()) {
+        int stretch = 0;
+        int row = 0;
+        int col = 0;
+        int rowSpan = 1;
+        int colSpan = 1;
+        const Kind kind = child.kind();
+        if (box) {
+            stretch = stretchFactor(child.integer("stretch", 0));
+        } else if (grid) {
+            if (!child.readInt("col", &col) || !child.readInt("row", &row)) {
+                qWarning("GridLayout child item MUST have col and row attributes.\n");
+                continue;
+            }
+            rowSpan = child.integer("rowSpan", 1);
+            colSpan = child.integer("colSpan", 1);
+            if (kind != Kind::Web && !gridCellInRange(row, col))
+                continue;
+            rowSpan = qBound(1, rowSpan, MaxGridSpan);
+            colSpan = qBound(1, colSpan, MaxGridSpan);
+        }
+
+        const bool vertical = type == 0;
+        QWidget *widget = nullptr;
+        QLayout *nested = nullptr;
+        switch (kind) {
+        case Kind::Caption:
+            if (vertical)
+                widget = createCaption(parent, child, switches);
+            break;
+        case Kind::Layout:
+            if (!stacked)
+                nested = createLayout(parent, child, switches);
+            break;
+        case Kind::Panel: widget = createPanel(parent, child); break;
+        case Kind::Switch:
+            if (!stacked)
+                widget = createSwitch(parent, child);
+            break;
+        case Kind::Splitter: widget = createSplitter(parent, child, switches); break;
+        case Kind::ScrollArea:
+            if (vertical || stacked)
+                widget = createScrollArea(parent, child);
+            break;
+        case Kind::Widget: widget = createWidget(parent, child, switches); break;
+        case Kind::Web: widget = createWeb(parent, child); break;
+        case Kind::Other: break;
+        }
+        if (!widget && !nested)
+            continue;
+
+        const bool isWeb = kind == Kind::Web;
+        if (box) {
+            placeInBox(box, widget, nested, isWeb ? 0 : stretch);
+        } else if (grid) {
+            if (isWeb)
+                grid->addWidget(widget);
+            else if (widget)
+                grid->addWidget(widget, row, col, rowSpan, colSpan);
+            else
+                grid->addLayout(nested, row, col, rowSpan, colSpan);
+        } else if (stacked && widget) {
+            stacked->addWidget(widget);
+        }
+    }
+
+    if (stacked)
+        selectPage(stacked, node.integer("sel", 0));
+    return layout;
+}
+
+QWidget *CLayoutBuilder::createPanel(QWidget *parent, const CLayoutNode &node)
+{
+    auto *panel = new CQuillonWidget(parent, m_engine.host());
+    panel->setFocusPolicy(Qt::StrongFocus);
+    panel->setAttribute(Qt::WA_InputMethodEnabled);
+    panel->setScreenGroup(m_engine.screenGroup());
+    panel->setMessageGroup(m_engine.m_messageGroup);
+    applyObjectInfo(panel, node);
+    applySizePolicy(panel, node);
+    applySizeLimits(panel, node);
+    applyEventList(panel, node);
+    applyVisibility(panel, node);
+
+    const CQuillonWidget::Attributes attributes = node.panelAttributes();
+    panel->createPanel(node.integer("type", 0), node.integer("style", 0), &attributes);
+
+    QObject::connect(panel, &CQuillonWidget::RenameSignal, &m_engine, &CLayoutImplement::onPanelRenamed);
+    QObject::connect(panel, &CQuillonWidget::CmdChangedSignal, &m_engine, &CLayoutImplement::CmdChangedSignal);
+    QObject::connect(panel, &CQuillonWidget::CmdChangedSignal, &m_engine, &CLayoutImplement::onCmdChanged);
+    m_engine.registerPanel(panel);
+    return panel;
+}
+
+QWidget *CLayoutBuilder::createSwitch(QWidget *parent, const CLayoutNode &node)
+{
+    QString marginText;
+    const QMargins margins =
+        node.readText("margin", &marginText) ? LayoutBounds::margins(parseMargins(marginText), "margin") : QMargins();
+
+    auto *bar = new CSwitchEx(parent, orientationFrom(node.integer("orientation", 1)), margins);
+    bar->setFocusPolicy(Qt::ClickFocus);
+    bar->changeMode(node.integer("mode", 2));
+    const int size = node.integer("size", 0);
+    if (size > 0)
+        bar->setItemSize(LayoutBounds::bounded(size, 1, LayoutBounds::MaxSize, "size"));
+    applyObjectInfo(bar, node);
+    applySizePolicy(bar, node);
+    applySizeLimits(bar, node);
+    addSwitchItems(bar, node);
+    return bar;
+}
+
+void CLayoutBuilder::addSwitchItems(CSwitchEx *bar, const CLayoutNode &node)
+{
+    SwitchItem *first = nullptr;
+    for (const CLayoutNode &item : node.switchItems()) {
+        QString label;
+        QString show;
+        if (!item.readText("label", &label) || !item.readText("show", &show))
+            continue;
+        QList<QPointer<QObject>> siblings;
+        if (QObject *owner = bar->parent()) {
+            for (QObject *child : owner->children())
+                siblings.append(child);
+        }
+        const QStringList names = splitNames(show);
+        SwitchItem *added = bar->AddNormalSwitch(
+            label, [siblings, names] { showNamedWidgets(siblings, names); }, false, nullptr, QString());
+        if (!first)
+            first = added;
+    }
+    if (first)
+        bar->SetCurSel(first, true);
+}
+
+void CLayoutBuilder::showNamedWidgets(const QList<QPointer<QObject>> &objects, const QStringList &names)
+{
+    for (const QPointer<QObject> &object : objects) {
+        auto *widget = qobject_cast<QWidget *>(object.data());
+        if (!widget)
+            continue;
+        if (names.contains(widget->objectName()))
+            widget->show();
+        else
+            widget->hide();
+    }
+}
+
+QWidget *CLayoutBuilder::createSplitter(QWidget *parent, const CLayoutNode &node, SwitchTable &switches)
+{
+    if (m_depth >= MaxNesting)
+        return nullptr;
+    auto *splitter = new QSplitter(parent);
+    {
+        const DepthGuard guard(m_depth);
+        for (const CLayoutNode &child : node.children()) {
+            QWidget *widget = nullptr;
+            switch (child.kind()) {
+            case Kind::Panel: widget = createPanel(splitter, child); break;
+            case Kind::Splitter: widget = createSplitter(splitter, child, switches); break;
+            case Kind::ScrollArea: widget = createScrollArea(splitter, child); break;
+            case Kind::Widget: widget = createWidget(splitter, child, switches); break;
+            default: break;
+            }
+            if (widget)
+                splitter->addWidget(widget);
+        }
+    }
+    applyObjectInfo(splitter, node);
+    applySplitterAttributes(splitter, node);
+    applySizePolicy(splitter, node);
+    applySizeLimits(splitter, node);
+    applyVisibility(splitter, node);
+    splitter->refresh();
+    return splitter;
+}
+
+QWidget *CLayoutBuilder::createScrollArea(QWidget *parent, const CLayoutNode &)
+{
+    return new QScrollArea(parent);
+}
+
+QWidget *CLayoutBuilder::createWidget(QWidget *parent, const CLayoutNode &node, SwitchTable &switches)
+{
+    auto *widget = new QWidget(parent, Qt::SubWindow | Qt::FramelessWindowHint);
+    QLayout *layout = createLayout(widget, node, switches);
+    if (!layout) {
+        delete widget;
+        return nullptr;
+    }
+    applyObjectInfo(widget, node);
+    applySizePolicy(widget, node);
+    applySizeLimits(widget, node);
+    widget->setLayout(layout);
+    return widget;
+}
+
+QWidget *CLayoutBuilder::createCaption(QWidget *parent, const CLayoutNode &node, SwitchTable &switches)
+{
+    auto *bar = new CPanelCaptionBar(parent);
+    bar->hideWindowButtons();
+    bar->setMultiTitleMode(false);
+    bar->addTitle(node.text("text"), QString());
+    QString textStyle;
+    if (node.readText("textStyle", &textStyle))
+        bar->setTitleProperty(textStyle, true);
+    QLayout *layout = createLayout(bar, node, switches);
+    if (!layout) {
+        delete bar;
+        return nullptr;
+    }
+    applyObjectInfo(bar, node);
+    applySizePolicy(bar, node);
+    applySizeLimits(bar, node);
+    // The bar's own row holds the title first; the described widgets follow it.
+    if (auto *row = qobject_cast<QBoxLayout *>(bar->layout()))
+        row->insertLayout(2, layout, 1);
+    else
+        delete layout;
+    return bar;
+}
+
+QWidget *CLayoutBuilder::createWeb(QWidget *parent, const CLayoutNode &node)
+{
+    auto *web = new CWebEngineWidget(parent, m_engine.container(), false, node.integer("keyguy", 0) == 0);
+    const QString name = node.text("title");
+    if (name.isEmpty())
+        return web;
+    const Quillon::WebFuncInfo info = CHostContext::instance().systemConfig().getWebFunction(name);
+    if (info.url.empty())
+        return web;
+    QUrl url;
+    Quillon::ParseWebUrl(info, url);
+    web->load(url);
+    web->applyConfig(QJsonObject{{QStringLiteral("title"), name}});
+    applyObjectInfo(web, node);
+    applyEventList(web, node);
+    applySizePolicy(web, node);
+    applySizeLimits(web, node);
+    applyWebVisibility(web, node);
+    web->setStockPeer(m_engine.screenGroup());
+    web->setChannelPeer(m_engine.m_messageGroup);
+    m_engine.m_webViews.append(web);
+    return web;
+}
+
+// --- Attribute groups ------------------------------------------------------------------
+
+void CLayoutBuilder::applyObjectInfo(QObject *object, const CLayoutNode &node)
+{
+    QString text;
+    if (node.readText("object", &text))
+        object->setObjectName(text);
+    if (node.readText("title", &text))
+        object->setProperty("__panel_title__", text);
+    if (node.readText("group", &text))
+        object->setProperty("__group_name__", text);
+}
+
+void CLayoutBuilder::applySizePolicy(QWidget *widget, const CLayoutNode &node)
+{
+    widget->setSizePolicy(node.sizePolicy());
+}
+
+void CLayoutBuilder::applySizeLimits(QWidget *widget, const CLayoutNode &node)
+{
+    int value = 0;
+    if (node.readInt("w", &value))
+        widget->setFixedWidth(LayoutBounds::size(value, "w"));
+    if (node.readInt("minw", &value))
+        widget->setMinimumWidth(LayoutBounds::size(value, "minw"));
+    if (node.readInt("maxw", &value))
+        widget->setMaximumWidth(maximumSize(value, "maxw"));
+    if (node.readInt("h", &value))
+        widget->setFixedHeight(LayoutBounds::size(value, "h"));
+    if (node.readInt("minh", &value))
+        widget->setMinimumHeight(LayoutBounds::size(value, "minh"));
+    if (node.readInt("maxh", &value))
+        widget->setMaximumHeight(maximumSize(value, "maxh"));
+}
+
+void CLayoutBuilder::applyEventList(QWidget *widget, const CLayoutNode &node)
+{
+    QStringList events;
+    if (node.readEventList(&events))
+        widget->setProperty("__event__", events);
+}
+
+void CLayoutBuilder::applyVisibility(QWidget *widget, const CLayoutNode &node)
+{
+    bool show = true;
+    if (node.readBool("show", &show))
+        widget->setVisible(show);
+}
+
+void CLayoutBuilder::applyWebVisibility(CWebEngineWidget *web, const CLayoutNode &node)
+{
+    bool show = true;
+    node.readBool("show", &show);
+    if (!show)
+        web->setExternVisible(false);
+}
+
+void CLayoutBuilder::applyLayoutSpacing(QLayout *layout, const CLayoutNode &node)
+{
+    int value = 0;
+    if (node.readInt("space", &value))
+        layout->setSpacing(LayoutBounds::spacing(value, "space"));
+    if (node.readInt("margin", &value)) {
+        value = LayoutBounds::spacing(value, "margin");
+        layout->setContentsMargins(value, value, value, value);
+    }
+}
+
+void CLayoutBuilder::applySplitterAttributes(QSplitter *splitter, const CLayoutNode &node)
+{
+    int value = 0;
+    bool flag = false;
+    if (node.readInt("orientation", &value))
+        splitter->setOrientation(orientationFrom(value));
+    if (node.readInt("handle", &value) && value > 0)
+        splitter->setHandleWidth(LayoutBounds::bounded(value, 1, LayoutBounds::MaxSpacing, "handle"));
+    if (node.readBool("collapsible", &flag))
+        splitter->setChildrenCollapsible(flag);
+    if (node.readBool("opaque", &flag))
+        splitter->setOpaqueResize(flag);
+    QString text;
+    if (node.readText("sizes", &text)) {
+        QList<int> sizes;
+        const QStringList parts = splitNames(text);
+        for (const QString &part : parts)
+            sizes.append(LayoutBounds::size(part.toInt(), "sizes"));
+        if (sizes.size() == splitter->count())
+            splitter->setSizes(sizes);
+    }
+}

@@ -1,0 +1,176 @@
+#include "views/LayoutScheme.h"
+
+#include "core/HostContext.h"
+#include "views/LayoutImplement.h"
+
+#include <Quillon/Quillon.h>
+
+#include <QMetaObject>
+#include <QWidget>
+
+#include <cstring>
+
+using Quillon::CQuillonWidget;
+using Quillon::CSwitchEx;
+using Quillon::tagCodeWithName;
+
+namespace {
+
+bool isEmptyStock(const tagCodeWithName &stock)
+{
+    return stock == CHostContext::instance().emptyStock();
+}
+
+
+} // namespace
+
+CLayoutScheme::CLayoutScheme(CLayoutImplement &engine)
+    : m_engine(engine)
+{
+}
+
+bool CLayoutScheme::Source::operator==(const Source &o) const
+{
+    return command == o.command && std::memcmp(&stock, &o.stock, sizeof stock) == 0 && pageStep == o.pageStep
+           && propertyRevision == o.propertyRevision && panels == o.panels && drawLines == o.drawLines
+           && tradeDrawLines == o.tradeDrawLines && selection == o.selection;
+}
+
+CLayoutScheme::Source CLayoutScheme::source() const
+{
+    Source source;
+    source.command = m_engine.viewCommand();
+    source.stock = m_engine.currentStock();
+    source.pageStep = m_engine.pageStep();
+    source.propertyRevision = m_propertyRevision;
+    bool chart = false;
+    const QList<CQuillonWidget *> panels = m_engine.panels();
+    source.panels.reserve(panels.size());
+    for (const CQuillonWidget *panel : panels) {
+        source.panels.append(Source::Panel{panel, panel->panelType(), panel->panelStyle(), panel->panelAttributes()});
+        chart = chart || panel->panelType() == Quillon::PanelTypeChart;
+    }
+    if (chart) {
+        Quillon::CSystemConfig &config = CHostContext::instance().systemConfig();
+        const QString group = QStringLiteral("view_type_chart");
+        source.drawLines = config.getPanelEditorDrawLineData(group);
+        source.tradeDrawLines = config.getPanelEditorTradeDrawLineData(group);
+    }
+    if (QWidget *host = m_engine.host()) {
+        const QList<CSwitchEx *> bars = host->findChildren<CSwitchEx *>();
+        for (CSwitchEx *bar : bars) {
+            if (!bar->objectName().isEmpty())
+                source.selection.append(qMakePair(bar->objectName(), bar->GetCurSel()));
+        }
+    }
+    return source;
+}
+
+QJsonObject CLayoutScheme::save() const
+{
+    Source now = source();
+    if (m_cached && now == m_source)
+        return m_scheme;
+    m_scheme = describe();
+    m_source = std::move(now);
+    m_cached = true;
+    return m_scheme;
+}
+
+QJsonObject CLayoutScheme::describe() const
+{
+    QJsonArray panelArray;
+    for (CQuillonWidget *panel : m_engine.panels()) {
+        QJsonObject entry;
+        entry.insert(QStringLiteral("type"), panel->panelType());
+        entry.insert(QStringLiteral("style"), panel->panelStyle());
+        QJsonArray attrs = panelAttributesToJson(panel->panelAttributes());
+        if (panel->panelType() == Quillon::PanelTypeChart) {
+            Quillon::CSystemConfig &config = CHostContext::instance().systemConfig();
+            const QString group = QStringLiteral("view_type_chart");
+            const QPair<int, QJsonArray> lines[2] = {
+                {int(Quillon::PanelAttrDrawLines), config.getPanelEditorDrawLineData(group)},
+                {int(Quillon::PanelAttrTradeDrawLines), config.getPanelEditorTradeDrawLineData(group)}};
+            for (const auto &line : lines) {
+                if (!line.second.isEmpty())
+                    putPanelAttribute(attrs, line.first, line.second);
+            }
+        }
+        entry.insert(QStringLiteral("attrs"), attrs);
+        panelArray.append(entry);
+    }
+
+    QWidget *host = m_engine.host();
+    QJsonObject properties;
+    if (host) {
+        const QList<QByteArray> names = host->dynamicPropertyNames();
+        for (const QByteArray &name : names)
+            properties.insert(QString::fromUtf8(name), variantToJsonValue(host->property(name.constData())));
+    }
+
+    QJsonObject selection;
+    if (host) {
+        const QList<CSwitchEx *> bars = host->findChildren<CSwitchEx *>();
+        for (CSwitchEx *bar : bars) {
+            if (!bar->objectName().isEmpty())
+                selection.insert(bar->objectName(), bar->GetCurSel());
+        }
+    }
+
+    QJsonObject scheme;
+    const tagCodeWithName stock = m_engine.currentStock();
+    scheme.insert(QStringLiteral("cmd"), viewCommandToJson(m_engine.viewCommand()));
+    scheme.insert(QStringLiteral("panels"), panelArray);
+    if (!isEmptyStock(stock))
+        scheme.insert(QStringLiteral("stock"), stockToJson(stock));
+    scheme.insert(QStringLiteral("page"), m_engine.pageStep());
+    scheme.insert(QStringLiteral("propertys"), properties);
+    scheme.insert(QStringLiteral("selection"), selection);
+    return scheme;
+}
+
+void CLayoutScheme::restore(const QJsonObject &scheme)
+{
+    const QJsonArray entries = scheme.value(QStringLiteral("panels")).toArray();
+    const QList<CQuillonWidget *> all = m_engine.panels();
+    for (int i = 0; i < entries.size() && i < all.size(); ++i) {
+        const QJsonObject entry = entries.at(i).toObject();
+        const PanelAttributes attrs = jsonToPanelAttributes(entry.value(QStringLiteral("attrs")).toArray());
+        const int type = entry.value(QStringLiteral("type")).toInt(0);
+        const int style = entry.value(QStringLiteral("style")).toInt(0);
+        if (all.at(i)->panelType() == type && all.at(i)->panelStyle() == style)
+            all.at(i)->setPanelAttributes(attrs);
+    }
+
+    if (QWidget *host = m_engine.host()) {
+        const QJsonObject properties = scheme.value(QStringLiteral("propertys")).toObject();
+        const QMetaObject *meta = host->metaObject();
+        for (auto it = properties.begin(); it != properties.end(); ++it) {
+            const QByteArray name = it.key().toUtf8();
+            // Only the host's own dynamic properties travel in schemes; a declared
+            // property ("visible", "styleSheet", ...) is never set from a file.
+            if (meta->indexOfProperty(name.constData()) >= 0)
+                continue;
+            const QVariant value = jsonValueToVariant(it.value());
+            if (value.isValid())
+                host->setProperty(name.constData(), value);
+        }
+
+        const QJsonObject selection = scheme.value(QStringLiteral("selection")).toObject();
+        for (auto it = selection.begin(); it != selection.end(); ++it) {
+            if (auto *bar = host->findChild<CSwitchEx *>(it.key()))
+                bar->SetCurSel(it.value().toInt(), true);
+        }
+    }
+
+    int page = 0;
+    if (jsonToInt(scheme.value(QStringLiteral("page")), &page))
+        m_engine.setPageStep(page);
+
+    tagCodeWithName stock = CHostContext::instance().emptyStock();
+    jsonToStock(scheme.value(QStringLiteral("stock")).toObject(), stock);
+    if (!isEmptyStock(stock)) {
+        m_engine.setStockList(Quillon::FilterStockCode(stock));
+        m_engine.setCurrentStock(stock);
+    }
+}
