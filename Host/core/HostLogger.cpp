@@ -61,7 +61,7 @@ spdlog::level::level_enum levelOf(QtMsgType type)
     switch (type) {
     case QtDebugMsg: return spdlog::level::debug;
     case QtWarningMsg: return spdlog::level::warn;
-    case QtCriticalMsg: return spdlog::level::critical;
+    case QtCriticalMsg:
     case QtFatalMsg: return spdlog::level::critical;
     case QtInfoMsg: return spdlog::level::info;
     }

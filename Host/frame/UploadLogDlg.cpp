@@ -236,11 +236,10 @@ bool UploadLogDlg::compressLog(const QString &sourcePath, int logType, const QDa
     // archive behind. Unbuffered, so the write that fails names the cause.
     QSaveFile archive(archivePath);
     QString error;
-    if (!archive.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        error = archive.errorString();
-    else if (gzcompressToDevice(source, archive, &error) && archive.commit())
+    if (archive.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && gzcompressToDevice(source, archive, &error)
+        && archive.commit())
         return true;
-    else if (error.isEmpty())
+    if (error.isEmpty())
         error = archive.errorString();
     qWarning().noquote() << "Fail to write the log archive:" << archivePath << ",error=" << error;
     return false;
