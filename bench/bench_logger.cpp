@@ -106,9 +106,9 @@ int main(int argc, char **argv)
     const std::string bothFile = QFile::encodeName(exeDir + QStringLiteral("/Log/Both.log")).toStdString();
     auto bothFileSink = std::make_shared<spdlog::sinks::daily_file_sink_mt>(bothFile, 0, 0, false, 7);
     auto bothStderrSink = std::make_shared<spdlog::sinks::stderr_sink_mt>();
-    auto both = std::make_shared<spdlog::async_logger>("Both", spdlog::sinks_init_list{bothFileSink, bothStderrSink},
-                                                       spdlog::thread_pool(),
-                                                       spdlog::async_overflow_policy::overrun_oldest);
+    auto both =
+        std::make_shared<spdlog::async_logger>("Both", spdlog::sinks_init_list{bothFileSink, bothStderrSink},
+                                               spdlog::thread_pool(), spdlog::async_overflow_policy::overrun_oldest);
     bothFileSink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] [%t] %v");
     bothStderrSink->set_pattern("%v");
     both->set_level(spdlog::level::info);
@@ -153,7 +153,8 @@ int main(int argc, char **argv)
     spdlog::shutdown();
 
     Bench::Sandbox::printBuild();
-    std::printf("log lines: %d per side per round, %d rounds; file and console echo (stderr on a file)\n", kLines, rounds);
+    std::printf("log lines: %d per side per round, %d rounds; file and console echo (stderr on a file)\n", kLines,
+                rounds);
     std::printf("  host: qInfo -> host handler -> async file logger, Qt's default handler -> stderr: %.0f ns/line\n",
                 figures.totalA() / rounds / kLines);
     std::printf("  spdlog: async file logger + stderr sink on the caller's thread:                 %.0f ns/line\n",

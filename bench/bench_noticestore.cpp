@@ -88,7 +88,9 @@ QJsonDocument infoReply(qint64 firstId, int count)
     QJsonArray items;
     for (int i = 0; i < count; ++i) {
         const qint64 id = firstId + i;
-        items.append(QJsonObject{{"id", double(id)}, {"title", QStringLiteral("公告 %1 notice").arg(id)}, {"type", i % 3},
+        items.append(QJsonObject{{"id", double(id)},
+                                 {"title", QStringLiteral("公告 %1 notice").arg(id)},
+                                 {"type", i % 3},
                                  {"ggtime", QString::number(Q_INT64_C(20240101000000) + id)}});
     }
     return QJsonDocument(items);
@@ -106,8 +108,8 @@ void plainStoreInfo(const Connection &c, const char *code, const QJsonDocument &
         const qint64 id = doubleToInt64(item.value(QStringLiteral("id")).toDouble());
         const QByteArray title = item.value(QStringLiteral("title")).toString().toUtf8();
         const QJsonValue ggtime = item.value(QStringLiteral("ggtime"));
-        const QByteArray time = ggtime.isDouble() ? QByteArray::number(doubleToInt64(ggtime.toDouble()))
-                                                  : ggtime.toString().toUtf8();
+        const QByteArray time =
+            ggtime.isDouble() ? QByteArray::number(doubleToInt64(ggtime.toDouble())) : ggtime.toString().toUtf8();
         sqlite3_bind_int64(info, 1, id);
         sqlite3_bind_text(info, 2, title.constData(), title.size(), SQLITE_TRANSIENT);
         sqlite3_bind_int(info, 3, item.value(QStringLiteral("type")).toInt(0));
@@ -308,8 +310,10 @@ int main(int argc, char **argv)
     popups.print("store / plain");
     std::printf("listing the notices of one code (%zu and %zu rows listed), %d listings per round\n", largeCount,
                 smallCount, kListings);
-    std::printf("  100k rows stored:                      %.1f us/listing\n", listing.totalA() / rounds / kListings / 1e3);
-    std::printf("  1k rows stored:                        %.1f us/listing\n", listing.totalB() / rounds / kListings / 1e3);
+    std::printf("  100k rows stored:                      %.1f us/listing\n",
+                listing.totalA() / rounds / kListings / 1e3);
+    std::printf("  1k rows stored:                        %.1f us/listing\n",
+                listing.totalB() / rounds / kListings / 1e3);
     listing.print("100k rows / 1k rows", 3.0);
     std::printf("popup poll (unopened notice %s and %s found), %d polls per round%s\n", qPrintable(largeFound),
                 qPrintable(smallFound), kPolls, pollFailed ? " (WRONG notice)" : "");

@@ -46,15 +46,22 @@ namespace {
 
 QJsonObject quoteElement(int type, const QString &title)
 {
-    return QJsonObject{{"PanelType", "Quote"}, {"type", type}, {"style", 2}, {"title", title},
+    return QJsonObject{{"PanelType", "Quote"},
+                       {"type", type},
+                       {"style", 2},
+                       {"title", title},
                        {"policy", "Expanding,Expanding"},
                        {"attributes", QJsonArray{QJsonObject{{"key", 4008}, {"value", 6}}}}};
 }
 
 QJsonObject panelOf(int i, const QJsonObject &content)
 {
-    return QJsonObject{{"viewtype", 100 + i}, {"group", QString(QLatin1Char(char('A' + i % 4)))},
-                       {"x", 20 + (i % 5) * 330}, {"y", 20 + (i / 5) * 250}, {"iniw", 320}, {"inih", 240},
+    return QJsonObject{{"viewtype", 100 + i},
+                       {"group", QString(QLatin1Char(char('A' + i % 4)))},
+                       {"x", 20 + (i % 5) * 330},
+                       {"y", 20 + (i / 5) * 250},
+                       {"iniw", 320},
+                       {"inih", 240},
                        {"content", content}};
 }
 
@@ -68,25 +75,33 @@ QJsonArray pageDescription()
         ++i;
     }
     for (int n = 0; n < 3; ++n, ++i)
-        panels.append(panelOf(i, QJsonObject{{"PanelType", "Layout"}, {"layout", "stacked"}, {"current", 0},
+        panels.append(panelOf(i, QJsonObject{{"PanelType", "Layout"},
+                                             {"layout", "stacked"},
+                                             {"current", 0},
                                              {"items", QJsonArray{quoteElement(7, "分时"), quoteElement(8, "K线")}}}));
     for (int n = 0; n < 2; ++n, ++i)
-        panels.append(panelOf(i, QJsonObject{{"PanelType", "Layout"}, {"layout", "switchStacked"}, {"title", "明细"},
+        panels.append(panelOf(i, QJsonObject{{"PanelType", "Layout"},
+                                             {"layout", "switchStacked"},
+                                             {"title", "明细"},
                                              {"current", 0},
                                              {"items", QJsonArray{quoteElement(5, "分笔"), quoteElement(9, "分价")}}}));
     for (int n = 0; n < 2; ++n, ++i)
-        panels.append(panelOf(i, QJsonObject{{"PanelType", "TabWidget"}, {"title", "板块"}, {"itemWidth", 80},
+        panels.append(panelOf(i, QJsonObject{{"PanelType", "TabWidget"},
+                                             {"title", "板块"},
+                                             {"itemWidth", 80},
                                              {"items", QJsonArray{quoteElement(1, "自选"), quoteElement(1, "板块")}}}));
     for (int n = 0; n < 2; ++n, ++i) {
         QJsonObject left = quoteElement(3, "盘口");
         left.insert("stretch", 1);
         QJsonObject right = quoteElement(5, "分笔");
         right.insert("stretch", 2);
-        panels.append(panelOf(i, QJsonObject{{"PanelType", "Layout"}, {"layout", "hbox"}, {"title", "盘口"},
+        panels.append(panelOf(i, QJsonObject{{"PanelType", "Layout"},
+                                             {"layout", "hbox"},
+                                             {"title", "盘口"},
                                              {"items", QJsonArray{left, right}}}));
     }
-    panels.append(panelOf(i, QJsonObject{{"PanelType", "Trade"}, {"title", "下单"},
-                                         {"params", QJsonObject{{"module", "order"}}}}));
+    panels.append(panelOf(
+        i, QJsonObject{{"PanelType", "Trade"}, {"title", "下单"}, {"params", QJsonObject{{"module", "order"}}}}));
     return panels;
 }
 
@@ -258,8 +273,8 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    const Bench::Figures figures =
-        Bench::alternate(3, rounds, [&description] { return loadPage(description); }, plainPage);
+    const Bench::Figures figures = Bench::alternate(
+        3, rounds, [&description] { return loadPage(description); }, plainPage);
 
     Bench::Sandbox::printBuild();
     std::printf("page of %d panels, %d rounds each (load and destroy)\n", int(panels.size()), rounds);

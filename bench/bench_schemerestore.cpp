@@ -47,7 +47,9 @@ QJsonObject schemeOf(const QString &name, int frameCount, int base)
         QJsonArray views;
         for (int v = 0; v < kViews; ++v)
             views.append(QJsonObject{{"class", "CLayoutView"}, {"cmd", viewCommandToJson(commandFor(f, v, base))}});
-        frames.append(QJsonObject{{"views", views}, {"screen", 0}, {"current", kViews - 1},
+        frames.append(QJsonObject{{"views", views},
+                                  {"screen", 0},
+                                  {"current", kViews - 1},
                                   {"menus", QJsonObject{{"main_title_select", 0}}}});
     }
     return QJsonObject{{"name", name}, {"frames", frames}};
@@ -186,8 +188,10 @@ int main(int argc, char **argv)
     std::printf("switch to a scheme of %d windows x %d views, %d rounds each\n", kFrames, kViews, rounds);
     for (const Case &c : cases) {
         std::printf("  %s:\n", c.label);
-        std::printf("    restored from the scheme (LoadScheme):    %.3f s per switch\n", c.figures.totalA() / rounds / 1e9);
-        std::printf("    views closed, reopened by command:         %.3f s per switch\n", c.figures.totalB() / rounds / 1e9);
+        std::printf("    restored from the scheme (LoadScheme):    %.3f s per switch\n",
+                    c.figures.totalA() / rounds / 1e9);
+        std::printf("    views closed, reopened by command:         %.3f s per switch\n",
+                    c.figures.totalB() / rounds / 1e9);
         const double medianRestore = Bench::Figures::medianOf(c.figures.nsA) / 1e9;
         std::printf("    median switch %.3f s (goal < 0.250 s: %s)\n", medianRestore,
                     medianRestore < 0.25 ? "met" : "NOT met");

@@ -281,9 +281,10 @@ int main(int argc, char **argv)
                 double(openSyncs) / kViews);
     std::printf("  time per open, views 1-50: %.2f ms, 51-100: %.2f ms, 101-150: %.2f ms, 151-200: %.2f ms\n",
                 quarterMs(0), quarterMs(1), quarterMs(2), quarterMs(3));
-    std::printf("  growth, last quarter / first quarter: %.2fx (a fixed cost per open gives 1; a cost that grows with the "
-                "views open, 7)\n",
-                quarterMs(3) / quarterMs(0));
+    std::printf(
+        "  growth, last quarter / first quarter: %.2fx (a fixed cost per open gives 1; a cost that grows with the "
+        "views open, 7)\n",
+        quarterMs(3) / quarterMs(0));
     std::printf("switches among %d open views: %d per side per round, %d rounds%s\n", kViews, kSwitchesPerRound, rounds,
                 wrong ? " (WRONG page current)" : "");
     std::printf("  main window (history tab choice): %.2f ms per switch, %.1f disk syncs per switch\n",
@@ -292,13 +293,16 @@ int main(int argc, char **argv)
                 figures.totalB() / rounds / kSwitchesPerRound / 1e6);
     std::printf("  page paints: main window %d, plain %d\n", framePaints.paints, plainPaints.paints);
     figures.print("main window / plain stack", 1.5);
-    std::printf("  main window, scheme saving off:   %.2f ms per switch\n", unsaved.totalA() / rounds / kSwitchesPerRound / 1e6);
+    std::printf("  main window, scheme saving off:   %.2f ms per switch\n",
+                unsaved.totalA() / rounds / kSwitchesPerRound / 1e6);
     unsaved.print("main window unsaved / plain stack");
-    std::printf("re-choosing the current view by command (nothing saved changes): %d times, %.2f ms each, disk syncs %d\n",
-                sameCount, double(sameNs) / sameCount / 1e6, sameSyncs);
+    std::printf(
+        "re-choosing the current view by command (nothing saved changes): %d times, %.2f ms each, disk syncs %d\n",
+        sameCount, double(sameNs) / sameCount / 1e6, sameSyncs);
     std::printf("one save of \"scheme.json\" (%lld bytes): describing the window with no view changed %.2f ms, "
                 "JSON text %.2f ms, checked write with syncs %.2f ms\n",
-                schemeBytes, double(describeNs) / parts / 1e6, double(textNs) / parts / 1e6, double(writeNs) / parts / 1e6);
+                schemeBytes, double(describeNs) / parts / 1e6, double(textNs) / parts / 1e6,
+                double(writeNs) / parts / 1e6);
     {
         const auto gui = spread(saveGuiNs);
         const auto whole = spread(saveWholeNs);

@@ -163,8 +163,10 @@ int main(int argc, char **argv)
     Bench::Sandbox::printBuild();
     std::printf("page: %s (%d bytes), rounds %d after %d warm-up\n", qPrintable(url.toString()),
                 int(benchPage().size()), rounds, kWarmUp);
-    std::printf("  ours (create, show, load, first paint): median %.1f ms\n", Bench::Figures::medianOf(figures.nsA) / 1e6);
-    std::printf("  bare (create, show, load, first paint): median %.1f ms\n", Bench::Figures::medianOf(figures.nsB) / 1e6);
+    std::printf("  ours (create, show, load, first paint): median %.1f ms\n",
+                Bench::Figures::medianOf(figures.nsA) / 1e6);
+    std::printf("  bare (create, show, load, first paint): median %.1f ms\n",
+                Bench::Figures::medianOf(figures.nsB) / 1e6);
     figures.print("ours / bare", 1.2);
     return 0;
 }

@@ -6,7 +6,6 @@
 #include <QDialog>
 #include <QJsonObject>
 
-
 class TimeNoticeModifyDlg : public QDialog
 {
     Q_OBJECT

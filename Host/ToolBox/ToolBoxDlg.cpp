@@ -99,8 +99,8 @@ void CToolBoxDlg::loadConfig()
 {
     // The account asset widgets read from the definitions: JSON first.
     loadToolBoxJson(QFileInfo(QStringLiteral("%1%2").arg(programDir(), QStringLiteral("/config/toolbox.json"))));
-    loadToolBoxXml(QFile::encodeName(QStringLiteral("%1%2").arg(programDir(), QStringLiteral("/config/toolbox.xml")))
-                       .constData());
+    loadToolBoxXml(
+        QFile::encodeName(QStringLiteral("%1%2").arg(programDir(), QStringLiteral("/config/toolbox.xml"))).constData());
 }
 
 bool CToolBoxDlg::loadToolBoxJson(const QFileInfo &file)
@@ -235,7 +235,8 @@ bool CToolBoxDlg::loadToolBoxXml(const char *path)
 QWidget *CToolBoxDlg::createAccountAssetWidget(int dialogId)
 {
     const QJsonObject definition = m_definitions.value(dialogId);
-    const QJsonObject params = definition.value(QStringLiteral("content")).toObject().value(QStringLiteral("params")).toObject();
+    const QJsonObject params =
+        definition.value(QStringLiteral("content")).toObject().value(QStringLiteral("params")).toObject();
     QWidget *widget = CHostContext::instance().tradeLibrary().module(params);
     if (widget)
         applyFixedSize(definition, widget);
@@ -378,7 +379,8 @@ bool CToolBoxDlg::findPlacement(const QSize &size, QList<QRect> others, const QL
     const int w = size.width();
     const int h = size.height();
     auto overlapsAny = [&others](const QRect &candidate) {
-        return std::any_of(others.cbegin(), others.cend(), [&candidate](const QRect &r) { return r.intersects(candidate); });
+        return std::any_of(others.cbegin(), others.cend(),
+                           [&candidate](const QRect &r) { return r.intersects(candidate); });
     };
     // The first of two candidates that is admitted and free, if any.
     auto tried = [&](bool firstAdmitted, const QRect &first, bool secondAdmitted, const QRect &second, QRect *out) {

@@ -26,9 +26,9 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpacerItem>
 #include <QStringList>
-#include <QScreen>
 #include <QVBoxLayout>
 
 CToolBoxLayoutDlg::CToolBoxLayoutDlg(const QByteArray &frameId, QWidget *parent)
@@ -132,7 +132,8 @@ void CToolBoxLayoutDlg::attachPanels()
         auto *edit = new QLineEdit(this);
         edit->setFixedHeight(25);
         QPalette palette = edit->palette();
-        palette.setColor(QPalette::PlaceholderText, QuillonSkin::CSkin::Instance().GetColor(QStringLiteral("PlaceholderText")));
+        palette.setColor(QPalette::PlaceholderText,
+                         QuillonSkin::CSkin::Instance().GetColor(QStringLiteral("PlaceholderText")));
         edit->setPalette(palette);
         edit->addAction(QuillonSkin::CSkin::Instance().GetIcon(QStringLiteral("Search")), QLineEdit::LeadingPosition);
         edit->setPlaceholderText(tr("请输入名称/代码"));
@@ -224,8 +225,8 @@ void CToolBoxLayoutDlg::onToolButtonClicked(int viewid)
         stock.insert(QStringLiteral("setcode"), static_cast<int>(m_stock.setcode));
         stock.insert(QStringLiteral("code"), QString::fromUtf8(m_stock.code));
         QJsonObject message;
-        message.insert(QStringLiteral("cmd"), Quillon::IsInZXG(m_stock.key) ? QStringLiteral("DelZxg")
-                                                                              : QStringLiteral("AddZxg"));
+        message.insert(QStringLiteral("cmd"),
+                       Quillon::IsInZXG(m_stock.key) ? QStringLiteral("DelZxg") : QStringLiteral("AddZxg"));
         message.insert(QStringLiteral("stocks"), QJsonArray{stock});
         m_endPoint.sendMessage(QByteArrayLiteral("Global"), QByteArrayLiteral("Zxg"),
                                QJsonDocument(message).toJson(QJsonDocument::Compact));
@@ -277,10 +278,8 @@ bool CToolBoxLayoutDlg::takesPreEvent(QEvent::Type type)
     case QEvent::InputMethod:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
-    case QEvent::MouseMove:
-        return true;
-    default:
-        return false;
+    case QEvent::MouseMove: return true;
+    default: return false;
     }
 }
 
@@ -296,10 +295,8 @@ bool CToolBoxLayoutDlg::preEvent(QEvent *event)
     }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
-    case QEvent::MouseMove:
-        return handleFrameMouse(static_cast<QMouseEvent *>(event));
-    default:
-        return false;
+    case QEvent::MouseMove: return handleFrameMouse(static_cast<QMouseEvent *>(event));
+    default: return false;
     }
 }
 
@@ -355,8 +352,8 @@ void CToolBoxLayoutDlg::paintEvent(QPaintEvent *)
     if (!isActiveWindow())
         return;
     QPainter painter(this);
-    QuillonSkin::CSkin::Instance().drawRect(&painter, QRectF(rect().adjusted(0, 0, -1, -1)), QStringLiteral("PopupBorder"),
-                                           Qt::SolidLine, 1.0);
+    QuillonSkin::CSkin::Instance().drawRect(&painter, QRectF(rect().adjusted(0, 0, -1, -1)),
+                                            QStringLiteral("PopupBorder"), Qt::SolidLine, 1.0);
 }
 
 // --- Snapping ----------------------------------------------------------------------
@@ -389,18 +386,10 @@ QPoint CToolBoxLayoutDlg::snapAgainst(const QRect &P, const QList<QRect> &neighb
         const int code = dockPosition(N, P, 50, &side);
         QPoint T = P.topLeft();
         switch (code) {
-        case RegionTop:
-            T.setY(side == RegionTop ? N.top() : N.top() - P.height());
-            break;
-        case RegionBottom:
-            T.setY(side == RegionBottom ? N.bottom() - P.height() : N.bottom());
-            break;
-        case RegionLeft:
-            T.setX(side == RegionLeft ? N.left() : N.left() - P.width());
-            break;
-        case RegionRight:
-            T.setX(side == RegionRight ? N.right() - P.width() : N.right());
-            break;
+        case RegionTop: T.setY(side == RegionTop ? N.top() : N.top() - P.height()); break;
+        case RegionBottom: T.setY(side == RegionBottom ? N.bottom() - P.height() : N.bottom()); break;
+        case RegionLeft: T.setX(side == RegionLeft ? N.left() : N.left() - P.width()); break;
+        case RegionRight: T.setX(side == RegionRight ? N.right() - P.width() : N.right()); break;
         case RegionTopRight:
         case RegionBottomRight:
         case RegionBottomLeft:
@@ -419,8 +408,7 @@ QPoint CToolBoxLayoutDlg::snapAgainst(const QRect &P, const QList<QRect> &neighb
                 T = K - QPoint(0, P.height());
             break;
         }
-        default:
-            break;
+        default: break;
         }
         const QPoint offset = T - P.topLeft();
         if (offset.isNull())

@@ -99,7 +99,7 @@ private:
     QPointer<QLineEdit> m_searchEdit;
     CKeyGuy *m_keyGuy = nullptr;
     Quillon::tagCodeWithName m_stock;
-    QPoint m_pressPos;  // global; (0, 0) while no press is under way
+    QPoint m_pressPos;   // global; (0, 0) while no press is under way
     int m_pressArea = 0; // border region of the press (a FrameRegion), none without a press
     LocalCommunication::EndPoint m_endPoint;
 };

@@ -135,7 +135,8 @@ void ToolboxSet::initWidgets()
 
     m_priceValidator = new QDoubleValidator(0, 999999999, 3, this);
     ui->lineEdit_PriceFilter->setValidator(m_priceValidator);
-    m_searchAction = new QAction(QuillonSkin::CSkin::Instance().GetIcon(QStringLiteral("Search"), false), QString(), this);
+    m_searchAction =
+        new QAction(QuillonSkin::CSkin::Instance().GetIcon(QStringLiteral("Search"), false), QString(), this);
     ui->lineEdit_CodeFilter->addAction(m_searchAction, QLineEdit::LeadingPosition);
     ui->lineEdit_CodeFilter->setPlaceholderText(tr("请输入代码"));
 
@@ -291,7 +292,8 @@ void ToolboxSet::onSaveShortCuts()
     }
 
     const QMap<Quillon::ShortCut, Quillon::ShortCutContent> before = live;
-    const struct {
+    const struct
+    {
         QTableWidget *table;
         int firstId;
     } tables[] = {{ui->tableWidget_SysShortcuts, Quillon::ShortCutLinkGroup},

@@ -62,7 +62,8 @@ bool CHostGlobal::startup()
     m_context.reset();
     m_context.schemes().setAutoSaveSchemeFlag(true);
 
-    const QString tradeLibrary = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("librevod.so"));
+    const QString tradeLibrary =
+        QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("librevod.so"));
     if (!loadTradeLibrary(tradeLibrary))
         qCritical() << "load wtdll failed:" << wtErrorString();
     m_context.tradeLibrary().init();
@@ -84,8 +85,7 @@ bool CHostGlobal::loadConfigDocuments()
                                    qWarning() << "Panel toolbox not loaded: the panel picker stays empty";
                                return true;
                            },
-                           [this] { return loadViews(); },
-                           [this] { return loadLayoutXml(); }});
+                           [this] { return loadViews(); }, [this] { return loadLayoutXml(); }});
 }
 
 bool CHostGlobal::shutdown()
@@ -97,8 +97,8 @@ bool CHostGlobal::shutdown()
     return true;
 }
 
-void CHostGlobal::openWebDialog(QWidget *parent, CAbstractViewContainer *container, QUrl url, QString title,
-                                int width, int height, bool scrollBars)
+void CHostGlobal::openWebDialog(QWidget *parent, CAbstractViewContainer *container, QUrl url, QString title, int width,
+                                int height, bool scrollBars)
 {
     ::openWebDialog(parent, container, url, title, width, height, scrollBars);
 }

@@ -49,7 +49,9 @@ bool CQuitOnSignals::install(QCoreApplication &app)
     g_writeSocket = sockets[0];
     installed() = new CQuitOnSignals(sockets[1], app);
 
-    struct sigaction action{};
+    struct sigaction action
+    {
+    };
     action.sa_handler = onQuitSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

@@ -73,7 +73,8 @@ bool CheckUpdate(QString updaterPath, int waitMs)
             const bool success = object.value(QStringLiteral("success")).toBool(false);
             const bool update = object.value(QStringLiteral("update")).toBool(false);
             const QString error = object.value(QStringLiteral("errormsg")).toString();
-            qDebug().nospace().noquote() << "CheckUpdate:success=" << success << ",need_update=" << update << ",error=" << error;
+            qDebug().nospace().noquote() << "CheckUpdate:success=" << success << ",need_update=" << update
+                                         << ",error=" << error;
             // The updater may go on working; its object goes when it ends.
             if (success) {
                 if (process->state() != QProcess::NotRunning)

@@ -75,7 +75,8 @@ int main(int argc, char *argv[])
 
     QSystemSemaphore semaphore(QStringLiteral("PemKey"), 1, QSystemSemaphore::Open);
     semaphore.acquire();
-    const QString segmentKey = programDir.path() + QStringLiteral("SystemObject_") + QCoreApplication::applicationName();
+    const QString segmentKey =
+        programDir.path() + QStringLiteral("SystemObject_") + QCoreApplication::applicationName();
     {
         // A segment left behind by a copy that crashed has no one attached:
         // the last detach removes it, while a running copy keeps it.

@@ -8,11 +8,11 @@ enum : int {
     LayoutDialog = 0, // param1 names the layout dialog to open
     StockGroupList = 1,
     Chart = 2,
-    WebView = 4,      // a new embedded web view configured by the message itself
+    WebView = 4, // a new embedded web view configured by the message itself
     F10 = 6,
     MarketBoard = 16,
     Transient = 37, // never kept in a screen scheme
-    TradePage = 53,   // the trade page of a stock, bought or sold
+    TradePage = 53, // the trade page of a stock, bought or sold
 };
 } // namespace ViewCommandType
 
@@ -24,13 +24,13 @@ enum : int {
 
 namespace LayoutDialogType {
 enum : int {
-    Formula = 900, // the framework's own formula dialog
+    Formula = 900,          // the framework's own formula dialog
     StockAlertSwitch = 939, // not a dialog: asks to start the condition alerts
     SingleAttribute = 940,  // opened with one panel attribute, not modal
     BlockManager = 941,     // custom stock groups ("自定义板块管理器")
     StockAlert = 942,       // the stocks the condition alerts picked
     RecentStocks = 943,     // run at its own size
-    AddPriceNotice = 945, // the framework's form that adds a price notice
+    AddPriceNotice = 945,   // the framework's form that adds a price notice
 };
 } // namespace LayoutDialogType
 
@@ -38,9 +38,9 @@ namespace ToolBoxDialogId {
 enum : int {
     KeyGuyTool = 900, // the only dialog that can carry the keyboard wizard
     DataManager = 901,
-    AccountAsset = 904, // the palette's account asset widget; never placed beside the others
-    WatchListToggle = 906, // a tool button that adds the dialog's stock to the watch list or drops it
-    Settings = 907,   // the settings dialog of a main window, not a floating panel
+    AccountAsset = 904,           // the palette's account asset widget; never placed beside the others
+    WatchListToggle = 906,        // a tool button that adds the dialog's stock to the watch list or drops it
+    Settings = 907,               // the settings dialog of a main window, not a floating panel
     KeyGuyToolOtherMarket = 1104, // the keyboard-wizard tool for a stock outside market 2
 };
 } // namespace ToolBoxDialogId
@@ -50,7 +50,7 @@ enum : int {
     Command = 1,     // a view command
     FreeContent = 2, // handed to the intraday and chart widgets
     Stock = 3,
-    ViewType = 4,    // "whichType" names a stock list
+    ViewType = 4, // "whichType" names a stock list
 };
 } // namespace KeyGuyContentType
 

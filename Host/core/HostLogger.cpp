@@ -147,10 +147,12 @@ void installHostLogger(const QString &exeDir)
     folder.cd(QStringLiteral("Log"));
 
     try {
-        const std::string fileName = QFile::encodeName(folder.absoluteFilePath(QStringLiteral("Host.log"))).toStdString();
+        const std::string fileName =
+            QFile::encodeName(folder.absoluteFilePath(QStringLiteral("Host.log"))).toStdString();
         if (!spdlog::thread_pool())
             spdlog::init_thread_pool(kQueueSize, 1);
-        auto logger = spdlog::create_async_nb<spdlog::sinks::daily_file_sink_mt>(kLoggerName, fileName, 0, 0, false, kDailyFiles);
+        auto logger =
+            spdlog::create_async_nb<spdlog::sinks::daily_file_sink_mt>(kLoggerName, fileName, 0, 0, false, kDailyFiles);
         logger->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] [%t] %v", spdlog::pattern_time_type::local);
         logger->set_level(spdlog::level::info);
         // The worker writes through a buffer: push it to disk every second so that a
@@ -213,7 +215,8 @@ void uninstallHostLogger()
 
 const char *ExeDirUtf8()
 {
-    static const QByteArray folder = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath().toUtf8();
+    static const QByteArray folder =
+        QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath().toUtf8();
     return folder.constData();
 }
 

@@ -9,9 +9,8 @@
 #include <climits>
 #include <memory>
 
-bool httpRequest(QUrl url, QByteArray &body, int timeoutSeconds,
-                 QMap<QByteArray, QByteArray> headers, QByteArray verb, QByteArray payload,
-                 QMap<QByteArray, QByteArray> *responseHeaders, qint64 maxBodySize)
+bool httpRequest(QUrl url, QByteArray &body, int timeoutSeconds, QMap<QByteArray, QByteArray> headers, QByteArray verb,
+                 QByteArray payload, QMap<QByteArray, QByteArray> *responseHeaders, qint64 maxBodySize)
 {
     if (!url.isValid())
         return false;
@@ -35,13 +34,12 @@ bool httpRequest(QUrl url, QByteArray &body, int timeoutSeconds,
 
     bool tooLarge = false;
     if (maxBodySize > 0) {
-        QObject::connect(reply, &QNetworkReply::downloadProgress, &loop,
-                         [&](qint64 received, qint64 total) {
-                             if (!tooLarge && (received > maxBodySize || total > maxBodySize)) {
-                                 tooLarge = true;
-                                 reply->abort();
-                             }
-                         });
+        QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64 total) {
+            if (!tooLarge && (received > maxBodySize || total > maxBodySize)) {
+                tooLarge = true;
+                reply->abort();
+            }
+        });
     }
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (timeoutSeconds > 0) {

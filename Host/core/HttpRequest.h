@@ -12,9 +12,6 @@
 // not followed); body and responseHeaders are written only then.
 // timeoutSeconds <= 0 waits until the reply finishes. maxBodySize > 0 gives up
 // on a reply whose body grows beyond it.
-bool httpRequest(QUrl url, QByteArray &body, int timeoutSeconds,
-                 QMap<QByteArray, QByteArray> headers = {},
-                 QByteArray verb = QByteArrayLiteral("GET"),
-                 QByteArray payload = {},
-                 QMap<QByteArray, QByteArray> *responseHeaders = nullptr,
-                 qint64 maxBodySize = 0);
+bool httpRequest(QUrl url, QByteArray &body, int timeoutSeconds, QMap<QByteArray, QByteArray> headers = {},
+                 QByteArray verb = QByteArrayLiteral("GET"), QByteArray payload = {},
+                 QMap<QByteArray, QByteArray> *responseHeaders = nullptr, qint64 maxBodySize = 0);

@@ -21,10 +21,13 @@
 
 namespace {
 
-const char *const InfoColumns = "[id] bigint primary key unique not null,[title] char(128) not null,[type] integer not null,[time] bigint not null";
+const char *const InfoColumns =
+    "[id] bigint primary key unique not null,[title] char(128) not null,[type] integer not null,[time] bigint not null";
 const char *const RelateColumns = "[id] bigint not null,[code] char(32) not null collate nocase";
-const char *const ResearchColumns = "[id] bigint primary key unique not null,[title] char(128) not null,[time] bigint not null,[type] char(16)";
-const char *const PopupColumns = "[id] integer primary key on conflict replace unique not null,[time] integer not null,[open] integer not null default 0";
+const char *const ResearchColumns =
+    "[id] bigint primary key unique not null,[title] char(128) not null,[time] bigint not null,[type] char(16)";
+const char *const PopupColumns =
+    "[id] integer primary key on conflict replace unique not null,[time] integer not null,[open] integer not null default 0";
 
 const int FetchTimeoutSeconds = 5;
 
@@ -162,14 +165,17 @@ void createOrUpgradeTable(CSQLite3DB &db, const char *name, const char *columns,
     if (!common.empty())
         common.pop_back();
     const std::string suffix = std::to_string(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
     const std::string newName = std::string(name) + "_" + suffix;
 
     db.beginTransaction();
     try {
         db.execDML((createWord + newName + "(" + columns + ");").c_str());
         if (!common.empty())
-            db.execDML(("insert into " + prefix + newName + "(" + common + ") select " + common + " from " + prefix + name + ";").c_str());
+            db.execDML(("insert into " + prefix + newName + "(" + common + ") select " + common + " from " + prefix
+                        + name + ";")
+                           .c_str());
         db.execDML(("drop table " + prefix + name + ";").c_str());
         db.execDML(("alter table " + prefix + newName + " rename to " + name + ";").c_str());
         db.commitTransaction();
@@ -261,9 +267,8 @@ void CInfoProvider::stop()
 
 void CInfoProvider::run()
 {
-    const unsigned long intervalMs = pollIntervalMs >= 0
-                                         ? static_cast<unsigned long>(pollIntervalMs)
-                                         : static_cast<unsigned long>(qMax(0, popupInterval)) * 1000UL;
+    const unsigned long intervalMs = pollIntervalMs >= 0 ? static_cast<unsigned long>(pollIntervalMs)
+                                                         : static_cast<unsigned long>(qMax(0, popupInterval)) * 1000UL;
     for (;;) {
         bool timedOut = false;
         {
@@ -304,7 +309,8 @@ void CInfoProvider::run()
 void CInfoProvider::fetchRequest(const InfoRequest &request)
 {
     QByteArray body;
-    if (!httpRequest(QUrl(request.url), body, FetchTimeoutSeconds, {}, QByteArrayLiteral("GET"), {}, nullptr, MaxReplySize))
+    if (!httpRequest(QUrl(request.url), body, FetchTimeoutSeconds, {}, QByteArrayLiteral("GET"), {}, nullptr,
+                     MaxReplySize))
         return;
     const QJsonDocument document = QJsonDocument::fromJson(body);
     if (request.type == 0) {
@@ -321,7 +327,8 @@ void CInfoProvider::pollPopup()
     if (popupUrl.isEmpty())
         return;
     QByteArray body;
-    if (!httpRequest(QUrl(popupUrl, QUrl::TolerantMode), body, FetchTimeoutSeconds, {}, QByteArrayLiteral("GET"), {}, nullptr, MaxReplySize))
+    if (!httpRequest(QUrl(popupUrl, QUrl::TolerantMode), body, FetchTimeoutSeconds, {}, QByteArrayLiteral("GET"), {},
+                     nullptr, MaxReplySize))
         return;
     // A trailing line break must not make a known notice look new.
     body = body.trimmed();
@@ -341,7 +348,8 @@ bool CInfoProvider::addPopup(QString id)
         const QByteArray text = id.toUtf8();
         // The id's separate unique index would abort despite the key's replace clause;
         // a known notice is meant to come back unopened.
-        CSQLite3Statement statement = db.compileStatement("insert or replace into popup([id],[time],[open]) values(?,?,0);");
+        CSQLite3Statement statement =
+            db.compileStatement("insert or replace into popup([id],[time],[open]) values(?,?,0);");
         statement.bind(1, text.constData(), text.size());
         statement.bindInt64(2, QDateTime::currentSecsSinceEpoch());
         statement.execDML();
@@ -385,16 +393,18 @@ bool CInfoProvider::setPopupOpened(std::string id)
 
 void CInfoProvider::requestInfo(const char *code)
 {
-    queueRequest(0, infoUrl,
-                 "select info.id from info inner join relate on info.id=relate.id where relate.code=? order by info.id desc limit 1;",
-                 code);
+    queueRequest(
+        0, infoUrl,
+        "select info.id from info inner join relate on info.id=relate.id where relate.code=? order by info.id desc limit 1;",
+        code);
 }
 
 void CInfoProvider::requestResearch(const char *code)
 {
-    queueRequest(1, researchUrl,
-                 "select research.id from research inner join relate_r on research.id=relate_r.id where relate_r.code=? order by research.id desc limit 1;",
-                 code);
+    queueRequest(
+        1, researchUrl,
+        "select research.id from research inner join relate_r on research.id=relate_r.id where relate_r.code=? order by research.id desc limit 1;",
+        code);
 }
 
 void CInfoProvider::queueRequest(int type, const QString &baseUrl, const char *newestSql, const char *code)

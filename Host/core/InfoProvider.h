@@ -23,9 +23,9 @@
 #include <vector>
 
 enum InfoProviderNotifyType {
-    InfoNotifyPopup = 0,    // a new popup notice was stored
-    InfoNotifyInfo = 1,     // info items were fetched for a stock
-    InfoNotifyResearch = 2  // research reports were fetched for a stock
+    InfoNotifyPopup = 0,   // a new popup notice was stored
+    InfoNotifyInfo = 1,    // info items were fetched for a stock
+    InfoNotifyResearch = 2 // research reports were fetched for a stock
 };
 Q_DECLARE_METATYPE(InfoProviderNotifyType)
 

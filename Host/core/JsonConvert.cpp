@@ -231,32 +231,22 @@ QJsonObject variantHashToJsonObject(const QVariantHash &hash)
 QJsonValue variantToJsonValue(const QVariant &value)
 {
     switch (value.userType()) {
-    case QMetaType::Bool:
-        return value.toBool();
+    case QMetaType::Bool: return value.toBool();
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Long:
     case QMetaType::ULong:
-    case QMetaType::Float:
-        return taggedNumberToJson(value);
-    case QMetaType::Double:
-        return value.toDouble();
-    case QMetaType::QVariantMap:
-        return variantMapToJsonObject(value.toMap());
-    case QMetaType::QVariantList:
-        return variantListToJsonArray(value.toList());
-    case QMetaType::QString:
-        return value.toString();
-    case QMetaType::QStringList:
-        return QJsonArray::fromStringList(value.toStringList());
-    case QMetaType::QVariantHash:
-        return variantHashToJsonObject(value.toHash());
-    case QMetaType::Nullptr:
-        return QJsonValue(QJsonValue::Null);
-    default:
-        return QJsonValue(QJsonValue::Undefined);
+    case QMetaType::Float: return taggedNumberToJson(value);
+    case QMetaType::Double: return value.toDouble();
+    case QMetaType::QVariantMap: return variantMapToJsonObject(value.toMap());
+    case QMetaType::QVariantList: return variantListToJsonArray(value.toList());
+    case QMetaType::QString: return value.toString();
+    case QMetaType::QStringList: return QJsonArray::fromStringList(value.toStringList());
+    case QMetaType::QVariantHash: return variantHashToJsonObject(value.toHash());
+    case QMetaType::Nullptr: return QJsonValue(QJsonValue::Null);
+    default: return QJsonValue(QJsonValue::Undefined);
     }
 }
 
@@ -277,25 +267,17 @@ QVariant taggedObjectToVariant(const QJsonObject &json)
     const int tag = jsonToInt(json.value(kVariantType));
     const QJsonValue value = json.value(kValue);
     switch (tag) {
-    case QMetaType::Int:
-        return QVariant(jsonToInt(value));
-    case QMetaType::UInt:
-        return QVariant(uint(quint64(doubleToInt64(value.toDouble())) & 0xffffffffu));
-    case QMetaType::LongLong:
-        return QVariant(qlonglong(doubleToInt64(value.toDouble())));
-    case QMetaType::ULongLong:
-        return QVariant(qulonglong(doubleToInt64(value.toDouble())));
+    case QMetaType::Int: return QVariant(jsonToInt(value));
+    case QMetaType::UInt: return QVariant(uint(quint64(doubleToInt64(value.toDouble())) & 0xffffffffu));
+    case QMetaType::LongLong: return QVariant(qlonglong(doubleToInt64(value.toDouble())));
+    case QMetaType::ULongLong: return QVariant(qulonglong(doubleToInt64(value.toDouble())));
     case QMetaType::Long:
         // At the platform's width: a 64-bit long keeps all its bits.
         return QVariant::fromValue(long(doubleToInt64(value.toDouble())));
-    case QMetaType::ULong:
-        return QVariant::fromValue(static_cast<unsigned long>(doubleToInt64(value.toDouble())));
-    case QMetaType::Float:
-        return QVariant(narrowToFloat(value.toDouble()));
-    case QMetaType::QVariantHash:
-        return jsonObjectToVariantHash(json);
-    default:
-        return jsonObjectToVariantMap(json);
+    case QMetaType::ULong: return QVariant::fromValue(static_cast<unsigned long>(doubleToInt64(value.toDouble())));
+    case QMetaType::Float: return QVariant(narrowToFloat(value.toDouble()));
+    case QMetaType::QVariantHash: return jsonObjectToVariantHash(json);
+    default: return jsonObjectToVariantMap(json);
     }
 }
 
@@ -304,20 +286,13 @@ QVariant taggedObjectToVariant(const QJsonObject &json)
 QVariant jsonValueToVariant(const QJsonValue &json)
 {
     switch (json.type()) {
-    case QJsonValue::Null:
-        return QVariant::fromValue(nullptr);
-    case QJsonValue::Bool:
-        return json.toBool();
-    case QJsonValue::Double:
-        return json.toDouble();
-    case QJsonValue::String:
-        return json.toString();
-    case QJsonValue::Array:
-        return jsonArrayToVariantList(json.toArray());
-    case QJsonValue::Object:
-        return taggedObjectToVariant(json.toObject());
-    case QJsonValue::Undefined:
-        break;
+    case QJsonValue::Null: return QVariant::fromValue(nullptr);
+    case QJsonValue::Bool: return json.toBool();
+    case QJsonValue::Double: return json.toDouble();
+    case QJsonValue::String: return json.toString();
+    case QJsonValue::Array: return jsonArrayToVariantList(json.toArray());
+    case QJsonValue::Object: return taggedObjectToVariant(json.toObject());
+    case QJsonValue::Undefined: break;
     }
     return QVariant();
 }

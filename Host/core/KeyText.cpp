@@ -50,8 +50,7 @@ QString keyName(int key, bool keypad)
     case Qt::Key_Minus: return QStringLiteral("Minus");
     case Qt::Key_Period: return QStringLiteral("Period");
     case Qt::Key_Slash: return QStringLiteral("Slash");
-    default:
-        break;
+    default: break;
     }
     if (key >= Qt::Key_F1 && key <= Qt::Key_F35)
         return QStringLiteral("F%1").arg(key - Qt::Key_F1 + 1);
@@ -84,6 +83,6 @@ bool isTextInputWidget(const QObject *object)
     if (!object)
         return false;
     return qobject_cast<const QLineEdit *>(object) || qobject_cast<const QTextEdit *>(object)
-        || qobject_cast<const QPlainTextEdit *>(object) || qobject_cast<const QAbstractSpinBox *>(object)
-        || qobject_cast<const QKeySequenceEdit *>(object);
+           || qobject_cast<const QPlainTextEdit *>(object) || qobject_cast<const QAbstractSpinBox *>(object)
+           || qobject_cast<const QKeySequenceEdit *>(object);
 }

@@ -21,9 +21,15 @@ constexpr int MaxStretch = 255;
 int bounded(int value, int least, int most, const char *key);
 
 // A fixed or minimum size.
-inline int size(int value, const char *key) { return bounded(value, 0, MaxSize, key); }
+inline int size(int value, const char *key)
+{
+    return bounded(value, 0, MaxSize, key);
+}
 // Spacing or a margin, -1 for the style's.
-inline int spacing(int value, const char *key) { return bounded(value, -1, MaxSpacing, key); }
+inline int spacing(int value, const char *key)
+{
+    return bounded(value, -1, MaxSpacing, key);
+}
 // Each side in [0, MaxSpacing].
 QMargins margins(const QMargins &value, const char *key);
 

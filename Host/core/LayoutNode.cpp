@@ -153,9 +153,10 @@ CLayoutNode::Kind CLayoutNode::kind() const
     {
         const char *name;
         Kind kind;
-    } kinds[] = {{"caption", Kind::Caption},       {"layout", Kind::Layout}, {"panel", Kind::Panel},
-                 {"switch", Kind::Switch},         {"splitter", Kind::Splitter},
-                 {"scrollArea", Kind::ScrollArea}, {"widget", Kind::Widget}, {"web", Kind::Web}};
+    } kinds[] = {{"caption", Kind::Caption},   {"layout", Kind::Layout},
+                 {"panel", Kind::Panel},       {"switch", Kind::Switch},
+                 {"splitter", Kind::Splitter}, {"scrollArea", Kind::ScrollArea},
+                 {"widget", Kind::Widget},     {"web", Kind::Web}};
     for (const auto &entry : kinds) {
         if (qstricmp(name, entry.name) == 0)
             return entry.kind;

@@ -107,10 +107,7 @@ public:
     public:
         CLayoutNode operator*() const;
         Iterator &operator++();
-        bool operator!=(const Iterator &other) const
-        {
-            return m_element != other.m_element || m_json != other.m_json;
-        }
+        bool operator!=(const Iterator &other) const { return m_element != other.m_element || m_json != other.m_json; }
 
     private:
         friend class Children;

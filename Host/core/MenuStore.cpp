@@ -41,13 +41,11 @@ bool CMenuStore::loadCustomMenuItems()
     QByteArray data;
     QString error;
     switch (SaveFile::readFile(path, data, &error)) {
-    case SaveFile::ReadStatus::Missing:
-        return true;
+    case SaveFile::ReadStatus::Missing: return true;
     case SaveFile::ReadStatus::Unreadable:
         qWarning().noquote() << "Fail to open file:" << path << ",error=" << error;
         return false;
-    case SaveFile::ReadStatus::Read:
-        break;
+    case SaveFile::ReadStatus::Read: break;
     }
     QTextCodec::ConverterState state;
     const QString text = QTextCodec::codecForName("UTF-8")->toUnicode(data.constData(), data.size(), &state);

@@ -64,9 +64,8 @@ sqlite3_stmt *CSQLite3DB::compile(const char *sql)
 
 bool CSQLite3DB::existsInMaster(const char *type, const char *name, bool temp)
 {
-    const char *sql = temp
-        ? "select count(*) from sqlite_temp_master where type=? and name=?;"
-        : "select count(*) from sqlite_master where type=? and name=?;";
+    const char *sql = temp ? "select count(*) from sqlite_temp_master where type=? and name=?;"
+                           : "select count(*) from sqlite_master where type=? and name=?;";
     CSQLite3Statement statement = compileStatement(sql);
     statement.bind(1, type);
     statement.bind(2, name);
@@ -203,4 +202,3 @@ bool CSQLite3DB::backupTo(CSQLite3DB &target)
         throw CSQLite3Exception(finishRc, sqlite3_errmsg(target.m_handle));
     return true;
 }
-

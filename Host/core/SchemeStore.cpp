@@ -290,9 +290,7 @@ void CSchemeStore::arrangementChanged(ArrangementChange change)
         if (m_context.systemConfig().getSaveSchemeConfig())
             scheduleSave();
         break;
-    case ArrangementChange::ViewsChanged:
-        scheduleSave();
-        break;
+    case ArrangementChange::ViewsChanged: scheduleSave(); break;
     }
 }
 
@@ -323,8 +321,7 @@ bool CSchemeStore::loadSchemeConfigure()
     m_writer.forgetFile();
     QString error;
     switch (SaveFile::readFile(path, data, &error)) {
-    case SaveFile::ReadStatus::Missing:
-        break;
+    case SaveFile::ReadStatus::Missing: break;
     case SaveFile::ReadStatus::Unreadable:
         // Saving refuses to write over it, so the user's schemes stay on disk.
         qWarning().noquote() << "Fail to read file:" << path << ",error=" << error;
@@ -382,8 +379,7 @@ bool CSchemeStore::loadToolBoxLayoutDlg()
     QByteArray data;
     QString error;
     switch (SaveFile::readFile(path, data, &error)) {
-    case SaveFile::ReadStatus::Missing:
-        break;
+    case SaveFile::ReadStatus::Missing: break;
     case SaveFile::ReadStatus::Unreadable:
         qWarning().noquote() << "Fail to read file:" << path << ",error=" << error;
         break;

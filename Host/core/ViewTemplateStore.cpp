@@ -73,8 +73,7 @@ bool CViewTemplateStore::loadViews()
     const QString custom = user.absoluteFilePath(QLatin1String(kCustomViewFile));
     QString error;
     switch (SaveFile::readFile(custom, data, &error)) {
-    case SaveFile::ReadStatus::Missing:
-        break;
+    case SaveFile::ReadStatus::Missing: break;
     case SaveFile::ReadStatus::Unreadable:
         qWarning().noquote() << "Fail to read file:" << custom << ",error=" << error;
         break;
@@ -281,9 +280,7 @@ bool CViewTemplateStore::renameCustomViewWithDialog(QString oldLabel, QString &n
         if (!m_prompts->inputName(nullptr, tr("编辑"), tr("输入新的模板名称"), oldLabel, name))
             return false;
         switch (checkNameForm(name)) {
-        case NameVerdict::Empty:
-            m_prompts->warn(nullptr, tr("模板"), tr("模板名不允许为空！"));
-            return false;
+        case NameVerdict::Empty: m_prompts->warn(nullptr, tr("模板"), tr("模板名不允许为空！")); return false;
         case NameVerdict::BadCharacters:
             m_prompts->warn(nullptr, tr("模板"), tr("模板名称不允许包含特殊字符！"));
             return false;
@@ -293,8 +290,7 @@ bool CViewTemplateStore::renameCustomViewWithDialog(QString oldLabel, QString &n
             continue;
         case NameVerdict::Ok:
         case NameVerdict::Reserved: // not the form's verdicts
-        case NameVerdict::Taken:
-            break;
+        case NameVerdict::Taken: break;
         }
         break;
     }
@@ -376,9 +372,9 @@ void CViewTemplateStore::exportCustomViews(QString label)
         return;
     const QJsonObject view = findCustomView(label);
     const QDir desktop(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
-    const QString path = m_prompts->saveFileName(nullptr, QStringLiteral("Export"),
-                                                 desktop.absoluteFilePath(safeFileBaseName(label) + QStringLiteral(".json")),
-                                                 tr("JSON FILES(*.json)"));
+    const QString path = m_prompts->saveFileName(
+        nullptr, QStringLiteral("Export"), desktop.absoluteFilePath(safeFileBaseName(label) + QStringLiteral(".json")),
+        tr("JSON FILES(*.json)"));
     if (path.isEmpty())
         return;
     QString cause;
@@ -390,9 +386,9 @@ bool CViewTemplateStore::exportView(QString name, QString folder, QJsonObject vi
 {
     if (view.isEmpty() || !m_prompts)
         return false;
-    const QString path = m_prompts->saveFileName(nullptr, QStringLiteral("Export"),
-                                                 QDir(folder).absoluteFilePath(safeFileBaseName(name) + QStringLiteral(".json")),
-                                                 tr("JSON FILES(*.json)"));
+    const QString path = m_prompts->saveFileName(
+        nullptr, QStringLiteral("Export"),
+        QDir(folder).absoluteFilePath(safeFileBaseName(name) + QStringLiteral(".json")), tr("JSON FILES(*.json)"));
     if (path.isEmpty())
         return false;
     QString cause;

@@ -50,8 +50,8 @@ QScreen *findFreeScreen(const QList<QWidget *> &windows)
 
 QList<QScreen *> screensForFrames(const QList<QWidget *> &windows, int n)
 {
-    return screensForFrames<QScreen *>(QGuiApplication::screens(), screensOf(windows),
-                                       QGuiApplication::primaryScreen(), n);
+    return screensForFrames<QScreen *>(QGuiApplication::screens(), screensOf(windows), QGuiApplication::primaryScreen(),
+                                       n);
 }
 
 QSize boundedWindowSize(const QSize &asked, const QRect &available, const QSize &minimum)
@@ -80,19 +80,14 @@ Qt::CursorShape frameRegionCursor(int region)
 {
     switch (region) {
     case RegionTop:
-    case RegionBottom:
-        return Qt::SizeVerCursor;
+    case RegionBottom: return Qt::SizeVerCursor;
     case RegionLeft:
-    case RegionRight:
-        return Qt::SizeHorCursor;
+    case RegionRight: return Qt::SizeHorCursor;
     case RegionTopLeft:
-    case RegionBottomRight:
-        return Qt::SizeFDiagCursor;
+    case RegionBottomRight: return Qt::SizeFDiagCursor;
     case RegionTopRight:
-    case RegionBottomLeft:
-        return Qt::SizeBDiagCursor;
-    default:
-        return Qt::ArrowCursor;
+    case RegionBottomLeft: return Qt::SizeBDiagCursor;
+    default: return Qt::ArrowCursor;
     }
 }
 
@@ -175,23 +170,31 @@ int dockPosition(const QRect &w, const QRect &r, int d, int *side)
         // W's part and R's part for the first matching distance of each direction.
         Horizontal wh = HNone, rh = HNone;
         if (within(r.left() - w.right(), d)) {
-            wh = HRight; rh = HLeft;
+            wh = HRight;
+            rh = HLeft;
         } else if (within(r.right() - w.right(), d)) {
-            wh = HRight; rh = HRight;
+            wh = HRight;
+            rh = HRight;
         } else if (within(r.left() - w.left(), d)) {
-            wh = HLeft; rh = HLeft;
+            wh = HLeft;
+            rh = HLeft;
         } else if (within(r.right() - w.left(), d)) {
-            wh = HLeft; rh = HRight;
+            wh = HLeft;
+            rh = HRight;
         }
         Vertical wv = VNone, rv = VNone;
         if (within(r.bottom() - w.top(), d)) {
-            wv = VTop; rv = VBottom;
+            wv = VTop;
+            rv = VBottom;
         } else if (within(r.top() - w.top(), d)) {
-            wv = VTop; rv = VTop;
+            wv = VTop;
+            rv = VTop;
         } else if (within(r.bottom() - w.bottom(), d)) {
-            wv = VBottom; rv = VBottom;
+            wv = VBottom;
+            rv = VBottom;
         } else if (within(r.top() - w.bottom(), d)) {
-            wv = VBottom; rv = VTop;
+            wv = VBottom;
+            rv = VTop;
         }
         if (side)
             *side = regionCode(rh, rv, 0);
@@ -204,7 +207,12 @@ int dockPosition(const QRect &w, const QRect &r, int d, int *side)
     const QRect rightStrip(w.right() + 1, w.top(), thick, w.height());
     const QRect topStrip(w.left(), w.top() - d, w.width(), thick);
     const QRect bottomStrip(w.left(), w.bottom() + 1, w.width(), thick);
-    struct Strip { const QRect &rect; int code; int side; };
+    struct Strip
+    {
+        const QRect &rect;
+        int code;
+        int side;
+    };
     const Strip strips[] = {{leftStrip, 7, 3}, {rightStrip, 3, 7}, {topStrip, 1, 5}, {bottomStrip, 5, 1}};
     for (const Strip &strip : strips) {
         if (strip.rect.isValid() && strip.rect.intersects(r)) {

@@ -130,8 +130,7 @@ bool loadXmlFile(TiXmlDocument &doc, const QString &path, TiXmlEncoding encoding
         if (error)
             *error = readError;
         return false;
-    case SaveFile::ReadStatus::Read:
-        break;
+    case SaveFile::ReadStatus::Read: break;
     }
     // A zero byte would end the text early, as in the library's own loader.
     data.replace("\r\n", "\n");

@@ -21,15 +21,11 @@ AttributeKind kindOf(int identifier)
     if (identifier >= 5001 && identifier <= 5007)
         return AttributeKind::Text;
     switch (identifier) {
-    case 6001:
-        return AttributeKind::Stock;
+    case 6001: return AttributeKind::Stock;
     case 6003:
-    case 6004:
-        return AttributeKind::StockList;
-    case 6005:
-        return AttributeKind::Content;
-    default:
-        return AttributeKind::Nothing;
+    case 6004: return AttributeKind::StockList;
+    case 6005: return AttributeKind::Content;
+    default: return AttributeKind::Nothing;
     }
 }
 
@@ -115,8 +111,7 @@ bool xmlPropertyToJson(const TiXmlElement *element, int &identifier, QJsonValue 
         value = contentJson(set, QString::fromUtf8(code), region);
         return true;
     }
-    case AttributeKind::Nothing:
-        return true;
+    case AttributeKind::Nothing: return true;
     }
     return true;
 }
@@ -153,16 +148,16 @@ bool jsonPropertyToAttribute(const QJsonObject &description, int &identifier, QJ
     case AttributeKind::Stock:
         if (!description.contains(codeName) || !description.contains(setcodeName))
             return false;
-        value = stockToJson(marketOf(jsonToInt(description.value(setcodeName))),
-                            description.value(codeName).toString());
+        value =
+            stockToJson(marketOf(jsonToInt(description.value(setcodeName))), description.value(codeName).toString());
         return true;
     case AttributeKind::StockList: {
         QJsonArray stocks;
         for (const QJsonValue element : description.value(QStringLiteral("stock")).toArray()) {
             const QJsonObject stock = element.toObject();
             if (stock.contains(codeName) && stock.contains(setcodeName))
-                stocks.append(stockToJson(marketOf(jsonToInt(stock.value(setcodeName))),
-                                          stock.value(codeName).toString()));
+                stocks.append(
+                    stockToJson(marketOf(jsonToInt(stock.value(setcodeName))), stock.value(codeName).toString()));
         }
         value = stocks;
         return true;
@@ -176,8 +171,7 @@ bool jsonPropertyToAttribute(const QJsonObject &description, int &identifier, QJ
                             jsonToInt(description.value(region)));
         return true;
     }
-    case AttributeKind::Nothing:
-        return true;
+    case AttributeKind::Nothing: return true;
     }
     return true;
 }
@@ -192,8 +186,7 @@ QSizePolicy::Policy sizePolicyFromString(const QString &text)
         if (startsWith("Expanding"))
             return QSizePolicy::Expanding;
         break;
-    case 'f':
-        break; // "Fixed" and anything else starting with F are Fixed
+    case 'f': break; // "Fixed" and anything else starting with F are Fixed
     case 'i':
         if (startsWith("Ignored"))
             return QSizePolicy::Ignored;
@@ -210,8 +203,7 @@ QSizePolicy::Policy sizePolicyFromString(const QString &text)
         if (startsWith("Preferred"))
             return QSizePolicy::Preferred;
         break;
-    default:
-        break;
+    default: break;
     }
     return QSizePolicy::Fixed;
 }

@@ -21,7 +21,8 @@ QString AISubMenuGroup::titleColorKey() const
 void AISubMenuGroup::paintTitleBadge(QPainter &painter, const QRect &title)
 {
     QuillonSkin::CSkin &skin = QuillonSkin::CSkin::Instance();
-    const double width = skin.textSize(painter.device(), QStringLiteral("MenuWidgetText"), titleText()).width() + kBadgeSpace;
+    const double width =
+        skin.textSize(painter.device(), QStringLiteral("MenuWidgetText"), titleText()).width() + kBadgeSpace;
     const QRect badge(int(title.left() + width), title.top() + kBadgeTop, kBadgeSize.width(), kBadgeSize.height());
     // The group's command text names the badge image.
     skin.drawImage(&painter, QRectF(badge), QString::fromStdString(node()->command), 1, 0, false, false);

@@ -6,7 +6,8 @@
 #include <QCoreApplication>
 #include <QPixmap>
 
-CAboutDlg::CAboutDlg(QWidget *parent) : QDialog(parent)
+CAboutDlg::CAboutDlg(QWidget *parent)
+    : QDialog(parent)
 {
     // The caption bar takes its items from the flags the dialog has while the form is built.
     m_ui.setupUi(this);
@@ -16,8 +17,7 @@ CAboutDlg::CAboutDlg(QWidget *parent) : QDialog(parent)
     // A missing file leaves the style sheet's built-in logo visible.
     const QPixmap logo(QStringLiteral("AppLogo"));
     if (!logo.isNull())
-        m_ui.label_logo->setPixmap(
-            logo.scaled(m_ui.label_logo->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        m_ui.label_logo->setPixmap(logo.scaled(m_ui.label_logo->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
 
     m_ui.pushButton_close->setImages(QStringLiteral("Close"), QStringLiteral("Close"), QStringLiteral("CloseSelect"),
                                      QString());

@@ -23,8 +23,8 @@ CallCenterDlg::CallCenterDlg(QWidget *parent)
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setupUi();
 
-    const QString path = CHostContext::instance().systemConfig().systemConfigPath().absoluteFilePath(
-        QLatin1String(kContactsFile));
+    const QString path =
+        CHostContext::instance().systemConfig().systemConfigPath().absoluteFilePath(QLatin1String(kContactsFile));
     QByteArray contents;
     if (!QFile::exists(path) || !readWholeFile(path, contents))
         return;

@@ -65,8 +65,8 @@ void CCaptionMenus::addButtons(CCaptionBar *caption)
     m_historyButton->setRadius(2.0);
     caption->addButton(m_historyButton, 0, Qt::AlignVCenter);
 
-    const QString accountText = QStringLiteral(" ")
-        + maskAccountNumber(CHostContext::instance().systemConfig().getCurrentUserName());
+    const QString accountText =
+        QStringLiteral(" ") + maskAccountNumber(CHostContext::instance().systemConfig().getCurrentUserName());
     m_accountButton = new CImageButtonEX();
     m_accountButton->setText(accountText);
     m_accountButton->setFixedSize(m_accountButton->fontMetrics().boundingRect(accountText).width() + 24, 22);
@@ -160,7 +160,8 @@ void CCaptionMenus::showSettingsMenu(QPushButton *button)
 
 void CCaptionMenus::showHelpMenu(QPushButton *button)
 {
-    showCommandMenu(button, {{tr("关于本系统"), QStringLiteral("help:3")}, {tr("常见快捷键"), QStringLiteral("help:4")}});
+    showCommandMenu(button,
+                    {{tr("关于本系统"), QStringLiteral("help:3")}, {tr("常见快捷键"), QStringLiteral("help:4")}});
 }
 
 void CCaptionMenus::showToolsMenu(QPushButton *button)

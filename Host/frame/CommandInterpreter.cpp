@@ -27,8 +27,8 @@ CCommandInterpreter::Kind CCommandInterpreter::kindOf(const QString &text)
     {
         const char *prefix;
         Kind kind;
-    } prefixes[] = {{"cmd", Kind::View},         {"web", Kind::Web},         {"trade", Kind::Trade},
-                    {"custom", Kind::Custom},    {"account", Kind::Account}, {"help", Kind::Help}};
+    } prefixes[] = {{"cmd", Kind::View},      {"web", Kind::Web},         {"trade", Kind::Trade},
+                    {"custom", Kind::Custom}, {"account", Kind::Account}, {"help", Kind::Help}};
     for (const auto &entry : prefixes) {
         if (text.startsWith(QLatin1String(entry.prefix), Qt::CaseInsensitive))
             return entry.kind;
@@ -64,28 +64,19 @@ CCommandInterpreter::CCommandInterpreter(IMainWindow &window, CViewContainer &vi
 bool CCommandInterpreter::execute(const QString &cmd, const QString &title)
 {
     switch (kindOf(cmd)) {
-    case Kind::View:
-        openView(cmd);
-        break;
+    case Kind::View: openView(cmd); break;
     case Kind::Web:
         if (!openWebFunction(title))
             return false;
         break;
-    case Kind::Trade:
-        toggleTradeWindow();
-        return true;
-    case Kind::Custom:
-        openCustom(cmd, title);
-        break;
-    case Kind::Account:
-        runAccountEntry(entryOf(cmd));
-        break;
+    case Kind::Trade: toggleTradeWindow(); return true;
+    case Kind::Custom: openCustom(cmd, title); break;
+    case Kind::Account: runAccountEntry(entryOf(cmd)); break;
     case Kind::Help:
         if (!openHelp(entryOf(cmd)))
             return false;
         break;
-    case Kind::Unknown:
-        break;
+    case Kind::Unknown: break;
     }
     return m_trade.hide();
 }
@@ -119,18 +110,14 @@ bool CCommandInterpreter::openWebFunction(const QString &title)
     const Quillon::WebFuncInfo info = CHostContext::instance().systemConfig().getWebFunction(title);
     if (info.url.empty())
         return false;
-    const QJsonObject config{{QStringLiteral("title"), title}, {QStringLiteral("url"), QString::fromStdString(info.url)}};
+    const QJsonObject config{{QStringLiteral("title"), title},
+                             {QStringLiteral("url"), QString::fromStdString(info.url)}};
     QUrl url;
     Quillon::ParseWebUrl(info, url);
     switch (info.openMode) {
-    case WebDialog:
-        return openWebFunctionDialog(url);
-    case SystemBrowser:
-        QDesktopServices::openUrl(url);
-        return true;
-    default:
-        m_views.openWebViewByTitle(config, true);
-        return true;
+    case WebDialog: return openWebFunctionDialog(url);
+    case SystemBrowser: QDesktopServices::openUrl(url); return true;
+    default: m_views.openWebViewByTitle(config, true); return true;
     }
 }
 
@@ -149,9 +136,8 @@ bool CCommandInterpreter::openCustom(const QString &cmd, const QString &title)
     if (page.account >= 0)
         sendOnOwnChannel(QByteArrayLiteral("AcountType"), QJsonObject{{QStringLiteral("cmd"), page.account}});
     QJsonObject message{{QStringLiteral("cmd"), QStringLiteral("StockChanged")},
-                        {QStringLiteral("stock"), m_tradePageStock.isEmpty()
-                                                      ? stockToJson(Quillon::CurrentVisitStock())
-                                                      : m_tradePageStock}};
+                        {QStringLiteral("stock"),
+                         m_tradePageStock.isEmpty() ? stockToJson(Quillon::CurrentVisitStock()) : m_tradePageStock}};
     // The page reads the direction from these words of the title.
     if (title.contains(QStringLiteral("买")))
         message.insert(QStringLiteral("bs"), 0);
@@ -179,16 +165,11 @@ bool CCommandInterpreter::openHelp(int entry)
 {
     QWidget *window = m_window.windowWidget();
     switch (HelpEntry(entry)) {
-    case HelpEntry::Manual:
-        return UpgradeNotes::openHelpFile(window, QStringLiteral("helpManual_vrn"), tr("帮助手册"));
+    case HelpEntry::Manual: return UpgradeNotes::openHelpFile(window, QStringLiteral("helpManual_vrn"), tr("帮助手册"));
     case HelpEntry::Shortcuts:
         return UpgradeNotes::openHelpFile(window, QStringLiteral("commonShortcuts_vrn"), tr("常见快捷键"));
-    case HelpEntry::UpgradeNotes:
-        showUpgradeNotes();
-        return true;
-    case HelpEntry::About:
-        showAboutDialog();
-        return true;
+    case HelpEntry::UpgradeNotes: showUpgradeNotes(); return true;
+    case HelpEntry::About: showAboutDialog(); return true;
     }
     return true;
 }

@@ -33,10 +33,8 @@ bool CFrameBorderResize::handle(QMouseEvent *event)
             m_window.unsetCursor();
         }
         return false;
-    case QEvent::MouseMove:
-        break;
-    default:
-        return false;
+    case QEvent::MouseMove: break;
+    default: return false;
     }
 
     if (m_caption && m_caption->isPressed())

@@ -22,6 +22,6 @@ public:
 private:
     QWidget &m_window;
     const CCaptionBar *m_caption;
-    QPoint m_dragPoint; // global; null while no press is under way
+    QPoint m_dragPoint;   // global; null while no press is under way
     int m_dragRegion = 0; // a FrameRegion
 };

@@ -29,7 +29,7 @@ namespace {
 // The first entry of the shortcut table (in identifier order) whose key text is the
 // event's and whose identifier passes the test; 0 when none. Keys without a name
 // match nothing, so unassigned entries never fire.
-template<typename Accept>
+template <typename Accept>
 int findShortcut(const QKeyEvent *event, Accept accept)
 {
     const QString text = keyEventText(event);
@@ -47,8 +47,8 @@ int findShortcut(const QKeyEvent *event, Accept accept)
 } // namespace
 
 CFrameInputRouter::CFrameInputRouter(IMainWindow &window, CMainFrameClient &client, CViewContainer &views,
-                                     CCommandInterpreter &commands, CFrameTradeWindow &trade,
-                                     CFloatingDialogs &dialogs, CFrameBorderResize &resize)
+                                     CCommandInterpreter &commands, CFrameTradeWindow &trade, CFloatingDialogs &dialogs,
+                                     CFrameBorderResize &resize)
     : m_window(window)
     , m_frame(*window.windowWidget())
     , m_client(client)
@@ -128,8 +128,7 @@ bool CFrameInputRouter::filter(QObject *watched, QEvent *event)
             case 2:
             case 5:
             case 18:
-            case 19:
-                return true;
+            case 19: return true;
             default:
                 // Typing the open wizard took goes no further: passed on up the widgets, it
                 // would reach this filter again and be appended twice.
@@ -212,39 +211,22 @@ bool CFrameInputRouter::handleViewShortcut(QKeyEvent *event)
         return cmd;
     };
     switch (id) {
-    case Chart502:
-        m_views.openView(view(ViewCommandType::Chart, 502));
-        break;
-    case Chart503:
-        m_views.openView(view(ViewCommandType::Chart, 503));
-        break;
-    case Chart102:
-        m_views.openView(view(ViewCommandType::Chart, 102));
-        break;
-    case Chart108:
-        m_views.openView(view(ViewCommandType::Chart, 108));
-        break;
-    case MarketBoard:
-        m_views.openView(view(ViewCommandType::MarketBoard, 9002, -1, 1));
-        break;
-    case F10:
-        m_views.openF10View(true);
-        break;
+    case Chart502: m_views.openView(view(ViewCommandType::Chart, 502)); break;
+    case Chart503: m_views.openView(view(ViewCommandType::Chart, 503)); break;
+    case Chart102: m_views.openView(view(ViewCommandType::Chart, 102)); break;
+    case Chart108: m_views.openView(view(ViewCommandType::Chart, 108)); break;
+    case MarketBoard: m_views.openView(view(ViewCommandType::MarketBoard, 9002, -1, 1)); break;
+    case F10: m_views.openF10View(true); break;
     case SeveralStocks:
         // Left unaccepted.
         m_commands.execute(QStringLiteral("cmd:18"), tr("多股同列"));
         return true;
-    case SeveralPeriods:
-        m_commands.execute(QStringLiteral("cmd:5"), tr("多周期同列"));
-        return true;
+    case SeveralPeriods: m_commands.execute(QStringLiteral("cmd:5"), tr("多周期同列")); return true;
     case FormulaDialog:
         m_views.openLayoutDialog(LayoutDialogType::Formula, CViewContainer::PanelAttributeHash());
         break;
-    case Back:
-        m_views.goBack(m_client.centralWidget->currentWidget());
-        break;
-    default:
-        return false;
+    case Back: m_views.goBack(m_client.centralWidget->currentWidget()); break;
+    default: return false;
     }
     event->accept();
     return true;

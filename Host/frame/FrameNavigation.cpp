@@ -96,7 +96,8 @@ void CFrameNavigation::buildStrip()
 
     // The navigation follows the current page whatever made it current.
     QStackedWidget *pages = m_client.centralWidget;
-    connect(pages, &QStackedWidget::currentChanged, this, [this, pages](int index) { syncToPage(pages->widget(index), true); });
+    connect(pages, &QStackedWidget::currentChanged, this,
+            [this, pages](int index) { syncToPage(pages->widget(index), true); });
 }
 
 Quillon::CSwitchEx *CFrameNavigation::createBar(Quillon::MenuItemConfig *parent)
@@ -117,8 +118,8 @@ Quillon::CSwitchEx *CFrameNavigation::createBar(Quillon::MenuItemConfig *parent)
         Quillon::SwitchItem *item =
             child->image1.empty()
                 ? bar->AddNormalSwitch(text(child->name), action, child->switchFlag, nullptr, QString())
-                : bar->AddImageSwitch(text(child->name), text(child->image1), text(child->image2),
-                                      text(child->image3), action, child->switchFlag, QString());
+                : bar->AddImageSwitch(text(child->name), text(child->image1), text(child->image2), text(child->image3),
+                                      action, child->switchFlag, QString());
         m_switchItems.insert(child, item);
     }
     return bar;
@@ -240,8 +241,7 @@ bool CFrameNavigation::onItemSelected(Quillon::MenuItemConfig *item)
             row2->hide();
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return m_window.executeCommand(text(item->command), text(item->name));
 }
@@ -253,9 +253,7 @@ void CFrameNavigation::selectItem(Quillon::MenuItemConfig *item)
     QStackedWidget *row = m_client.sub_navigate;
     QStackedWidget *row2 = m_client.sub_navigate2;
     switch (menuItemLevel(item)) {
-    case 1:
-        m_leftSwitch->SetCurSel(m_switchItems.value(item), false);
-        break;
+    case 1: m_leftSwitch->SetCurSel(m_switchItems.value(item), false); break;
     case 2: {
         row2->hide();
         if (item->type != 0) {
@@ -286,8 +284,7 @@ void CFrameNavigation::selectItem(Quillon::MenuItemConfig *item)
             bar2->SetCurSel(m_switchItems.value(item), false);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 

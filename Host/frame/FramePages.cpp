@@ -150,7 +150,8 @@ void CFramePages::currentChanged(int index)
         m_views.activateView(qobject_cast<CLayoutView *>(page));
     m_navigation.syncToPage(page);
     const QJsonObject message{{QStringLiteral("cmd"), QStringLiteral("ViewChange")}};
-    m_endPoint.sendMessage(m_frameId, QByteArrayLiteral("ViewChange"), QJsonDocument(message).toJson(QJsonDocument::Compact));
+    m_endPoint.sendMessage(m_frameId, QByteArrayLiteral("ViewChange"),
+                           QJsonDocument(message).toJson(QJsonDocument::Compact));
 }
 
 void CFramePages::clear()

@@ -22,7 +22,8 @@ bool CFrameTradeWindow::toggle()
         CHostContext &context = CHostContext::instance();
         if (!context.tradeLibrary().isLoaded()) {
             CMessageBox::showMessage(&m_frame, CMessageBox::Critical,
-                                     tr("加载交易模块失败:%1").arg(context.tradeLibrary().errorString()), QMessageBox::Ok);
+                                     tr("加载交易模块失败:%1").arg(context.tradeLibrary().errorString()),
+                                     QMessageBox::Ok);
             return false;
         }
         m_widget = context.tradeLibrary().open(m_frameId, false);

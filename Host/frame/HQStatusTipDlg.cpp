@@ -129,6 +129,6 @@ void HQStatusTipDlg::paintEvent(QPaintEvent *)
     const QSize image = skin.GetBitmapSize(QStringLiteral("HqConnect"));
     const double area = height() - kImageTop;
     const QPoint at(int((width() - image.width()) / 2.0), int(kImageTop + (area - image.height()) / 2.0));
-    skin.drawImage(&painter, QPointF(at), m_connected ? QStringLiteral("HqConnect") : QStringLiteral("HqDisconnect"),
-                   1, 0, false, false);
+    skin.drawImage(&painter, QPointF(at), m_connected ? QStringLiteral("HqConnect") : QStringLiteral("HqDisconnect"), 1,
+                   0, false, false);
 }

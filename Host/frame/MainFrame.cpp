@@ -76,16 +76,16 @@ CMainFrame::CMainFrame(Quillon::CQuillonConnection &connection, QScreen *screen)
     m_trade = std::make_unique<CFrameTradeWindow>(*this, m_frameId, m_endPoint);
     m_connections = std::make_unique<CConnectionIndicator>(*this, m_connection);
     m_navigation = std::make_unique<CFrameNavigation>(*this, *this, *m_client, m_connections->table());
-    m_pages = std::make_unique<CFramePages>(*m_client->centralWidget, *m_viewContainer, *m_navigation, m_endPoint,
-                                            m_frameId);
+    m_pages =
+        std::make_unique<CFramePages>(*m_client->centralWidget, *m_viewContainer, *m_navigation, m_endPoint, m_frameId);
     m_commands = std::make_unique<CCommandInterpreter>(*this, *m_viewContainer, *m_pages, *m_trade, m_endPoint);
     m_dialogs = std::make_unique<CFloatingDialogs>(*this, m_frameId, *m_viewContainer);
     m_tools = std::make_unique<CStatusTools>(*this, *m_viewContainer);
     m_messages = std::make_unique<CModuleMessageRouter>(*this, *m_client, *m_viewContainer, *m_commands, *m_trade,
                                                         *m_dialogs, *m_connections, *m_tools);
     m_borderResize = std::make_unique<CFrameBorderResize>(*this, m_client->caption);
-    m_input = std::make_unique<CFrameInputRouter>(*this, *m_client, *m_viewContainer, *m_commands, *m_trade,
-                                                  *m_dialogs, *m_borderResize);
+    m_input = std::make_unique<CFrameInputRouter>(*this, *m_client, *m_viewContainer, *m_commands, *m_trade, *m_dialogs,
+                                                  *m_borderResize);
     m_caption = std::make_unique<CCaptionMenus>(*this, m_endPoint);
 
     // The endpoint's connect() hides QObject's: spell the signal connection out.
@@ -121,10 +121,9 @@ CMainFrame::CMainFrame(Quillon::CQuillonConnection &connection, QScreen *screen)
         connect(&m_connection, &Quillon::CQuillonConnection::pushServerStateUpdate, this,
                 &CMainFrame::onPushServerStateUpdate);
         connect(&m_connection, &Quillon::CQuillonConnection::zxgChanged, this, &CMainFrame::OnZxgChanged);
-        m_endPoint.registerService(QByteArrayLiteral("OpenDialog"),
-                                   [this](const QByteArray &topic, const QByteArray &payload) {
-                                       return onOpenDialogService(topic, payload);
-                                   });
+        m_endPoint.registerService(
+            QByteArrayLiteral("OpenDialog"),
+            [this](const QByteArray &topic, const QByteArray &payload) { return onOpenDialogService(topic, payload); });
         loadInitialScheme();
         LoadToolBoxLayoutDlg();
         connect(&TimeClockMonitor::instance(), &TimeClockMonitor::SignalNoticeTime, this, &CMainFrame::onNoticeTime);
@@ -306,10 +305,9 @@ void CMainFrame::placeOnScreen(QScreen *screen)
 
 int CMainFrame::askSaveAndQuit()
 {
-    return CMessageBox::showCustom(this, CMessageBox::Warning, tr("是否保存并退出？"),
-                                   CHostContext::instance().systemConfig().getAppName(),
-                                   {QMessageBox::Discard, QMessageBox::Save, QMessageBox::Cancel},
-                                   {tr("不保存"), tr("保存"), tr("取消")});
+    return CMessageBox::showCustom(
+        this, CMessageBox::Warning, tr("是否保存并退出？"), CHostContext::instance().systemConfig().getAppName(),
+        {QMessageBox::Discard, QMessageBox::Save, QMessageBox::Cancel}, {tr("不保存"), tr("保存"), tr("取消")});
 }
 
 void CMainFrame::closeEvent(QCloseEvent *event)
@@ -329,9 +327,7 @@ void CMainFrame::closeEvent(QCloseEvent *event)
                 context.schemes().arrangementChanged(ArrangementChange::Edited);
                 reportFailedSaves();
                 break;
-            default:
-                event->ignore();
-                return;
+            default: event->ignore(); return;
             }
         }
         context.schemes().setAutoSaveSchemeFlag(false);

@@ -66,24 +66,19 @@ void CModuleMessageRouter::switchViewMessage(const QByteArray &topic, const QJso
     Quillon::ViewCommand command;
     jsonToViewCommand(message, command);
     switch (command.type) {
-    case ViewCommandType::WebView:
-        m_views.openWebView(message, true);
-        return;
-    case ViewCommandType::F10:
-        m_views.openF10View(true);
-        return;
+    case ViewCommandType::WebView: m_views.openWebView(message, true); return;
+    case ViewCommandType::F10: m_views.openF10View(true); return;
     case ViewCommandType::TradePage: {
         m_commands.setTradePageStock(
             QJsonObject{{QStringLiteral("code"), message.value(QStringLiteral("code")).toString()},
                         {QStringLiteral("setcode"), message.value(QStringLiteral("setcode")).toInt()}});
         // The page reads the direction from these words.
         const QString title = message.value(QStringLiteral("bs")).toInt() != 0 ? QStringLiteral("证券交易卖出")
-                                                                              : QStringLiteral("证券交易买入");
+                                                                               : QStringLiteral("证券交易买入");
         m_commands.execute(QStringLiteral("custom:证券交易,1-0"), title);
         return;
     }
-    default:
-        break;
+    default: break;
     }
     QWidget *view = topic == "SwitchView" ? m_views.openView(command) : m_views.findView(command);
     if (view)
@@ -235,8 +230,9 @@ QByteArray CModuleMessageRouter::openDialogService(const QByteArray &topic, cons
     if (!container)
         return QByteArray();
     const QJsonObject request = document.object();
-    QWidget *widget = container->openLayoutDialog(request.value(QStringLiteral("dialog")).toInt(0),
-                                                  jsonToPanelAttributes(request.value(QStringLiteral("attrs")).toArray()));
+    QWidget *widget =
+        container->openLayoutDialog(request.value(QStringLiteral("dialog")).toInt(0),
+                                    jsonToPanelAttributes(request.value(QStringLiteral("attrs")).toArray()));
     if (!widget)
         return QByteArray();
     const quint64 address = quint64(reinterpret_cast<quintptr>(widget));

@@ -168,26 +168,18 @@ QString CScrollingWidget::serviceText(int connectionType, int status)
 {
     if (status == ConnectionStatus::Connected) {
         switch (connectionType) {
-        case ConnectionType::Quote:
-            return tr("行情服务：正常");
-        case ConnectionType::Trade:
-            return tr("交易服务：正常");
-        case ConnectionType::TradePush:
-            return tr("交易推送服务：正常");
-        default:
-            return QString();
+        case ConnectionType::Quote: return tr("行情服务：正常");
+        case ConnectionType::Trade: return tr("交易服务：正常");
+        case ConnectionType::TradePush: return tr("交易推送服务：正常");
+        default: return QString();
         }
     }
     if (status == ConnectionStatus::Disconnected) {
         switch (connectionType) {
-        case ConnectionType::Quote:
-            return tr("行情服务：已断开");
-        case ConnectionType::Trade:
-            return tr("交易服务：已断开");
-        case ConnectionType::TradePush:
-            return tr("交易推送服务：已断开");
-        default:
-            return QString();
+        case ConnectionType::Quote: return tr("行情服务：已断开");
+        case ConnectionType::Trade: return tr("交易服务：已断开");
+        case ConnectionType::TradePush: return tr("交易推送服务：已断开");
+        default: return QString();
         }
     }
     return QString();

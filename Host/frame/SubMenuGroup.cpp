@@ -53,8 +53,9 @@ QRect CSubMenuGroup::cellRect(int index) const
     const int columns = columnCount(m_rect.width());
     const int row = index / columns;
     const int column = index % columns;
-    return QRect(QPoint(m_rect.left() + column * (cell.width() + kGap), m_rect.top() + (row + 1) * (cell.height() + kGap)),
-                 cell);
+    return QRect(
+        QPoint(m_rect.left() + column * (cell.width() + kGap), m_rect.top() + (row + 1) * (cell.height() + kGap)),
+        cell);
 }
 
 Quillon::MenuItemConfig *CSubMenuGroup::itemAt(const QPoint &point) const

@@ -13,7 +13,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
-UpgradeNotes::UpgradeNotes(QWidget *parent) : QDialog(parent)
+UpgradeNotes::UpgradeNotes(QWidget *parent)
+    : QDialog(parent)
 {
     m_ui.setupUi(this);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);

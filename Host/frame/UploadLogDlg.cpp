@@ -193,14 +193,10 @@ QString UploadLogDlg::archiveName(int logType, const QDate &date)
 {
     const QString day = date.toString(QStringLiteral("yyyy-MM-dd"));
     switch (logType) {
-    case GeneralLog:
-        return QStringLiteral("%1_General.gz").arg(day);
-    case CrashLog:
-        return QStringLiteral("%1_Crash.gz").arg(day);
-    case TradeLog:
-        return QStringLiteral("%1_Trade.gz").arg(day);
-    default:
-        return QString();
+    case GeneralLog: return QStringLiteral("%1_General.gz").arg(day);
+    case CrashLog: return QStringLiteral("%1_Crash.gz").arg(day);
+    case TradeLog: return QStringLiteral("%1_Trade.gz").arg(day);
+    default: return QString();
     }
 }
 

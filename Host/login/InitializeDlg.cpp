@@ -26,9 +26,11 @@ CInitializeDlg::CInitializeDlg(Quillon::CQuillonConnection *connection)
     raise();
     show();
 
-    connect(m_ui.setting, &QPushButton::clicked, this, [] { CHostContext::instance().systemConfig().openConfigDialog(); });
+    connect(m_ui.setting, &QPushButton::clicked, this,
+            [] { CHostContext::instance().systemConfig().openConfigDialog(); });
     connect(m_ui.close, &QPushButton::clicked, this, &QWidget::close);
-    connect(m_connection, &Quillon::CQuillonConnection::initializeProgress, this, &CInitializeDlg::onInitializeProgress);
+    connect(m_connection, &Quillon::CQuillonConnection::initializeProgress, this,
+            &CInitializeDlg::onInitializeProgress);
     connect(m_connection, &Quillon::CQuillonConnection::complete, this, &CInitializeDlg::onComplete);
 
     if (!m_connection->Connect(QString(), CHostContext::instance().quoteMode() == 3 ? 2 : 1))
@@ -76,7 +78,8 @@ void CInitializeDlg::onComplete(bool ok)
     if (failures < 2) {
         reconnect();
     } else if (failures == 2) {
-        if (CMessageBox::question(this, CMessageBox::Warning, tr("无法连接行情服务器，是否重试？")) == QMessageBox::Yes) {
+        if (CMessageBox::question(this, CMessageBox::Warning, tr("无法连接行情服务器，是否重试？"))
+            == QMessageBox::Yes) {
             m_failures = 0;
             reconnect();
         } else {

@@ -404,9 +404,7 @@ void CLoginDlg::OnWtMsgRsp(const char *text)
         if (awaits(Step::TradeList, "tradeable list reply"))
             onTradeListReply(reply);
         break;
-    default:
-        onNotification(reply);
-        break;
+    default: onNotification(reply); break;
     }
 }
 
@@ -429,8 +427,7 @@ void CLoginDlg::onTradeLoginReply(const QJsonObject &reply)
     disconnectProgress();
     const QString describe = member(reply, "describe");
     qWarning().noquote() << QStringLiteral("登录交易服务:") + describe;
-    fail(tr("登录交易服务失败，请重试..."), this,
-         describe.isEmpty() ? tr("登录交易服务失败") : describe);
+    fail(tr("登录交易服务失败，请重试..."), this, describe.isEmpty() ? tr("登录交易服务失败") : describe);
 }
 
 void CLoginDlg::followAccountMode(int tradeType)
@@ -460,8 +457,7 @@ void CLoginDlg::onPushLoginReply(const QJsonObject &reply)
 {
     if (number(reply, "login_status") != 0) {
         disconnectProgress();
-        fail(tr("登录推送服务失败，请重试..."), nullptr,
-             describeOr(reply, tr("登录推送服务失败")));
+        fail(tr("登录推送服务失败，请重试..."), nullptr, describeOr(reply, tr("登录推送服务失败")));
         return;
     }
     Quillon::CSystemConfig &config = CHostContext::instance().systemConfig();
@@ -529,8 +525,7 @@ void CLoginDlg::onNotification(const QJsonObject &reply)
         m_pushLinkUp = false;
         setStatusText(m_tradeLinkUp ? tr("推送服务连接失败，请稍后再试...") : both);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -576,8 +571,7 @@ void CLoginDlg::setStatusText(const QString &text)
 
 void CLoginDlg::disconnectProgress()
 {
-    disconnect(m_connection, &Quillon::CQuillonConnection::initializeProgress, this,
-               &CLoginDlg::onInitializeProgress);
+    disconnect(m_connection, &Quillon::CQuillonConnection::initializeProgress, this, &CLoginDlg::onInitializeProgress);
 }
 
 void CLoginDlg::unregisterCallback()

@@ -110,8 +110,7 @@ void CRegisterDlg::OnLineTextChanged(QString)
 
 bool CRegisterDlg::eventFilter(QObject *watched, QEvent *event)
 {
-    const bool field = watched == m_ui.oldPassEdit || watched == m_ui.newPassEdit
-                       || watched == m_ui.newAssignPassEdit;
+    const bool field = watched == m_ui.oldPassEdit || watched == m_ui.newPassEdit || watched == m_ui.newAssignPassEdit;
     if (field && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && isReturnKey(event)) {
         if (event->type() == QEvent::KeyRelease)
             OnChangePasswordClicked();
@@ -176,8 +175,7 @@ void CRegisterDlg::onModifyPasswordResult(const char *json)
         const QJsonObject result = doc.object();
         // Read as a number: a non-integral or out-of-range code is still a failure.
         const double errorNo = result.value(QStringLiteral("error_no")).toDouble(0);
-        const QString text = errorNo != 0 ? result.value(QStringLiteral("error_info")).toString()
-                                          : tr("修改密码成功");
+        const QString text = errorNo != 0 ? result.value(QStringLiteral("error_info")).toString() : tr("修改密码成功");
         // The box waits in a nested event loop; the dialog may be gone when it returns.
         CMessageBox::showMessage(nullptr, CMessageBox::Warning, text, QMessageBox::Ok);
     }

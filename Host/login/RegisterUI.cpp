@@ -56,8 +56,7 @@ RegisterUI::RegisterUI(int mode, QWidget *parent)
     // Without tracking, the resize bands would only be found by moves during a drag.
     setMouseTracking(true);
 
-    m_ui.agreement_btn->setText(
-        m_ui.agreement_btn->text().arg(CHostContext::instance().systemConfig().getAppName()));
+    m_ui.agreement_btn->setText(m_ui.agreement_btn->text().arg(CHostContext::instance().systemConfig().getAppName()));
 
     m_ui.phone_edit->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("[0-9]{0,11}")), this));
     auto *passwordValidator = new QRegExpValidator(QRegExp(QStringLiteral("[a-zA-Z0-9#@!~%^&*.]{8,20}")), this);
@@ -297,12 +296,8 @@ void RegisterUI::mousePressEvent(QMouseEvent *event)
         if (m_region == ResizeInside)
             m_dragOffset = event->globalPos() - frameGeometry().topLeft();
         break;
-    case Qt::RightButton:
-        showMinimized();
-        break;
-    default:
-        QDialog::mousePressEvent(event);
-        break;
+    case Qt::RightButton: showMinimized(); break;
+    default: QDialog::mousePressEvent(event); break;
     }
 }
 

@@ -52,20 +52,12 @@ QRect selectionBar(QRect r, QTabBar::Shape shape)
 {
     switch (shape) {
     case QTabBar::RoundedSouth:
-    case QTabBar::TriangularSouth:
-        r.setHeight(2);
-        break;
+    case QTabBar::TriangularSouth: r.setHeight(2); break;
     case QTabBar::RoundedWest:
-    case QTabBar::TriangularWest:
-        r.setLeft(r.right() - 2);
-        break;
+    case QTabBar::TriangularWest: r.setLeft(r.right() - 2); break;
     case QTabBar::RoundedEast:
-    case QTabBar::TriangularEast:
-        r.setWidth(2);
-        break;
-    default:
-        r.setTop(r.bottom() - 2);
-        break;
+    case QTabBar::TriangularEast: r.setWidth(2); break;
+    default: r.setTop(r.bottom() - 2); break;
     }
     return r;
 }
@@ -171,8 +163,8 @@ void CustomTabStyle::drawControl(ControlElement element, const QStyleOption *opt
     painter->restore();
 }
 
-void CustomTabStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
-                                        QPainter *painter, const QWidget *widget) const
+void CustomTabStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                                        const QWidget *widget) const
 {
     Q_UNUSED(control)
     Q_UNUSED(option)

@@ -4,8 +4,8 @@
 #include "pages/TemplateCaption.h"
 #include "widgets/ImageButton.h"
 
-#include <QVariant>
 #include <Quillon/SystemConfig.h>
+#include <QVariant>
 
 #include <QGridLayout>
 #include <QHBoxLayout>

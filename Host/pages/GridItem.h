@@ -19,8 +19,8 @@ class CGridItem : public CGridTile
 public:
     // editable: hover strip and an editable description; user: the picture is an image
     // file of the user configuration folder, not a skin image; hideText: no description line.
-    CGridItem(const QString &icon, const QString &label, const QString &text, const QString &tooltip,
-              bool editable, bool user, bool hideText, QWidget *parent = nullptr);
+    CGridItem(const QString &icon, const QString &label, const QString &text, const QString &tooltip, bool editable,
+              bool user, bool hideText, QWidget *parent = nullptr);
 
     QString label() const { return m_label; }
     void setLabel(const QString &label);

@@ -27,8 +27,8 @@ protected:
 
     // The tile's background inside fillInset and, while the pointer is over the tile,
     // its focus frame inside frameInset, in the named skin colours.
-    void paintTile(QPainter &painter, const QMargins &frameInset, const QString &frameKey,
-                   const QMargins &fillInset, const QString &fillKey);
+    void paintTile(QPainter &painter, const QMargins &frameInset, const QString &frameKey, const QMargins &fillInset,
+                   const QString &fillKey);
 
 private:
     bool m_pressed = false;

@@ -2,8 +2,8 @@
 
 #include "pages/GridItem.h"
 
-#include <QVariant>
 #include <QResizeEvent>
+#include <QVariant>
 
 CGridWidget::CGridWidget(QWidget *parent)
     : QScrollArea(parent)

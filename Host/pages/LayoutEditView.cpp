@@ -2,8 +2,8 @@
 
 #include "core/AbstractViewContainer.h"
 #include "core/HostContext.h"
-#include "core/TradeLockState.h"
 #include "core/IHostPrompts.h"
+#include "core/TradeLockState.h"
 #include "core/ViewTemplateStore.h"
 #include "pages/CustomTabStyle.h"
 #include "pages/LayoutEditWidget.h"
@@ -217,7 +217,8 @@ void CLayoutEditView::addPage(const QJsonObject &page)
     m_tabBar->setTabButton(index, QTabBar::LeftSide, menuButton);
     m_tabBar->setTabButton(index, QTabBar::RightSide, closeButton);
     QObject::connect(menuButton, &QAbstractButton::clicked, this, &CLayoutEditView::showPageMenu);
-    QObject::connect(closeButton, &QAbstractButton::clicked, this, [this, closeButton] { closePageOfButton(closeButton); });
+    QObject::connect(closeButton, &QAbstractButton::clicked, this,
+                     [this, closeButton] { closePageOfButton(closeButton); });
 
     if (page.isEmpty()) {
         m_tabBar->setCurrentIndex(index);
@@ -559,16 +560,10 @@ void CLayoutEditView::importPageFile(const QString &path)
         case NameVerdict::Ok:
         case NameVerdict::TooLong: // not tested here
             break;
-        case NameVerdict::Empty:
-            refusal = tr("用户模板名不允许为空！");
-            break;
-        case NameVerdict::BadCharacters:
-            refusal = tr("用户模板名不允许包含特殊字符！");
-            break;
+        case NameVerdict::Empty: refusal = tr("用户模板名不允许为空！"); break;
+        case NameVerdict::BadCharacters: refusal = tr("用户模板名不允许包含特殊字符！"); break;
         case NameVerdict::Reserved: // pages reserve no names
-        case NameVerdict::Taken:
-            refusal = tr("用户模板名不能重复！");
-            break;
+        case NameVerdict::Taken: refusal = tr("用户模板名不能重复！"); break;
         }
         if (!refusal.isEmpty()) {
             prompts.warn(nullptr, tr("用户模板"), refusal);

@@ -3,12 +3,12 @@
 #include "core/AbstractViewContainer.h"
 #include "core/FileAccess.h"
 #include "core/HostContext.h"
-#include "core/TradeLockState.h"
 #include "core/HostIds.h"
 #include "core/IHostPrompts.h"
 #include "core/JsonConvert.h"
 #include "core/LayoutBounds.h"
 #include "core/SchemeStore.h"
+#include "core/TradeLockState.h"
 #include "core/ViewTemplateStore.h"
 #include "pages/CustomWidget.h"
 #include "pages/LayoutEditView.h"
@@ -247,7 +247,8 @@ void CLayoutEditWidget::unlockTrade()
 void CLayoutEditWidget::sendUnlockTrade()
 {
     const QJsonObject message{{QStringLiteral("cmd"), QStringLiteral("UnlockTrade")}};
-    m_endPoint.sendMessage(m_screenGroup, QByteArrayLiteral("Trade"), QJsonDocument(message).toJson(QJsonDocument::Compact));
+    m_endPoint.sendMessage(m_screenGroup, QByteArrayLiteral("Trade"),
+                           QJsonDocument(message).toJson(QJsonDocument::Compact));
 }
 
 // --- Keyboard wizard ------------------------------------------------------------------
@@ -282,7 +283,8 @@ void CLayoutEditWidget::keyguyFinished(QJsonObject content)
         Quillon::ViewCommand command;
         jsonToViewCommand(content, command);
         if (command.type == ViewCommandType::LayoutDialog) {
-            if (auto *dialog = qobject_cast<QDialog *>(m_container->openLayoutDialog(command.param1, PanelAttributes())))
+            if (auto *dialog =
+                    qobject_cast<QDialog *>(m_container->openLayoutDialog(command.param1, PanelAttributes())))
                 dialog->exec();
         } else if (command.type == ViewCommandType::F10) {
             m_container->openF10View(true);
@@ -328,8 +330,7 @@ void CLayoutEditWidget::keyguyFinished(QJsonObject content)
         m_container->openView(list);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -731,7 +732,8 @@ bool CLayoutEditWidget::autoPlacePanel(CPanelEditor *panel)
     const int w = own.width();
     const int h = own.height();
     auto isFree = [&others](const QRect &candidate) {
-        return std::none_of(others.cbegin(), others.cend(), [&candidate](const QRect &r) { return r.intersects(candidate); });
+        return std::none_of(others.cbegin(), others.cend(),
+                            [&candidate](const QRect &r) { return r.intersects(candidate); });
     };
     auto place = [panel](const QRect &candidate) {
         panel->move(candidate.topLeft());
@@ -777,8 +779,9 @@ void CLayoutEditWidget::adjustContentSize()
     if (!m_scrollArea->isVisible())
         return;
     const QRect area = m_scrollArea->rect();
-    const QRect visible(area.topLeft(), QSize(area.width() - m_scrollArea->verticalScrollBar()->frameGeometry().width(),
-                                              area.height() - m_scrollArea->horizontalScrollBar()->frameGeometry().height()));
+    const QRect visible(area.topLeft(),
+                        QSize(area.width() - m_scrollArea->verticalScrollBar()->frameGeometry().width(),
+                              area.height() - m_scrollArea->horizontalScrollBar()->frameGeometry().height()));
     const QRect needed = m_scrollContents->childrenRect().adjusted(0, 0, 10, 10);
     const QSize size = visible.united(needed).size();
     if (m_scrollContents->size() != size)
@@ -858,20 +861,13 @@ bool CLayoutEditWidget::saveAsUserTemplate()
     CViewTemplateStore &templates = context.templates();
     using NameVerdict = CViewTemplateStore::NameVerdict;
     switch (templates.checkTemplateName(m_label)) {
-    case NameVerdict::Ok:
-        break;
-    case NameVerdict::Empty:
-        prompts.warn(this, title, tr("用户模板名称不允许为空！"));
-        return false;
-    case NameVerdict::BadCharacters:
-        prompts.warn(nullptr, title, tr("用户模板名称不允许包含特殊字符！"));
-        return false;
+    case NameVerdict::Ok: break;
+    case NameVerdict::Empty: prompts.warn(this, title, tr("用户模板名称不允许为空！")); return false;
+    case NameVerdict::BadCharacters: prompts.warn(nullptr, title, tr("用户模板名称不允许包含特殊字符！")); return false;
     case NameVerdict::TooLong:
         prompts.warn(this, title, tr("用户模板名长度不正确，请限制在1-10个字符！"));
         return false;
-    case NameVerdict::Reserved:
-        prompts.warn(this, title, tr("方案名 %1 与系统方案重名!").arg(m_label));
-        return false;
+    case NameVerdict::Reserved: prompts.warn(this, title, tr("方案名 %1 与系统方案重名!").arg(m_label)); return false;
     case NameVerdict::Taken:
         if (!prompts.confirm(this, tr("方案 %1 已存在，确认覆盖吗？").arg(m_label)))
             return false;
@@ -943,17 +939,10 @@ bool CLayoutEditWidget::inputTabName(const QString &oldName, QString &newName)
         const QStringList taken = view ? view->tabNames() : QStringList();
         using NameVerdict = CViewTemplateStore::NameVerdict;
         switch (CViewTemplateStore::checkPageName(name, taken)) {
-        case NameVerdict::Ok:
-            return true;
-        case NameVerdict::Empty:
-            prompts.warn(nullptr, title, tr("页签名不允许为空！"));
-            return false;
-        case NameVerdict::BadCharacters:
-            prompts.warn(nullptr, title, tr("页签名不允许包含特殊字符！"));
-            return false;
-        case NameVerdict::TooLong:
-            prompts.warn(nullptr, title, tr("页签名长度不正确，请限制在1-10个字符！"));
-            break;
+        case NameVerdict::Ok: return true;
+        case NameVerdict::Empty: prompts.warn(nullptr, title, tr("页签名不允许为空！")); return false;
+        case NameVerdict::BadCharacters: prompts.warn(nullptr, title, tr("页签名不允许包含特殊字符！")); return false;
+        case NameVerdict::TooLong: prompts.warn(nullptr, title, tr("页签名长度不正确，请限制在1-10个字符！")); break;
         case NameVerdict::Taken:
         case NameVerdict::Reserved: // pages reserve no names
             prompts.warn(nullptr, title, tr("页签:%1,已存在！").arg(name));

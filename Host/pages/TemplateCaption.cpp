@@ -2,10 +2,10 @@
 
 #include "widgets/ImageButton.h"
 
-#include <QVariant>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QSpacerItem>
+#include <QVariant>
 
 namespace {
 

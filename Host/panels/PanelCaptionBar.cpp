@@ -4,8 +4,8 @@
 #include "core/IMainWindow.h"
 #include "panels/IPanelHostDialog.h"
 #include "panels/PanelEditor.h"
-#include "widgets/ImageButton.h"
 #include "ui_PanelCaptionBar.h"
+#include "widgets/ImageButton.h"
 
 #include <Quillon/QuillonFunctions.h>
 #include <Quillon/TabBarEX.h>
@@ -299,8 +299,8 @@ void CPanelCaptionBar::mousePressEvent(QMouseEvent *event)
 {
     QWidget::mousePressEvent(event);
     if (QWidget *dragged = draggedWidget())
-        m_pressOffset = dragged->isWindow() ? event->globalPos() - dragged->pos()
-                                            : cursorInPlacement(event) - dragged->pos();
+        m_pressOffset =
+            dragged->isWindow() ? event->globalPos() - dragged->pos() : cursorInPlacement(event) - dragged->pos();
 }
 
 void CPanelCaptionBar::mouseReleaseEvent(QMouseEvent *event)
@@ -356,9 +356,10 @@ void CPanelCaptionBar::paintEvent(QPaintEvent *)
         skin.drawLine(&painter, QStringLiteral("PanelCaptionBarLine"), QPointF(area.bottomLeft()),
                       QPointF(area.bottomRight()), Qt::SolidLine, 1.0);
     if (m_stockTitle && m_stock.key != CHostContext::instance().emptyStock().key) {
-        const QString text = QStringLiteral("%1.%2").arg(Quillon::GetSetCodeStr(m_stock.setcode),
-                                                         QString::fromUtf8(m_stock.code));
-        const QString colorKey = Quillon::IsInZXG(m_stock.key) ? QStringLiteral("ZxgTxt") : QStringLiteral("PanelTitle");
+        const QString text =
+            QStringLiteral("%1.%2").arg(Quillon::GetSetCodeStr(m_stock.setcode), QString::fromUtf8(m_stock.code));
+        const QString colorKey =
+            Quillon::IsInZXG(m_stock.key) ? QStringLiteral("ZxgTxt") : QStringLiteral("PanelTitle");
         skin.drawText(&painter, QRectF(area.adjusted(-5, 0, -5, 0)), Qt::AlignCenter, colorKey,
                       QStringLiteral("PanelCaptionTitle"), text);
     }

@@ -60,7 +60,11 @@ namespace {
 class NestingGuard
 {
 public:
-    explicit NestingGuard(int &depth) : m_depth(depth) { ++m_depth; }
+    explicit NestingGuard(int &depth)
+        : m_depth(depth)
+    {
+        ++m_depth;
+    }
     ~NestingGuard() { --m_depth; }
     NestingGuard(const NestingGuard &) = delete;
     NestingGuard &operator=(const NestingGuard &) = delete;
@@ -190,9 +194,7 @@ QLayout *CPanelContentBuilder::createLayout(QWidget *parent, const CLayoutNode &
         const int stretch = item.integer("stretch", 0);
 
         switch (place) {
-        case Place::Stacked:
-            static_cast<QStackedLayout *>(layout)->addWidget(widget);
-            break;
+        case Place::Stacked: static_cast<QStackedLayout *>(layout)->addWidget(widget); break;
         case Place::Grid: {
             auto *grid = static_cast<QGridLayout *>(layout);
             if (nested)
@@ -211,8 +213,7 @@ QLayout *CPanelContentBuilder::createLayout(QWidget *parent, const CLayoutNode &
                 box->addWidget(widget, tabInRow ? 0 : stretch);
             break;
         }
-        case Place::Tab:
-            break;
+        case Place::Tab: break;
         }
     }
     return layout;
@@ -276,9 +277,11 @@ QWidget *CPanelContentBuilder::createUI(QWidget *parent, const CLayoutNode &node
 
 QWidget *CPanelContentBuilder::createTrade(QWidget *parent, const CLayoutNode &node)
 {
-    qCDebug(lcPanelBuild, "start create trade panel: json=%s", QJsonDocument(node.object()).toJson(QJsonDocument::Compact).constData());
+    qCDebug(lcPanelBuild, "start create trade panel: json=%s",
+            QJsonDocument(node.object()).toJson(QJsonDocument::Compact).constData());
     // The trade library reads its own parameters.
-    QWidget *module = CHostContext::instance().tradeLibrary().module(objectValue(node.object(), QStringLiteral("params")));
+    QWidget *module =
+        CHostContext::instance().tradeLibrary().module(objectValue(node.object(), QStringLiteral("params")));
     auto *trade = qobject_cast<OlmTrade::CTradeWidget *>(module);
     if (!trade) {
         delete module;
@@ -493,7 +496,8 @@ QJsonObject CPanelContentBuilder::layoutConfigure(QObject *object, const QByteAr
         return description;
     if (auto *stack = qobject_cast<QStackedLayout *>(layout)) {
         const bool switched = stringValue(description, QStringLiteral("layout")) == QLatin1String("switchStacked");
-        description.insert(QStringLiteral("layout"), switched ? QStringLiteral("switchStacked") : QStringLiteral("stacked"));
+        description.insert(QStringLiteral("layout"),
+                           switched ? QStringLiteral("switchStacked") : QStringLiteral("stacked"));
         description.insert(QStringLiteral("current"), stack->currentIndex());
     } else if (qobject_cast<QGridLayout *>(layout)) {
         description.insert(QStringLiteral("layout"), QStringLiteral("grid"));

@@ -15,8 +15,8 @@
 #include "panels/PanelOwner.h"
 #include "panels/SelectGroupDlg.h"
 #include "panels/TradeLockedEffect.h"
-#include "widgets/KeyGuyDialog.h"
 #include "ui_PanelEditor.h"
+#include "widgets/KeyGuyDialog.h"
 
 #include <OlmTrade/TradeWidget.h>
 #include <Quillon/QuillonFunctions.h>
@@ -307,8 +307,7 @@ void CPanelEditor::processKeyguyContent(QJsonObject content)
                 quote->setPanelAttribute(Quillon::PanelAttrContent, content);
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -631,8 +630,8 @@ bool CPanelEditor::createWidget(QJsonObject description)
 {
     clearContent();
     if (m_owner)
-        QObject::connect(m_owner.data(), &CPanelOwner::LayoutEditWidgetResize, this, &CPanelEditor::onLayoutEditWidgetResize,
-                         Qt::UniqueConnection);
+        QObject::connect(m_owner.data(), &CPanelOwner::LayoutEditWidgetResize, this,
+                         &CPanelEditor::onLayoutEditWidgetResize, Qt::UniqueConnection);
 
     m_horizontalExpand = intValue(description, QStringLiteral("HorizontalExpand"));
     m_horizontalMove = intValue(description, QStringLiteral("HorizontalMove"));
@@ -714,8 +713,8 @@ bool CPanelEditor::createWidget(QJsonObject description)
             add(widget);
             caption->setMultiTitleMode(false);
             caption->setFixedHeight(25);
-            if (QWidget *ui = static_cast<Quillon::CQuillonWidget *>(widget)->createCaptionUI(
-                    content.integer("UI_Type", 0))) {
+            if (QWidget *ui =
+                    static_cast<Quillon::CQuillonWidget *>(widget)->createCaptionUI(content.integer("UI_Type", 0))) {
                 caption->insertLeadingWidget(ui);
                 ui->show();
             }
@@ -751,7 +750,8 @@ bool CPanelEditor::createWidget(QJsonObject description)
                     if (title.isEmpty())
                         continue;
                     const int page = number++;
-                    bar->AddNormalSwitch(title, [this, page] { onMultiTitleChanged(page); }, false, nullptr, QString());
+                    bar->AddNormalSwitch(
+                        title, [this, page] { onMultiTitleChanged(page); }, false, nullptr, QString());
                 }
                 bar->show();
                 if (current >= 0)

@@ -125,9 +125,7 @@ bool CPanelMover::handleMouseEvent(QObject *watched, QMouseEvent *event)
         m_panel.requestUnlock(watched, event);
         return a != RegionInside;
     }
-    case QEvent::MouseButtonRelease:
-        endEdgeDrag();
-        return false;
+    case QEvent::MouseButtonRelease: endEdgeDrag(); return false;
     case QEvent::MouseMove:
         if (!m_edgeDrag && m_panel.isResizable())
             updateHoverCursor(hitTestFrameBorder(&m_panel, pos, kBorderWidth));
@@ -136,8 +134,7 @@ bool CPanelMover::handleMouseEvent(QObject *watched, QMouseEvent *event)
             return true;
         }
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -179,9 +176,7 @@ void CPanelMover::updateHoverCursor(int a)
     case RegionTopLeft:
         shape = !horizontal ? Qt::SizeVerCursor : !vertical ? Qt::SizeHorCursor : Qt::SizeFDiagCursor;
         break;
-    default:
-        set = false;
-        break;
+    default: set = false; break;
     }
     if (set)
         m_panel.setCursor(shape);
@@ -263,8 +258,7 @@ void CPanelMover::followCanvas(int newheight, int newwidth, const CanvasFollow &
             m_panel.setFixedWidth(m_panel.width()
                                   + step(m_canvasWidth, oldWidth, kCanvasWidth, follow.horizontalExpand));
         if (isFollowPercent(follow.horizontalMove))
-            m_panel.move(m_panel.x() + step(m_canvasWidth, oldWidth, kCanvasWidth, follow.horizontalMove),
-                         m_panel.y());
+            m_panel.move(m_panel.x() + step(m_canvasWidth, oldWidth, kCanvasWidth, follow.horizontalMove), m_panel.y());
     }
 }
 

@@ -39,9 +39,7 @@ CHisDlg::~CHisDlg()
 void CHisDlg::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
-    case Qt::Key_Escape:
-        accept();
-        return;
+    case Qt::Key_Escape: accept(); return;
     case Qt::Key_Left:
     case Qt::Key_Right:
     case Qt::Key_PageUp:

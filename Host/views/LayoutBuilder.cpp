@@ -56,7 +56,8 @@ void placeInBox(QBoxLayout *box, QWidget *widget, QLayout *layout, int stretch)
 
 // A new layout of the described type (0 vertical, 1 horizontal, 2 grid, else stacked).
 // Exactly one typed pointer is set, and callers branch on it to place the children.
-struct NewLayout {
+struct NewLayout
+{
     QLayout *layout = nullptr;
     QBoxLayout *box = nullptr;
     QGridLayout *grid = nullptr;
@@ -94,9 +95,14 @@ bool gridCellInRange(int row, int col)
     return row >= 0 && col >= 0 && row <= MaxGridCell && col <= MaxGridCell;
 }
 
-struct DepthGuard {
+struct DepthGuard
+{
     int &depth;
-    explicit DepthGuard(int &d) : depth(d) { ++depth; }
+    explicit DepthGuard(int &d)
+        : depth(d)
+    {
+        ++depth;
+    }
     ~DepthGuard() { --depth; }
 };
 

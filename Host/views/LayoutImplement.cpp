@@ -160,9 +160,7 @@ void CLayoutImplement::registerPanel(CQuillonWidget *panel)
 void CLayoutImplement::setPanelAttribute(int id, const QJsonValue &value)
 {
     switch (id) {
-    case 4012:
-        setPageStep(value.toInt(0));
-        return;
+    case 4012: setPageStep(value.toInt(0)); return;
     case Quillon::PanelAttrStock: {
         tagCodeWithName stock = CHostContext::instance().emptyStock();
         jsonToStock(value.toObject(), stock);
@@ -172,9 +170,7 @@ void CLayoutImplement::setPanelAttribute(int id, const QJsonValue &value)
         setCurrentStock(stock);
         return;
     }
-    case Quillon::PanelAttrStockList:
-        setStockList(jsonToStockList(value.toArray()));
-        return;
+    case Quillon::PanelAttrStockList: setStockList(jsonToStockList(value.toArray())); return;
     default:
         for (CQuillonWidget *panel : panels())
             panel->setPanelAttribute(Quillon::PanelAttibute(id), value);
@@ -317,8 +313,8 @@ void CLayoutImplement::stepStock(int n)
 
 int CLayoutImplement::panelCapabilities(int type)
 {
-    if ((type >= 2 && type <= 17) || type == 21 || type == 23 || type == 24 || type == 27 || type == 33
-        || type == 34 || type == 38 || (type >= 40 && type <= 43) || type == 64) {
+    if ((type >= 2 && type <= 17) || type == 21 || type == 23 || type == 24 || type == 27 || type == 33 || type == 34
+        || type == 38 || (type >= 40 && type <= 43) || type == 64) {
         return (type == 14 || type == 24) ? (1 | 4) : 1;
     }
     if (type == 1 || type == 26 || type == 36)
@@ -327,8 +323,8 @@ int CLayoutImplement::panelCapabilities(int type)
         return 4;
     if (type >= 70 && type <= 74)
         return 8;
-    if (type == 19 || type == 20 || type == 22 || type == 25 || (type >= 28 && type <= 32) || type == 35
-        || type == 37 || type == 39 || (type >= 50 && type <= 63))
+    if (type == 19 || type == 20 || type == 22 || type == 25 || (type >= 28 && type <= 32) || type == 35 || type == 37
+        || type == 39 || (type >= 50 && type <= 63))
         return 16;
     return 0;
 }

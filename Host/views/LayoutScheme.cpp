@@ -21,7 +21,6 @@ bool isEmptyStock(const tagCodeWithName &stock)
     return stock == CHostContext::instance().emptyStock();
 }
 
-
 } // namespace
 
 CLayoutScheme::CLayoutScheme(CLayoutImplement &engine)

@@ -153,9 +153,7 @@ bool CLayoutView::routeKeyEvent(QEvent *event)
         return false;
     CQuillonWidget *panel = nullptr;
     switch (viewType()) {
-    case 1:
-        panel = panelByType(1);
-        break;
+    case 1: panel = panelByType(1); break;
     case 2: {
         CQuillonWidget *intraday = panelByType(Quillon::PanelTypeIntraday);
         CQuillonWidget *chart = panelByType(Quillon::PanelTypeChart);
@@ -173,8 +171,7 @@ bool CLayoutView::routeKeyEvent(QEvent *event)
             panel = follower;
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return panel ? panel->preEvent(event) : false;
 }
@@ -253,8 +250,7 @@ void CLayoutView::onKeyguyFinished(const QJsonObject &content)
         m_container->openView(view);
         return;
     }
-    default:
-        return;
+    default: return;
     }
 }
 

@@ -476,8 +476,7 @@ QDialog *CViewContainer::openToolBoxDialog(const QJsonObject &description)
 
     d->toolBoxDialogs.append(dialog);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    CHostContext::instance().setToolBoxDialogGroup(dialog,
-                                                          description.value(QStringLiteral("group")).toString());
+    CHostContext::instance().setToolBoxDialogGroup(dialog, description.value(QStringLiteral("group")).toString());
     QObject::connect(dialog, &QDialog::finished, this, &CViewContainer::onToolBoxDialogFinished);
 
     if (viewType != ToolBoxDialogId::KeyGuyTool && viewType != ToolBoxDialogId::DataManager) {

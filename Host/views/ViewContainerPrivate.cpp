@@ -145,10 +145,18 @@ QJsonObject CViewContainerPrivate::findLayout(int type) const
 bool CViewContainerPrivate::isSingleViewType(int type)
 {
     switch (type) {
-    case 1: case 2: case 3: case 9: case 16: case 25: case 33: case 37: case 44: case 45: case 46:
-        return true;
-    default:
-        return false;
+    case 1:
+    case 2:
+    case 3:
+    case 9:
+    case 16:
+    case 25:
+    case 33:
+    case 37:
+    case 44:
+    case 45:
+    case 46: return true;
+    default: return false;
     }
 }
 
@@ -272,9 +280,7 @@ void CViewContainerPrivate::applyViewCommand(CLayoutView *view, const Quillon::V
         if (attrs.isEmpty())
             return;
         break;
-    default:
-        stored = cmd;
-        break;
+    default: stored = cmd; break;
     }
 
     view->layoutImplement()->setViewCommand(stored);
@@ -324,9 +330,8 @@ void CViewContainerPrivate::applyChartCommand(CLayoutView *view, const Quillon::
         switchPanelType(view, 6);
     } else if (p1 == 505) {
         switchPanelType(view, 4);
-    } else if (p1 == 19 || (p1 >= 22 && p1 <= 25) || p1 == 47 || p1 == 105 || p1 == 106 || p1 == 112
-               || p1 == 113 || (p1 >= 301 && p1 <= 322) || (p1 >= 506 && p1 <= 508) || (p1 >= 511 && p1 <= 514)
-               || p1 == 601) {
+    } else if (p1 == 19 || (p1 >= 22 && p1 <= 25) || p1 == 47 || p1 == 105 || p1 == 106 || p1 == 112 || p1 == 113
+               || (p1 >= 301 && p1 <= 322) || (p1 >= 506 && p1 <= 508) || (p1 >= 511 && p1 <= 514) || p1 == 601) {
         // Commands the panels handle themselves.
     } else {
         showDefaultPanel(view);
@@ -360,7 +365,8 @@ void CViewContainerPrivate::showType8Panel(CLayoutView *view, int mode, bool cyc
     if (main->panelType() == 8) {
         view->setPanelAttributes(set);
     } else {
-        const QVector<Quillon::tagCodeWithName> list = jsonToStockList(main->panelAttribute(Quillon::PanelAttrStockList).toArray());
+        const QVector<Quillon::tagCodeWithName> list =
+            jsonToStockList(main->panelAttribute(Quillon::PanelAttrStockList).toArray());
         Quillon::tagCodeWithName stock;
         const bool had = panelStock(main, stock);
         set.insert(Quillon::PanelAttrStock, stockToJson(stock));
@@ -371,7 +377,8 @@ void CViewContainerPrivate::showType8Panel(CLayoutView *view, int mode, bool cyc
     }
 
     if (cycle)
-        main->setPanelAttribute(Quillon::PanelAttrPeriod, cyclePanelMode(main->panelAttribute(Quillon::PanelAttrPeriod).toInt(0)));
+        main->setPanelAttribute(Quillon::PanelAttrPeriod,
+                                cyclePanelMode(main->panelAttribute(Quillon::PanelAttrPeriod).toInt(0)));
     if (set3009)
         main->setPanelAttribute(Quillon::PanelAttr3009, true);
     if (set3023)

@@ -63,8 +63,7 @@ QString ViewTitle::of(const CLayoutImplement &engine)
         }
     }
     case 5:
-    case 29:
-        return hyphenated.arg(engine.viewName(), CLayoutImplement::stockLabel(engine.currentStock()));
+    case 29: return hyphenated.arg(engine.viewName(), CLayoutImplement::stockLabel(engine.currentStock()));
     case 8: {
         const CQuillonWidget *panel = engine.findPanel(26, 0);
         if (!panel)
@@ -82,7 +81,8 @@ QString ViewTitle::of(const CLayoutImplement &engine)
                                  .arg(d / 10000, 4, 10, zero)
                                  .arg((d % 10000) / 100, 2, 10, zero)
                                  .arg(d % 100, 2, 10, zero);
-        return CLayoutImplement::tr("%1-%2 PageUp/Down:前后日").arg(CLayoutImplement::stockLabel(engine.currentStock()), date);
+        return CLayoutImplement::tr("%1-%2 PageUp/Down:前后日")
+            .arg(CLayoutImplement::stockLabel(engine.currentStock()), date);
     }
     case 44:
     case 45: {
@@ -126,7 +126,6 @@ QString ViewTitle::of(const CLayoutImplement &engine)
     }
     case 943: return CLayoutImplement::tr("最近浏览品种");
     case 945: return CLayoutImplement::tr("新增到价提醒");
-    default:
-        return engine.viewName();
+    default: return engine.viewName();
     }
 }

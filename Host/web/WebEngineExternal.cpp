@@ -106,8 +106,7 @@ QList<WebOrigin> CWebEngineExternal::configuredOrigins(const Quillon::CSystemCon
     return origins;
 }
 
-bool CWebEngineExternal::isTrustedAddress(const QUrl &page, const QList<WebOrigin> &origins,
-                                          const QString &programDir)
+bool CWebEngineExternal::isTrustedAddress(const QUrl &page, const QList<WebOrigin> &origins, const QString &programDir)
 {
     const int scheme = CWebEngineUrlSchemeHandler::schemeIndex(page.scheme());
     if (scheme > 0) {
@@ -207,10 +206,10 @@ void CWebEngineExternal::openStockView(QString stock, int type)
     static const int params[6][2] = {{501, 1}, {300, -1}, {502, 0}, {504, 0}, {503, 0}, {505, -1}};
     if (type < 0 || type > 5)
         return;
-    QJsonObject message{{QStringLiteral("type"), 2},
-                        {QStringLiteral("attrs"),
-                         QJsonArray{panelAttributeToJson(Quillon::PanelAttrStock, stockToJson(found))}},
-                        {QStringLiteral("param1"), params[type][0]}};
+    QJsonObject message{
+        {QStringLiteral("type"), 2},
+        {QStringLiteral("attrs"), QJsonArray{panelAttributeToJson(Quillon::PanelAttrStock, stockToJson(found))}},
+        {QStringLiteral("param1"), params[type][0]}};
     if (params[type][1] != 0)
         message.insert(QStringLiteral("param2"), params[type][1]);
     m_page->endPoint().sendMessage(container->screenGroup(), QByteArrayLiteral("SwitchView"),
@@ -354,18 +353,10 @@ void CWebEngineExternal::showWindow(int state)
         return;
     QWidget *window = view()->window();
     switch (state) {
-    case 1:
-        window->showMinimized();
-        break;
-    case 2:
-        window->showMaximized();
-        break;
-    case 3:
-        window->showNormal();
-        break;
-    case 4:
-        window->showFullScreen();
-        break;
+    case 1: window->showMinimized(); break;
+    case 2: window->showMaximized(); break;
+    case 3: window->showNormal(); break;
+    case 4: window->showFullScreen(); break;
     default:
         if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
             window->showNormal();

@@ -200,8 +200,8 @@ void CWebEnginePage::onEndPointMessage(const QByteArray &topic, const QByteArray
         if (current.isEmpty())
             return;
         bool changed = false;
-        const QUrl next = CWebQueryRewrite::stockChange(current, message.value(QStringLiteral("code")).toString(),
-                                                        &changed);
+        const QUrl next =
+            CWebQueryRewrite::stockChange(current, message.value(QStringLiteral("code")).toString(), &changed);
         if (changed)
             loadInView(next);
     }
@@ -242,9 +242,7 @@ void CWebEnginePage::runCommand(const CWebNavigationCommand &command)
                             {QStringLiteral("stock"), stockToJson(qint16(command.market), command.code)},
                             {QStringLiteral("sender"), sender}});
         break;
-    case CWebNavigationCommand::SwitchView:
-        sendSwitchView(command.market, command.code);
-        break;
+    case CWebNavigationCommand::SwitchView: sendSwitchView(command.market, command.code); break;
     case CWebNavigationCommand::WebUrlChange:
         publish(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("WebUrlChange")},
                             {QStringLiteral("info"), command.info1},
@@ -257,12 +255,9 @@ void CWebEnginePage::runCommand(const CWebNavigationCommand &command)
     case CWebNavigationCommand::WindowMaximize:
     case CWebNavigationCommand::WindowMinimize:
     case CWebNavigationCommand::WindowMove:
-    case CWebNavigationCommand::WindowResize:
-        runWindowCommand(command);
-        break;
+    case CWebNavigationCommand::WindowResize: runWindowCommand(command); break;
     case CWebNavigationCommand::Load:
-    case CWebNavigationCommand::Refuse:
-        break;
+    case CWebNavigationCommand::Refuse: break;
     }
 }
 
@@ -281,23 +276,16 @@ void CWebEnginePage::runWindowCommand(const CWebNavigationCommand &command)
     }
     QWidget *window = m_view->window();
     switch (command.kind) {
-    case CWebNavigationCommand::WindowClose:
-        window->close();
-        break;
-    case CWebNavigationCommand::WindowMaximize:
-        window->showMaximized();
-        break;
-    case CWebNavigationCommand::WindowMinimize:
-        window->showMinimized();
-        break;
+    case CWebNavigationCommand::WindowClose: window->close(); break;
+    case CWebNavigationCommand::WindowMaximize: window->showMaximized(); break;
+    case CWebNavigationCommand::WindowMinimize: window->showMinimized(); break;
     case CWebNavigationCommand::WindowMove:
         window->move(pageWindowPosition(window, command.position.x(), command.position.y()));
         break;
     case CWebNavigationCommand::WindowResize:
         window->resize(pageWindowSize(window, command.size.width(), command.size.height()));
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -322,8 +310,8 @@ void CWebEnginePage::sendSwitchView(int market, const QString &code)
 void CWebEnginePage::onSkinChanged()
 {
     bool changed = false;
-    const QUrl next = CWebQueryRewrite::skinChange(
-        m_lastUrl, QuillonSkin::CSkin::Instance().GetColor(FrameClientColour), &changed);
+    const QUrl next =
+        CWebQueryRewrite::skinChange(m_lastUrl, QuillonSkin::CSkin::Instance().GetColor(FrameClientColour), &changed);
     // Both colour items are rewritten together and loaded once.
     if (changed)
         loadInView(next);

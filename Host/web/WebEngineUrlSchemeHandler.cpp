@@ -102,8 +102,7 @@ CWebEngineUrlSchemeHandler::FileTarget CWebEngineUrlSchemeHandler::resolveProgra
     const QString root = QFileInfo(programDir).canonicalFilePath();
     if (path.isEmpty() || root.isEmpty())
         return target;
-    const QString candidate =
-        QDir::cleanPath(QDir::isAbsolutePath(path) ? path : programDir + QLatin1Char('/') + path);
+    const QString candidate = QDir::cleanPath(QDir::isAbsolutePath(path) ? path : programDir + QLatin1Char('/') + path);
     // Symlinks are followed before the folder test, so a link cannot lead outside.
     const QString canonical = QFileInfo(candidate).canonicalFilePath();
     if (canonical.isEmpty())

@@ -227,11 +227,11 @@ QList<QWebEnginePage::WebAction> CWebEngineWidget::contextMenuActions(bool onMed
     if (onMedia)
         return {};
     if (editable)
-        return {Page::Undo, Page::Redo, Page::NoWebAction, Page::Cut, Page::Copy, Page::Paste,
-                Page::PasteAndMatchStyle, Page::SelectAll};
+        return {Page::Undo, Page::Redo,  Page::NoWebAction,        Page::Cut,
+                Page::Copy, Page::Paste, Page::PasteAndMatchStyle, Page::SelectAll};
     if (onLink)
-        return {Page::OpenLinkInNewTab, Page::OpenLinkInThisWindow, Page::OpenLinkInNewWindow, Page::NoWebAction,
-                Page::DownloadLinkToDisk, Page::CopyLinkToClipboard};
+        return {Page::OpenLinkInNewTab, Page::OpenLinkInThisWindow, Page::OpenLinkInNewWindow,
+                Page::NoWebAction,      Page::DownloadLinkToDisk,   Page::CopyLinkToClipboard};
     if (hasSelection)
         return {Page::Copy};
     return {Page::Back, Page::Forward, Page::Reload, Page::SavePage};
@@ -279,8 +279,7 @@ void CWebEngineWidget::onKeyGuyFinished(const QJsonObject &content)
     case 1: {
         Quillon::ViewCommand command;
         jsonToViewCommand(content, command);
-        if (!m_container || command.type == ViewCommandType::F10
-            || command.type == ViewCommandType::MarketBoard)
+        if (!m_container || command.type == ViewCommandType::F10 || command.type == ViewCommandType::MarketBoard)
             return;
         if (command.type == ViewCommandType::LayoutDialog) {
             if (auto *dialog = qobject_cast<QDialog *>(m_container->openLayoutDialog(command.param1, {})))
@@ -323,7 +322,6 @@ void CWebEngineWidget::onKeyGuyFinished(const QJsonObject &content)
         m_container->openView(command);
         return;
     }
-    default:
-        return;
+    default: return;
     }
 }

@@ -27,8 +27,8 @@ bool twoNumbers(const QString &argument, const char *word, int &first, int &seco
 {
     if (!startsWith(argument, word))
         return false;
-    const QStringList parts = after(argument, word).split(QRegularExpression(QStringLiteral("[xX]")),
-                                                         Qt::SkipEmptyParts);
+    const QStringList parts =
+        after(argument, word).split(QRegularExpression(QStringLiteral("[xX]")), Qt::SkipEmptyParts);
     if (parts.size() != 2)
         return false;
     first = parts.at(0).toInt();

@@ -14,18 +14,18 @@ class CWebNavigationCommand
 {
 public:
     enum Kind {
-        Load,           // accepted; url is the page's new last address
-        Refuse,         // a command that matched no row or had unusable arguments
-        PopupPage,      // "dlg": a web dialog over the view
-        NoticePopup,    // a notice or news page: a top-level web dialog
-        StockChanged,   // "code_", "breed_": announce market and code
-        SwitchView,     // "direct_": switch the stock peer's view to market and code
-        WebUrlChange,   // "setidtoweb": info1 and info2 for other web views
+        Load,         // accepted; url is the page's new last address
+        Refuse,       // a command that matched no row or had unusable arguments
+        PopupPage,    // "dlg": a web dialog over the view
+        NoticePopup,  // a notice or news page: a top-level web dialog
+        StockChanged, // "code_", "breed_": announce market and code
+        SwitchView,   // "direct_": switch the stock peer's view to market and code
+        WebUrlChange, // "setidtoweb": info1 and info2 for other web views
         WindowClose,
         WindowMaximize,
         WindowMinimize,
-        WindowMove,     // to position
-        WindowResize,   // to size
+        WindowMove,   // to position
+        WindowResize, // to size
     };
 
     // Names no real server (".invalid" never resolves); the pages use the same.
@@ -36,14 +36,14 @@ public:
     static CWebNavigationCommand parse(const QUrl &url, bool popupView, const QString &digits);
 
     Kind kind = Load;
-    QUrl url;           // Load: new last address; PopupPage, NoticePopup: the page to open
-    QString title;      // pop-ups
+    QUrl url;      // Load: new last address; PopupPage, NoticePopup: the page to open
+    QString title; // pop-ups
     int width = 0;
     int height = 0;
-    int market = 0;     // StockChanged, SwitchView
+    int market = 0; // StockChanged, SwitchView
     QString code;
-    QString info1;      // WebUrlChange
+    QString info1; // WebUrlChange
     QString info2;
-    QPoint position;    // WindowMove
-    QSize size;         // WindowResize
+    QPoint position; // WindowMove
+    QSize size;      // WindowResize
 };

@@ -21,7 +21,8 @@ bool isDialogType(Qt::WindowFlags flags)
 }
 } // namespace
 
-CCaptionBar::CCaptionBar(QWidget *parent) : QWidget(parent)
+CCaptionBar::CCaptionBar(QWidget *parent)
+    : QWidget(parent)
 {
     QWidget *win = window();
     const Qt::WindowFlags flags = win->windowFlags();

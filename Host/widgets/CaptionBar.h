@@ -18,9 +18,9 @@ class CCaptionBar : public QWidget
     Q_OBJECT
 public:
     enum CaptionMoveMode {
-        MoveWindow = 0,     // dragging the caption moves the window
-        MainFrameMove = 1,  // drag restores a maximised window; release at the top row maximises it
-        FixedWindow = 2     // dragging never moves the window
+        MoveWindow = 0,    // dragging the caption moves the window
+        MainFrameMove = 1, // drag restores a maximised window; release at the top row maximises it
+        FixedWindow = 2    // dragging never moves the window
     };
 
     explicit CCaptionBar(QWidget *parent);

@@ -35,9 +35,8 @@ void CColorButton::setColorKeys(const QString &text, const QString &normal, cons
     update();
 }
 
-void CColorButton::setColors(const QColor &text, const QColor &normal, const QColor &border,
-                             const QColor &focusBorder, const QColor &hover, const QColor &pressed,
-                             const QColor &disabled)
+void CColorButton::setColors(const QColor &text, const QColor &normal, const QColor &border, const QColor &focusBorder,
+                             const QColor &hover, const QColor &pressed, const QColor &disabled)
 {
     m_useKeys = false;
     m_textColor = text;

@@ -19,9 +19,8 @@ public:
     void setColorKeys(const QString &text, const QString &normal, const QString &border,
                       const QString &focusBorder = QString(), const QString &hover = QString(),
                       const QString &pressed = QString(), const QString &disabled = QString());
-    void setColors(const QColor &text, const QColor &normal, const QColor &border,
-                   const QColor &focusBorder = QColor(), const QColor &hover = QColor(),
-                   const QColor &pressed = QColor(), const QColor &disabled = QColor());
+    void setColors(const QColor &text, const QColor &normal, const QColor &border, const QColor &focusBorder = QColor(),
+                   const QColor &hover = QColor(), const QColor &pressed = QColor(), const QColor &disabled = QColor());
     void setTextOffset(int offset);
     void setTextVisible(bool visible);
     // Takes effect at the next repaint.

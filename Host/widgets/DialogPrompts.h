@@ -13,7 +13,6 @@ public:
                          const QString &filter) override;
     bool inputName(QWidget *parent, const QString &title, const QString &label, const QString &initial,
                    QString &name) override;
-    QString openFileName(QWidget *parent, const QString &caption, const QString &start,
-                         const QString &filter) override;
+    QString openFileName(QWidget *parent, const QString &caption, const QString &start, const QString &filter) override;
     QString existingDirectory(QWidget *parent, const QString &caption, const QString &start) override;
 };

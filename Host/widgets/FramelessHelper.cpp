@@ -9,12 +9,7 @@
 #include <QWidget>
 
 namespace {
-enum Behaviour : quint8 {
-    MoveBit = 1,
-    ResizeBit = 2,
-    RubberBandResizeBit = 4,
-    RubberBandMoveBit = 8
-};
+enum Behaviour : quint8 { MoveBit = 1, ResizeBit = 2, RubberBandResizeBit = 4, RubberBandMoveBit = 8 };
 
 int g_resizeMargin = 5;
 int g_moveAreaHeight = 30;
@@ -108,15 +103,9 @@ public:
     void dispatch(QEvent *event)
     {
         switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            handlePress(static_cast<QMouseEvent *>(event));
-            break;
-        case QEvent::MouseButtonRelease:
-            handleRelease(static_cast<QMouseEvent *>(event));
-            break;
-        case QEvent::MouseMove:
-            handleMove(static_cast<QMouseEvent *>(event));
-            break;
+        case QEvent::MouseButtonPress: handlePress(static_cast<QMouseEvent *>(event)); break;
+        case QEvent::MouseButtonRelease: handleRelease(static_cast<QMouseEvent *>(event)); break;
+        case QEvent::MouseMove: handleMove(static_cast<QMouseEvent *>(event)); break;
         case QEvent::Leave:
             if (!m_leftButtonDown)
                 m_widget->unsetCursor();
@@ -125,8 +114,7 @@ public:
             if (m_data->has(ResizeBit))
                 applyHoverCursor(m_widget->mapToParent(static_cast<QHoverEvent *>(event)->pos()));
             break;
-        default:
-            break;
+        default: break;
         }
     }
 
@@ -415,8 +403,7 @@ bool FramelessHelper::eventFilter(QObject *watched, QEvent *event)
                 state->dispatch(event);
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return QObject::eventFilter(watched, event);
 }

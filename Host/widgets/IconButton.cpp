@@ -89,8 +89,8 @@ void CIconButton::drawIconLabel(QStylePainter &painter, const QStyleOptionButton
         if (!option.text.isEmpty())
             labelHeight += kIconSpacing + textBounds.height();
 
-        QRect iconRect(r.x() + (r.width() - pixmapWidth) / 2, r.y() + (r.height() - labelHeight) / 2,
-                       pixmapWidth, pixmapHeight);
+        QRect iconRect(r.x() + (r.width() - pixmapWidth) / 2, r.y() + (r.height() - labelHeight) / 2, pixmapWidth,
+                       pixmapHeight);
         iconRect = QStyle::visualRect(option.direction, r, iconRect);
 
         flags |= Qt::AlignLeft;
@@ -113,6 +113,6 @@ void CIconButton::drawIconLabel(QStylePainter &painter, const QStyleOptionButton
         else
             textRect.setLeft(textRect.left() + indicator);
     }
-    style()->drawItemText(&painter, textRect, flags, option.palette, option.state & QStyle::State_Enabled,
-                          option.text, QPalette::ButtonText);
+    style()->drawItemText(&painter, textRect, flags, option.palette, option.state & QStyle::State_Enabled, option.text,
+                          QPalette::ButtonText);
 }

@@ -2,12 +2,12 @@
 
 #include <Skin.h>
 
+#include <cmath>
+#include <limits>
 #include <QCursor>
 #include <QEvent>
 #include <QImage>
 #include <QPainter>
-#include <cmath>
-#include <limits>
 
 namespace {
 const double kNoAlpha = std::numeric_limits<double>::quiet_NaN();
@@ -21,8 +21,7 @@ bool SkinButton::isCursorOver(const QWidget *button)
     return button->geometry().contains(parent->mapFromGlobal(QCursor::pos()));
 }
 
-void SkinButton::paintBackground(QPainter *painter, const QRectF &area, const QString &key, double alpha,
-                                 double radius)
+void SkinButton::paintBackground(QPainter *painter, const QRectF &area, const QString &key, double alpha, double radius)
 {
     QuillonSkin::CSkin &skin = QuillonSkin::CSkin::Instance();
     if (std::isfinite(alpha))
@@ -32,7 +31,9 @@ void SkinButton::paintBackground(QPainter *painter, const QRectF &area, const QS
 }
 
 CImageButton::CImageButton(QWidget *parent)
-    : QPushButton(parent), m_configuredAlpha(kNoAlpha), m_currentAlpha(kNoAlpha)
+    : QPushButton(parent)
+    , m_configuredAlpha(kNoAlpha)
+    , m_currentAlpha(kNoAlpha)
 {
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
@@ -113,14 +114,10 @@ CImageButton::Frame CImageButton::currentFrame() const
 {
     const bool downOrChecked = isDown() || isChecked();
     switch (m_imageMode) {
-    case SingleFrame:
-        return {m_normalImage, 1, 0};
-    case PressedStrip:
-        return {m_normalImage, 2, isDown() ? 1 : 0};
-    case HoverStrip:
-        return {m_normalImage, 3, downOrChecked ? 2 : (isHovered() ? 1 : 0)};
-    case FullStrip:
-        return {m_normalImage, 4, !isEnabled() ? 3 : (downOrChecked ? 2 : (isHovered() ? 1 : 0))};
+    case SingleFrame: return {m_normalImage, 1, 0};
+    case PressedStrip: return {m_normalImage, 2, isDown() ? 1 : 0};
+    case HoverStrip: return {m_normalImage, 3, downOrChecked ? 2 : (isHovered() ? 1 : 0)};
+    case FullStrip: return {m_normalImage, 4, !isEnabled() ? 3 : (downOrChecked ? 2 : (isHovered() ? 1 : 0))};
     case SeparateImages: {
         QString image = m_normalImage;
         if (!isEnabled())
@@ -131,8 +128,7 @@ CImageButton::Frame CImageButton::currentFrame() const
             image = m_hoverImage;
         return {image, 1, 0};
     }
-    default:
-        return {QString(), 1, 0};
+    default: return {QString(), 1, 0};
     }
 }
 

@@ -26,11 +26,11 @@ public:
     // How the image is chosen; the frame count and index go to the skin.
     enum ImageButtonMode {
         NoImage = 0,
-        SingleFrame = 1,    // one frame in every state
-        PressedStrip = 2,   // normal, pressed
-        HoverStrip = 3,     // normal, hover, pressed/checked
-        FullStrip = 4,      // normal, hover, pressed/checked, disabled
-        SeparateImages = 5  // one image per state
+        SingleFrame = 1,   // one frame in every state
+        PressedStrip = 2,  // normal, pressed
+        HoverStrip = 3,    // normal, hover, pressed/checked
+        FullStrip = 4,     // normal, hover, pressed/checked, disabled
+        SeparateImages = 5 // one image per state
     };
 
     explicit CImageButton(QWidget *parent = nullptr);
@@ -46,7 +46,8 @@ public:
 
     int imageMode() const { return m_imageMode; }
     // The image name, frame count and frame index the next paint uses for the current state.
-    struct Frame {
+    struct Frame
+    {
         QString image;
         int count;
         int index;

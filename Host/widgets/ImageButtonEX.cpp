@@ -4,20 +4,20 @@
 
 #include <Skin.h>
 
+#include <limits>
 #include <QCursor>
 #include <QEvent>
 #include <QPainter>
-#include <limits>
 
 namespace {
 const double kNoAlpha = std::numeric_limits<double>::quiet_NaN();
 }
 
 CImageButtonEX::CImageButtonEX(QWidget *parent)
-    : QPushButton(parent),
-      m_textKey(QStringLiteral("ImageButtonEXText")),
-      m_configuredAlpha(kNoAlpha),
-      m_currentAlpha(kNoAlpha)
+    : QPushButton(parent)
+    , m_textKey(QStringLiteral("ImageButtonEXText"))
+    , m_configuredAlpha(kNoAlpha)
+    , m_currentAlpha(kNoAlpha)
 {
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
@@ -127,16 +127,11 @@ QRect CImageButtonEX::halfFillRect(const QRect &area, int half)
     const int h = area.height();
     const int w = area.width();
     switch (half) {
-    case BottomHalf:
-        return area.adjusted(0, h / 2, 0, 0);
-    case TopHalf:
-        return area.adjusted(0, 0, 0, -h / 2);
-    case RightHalf:
-        return area.adjusted(w / 2, 0, 0, 0);
-    case LeftHalf:
-        return area.adjusted(0, 0, -w / 2, 0);
-    default:
-        return QRect();
+    case BottomHalf: return area.adjusted(0, h / 2, 0, 0);
+    case TopHalf: return area.adjusted(0, 0, 0, -h / 2);
+    case RightHalf: return area.adjusted(w / 2, 0, 0, 0);
+    case LeftHalf: return area.adjusted(0, 0, -w / 2, 0);
+    default: return QRect();
     }
 }
 
@@ -153,9 +148,7 @@ QVector<QRectF> CImageButtonEX::itemBoxes() const
             boxes.append(QRectF(x, (height() - item.height) / 2.0, item.width, item.height));
             x += item.width;
             break;
-        default:
-            boxes.append(QRectF());
-            break;
+        default: boxes.append(QRectF()); break;
         }
     }
     return boxes;

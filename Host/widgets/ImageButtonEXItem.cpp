@@ -1,17 +1,20 @@
 #include "widgets/ImageButtonEXItem.h"
 
-CImageButtonEXItem::CImageButtonEXItem() : QObject(nullptr) {}
+CImageButtonEXItem::CImageButtonEXItem()
+    : QObject(nullptr)
+{
+}
 
 CImageButtonEXItem::CImageButtonEXItem(const CImageButtonEXItem &other)
-    : QObject(nullptr),
-      normalImage(other.normalImage),
-      hoverImage(other.hoverImage),
-      pressedImage(other.pressedImage),
-      disabledImage(other.disabledImage),
-      text(other.text),
-      type(other.type),
-      width(other.width),
-      height(other.height)
+    : QObject(nullptr)
+    , normalImage(other.normalImage)
+    , hoverImage(other.hoverImage)
+    , pressedImage(other.pressedImage)
+    , disabledImage(other.disabledImage)
+    , text(other.text)
+    , type(other.type)
+    , width(other.width)
+    , height(other.height)
 {
 }
 

@@ -6,7 +6,9 @@
 
 #include <QPainter>
 
-CInputName::CInputName(QWidget *parent) : QDialog(parent), ui(new Ui_CInputName)
+CInputName::CInputName(QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui_CInputName)
 {
     // The caption bar reads the flags while the form is built, so it still sees
     // an ordinary dialog (logo, title, close) before the frame goes away.
@@ -42,5 +44,6 @@ QString CInputName::text() const
 void CInputName::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    QuillonSkin::CSkin::Instance().drawRect(&painter, QRectF(rect()), QStringLiteral("PopupBorder"), Qt::SolidLine, 1.0);
+    QuillonSkin::CSkin::Instance().drawRect(&painter, QRectF(rect()), QStringLiteral("PopupBorder"), Qt::SolidLine,
+                                            1.0);
 }

@@ -8,7 +8,8 @@
 #include <QKeyEvent>
 #include <QStandardItemModel>
 
-CKeyGuyDialog::CKeyGuyDialog(QWidget *parent) : QDialog(parent)
+CKeyGuyDialog::CKeyGuyDialog(QWidget *parent)
+    : QDialog(parent)
 {
     setupUi(this);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
@@ -128,8 +129,8 @@ bool CKeyGuyDialog::selectCurrent()
     const QModelIndex current = list->currentIndex();
     const QModelIndex index = current.isValid() ? m_model->index(current.row(), 0) : m_model->index(0, 0);
     const QVariant value = index.data(ContentRole);
-    const QJsonObject content = value.userType() == QMetaType::QVariantMap ? QJsonObject::fromVariantMap(value.toMap())
-                                                                           : value.toJsonObject();
+    const QJsonObject content =
+        value.userType() == QMetaType::QVariantMap ? QJsonObject::fromVariantMap(value.toMap()) : value.toJsonObject();
     emit keyguyFinished(content);
     edit->clear();
     hide();
@@ -160,8 +161,7 @@ bool CKeyGuyDialog::eventFilter(QObject *watched, QEvent *event)
                 selectRow(current.row() + 1);
             return true;
         }
-        default:
-            break;
+        default: break;
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -13,19 +13,19 @@ const int kPlaceCount = 6;
 // Buttons that take the default when placed; the last one placed keeps it.
 bool makesItselfDefault(QMessageBox::StandardButton button)
 {
-    return button == QMessageBox::Ok || button == QMessageBox::Save || button == QMessageBox::Open ||
-           button == QMessageBox::Yes;
+    return button == QMessageBox::Ok || button == QMessageBox::Save || button == QMessageBox::Open
+           || button == QMessageBox::Yes;
 }
 } // namespace
 
 const QList<QMessageBox::StandardButton> &CMessageBox::standardOrder()
 {
     static const QList<QMessageBox::StandardButton> order = {
-        QMessageBox::Ok,       QMessageBox::Save,     QMessageBox::SaveAll, QMessageBox::Open,
-        QMessageBox::Yes,      QMessageBox::YesToAll, QMessageBox::No,      QMessageBox::NoToAll,
-        QMessageBox::Abort,    QMessageBox::Retry,    QMessageBox::Ignore,  QMessageBox::Close,
-        QMessageBox::Cancel,   QMessageBox::Discard,  QMessageBox::Help,    QMessageBox::Apply,
-        QMessageBox::Reset,    QMessageBox::RestoreDefaults};
+        QMessageBox::Ok,     QMessageBox::Save,           QMessageBox::SaveAll, QMessageBox::Open,
+        QMessageBox::Yes,    QMessageBox::YesToAll,       QMessageBox::No,      QMessageBox::NoToAll,
+        QMessageBox::Abort,  QMessageBox::Retry,          QMessageBox::Ignore,  QMessageBox::Close,
+        QMessageBox::Cancel, QMessageBox::Discard,        QMessageBox::Help,    QMessageBox::Apply,
+        QMessageBox::Reset,  QMessageBox::RestoreDefaults};
     return order;
 }
 

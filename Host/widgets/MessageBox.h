@@ -24,8 +24,7 @@ public:
     CMessageBox(QWidget *parent, int icon, const QString &text, const QString &title,
                 QMessageBox::StandardButtons buttons, int countdownSeconds = -1);
     CMessageBox(QWidget *parent, int icon, const QString &text, const QString &title,
-                const QList<QMessageBox::StandardButton> &buttons, const QStringList &texts,
-                int countdownSeconds = -1);
+                const QList<QMessageBox::StandardButton> &buttons, const QStringList &texts, int countdownSeconds = -1);
     ~CMessageBox() override;
 
     static int showMessage(QWidget *parent, int icon, const QString &text,

@@ -377,12 +377,9 @@ int CMultiTreeItem::rowWidth() const
 bool CMultiTreeItem::hasChildIndicator() const
 {
     switch (m_childIndicatorPolicy) {
-    case ShowIndicator:
-        return true;
-    case ShowIndicatorWhenChildren:
-        return !m_children.isEmpty();
-    default:
-        return false;
+    case ShowIndicator: return true;
+    case ShowIndicatorWhenChildren: return !m_children.isEmpty();
+    default: return false;
     }
 }
 
@@ -497,17 +494,11 @@ bool CMultiTreeItem::pressAt(const QPoint &point)
 bool CMultiTreeItem::releaseAt(const QPoint &point)
 {
     switch (partAt(point)) {
-    case ArrowPart:
-        setExpanded(!m_expanded);
-        return false;
-    case CheckPart:
-        clickCheckBox();
-        return false;
+    case ArrowPart: setExpanded(!m_expanded); return false;
+    case CheckPart: clickCheckBox(); return false;
     case IconPart:
-    case TextPart:
-        return true;
-    default:
-        return false;
+    case TextPart: return true;
+    default: return false;
     }
 }
 

@@ -25,12 +25,9 @@ QRect centredSquare(const QRect &cell, int side)
 const char *checkImage(int state)
 {
     switch (state) {
-    case Qt::PartiallyChecked:
-        return "PartiallyChecked";
-    case Qt::Checked:
-        return "Checked";
-    default:
-        return "Unchecked";
+    case Qt::PartiallyChecked: return "PartiallyChecked";
+    case Qt::Checked: return "Checked";
+    default: return "Unchecked";
     }
 }
 
@@ -342,8 +339,8 @@ void CMultiTreeViewWidget::drawItem(QPainter *painter, const CMultiTreeItem *ite
     if (showChildren) {
         const QPointF start = QPointF(item->arrowRect().center()) + QPointF(0, kConnectorOffset);
         const QRect lastRow = children.last()->rowRect();
-        skin.drawLine(painter, "MultiTreeViewGridLine", start, QPointF(start.x(), lastRow.top() + half),
-                      Qt::SolidLine, 1.0);
+        skin.drawLine(painter, "MultiTreeViewGridLine", start, QPointF(start.x(), lastRow.top() + half), Qt::SolidLine,
+                      1.0);
         for (const CMultiTreeItem *child : children) {
             const QRect childRow = child->rowRect();
             const double y = childRow.top() + half;
@@ -362,8 +359,8 @@ void CMultiTreeViewWidget::drawItem(QPainter *painter, const CMultiTreeItem *ite
         if (item->isSelected())
             skin.fillRect(painter, item->textRect(), "MultiTreeViewSelectBackground");
         skin.drawText(painter, item->textRect(), Qt::AlignLeft | Qt::AlignVCenter,
-                      item->isSelected() ? "MultiTreeViewSelectForeground" : "MultiTreeViewForeground",
-                      "MultiTreeView", item->text());
+                      item->isSelected() ? "MultiTreeViewSelectForeground" : "MultiTreeViewForeground", "MultiTreeView",
+                      item->text());
     }
     painter->restore();
 

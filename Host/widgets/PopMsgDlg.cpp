@@ -18,7 +18,9 @@ const int kPictureTop = 75;
 } // namespace
 
 CPopMsgDlg::CPopMsgDlg(const QString &text, const QString &imageName, QWidget *parent)
-    : QDialog(parent), m_text(text), m_imageName(imageName)
+    : QDialog(parent)
+    , m_text(text)
+    , m_imageName(imageName)
 {
     setObjectName(QStringLiteral("CPopMsgDlg"));
     resize(265, 183);

@@ -83,8 +83,10 @@ private slots:
         QTest::newRow("Wednesday") << 20250917 << "2025-09-17" << QStringLiteral("星期三");
         QTest::newRow("Sunday") << 20250921 << "2025-09-21" << QStringLiteral("星期日");
         QTest::newRow("leap day") << 20240229 << "2024-02-29" << QStringLiteral("星期四");
-        QTest::newRow("impossible day") << 20250230 << "" << "--";
-        QTest::newRow("no date") << 0 << "" << "--";
+        QTest::newRow("impossible day") << 20250230 << ""
+                                        << "--";
+        QTest::newRow("no date") << 0 << ""
+                                 << "--";
     }
 
     void dateTexts()

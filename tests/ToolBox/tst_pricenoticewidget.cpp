@@ -31,7 +31,8 @@ Quillon::PriceNotice notice(const char *uID, const char *code, const char *name,
 
 QByteArray fired(const char *uID, const char *time)
 {
-    return QJsonDocument(QJsonObject{{"cmd", "PriceNoticed"}, {"uID", uID}, {"time", time}}).toJson(QJsonDocument::Compact);
+    return QJsonDocument(QJsonObject{{"cmd", "PriceNoticed"}, {"uID", uID}, {"time", time}})
+        .toJson(QJsonDocument::Compact);
 }
 
 QStringList textsOf(const QVector<PaintOp> &ops)
@@ -46,8 +47,8 @@ QStringList textsOf(const QVector<PaintOp> &ops)
 
 void wheel(QWidget *widget, QPointF at, int delta)
 {
-    QWheelEvent event(at, QPointF(widget->mapToGlobal(at.toPoint())), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent event(at, QPointF(widget->mapToGlobal(at.toPoint())), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(widget, &event);
 }
 

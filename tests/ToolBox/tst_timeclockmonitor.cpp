@@ -32,7 +32,8 @@ class TestTimeClockMonitor : public QObject
         TimeClockMonitor &monitor = TimeClockMonitor::instance();
         m_now = QDateTime(QDate(2025, 9, 17), QTime(12, 0, 0));
         for (int type = 1; type <= 4; ++type)
-            monitor.updateNotice(Quillon::TimeNoticeType(type), notice(Quillon::TimeNoticeType(type), "12:30:00", false));
+            monitor.updateNotice(Quillon::TimeNoticeType(type),
+                                 notice(Quillon::TimeNoticeType(type), "12:30:00", false));
         for (const Quillon::TimeNotice &n : notices)
             monitor.updateNotice(n.type, n);
     }
@@ -49,7 +50,8 @@ private slots:
     void initTestCase()
     {
         TestSupport::WarningGuard::install();
-        qputenv("KORVEX_SYSTEM_CONFIG_DIR", QDir(TestSupport::programDir()).absoluteFilePath(QStringLiteral("quillon/system")).toUtf8());
+        qputenv("KORVEX_SYSTEM_CONFIG_DIR",
+                QDir(TestSupport::programDir()).absoluteFilePath(QStringLiteral("quillon/system")).toUtf8());
         qputenv("KORVEX_USER_CONFIG_DIR", m_userDir.path().toUtf8());
         TimeClockMonitor::instance().setClock([this] { return m_now; });
     }
@@ -109,10 +111,12 @@ private slots:
         setNotices({});
         m_now = QDateTime(QDate(2025, 9, 17), QTime(14, 57, 1));
         QSignalSpy spy(&TimeClockMonitor::instance(), &TimeClockMonitor::SignalNoticeTime);
-        TimeClockMonitor::instance().updateNotice(Quillon::TimeNoticeClose, notice(Quillon::TimeNoticeClose, "14:57:00"));
+        TimeClockMonitor::instance().updateNotice(Quillon::TimeNoticeClose,
+                                                  notice(Quillon::TimeNoticeClose, "14:57:00"));
         QCOMPARE(spy.count(), 1);
         // Switched off: silent from the next check on.
-        TimeClockMonitor::instance().updateNotice(Quillon::TimeNoticeClose, notice(Quillon::TimeNoticeClose, "14:57:00", false));
+        TimeClockMonitor::instance().updateNotice(Quillon::TimeNoticeClose,
+                                                  notice(Quillon::TimeNoticeClose, "14:57:00", false));
         QCOMPARE(spy.count(), 1);
     }
 

@@ -3,11 +3,11 @@
 
 #include "support/TestSupport.h"
 
-#include "ToolBoxTestSupport.h"
-#include "ToolBox/ToolBoxDlg.h"
 #include "core/HostContext.h"
 #include "core/JsonConvert.h"
 #include "support/ConfigFolders.h"
+#include "ToolBox/ToolBoxDlg.h"
+#include "ToolBoxTestSupport.h"
 #include "widgets/CaptionBar.h"
 #include "widgets/IconButton.h"
 
@@ -208,8 +208,8 @@ void TestToolBoxDlg::permissions_data()
                              "<ToolBoxItem/><ToolBoxItem text='资金账户'/>";
 
     QTest::newRow("no classCount shows nothing")
-        << QByteArray("<ToolBox><ToolBoxClass classText='账户' count='3'>" + items + "</ToolBoxClass></ToolBox>") << rights
-        << QStringList() << QStringList();
+        << QByteArray("<ToolBox><ToolBoxClass classText='账户' count='3'>" + items + "</ToolBoxClass></ToolBox>")
+        << rights << QStringList() << QStringList();
     QTest::newRow("no count shows no item")
         << QByteArray("<ToolBox classCount='1'><ToolBoxClass classText='账户'>" + items + "</ToolBoxClass></ToolBox>")
         << rights << QStringList{QStringLiteral("账户")} << QStringList();
@@ -223,28 +223,34 @@ void TestToolBoxDlg::permissions_data()
                       "<ToolBoxClass classText='账户' count='1'>"
                       + items + "</ToolBoxClass><ToolBoxClass classText='常用' count='1'>" + items
                       + "</ToolBoxClass><ToolBoxClass classText='Quote' count='1'/></ToolBox>")
-        << rights << QStringList{QStringLiteral("账户"), QStringLiteral("常用")} << QStringList{QStringLiteral("资金账户")};
-    QTest::newRow("letter case matters")
-        << QByteArray("<ToolBox classCount='3'><ToolBoxClass classText='quote' count='1'/>"
-                      "<ToolBoxClass classText='Quote' count='1'><ToolBoxItem text='depth'/><ToolBoxItem text='Depth'/>"
-                      "</ToolBoxClass></ToolBox>")
-        << rights << QStringList{QStringLiteral("Quote")} << QStringList{QStringLiteral("Depth")};
+        << rights << QStringList{QStringLiteral("账户"), QStringLiteral("常用")}
+        << QStringList{QStringLiteral("资金账户")};
+    QTest::newRow("letter case matters") << QByteArray(
+        "<ToolBox classCount='3'><ToolBoxClass classText='quote' count='1'/>"
+        "<ToolBoxClass classText='Quote' count='1'><ToolBoxItem text='depth'/><ToolBoxItem text='Depth'/>"
+        "</ToolBoxClass></ToolBox>") << rights
+                                         << QStringList{QStringLiteral("Quote")}
+                                         << QStringList{QStringLiteral("Depth")};
     QTest::newRow("without classText never shown, empty one matches the first name")
         << QByteArray("<ToolBox classCount='3'><ToolBoxClass count='1'/><ToolBoxClass classText='' count='9'>" + items
                       + "</ToolBoxClass></ToolBox>")
         << rights << QStringList{QString()} << QStringList();
     QTest::newRow("the rights name that sorts first decides")
-        << QByteArray("<ToolBox classCount='1'><ToolBoxClass classText='户' count='9'>" + items + "</ToolBoxClass></ToolBox>")
-        << Rights{{QStringLiteral("账户B"), {QStringLiteral("分时")}}, {QStringLiteral("账户A"), {QStringLiteral("资金账户")}}}
+        << QByteArray("<ToolBox classCount='1'><ToolBoxClass classText='户' count='9'>" + items
+                      + "</ToolBoxClass></ToolBox>")
+        << Rights{{QStringLiteral("账户B"), {QStringLiteral("分时")}},
+                  {QStringLiteral("账户A"), {QStringLiteral("资金账户")}}}
         << QStringList{QStringLiteral("户")} << QStringList{QStringLiteral("资金账户")};
     QTest::newRow("no toolbox rights, no tabs")
         << QByteArray("<ToolBox classCount='1'><ToolBoxClass classText='' count='1'/></ToolBox>") << Rights()
         << QStringList() << QStringList();
     QTest::newRow("C number syntax and trailing text")
         << QByteArray("<ToolBox classCount='0x10'><ToolBoxClass classText='常用' count='010'>" + items + items
-                      + "</ToolBoxClass><ToolBoxClass classText='账户' count='1px'>" + items + "</ToolBoxClass></ToolBox>")
+                      + "</ToolBoxClass><ToolBoxClass classText='账户' count='1px'>" + items
+                      + "</ToolBoxClass></ToolBox>")
         << rights << QStringList{QStringLiteral("常用"), QStringLiteral("账户")}
-        << QStringList{QStringLiteral("闪电下单"), QStringLiteral("分时"), QStringLiteral("闪电下单"), QStringLiteral("分时")};
+        << QStringList{QStringLiteral("闪电下单"), QStringLiteral("分时"), QStringLiteral("闪电下单"),
+                       QStringLiteral("分时")};
 }
 
 void TestToolBoxDlg::permissions()
@@ -267,7 +273,8 @@ void TestToolBoxDlg::permissions()
 
 void TestToolBoxDlg::itemAttributes()
 {
-    CHostContext::instance().setMenuRights({{QStringLiteral("工具箱"), {{QStringLiteral("T"), {QStringLiteral("abcdefg")}}}}});
+    CHostContext::instance().setMenuRights(
+        {{QStringLiteral("工具箱"), {{QStringLiteral("T"), {QStringLiteral("abcdefg")}}}}});
     auto dlg = palette("<ToolBox classCount='1' font='Serif'><ToolBoxClass classText='T' count='9'>"
                        "<ToolBoxItem text='a' name='n1' tooltip='tip' normalImage='FastOrder' iconSize='24*24'/>"
                        "<ToolBoxItem text='b' normalImage='Trend' iconSize='24x24'/>"
@@ -306,11 +313,13 @@ void TestToolBoxDlg::itemAttributes()
 void TestToolBoxDlg::rowsSharedByAllTabs()
 {
     CHostContext::instance().setMenuRights(
-        {{QStringLiteral("工具箱"), {{QStringLiteral("A"), {QStringLiteral("12345")}}, {QStringLiteral("B"), {QStringLiteral("1")}}}}});
-    auto dlg = palette("<ToolBox classCount='2'><ToolBoxClass classText='A' count='9'>"
-                       "<ToolBoxItem text='1'/><ToolBoxItem text='2'/><ToolBoxItem text='3'/><ToolBoxItem text='4'/>"
-                       "<ToolBoxItem text='5'/></ToolBoxClass><ToolBoxClass classText='B' count='9'><ToolBoxItem text='1'/>"
-                       "</ToolBoxClass></ToolBox>");
+        {{QStringLiteral("工具箱"),
+          {{QStringLiteral("A"), {QStringLiteral("12345")}}, {QStringLiteral("B"), {QStringLiteral("1")}}}}});
+    auto dlg =
+        palette("<ToolBox classCount='2'><ToolBoxClass classText='A' count='9'>"
+                "<ToolBoxItem text='1'/><ToolBoxItem text='2'/><ToolBoxItem text='3'/><ToolBoxItem text='4'/>"
+                "<ToolBoxItem text='5'/></ToolBoxClass><ToolBoxClass classText='B' count='9'><ToolBoxItem text='1'/>"
+                "</ToolBoxClass></ToolBox>");
     for (int tab = 0; tab < 2; ++tab) {
         auto *grid = dlg->tabWidget()->widget(tab)->findChild<QGridLayout *>();
         QCOMPARE(grid->rowMinimumHeight(0), 74);
@@ -326,14 +335,16 @@ void TestToolBoxDlg::rowsSharedByAllTabs()
 
 void TestToolBoxDlg::brokenFilesLeaveNoTabs()
 {
-    CHostContext::instance().setMenuRights({{QStringLiteral("工具箱"), {{QStringLiteral("A"), {QStringLiteral("1")}}}}});
+    CHostContext::instance().setMenuRights(
+        {{QStringLiteral("工具箱"), {{QStringLiteral("A"), {QStringLiteral("1")}}}}});
     for (const QByteArray &xml : {QByteArray("<ToolBox classCount='1'><ToolBoxClass classText='A' count='1'>"),
                                   QByteArray(), QByteArray("not xml at all")}) {
         auto dlg = palette(xml);
         QCOMPARE(dlg->tabWidget()->count(), 0);
         QVERIFY(!dlg->loadToolBoxXml(QFile::encodeName(m_programDir.filePath(QStringLiteral("config/toolbox.xml")))));
     }
-    auto dlg = palette("<Any classCount='1'><ToolBoxClass classText='A' count='1'><ToolBoxItem text='1'/></ToolBoxClass></Any>");
+    auto dlg = palette(
+        "<Any classCount='1'><ToolBoxClass classText='A' count='1'><ToolBoxItem text='1'/></ToolBoxClass></Any>");
     QCOMPARE(dlg->tabWidget()->count(), 1);
     QVERIFY(!dlg->loadToolBoxXml("/nonexistent/toolbox.xml"));
 }
@@ -385,8 +396,8 @@ void TestToolBoxDlg::related_data()
     QTest::newRow("none open") << QString() << QStringLiteral("1");
     QTest::newRow("1 and 3 open") << QStringLiteral("13") << QStringLiteral("2");
     QTest::newRow("a pattern character is one letter") << QStringLiteral("1[2-9]") << QStringLiteral("3");
-    QTest::newRow("all taken")
-        << QStringLiteral("1234567890ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz/") << QString();
+    QTest::newRow("all taken") << QStringLiteral("1234567890ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz/")
+                               << QString();
 }
 
 void TestToolBoxDlg::related()
@@ -421,11 +432,13 @@ void TestToolBoxDlg::openPaths()
     QVERIFY(!m_container->opened.last().contains(QStringLiteral("group")));
     QVERIFY(!byId->property("__active_state__").isValid());
 
-    QWidget *given = dlg->openDefinitionInGroup(QJsonObject{{QStringLiteral("viewtype"), 77}, {QStringLiteral("group"), QStringLiteral("B")}},
-                                                QStringLiteral("C"));
+    QWidget *given = dlg->openDefinitionInGroup(
+        QJsonObject{{QStringLiteral("viewtype"), 77}, {QStringLiteral("group"), QStringLiteral("B")}},
+        QStringLiteral("C"));
     QVERIFY(given && given->isVisible());
     QCOMPARE(m_container->opened.last().value(QStringLiteral("group")).toString(), QStringLiteral("C"));
-    dlg->openDefinitionInGroup(QJsonObject{{QStringLiteral("viewtype"), 78}, {QStringLiteral("group"), QStringLiteral("B")}}, QString());
+    dlg->openDefinitionInGroup(
+        QJsonObject{{QStringLiteral("viewtype"), 78}, {QStringLiteral("group"), QStringLiteral("B")}}, QString());
     QCOMPARE(m_container->opened.last().value(QStringLiteral("group")).toString(), QStringLiteral("B"));
     // Placed beside each other.
     QCOMPARE(byId->pos(), QPoint(0, 0));
@@ -467,8 +480,8 @@ void TestToolBoxDlg::placement_data()
     QTest::newRow("first goes to the origin") << QSize(200, 100) << QList<QRect>() << one << true << QPoint(0, 0);
     QTest::newRow("left of the first when it fits")
         << QSize(200, 100) << QList<QRect>{QRect(300, 50, 200, 100)} << one << true << QPoint(100, 50);
-    QTest::newRow("else right of it")
-        << QSize(200, 100) << QList<QRect>{QRect(0, 0, 200, 100)} << one << true << QPoint(200, 0);
+    QTest::newRow("else right of it") << QSize(200, 100) << QList<QRect>{QRect(0, 0, 200, 100)} << one << true
+                                      << QPoint(200, 0);
     QTest::newRow("sorted by top, then left")
         << QSize(100, 100) << QList<QRect>{QRect(500, 300, 100, 100), QRect(300, 0, 100, 100)} << one << true
         << QPoint(200, 0);
@@ -479,8 +492,8 @@ void TestToolBoxDlg::placement_data()
         << QPoint(0, 100);
     QTest::newRow("second screen without a whole dialog")
         << QSize(600, 900) << QList<QRect>{QRect(0, 0, 500, 100)} << two << true << QPoint(1000, 0);
-    QTest::newRow("no place anywhere")
-        << QSize(600, 900) << QList<QRect>{QRect(0, 0, 500, 100)} << one << false << QPoint();
+    QTest::newRow("no place anywhere") << QSize(600, 900) << QList<QRect>{QRect(0, 0, 500, 100)} << one << false
+                                       << QPoint();
 }
 
 void TestToolBoxDlg::placement()
@@ -507,7 +520,8 @@ void TestToolBoxDlg::placeDialog_besideOpenOnes()
         opened.append(dlg->openDialogInGroup(900, QString()));
     for (int i = 0; i < opened.size(); ++i) {
         for (int j = i + 1; j < opened.size(); ++j)
-            QVERIFY2(!opened.at(i)->frameGeometry().intersects(opened.at(j)->frameGeometry()), qPrintable(QString::number(j)));
+            QVERIFY2(!opened.at(i)->frameGeometry().intersects(opened.at(j)->frameGeometry()),
+                     qPrintable(QString::number(j)));
     }
     QCOMPARE(opened.first()->pos(), QPoint(0, 0));
     QCOMPARE(opened.at(1)->pos(), QPoint(200, 0));

@@ -4,10 +4,10 @@
 
 #include "support/TestSupport.h"
 
-#include "ToolBox/ToolBoxLayoutDlg.h"
 #include "core/HostContext.h"
 #include "panels/PanelCaptionBar.h"
 #include "panels/PanelFixture.h"
+#include "ToolBox/ToolBoxLayoutDlg.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -27,7 +27,8 @@ public:
 
 bool sendMouse(CToolBoxLayoutDlg &dialog, QEvent::Type type, const QPoint &global)
 {
-    QMouseEvent event(type, dialog.mapFromGlobal(global), global, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+    QMouseEvent event(type, dialog.mapFromGlobal(global), global,
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
                       type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
     return dialog.preEvent(&event);
 }

@@ -90,7 +90,8 @@ class TestToolboxSetNotices : public QObject
         QStringList rows;
         const auto &times = config().getTimeNotice();
         for (auto it = times.cbegin(); it != times.cend(); ++it)
-            rows << QStringLiteral("time %1 %2 %3").arg(int(it.key())).arg(QString::fromUtf8(it->time)).arg(it->enabled);
+            rows
+                << QStringLiteral("time %1 %2 %3").arg(int(it.key())).arg(QString::fromUtf8(it->time)).arg(it->enabled);
         for (const Quillon::PriceNotice &notice : config().getPriceNotice())
             rows << QStringLiteral("price %1 %2 %3 %4")
                         .arg(QString::fromUtf8(notice.uID))
@@ -150,8 +151,8 @@ private slots:
                                          << QStringLiteral("价格上涨到1800");
         QTest::newRow("Hong Kong, 3 decimals") << 2 << 1 << 0.1234 << 3 << "HK" << QStringLiteral("价格上涨到0.123元")
                                                << QStringLiteral("价格上涨到0.123");
-        QTest::newRow("other market and condition") << 3 << 7 << 5.0 << 1 << "" << QStringLiteral("5.0元")
-                                                     << QStringLiteral("5.0");
+        QTest::newRow("other market and condition")
+            << 3 << 7 << 5.0 << 1 << "" << QStringLiteral("5.0元") << QStringLiteral("5.0");
         QTest::newRow("no market") << -1 << 0 << 5.0 << 1 << "" << QStringLiteral("5.0元") << QStringLiteral("5.0");
     }
 
@@ -343,7 +344,8 @@ private slots:
         QCOMPARE(table->item(2, 0)->data(Qt::UserRole + 1).toBool(), false);
         QCOMPARE(table->selectionMode(), QAbstractItemView::NoSelection);
 
-        const auto *validator = qobject_cast<const QDoubleValidator *>(dialog.form()->lineEdit_PriceFilter->validator());
+        const auto *validator =
+            qobject_cast<const QDoubleValidator *>(dialog.form()->lineEdit_PriceFilter->validator());
         QVERIFY(validator);
         QCOMPARE(validator->bottom(), 0.0);
         QCOMPARE(validator->top(), 999999999.0);
@@ -357,13 +359,20 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("price");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("code 600") << "600" << "" << QStringList{"u3", "u1"};
-        QTest::newRow("price 9.5 reads 9.50") << "" << "9.5" << QStringList{"u1"};
-        QTest::newRow("price text with decimals") << "" << "12.34" << QStringList{"u2"};
-        QTest::newRow("both must match") << "600519" << "9.5" << QStringList{};
-        QTest::newRow("both match") << "6000" << "9.50" << QStringList{"u1"};
-        QTest::newRow("case-sensitive substring") << "00001" << "" << QStringList{"u2"};
-        QTest::newRow("none") << "" << "" << QStringList{"u3", "u2", "u1"};
+        QTest::newRow("code 600") << "600"
+                                  << "" << QStringList{"u3", "u1"};
+        QTest::newRow("price 9.5 reads 9.50") << ""
+                                              << "9.5" << QStringList{"u1"};
+        QTest::newRow("price text with decimals") << ""
+                                                  << "12.34" << QStringList{"u2"};
+        QTest::newRow("both must match") << "600519"
+                                         << "9.5" << QStringList{};
+        QTest::newRow("both match") << "6000"
+                                    << "9.50" << QStringList{"u1"};
+        QTest::newRow("case-sensitive substring") << "00001"
+                                                  << "" << QStringList{"u2"};
+        QTest::newRow("none") << ""
+                              << "" << QStringList{"u3", "u2", "u1"};
     }
 
     void filter()
@@ -576,14 +585,16 @@ private slots:
         QTest::addColumn<QByteArray>("topic");
         QTest::addColumn<QByteArray>("payload");
         QTest::addColumn<QStringList>("inactive");
-        QTest::newRow("fired") << QByteArray("PriceNotice") << QByteArray(R"({"cmd":"PriceNoticed","uID":"u1","time":"10:01:02"})")
+        QTest::newRow("fired") << QByteArray("PriceNotice")
+                               << QByteArray(R"({"cmd":"PriceNoticed","uID":"u1","time":"10:01:02"})")
                                << QStringList{"u2", "u1"};
         QTest::newRow("filtered out") << QByteArray("PriceNotice") << QByteArray(R"({"cmd":"PriceNoticed","uID":"u3"})")
                                       << QStringList{"u2"};
         QTest::newRow("unknown uID") << QByteArray("PriceNotice") << QByteArray(R"({"cmd":"PriceNoticed","uID":"zz"})")
                                      << QStringList{"u2"};
         QTest::newRow("other command") << QByteArray("PriceNotice")
-                                       << QByteArray(R"({"cmd":"PriceNoticeDeActivated","uID":"u1"})") << QStringList{"u2"};
+                                       << QByteArray(R"({"cmd":"PriceNoticeDeActivated","uID":"u1"})")
+                                       << QStringList{"u2"};
         QTest::newRow("other topic") << QByteArray("Stock") << QByteArray(R"({"cmd":"PriceNoticed","uID":"u1"})")
                                      << QStringList{"u2"};
         QTest::newRow("not an object") << QByteArray("PriceNotice") << QByteArray(R"(["PriceNoticed","u1"])")
@@ -604,7 +615,8 @@ private slots:
         QStringList off;
         for (int row = 0; row < priceTable(dialog)->rowCount(); ++row) {
             const bool active = priceTable(dialog)->item(row, 0)->data(Qt::UserRole + 1).toBool();
-            QCOMPARE(imageOf(priceTable(dialog), row, 3), active ? QStringLiteral("Activate") : QStringLiteral("InActivate"));
+            QCOMPARE(imageOf(priceTable(dialog), row, 3),
+                     active ? QStringLiteral("Activate") : QStringLiteral("InActivate"));
             if (!active)
                 off << priceTable(dialog)->item(row, 0)->data(Qt::UserRole).toString();
         }

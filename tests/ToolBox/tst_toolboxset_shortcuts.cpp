@@ -4,10 +4,10 @@
 
 #include "ToolBoxTestSupport.h"
 
-#include "ToolBox/ShortCutEditorDelegate.h"
-#include "ToolBox/ToolboxSet.h"
 #include "support/ConfigFolders.h"
 #include "support/ScriptedPrompts.h"
+#include "ToolBox/ShortCutEditorDelegate.h"
+#include "ToolBox/ToolboxSet.h"
 #include "widgets/CaptionBar.h"
 #include "widgets/ImageButton.h"
 
@@ -48,7 +48,9 @@ class TestToolboxSetShortCuts : public QObject
         QStringList rows;
         const ShortCutTable &live = config().getShortCut();
         for (auto it = live.cbegin(); it != live.cend(); ++it)
-            rows << QStringLiteral("%1 %2 %3").arg(int(it.key())).arg(QString::fromUtf8(it->key), QString::fromUtf8(it->param));
+            rows << QStringLiteral("%1 %2 %3")
+                        .arg(int(it.key()))
+                        .arg(QString::fromUtf8(it->key), QString::fromUtf8(it->param));
         return rows;
     }
     static QString description(int id)
@@ -128,7 +130,8 @@ private slots:
         QCOMPARE(keysOf(trade), (QStringList{"F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9"}));
         QCOMPARE(system->item(0, 0)->text(), description(1));
         QCOMPARE(trade->item(7, 0)->text(), description(1008));
-        QCOMPARE(system->item(3, 2)->text(), QString::fromUtf8(config().getShortCut().value(Quillon::ShortCutToolBox).param));
+        QCOMPARE(system->item(3, 2)->text(),
+                 QString::fromUtf8(config().getShortCut().value(Quillon::ShortCutToolBox).param));
         QCOMPARE(system->item(0, 0)->flags(), Qt::ItemIsEnabled);
         QCOMPARE(system->item(0, 2)->flags(), Qt::ItemIsEnabled);
         QVERIFY(system->item(0, 1)->flags().testFlag(Qt::ItemIsEditable));
@@ -236,8 +239,8 @@ private slots:
         QTest::addColumn<QList<int>>("listedIds"); // empty: the save goes through
 
         const QStringList trade{"F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9"};
-        QTest::newRow("two system rows with F5") << QStringList{"F5", "Alt+Z", "F5", "Ctrl+T"} << trade
-                                                 << QList<int>{3};
+        QTest::newRow("two system rows with F5")
+            << QStringList{"F5", "Alt+Z", "F5", "Ctrl+T"} << trade << QList<int>{3};
         QTest::newRow("three trade rows share a key")
             << QStringList{"Alt+G", "Alt+Z", "Ctrl+Alt+T", "Ctrl+T"}
             << QStringList{"F2", "F12", "F4", "F12", "F6", "F7", "F12", "F9"} << QList<int>{1007};
@@ -246,11 +249,11 @@ private slots:
         QTest::newRow("conflicts in both tables: system only")
             << QStringList{"F5", "F5", "Ctrl+Alt+T", "Ctrl+T"}
             << QStringList{"F2", "F2", "F4", "F5", "F6", "F7", "F8", "F9"} << QList<int>{2};
-        QTest::newRow("system and trade may share a key") << QStringList{"F2", "Alt+Z", "Ctrl+Alt+T", "Ctrl+T"}
-                                                          << trade << QList<int>{};
-        QTest::newRow("unassigned keys do not clash") << QStringList{"", "", "Ctrl+Alt+T", "Ctrl+T"}
-                                                      << QStringList{"", "F3", "", "F5", "F6", "F7", "F8", ""}
-                                                      << QList<int>{};
+        QTest::newRow("system and trade may share a key")
+            << QStringList{"F2", "Alt+Z", "Ctrl+Alt+T", "Ctrl+T"} << trade << QList<int>{};
+        QTest::newRow("unassigned keys do not clash")
+            << QStringList{"", "", "Ctrl+Alt+T", "Ctrl+T"} << QStringList{"", "F3", "", "F5", "F6", "F7", "F8", ""}
+            << QList<int>{};
     }
 
     void saveConflicts()
@@ -273,9 +276,11 @@ private slots:
         if (listedIds.isEmpty()) {
             QCOMPARE(watcher.boxTexts.size(), 1);
             for (int row = 0; row < systemKeys.size(); ++row)
-                QCOMPARE(QString::fromUtf8(config().getShortCut().value(Quillon::ShortCut(1 + row)).key), systemKeys.at(row));
+                QCOMPARE(QString::fromUtf8(config().getShortCut().value(Quillon::ShortCut(1 + row)).key),
+                         systemKeys.at(row));
             for (int row = 0; row < tradeKeys.size(); ++row)
-                QCOMPARE(QString::fromUtf8(config().getShortCut().value(Quillon::ShortCut(1001 + row)).key), tradeKeys.at(row));
+                QCOMPARE(QString::fromUtf8(config().getShortCut().value(Quillon::ShortCut(1001 + row)).key),
+                         tradeKeys.at(row));
             QVERIFY(QFile::exists(userFile(QStringLiteral("shortcuts.json"))));
             return;
         }

@@ -36,10 +36,7 @@ private slots:
         QVERIFY(m_userDir.isValid());
     }
 
-    void cleanupTestCase()
-    {
-        forgetFolders();
-    }
+    void cleanupTestCase() { forgetFolders(); }
 
     // Runs first, while nothing is loaded yet. The panel catalogue is only a catalogue:
     // the views and the layout still load.
@@ -124,10 +121,9 @@ private slots:
     {
         useShippedFolders();
         CHostGlobal &global = CHostGlobal::instance();
-        QVERIFY(CHostGlobal::runLoaderChain({[&] { return global.loadCustomMenuItems(); },
-                                             [&] { return global.loadPanelToolBox(); },
-                                             [&] { return global.loadViews(); },
-                                             [&] { return global.loadLayoutXml(); }}));
+        QVERIFY(CHostGlobal::runLoaderChain(
+            {[&] { return global.loadCustomMenuItems(); }, [&] { return global.loadPanelToolBox(); },
+             [&] { return global.loadViews(); }, [&] { return global.loadLayoutXml(); }}));
         QCOMPARE(global.panelToolBox(), QJsonDocument::fromJson(readFile(shippedFile("paneltoolbox.json"))).object());
         QCOMPARE(global.layouts(), QJsonDocument::fromJson(readFile(shippedFile("layout.json"))).array());
         QCOMPARE(global.defaultViews(), QJsonDocument::fromJson(readFile(shippedFile("default_view.json"))).array());
@@ -198,8 +194,9 @@ private slots:
         QCOMPARE(deleted.size(), 1);
         QVERIFY(!templates.hasCustomView("yours"));
 
-        QVERIFY(global.loadCopyItems({QJsonObject{{"CopyItemID", "o"}, {"Type", "JsonObject"}, {"Value", QJsonObject{{"v", 1}}}},
-                                      QJsonObject{{"CopyItemID", "a"}, {"Type", "JsonArray"}, {"Value", QJsonArray{1}}}}));
+        QVERIFY(global.loadCopyItems(
+            {QJsonObject{{"CopyItemID", "o"}, {"Type", "JsonObject"}, {"Value", QJsonObject{{"v", 1}}}},
+             QJsonObject{{"CopyItemID", "a"}, {"Type", "JsonArray"}, {"Value", QJsonArray{1}}}}));
         QCOMPARE(templates.copyObject("o"), (QJsonObject{{"v", 1}}));
         QCOMPARE(global.copyObject("o"), (QJsonObject{{"v", 1}}));
         QCOMPARE(global.copyArray("a"), QJsonArray{1});

@@ -51,7 +51,8 @@ private slots:
     void initTestCase()
     {
         TestSupport::WarningGuard::install();
-        qputenv("KORVEX_SYSTEM_CONFIG_DIR", QDir(TestSupport::programDir()).absoluteFilePath(QStringLiteral("quillon/system")).toUtf8());
+        qputenv("KORVEX_SYSTEM_CONFIG_DIR",
+                QDir(TestSupport::programDir()).absoluteFilePath(QStringLiteral("quillon/system")).toUtf8());
         qputenv("KORVEX_USER_CONFIG_DIR", m_userDir.path().toUtf8());
     }
 
@@ -113,7 +114,10 @@ private slots:
         QVector<int> seen(4, 0);
         QVector<std::function<bool()>> loaders;
         for (int i = 0; i < 4; ++i)
-            loaders << [i, failing, &seen] { ++seen[i]; return i != failing; };
+            loaders << [i, failing, &seen] {
+                ++seen[i];
+                return i != failing;
+            };
         QCOMPARE(CHostGlobal::runLoaderChain(loaders), result);
         QCOMPARE(seen, calls);
     }
@@ -150,9 +154,15 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("secondScreen");
         QTest::addColumn<QString>("qtCancel");
-        QTest::newRow("en_US") << "en_US" << QStringList{"host", "qt", "qtwebengine"} << "Language" << "%1[Secondary screen]" << "Cancel";
-        QTest::newRow("zh_CN") << "zh_CN" << QStringList{"host", "qt"} << "语言" << "%1[副屏]" << "取消";
-        QTest::newRow("zh_TW") << "zh_TW" << QStringList{"host", "qt"} << "語言" << "%1[副螢幕]" << "取消";
+        QTest::newRow("en_US") << "en_US" << QStringList{"host", "qt", "qtwebengine"} << "Language"
+                               << "%1[Secondary screen]"
+                               << "Cancel";
+        QTest::newRow("zh_CN") << "zh_CN" << QStringList{"host", "qt"} << "语言"
+                               << "%1[副屏]"
+                               << "取消";
+        QTest::newRow("zh_TW") << "zh_TW" << QStringList{"host", "qt"} << "語言"
+                               << "%1[副螢幕]"
+                               << "取消";
     }
 
     void translatorsPerLocale()

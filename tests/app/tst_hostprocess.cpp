@@ -30,7 +30,8 @@ QString displayToolsMissing()
     if (QString::fromUtf8(CORE_XVFB).isEmpty())
         return QStringLiteral("Xvfb was not found at configure time (install xvfb: scripts/setup.sh)");
     if (QString::fromUtf8(CORE_PRESS_RETURN).isEmpty())
-        return QStringLiteral("the X11 headers were not found at configure time (install libx11-dev: scripts/setup.sh)");
+        return QStringLiteral(
+            "the X11 headers were not found at configure time (install libx11-dev: scripts/setup.sh)");
     return QString();
 }
 
@@ -40,8 +41,9 @@ std::unique_ptr<VirtualDisplay> startDisplay()
         return nullptr;
     auto display = std::make_unique<VirtualDisplay>();
     display->server.start(QStringLiteral(CORE_XVFB),
-                          {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                           QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                          {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                           QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                           QStringLiteral("tcp")});
     if (!display->server.waitForStarted(10000))
         return nullptr;
     QElapsedTimer timer;
@@ -252,7 +254,8 @@ private slots:
         QVERIFY(folder);
         QTemporaryDir user;
         auto env = environment(user.path());
-        env.insert(QStringLiteral("KORVEX_UPDATE_ANSWER"), QStringLiteral(R"({"success":true,"update":true,"errormsg":""})"));
+        env.insert(QStringLiteral("KORVEX_UPDATE_ANSWER"),
+                   QStringLiteral(R"({"success":true,"update":true,"errormsg":""})"));
 
         auto process = start(folder->path(), env);
         QVERIFY(process->waitForFinished(60000));

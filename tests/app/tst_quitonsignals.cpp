@@ -45,7 +45,12 @@ class TestQuitOnSignals : public QObject
             return -1;
         const QJsonObject document = QJsonDocument::fromJson(file.readAll()).object();
         const QJsonObject scheme = document.value(document.value(QStringLiteral("current")).toString()).toObject();
-        return scheme.value(QStringLiteral("frames")).toArray().at(0).toObject().value(QStringLiteral("current")).toInt(-1);
+        return scheme.value(QStringLiteral("frames"))
+            .toArray()
+            .at(0)
+            .toObject()
+            .value(QStringLiteral("current"))
+            .toInt(-1);
     }
 
 private slots:

@@ -38,10 +38,7 @@ private slots:
         QVERIFY(m_userDir.isValid());
     }
 
-    void cleanupTestCase()
-    {
-        forgetFolders();
-    }
+    void cleanupTestCase() { forgetFolders(); }
 
     // Each scheme function of the facade reaches the store, and answers what the store holds.
     void forwardsToTheSchemeStore()
@@ -80,7 +77,8 @@ private slots:
         QCOMPARE(QJsonDocument::fromJson(readFile(userFile("scheme.json"))).object().value("names").toArray(),
                  (QJsonArray{"B", "C"}));
 
-        writeFile(userFile("scheme.json"), QJsonDocument(QJsonObject{{"names", QJsonArray{"D"}}, {"D", schemeNamed("D")}}).toJson());
+        writeFile(userFile("scheme.json"),
+                  QJsonDocument(QJsonObject{{"names", QJsonArray{"D"}}, {"D", schemeNamed("D")}}).toJson());
         QVERIFY(global.loadSchemeConfigure());
         QCOMPARE(store.schemeNames(), QStringList{"D"});
 

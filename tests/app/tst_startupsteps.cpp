@@ -30,10 +30,14 @@ private slots:
     {
         QTest::addColumn<QString>("argv0");
         QTest::addColumn<QString>("argument");
-        QTest::newRow("no slash") << "Korvex" << "";
-        QTest::newRow("unix path") << "/opt/korvex/Korvex" << "--ppapi-flash-path=/opt/korvex/pepflashplayer32_24_0_0_221.dll";
-        QTest::newRow("backslashes") << "C:\\Korvex\\bin\\Korvex.exe" << "--ppapi-flash-path=C:/Korvex/bin/pepflashplayer32_24_0_0_221.dll";
-        QTest::newRow("relative") << "./Korvex" << "--ppapi-flash-path=./pepflashplayer32_24_0_0_221.dll";
+        QTest::newRow("no slash") << "Korvex"
+                                  << "";
+        QTest::newRow("unix path") << "/opt/korvex/Korvex"
+                                   << "--ppapi-flash-path=/opt/korvex/pepflashplayer32_24_0_0_221.dll";
+        QTest::newRow("backslashes") << "C:\\Korvex\\bin\\Korvex.exe"
+                                     << "--ppapi-flash-path=C:/Korvex/bin/pepflashplayer32_24_0_0_221.dll";
+        QTest::newRow("relative") << "./Korvex"
+                                  << "--ppapi-flash-path=./pepflashplayer32_24_0_0_221.dll";
     }
 
     void pluginArgument()
@@ -53,7 +57,8 @@ private slots:
         QTest::newRow("existing, no_check") << QStringList{"other_updater", "no_check"} << "other_updater" << false;
         QTest::newRow("existing, NO_Check") << QStringList{"other_updater", "NO_Check"} << "other_updater" << false;
         QTest::newRow("existing, other text") << QStringList{"other_updater", "check"} << "other_updater" << true;
-        QTest::newRow("missing file ignores both") << QStringList{"missing", "no_check"} << defaultUpdaterName() << true;
+        QTest::newRow("missing file ignores both")
+            << QStringList{"missing", "no_check"} << defaultUpdaterName() << true;
         QTest::newRow("empty first argument") << QStringList{"", "no_check"} << defaultUpdaterName() << true;
     }
 
@@ -84,10 +89,13 @@ private slots:
         QTest::addColumn<bool>("forced");
         // The check returns while the updater still runs: it never waits for the updater's end.
         QTest::addColumn<bool>("returnsFirst");
-        QTest::newRow("forced update") << QByteArray(R"(echo '{"success":true,"update":true,"errormsg":""}')") << true << false;
+        QTest::newRow("forced update") << QByteArray(R"(echo '{"success":true,"update":true,"errormsg":""}')") << true
+                                       << false;
         // An answer with "success" does not wait for the updater to end.
-        QTest::newRow("no update, updater goes on") << QByteArray(R"(echo '{"success":true,"update":false}'; sleep 20)") << false << true;
-        QTest::newRow("update without success") << QByteArray(R"(echo '{"success":false,"update":true,"errormsg":"busy"}'; sleep 1)") << false << false;
+        QTest::newRow("no update, updater goes on")
+            << QByteArray(R"(echo '{"success":true,"update":false}'; sleep 20)") << false << true;
+        QTest::newRow("update without success")
+            << QByteArray(R"(echo '{"success":false,"update":true,"errormsg":"busy"}'; sleep 1)") << false << false;
         QTest::newRow("no success member") << QByteArray(R"(echo '{"update":true}')") << false << false;
         QTest::newRow("not an object") << QByteArray(R"(echo '[true]')") << false << false;
         QTest::newRow("not json") << QByteArray("echo hello") << false << false;
@@ -101,7 +109,8 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(bool, forced);
         QFETCH(bool, returnsFirst);
-        const QString name = QStringLiteral("updater_%1").arg(QTest::currentDataTag()).replace(' ', '_').replace(',', '_');
+        const QString name =
+            QStringLiteral("updater_%1").arg(QTest::currentDataTag()).replace(' ', '_').replace(',', '_');
         const QString ended = QDir(m_dir.path()).absoluteFilePath(name + QStringLiteral(".ended"));
         // The updater leaves a mark when it gets to its end.
         const QString updater = script(name, body + "\ntouch '" + QFile::encodeName(ended) + "'");
@@ -116,10 +125,7 @@ private slots:
         QVERIFY(!CheckUpdate(QDir(m_dir.path()).absoluteFilePath(QStringLiteral("no_such_updater"))));
     }
 
-    void fixNativeDigitsChangesNothing()
-    {
-        QVERIFY(fixNativeDigits());
-    }
+    void fixNativeDigitsChangesNothing() { QVERIFY(fixNativeDigits()); }
 };
 
 HOST_TEST_GUILESS_MAIN(TestStartupSteps)

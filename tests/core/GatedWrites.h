@@ -84,4 +84,3 @@ private:
     QString m_failure;
     QList<int> m_written;
 };
-

@@ -60,8 +60,8 @@ private slots:
         QTest::newRow("edit, save at once") << true << true << Changes{C::Edited} << true;
         QTest::newRow("edit, saved later") << false << true << Changes{C::Edited} << false;
         QTest::newRow("views before any edit") << true << true << Changes{C::ViewsChanged} << false;
-        QTest::newRow("views after an edit kept for later") << false << true << Changes{C::Edited, C::ViewsChanged}
-                                                            << true;
+        QTest::newRow("views after an edit kept for later")
+            << false << true << Changes{C::Edited, C::ViewsChanged} << true;
         QTest::newRow("views, then an edit kept for later")
             << false << true << Changes{C::ViewsChanged, C::Edited} << false;
         QTest::newRow("edit while saving is off") << true << false << Changes{C::Edited} << false;

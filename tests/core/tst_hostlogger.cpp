@@ -24,7 +24,8 @@ class TestHostLogger : public QObject
 
     static QString todaysLog(const QString &exeDir)
     {
-        return QDir(exeDir).absoluteFilePath(QStringLiteral("Log/Host_%1.log").arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+        return QDir(exeDir).absoluteFilePath(
+            QStringLiteral("Log/Host_%1.log").arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
     }
 
     static QStringList readLines(const QString &path)
@@ -70,7 +71,8 @@ private slots:
         qDebug("a debug line");
         qWarning("a warning line");
         qCritical("a critical line");
-        hostMessageHandler(QtDebugMsg, QMessageLogContext(__FILE__, __LINE__, Q_FUNC_INFO, nullptr), QStringLiteral("a handed debug line"));
+        hostMessageHandler(QtDebugMsg, QMessageLogContext(__FILE__, __LINE__, Q_FUNC_INFO, nullptr),
+                           QStringLiteral("a handed debug line"));
         takeDown();
         qInfo("after the logger went away");
 
@@ -79,7 +81,8 @@ private slots:
         const QRegularExpression format(QStringLiteral(
             R"(^\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}\] \[(\w+)\] \[\d+\] (.*tst_hostlogger\.cpp):(\d+) - (.*)$)"));
         const QStringList levels{QStringLiteral("info"), QStringLiteral("warning"), QStringLiteral("critical")};
-        const QStringList texts{QStringLiteral("an info line"), QStringLiteral("a warning line"), QStringLiteral("a critical line")};
+        const QStringList texts{QStringLiteral("an info line"), QStringLiteral("a warning line"),
+                                QStringLiteral("a critical line")};
         for (int i = 0; i < lines.size(); ++i) {
             const QRegularExpressionMatch match = format.match(lines.at(i));
             QVERIFY2(match.hasMatch(), qPrintable(lines.at(i)));
@@ -157,7 +160,8 @@ private slots:
 
         const QStringList lines = readLines(todaysLog(exeDir.path()));
         QVERIFY(!lines.isEmpty());
-        const QRegularExpression format(QStringLiteral(R"(^\[[^]]+\] \[info\] \[\d+\] .*tst_hostlogger\.cpp:\d+ - thread \d line \d+$)"));
+        const QRegularExpression format(
+            QStringLiteral(R"(^\[[^]]+\] \[info\] \[\d+\] .*tst_hostlogger\.cpp:\d+ - thread \d line \d+$)"));
         for (const QString &text : lines)
             QVERIFY2(format.match(text).hasMatch(), qPrintable(text));
     }
@@ -243,7 +247,8 @@ private slots:
 
         const QStringList lines = readLines(todaysLog(exeDir.path()));
         QVERIFY(!lines.isEmpty());
-        QVERIFY2(lines.last().contains(QStringLiteral("[critical]")) && lines.last().endsWith(QStringLiteral("the end is near")),
+        QVERIFY2(lines.last().contains(QStringLiteral("[critical]"))
+                     && lines.last().endsWith(QStringLiteral("the end is near")),
                  qPrintable(lines.last()));
         QCOMPARE(lines.filter(QStringLiteral("queued line")).size(), 100);
     }

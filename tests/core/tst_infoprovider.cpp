@@ -302,7 +302,8 @@ private slots:
             CSQLite3DB db;
             const QByteArray path = dbPath().toUtf8();
             db.open(path.constData());
-            db.execDML("create table popup([id] integer primary key on conflict replace unique not null,[time] integer not null);");
+            db.execDML(
+                "create table popup([id] integer primary key on conflict replace unique not null,[time] integer not null);");
             db.execDML("insert into popup values(11, 100), (12, 300), (13, 200);");
         }
         configure(3600, QString());
@@ -346,10 +347,13 @@ private slots:
             provider.stop();
         }
 
-        QCOMPARE(rowsOf("select count(*) from sqlite_master where type = 'index' and tbl_name = 'relate' and sql is not null;"),
-                 QStringList{"1"});
-        const QStringList plan = rowsOf("explain query plan select info.id from info inner join relate on info.id=relate.id"
-                                        " where relate.code='abcdef' order by info.time desc limit 30;");
+        QCOMPARE(
+            rowsOf(
+                "select count(*) from sqlite_master where type = 'index' and tbl_name = 'relate' and sql is not null;"),
+            QStringList{"1"});
+        const QStringList plan =
+            rowsOf("explain query plan select info.id from info inner join relate on info.id=relate.id"
+                   " where relate.code='abcdef' order by info.time desc limit 30;");
         QVERIFY2(plan.join('\n').contains(QStringLiteral("USING INDEX relate_code")), qPrintable(plan.join('\n')));
         QCOMPARE(rowsOf("select rowid, * from relate order by rowid;"), relateBefore);
         QCOMPARE(rowsOf("select rowid, * from info order by rowid;"), infoBefore);
@@ -384,7 +388,8 @@ private slots:
                  (QStringList{"popup_open_time", "popup_time"}));
         QCOMPARE(rowsOf("select * from popup order by id;"), rowsBefore);
 
-        const struct {
+        const struct
+        {
             const char *sql;
             const char *index;
         } queries[] = {{"select exists(select 1 from popup where open=0);", "popup_open_time (open=?)"},
@@ -433,7 +438,8 @@ private slots:
                                      {"type", i % 3},
                                      {"ggtime", QString::number(Q_INT64_C(20240101000000) + i * 100)}});
         }
-        items.append(QJsonObject{{"id", 2000}, {"title", QString(200, QLatin1Char('t'))}, {"ggtime", "20230101120000"}});
+        items.append(
+            QJsonObject{{"id", 2000}, {"title", QString(200, QLatin1Char('t'))}, {"ggtime", "20230101120000"}});
         QVERIFY(provider.storeInfo("600000", QJsonDocument(items)));
 
         std::vector<InfoItem> list;
@@ -453,7 +459,9 @@ private slots:
         QCOMPARE(list.front().id, Q_INT64_C(1035));
         QVERIFY(!provider.storeInfo("600000", QJsonDocument(QJsonObject{{"id", 1}})));
 
-        QVERIFY(provider.storeInfo("abcdef", QJsonDocument(QJsonArray{QJsonObject{{"id", 2001}, {"title", QString(200, QLatin1Char('t'))}, {"ggtime", 20230101120000.0}}})));
+        QVERIFY(provider.storeInfo(
+            "abcdef", QJsonDocument(QJsonArray{QJsonObject{
+                          {"id", 2001}, {"title", QString(200, QLatin1Char('t'))}, {"ggtime", 20230101120000.0}}})));
         QVERIFY(provider.queryInfoList("ABCDEF", list, false));
         QCOMPARE(int(list.size()), 1);
         QCOMPARE(qstrlen(list.front().title), 127u);
@@ -461,7 +469,9 @@ private slots:
         QCOMPARE(list.front().type, 0);
 
         // A title cut inside a character keeps whole characters only.
-        QVERIFY(provider.storeInfo("000001", QJsonDocument(QJsonArray{QJsonObject{{"id", 2002}, {"title", QString(60, QChar(0x516C))}, {"ggtime", "1"}}})));
+        QVERIFY(
+            provider.storeInfo("000001", QJsonDocument(QJsonArray{QJsonObject{
+                                             {"id", 2002}, {"title", QString(60, QChar(0x516C))}, {"ggtime", "1"}}})));
         QVERIFY(provider.queryInfoList("000001", list, false));
         QCOMPARE(qstrlen(list.front().title), 126u);
         QCOMPARE(QString::fromUtf8(list.front().title), QString(42, QChar(0x516C)));
@@ -536,8 +546,10 @@ private slots:
         configure(3600, QString());
         CInfoProvider provider;
         QVERIFY(provider.init(dbPath()));
-        QJsonArray items{QJsonObject{{"id", 1}, {"title", "older"}, {"ybType", "深度报告-行业研究-季报"}, {"reporttime", "20240101000000"}},
-                         QJsonObject{{"id", 2}, {"title", "newer"}, {"ybType", "short"}, {"reporttime", "20240202000000"}}};
+        QJsonArray items{
+            QJsonObject{
+                {"id", 1}, {"title", "older"}, {"ybType", "深度报告-行业研究-季报"}, {"reporttime", "20240101000000"}},
+            QJsonObject{{"id", 2}, {"title", "newer"}, {"ybType", "short"}, {"reporttime", "20240202000000"}}};
         QVERIFY(provider.storeResearch("300750", QJsonDocument(items)));
         std::vector<ResearchItem> list;
         QVERIFY(provider.queryResearchList("300750", list, false));
@@ -555,7 +567,8 @@ private slots:
     {
         const QJsonArray first{QJsonObject{{"id", 501}, {"title", "first"}, {"type", 1}, {"ggtime", "20240301100000"}}};
         m_server.setAnswer("/info", LocalHttpServer::ok(QJsonDocument(first).toJson()));
-        const QJsonArray reports{QJsonObject{{"id", 9}, {"title", "report"}, {"ybType", "x"}, {"reporttime", "20240301100000"}}};
+        const QJsonArray reports{
+            QJsonObject{{"id", 9}, {"title", "report"}, {"ybType", "x"}, {"reporttime", "20240301100000"}}};
         m_server.setAnswer("/research", LocalHttpServer::ok(QJsonDocument(reports).toJson()));
         configure(3600, QString(), "/info", "/research");
         CInfoProvider provider;

@@ -115,11 +115,12 @@ private slots:
             << QByteArray(R"({"code":"000001"})") << true << 0 << QByteArray("000001");
         QTest::newRow("65537 is market 1")
             << QByteArray(R"({"setcode":65537,"code":"600000"})") << true << 1 << QByteArray("600000");
-        QTest::newRow("fraction reads 0") << QByteArray(R"({"setcode":1.5,"code":"000001"})") << true << 0
-                                          << QByteArray("000001");
+        QTest::newRow("fraction reads 0")
+            << QByteArray(R"({"setcode":1.5,"code":"000001"})") << true << 0 << QByteArray("000001");
         QTest::newRow("unknown code") << QByteArray(R"({"setcode":1,"code":"999999"})") << false << 0 << QByteArray();
         QTest::newRow("wrong market") << QByteArray(R"({"setcode":2,"code":"600000"})") << false << 0 << QByteArray();
-        QTest::newRow("code not a string") << QByteArray(R"({"setcode":1,"code":600000})") << false << 0 << QByteArray();
+        QTest::newRow("code not a string")
+            << QByteArray(R"({"setcode":1,"code":600000})") << false << 0 << QByteArray();
         QTest::newRow("empty object") << QByteArray("{}") << false << 0 << QByteArray();
     }
 
@@ -231,9 +232,10 @@ private slots:
         QVERIFY(jsonToPanelAttributes(QJsonArray()).isEmpty());
         QVERIFY(panelAttributesToJson(PanelAttributes()).isEmpty());
 
-        const PanelAttributes read = jsonToPanelAttributes(parseValue(
-            R"([{"key":3005,"value":true},{"key":4004,"value":1},{"key":4004,"value":2},)"
-            R"({"value":"no key"},{"key":6001,"value":{"setcode":1,"code":"600000"}},{"key":5001}])").toArray());
+        const PanelAttributes read = jsonToPanelAttributes(
+            parseValue(R"([{"key":3005,"value":true},{"key":4004,"value":1},{"key":4004,"value":2},)"
+                       R"({"value":"no key"},{"key":6001,"value":{"setcode":1,"code":"600000"}},{"key":5001}])")
+                .toArray());
         QCOMPARE(read.size(), 5);
         QCOMPARE(read.value(Quillon::PanelAttibute(3005)), QJsonValue(true));
         QCOMPARE(read.value(Quillon::PanelAttibute(4004)), QJsonValue(2)); // the later one
@@ -281,7 +283,8 @@ private slots:
                               << QByteArray(R"([1.5,{"__variant_type__":2,"value":2},"s"])");
         QTest::newRow("map") << QVariant(QVariantMap{{"x", 7}})
                              << QByteArray(R"({"__variant_type__":8,"x":{"__variant_type__":2,"value":7}})");
-        QTest::newRow("hash") << QVariant(QVariantHash{{"h", true}}) << QByteArray(R"({"__variant_type__":28,"h":true})");
+        QTest::newRow("hash") << QVariant(QVariantHash{{"h", true}})
+                              << QByteArray(R"({"__variant_type__":28,"h":true})");
         QTest::newRow("map entry named like the tag")
             << QVariant(QVariantMap{{"__variant_type__", QString("t")}}) << QByteArray(R"({"__variant_type__":"t"})");
         QTest::newRow("nullptr") << QVariant::fromValue(nullptr) << QByteArray("null");
@@ -327,17 +330,16 @@ private slots:
         QTest::newRow("int, fraction") << QByteArray(R"({"__variant_type__":2,"value":1.5})") << QVariant(0);
         QTest::newRow("int, too big") << QByteArray(R"({"__variant_type__":2,"value":3000000000})") << QVariant(0);
         QTest::newRow("int, no value") << QByteArray(R"({"__variant_type__":2})") << QVariant(0);
-        QTest::newRow("uint from -1") << QByteArray(R"({"__variant_type__":3,"value":-1})")
-                                      << QVariant(4294967295u);
+        QTest::newRow("uint from -1") << QByteArray(R"({"__variant_type__":3,"value":-1})") << QVariant(4294967295u);
         QTest::newRow("uint, half to even") << QByteArray(R"({"__variant_type__":3,"value":2.5})") << QVariant(2u);
-        QTest::newRow("uint, low 32 bits") << QByteArray(R"({"__variant_type__":3,"value":4294967298})")
-                                           << QVariant(2u);
+        QTest::newRow("uint, low 32 bits")
+            << QByteArray(R"({"__variant_type__":3,"value":4294967298})") << QVariant(2u);
         QTest::newRow("longlong") << QByteArray(R"({"__variant_type__":4,"value":-1099511627776})")
                                   << QVariant(qlonglong(-1099511627776LL));
         QTest::newRow("longlong 2^51-1") << QByteArray(R"({"__variant_type__":4,"value":2251799813685247})")
                                          << QVariant(qlonglong(2251799813685247LL));
-        QTest::newRow("ulonglong from -1") << QByteArray(R"({"__variant_type__":5,"value":-1})")
-                                           << QVariant(qulonglong(ULLONG_MAX));
+        QTest::newRow("ulonglong from -1")
+            << QByteArray(R"({"__variant_type__":5,"value":-1})") << QVariant(qulonglong(ULLONG_MAX));
         QTest::newRow("long keeps 64 bits") << QByteArray(R"({"__variant_type__":32,"value":-1099511627776})")
                                             << QVariant::fromValue(long(-1099511627776LL));
         QTest::newRow("ulong keeps 64 bits") << QByteArray(R"({"__variant_type__":35,"value":1099511627776})")
@@ -349,12 +351,13 @@ private slots:
         QTest::newRow("map") << QByteArray(R"({"__variant_type__":8,"a":1})") << QVariant(QVariantMap{{"a", 1.0}});
         QTest::newRow("tag 6 is a map") << QByteArray(R"({"__variant_type__":6,"value":1.5})")
                                         << QVariant(QVariantMap{{"value", 1.5}});
-        QTest::newRow("unknown tag is a map") << QByteArray(R"({"__variant_type__":12,"value":"x"})")
-                                              << QVariant(QVariantMap{{"value", QString("x")}});
-        QTest::newRow("untagged object is a map") << QByteArray(R"({"k":[null]})")
-                                                  << QVariant(QVariantMap{{"k", QVariantList{QVariant::fromValue(nullptr)}}});
-        QTest::newRow("text tag is a map") << QByteArray(R"({"__variant_type__":"2","value":1})")
-                                           << QVariant(QVariantMap{{"value", 1.0}});
+        QTest::newRow("unknown tag is a map")
+            << QByteArray(R"({"__variant_type__":12,"value":"x"})") << QVariant(QVariantMap{{"value", QString("x")}});
+        QTest::newRow("untagged object is a map")
+            << QByteArray(R"({"k":[null]})")
+            << QVariant(QVariantMap{{"k", QVariantList{QVariant::fromValue(nullptr)}}});
+        QTest::newRow("text tag is a map")
+            << QByteArray(R"({"__variant_type__":"2","value":1})") << QVariant(QVariantMap{{"value", 1.0}});
     }
 
     void variantReader()
@@ -445,7 +448,8 @@ private slots:
             {"name": "n", "children": {}},
             {"name": "m"},
             {"children": []}
-        ])").toArray());
+        ])")
+                                                 .toArray());
         QCOMPARE(tree.keys(), (QStringList{"", "n"}));
         QCOMPARE(tree.value("n"), (QMap<QString, bool>{{"b", true}, {"c", true}}));
         QVERIFY(tree.value("").isEmpty());

@@ -60,10 +60,7 @@ private slots:
         QVERIFY(m_userDir.isValid());
     }
 
-    void cleanupTestCase()
-    {
-        forgetFolders();
-    }
+    void cleanupTestCase() { forgetFolders(); }
 
     void panelToolBox()
     {

@@ -160,59 +160,77 @@ private slots:
         QTest::addColumn<QString>("reading");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("int") << QByteArray(R"(<n w="120"/>)") << QByteArray(R"({"w": 120})") << "int w" << "120";
+        QTest::newRow("int") << QByteArray(R"(<n w="120"/>)") << QByteArray(R"({"w": 120})") << "int w"
+                             << "120";
         QTest::newRow("int negative") << QByteArray(R"(<n w="-3"/>)") << QByteArray(R"({"w": -3})") << "int w"
                                       << "-3";
-        QTest::newRow("int absent") << QByteArray("<n/>") << QByteArray("{}") << "int w" << "absent";
+        QTest::newRow("int absent") << QByteArray("<n/>") << QByteArray("{}") << "int w"
+                                    << "absent";
         QTest::newRow("int that reads no number is 0")
-            << QByteArray(R"(<n w="wide"/>)") << QByteArray(R"({"w": "wide"})") << "int w" << "0";
-        QTest::newRow("integer absent takes the default")
-            << QByteArray("<n/>") << QByteArray("{}") << "integer mode 2" << "2";
+            << QByteArray(R"(<n w="wide"/>)") << QByteArray(R"({"w": "wide"})") << "int w"
+            << "0";
+        QTest::newRow("integer absent takes the default") << QByteArray("<n/>") << QByteArray("{}") << "integer mode 2"
+                                                          << "2";
         QTest::newRow("integer present") << QByteArray(R"(<n mode="3"/>)") << QByteArray(R"({"mode": 3})")
-                                         << "integer mode 2" << "3";
+                                         << "integer mode 2"
+                                         << "3";
         QTest::newRow("number") << QByteArray(R"(<n page="4"/>)") << QByteArray(R"({"page": 4})") << "number page"
                                 << "4";
         QTest::newRow("number that is none is absent")
-            << QByteArray(R"(<n page="x"/>)") << QByteArray(R"({"page": "x"})") << "number page" << "absent";
+            << QByteArray(R"(<n page="x"/>)") << QByteArray(R"({"page": "x"})") << "number page"
+            << "absent";
         QTest::newRow("text") << QByteArray(R"(<n object="a b"/>)") << QByteArray(R"({"object": "a b"})")
-                              << "text object" << "\"a b\"";
-        QTest::newRow("empty text is present") << QByteArray(R"(<n title=""/>)") << QByteArray(R"({"title": ""})")
-                                               << "text title" << "\"\"";
-        QTest::newRow("text absent") << QByteArray("<n/>") << QByteArray("{}") << "text object" << "absent";
+                              << "text object"
+                              << "\"a b\"";
+        QTest::newRow("empty text is present")
+            << QByteArray(R"(<n title=""/>)") << QByteArray(R"({"title": ""})") << "text title"
+            << "\"\"";
+        QTest::newRow("text absent") << QByteArray("<n/>") << QByteArray("{}") << "text object"
+                                     << "absent";
         QTest::newRow("bool false") << QByteArray(R"(<n show="false"/>)") << QByteArray(R"({"show": false})")
-                                    << "bool show" << "false";
-        QTest::newRow("bool true") << QByteArray(R"(<n show="1"/>)") << QByteArray(R"({"show": true})")
-                                   << "bool show" << "true";
-        QTest::newRow("bool absent") << QByteArray("<n/>") << QByteArray("{}") << "bool show" << "absent";
+                                    << "bool show"
+                                    << "false";
+        QTest::newRow("bool true") << QByteArray(R"(<n show="1"/>)") << QByteArray(R"({"show": true})") << "bool show"
+                                   << "true";
+        QTest::newRow("bool absent") << QByteArray("<n/>") << QByteArray("{}") << "bool show"
+                                     << "absent";
         QTest::newRow("layout type") << QByteArray(R"(<n type="2"/>)") << QByteArray(R"({"type": 2})") << "type"
                                      << "2";
-        QTest::newRow("layout type absent") << QByteArray("<n/>") << QByteArray("{}") << "type" << "absent";
+        QTest::newRow("layout type absent") << QByteArray("<n/>") << QByteArray("{}") << "type"
+                                            << "absent";
         QTest::newRow("kind") << QByteArray("<switch/>") << QByteArray(R"({"target": "switch"})") << "kind"
                               << "switch";
         QTest::newRow("children in order")
             << QByteArray(R"(<n><panel/>text<layout/><nothing/><widget/></n>)")
             << QByteArray(R"({"content": [{"target": "panel"}, {"target": "layout"}, {"target": "nothing"},
                               {"target": "widget"}]})")
-            << "children" << "panel,layout,other,widget";
-        QTest::newRow("switch items")
-            << QByteArray(R"(<n><item label="a" show="x"/><item label="b"/></n>)")
-            << QByteArray(R"({"item": [{"label": "a", "show": "x"}, {"label": "b"}]})") << "items" << "a,b";
+            << "children"
+            << "panel,layout,other,widget";
+        QTest::newRow("switch items") << QByteArray(R"(<n><item label="a" show="x"/><item label="b"/></n>)")
+                                      << QByteArray(R"({"item": [{"label": "a", "show": "x"}, {"label": "b"}]})")
+                                      << "items"
+                                      << "a,b";
         QTest::newRow("panel attributes")
             << QByteArray(R"(<n><attr key="4004" value="5"/><attr value="1"/><attr key="5001" value="s"/></n>)")
             << QByteArray(R"({"attribute": [{"key": 4004, "value": 5}, {"value": 1}, {"key": 5001, "value": "s"}]})")
-            << "attributes" << "4004=5,5001=s";
-        QTest::newRow("policy absent") << QByteArray("<n/>") << QByteArray("{}") << "policy" << "Fixed,Fixed";
+            << "attributes"
+            << "4004=5,5001=s";
+        QTest::newRow("policy absent") << QByteArray("<n/>") << QByteArray("{}") << "policy"
+                                       << "Fixed,Fixed";
         QTest::newRow("policy one") << QByteArray(R"(<n policy="Expanding"/>)")
-                                    << QByteArray(R"({"policy": "Expanding"})") << "policy" << "Expanding,Expanding";
+                                    << QByteArray(R"({"policy": "Expanding"})") << "policy"
+                                    << "Expanding,Expanding";
         QTest::newRow("policy two") << QByteArray(R"(<n policy="Expanding,Preferred"/>)")
                                     << QByteArray(R"({"policy": "Expanding,Preferred"})") << "policy"
                                     << "Expanding,Preferred";
         QTest::newRow("policy blank before the second")
             << QByteArray(R"(<n policy="Preferred, Expanding"/>)")
-            << QByteArray(R"({"policy": "Preferred, Expanding"})") << "policy" << "Preferred,Fixed";
+            << QByteArray(R"({"policy": "Preferred, Expanding"})") << "policy"
+            << "Preferred,Fixed";
         QTest::newRow("event") << QByteArray(R"(<n event="a,,b"/>)") << QByteArray(R"({"event": "a,,b"})") << "event"
                                << "[a|b]";
-        QTest::newRow("event absent") << QByteArray("<n/>") << QByteArray("{}") << "event" << "absent";
+        QTest::newRow("event absent") << QByteArray("<n/>") << QByteArray("{}") << "event"
+                                      << "absent";
     }
 
     void sameInBothFormats()
@@ -237,47 +255,73 @@ private slots:
         QTest::addColumn<QString>("jsonExpected");
 
         QTest::newRow("integer that reads no number")
-            << QByteArray(R"(<n mode="x"/>)") << QByteArray(R"({"mode": "x"})") << "integer mode 2" << "0" << "2";
+            << QByteArray(R"(<n mode="x"/>)") << QByteArray(R"({"mode": "x"})") << "integer mode 2"
+            << "0"
+            << "2";
         QTest::newRow("integer fraction")
-            << QByteArray(R"(<n mode="3.5"/>)") << QByteArray(R"({"mode": 3.5})") << "integer mode 2" << "3" << "2";
-        QTest::newRow("int base prefix") << QByteArray(R"(<n w="0x10"/>)") << QByteArray(R"({"w": "0x10"})")
-                                         << "int w" << "16" << "0";
-        QTest::newRow("int beyond 32 bits") << QByteArray(R"(<n w="3000000000"/>)")
-                                            << QByteArray(R"({"w": 3000000000})") << "int w" << "2147483647" << "0";
+            << QByteArray(R"(<n mode="3.5"/>)") << QByteArray(R"({"mode": 3.5})") << "integer mode 2"
+            << "3"
+            << "2";
+        QTest::newRow("int base prefix") << QByteArray(R"(<n w="0x10"/>)") << QByteArray(R"({"w": "0x10"})") << "int w"
+                                         << "16"
+                                         << "0";
+        QTest::newRow("int beyond 32 bits")
+            << QByteArray(R"(<n w="3000000000"/>)") << QByteArray(R"({"w": 3000000000})") << "int w"
+            << "2147483647"
+            << "0";
         QTest::newRow("number with trailing text")
-            << QByteArray(R"(<n page="3rd"/>)") << QByteArray(R"({"page": "3rd"})") << "number page" << "3"
+            << QByteArray(R"(<n page="3rd"/>)") << QByteArray(R"({"page": "3rd"})") << "number page"
+            << "3"
             << "absent";
-        QTest::newRow("text of a number") << QByteArray(R"(<n object="5"/>)") << QByteArray(R"({"object": 5})")
-                                          << "text object" << "\"5\"" << "absent";
+        QTest::newRow("text of a number")
+            << QByteArray(R"(<n object="5"/>)") << QByteArray(R"({"object": 5})") << "text object"
+            << "\"5\""
+            << "absent";
         QTest::newRow("bool of a word") << QByteArray(R"(<n show="yes"/>)") << QByteArray(R"({"show": "yes"})")
-                                        << "bool show" << "true" << "false";
-        QTest::newRow("bool of a number") << QByteArray(R"(<n show="2"/>)") << QByteArray(R"({"show": 1})")
-                                          << "bool show" << "true" << "false";
-        QTest::newRow("layout type as text") << QByteArray(R"(<n type="x"/>)") << QByteArray(R"({"type": "0"})")
-                                             << "type" << "0" << "absent";
-        QTest::newRow("layout type fraction") << QByteArray(R"(<n type="1.5"/>)") << QByteArray(R"({"type": 1.5})")
-                                              << "type" << "1" << "absent";
+                                        << "bool show"
+                                        << "true"
+                                        << "false";
+        QTest::newRow("bool of a number")
+            << QByteArray(R"(<n show="2"/>)") << QByteArray(R"({"show": 1})") << "bool show"
+            << "true"
+            << "false";
+        QTest::newRow("layout type as text")
+            << QByteArray(R"(<n type="x"/>)") << QByteArray(R"({"type": "0"})") << "type"
+            << "0"
+            << "absent";
+        QTest::newRow("layout type fraction")
+            << QByteArray(R"(<n type="1.5"/>)") << QByteArray(R"({"type": 1.5})") << "type"
+            << "1"
+            << "absent";
         QTest::newRow("kind in capitals") << QByteArray("<PANEL/>") << QByteArray(R"({"target": "Panel"})") << "kind"
-                                          << "panel" << "other";
-        QTest::newRow("kind only XML builds")
-            << QByteArray("<web/>") << QByteArray(R"({"target": "web"})") << "kind" << "web" << "other";
+                                          << "panel"
+                                          << "other";
+        QTest::newRow("kind only XML builds") << QByteArray("<web/>") << QByteArray(R"({"target": "web"})") << "kind"
+                                              << "web"
+                                              << "other";
         QTest::newRow("kind of a splitter")
-            << QByteArray("<Splitter/>") << QByteArray(R"({"target": "splitter"})") << "kind" << "splitter"
+            << QByteArray("<Splitter/>") << QByteArray(R"({"target": "splitter"})") << "kind"
+            << "splitter"
             << "other";
         QTest::newRow("child that is no object")
             << QByteArray("<n><panel/></n>") << QByteArray(R"({"content": [7, {"target": "panel"}]})") << "children"
-            << "panel" << "other,panel";
-        QTest::newRow("switch item names")
-            << QByteArray(R"(<n><Item label="a" show="x"/><item label="b"/></n>)")
-            << QByteArray(R"({"item": [{"label": "a"}, "b"]})") << "items" << "b" << "a,";
+            << "panel"
+            << "other,panel";
+        QTest::newRow("switch item names") << QByteArray(R"(<n><Item label="a" show="x"/><item label="b"/></n>)")
+                                           << QByteArray(R"({"item": [{"label": "a"}, "b"]})") << "items"
+                                           << "b"
+                                           << "a,";
         QTest::newRow("policy leading comma")
             << QByteArray(R"(<n policy=",Expanding"/>)") << QByteArray(R"({"policy": ",Expanding"})") << "policy"
-            << "Fixed,Expanding" << "Expanding,Expanding";
+            << "Fixed,Expanding"
+            << "Expanding,Expanding";
         QTest::newRow("policy trailing comma")
             << QByteArray(R"(<n policy="Expanding,"/>)") << QByteArray(R"({"policy": "Expanding,"})") << "policy"
-            << "Expanding,Fixed" << "Expanding,Expanding";
+            << "Expanding,Fixed"
+            << "Expanding,Expanding";
         QTest::newRow("empty event") << QByteArray(R"(<n event=""/>)") << QByteArray(R"({"event": ""})") << "event"
-                                     << "[]" << "absent";
+                                     << "[]"
+                                     << "absent";
     }
 
     void formatsDiffer()
@@ -301,30 +345,50 @@ private slots:
         QTest::addColumn<QString>("layoutExpected");
         QTest::addColumn<QString>("panelExpected");
 
-        QTest::newRow("integer that is no whole number")
-            << QByteArray(R"({"row": 1.5})") << "integer row -1" << "-1" << "-1";
-        QTest::newRow("text of a number") << QByteArray(R"({"title": 5})") << "text title" << "absent" << "absent";
+        QTest::newRow("integer that is no whole number") << QByteArray(R"({"row": 1.5})") << "integer row -1"
+                                                         << "-1"
+                                                         << "-1";
+        QTest::newRow("text of a number") << QByteArray(R"({"title": 5})") << "text title"
+                                          << "absent"
+                                          << "absent";
         QTest::newRow("children of items")
             << QByteArray(R"({"content": [{"target": "panel"}], "items": [{"title": "a"}, 3, {"title": "c"}]})")
-            << "titles" << "" << "a,,c";
+            << "titles"
+            << ""
+            << "a,,c";
         QTest::newRow("children of items read as panel content")
-            << QByteArray(R"({"items": [{"policy": ",Expanding"}]})") << "child policy" << "" << "Fixed,Fixed";
+            << QByteArray(R"({"items": [{"policy": ",Expanding"}]})") << "child policy"
+            << ""
+            << "Fixed,Fixed";
         QTest::newRow("attributes as the panel writes them")
             << QByteArray(R"({"attribute": [{"key": 4004, "value": 5}], "attributes": [{"key": 6001, "value": "s"}]})")
-            << "attributes" << "4004=5" << "6001=s";
+            << "attributes"
+            << "4004=5"
+            << "6001=s";
         QTest::newRow("policy of two") << QByteArray(R"({"policy": "Expanding,Preferred"})") << "policy"
-                                       << "Expanding,Preferred" << "Expanding,Preferred";
-        QTest::newRow("policy of three")
-            << QByteArray(R"({"policy": "Preferred,Expanding,Fixed"})") << "policy" << "Preferred,Expanding"
-            << "Preferred,Preferred";
-        QTest::newRow("policy leading comma")
-            << QByteArray(R"({"policy": ",Expanding"})") << "policy" << "Expanding,Expanding" << "Fixed,Fixed";
-        QTest::newRow("policy trailing comma")
-            << QByteArray(R"({"policy": "Expanding,"})") << "policy" << "Expanding,Expanding" << "Expanding,Expanding";
-        QTest::newRow("empty event") << QByteArray(R"({"event": ""})") << "event" << "absent" << "[]";
-        QTest::newRow("event that is no text") << QByteArray(R"({"event": 5})") << "event" << "absent" << "[]";
-        QTest::newRow("event") << QByteArray(R"({"event": ",a,b"})") << "event" << "[a|b]" << "[a|b]";
-        QTest::newRow("event absent") << QByteArray("{}") << "event" << "absent" << "absent";
+                                       << "Expanding,Preferred"
+                                       << "Expanding,Preferred";
+        QTest::newRow("policy of three") << QByteArray(R"({"policy": "Preferred,Expanding,Fixed"})") << "policy"
+                                         << "Preferred,Expanding"
+                                         << "Preferred,Preferred";
+        QTest::newRow("policy leading comma") << QByteArray(R"({"policy": ",Expanding"})") << "policy"
+                                              << "Expanding,Expanding"
+                                              << "Fixed,Fixed";
+        QTest::newRow("policy trailing comma") << QByteArray(R"({"policy": "Expanding,"})") << "policy"
+                                               << "Expanding,Expanding"
+                                               << "Expanding,Expanding";
+        QTest::newRow("empty event") << QByteArray(R"({"event": ""})") << "event"
+                                     << "absent"
+                                     << "[]";
+        QTest::newRow("event that is no text") << QByteArray(R"({"event": 5})") << "event"
+                                               << "absent"
+                                               << "[]";
+        QTest::newRow("event") << QByteArray(R"({"event": ",a,b"})") << "event"
+                               << "[a|b]"
+                               << "[a|b]";
+        QTest::newRow("event absent") << QByteArray("{}") << "event"
+                                      << "absent"
+                                      << "absent";
     }
 
     void panelContent()

@@ -34,10 +34,7 @@ private slots:
         QVERIFY(!menus().defaultMenuItems().isEmpty());
     }
 
-    void cleanupTestCase()
-    {
-        forgetFolders();
-    }
+    void cleanupTestCase() { forgetFolders(); }
 
     // The common menu is a preference: unreadable or damaged, the default menu is used.
     void brokenFileIsNeitherUsedNorLost_data()
@@ -86,7 +83,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("empty parts and a trailing separator") << QByteArray("行情;;交易;") << QStringList{"行情", "交易"};
+        QTest::newRow("empty parts and a trailing separator")
+            << QByteArray("行情;;交易;") << QStringList{"行情", "交易"};
         QTest::newRow("one name") << QByteArray("行情") << QStringList{"行情"};
         QTest::newRow("empty file") << QByteArray() << QStringList();
     }

@@ -135,13 +135,15 @@ struct LayoutCheck
                 faults << QStringLiteral("panel %1 without a panel type").arg(object);
             if (!e->Attribute("policy"))
                 faults << QStringLiteral("panel %1 without policy is fixed to its size hint").arg(object);
-            for (const TiXmlElement *attr = e->FirstChildElement("attr"); attr; attr = attr->NextSiblingElement("attr")) {
+            for (const TiXmlElement *attr = e->FirstChildElement("attr"); attr;
+                 attr = attr->NextSiblingElement("attr")) {
                 if (!attr->Attribute("key"))
                     faults << QStringLiteral("attr without key in panel %1").arg(object);
             }
         } else if (name == "switch") {
             switchBars.insert(object);
-            for (const TiXmlElement *item = e->FirstChildElement("item"); item; item = item->NextSiblingElement("item")) {
+            for (const TiXmlElement *item = e->FirstChildElement("item"); item;
+                 item = item->NextSiblingElement("item")) {
                 if (!item->Attribute("label") || !item->Attribute("show"))
                     faults << QStringLiteral("switch item without label or show in %1").arg(object);
                 shownNames << splitList(textAttribute(item, "show"));
@@ -154,7 +156,10 @@ struct LayoutCheck
             }
             const QStringList sizes = splitList(textAttribute(e, "sizes"));
             if (!sizes.isEmpty() && sizes.size() != widgets)
-                faults << QStringLiteral("splitter %1 lists %2 sizes for %3 widgets").arg(object).arg(sizes.size()).arg(widgets);
+                faults << QStringLiteral("splitter %1 lists %2 sizes for %3 widgets")
+                              .arg(object)
+                              .arg(sizes.size())
+                              .arg(widgets);
             visitContainer(e, 4);
         } else if (name == "layout" || name == "widget" || name == "caption") {
             visitLayout(e);
@@ -165,7 +170,8 @@ struct LayoutCheck
     {
         int type = -1;
         if (!intAttribute(e, "type", &type) || type < 0 || type > 3) {
-            faults << QStringLiteral("<%1> %2 without a layout type builds nothing").arg(QString::fromUtf8(e->Value()), textAttribute(e, "object"));
+            faults << QStringLiteral("<%1> %2 without a layout type builds nothing")
+                          .arg(QString::fromUtf8(e->Value()), textAttribute(e, "object"));
             return;
         }
         if (type == 3 && e->Attribute("switch"))
@@ -245,7 +251,8 @@ private slots:
     {
         TestSupport::WarningGuard::install();
         QString error;
-        QVERIFY2(m_layout.LoadFile(QDir(systemDir()).absoluteFilePath("layout.xml").toLocal8Bit().constData()), m_layout.ErrorDesc());
+        QVERIFY2(m_layout.LoadFile(QDir(systemDir()).absoluteFilePath("layout.xml").toLocal8Bit().constData()),
+                 m_layout.ErrorDesc());
         m_panelToolBox = readJson(systemDir() + "/paneltoolbox.json", &error).object();
         m_views = readJson(systemDir() + "/default_view.json", &error).array();
         m_copyItems = readJson(systemDir() + "/panel_editor_view.json", &error).array();
@@ -256,14 +263,22 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("kind");
-        QTest::newRow("layout.xml") << "quillon/system/layout.xml" << "xml";
-        QTest::newRow("paneltoolbox.json") << "quillon/system/paneltoolbox.json" << "object";
-        QTest::newRow("default_view.json") << "quillon/system/default_view.json" << "array";
-        QTest::newRow("layout.json") << "quillon/system/layout.json" << "array";
-        QTest::newRow("panel_editor_view.json") << "quillon/system/panel_editor_view.json" << "array";
-        QTest::newRow("default_scheme.json") << "quillon/system/default_scheme.json" << "object";
-        QTest::newRow("toolbox.xml") << "config/toolbox.xml" << "xml";
-        QTest::newRow("toolbox.json") << "config/toolbox.json" << "object";
+        QTest::newRow("layout.xml") << "quillon/system/layout.xml"
+                                    << "xml";
+        QTest::newRow("paneltoolbox.json") << "quillon/system/paneltoolbox.json"
+                                           << "object";
+        QTest::newRow("default_view.json") << "quillon/system/default_view.json"
+                                           << "array";
+        QTest::newRow("layout.json") << "quillon/system/layout.json"
+                                     << "array";
+        QTest::newRow("panel_editor_view.json") << "quillon/system/panel_editor_view.json"
+                                                << "array";
+        QTest::newRow("default_scheme.json") << "quillon/system/default_scheme.json"
+                                             << "object";
+        QTest::newRow("toolbox.xml") << "config/toolbox.xml"
+                                     << "xml";
+        QTest::newRow("toolbox.json") << "config/toolbox.json"
+                                      << "object";
     }
 
     void documentsParse()
@@ -366,10 +381,12 @@ private slots:
     {
         QTest::addColumn<int>("index");
         int index = 0;
-        for (const TiXmlElement *e = m_layout.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement(), ++index) {
+        for (const TiXmlElement *e = m_layout.RootElement()->FirstChildElement(); e;
+             e = e->NextSiblingElement(), ++index) {
             if (e->Attribute("class"))
                 continue;
-            const QByteArray row = QStringLiteral("%1 %2").arg(QString::fromUtf8(e->Value()), textAttribute(e, "id")).toUtf8();
+            const QByteArray row =
+                QStringLiteral("%1 %2").arg(QString::fromUtf8(e->Value()), textAttribute(e, "id")).toUtf8();
             QTest::newRow(row.constData()) << index;
         }
     }
@@ -404,14 +421,17 @@ private slots:
             for (const QJsonValue &value : items) {
                 const QJsonObject item = value.toObject();
                 const QString label = item.value("label").toString();
-                QVERIFY2(!label.isEmpty() && !item.value("icon").toString().isEmpty() && item.value("tip").isString(), qPrintable(label));
+                QVERIFY2(!label.isEmpty() && !item.value("icon").toString().isEmpty() && item.value("tip").isString(),
+                         qPrintable(label));
                 QVERIFY2(isWholeNumber(item.value("viewtype")), qPrintable(label));
-                QVERIFY2(!viewTypes.contains(item.value("viewtype").toInt()), qPrintable("open counts mix two tiles: " + label));
+                QVERIFY2(!viewTypes.contains(item.value("viewtype").toInt()),
+                         qPrintable("open counts mix two tiles: " + label));
                 viewTypes.insert(item.value("viewtype").toInt());
                 QVERIFY2(unknownPanelKinds(item).isEmpty(), qPrintable(label));
                 const QJsonValue pages = item.value("content").toObject().value("items");
                 if (pages.isString())
-                    QVERIFY2(copyIds("JsonArray").contains(pages.toString()), qPrintable("no copy array " + pages.toString()));
+                    QVERIFY2(copyIds("JsonArray").contains(pages.toString()),
+                             qPrintable("no copy array " + pages.toString()));
             }
         }
     }
@@ -425,7 +445,9 @@ private slots:
             const QString id = item.value("CopyItemID").toString();
             const QString type = item.value("Type").toString();
             QVERIFY(!id.isEmpty());
-            QVERIFY2(type == "JsonObject" ? item.value("Value").isObject() : type == "JsonArray" && item.value("Value").isArray(), qPrintable(id));
+            QVERIFY2(type == "JsonObject" ? item.value("Value").isObject()
+                                          : type == "JsonArray" && item.value("Value").isArray(),
+                     qPrintable(id));
             QVERIFY2(!seen.contains(type + id), qPrintable("a later copy item hides " + id));
             seen.insert(type + id);
         }
@@ -520,7 +542,8 @@ private slots:
     void toolboxConsistent()
     {
         QString error;
-        const QJsonArray definitions = readJson(TestSupport::programDir() + "/config/toolbox.json", &error).object().value("Layout").toArray();
+        const QJsonArray definitions =
+            readJson(TestSupport::programDir() + "/config/toolbox.json", &error).object().value("Layout").toArray();
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QMap<int, QJsonObject> byId;
         for (const QJsonValue &value : definitions)
@@ -535,7 +558,8 @@ private slots:
             QVERIFY2(unknownPanelKinds(definition).isEmpty(), qPrintable(QString::number(id)));
             for (const QJsonValue &button : definition.value("toolBtns").toArray()) {
                 const int target = button.toObject().value("viewid").toInt();
-                QVERIFY2(target == 906 || byId.contains(target), qPrintable(QStringLiteral("%1 -> %2").arg(id).arg(target)));
+                QVERIFY2(target == 906 || byId.contains(target),
+                         qPrintable(QStringLiteral("%1 -> %2").arg(id).arg(target)));
             }
         }
 
@@ -545,15 +569,18 @@ private slots:
         int classCount = 0;
         QVERIFY(intAttribute(root, "classCount", &classCount));
         int classes = 0;
-        for (const TiXmlElement *c = root->FirstChildElement("ToolBoxClass"); c; c = c->NextSiblingElement("ToolBoxClass")) {
+        for (const TiXmlElement *c = root->FirstChildElement("ToolBoxClass"); c;
+             c = c->NextSiblingElement("ToolBoxClass")) {
             ++classes;
             QVERIFY(c->Attribute("classText"));
             int asset = -1;
             if (intAttribute(c, "attachAccountAssetWidget", &asset) && asset != -1)
-                QVERIFY2(!byId.value(asset).value("content").toObject().value("params").toObject().isEmpty(), "asset widget without params");
+                QVERIFY2(!byId.value(asset).value("content").toObject().value("params").toObject().isEmpty(),
+                         "asset widget without params");
             int count = 0, items = 0;
             intAttribute(c, "count", &count);
-            for (const TiXmlElement *item = c->FirstChildElement("ToolBoxItem"); item; item = item->NextSiblingElement("ToolBoxItem")) {
+            for (const TiXmlElement *item = c->FirstChildElement("ToolBoxItem"); item;
+                 item = item->NextSiblingElement("ToolBoxItem")) {
                 ++items;
                 QVERIFY(item->Attribute("text"));
                 const QStringList ids = splitList(textAttribute(item, "dialogId"));
@@ -593,7 +620,8 @@ private slots:
 
         TiXmlDocument doc;
         QVERIFY(doc.LoadFile((TestSupport::programDir() + "/config/toolbox.xml").toLocal8Bit().constData()));
-        for (const TiXmlElement *c = doc.RootElement()->FirstChildElement("ToolBoxClass"); c; c = c->NextSiblingElement("ToolBoxClass")) {
+        for (const TiXmlElement *c = doc.RootElement()->FirstChildElement("ToolBoxClass"); c;
+             c = c->NextSiblingElement("ToolBoxClass")) {
             const QString classText = textAttribute(c, "classText");
             QStringList permitted;
             bool shown = false;
@@ -604,7 +632,8 @@ private slots:
                 }
             }
             QVERIFY2(shown, qPrintable("class not permitted: " + classText));
-            for (const TiXmlElement *item = c->FirstChildElement("ToolBoxItem"); item; item = item->NextSiblingElement("ToolBoxItem")) {
+            for (const TiXmlElement *item = c->FirstChildElement("ToolBoxItem"); item;
+                 item = item->NextSiblingElement("ToolBoxItem")) {
                 const QString text = textAttribute(item, "text");
                 bool covered = false;
                 for (const QString &name : qAsConst(permitted))
@@ -627,15 +656,18 @@ private slots:
         for (const QJsonValue &view : qAsConst(m_views))
             images.insert("panel/" + view.toObject().value("icon").toString());
         QString error;
-        const QJsonArray definitions = readJson(TestSupport::programDir() + "/config/toolbox.json", &error).object().value("Layout").toArray();
+        const QJsonArray definitions =
+            readJson(TestSupport::programDir() + "/config/toolbox.json", &error).object().value("Layout").toArray();
         for (const QJsonValue &definition : definitions) {
             for (const QJsonValue &button : definition.toObject().value("toolBtns").toArray())
                 images.insert("toolButton/" + button.toObject().value("icon").toString());
         }
         TiXmlDocument doc;
         if (doc.LoadFile((TestSupport::programDir() + "/config/toolbox.xml").toLocal8Bit().constData())) {
-            for (const TiXmlElement *c = doc.RootElement()->FirstChildElement("ToolBoxClass"); c; c = c->NextSiblingElement("ToolBoxClass")) {
-                for (const TiXmlElement *item = c->FirstChildElement("ToolBoxItem"); item; item = item->NextSiblingElement("ToolBoxItem"))
+            for (const TiXmlElement *c = doc.RootElement()->FirstChildElement("ToolBoxClass"); c;
+                 c = c->NextSiblingElement("ToolBoxClass")) {
+                for (const TiXmlElement *item = c->FirstChildElement("ToolBoxItem"); item;
+                     item = item->NextSiblingElement("ToolBoxItem"))
                     images.insert("toolbox/" + textAttribute(item, "normalImage"));
             }
         }
@@ -647,11 +679,11 @@ private slots:
 
     void skinImages()
     {
-        static const QStringList pending = {
-        };
+        static const QStringList pending = {};
         QFETCH(QString, image);
         QString error;
-        const QJsonArray skins = readJson(TestSupport::programDir() + "/skin/skin.json", &error).object().value("skins").toArray();
+        const QJsonArray skins =
+            readJson(TestSupport::programDir() + "/skin/skin.json", &error).object().value("skins").toArray();
         if (skins.isEmpty())
             QSKIP("no skin in the program folder");
         for (const QJsonValue &skin : skins) {

@@ -3,9 +3,9 @@
 // caller alone, a save that waits lands after the one under way, and quitting waits for
 // the write under way.
 
-#include "GatedWrites.h"
 #include "core/HostContext.h"
 #include "core/SchemeStore.h"
+#include "GatedWrites.h"
 #include "support/FakeHost.h"
 #include "support/TestSupport.h"
 

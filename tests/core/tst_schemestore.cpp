@@ -34,7 +34,9 @@ using TestSupport::syncsOf;
 
 ino_t inodeOf(const QString &path)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
 }
 
@@ -59,10 +61,7 @@ private slots:
         QVERIFY(m_userDir.isValid());
     }
 
-    void cleanupTestCase()
-    {
-        forgetFolders();
-    }
+    void cleanupTestCase() { forgetFolders(); }
 
     void nothingIsSavedBeforeAChangeIsMarked()
     {
@@ -208,7 +207,8 @@ private slots:
         writeFile(systemFile("default_scheme.json"), "[1,2]");
         QVERIFY(store.loadSchemeConfigure());
         QCOMPARE(store.defaultScheme(), builtIn);
-        const QByteArray shipped = readFile(QDir(TestSupport::programDir()).absoluteFilePath("quillon/system/default_scheme.json"));
+        const QByteArray shipped =
+            readFile(QDir(TestSupport::programDir()).absoluteFilePath("quillon/system/default_scheme.json"));
         QVERIFY(!shipped.isEmpty());
         writeFile(systemFile("default_scheme.json"), shipped);
         QVERIFY(store.loadSchemeConfigure());
@@ -254,10 +254,12 @@ private slots:
     void oneWriteLeavesWhatTwoWritesLeft_data()
     {
         QTest::addColumn<QJsonObject>("before");
-        QTest::newRow("new scheme") << QJsonObject{{"names", QJsonArray{"A"}}, {"current", "A"}, {"A", schemeNamed("A")}};
-        QTest::newRow("stored scheme")
-            << QJsonObject{{"names", QJsonArray{"B", "A"}}, {"current", "A"}, {"A", schemeNamed("A")}, {"B", schemeNamed("B", 2)}};
-        QTest::newRow("current scheme") << QJsonObject{{"names", QJsonArray{"B"}}, {"current", "B"}, {"B", schemeNamed("B", 2)}};
+        QTest::newRow("new scheme") << QJsonObject{
+            {"names", QJsonArray{"A"}}, {"current", "A"}, {"A", schemeNamed("A")}};
+        QTest::newRow("stored scheme") << QJsonObject{
+            {"names", QJsonArray{"B", "A"}}, {"current", "A"}, {"A", schemeNamed("A")}, {"B", schemeNamed("B", 2)}};
+        QTest::newRow("current scheme") << QJsonObject{
+            {"names", QJsonArray{"B"}}, {"current", "B"}, {"B", schemeNamed("B", 2)}};
         QTest::newRow("empty document") << QJsonObject();
     }
 
@@ -347,7 +349,8 @@ private slots:
         QCOMPARE(QDir(m_userDir.path()).entryList(QDir::Files), QStringList{"scheme.json"});
         // The refused change is told once, with the system's words; the plain save tells nobody.
         QCOMPARE(prompts.seen.size(), 1);
-        QVERIFY2(prompts.seen.at(0).endsWith(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(prompts.seen.at(0)));
+        QVERIFY2(prompts.seen.at(0).endsWith(QString::fromLocal8Bit(std::strerror(EFBIG))),
+                 qPrintable(prompts.seen.at(0)));
         // Memory is as it was; the next write that succeeds stores it, and the change made again.
         QCOMPARE(store.schemeNames(), QStringList{"A"});
         QVERIFY(store.saveSchemeFile());
@@ -366,10 +369,18 @@ private slots:
         QTest::addColumn<QString>("what");
         QTest::addColumn<QStringList>("namesAfter");
         QTest::addColumn<QString>("currentAfter");
-        QTest::newRow("store a new scheme") << "add" << "C" << "屏幕方案“C”" << QStringList{"A", "B", "C"} << "A";
-        QTest::newRow("replace a scheme") << "add" << "B" << "屏幕方案“B”" << QStringList{"A", "B"} << "A";
-        QTest::newRow("remove a scheme") << "remove" << "B" << "删除屏幕方案“B”" << QStringList{"A"} << "A";
-        QTest::newRow("choose a scheme") << "choose" << "B" << "选用屏幕方案“B”" << QStringList{"A", "B"} << "B";
+        QTest::newRow("store a new scheme") << "add"
+                                            << "C"
+                                            << "屏幕方案“C”" << QStringList{"A", "B", "C"} << "A";
+        QTest::newRow("replace a scheme") << "add"
+                                          << "B"
+                                          << "屏幕方案“B”" << QStringList{"A", "B"} << "A";
+        QTest::newRow("remove a scheme") << "remove"
+                                         << "B"
+                                         << "删除屏幕方案“B”" << QStringList{"A"} << "A";
+        QTest::newRow("choose a scheme") << "choose"
+                                         << "B"
+                                         << "选用屏幕方案“B”" << QStringList{"A", "B"} << "B";
     }
 
     void fullDiskChangesNothing()
@@ -422,8 +433,8 @@ private slots:
     void unreadableFileIsNeverReplaced()
     {
         resetFolders(true);
-        const QByteArray mine = QJsonDocument(QJsonObject{{"current", "A"}, {"names", QJsonArray{"A"}}, {"A", schemeNamed("A")}})
-                                    .toJson();
+        const QByteArray mine =
+            QJsonDocument(QJsonObject{{"current", "A"}, {"names", QJsonArray{"A"}}, {"A", schemeNamed("A")}}).toJson();
         writeFile(userFile("scheme.json"), mine);
         CSchemeStore &store = schemes();
         {

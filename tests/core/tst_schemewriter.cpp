@@ -3,8 +3,8 @@
 // result comes back to whoever waits and through the signal; an unchanged document is not
 // written again; going away writes what still waits.
 
-#include "GatedWrites.h"
 #include "core/SchemeWriter.h"
+#include "GatedWrites.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -125,7 +125,9 @@ private slots:
         writer.setWriteFunction(recorder.function());
         QVERIFY(writer.wait(writer.submit(file(), snapshot(1))).ok);
         // An equal document made apart from the first.
-        QVERIFY(writer.wait(writer.submit(file(), QJsonDocument::fromJson(QJsonDocument(snapshot(1)).toJson()).object())).ok);
+        QVERIFY(
+            writer.wait(writer.submit(file(), QJsonDocument::fromJson(QJsonDocument(snapshot(1)).toJson()).object()))
+                .ok);
         QCOMPARE(recorder.written(), QList<int>{1});
 
         // Someone else wrote the file meanwhile: the document goes to disk again.
@@ -143,8 +145,8 @@ private slots:
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<bool>("written");
         QTest::newRow("the document's own text") << QJsonDocument(snapshot(4)).toJson() << false;
-        QTest::newRow("the same document in other text") << QJsonDocument(snapshot(4)).toJson(QJsonDocument::Compact)
-                                                          << true;
+        QTest::newRow("the same document in other text")
+            << QJsonDocument(snapshot(4)).toJson(QJsonDocument::Compact) << true;
     }
 
     void fileReadAtLoadCountsByItsText()

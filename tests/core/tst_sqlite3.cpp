@@ -9,10 +9,10 @@
 
 #include <chrono>
 #include <cstring>
-#include <future>
-#include <thread>
 #include <functional>
+#include <future>
 #include <system_error>
+#include <thread>
 
 namespace {
 
@@ -46,7 +46,8 @@ QStringList column(CSQLite3DB &db, const char *sql)
 
 QStringList tablesLike(CSQLite3DB &db, const char *pattern)
 {
-    CSQLite3Statement statement = db.compileStatement("select name from sqlite_master where type='table' and name like ? order by name;");
+    CSQLite3Statement statement =
+        db.compileStatement("select name from sqlite_master where type='table' and name like ? order by name;");
     statement.bind(1, pattern);
     QStringList names;
     for (CSQLite3Query query = statement.execQuery(); !query.eof(); query.nextRow())
@@ -54,7 +55,8 @@ QStringList tablesLike(CSQLite3DB &db, const char *pattern)
     return names;
 }
 
-const char *const PopupColumns = "[id] integer primary key on conflict replace unique not null,[time] integer not null,[open] integer not null default 0";
+const char *const PopupColumns =
+    "[id] integer primary key on conflict replace unique not null,[time] integer not null,[open] integer not null default 0";
 
 } // namespace
 
@@ -65,10 +67,7 @@ class TestSQLite3 : public QObject
     QTemporaryDir m_dir;
     int m_fileNumber = 0;
 
-    QByteArray freshPath()
-    {
-        return m_dir.filePath(QStringLiteral("db%1.sqlite").arg(++m_fileNumber)).toUtf8();
-    }
+    QByteArray freshPath() { return m_dir.filePath(QStringLiteral("db%1.sqlite").arg(++m_fileNumber)).toUtf8(); }
 
 private slots:
     void initTestCase()
@@ -89,7 +88,8 @@ private slots:
         QTest::newRow("negative") << -1 << QByteArray("M") << "UNKNOWN_ERROR[-1]: M";
         QTest::newRow("row") << 100 << QByteArray("r") << "SQLITE_ROW[100]: r";
         QTest::newRow("done") << 101 << QByteArray("d") << "SQLITE_DONE[101]: d";
-        QTest::newRow("wrapper") << 1000 << QByteArray("Database not open") << "CPPSQLITE_ERROR[1000]: Database not open";
+        QTest::newRow("wrapper") << 1000 << QByteArray("Database not open")
+                                 << "CPPSQLITE_ERROR[1000]: Database not open";
         QTest::newRow("null message") << 1 << QByteArray() << "SQLITE_ERROR[1]: ";
     }
 
@@ -246,7 +246,8 @@ private slots:
         QCOMPARE(failureOf([&] { query.fieldIndex(nullptr); }).text, badName);
 
         CSQLite3Query none;
-        QCOMPARE(failureOf([&] { none.eof(); }).text, QStringLiteral("CPPSQLITE_ERROR[1000]: Null Virtual Machine pointer"));
+        QCOMPARE(failureOf([&] { none.eof(); }).text,
+                 QStringLiteral("CPPSQLITE_ERROR[1000]: Null Virtual Machine pointer"));
         QCOMPARE(failureOf([&] { none.nextRow(); }).code, 1000);
         none.finalize(); // nothing owned: nothing to do
     }
@@ -268,7 +269,8 @@ private slots:
 
         CSQLite3Statement statement = db.compileStatement("select 7;");
         CSQLite3Statement taken(std::move(statement));
-        QCOMPARE(failureOf([&] { statement.execQuery(); }).text, QStringLiteral("CPPSQLITE_ERROR[1000]: Null Virtual Machine pointer"));
+        QCOMPARE(failureOf([&] { statement.execQuery(); }).text,
+                 QStringLiteral("CPPSQLITE_ERROR[1000]: Null Virtual Machine pointer"));
         QCOMPARE(taken.execQuery().getIntField(0), 7);
         taken.finalize();
         QCOMPARE(failureOf([&] { taken.bindInt(1, 1); }).code, 1000);
@@ -349,7 +351,8 @@ private slots:
         const Failure failure = failureOf([&] { db.execDML(sql.constData()); });
         QVERIFY(failure.thrown);
         QCOMPARE(failure.code, code);
-        QVERIFY2(failure.text.startsWith(QString::fromLatin1(CSQLite3Exception::errorCodeAsString(code))), qPrintable(failure.text));
+        QVERIFY2(failure.text.startsWith(QString::fromLatin1(CSQLite3Exception::errorCodeAsString(code))),
+                 qPrintable(failure.text));
         QCOMPARE(db.execScalar("select count(*) from t;"), 1);
     }
 
@@ -559,7 +562,8 @@ private slots:
         {
             CSQLite3DB db;
             db.open(path.constData());
-            db.execDML("create table popup([id] integer primary key on conflict replace unique not null,[time] integer not null);");
+            db.execDML(
+                "create table popup([id] integer primary key on conflict replace unique not null,[time] integer not null);");
             db.beginTransaction();
             CSQLite3Statement insert = db.compileStatement("insert into popup values(?,?);");
             for (int i = 1; i <= 200; ++i) {

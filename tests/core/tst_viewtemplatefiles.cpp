@@ -36,10 +36,7 @@ private slots:
         QVERIFY(m_userDir.isValid());
     }
 
-    void cleanupTestCase()
-    {
-        forgetFolders();
-    }
+    void cleanupTestCase() { forgetFolders(); }
 
     void viewsLoadEachFileOnItsOwn()
     {

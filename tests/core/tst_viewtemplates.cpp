@@ -68,10 +68,7 @@ class TestViewTemplates : public QObject, protected TestConfig::Folders
         m_events.clear();
     }
 
-    QJsonArray onDisk() const
-    {
-        return QJsonDocument::fromJson(readFile(userFile("custom_view.json"))).array();
-    }
+    QJsonArray onDisk() const { return QJsonDocument::fromJson(readFile(userFile("custom_view.json"))).array(); }
 
 private slots:
     void initTestCase()
@@ -96,15 +93,13 @@ private slots:
                 [this](QJsonObject view) { m_events << "save:" + view.value("label").toString(); });
         connect(&global, &CViewTemplateStore::viewRenameEnd, this,
                 [this](QString from, QString to) { m_events << "rename:" + from + ">" + to; });
-        connect(&global, &CViewTemplateStore::viewDelete, this, [this](QString label) { m_events << "delete:" + label; });
+        connect(&global, &CViewTemplateStore::viewDelete, this,
+                [this](QString label) { m_events << "delete:" + label; });
         connect(&global, &CViewTemplateStore::viewReTextEnd, this,
                 [this](QString label, QString text) { m_events << "text:" + label + "=" + text; });
     }
 
-    void cleanupTestCase()
-    {
-        forgetFolders();
-    }
+    void cleanupTestCase() { forgetFolders(); }
 
     void lookups()
     {
@@ -182,15 +177,17 @@ private slots:
         QTest::addColumn<QStringList>("events");
         QTest::addColumn<QStringList>("after");
         const QStringList untouched{"A", "B", "C"};
-        QTest::newRow("to a new label") << "A" << "N" << 0 << true << QStringList{"rename:A>N"}
-                                        << QStringList{"N", "B", "C"};
-        QTest::newRow("old label missing") << "X" << "B" << 0 << false << QStringList() << untouched;
-        QTest::newRow("to its own label") << "B" << "B" << 0 << false << QStringList() << untouched;
-        QTest::newRow("over another, refused") << "A" << "C" << 1 << false << QStringList()
-                                               << untouched;
+        QTest::newRow("to a new label") << "A"
+                                        << "N" << 0 << true << QStringList{"rename:A>N"} << QStringList{"N", "B", "C"};
+        QTest::newRow("old label missing") << "X"
+                                           << "B" << 0 << false << QStringList() << untouched;
+        QTest::newRow("to its own label") << "B"
+                                          << "B" << 0 << false << QStringList() << untouched;
+        QTest::newRow("over another, refused") << "A"
+                                               << "C" << 1 << false << QStringList() << untouched;
         QTest::newRow("over another, accepted")
-            << "C" << "A" << 2 << true << QStringList{"delete:A", "rename:C>A"}
-            << QStringList{"B", "A"};
+            << "C"
+            << "A" << 2 << true << QStringList{"delete:A", "rename:C>A"} << QStringList{"B", "A"};
     }
 
     void renaming()
@@ -210,7 +207,8 @@ private slots:
         QCOMPARE(script.unexpected, 0);
         QCOMPARE(script.left(), 0);
         if (answer)
-            QCOMPARE(script.seen.value(0), QCoreApplication::applicationName() + "|模板 " + to + " 已存在，确定要覆盖吗？");
+            QCOMPARE(script.seen.value(0),
+                     QCoreApplication::applicationName() + "|模板 " + to + " 已存在，确定要覆盖吗？");
         QCOMPARE(m_events, events);
         QCOMPARE(labels(global.customViews()), after);
         QCOMPARE(labels(onDisk()), after);
@@ -267,12 +265,12 @@ private slots:
         CViewTemplateStore &global = CHostContext::instance().templates();
         QString newLabel;
         {
-            ScriptedPrompts script({QString("abcdefghijk"),
-                                QString("A"), true});
+            ScriptedPrompts script({QString("abcdefghijk"), QString("A"), true});
             QVERIFY(global.renameCustomViewWithDialog("B", newLabel));
             // The second dialog shows the old label again, not the refused one.
-            QCOMPARE(script.seen, (QStringList{"name:B", kLength, "name:B",
-                                               QCoreApplication::applicationName() + "|模板 A 已存在，确定要覆盖吗？"}));
+            QCOMPARE(script.seen,
+                     (QStringList{"name:B", kLength, "name:B",
+                                  QCoreApplication::applicationName() + "|模板 A 已存在，确定要覆盖吗？"}));
         }
         QCOMPARE(newLabel, QStringLiteral("A"));
         QCOMPARE(m_events, (QStringList{"delete:A", "rename:B>A"}));

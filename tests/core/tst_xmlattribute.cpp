@@ -90,8 +90,8 @@ private slots:
                                    << quint64(3000000000ULL);
         QTest::newRow("below int") << QByteArray("-3000000000") << INT_MIN << 1294967296u << qint64(-3000000000LL)
                                    << quint64(0) - quint64(3000000000ULL);
-        QTest::newRow("above unsigned") << QByteArray("0x100000000") << INT_MAX << UINT_MAX
-                                        << qint64(4294967296LL) << quint64(4294967296ULL);
+        QTest::newRow("above unsigned") << QByteArray("0x100000000") << INT_MAX << UINT_MAX << qint64(4294967296LL)
+                                        << quint64(4294967296ULL);
         QTest::newRow("minus 2^32") << QByteArray("-4294967296") << INT_MIN << UINT_MAX << qint64(-4294967296LL)
                                     << quint64(0) - quint64(4294967296ULL);
         QTest::newRow("minus 2^32+1") << QByteArray("-4294967295") << INT_MIN << 1u << qint64(-4294967295LL)

@@ -75,8 +75,7 @@ private slots:
         // TinyXML reads "<1 ..." as an unknown node up to the first '>', quotes and all:
         // the elements after it are real.
         QTest::newRow("unknown tag with a quote") << QByteArray("<r><1 \"><a><b></b></a>\"></r>") << 3;
-        QTest::newRow("declaration with a quoted bracket")
-            << QByteArray("<?xml version=\">\"?><a><b></b></a>") << 2;
+        QTest::newRow("declaration with a quoted bracket") << QByteArray("<?xml version=\">\"?><a><b></b></a>") << 2;
         QTest::newRow("unterminated comment") << QByteArray("<a><!-- <b><c>") << 1;
         QTest::newRow("unterminated tag") << QByteArray("<a><b x=\"") << 2;
         QTest::newRow("stray closers") << QByteArray("</a></a><a><b></b></a>") << 2;

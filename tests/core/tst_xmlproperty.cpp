@@ -40,7 +40,8 @@ private slots:
         QTest::addColumn<QByteArray>("value");
 
         QTest::newRow("no key") << QByteArray(R"(<attr value="1"/>)") << false << -1 << QByteArray(R"("untouched")");
-        QTest::newRow("bool no") << QByteArray(R"(<attr key="3005" value="no"/>)") << true << 3005 << QByteArray("true");
+        QTest::newRow("bool no") << QByteArray(R"(<attr key="3005" value="no"/>)") << true << 3005
+                                 << QByteArray("true");
         QTest::newRow("bool FALSE") << QByteArray(R"(<attr key="3005" value="FALSE"/>)") << true << 3005
                                     << QByteArray("false");
         QTest::newRow("bool empty") << QByteArray(R"(<attr key="3027" value=""/>)") << true << 3027
@@ -48,10 +49,10 @@ private slots:
         QTest::newRow("bool missing") << QByteArray(R"(<attr key="3005"/>)") << false << 3005
                                       << QByteArray(R"("untouched")");
         QTest::newRow("hex key") << QByteArray(R"(<attr key="0xFA1" value="7"/>)") << true << 4001 << QByteArray("7");
-        QTest::newRow("octal key outside ranges") << QByteArray(R"(<attr key="04001" value="7"/>)") << true << 2049
-                                                  << QByteArray(R"("untouched")");
-        QTest::newRow("int trailing text") << QByteArray(R"(<attr key="4002" value="12abc"/>)") << true << 4002
-                                           << QByteArray("12");
+        QTest::newRow("octal key outside ranges")
+            << QByteArray(R"(<attr key="04001" value="7"/>)") << true << 2049 << QByteArray(R"("untouched")");
+        QTest::newRow("int trailing text")
+            << QByteArray(R"(<attr key="4002" value="12abc"/>)") << true << 4002 << QByteArray("12");
         QTest::newRow("int no number") << QByteArray(R"(<attr key="4039" value="abc"/>)") << true << 4039
                                        << QByteArray("0");
         QTest::newRow("int hex value") << QByteArray(R"(<attr key="4004" value="0x10"/>)") << true << 4004
@@ -72,13 +73,14 @@ private slots:
                                      << 6001 << QByteArray(R"({"code":"600000","setcode":1})");
         QTest::newRow("stock 65535") << QByteArray(R"(<attr key="6001" code="A" setcode="65535"/>)") << true << 6001
                                      << QByteArray(R"({"code":"A","setcode":-1})");
-        QTest::newRow("stock empty code") << QByteArray(R"(<attr key="6001" code="" setcode="1"/>)") << false << 6001
-                                          << QByteArray(R"("untouched")");
-        QTest::newRow("stock no setcode") << QByteArray(R"(<attr key="6001" code="600000"/>)") << false << 6001
-                                          << QByteArray(R"("untouched")");
-        QTest::newRow("stock list") << QByteArray(R"(<attr key="6003"><stock code="A" setcode="1"/>)"
-                                                  R"(<stock code="B"/><other code="X" setcode="1"/>)"
-                                                  R"(<stock code="C" setcode="0x10"/><stock code="" setcode="1"/></attr>)")
+        QTest::newRow("stock empty code")
+            << QByteArray(R"(<attr key="6001" code="" setcode="1"/>)") << false << 6001 << QByteArray(R"("untouched")");
+        QTest::newRow("stock no setcode")
+            << QByteArray(R"(<attr key="6001" code="600000"/>)") << false << 6001 << QByteArray(R"("untouched")");
+        QTest::newRow("stock list") << QByteArray(
+            R"(<attr key="6003"><stock code="A" setcode="1"/>)"
+            R"(<stock code="B"/><other code="X" setcode="1"/>)"
+            R"(<stock code="C" setcode="0x10"/><stock code="" setcode="1"/></attr>)")
                                     << true << 6003
                                     << QByteArray(R"([{"code":"A","setcode":1},{"code":"C","setcode":16}])");
         QTest::newRow("stock list 6004") << QByteArray(R"(<attr key="6004"><stock code="A" setcode="2"/></attr>)")
@@ -86,16 +88,16 @@ private slots:
         QTest::newRow("stock list empty") << QByteArray(R"(<attr key="6003"/>)") << true << 6003 << QByteArray("[]");
         QTest::newRow("content") << QByteArray(R"(<attr key="6005" code="X" nset="2" region="7"/>)") << true << 6005
                                  << QByteArray(R"({"code":"X","region":7,"set":2})");
-        QTest::newRow("content no region") << QByteArray(R"(<attr key="6005" code="X" nset="2"/>)") << false << 6005
-                                           << QByteArray(R"("untouched")");
-        QTest::newRow("content empty code") << QByteArray(R"(<attr key="6005" code="" nset="2" region="7"/>)")
-                                            << false << 6005 << QByteArray(R"("untouched")");
-        QTest::newRow("6002 reads nothing") << QByteArray(R"(<attr key="6002" code="A" setcode="1"/>)") << true
-                                            << 6002 << QByteArray(R"("untouched")");
-        QTest::newRow("6022 reads nothing") << QByteArray(R"(<attr key="6022"/>)") << true << 6022
-                                            << QByteArray(R"("untouched")");
-        QTest::newRow("3000 reads nothing") << QByteArray(R"(<attr key="3000" value="1"/>)") << true << 3000
-                                            << QByteArray(R"("untouched")");
+        QTest::newRow("content no region")
+            << QByteArray(R"(<attr key="6005" code="X" nset="2"/>)") << false << 6005 << QByteArray(R"("untouched")");
+        QTest::newRow("content empty code") << QByteArray(R"(<attr key="6005" code="" nset="2" region="7"/>)") << false
+                                            << 6005 << QByteArray(R"("untouched")");
+        QTest::newRow("6002 reads nothing")
+            << QByteArray(R"(<attr key="6002" code="A" setcode="1"/>)") << true << 6002 << QByteArray(R"("untouched")");
+        QTest::newRow("6022 reads nothing")
+            << QByteArray(R"(<attr key="6022"/>)") << true << 6022 << QByteArray(R"("untouched")");
+        QTest::newRow("3000 reads nothing")
+            << QByteArray(R"(<attr key="3000" value="1"/>)") << true << 3000 << QByteArray(R"("untouched")");
     }
 
     void xmlForm()
@@ -130,11 +132,11 @@ private slots:
         QTest::addColumn<QByteArray>("value");
 
         QTest::newRow("no key") << QByteArray(R"({"value":true})") << false << -1 << QByteArray(R"("untouched")");
-        QTest::newRow("key not a number") << QByteArray(R"({"key":"3001","value":true})") << true << 0
-                                          << QByteArray(R"("untouched")");
+        QTest::newRow("key not a number")
+            << QByteArray(R"({"key":"3001","value":true})") << true << 0 << QByteArray(R"("untouched")");
         QTest::newRow("bool") << QByteArray(R"({"key":3001,"value":true})") << true << 3001 << QByteArray("true");
-        QTest::newRow("bool from number") << QByteArray(R"({"key":3001,"value":1})") << true << 3001
-                                          << QByteArray("false");
+        QTest::newRow("bool from number")
+            << QByteArray(R"({"key":3001,"value":1})") << true << 3001 << QByteArray("false");
         QTest::newRow("bool missing") << QByteArray(R"({"key":3001})") << false << 3001 << QByteArray(R"("untouched")");
         QTest::newRow("int") << QByteArray(R"({"key":4001,"value":20250101})") << true << 4001
                              << QByteArray("20250101");
@@ -143,14 +145,14 @@ private slots:
         QTest::newRow("int fraction") << QByteArray(R"({"key":4001,"value":5.5})") << true << 4001 << QByteArray("0");
         QTest::newRow("int missing") << QByteArray(R"({"key":4001})") << false << 4001 << QByteArray(R"("untouched")");
         QTest::newRow("string") << QByteArray(R"({"key":5001,"value":"x"})") << true << 5001 << QByteArray(R"("x")");
-        QTest::newRow("string from number") << QByteArray(R"({"key":5001,"value":5})") << false << 5001
-                                            << QByteArray(R"("untouched")");
+        QTest::newRow("string from number")
+            << QByteArray(R"({"key":5001,"value":5})") << false << 5001 << QByteArray(R"("untouched")");
         QTest::newRow("stock") << QByteArray(R"({"key":6001,"code":"600000","setcode":65537})") << true << 6001
                                << QByteArray(R"({"code":"600000","setcode":1})");
         QTest::newRow("stock empty code") << QByteArray(R"({"key":6001,"code":"","setcode":0})") << true << 6001
                                           << QByteArray(R"({"code":"","setcode":0})");
-        QTest::newRow("stock no setcode") << QByteArray(R"({"key":6001,"code":"600000"})") << false << 6001
-                                          << QByteArray(R"("untouched")");
+        QTest::newRow("stock no setcode")
+            << QByteArray(R"({"key":6001,"code":"600000"})") << false << 6001 << QByteArray(R"("untouched")");
         QTest::newRow("stock list") << QByteArray(R"({"key":6004,"stock":[{"code":"A","setcode":1},{"code":"B"},)"
                                                   R"(7,{"setcode":1},{"code":"C","setcode":0}]})")
                                     << true << 6004
@@ -160,10 +162,10 @@ private slots:
                                  << QByteArray(R"({"code":"X","region":7,"set":2})");
         QTest::newRow("content no nset") << QByteArray(R"({"key":6005,"code":"X","region":7})") << false << 6005
                                          << QByteArray(R"("untouched")");
-        QTest::newRow("6002 reads nothing") << QByteArray(R"({"key":6002,"value":1})") << true << 6002
-                                            << QByteArray(R"("untouched")");
-        QTest::newRow("unknown reads nothing") << QByteArray(R"({"key":99999})") << true << 99999
-                                               << QByteArray(R"("untouched")");
+        QTest::newRow("6002 reads nothing")
+            << QByteArray(R"({"key":6002,"value":1})") << true << 6002 << QByteArray(R"("untouched")");
+        QTest::newRow("unknown reads nothing")
+            << QByteArray(R"({"key":99999})") << true << 99999 << QByteArray(R"("untouched")");
     }
 
     void jsonForm()

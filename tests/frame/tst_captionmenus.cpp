@@ -105,8 +105,8 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             const QString url = QDir(QCoreApplication::applicationDirPath()).relativeFilePath(file.fileName());
             functions.insert(QLatin1String(help.first), QJsonObject{{QStringLiteral("url"), url},
-                                                                   {QStringLiteral("params"), QJsonArray()},
-                                                                   {QStringLiteral("openMode"), 0}});
+                                                                    {QStringLiteral("params"), QJsonArray()},
+                                                                    {QStringLiteral("openMode"), 0}});
         }
         QVERIFY(FrameFixture::copySystemDir(m_systemDir, {{QStringLiteral("webfunctions.json"), functions}}, true));
         FrameFixture::useFolders(m_systemDir.path(), m_userDir);
@@ -144,9 +144,8 @@ private slots:
     {
         const QList<CImageButtonEX *> buttons = captionButtons(m_frame);
         QCOMPARE(buttons.size(), 4);
-        const QList<QStringList> expected{{"修改密码", "切换账号", "安全退出"},
-                                          {"系统设置", "-", "监控剪贴板"},
-                                          {"关于本系统", "常见快捷键"}};
+        const QList<QStringList> expected{
+            {"修改密码", "切换账号", "安全退出"}, {"系统设置", "-", "监控剪贴板"}, {"关于本系统", "常见快捷键"}};
         for (int i = 0; i < 3; ++i) {
             QPushButton *button = buttons.at(i + 1);
             QMenu *menu = clickForMenu(m_frame, button);
@@ -186,7 +185,7 @@ private slots:
         QVERIFY(menu);
         // The modal dialog closes the menu, which goes.
         FrameFixture::whileModal([&]() { actionNamed(menu, QStringLiteral("修改密码"))->trigger(); },
-                   [](QWidget *modal) { QVERIFY(qobject_cast<CRegisterDlg *>(modal)); });
+                                 [](QWidget *modal) { QVERIFY(qobject_cast<CRegisterDlg *>(modal)); });
         QVERIFY(m_frame->isVisible());
         menu = clickForMenu(m_frame, captionButtons(m_frame).at(1));
 
@@ -229,11 +228,12 @@ private slots:
     {
         QMenu *menu = clickForMenu(m_frame, captionButtons(m_frame).at(3));
         FrameFixture::whileModal([&]() { actionNamed(menu, QStringLiteral("关于本系统"))->trigger(); },
-                   [](QWidget *modal) {
-                       auto *about = qobject_cast<CAboutDlg *>(modal);
-                       QVERIFY(about);
-                       QCOMPARE(about->form()->label_productver->text(), QStringLiteral("V1.3.4 2025年9月17日"));
-                   });
+                                 [](QWidget *modal) {
+                                     auto *about = qobject_cast<CAboutDlg *>(modal);
+                                     QVERIFY(about);
+                                     QCOMPARE(about->form()->label_productver->text(),
+                                              QStringLiteral("V1.3.4 2025年9月17日"));
+                                 });
         menu = clickForMenu(m_frame, captionButtons(m_frame).at(3));
         actionNamed(menu, QStringLiteral("常见快捷键"))->trigger();
         QCOMPARE(m_openedUrls.size(), 1);
@@ -244,12 +244,12 @@ private slots:
     void helpCommand2_opensUpgradeNotesWithShortcutsLink()
     {
         FrameFixture::whileModal([&]() { m_frame->executeCommand(QStringLiteral("help:2"), QString()); },
-                   [](QWidget *modal) {
-                       auto *notes = qobject_cast<UpgradeNotes *>(modal);
-                       QVERIFY(notes);
-                       QVERIFY(notes->form()->label_4->isVisible());
-                       QVERIFY(notes->form()->label_4->text().contains(QStringLiteral("常用快捷键")));
-                   });
+                                 [](QWidget *modal) {
+                                     auto *notes = qobject_cast<UpgradeNotes *>(modal);
+                                     QVERIFY(notes);
+                                     QVERIFY(notes->form()->label_4->isVisible());
+                                     QVERIFY(notes->form()->label_4->text().contains(QStringLiteral("常用快捷键")));
+                                 });
     }
 
     // --- Skin and style --------------------------------------------------------------

@@ -36,13 +36,13 @@ QJsonObject node(const QString &name, const QString &command, int type, const QJ
 // without a command; the type-1 nodes are the defaults.
 QJsonObject menuTree()
 {
-    return node("root", QString(), 0,
-                {node("行情", "cmd:16,9002,-1,0,0", 0,
-                      {node("行情报价", "cmd:16,9002,-1,0,0", 1), node("个股分析", "cmd:16,9003,-1,0,0", 0),
-                       node("板块", QString(), 0,
-                            {node("行业板块", "cmd:16,9004,0,0,0", 1), node("重复项", "web:甲", 0)})}),
-                 node("交易", "trade", 0, {node("重复项", "web:乙", 0), node("普通买入", "trade", 1)}),
-                 node("资讯", "web:资讯", 1)});
+    return node(
+        "root", QString(), 0,
+        {node("行情", "cmd:16,9002,-1,0,0", 0,
+              {node("行情报价", "cmd:16,9002,-1,0,0", 1), node("个股分析", "cmd:16,9003,-1,0,0", 0),
+               node("板块", QString(), 0, {node("行业板块", "cmd:16,9004,0,0,0", 1), node("重复项", "web:甲", 0)})}),
+         node("交易", "trade", 0, {node("重复项", "web:乙", 0), node("普通买入", "trade", 1)}),
+         node("资讯", "web:资讯", 1)});
 }
 
 // Records the commands it is asked to run instead of running them.
@@ -169,7 +169,8 @@ void TestCommonMenu::chooser_treeFollowsMenuAndList()
     QCOMPARE(columns.at(0)->text(), QStringLiteral("行情"));
     QCOMPARE(columns.at(2)->text(), QStringLiteral("资讯"));
     QCOMPARE(columns.at(2)->childCount(), 0);
-    QCOMPARE(leafTexts(columns, false), (QStringList{"行情报价", "个股分析", "行业板块", "重复项", "重复项", "普通买入", "资讯"}));
+    QCOMPARE(leafTexts(columns, false),
+             (QStringList{"行情报价", "个股分析", "行业板块", "重复项", "重复项", "普通买入", "资讯"}));
     // One name checks every leaf that carries it.
     QCOMPARE(leafTexts(columns, true), (QStringList{"个股分析", "重复项", "重复项"}));
     // A column follows its leaves.
@@ -236,10 +237,14 @@ void TestCommonMenu::button_shownText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("five characters whole") << "沪深A股行" << "沪深A股行";
-    QTest::newRow("six characters cut") << "沪深A股行情" << "沪深A股...";
-    QTest::newRow("long latin") << "Portfolio" << "Port...";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("five characters whole") << "沪深A股行"
+                                           << "沪深A股行";
+    QTest::newRow("six characters cut") << "沪深A股行情"
+                                        << "沪深A股...";
+    QTest::newRow("long latin") << "Portfolio"
+                                << "Port...";
 }
 
 void TestCommonMenu::button_shownText()

@@ -89,10 +89,11 @@ private slots:
         QVERIFY(m_userDir.isValid() && m_systemDir.isValid());
         const QJsonObject settings{
             {QStringLiteral("openPush"), false},
-            {QStringLiteral("quoteServer"),
-             QJsonObject{{QStringLiteral("name"), QStringLiteral("<主站&1>")}, {QStringLiteral("address"), QStringLiteral("10.0.0.1")},
-                         {QStringLiteral("port"), 7709}, {QStringLiteral("pushAddress"), QStringLiteral("10.0.0.2")},
-                         {QStringLiteral("pushPort"), 7721}}}};
+            {QStringLiteral("quoteServer"), QJsonObject{{QStringLiteral("name"), QStringLiteral("<主站&1>")},
+                                                        {QStringLiteral("address"), QStringLiteral("10.0.0.1")},
+                                                        {QStringLiteral("port"), 7709},
+                                                        {QStringLiteral("pushAddress"), QStringLiteral("10.0.0.2")},
+                                                        {QStringLiteral("pushPort"), 7721}}}};
         QVERIFY(FrameFixture::copySystemDir(m_systemDir, {{QStringLiteral("quillon.json"), settings}}, true));
         FrameFixture::useFolders(m_systemDir.path(), m_userDir);
         Quillon::CQuillonConnection::setStepInterval(0);
@@ -272,9 +273,10 @@ private slots:
         makeFrame(false);
         m_frame->onPushServerStateUpdate();
         QCOMPARE(image(), QStringLiteral("disconnect"));
-        QCOMPARE(tip(), QStringLiteral("<h4>&lt;主站&amp;1&gt;</h4><table><tr><td>行情主站：</td><td>10.0.0.1:7709</td>"
-                                       "<td>未连接</td></tr><tr><td>推送服务：</td><td>10.0.0.2:7721</td><td>未开启</td>"
-                                       "</tr></table>"));
+        QCOMPARE(tip(),
+                 QStringLiteral("<h4>&lt;主站&amp;1&gt;</h4><table><tr><td>行情主站：</td><td>10.0.0.1:7709</td>"
+                                "<td>未连接</td></tr><tr><td>推送服务：</td><td>10.0.0.2:7721</td><td>未开启</td>"
+                                "</tr></table>"));
         m_frame->showConnected();
         QVERIFY(tip().contains(QStringLiteral("交易推送服务：")));
         QCOMPARE(image(), QStringLiteral("Connect"));

@@ -23,9 +23,9 @@
 
 #include <memory>
 
-using FrameFixture::TestFrame;
 using FrameFixture::deleteFrames;
 using FrameFixture::showPrimaryFrame;
+using FrameFixture::TestFrame;
 using TestConfig::readFile;
 
 namespace {
@@ -152,8 +152,8 @@ private slots:
         QVERIFY(first->executeCommand(QStringLiteral("custom:"), QString()));
         CLayoutEditView *view = first->viewContainer()->customView();
         QVERIFY(view);
-        view->loadPages(QJsonObject{{"panels", QJsonArray{quotePage("A", 101), quotePage("B", 102), quotePage("C", 103)}},
-                                    {"current", 1}});
+        view->loadPages(QJsonObject{
+            {"panels", QJsonArray{quotePage("A", 101), quotePage("B", 102), quotePage("C", 103)}}, {"current", 1}});
         QCOMPARE(view->openCounts(), (PanelOpenCounts{{101, 1}, {102, 1}, {103, 1}}));
         first->activateView(view);
         QVERIFY(first->close());

@@ -3,11 +3,6 @@
 
 #include "FrameFixture.h"
 
-#include "ToolBox/ClockWidget.h"
-#include "ToolBox/PriceNoticeWidget.h"
-#include "ToolBox/TimeNoticeModifyDlg.h"
-#include "ToolBox/ToolBoxDlg.h"
-#include "ToolBox/ToolboxSet.h"
 #include "frame/AboutDlg.h"
 #include "frame/CallCenterDlg.h"
 #include "frame/CloseMessageBox.h"
@@ -22,6 +17,11 @@
 #include "pages/LayoutEditWidget.h"
 #include "pages/PanelToolBox.h"
 #include "support/TextFit.h"
+#include "ToolBox/ClockWidget.h"
+#include "ToolBox/PriceNoticeWidget.h"
+#include "ToolBox/TimeNoticeModifyDlg.h"
+#include "ToolBox/ToolBoxDlg.h"
+#include "ToolBox/ToolboxSet.h"
 #include "widgets/InputName.h"
 #include "widgets/KeyGuyDialog.h"
 #include "widgets/MessageBox.h"
@@ -88,17 +88,20 @@ private slots:
             {"panel toolbox", [] { return new CPanelToolBox(nullptr); }},
             {"name input", [] { return new CInputName(nullptr); }},
             {"keyboard wizard", [] { return new CKeyGuyDialog(nullptr); }},
-            {"message box", [] {
+            {"message box",
+             [] {
                  return new CMessageBox(nullptr, CMessageBox::Question, QStringLiteral("?"), QString(),
                                         QMessageBox::Ok | QMessageBox::Cancel);
              }},
             {"notice", [] { return new CPopMsgDlg(QStringLiteral("!"), QString(), nullptr); }},
-            {"start-up connection", [] {
+            {"start-up connection",
+             [] {
                  // One connection at a time: the dialog starts its own.
                  Quillon::CQuillonConnection::Instance().Disconnect();
                  return new CInitializeDlg(&Quillon::CQuillonConnection::Instance());
              }},
-            {"template gallery", [] {
+            {"template gallery",
+             [] {
                  auto *page = new CLayoutEditWidget(QByteArrayLiteral("screen"), nullptr);
                  page->resize(1000, 700);
                  page->showTemplateChooser();

@@ -9,11 +9,11 @@
 #include "core/TradeLibrary.h"
 #include "frame/MainFrameClient.h"
 #include "frame/MenuViewCommand.h"
+#include "frame/UpgradeNotes.h"
 #include "pages/LayoutEditView.h"
 #include "pages/LayoutEditWidget.h"
 #include "support/BusSpy.h"
 #include "support/SilentPrompts.h"
-#include "frame/UpgradeNotes.h"
 #include "views/LayoutView.h"
 #include "widgets/MessageBox.h"
 
@@ -26,8 +26,8 @@
 #include <QStackedWidget>
 #include <QTimer>
 
-using FrameFixture::TestFrame;
 using FrameFixture::command;
+using FrameFixture::TestFrame;
 
 Q_DECLARE_METATYPE(Quillon::ViewCommand)
 
@@ -35,9 +35,8 @@ namespace {
 
 QJsonObject webFunction(const QString &url, int openMode)
 {
-    return QJsonObject{{QStringLiteral("url"), url},
-                       {QStringLiteral("params"), QJsonArray()},
-                       {QStringLiteral("openMode"), openMode}};
+    return QJsonObject{
+        {QStringLiteral("url"), url}, {QStringLiteral("params"), QJsonArray()}, {QStringLiteral("openMode"), openMode}};
 }
 
 // Answers the next program message box from inside its nested loop.
@@ -127,9 +126,7 @@ void TestExecuteCommand::initTestCase()
         QFile help(m_helpDir.filePath(QLatin1String(name)));
         QVERIFY(help.open(QIODevice::WriteOnly));
     }
-    const auto helpFile = [&](const QString &name) {
-        return programDir.relativeFilePath(m_helpDir.filePath(name));
-    };
+    const auto helpFile = [&](const QString &name) { return programDir.relativeFilePath(m_helpDir.filePath(name)); };
     QJsonObject functions{
         {QStringLiteral("helpManual_vrn"), webFunction(helpFile(QStringLiteral("manual.html")), 0)},
         {QStringLiteral("commonShortcuts_vrn"), webFunction(helpFile(QStringLiteral("shortcuts.html")), 0)},
@@ -176,7 +173,8 @@ void TestExecuteCommand::cleanup()
 bool TestExecuteCommand::loadTradeLibrary()
 {
     CHostContext &global = CHostContext::instance();
-    return global.tradeLibrary().isLoaded() || global.tradeLibrary().load(TestSupport::programDir() + QStringLiteral("/librevod.so"));
+    return global.tradeLibrary().isLoaded()
+           || global.tradeLibrary().load(TestSupport::programDir() + QStringLiteral("/librevod.so"));
 }
 
 int TestExecuteCommand::tradeMessages(const BusSpy &spy) const
@@ -447,11 +445,16 @@ void TestExecuteCommand::custom_sendsAccountAndStock_data()
     QTest::addColumn<int>("account"); // -1: no "AcountType" message
     QTest::addColumn<int>("bs");      // -1: no "bs" member
 
-    QTest::newRow("account 2") << "custom:证券交易:2" << "证券交易" << 1 << -1;
-    QTest::newRow("account 1, sell") << "custom:证券交易:1" << "证券交易卖出" << 0 << 1;
-    QTest::newRow("account 0") << "custom:证券交易:0" << "证券交易买入" << -1 << 0;
-    QTest::newRow("account not a number") << "custom:证券交易:x" << "证券交易" << -1 << -1;
-    QTest::newRow("no account") << "CUSTOM:证券交易" << "买卖" << -1 << 0;
+    QTest::newRow("account 2") << "custom:证券交易:2"
+                               << "证券交易" << 1 << -1;
+    QTest::newRow("account 1, sell") << "custom:证券交易:1"
+                                     << "证券交易卖出" << 0 << 1;
+    QTest::newRow("account 0") << "custom:证券交易:0"
+                               << "证券交易买入" << -1 << 0;
+    QTest::newRow("account not a number") << "custom:证券交易:x"
+                                          << "证券交易" << -1 << -1;
+    QTest::newRow("no account") << "CUSTOM:证券交易"
+                                << "买卖" << -1 << 0;
 }
 
 void TestExecuteCommand::custom_sendsAccountAndStock()
@@ -548,8 +551,10 @@ void TestExecuteCommand::help_opensFiles_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("file");
-    QTest::newRow("manual") << "help:1" << "manual.html";
-    QTest::newRow("shortcuts") << "HELP:4" << "shortcuts.html";
+    QTest::newRow("manual") << "help:1"
+                            << "manual.html";
+    QTest::newRow("shortcuts") << "HELP:4"
+                               << "shortcuts.html";
 }
 
 void TestExecuteCommand::help_opensFiles()

@@ -144,15 +144,24 @@ void TestFrameControllers::customPage_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("label");
     QTest::addColumn<int>("account");
-    QTest::newRow("prefix alone") << "custom" << "" << -1;
-    QTest::newRow("empty label") << "custom:" << "" << -1;
-    QTest::newRow("label with index") << "custom:证券交易,1-0" << "证券交易,1-0" << -1;
-    QTest::newRow("first account") << "custom:证券交易:1" << "证券交易" << 0;
-    QTest::newRow("third account") << "custom:页:3" << "页" << 2;
-    QTest::newRow("account zero") << "custom:页:0" << "页" << -1;
-    QTest::newRow("account not a number") << "custom:页:x" << "页" << -1;
-    QTest::newRow("account without label") << "custom::2" << "" << 1;
-    QTest::newRow("any separator after the prefix") << "custom/页:2" << "页" << 1;
+    QTest::newRow("prefix alone") << "custom"
+                                  << "" << -1;
+    QTest::newRow("empty label") << "custom:"
+                                 << "" << -1;
+    QTest::newRow("label with index") << "custom:证券交易,1-0"
+                                      << "证券交易,1-0" << -1;
+    QTest::newRow("first account") << "custom:证券交易:1"
+                                   << "证券交易" << 0;
+    QTest::newRow("third account") << "custom:页:3"
+                                   << "页" << 2;
+    QTest::newRow("account zero") << "custom:页:0"
+                                  << "页" << -1;
+    QTest::newRow("account not a number") << "custom:页:x"
+                                          << "页" << -1;
+    QTest::newRow("account without label") << "custom::2"
+                                           << "" << 1;
+    QTest::newRow("any separator after the prefix") << "custom/页:2"
+                                                    << "页" << 1;
 }
 
 void TestFrameControllers::customPage()
@@ -270,9 +279,8 @@ void TestFrameControllers::connections_reportsFromAnotherThread()
     const int reports = 2000;
     QThread *reporter = QThread::create([&table] {
         for (int i = 0; i < reports; ++i) {
-            table.setState(ConnectionType::TradePush + i % 5, i % 2 ? ConnectionStatus::Connected
-                                                                    : ConnectionStatus::Disconnected,
-                           TradeType::Real);
+            table.setState(ConnectionType::TradePush + i % 5,
+                           i % 2 ? ConnectionStatus::Connected : ConnectionStatus::Disconnected, TradeType::Real);
             table.setLogin(QStringLiteral("Login"), ConnectionType::Trade, 0);
         }
     });

@@ -2,8 +2,6 @@
 // panels of its tabbed custom view, the application adds the windows up, and a page
 // refuses a panel by those sums. Also the shipped trading template opened as a page.
 
-#include "FrameFixture.h"
-#include "support/SilentPrompts.h"
 #include "core/HostContext.h"
 #include "core/IHostPrompts.h"
 #include "core/LayoutDocuments.h"
@@ -11,9 +9,11 @@
 #include "core/TradeLibrary.h"
 #include "core/ViewTemplateStore.h"
 #include "frame/MainFrameClient.h"
+#include "FrameFixture.h"
 #include "pages/LayoutEditView.h"
 #include "pages/LayoutEditWidget.h"
 #include "panels/PanelEditor.h"
+#include "support/SilentPrompts.h"
 
 #include <OlmTrade/TradeWidget.h>
 
@@ -28,9 +28,8 @@ using RecordingPrompts = TestSupport::SilentPrompts;
 
 QJsonObject quotePanel(int viewType, const QJsonObject &limits = QJsonObject())
 {
-    QJsonObject panel{{"viewtype", viewType},
-                      {"label", "分时"},
-                      {"content", QJsonObject{{"PanelType", "Quote"}, {"type", 1}}}};
+    QJsonObject panel{
+        {"viewtype", viewType}, {"label", "分时"}, {"content", QJsonObject{{"PanelType", "Quote"}, {"type", 1}}}};
     for (auto it = limits.begin(); it != limits.end(); ++it)
         panel.insert(it.key(), it.value());
     return panel;
@@ -152,7 +151,8 @@ private slots:
         // Written back into the frame scheme with its structure.
         const QJsonObject written = page->configure();
         QCOMPARE(written.value("items").toArray().size(), 1);
-        QCOMPARE(written.value("items").toArray().first().toObject().value("target"), QJsonValue("horizontal_splitter"));
+        QCOMPARE(written.value("items").toArray().first().toObject().value("target"),
+                 QJsonValue("horizontal_splitter"));
     }
 };
 

@@ -26,9 +26,9 @@
 #include <cstring>
 #include <memory>
 
-using FrameFixture::TestFrame;
 using FrameFixture::deleteFrames;
 using FrameFixture::showPrimaryFrame;
+using FrameFixture::TestFrame;
 using TestConfig::readFile;
 using TestConfig::writeFile;
 
@@ -39,7 +39,8 @@ using RecordingPrompts = TestSupport::SilentPrompts;
 
 QJsonObject frameWithViews(const QJsonArray &views, int current)
 {
-    return QJsonObject{{"views", views}, {"screen", 0}, {"current", current}, {"menus", QJsonObject{{"main_title_select", 0}}}};
+    return QJsonObject{
+        {"views", views}, {"screen", 0}, {"current", current}, {"menus", QJsonObject{{"main_title_select", 0}}}};
 }
 
 QJsonObject layoutView(int type, int param1 = 0)
@@ -89,7 +90,12 @@ class TestFrameScheme : public QObject
     QJsonObject savedFrame() const
     {
         const QJsonObject document = schemeFile();
-        return document.value(document.value("current").toString()).toObject().value("frames").toArray().at(0).toObject();
+        return document.value(document.value("current").toString())
+            .toObject()
+            .value("frames")
+            .toArray()
+            .at(0)
+            .toObject();
     }
 
 private slots:
@@ -201,7 +207,8 @@ private slots:
             QCOMPARE(schemeFile().value("current").toString(), QStringLiteral("默认"));
             QCOMPARE(savedFrame().value("views").toArray().size(), 1);
             QCOMPARE(savedFrame().value("views").toArray().at(0).toObject().value("cmd"),
-                     CHostContext::instance().schemes().defaultScheme().value("views").toArray().at(0).toObject().value("cmd"));
+                     CHostContext::instance().schemes().defaultScheme().value("views").toArray().at(0).toObject().value(
+                         "cmd"));
             return;
         }
         // Switching, opening and closing views save once the changes settle.
@@ -361,11 +368,14 @@ private slots:
     {
         CSchemeStore &schemes = CHostContext::instance().schemes();
         TestFrame *frame = showPrimaryFrame();
-        QPointer<CMainFrame> second = CMainFrame::createSubFrame(frameWithViews({layoutView(2)}, 0), QGuiApplication::primaryScreen());
-        QPointer<CMainFrame> third = CMainFrame::createSubFrame(frameWithViews({layoutView(2)}, 0), QGuiApplication::primaryScreen());
+        QPointer<CMainFrame> second =
+            CMainFrame::createSubFrame(frameWithViews({layoutView(2)}, 0), QGuiApplication::primaryScreen());
+        QPointer<CMainFrame> third =
+            CMainFrame::createSubFrame(frameWithViews({layoutView(2)}, 0), QGuiApplication::primaryScreen());
         QCOMPARE(FrameFixture::frames().size(), 3);
 
-        schemes.addScheme(QJsonObject{{"name", "一屏"}, {"frames", QJsonArray{frameWithViews({layoutView(2), layoutView(16, 9002)}, 0)}}});
+        schemes.addScheme(QJsonObject{
+            {"name", "一屏"}, {"frames", QJsonArray{frameWithViews({layoutView(2), layoutView(16, 9002)}, 0)}}});
         QVERIFY(frame->LoadScheme(QStringLiteral("一屏")));
         QCOMPARE(schemes.schemeName(), QStringLiteral("一屏"));
         QCOMPARE(schemes.currentSchemeName(), QStringLiteral("一屏"));
@@ -374,10 +384,10 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!second && !third);
 
-        schemes.addScheme(QJsonObject{{"name", "三屏"},
-                                      {"frames", QJsonArray{frameWithViews({layoutView(16, 9002)}, 0),
-                                                            frameWithViews({layoutView(2)}, 0),
-                                                            frameWithViews({layoutView(5)}, 0)}}});
+        schemes.addScheme(QJsonObject{
+            {"name", "三屏"},
+            {"frames", QJsonArray{frameWithViews({layoutView(16, 9002)}, 0), frameWithViews({layoutView(2)}, 0),
+                                  frameWithViews({layoutView(5)}, 0)}}});
         QVERIFY(frame->LoadScheme(QStringLiteral("三屏")));
         const QList<CMainFrame *> frames = FrameFixture::frames();
         QCOMPARE(frames.size(), 3);
@@ -391,11 +401,16 @@ private slots:
     // Floating dialogs this run could not reopen are written back as they were.
     void unrestoredFloatingDialogsAreKept()
     {
-        const QJsonArray dialogs{QJsonObject{{"class", "CToolBoxLayoutDlg"}, {"viewtype", 12}, {"geometry", "10,20,300,200"},
-                                             {"setcode", 1}, {"code", "600000"}},
-                                 QJsonObject{{"class", "CToolBoxLayoutDlg"}, {"viewtype", 13}, {"geometry", "5,5,200,100"}}};
+        const QJsonArray dialogs{
+            QJsonObject{{"class", "CToolBoxLayoutDlg"},
+                        {"viewtype", 12},
+                        {"geometry", "10,20,300,200"},
+                        {"setcode", 1},
+                        {"code", "600000"}},
+            QJsonObject{{"class", "CToolBoxLayoutDlg"}, {"viewtype", 13}, {"geometry", "5,5,200,100"}}};
         writeFile(userFile("toolboxLayoutDlg.json"), QJsonDocument(dialogs).toJson());
-        TestSupport::WarningGuard::expect(QRegularExpression(QStringLiteral("create panel fail|not available|unsupport PanelType")), 10);
+        TestSupport::WarningGuard::expect(
+            QRegularExpression(QStringLiteral("create panel fail|not available|unsupport PanelType")), 10);
         CHostContext::instance().schemes().loadToolBoxLayoutDlg();
         TestFrame *frame = showPrimaryFrame();
         TestSupport::WarningGuard::clearExpected();
@@ -431,7 +446,8 @@ private slots:
         HOST_VERIFY_NO_WARNINGS();
         QCOMPARE(m_prompts.warnings.size(), 1);
         const QString message = m_prompts.warnings.first();
-        QVERIFY2(message.contains("scheme.json") && message.contains("toolboxLayoutDlg.json") && message.contains(cause),
+        QVERIFY2(message.contains("scheme.json") && message.contains("toolboxLayoutDlg.json")
+                     && message.contains(cause),
                  qPrintable(message));
         QCOMPARE(readFile(userFile("scheme.json")), before);
         QVERIFY(!QFile::exists(userFile("toolboxLayoutDlg.json")));

@@ -38,7 +38,8 @@ QJsonObject view(int type, int param1 = 0)
 
 QJsonObject frameOf(const QJsonArray &views, int current, int screen)
 {
-    return QJsonObject{{"views", views}, {"screen", screen}, {"current", current}, {"menus", QJsonObject{{"main_title_select", 0}}}};
+    return QJsonObject{
+        {"views", views}, {"screen", screen}, {"current", current}, {"menus", QJsonObject{{"main_title_select", 0}}}};
 }
 
 QList<int> viewTypes(CMainFrame *frame)
@@ -109,8 +110,9 @@ private slots:
         const QJsonObject scheme{{"name", "两屏"},
                                  {"frames", QJsonArray{frameOf({view(2), view(16, 9002), view(5)}, 1, 0),
                                                        frameOf({view(5), view(2)}, 0, 1)}}};
-        writeFile(userFile("scheme.json"),
-                  QJsonDocument(QJsonObject{{"names", QJsonArray{"两屏"}}, {"current", "两屏"}, {"两屏", scheme}}).toJson());
+        writeFile(
+            userFile("scheme.json"),
+            QJsonDocument(QJsonObject{{"names", QJsonArray{"两屏"}}, {"current", "两屏"}, {"两屏", scheme}}).toJson());
         const QJsonObject dialog{{"class", "CToolBoxLayoutDlg"},
                                  {"viewtype", 12},
                                  {"label", "分时"},

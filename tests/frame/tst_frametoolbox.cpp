@@ -6,8 +6,6 @@
 
 #include "FrameFixture.h"
 
-#include "ToolBox/ToolBoxDlg.h"
-#include "ToolBox/ToolBoxLayoutDlg.h"
 #include "core/HostContext.h"
 #include "core/HostIds.h"
 #include "core/IHostPrompts.h"
@@ -23,6 +21,8 @@
 #include "support/ConfigFolders.h"
 #include "support/TextFit.h"
 #include "support/TradeLockScope.h"
+#include "ToolBox/ToolBoxDlg.h"
+#include "ToolBox/ToolBoxLayoutDlg.h"
 #include "widgets/IconButton.h"
 #include "widgets/KeyGuyDialog.h"
 
@@ -41,8 +41,8 @@
 #include <algorithm>
 #include <memory>
 
-using FrameFixture::TestFrame;
 using FrameFixture::showPrimaryFrame;
+using FrameFixture::TestFrame;
 using TestConfig::readFile;
 using TestConfig::writeFile;
 
@@ -281,8 +281,8 @@ private slots:
         QVERIFY(skins.ChangeSkin(skin) && skins.ChangeStyle(style));
         TestSupport::useProgramFont();
         TestFrame *frame = showPrimaryFrame();
-        auto *dialog = qobject_cast<CToolBoxLayoutDlg *>(
-            frame->toolBoxPalette()->openDefinitionInGroup(definition, QString()));
+        auto *dialog =
+            qobject_cast<CToolBoxLayoutDlg *>(frame->toolBoxPalette()->openDefinitionInGroup(definition, QString()));
         QVERIFY(dialog);
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         QCoreApplication::processEvents();
@@ -334,7 +334,8 @@ private slots:
         TestFrame *frame = showPrimaryFrame();
         QJsonObject definition = frame->toolBoxPalette()->definition(901);
         definition.insert(QStringLiteral("keyguy"), true);
-        auto *trend = qobject_cast<CToolBoxLayoutDlg *>(frame->toolBoxPalette()->openDefinitionInGroup(definition, QString()));
+        auto *trend =
+            qobject_cast<CToolBoxLayoutDlg *>(frame->toolBoxPalette()->openDefinitionInGroup(definition, QString()));
         QVERIFY(trend);
         trend->activateWindow();
         QApplication::setActiveWindow(trend);
@@ -378,8 +379,8 @@ private slots:
         auto *late = qobject_cast<CToolBoxLayoutDlg *>(frame->showToolBoxDialog(ToolBoxDialogId::KeyGuyTool));
         QVERIFY(late && late != order);
         QVERIFY(tradeLocked(late));
-        auto *other = qobject_cast<CToolBoxLayoutDlg *>(
-            frame->showToolBoxDialog(ToolBoxDialogId::KeyGuyToolOtherMarket));
+        auto *other =
+            qobject_cast<CToolBoxLayoutDlg *>(frame->showToolBoxDialog(ToolBoxDialogId::KeyGuyToolOtherMarket));
         QVERIFY(other);
         QVERIFY(other->findChild<CPanelEditor *>()->isLocked());
 
@@ -396,7 +397,8 @@ private slots:
         TestFrame *frame = showPrimaryFrame();
         QJsonObject definition = frame->toolBoxPalette()->definition(ToolBoxDialogId::KeyGuyTool);
         definition.insert(QStringLiteral("keyguy"), true);
-        auto *order = qobject_cast<CToolBoxLayoutDlg *>(frame->toolBoxPalette()->openDefinitionInGroup(definition, QString()));
+        auto *order =
+            qobject_cast<CToolBoxLayoutDlg *>(frame->toolBoxPalette()->openDefinitionInGroup(definition, QString()));
         QVERIFY(order);
         order->activateWindow();
         QApplication::setActiveWindow(order);
@@ -530,7 +532,8 @@ private slots:
         {
             TestFrame *frame = showPrimaryFrame();
             definition = frame->toolBoxPalette()->definition(viewType);
-            auto *opened = qobject_cast<CToolBoxLayoutDlg *>(frame->toolBoxPalette()->openDefinitionInGroup(definition, QString()));
+            auto *opened = qobject_cast<CToolBoxLayoutDlg *>(
+                frame->toolBoxPalette()->openDefinitionInGroup(definition, QString()));
             QVERIFY(opened);
             built = opened->geometry();
             closeAll();

@@ -3,18 +3,18 @@
 // the scheme save after a page switched by a key, and resizing the frameless window
 // by its edges.
 
-#include "FrameFixture.h"
 #include "../panels/PanelFixture.h"
+#include "FrameFixture.h"
 
 #include "core/LayoutDocuments.h"
-#include "core/ViewTemplateStore.h"
-#include "ToolBox/ToolBoxDlg.h"
-#include "ToolBox/ToolBoxLayoutDlg.h"
 #include "core/SchemeStore.h"
+#include "core/ViewTemplateStore.h"
 #include "frame/MainFrameClient.h"
 #include "pages/LayoutEditView.h"
 #include "pages/LayoutEditWidget.h"
 #include "panels/PanelEditor.h"
+#include "ToolBox/ToolBoxDlg.h"
+#include "ToolBox/ToolBoxLayoutDlg.h"
 #include "views/LayoutView.h"
 #include "widgets/CaptionBar.h"
 #include "widgets/KeyGuyDialog.h"
@@ -37,7 +37,11 @@ namespace {
 class KeyProbe : public QWidget
 {
 public:
-    explicit KeyProbe(QWidget *parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
+    explicit KeyProbe(QWidget *parent)
+        : QWidget(parent)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+    }
     QList<int> keys;
 
 protected:
@@ -165,7 +169,7 @@ private slots:
         QKeyEvent formula(QEvent::KeyPress, Qt::Key_0, Qt::ControlModifier);
         formula.ignore();
         FrameFixture::whileModal([&]() { QVERIFY(m_frame->handleViewShortcut(&formula)); },
-                   [](QWidget *modal) { QCOMPARE(modal->windowTitle(), QStringLiteral("公式管理器")); });
+                                 [](QWidget *modal) { QCOMPARE(modal->windowTitle(), QStringLiteral("公式管理器")); });
         QVERIFY(formula.isAccepted());
 
         QVERIFY(m_frame->executeCommand(QStringLiteral("cmd:2,102"), QString()));
@@ -372,7 +376,12 @@ private slots:
                 return -1;
             const QJsonObject document = QJsonDocument::fromJson(in.readAll()).object();
             const QJsonObject scheme = document.value(document.value(QStringLiteral("current")).toString()).toObject();
-            return scheme.value(QStringLiteral("frames")).toArray().at(0).toObject().value(QStringLiteral("current")).toInt(-1);
+            return scheme.value(QStringLiteral("frames"))
+                .toArray()
+                .at(0)
+                .toObject()
+                .value(QStringLiteral("current"))
+                .toInt(-1);
         };
         QCOMPARE(savedCurrent(), 1);
         schemes.markSchemeModified();

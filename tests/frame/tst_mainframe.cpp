@@ -199,7 +199,8 @@ void TestMainFrame::captionRow_childrenAndSizes()
     QCOMPARE(toolBox->cursor().shape(), Qt::PointingHandCursor);
 
     // History, account, settings and help buttons, left to right.
-    const QList<CImageButtonEX *> buttons = caption->findChildren<CImageButtonEX *>(QString(), Qt::FindDirectChildrenOnly);
+    const QList<CImageButtonEX *> buttons =
+        caption->findChildren<CImageButtonEX *>(QString(), Qt::FindDirectChildrenOnly);
     QCOMPARE(buttons.size(), 4);
     QCOMPARE(buttons.at(0)->text(), QStringLiteral("历史页签"));
     QCOMPARE(buttons.at(0)->size(), QSize(84, 22));

@@ -150,7 +150,8 @@ void TestModuleMessages::initTestCase()
     QVERIFY(FrameFixture::copySystemDir(m_systemDir, {{QStringLiteral("webfunctions.json"), functions}}, true));
     FrameFixture::useFolders(m_systemDir.path(), m_userDir);
     QVERIFY(m_layouts.load());
-    m_layouts.templates.insert(QStringLiteral("证券交易"), QJsonObject{{QStringLiteral("label"), QStringLiteral("证券交易")}});
+    m_layouts.templates.insert(QStringLiteral("证券交易"),
+                               QJsonObject{{QStringLiteral("label"), QStringLiteral("证券交易")}});
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
@@ -160,9 +161,7 @@ void TestModuleMessages::init()
     CViewContainer::Lookups lookups = m_layouts.lookups();
     // Dialogs the shipped layout lacks borrow a shipped definition (943 is 520 x 360).
     const auto shipped = lookups.dialogElement;
-    lookups.dialogElement = [shipped](int id) {
-        return shipped(id == 940 || id == 941 ? 943 : id == 944 ? 942 : id);
-    };
+    lookups.dialogElement = [shipped](int id) { return shipped(id == 940 || id == 941 ? 943 : id == 944 ? 942 : id); };
     m_frame->viewContainer()->setLookups(lookups);
     m_frame->clearViews();
     m_frame->resize(1280, 800);
@@ -249,7 +248,8 @@ void TestModuleMessages::switchView_opensGoToView_findsOnly()
     deliver(QByteArrayLiteral("GoToView"), QJsonObject{{QStringLiteral("type"), 2}});
     QVERIFY(m_frame->viewPages().isEmpty());
 
-    deliver(QByteArrayLiteral("SwitchView"), QJsonObject{{QStringLiteral("type"), 2}, {QStringLiteral("attrs"), history}});
+    deliver(QByteArrayLiteral("SwitchView"),
+            QJsonObject{{QStringLiteral("type"), 2}, {QStringLiteral("attrs"), history}});
     auto *chart = qobject_cast<CLayoutView *>(m_frame->client()->centralWidget->currentWidget());
     QVERIFY(chart);
     QCOMPARE(chart->viewType(), 2);
@@ -258,7 +258,8 @@ void TestModuleMessages::switchView_opensGoToView_findsOnly()
         QCOMPARE(panel->panelAttribute(Quillon::PanelAttr3005), QJsonValue(true));
 
     // The trade module's channel switches views too.
-    deliver(QByteArrayLiteral("TradeDlg"), QByteArrayLiteral("SwitchView"), QByteArrayLiteral(R"({"type":16,"param1":9002,"param2":-1})"));
+    deliver(QByteArrayLiteral("TradeDlg"), QByteArrayLiteral("SwitchView"),
+            QByteArrayLiteral(R"({"type":16,"param1":9002,"param2":-1})"));
     QVERIFY(m_frame->client()->centralWidget->currentWidget() != chart);
     QCOMPARE(m_frame->viewPages().size(), 2);
 
@@ -286,7 +287,8 @@ void TestModuleMessages::switchView_tradePageStoresTheStock()
     QFETCH(QJsonValue, bs);
     QFETCH(int, expectedBs);
     QVERIFY(m_spy->listen(m_frame->frameId(), QByteArrayLiteral("99")));
-    QJsonObject message{{QStringLiteral("type"), 53}, {QStringLiteral("code"), QStringLiteral("600000")},
+    QJsonObject message{{QStringLiteral("type"), 53},
+                        {QStringLiteral("code"), QStringLiteral("600000")},
                         {QStringLiteral("setcode"), 1}};
     if (!bs.isUndefined())
         message.insert(QStringLiteral("bs"), bs);
@@ -367,9 +369,11 @@ void TestModuleMessages::openDialog_stockAlertSwitch()
 void TestModuleMessages::openDialog_singleAttributeIsShown()
 {
     deliver(QByteArrayLiteral("OpenDialog"),
-            QJsonObject{{QStringLiteral("dialog"), 940}, {QStringLiteral("key"), 3005}, {QStringLiteral("value"), true},
-                        {QStringLiteral("attrs"), QJsonArray{QJsonObject{{QStringLiteral("key"), 3009},
-                                                                         {QStringLiteral("value"), true}}}}});
+            QJsonObject{{QStringLiteral("dialog"), 940},
+                        {QStringLiteral("key"), 3005},
+                        {QStringLiteral("value"), true},
+                        {QStringLiteral("attrs"),
+                         QJsonArray{QJsonObject{{QStringLiteral("key"), 3009}, {QStringLiteral("value"), true}}}}});
     QPointer<QWidget> dialog = m_frame->viewContainer()->layoutDialog(940);
     QVERIFY(dialog);
     QVERIFY(dialog->isVisible());
@@ -424,9 +428,9 @@ void TestModuleMessages::openDialog_unconfiguredWebFunctionOpensNothing()
 
 void TestModuleMessages::openDialogService_repliesWithTheAddress()
 {
-    const QByteArray reply = m_spy->endPoint().callService(
-        QByteArrayLiteral("OpenDialog"), QByteArrayLiteral("OpenDialog"),
-        QByteArrayLiteral(R"({"dialog":943,"attrs":[{"key":3005,"value":true}]})"));
+    const QByteArray reply =
+        m_spy->endPoint().callService(QByteArrayLiteral("OpenDialog"), QByteArrayLiteral("OpenDialog"),
+                                      QByteArrayLiteral(R"({"dialog":943,"attrs":[{"key":3005,"value":true}]})"));
     QPointer<QWidget> dialog = m_frame->viewContainer()->layoutDialog(943);
     QVERIFY(dialog);
     QVERIFY(!dialog->isVisible());
@@ -533,7 +537,8 @@ void TestModuleMessages::tradeLock_showsTheTradeWidgetOnlyOffTheCustomView()
         QVERIFY2(!trade->isVisible(), cmd);
     }
     // "MainDock" "in" shows it wherever the window is.
-    deliver(QByteArrayLiteral("Quillon"), command(QStringLiteral("MainDock"), {{QStringLiteral("type"), QStringLiteral("in")}}));
+    deliver(QByteArrayLiteral("Quillon"),
+            command(QStringLiteral("MainDock"), {{QStringLiteral("type"), QStringLiteral("in")}}));
     QVERIFY(trade->isVisible());
 }
 
@@ -542,7 +547,8 @@ void TestModuleMessages::tradeWindowCommands()
     QVERIFY(loadTradeLibrary());
     // Without a trade widget these change nothing.
     for (const char *cmd : {"MainMin", "MainMax", "MainClose", "MainDock"}) {
-        deliver(QByteArrayLiteral("Quillon"), command(QString::fromLatin1(cmd), {{QStringLiteral("type"), QStringLiteral("in")}}));
+        deliver(QByteArrayLiteral("Quillon"),
+                command(QString::fromLatin1(cmd), {{QStringLiteral("type"), QStringLiteral("in")}}));
         QVERIFY2(!m_frame->tradeWindow(), cmd);
     }
 
@@ -555,7 +561,8 @@ void TestModuleMessages::tradeWindowCommands()
 
     deliver(QByteArrayLiteral("Quillon"), command(QStringLiteral("MainMin")));
     QVERIFY(!trade->isVisible());
-    deliver(QByteArrayLiteral("Quillon"), command(QStringLiteral("MainDock"), {{QStringLiteral("type"), QStringLiteral("out")}}));
+    deliver(QByteArrayLiteral("Quillon"),
+            command(QStringLiteral("MainDock"), {{QStringLiteral("type"), QStringLiteral("out")}}));
     QVERIFY(!trade->isVisible());
     deliver(QByteArrayLiteral("Quillon"), command(QStringLiteral("MainMax")));
     QVERIFY(trade->isVisible());
@@ -631,19 +638,20 @@ void TestModuleMessages::toolBoxConfig_feedsRecordedDialogs()
 
     const QJsonObject stock{{QStringLiteral("setcode"), 1}, {QStringLiteral("code"), QStringLiteral("600000")}};
     const QJsonObject param{{QStringLiteral("price"), 10.5}};
-    deliver(QByteArrayLiteral("ToolBox"), QByteArrayLiteral("ToolBoxDlg"),
-            QJsonDocument(command(QStringLiteral("ToolBoxDlgConfig"),
-                                  {{QStringLiteral("unique_id"), id},
-                                   {QStringLiteral("dialogs"), QJsonArray{QJsonObject{{QStringLiteral("viewtype"), 907}}}},
-                                   {QStringLiteral("stock"), stock},
-                                   {QStringLiteral("param"), param}}))
-                .toJson());
+    deliver(
+        QByteArrayLiteral("ToolBox"), QByteArrayLiteral("ToolBoxDlg"),
+        QJsonDocument(command(QStringLiteral("ToolBoxDlgConfig"),
+                              {{QStringLiteral("unique_id"), id},
+                               {QStringLiteral("dialogs"), QJsonArray{QJsonObject{{QStringLiteral("viewtype"), 907}}}},
+                               {QStringLiteral("stock"), stock},
+                               {QStringLiteral("param"), param}}))
+            .toJson());
 
     QCOMPARE(panel->panelAttribute(Quillon::PanelAttrStock), QJsonValue(stock));
     QCOMPARE(QString::fromUtf8(inner->stock().code), QStringLiteral("600000"));
     QCOMPARE(QString::fromUtf8(outer->stock().code), QStringLiteral("600000"));
-    QCOMPARE(trade->calls, (QList<QPair<QString, QJsonObject>>{{QStringLiteral("param"), param},
-                                                               {QStringLiteral("stock"), stock}}));
+    QCOMPARE(trade->calls,
+             (QList<QPair<QString, QJsonObject>>{{QStringLiteral("param"), param}, {QStringLiteral("stock"), stock}}));
     // Fed, not opened: the group still holds the one dialog.
     QCOMPARE(m_frame->toolBoxDialogGroups().value(QUuid(id).toString()), QList<QDialog *>{dialog});
     delete dialog;
@@ -652,11 +660,12 @@ void TestModuleMessages::toolBoxConfig_feedsRecordedDialogs()
 void TestModuleMessages::toolBoxConfig_opensOnceAndAgainAfterClosing()
 {
     const QString id = QUuid::createUuid().toString();
-    const QByteArray message = QJsonDocument(command(QStringLiteral("ToolBoxDlgConfig"),
-                                                     {{QStringLiteral("unique_id"), id},
-                                                      {QStringLiteral("dialogs"),
-                                                       QJsonArray{QJsonObject{{QStringLiteral("viewtype"), 907}}}}}))
-                                   .toJson();
+    const QByteArray message =
+        QJsonDocument(
+            command(QStringLiteral("ToolBoxDlgConfig"),
+                    {{QStringLiteral("unique_id"), id},
+                     {QStringLiteral("dialogs"), QJsonArray{QJsonObject{{QStringLiteral("viewtype"), 907}}}}}))
+            .toJson();
     deliver(QByteArrayLiteral("ToolBox"), QByteArrayLiteral("ToolBoxDlg"), message);
     const QList<QDialog *> opened = m_frame->toolBoxDialogGroups().value(QUuid(id).toString());
     QCOMPARE(opened.size(), 1);
@@ -688,9 +697,10 @@ void TestModuleMessages::toolBoxConfig_noFreeLinkGroup()
 
     const QString id = QUuid::createUuid().toString();
     deliver(QByteArrayLiteral("ToolBox"), QByteArrayLiteral("ToolBoxDlg"),
-            QJsonDocument(command(QStringLiteral("ToolBoxDlgConfig"),
-                                  {{QStringLiteral("unique_id"), id},
-                                   {QStringLiteral("dialogs"), QJsonArray{QJsonObject{{QStringLiteral("viewtype"), 907}}}}}))
+            QJsonDocument(
+                command(QStringLiteral("ToolBoxDlgConfig"),
+                        {{QStringLiteral("unique_id"), id},
+                         {QStringLiteral("dialogs"), QJsonArray{QJsonObject{{QStringLiteral("viewtype"), 907}}}}}))
                 .toJson());
     QVERIFY(m_frame->toolBoxDialogGroups().isEmpty());
     QVERIFY(m_frame->viewContainer()->toolBoxDialogs().isEmpty());
@@ -698,9 +708,10 @@ void TestModuleMessages::toolBoxConfig_noFreeLinkGroup()
     // One letter free again: it opens.
     delete holders.takeLast();
     deliver(QByteArrayLiteral("ToolBox"), QByteArrayLiteral("ToolBoxDlg"),
-            QJsonDocument(command(QStringLiteral("ToolBoxDlgConfig"),
-                                  {{QStringLiteral("unique_id"), id},
-                                   {QStringLiteral("dialogs"), QJsonArray{QJsonObject{{QStringLiteral("viewtype"), 907}}}}}))
+            QJsonDocument(
+                command(QStringLiteral("ToolBoxDlgConfig"),
+                        {{QStringLiteral("unique_id"), id},
+                         {QStringLiteral("dialogs"), QJsonArray{QJsonObject{{QStringLiteral("viewtype"), 907}}}}}))
                 .toJson());
     QCOMPARE(m_frame->toolBoxDialogGroups().size(), 1);
     qDeleteAll(holders);
@@ -721,11 +732,12 @@ void TestModuleMessages::toolBoxConfig_deletedDialogsArePruned()
 
     // A group whose dialogs are gone is opened anew, never fed.
     deliver(QByteArrayLiteral("ToolBox"), QByteArrayLiteral("ToolBoxDlg"),
-            QJsonDocument(command(QStringLiteral("toolboxdlgconfig"),
-                                  {{QStringLiteral("unique_id"), id},
-                                   {QStringLiteral("stock"), QJsonObject{{QStringLiteral("setcode"), 1},
-                                                                         {QStringLiteral("code"), QStringLiteral("600000")}}},
-                                   {QStringLiteral("dialogs"), QJsonArray{QJsonObject{{QStringLiteral("viewtype"), 907}}}}}))
+            QJsonDocument(
+                command(QStringLiteral("toolboxdlgconfig"),
+                        {{QStringLiteral("unique_id"), id},
+                         {QStringLiteral("stock"), QJsonObject{{QStringLiteral("setcode"), 1},
+                                                               {QStringLiteral("code"), QStringLiteral("600000")}}},
+                         {QStringLiteral("dialogs"), QJsonArray{QJsonObject{{QStringLiteral("viewtype"), 907}}}}}))
                 .toJson());
     QCOMPARE(m_frame->toolBoxDialogGroups().value(id).size(), 1);
     qDeleteAll(m_frame->viewContainer()->toolBoxDialogs());
@@ -758,8 +770,9 @@ void TestModuleMessages::watchListErrors()
         box->accept();
     });
     deliver(QByteArrayLiteral("TradeData"), QByteArrayLiteral("ZXGInfo"),
-            QJsonDocument(command(QStringLiteral("ZXGData"),
-                                  {{QStringLiteral("type"), type}, {QStringLiteral("error_info"), QStringLiteral("<b>已满</b>")}}))
+            QJsonDocument(
+                command(QStringLiteral("ZXGData"), {{QStringLiteral("type"), type},
+                                                    {QStringLiteral("error_info"), QStringLiteral("<b>已满</b>")}}))
                 .toJson());
     QTRY_COMPARE(shown, text);
     QCOMPARE(title, QStringLiteral("自选股信息"));

@@ -48,10 +48,7 @@ public:
         return true;
     }
 
-    void reset()
-    {
-        *this = ScriptedPrompts();
-    }
+    void reset() { *this = ScriptedPrompts(); }
 
     QList<bool> answers;
     QStringList names;
@@ -70,7 +67,8 @@ QJsonObject view(int type, int param1 = 0)
 
 QJsonObject frameOf(const QJsonArray &views, int current)
 {
-    return QJsonObject{{"views", views}, {"screen", 0}, {"current", current}, {"menus", QJsonObject{{"main_title_select", 0}}}};
+    return QJsonObject{
+        {"views", views}, {"screen", 0}, {"current", current}, {"menus", QJsonObject{{"main_title_select", 0}}}};
 }
 
 QList<int> viewTypes(CMainFrame *frame)
@@ -121,8 +119,9 @@ class TestSchemeMenu : public QObject
             {"names", QJsonArray{"默认", "工作"}},
             {"current", "工作"},
             {"默认", QJsonObject{{"name", "默认"}, {"frames", QJsonArray{frameOf({view(16, 9002)}, 0)}}}},
-            {"工作", QJsonObject{{"name", "工作"},
-                                {"frames", QJsonArray{frameOf({view(2), view(16, 9002)}, 1), frameOf({view(5)}, 0)}}}}};
+            {"工作",
+             QJsonObject{{"name", "工作"},
+                         {"frames", QJsonArray{frameOf({view(2), view(16, 9002)}, 1), frameOf({view(5)}, 0)}}}}};
         writeFile(userFile("scheme.json"), QJsonDocument(document).toJson());
         auto *frame = new TestFrame(nullptr, QMessageBox::Save);
         frame->resize(1280, 800);
@@ -193,7 +192,8 @@ private slots:
         QMenu *menu = second->findChild<QMenu *>(QString(), Qt::FindDirectChildrenOnly);
         QVERIFY(menu);
         QTRY_VERIFY(menu->isVisible());
-        QCOMPARE(entryTexts(menu), (QStringList{"新建空白屏幕", "复制当前屏幕", "新建空白方案", "复制当前方案", "-", "默认", "工作[当前]"}));
+        QCOMPARE(entryTexts(menu), (QStringList{"新建空白屏幕", "复制当前屏幕", "新建空白方案", "复制当前方案", "-",
+                                                "默认", "工作[当前]"}));
         QCOMPARE(entryTexts(entry(menu, "默认")->menu()), (QStringList{"加载", "另存为", "删除"}));
         QMenu *current = entry(menu, "工作[当前]")->menu();
         QCOMPARE(entryTexts(current), (QStringList{"加载", "另存为", "删除", "-", "主屏", "副屏-屏幕0[当前]"}));
@@ -399,9 +399,12 @@ private slots:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("what");
-        QTest::newRow("load") << "加载" << "选用屏幕方案“默认”";
-        QTest::newRow("save as") << "另存为" << "屏幕方案“第三”";
-        QTest::newRow("delete") << "删除" << "删除屏幕方案“默认”";
+        QTest::newRow("load") << "加载"
+                              << "选用屏幕方案“默认”";
+        QTest::newRow("save as") << "另存为"
+                                 << "屏幕方案“第三”";
+        QTest::newRow("delete") << "删除"
+                                << "删除屏幕方案“默认”";
     }
 
     void fullDiskChangesNoScheme()
@@ -420,8 +423,8 @@ private slots:
             std::unique_ptr<QMenu> menu(CSchemeMenu::create(*frame));
             entry(entry(menu.get(), "默认")->menu(), action)->trigger();
         }
-        QCOMPARE(m_prompts.warnings, QStringList{"以下内容未能保存：\n" + what + " (scheme.json): "
-                                                 + TestConfig::FullDisk::cause()});
+        QCOMPARE(m_prompts.warnings,
+                 QStringList{"以下内容未能保存：\n" + what + " (scheme.json): " + TestConfig::FullDisk::cause()});
         QCOMPARE(readFile(userFile("scheme.json")), before);
         QCOMPARE(schemes().schemeNames(), (QStringList{"默认", "工作"}));
         QCOMPARE(schemes().currentSchemeName(), QStringLiteral("工作"));

@@ -117,8 +117,7 @@ void TestSubMenuBar::layout_data()
     QTest::newRow("four items fill one row") << QList<int>{4} << QList<int>{6} << QList<int>{64} << 77;
     QTest::newRow("five items need two") << QList<int>{5} << QList<int>{6} << QList<int>{96} << 109;
     QTest::newRow("group without items") << QList<int>{0} << QList<int>{6} << QList<int>{32} << 45;
-    QTest::newRow("three groups") << QList<int>{1, 8, 0} << QList<int>{6, 83, 192} << QList<int>{64, 96, 32}
-                                  << 231;
+    QTest::newRow("three groups") << QList<int>{1, 8, 0} << QList<int>{6, 83, 192} << QList<int>{64, 96, 32} << 231;
 }
 
 void TestSubMenuBar::layout()

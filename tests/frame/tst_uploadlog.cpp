@@ -329,7 +329,8 @@ void TestUploadLog::compressLog_sourcesAndArchives_data()
     QTest::addColumn<QString>("archive");
     QTest::newRow("general: the program's daily log")
         << int(UploadLogDlg::GeneralLog) << QStringList{"Host_2026-01-05.log", "2026-01-05.log"}
-        << "Host_2026-01-05.log" << "2026-01-05_General.gz";
+        << "Host_2026-01-05.log"
+        << "2026-01-05_General.gz";
     QTest::newRow("general: the plain form")
         << int(UploadLogDlg::GeneralLog) << QStringList{"2026-01-05.log", "Host_2026-01-04.log"} << "2026-01-05.log"
         << "2026-01-05_General.gz";
@@ -337,9 +338,11 @@ void TestUploadLog::compressLog_sourcesAndArchives_data()
         << int(UploadLogDlg::GeneralLog) << QStringList{"Host_2026-01-04.log", "20260105.zqtrade.log"} << ""
         << "";
     QTest::newRow("trade") << int(UploadLogDlg::TradeLog) << QStringList{"20260105.zqtrade.log", "2026-01-05.log"}
-                           << "20260105.zqtrade.log" << "2026-01-05_Trade.gz";
+                           << "20260105.zqtrade.log"
+                           << "2026-01-05_Trade.gz";
     QTest::newRow("trade: none of that day")
-        << int(UploadLogDlg::TradeLog) << QStringList{"2026-01-05.zqtrade.log"} << "" << "";
+        << int(UploadLogDlg::TradeLog) << QStringList{"2026-01-05.zqtrade.log"} << ""
+        << "";
 }
 
 void TestUploadLog::compressLog_sourcesAndArchives()
@@ -386,8 +389,8 @@ void TestUploadLog::compressLog_overwritesAndCuts()
     writeFile(logFile("Host_2026-01-05.log"), "short");
     UploadLogDlg dialog(nullptr, m_programDir);
     QString archivePath;
-    QVERIFY(dialog.compressLog(logFile("Host_2026-01-05.log"), UploadLogDlg::GeneralLog, QDate(2026, 1, 5),
-                               archivePath));
+    QVERIFY(
+        dialog.compressLog(logFile("Host_2026-01-05.log"), UploadLogDlg::GeneralLog, QDate(2026, 1, 5), archivePath));
     const QByteArray archive = readFile(archivePath);
     QVERIFY(archive.size() < 100);
     QByteArray restored;
@@ -420,7 +423,8 @@ void TestUploadLog::compressLog_failures()
     QVERIFY(QDir(logFile(QString())).removeRecursively());
     QTemporaryDir elsewhere;
     writeFile(elsewhere.path() + "/a.dmp", "dump");
-    TestSupport::WarningGuard::expect(QStringLiteral("Fail to write the log archive: ") + logFile("2026-01-05_Crash.gz"));
+    TestSupport::WarningGuard::expect(QStringLiteral("Fail to write the log archive: ")
+                                      + logFile("2026-01-05_Crash.gz"));
     QVERIFY(!dialog.compressLog(elsewhere.path() + "/a.dmp", UploadLogDlg::CrashLog, date, archivePath));
 }
 

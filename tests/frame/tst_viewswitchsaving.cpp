@@ -12,8 +12,8 @@
 #include "core/LayoutDocuments.h"
 #include "core/SchemeStore.h"
 #include "frame/MainFrameClient.h"
-#include "views/LayoutView.h"
 #include "support/SyncCounter.h"
+#include "views/LayoutView.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -31,7 +31,9 @@ using TestSupport::syncsOf;
 
 ino_t inodeOf(const QString &path)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
 }
 
@@ -56,7 +58,12 @@ class TestViewSwitchSaving : public QObject
             return -1;
         const QJsonObject document = QJsonDocument::fromJson(file.readAll()).object();
         const QJsonObject scheme = document.value(document.value(QStringLiteral("current")).toString()).toObject();
-        return scheme.value(QStringLiteral("frames")).toArray().at(0).toObject().value(QStringLiteral("current")).toInt(-1);
+        return scheme.value(QStringLiteral("frames"))
+            .toArray()
+            .at(0)
+            .toObject()
+            .value(QStringLiteral("current"))
+            .toInt(-1);
     }
 
     // The disk syncs that one checked write of a file makes.
@@ -88,7 +95,8 @@ private slots:
         QVERIFY(CHostContext::instance().systemConfig().getSaveSchemeConfig());
         QVERIFY(CHostContext::instance().layouts().loadLayoutXml());
         QApplication::setQuitOnLastWindowClosed(false);
-        m_commands = QStringList{QStringLiteral("cmd:2,0,0,0,0"), QStringLiteral("cmd:16,9002,-1,0,0"), QStringLiteral("cmd:5")};
+        m_commands =
+            QStringList{QStringLiteral("cmd:2,0,0,0,0"), QStringLiteral("cmd:16,9002,-1,0,0"), QStringLiteral("cmd:5")};
     }
 
     void init()
@@ -118,10 +126,7 @@ private slots:
         HOST_VERIFY_NO_WARNINGS();
     }
 
-    void cleanupTestCase()
-    {
-        Quillon::CSystemConfig::setUserConfigDir(QString());
-    }
+    void cleanupTestCase() { Quillon::CSystemConfig::setUserConfigDir(QString()); }
 
     void switchActivatesAndSchedulesOneWrite_data()
     {
@@ -182,8 +187,16 @@ private slots:
         const QJsonObject scheme = document.value(document.value(QStringLiteral("current")).toString()).toObject();
         const QJsonObject frame = scheme.value(QStringLiteral("frames")).toArray().at(0).toObject();
         QCOMPARE(frame.value(QStringLiteral("current")).toInt(), 0);
-        const QJsonArray attrs = frame.value(QStringLiteral("views")).toArray().at(1).toObject().value(QStringLiteral("panels"))
-                                     .toArray().at(0).toObject().value(QStringLiteral("attrs")).toArray();
+        const QJsonArray attrs = frame.value(QStringLiteral("views"))
+                                     .toArray()
+                                     .at(1)
+                                     .toObject()
+                                     .value(QStringLiteral("panels"))
+                                     .toArray()
+                                     .at(0)
+                                     .toObject()
+                                     .value(QStringLiteral("attrs"))
+                                     .toArray();
         QVERIFY2(attrs.contains(panelAttributeToJson(Quillon::PanelAttrGroup, 17)),
                  qPrintable(QJsonDocument(attrs).toJson(QJsonDocument::Compact)));
     }
@@ -221,8 +234,8 @@ private slots:
         CSchemeStore &schemes = CHostContext::instance().schemes();
         const QString name = schemes.schemeName();
         QVERIFY(!name.isEmpty());
-        schemes.addScheme(QJsonObject{{QStringLiteral("name"), QStringLiteral("另一个")},
-                                      {QStringLiteral("frames"), QJsonArray()}});
+        schemes.addScheme(
+            QJsonObject{{QStringLiteral("name"), QStringLiteral("另一个")}, {QStringLiteral("frames"), QJsonArray()}});
         switchTo(QStringLiteral("history tab"), 0);
         QVERIFY(schemes.hasScheduledSave());
 
@@ -240,7 +253,9 @@ private slots:
         QFile file(schemeFile());
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QJsonObject saved = QJsonDocument::fromJson(file.readAll()).object().value(name).toObject();
-        QCOMPARE(saved.value(QStringLiteral("frames")).toArray().at(0).toObject().value(QStringLiteral("current")).toInt(-1), 0);
+        QCOMPARE(
+            saved.value(QStringLiteral("frames")).toArray().at(0).toObject().value(QStringLiteral("current")).toInt(-1),
+            0);
         schemes.setSchemeName(name);
         schemes.setCurrentScheme(name);
     }

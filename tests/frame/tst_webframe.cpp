@@ -14,8 +14,8 @@ namespace {
 
 QJsonObject webFunction(const QString &url, int openMode)
 {
-    return QJsonObject{{QStringLiteral("url"), url}, {QStringLiteral("params"), QJsonArray()},
-                       {QStringLiteral("openMode"), openMode}};
+    return QJsonObject{
+        {QStringLiteral("url"), url}, {QStringLiteral("params"), QJsonArray()}, {QStringLiteral("openMode"), openMode}};
 }
 
 } // namespace

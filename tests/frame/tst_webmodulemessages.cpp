@@ -93,13 +93,14 @@ private slots:
         QVERIFY(m_server.start());
         const QJsonObject functions{
             {QStringLiteral("公告弹窗"), QJsonObject{{QStringLiteral("url"), QStringLiteral("web/bulletin.html")}}},
-            {QStringLiteral("个股公告_全部"), QJsonObject{{QStringLiteral("url"), m_server.url(QStringLiteral("/briefing")).toString()}}}};
+            {QStringLiteral("个股公告_全部"),
+             QJsonObject{{QStringLiteral("url"), m_server.url(QStringLiteral("/briefing")).toString()}}}};
         const QJsonObject settings{{QStringLiteral("popupUrl"), m_server.url(QStringLiteral("/popup")).toString()},
                                    {QStringLiteral("popupWebUrl"), m_server.url(QStringLiteral("/page")).toString()},
                                    {QStringLiteral("popupInterval"), 1}};
-        QVERIFY(FrameFixture::copySystemDir(m_systemDir, {{QStringLiteral("webfunctions.json"), functions},
-                                                          {QStringLiteral("quillon.json"), settings}},
-                                            true));
+        QVERIFY(FrameFixture::copySystemDir(
+            m_systemDir, {{QStringLiteral("webfunctions.json"), functions}, {QStringLiteral("quillon.json"), settings}},
+            true));
         FrameFixture::useFolders(m_systemDir.path(), m_userDir);
         m_server.setAnswer("/briefing", LocalHttpServer::ok("<html><title>news</title></html>"));
         m_server.setAnswer("/bulletin.html", LocalHttpServer::ok("<html><title>notice</title></html>"));
@@ -183,8 +184,8 @@ private slots:
         TestSupport::WarningGuard::expect(QStringLiteral("popup notice: content refused, scheme file"));
         m_server.setAnswer("/page", LocalHttpServer::ok("{\"content\": \"file:///etc/passwd\"}"));
         m_server.setAnswer("/popup", LocalHttpServer::ok("78\r\n"));
-        QTRY_VERIFY_WITH_TIMEOUT(recorder.warnings().contains(QStringLiteral("popup notice: content refused, scheme file")),
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            recorder.warnings().contains(QStringLiteral("popup notice: content refused, scheme file")), 10000);
         QCOMPARE(webDialogs().size(), 1);
         QCOMPARE(m_server.requestCount("/page"), 2);
         QVERIFY(!store.hasUnopenedPopup());

@@ -24,7 +24,9 @@
 
 namespace PanelFuzzSupport {
 
-inline void dropMessages(QtMsgType, const QMessageLogContext &, const QString &) {}
+inline void dropMessages(QtMsgType, const QMessageLogContext &, const QString &)
+{
+}
 
 // Made on the first call; name is the program's name.
 inline QApplication &application(const char *name)

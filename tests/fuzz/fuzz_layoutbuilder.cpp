@@ -25,7 +25,9 @@
 
 namespace {
 
-void dropMessages(QtMsgType, const QMessageLogContext &, const QString &) {}
+void dropMessages(QtMsgType, const QMessageLogContext &, const QString &)
+{
+}
 
 QApplication &application()
 {

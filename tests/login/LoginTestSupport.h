@@ -116,9 +116,9 @@ inline QByteArray ok(int processType)
 
 inline QByteArray menuRightsOk()
 {
-    const QJsonObject menus{{"g1", QJsonObject{{"name", "工具箱"},
-                                               {"children", QJsonArray{QJsonObject{{"name", "闪电下单"},
-                                                                                   {"children", QJsonArray{}}}}}}}};
+    const QJsonObject menus{
+        {"g1", QJsonObject{{"name", "工具箱"},
+                           {"children", QJsonArray{QJsonObject{{"name", "闪电下单"}, {"children", QJsonArray{}}}}}}}};
     return reply({{"process_type", 102},
                   {"error_no", 0},
                   {"menu_config", QString::fromUtf8(QJsonDocument(menus).toJson(QJsonDocument::Compact))}});

@@ -238,15 +238,23 @@ private slots:
     // library answers each in its own mode and the dialog follows it.
     void sampleAccountsLogInFromTheShippedDialog_data()
     {
-        QTest::addColumn<QString>("saved");   // the saved current account, or none
+        QTest::addColumn<QString>("saved"); // the saved current account, or none
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("real");
         QTest::addColumn<QString>("subUser"); // saved as the other mode's account
-        QTest::newRow("real account, fresh start") << "" << "demo" << "demo123" << true << "";
-        QTest::newRow("simulated account, fresh start") << "" << "sim" << "sim123" << false << "";
-        QTest::newRow("simulated account over a saved real one") << "demo" << "sim" << "sim123" << false << "demo";
-        QTest::newRow("real account over a saved simulated one") << "sim" << "demo" << "demo123" << true << "sim";
+        QTest::newRow("real account, fresh start") << ""
+                                                   << "demo"
+                                                   << "demo123" << true << "";
+        QTest::newRow("simulated account, fresh start") << ""
+                                                        << "sim"
+                                                        << "sim123" << false << "";
+        QTest::newRow("simulated account over a saved real one") << "demo"
+                                                                 << "sim"
+                                                                 << "sim123" << false << "demo";
+        QTest::newRow("real account over a saved simulated one") << "sim"
+                                                                 << "demo"
+                                                                 << "demo123" << true << "sim";
     }
     void sampleAccountsLogInFromTheShippedDialog()
     {
@@ -293,26 +301,31 @@ private slots:
         const auto r = [](const QJsonObject &o) { return reply(o); };
         QTest::newRow("trade refused") << int(Step::TradeLogin)
                                        << r({{"process_type", 1}, {"login_status", -1}, {"describe", "账户已冻结"}})
-                                       << "登录交易服务失败，请重试..." << "账户已冻结" << true;
-        QTest::newRow("trade refused without describe") << int(Step::TradeLogin)
-                                                        << r({{"process_type", 1}, {"login_status", 5}})
-                                                        << "登录交易服务失败，请重试..." << "登录交易服务失败" << true;
+                                       << "登录交易服务失败，请重试..."
+                                       << "账户已冻结" << true;
+        QTest::newRow("trade refused without describe")
+            << int(Step::TradeLogin) << r({{"process_type", 1}, {"login_status", 5}}) << "登录交易服务失败，请重试..."
+            << "登录交易服务失败" << true;
         QTest::newRow("push refused") << int(Step::PushLogin)
                                       << r({{"process_type", 2}, {"login_status", 1}, {"describe", "推送不可用"}})
-                                      << "登录推送服务失败，请重试..." << "推送不可用" << false;
-        QTest::newRow("push refused without describe") << int(Step::PushLogin)
-                                                       << r({{"process_type", 2}, {"login_status", 1}})
-                                                       << "登录推送服务失败，请重试..." << "登录推送服务失败" << false;
-        QTest::newRow("menu rights refused") << int(Step::MenuRights)
-                                             << r({{"process_type", 102}, {"error_no", 3}, {"error_info", "无权限"}})
-                                             << "获取菜单权限失败，请重试..." << "无权限" << false;
+                                      << "登录推送服务失败，请重试..."
+                                      << "推送不可用" << false;
+        QTest::newRow("push refused without describe")
+            << int(Step::PushLogin) << r({{"process_type", 2}, {"login_status", 1}}) << "登录推送服务失败，请重试..."
+            << "登录推送服务失败" << false;
+        QTest::newRow("menu rights refused")
+            << int(Step::MenuRights) << r({{"process_type", 102}, {"error_no", 3}, {"error_info", "无权限"}})
+            << "获取菜单权限失败，请重试..."
+            << "无权限" << false;
         QTest::newRow("capital accounts refused")
             << int(Step::CapitalAccounts)
             << r({{"process_type", 105}, {"error_no", 1}, {"describe", "无资金账号"}, {"error_info", "x"}})
-            << "获取资金账号失败，请重试..." << "无资金账号" << false;
-        QTest::newRow("tradeable list refused") << int(Step::TradeList)
-                                                << r({{"process_type", 103}, {"error_no", -9}, {"error_info", "列表为空"}})
-                                                << "获取可交易列表品种，请重试..." << "列表为空" << false;
+            << "获取资金账号失败，请重试..."
+            << "无资金账号" << false;
+        QTest::newRow("tradeable list refused")
+            << int(Step::TradeList) << r({{"process_type", 103}, {"error_no", -9}, {"error_info", "列表为空"}})
+            << "获取可交易列表品种，请重试..."
+            << "列表为空" << false;
     }
     void failingStepShowsTextAndBoxThenRetries()
     {
@@ -371,8 +384,8 @@ private slots:
         type(dlg, "demo", "demo123");
         press(dlg);
         // Not what the trade login awaits: a final success, a later step, garbage.
-        for (const QByteArray &stray : {ok(103), ok(2), menuRightsOk(), ok(105), QByteArray("not json"),
-                                        QByteArray("[1]")})
+        for (const QByteArray &stray :
+             {ok(103), ok(2), menuRightsOk(), ok(105), QByteArray("not json"), QByteArray("[1]")})
             deliver(dlg, stray);
         QCOMPARE(dlg.step(), Step::TradeLogin);
         QCOMPARE(statusOf(dlg), QString("正在登录交易..."));
@@ -484,26 +497,28 @@ private slots:
         QTest::addColumn<bool>("tradeUp");
         QTest::addColumn<bool>("pushUp");
         const auto n = [](int tradeType, int status, int kind) {
-            return reply({{"func", "Connect_Status"}, {"trade_type", tradeType}, {"connection_status", status},
+            return reply({{"func", "Connect_Status"},
+                          {"trade_type", tradeType},
+                          {"connection_status", status},
                           {"connection_type", kind}});
         };
         QTest::newRow("trade lost") << true << QList<QByteArray>{n(0, 2, 2)} << "交易服务连接失败，请稍后再试..."
                                     << false << true;
-        QTest::newRow("push lost") << true << QList<QByteArray>{n(2, 2, 3)} << "推送服务连接失败，请稍后再试..."
-                                   << true << false;
+        QTest::newRow("push lost") << true << QList<QByteArray>{n(2, 2, 3)} << "推送服务连接失败，请稍后再试..." << true
+                                   << false;
         QTest::newRow("trade then push lost") << true << QList<QByteArray>{n(0, 2, 2), n(0, 2, 3)}
                                               << "交易/推送服务连接失败，请稍后再试..." << false << false;
-        QTest::newRow("simulated notice in real mode") << true << QList<QByteArray>{n(1, 2, 2)} << "正在登录交易..."
-                                                       << true << true;
-        QTest::newRow("real notice in simulated mode") << false << QList<QByteArray>{n(2, 2, 3)} << "正在登录交易..."
-                                                       << true << true;
-        QTest::newRow("simulated notice in simulated mode") << false << QList<QByteArray>{n(1, 2, 3)}
-                                                            << "推送服务连接失败，请稍后再试..." << true << false;
+        QTest::newRow("simulated notice in real mode")
+            << true << QList<QByteArray>{n(1, 2, 2)} << "正在登录交易..." << true << true;
+        QTest::newRow("real notice in simulated mode")
+            << false << QList<QByteArray>{n(2, 2, 3)} << "正在登录交易..." << true << true;
+        QTest::newRow("simulated notice in simulated mode")
+            << false << QList<QByteArray>{n(1, 2, 3)} << "推送服务连接失败，请稍后再试..." << true << false;
         QTest::newRow("not lost") << true << QList<QByteArray>{n(0, 1, 2)} << "正在登录交易..." << true << true;
         QTest::newRow("other service") << true << QList<QByteArray>{n(0, 2, 4)} << "正在登录交易..." << true << true;
         QTest::newRow("other func") << true
-                                    << QList<QByteArray>{reply({{"func", "Other"}, {"connection_status", 2},
-                                                                {"connection_type", 2}})}
+                                    << QList<QByteArray>{reply(
+                                           {{"func", "Other"}, {"connection_status", 2}, {"connection_type", 2}})}
                                     << "正在登录交易..." << true << true;
     }
     void connectionNotices()

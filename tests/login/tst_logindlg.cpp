@@ -50,10 +50,7 @@ class TestLoginDlg : public QObject
     std::unique_ptr<ConfigFolders> m_folders;
 
 private slots:
-    void initTestCase()
-    {
-        TestSupport::WarningGuard::install();
-    }
+    void initTestCase() { TestSupport::WarningGuard::install(); }
 
     void init()
     {
@@ -135,15 +132,51 @@ private slots:
         QTest::addColumn<QString>("focused"); // the field that takes the focus after a box
         QTest::addColumn<QString>("sentUser");
         QTest::addColumn<QString>("sentPassword");
-        QTest::newRow("empty user") << "" << "x" << "请输入用户名" << "editUsername" << "" << "";
-        QTest::newRow("blank user") << "  \t " << "x" << "请输入用户名" << "editUsername" << "" << "";
-        QTest::newRow("space inside") << "de mo" << "x" << "用户名中不能有空白字符!" << "editUsername" << "" << "";
-        QTest::newRow("tab inside") << "de\tmo" << "x" << "用户名中不能有空白字符!" << "editUsername" << "" << "";
-        QTest::newRow("empty password") << "demo" << "" << "请输入密码" << "editPassword" << "" << "";
-        QTest::newRow("blank password") << "demo" << "   " << "请输入密码" << "editPassword" << "" << "";
-        QTest::newRow("ideographic space inside") << QString::fromUtf8("张\u3000三") << "pw" << "" << ""
-                                                  << QString::fromUtf8("张\u3000三") << "pw";
-        QTest::newRow("outer spaces trimmed") << "  demo " << " demo123  " << "" << "" << "demo" << "demo123";
+        QTest::newRow("empty user") << ""
+                                    << "x"
+                                    << "请输入用户名"
+                                    << "editUsername"
+                                    << ""
+                                    << "";
+        QTest::newRow("blank user") << "  \t "
+                                    << "x"
+                                    << "请输入用户名"
+                                    << "editUsername"
+                                    << ""
+                                    << "";
+        QTest::newRow("space inside") << "de mo"
+                                      << "x"
+                                      << "用户名中不能有空白字符!"
+                                      << "editUsername"
+                                      << ""
+                                      << "";
+        QTest::newRow("tab inside") << "de\tmo"
+                                    << "x"
+                                    << "用户名中不能有空白字符!"
+                                    << "editUsername"
+                                    << ""
+                                    << "";
+        QTest::newRow("empty password") << "demo"
+                                        << ""
+                                        << "请输入密码"
+                                        << "editPassword"
+                                        << ""
+                                        << "";
+        QTest::newRow("blank password") << "demo"
+                                        << "   "
+                                        << "请输入密码"
+                                        << "editPassword"
+                                        << ""
+                                        << "";
+        QTest::newRow("ideographic space inside") << QString::fromUtf8("张\u3000三") << "pw"
+                                                  << ""
+                                                  << "" << QString::fromUtf8("张\u3000三") << "pw";
+        QTest::newRow("outer spaces trimmed") << "  demo "
+                                              << " demo123  "
+                                              << ""
+                                              << ""
+                                              << "demo"
+                                              << "demo123";
     }
     void inputChecks()
     {
@@ -317,7 +350,8 @@ private slots:
         child<QPushButton>(dlg, "pushButton_Sim")->click();
         const QImage sim = dlg.grab().toImage();
         // The art differs on the left, away from the form.
-        QVERIFY(real.pixelColor(50, 400) != sim.pixelColor(50, 400) || real.pixelColor(340, 40) != sim.pixelColor(340, 40));
+        QVERIFY(real.pixelColor(50, 400) != sim.pixelColor(50, 400)
+                || real.pixelColor(340, 40) != sim.pixelColor(340, 40));
         QVERIFY(real.pixelColor(10, 10) != QColor(Qt::white));
     }
 };

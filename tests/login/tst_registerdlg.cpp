@@ -4,8 +4,8 @@
 
 #include "login/KyrPasswordEdit.h"
 #include "login/RegisterDlg.h"
-#include "widgets/ImageButton.h"
 #include "LoginTestSupport.h"
+#include "widgets/ImageButton.h"
 
 #include <QAtomicInt>
 #include <QFile>
@@ -72,9 +72,8 @@ class TestRegisterDlg : public QObject
     QString label() const { return m_ui->errorInfoLabel->text(); }
     bool waiting() const
     {
-        return !m_ui->changePassBtn->isEnabled() && !m_ui->oldPassEdit->isEnabled()
-               && !m_ui->newPassEdit->isEnabled() && !m_ui->newAssignPassEdit->isEnabled()
-               && m_ui->newAssignPassEdit->isHidden();
+        return !m_ui->changePassBtn->isEnabled() && !m_ui->oldPassEdit->isEnabled() && !m_ui->newPassEdit->isEnabled()
+               && !m_ui->newAssignPassEdit->isEnabled() && m_ui->newAssignPassEdit->isHidden();
     }
     bool editing() const
     {
@@ -142,7 +141,8 @@ private slots:
         QVERIFY(dlg.windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(dlg.windowTitle(), QString("修改密码"));
         QCOMPARE(dlg.focusWidget(), static_cast<QWidget *>(dlg.form()->oldPassEdit));
-        for (KyrPasswordEdit *field : {dlg.form()->oldPassEdit, dlg.form()->newPassEdit, dlg.form()->newAssignPassEdit}) {
+        for (KyrPasswordEdit *field :
+             {dlg.form()->oldPassEdit, dlg.form()->newPassEdit, dlg.form()->newAssignPassEdit}) {
             QCOMPARE(field->echoMode(), QLineEdit::Password);
             QCOMPARE(field->height(), 23);
         }
@@ -156,15 +156,39 @@ private slots:
         QTest::addColumn<QString>("newPassword");
         QTest::addColumn<QString>("confirmation");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("short new, others empty") << "" << "abc" << "" << kLength;
-        QTest::newRow("six new, old empty") << "" << "abcdef" << "" << "请输入旧密码";
-        QTest::newRow("new missing") << "abcdef" << "" << "" << "请输入新密码";
-        QTest::newRow("confirmation missing") << "abcdef" << "ghijkl" << "" << "请再次输入新密码";
-        QTest::newRow("short old is not checked from the confirmation") << "abc" << "abcdef" << "abcdef" << "";
-        QTest::newRow("last character differs") << "abcdef" << "ghijkl" << "ghijkm" << "输入新密码2次不一致";
-        QTest::newRow("new equals old") << "abcdef" << "abcdef" << "abcdef" << "新密码不可与旧密码相同";
-        QTest::newRow("case counts") << "abcdef" << "ABCDEF" << "ABCDEF" << "";
-        QTest::newRow("21 characters") << "abcdef" << "ghijkl" << QString(21, 'x') << kLength;
+        QTest::newRow("short new, others empty") << ""
+                                                 << "abc"
+                                                 << "" << kLength;
+        QTest::newRow("six new, old empty") << ""
+                                            << "abcdef"
+                                            << ""
+                                            << "请输入旧密码";
+        QTest::newRow("new missing") << "abcdef"
+                                     << ""
+                                     << ""
+                                     << "请输入新密码";
+        QTest::newRow("confirmation missing") << "abcdef"
+                                              << "ghijkl"
+                                              << ""
+                                              << "请再次输入新密码";
+        QTest::newRow("short old is not checked from the confirmation") << "abc"
+                                                                        << "abcdef"
+                                                                        << "abcdef"
+                                                                        << "";
+        QTest::newRow("last character differs") << "abcdef"
+                                                << "ghijkl"
+                                                << "ghijkm"
+                                                << "输入新密码2次不一致";
+        QTest::newRow("new equals old") << "abcdef"
+                                        << "abcdef"
+                                        << "abcdef"
+                                        << "新密码不可与旧密码相同";
+        QTest::newRow("case counts") << "abcdef"
+                                     << "ABCDEF"
+                                     << "ABCDEF"
+                                     << "";
+        QTest::newRow("21 characters") << "abcdef"
+                                       << "ghijkl" << QString(21, 'x') << kLength;
         QTest::newRow("20 characters") << "abcdef" << QString(20, 'x') << QString(20, 'x') << "";
     }
 
@@ -230,15 +254,34 @@ private slots:
         QTest::addColumn<QString>("confirmation");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<QString>("focused");
-        QTest::newRow("short old") << "abc" << "abcdef" << "abcdef" << kLength << "oldPassEdit";
-        QTest::newRow("long old") << QString(21, 'a') << "abcdef" << "abcdef" << kLength << "oldPassEdit";
-        QTest::newRow("empty new") << "abcdef" << "" << "" << kLength << "newPassEdit";
-        QTest::newRow("short confirmation") << "abcdef" << "ghijkl" << "ghi" << kLength << "newAssignPassEdit";
-        QTest::newRow("long confirmation") << "abcdef" << "ghijkl" << QString(21, 'g') << kLength << "newAssignPassEdit";
-        QTest::newRow("mismatch") << "abcdef" << "ghijkl" << "ghijkm" << "输入新密码2次不一致" << "newPassEdit";
-        QTest::newRow("mismatch before sameness") << "abcdef" << "abcdef" << "abcdeg" << "输入新密码2次不一致"
-                                                   << "newPassEdit";
-        QTest::newRow("same as old") << "abcdef" << "abcdef" << "abcdef" << "新密码不可与旧密码相同" << "newPassEdit";
+        QTest::newRow("short old") << "abc"
+                                   << "abcdef"
+                                   << "abcdef" << kLength << "oldPassEdit";
+        QTest::newRow("long old") << QString(21, 'a') << "abcdef"
+                                  << "abcdef" << kLength << "oldPassEdit";
+        QTest::newRow("empty new") << "abcdef"
+                                   << ""
+                                   << "" << kLength << "newPassEdit";
+        QTest::newRow("short confirmation") << "abcdef"
+                                            << "ghijkl"
+                                            << "ghi" << kLength << "newAssignPassEdit";
+        QTest::newRow("long confirmation") << "abcdef"
+                                           << "ghijkl" << QString(21, 'g') << kLength << "newAssignPassEdit";
+        QTest::newRow("mismatch") << "abcdef"
+                                  << "ghijkl"
+                                  << "ghijkm"
+                                  << "输入新密码2次不一致"
+                                  << "newPassEdit";
+        QTest::newRow("mismatch before sameness") << "abcdef"
+                                                  << "abcdef"
+                                                  << "abcdeg"
+                                                  << "输入新密码2次不一致"
+                                                  << "newPassEdit";
+        QTest::newRow("same as old") << "abcdef"
+                                     << "abcdef"
+                                     << "abcdef"
+                                     << "新密码不可与旧密码相同"
+                                     << "newPassEdit";
     }
 
     void okChecks()
@@ -322,8 +365,8 @@ private slots:
         QTest::newRow("failure") << QByteArray(R"({"error_no":-1,"error_info":"原密码错误"})")
                                  << QStringList{"原密码错误"};
         QTest::newRow("failure without text") << QByteArray(R"({"error_no":3})") << QStringList{""};
-        QTest::newRow("fractional code fails") << QByteArray(R"({"error_no":0.5,"error_info":"失败"})")
-                                               << QStringList{"失败"};
+        QTest::newRow("fractional code fails")
+            << QByteArray(R"({"error_no":0.5,"error_info":"失败"})") << QStringList{"失败"};
         QTest::newRow("not json") << QByteArray("error") << QStringList{};
         QTest::newRow("json array") << QByteArray("[0]") << QStringList{};
         QTest::newRow("empty") << QByteArray() << QStringList{};
@@ -356,7 +399,8 @@ private slots:
     {
         submitValidChangeAndWithdraw();
         BoxWatcher watcher;
-        std::thread worker([this] { modifyPasswordCallback(R"({"error_no":7,"error_info":"远程失败"})", m_dlg.get()); });
+        std::thread worker(
+            [this] { modifyPasswordCallback(R"({"error_no":7,"error_info":"远程失败"})", m_dlg.get()); });
         worker.join();
         QVERIFY(waiting()); // nothing happens on the worker
         QTRY_COMPARE(watcher.texts(), QStringList{"远程失败"});

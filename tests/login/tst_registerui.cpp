@@ -8,8 +8,8 @@
 #include "support/LocalHttpServer.h"
 
 #include <QFile>
-#include <QKeyEvent>
 #include <QJsonArray>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -129,13 +129,26 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("twelfth digit") << "phone_edit" << "138001380001" << kPhone;
-        QTest::newRow("letters in phone") << "phone_edit" << "1a3b" << "13";
-        QTest::newRow("short password") << "password_edit" << "abc" << "abc";
-        QTest::newRow("21st character") << "password_edit" << "abcdefghij0123456789x" << "abcdefghij0123456789";
-        QTest::newRow("specials") << "confirm_edit" << "#@!~%^&*.aZ9" << "#@!~%^&*.aZ9";
-        QTest::newRow("refused") << "confirm_edit" << "a b-c_d中" << "abcd";
-        QTest::newRow("code takes anything") << "code_edit" << "a b-1" << "a b-1";
+        QTest::newRow("twelfth digit") << "phone_edit"
+                                       << "138001380001" << kPhone;
+        QTest::newRow("letters in phone") << "phone_edit"
+                                          << "1a3b"
+                                          << "13";
+        QTest::newRow("short password") << "password_edit"
+                                        << "abc"
+                                        << "abc";
+        QTest::newRow("21st character") << "password_edit"
+                                        << "abcdefghij0123456789x"
+                                        << "abcdefghij0123456789";
+        QTest::newRow("specials") << "confirm_edit"
+                                  << "#@!~%^&*.aZ9"
+                                  << "#@!~%^&*.aZ9";
+        QTest::newRow("refused") << "confirm_edit"
+                                 << "a b-c_d中"
+                                 << "abcd";
+        QTest::newRow("code takes anything") << "code_edit"
+                                             << "a b-1"
+                                             << "a b-1";
     }
 
     void fieldFilters()
@@ -172,9 +185,12 @@ private slots:
     {
         QTest::addColumn<QString>("phone");
         QTest::addColumn<QString>("box");
-        QTest::newRow("empty") << "" << "请输入手机号";
-        QTest::newRow("not from 1") << "23800138000" << "手机号错误，请输入正确的手机号";
-        QTest::newRow("too short") << "1380013800" << "手机号错误，请输入正确的手机号";
+        QTest::newRow("empty") << ""
+                               << "请输入手机号";
+        QTest::newRow("not from 1") << "23800138000"
+                                    << "手机号错误，请输入正确的手机号";
+        QTest::newRow("too short") << "1380013800"
+                                   << "手机号错误，请输入正确的手机号";
     }
 
     void codeRequestRefusesBadPhones()
@@ -217,13 +233,13 @@ private slots:
         QTest::addColumn<QByteArray>("query");
         QTest::newRow("sign-up") << 0 << "/code" << QStringList{"phone", "type"} << QByteArray("/code")
                                  << QByteArray("phone=13800138000&type=2");
-        QTest::newRow("names as configured, after the query") << 0 << "/code?src=pc" << QStringList{"Type", "x", "PHONE"}
-                                                              << QByteArray("/code")
-                                                              << QByteArray("src=pc&Type=2&PHONE=13800138000");
+        QTest::newRow("names as configured, after the query")
+            << 0 << "/code?src=pc" << QStringList{"Type", "x", "PHONE"} << QByteArray("/code")
+            << QByteArray("src=pc&Type=2&PHONE=13800138000");
         QTest::newRow("reset joins the number") << 1 << "/msg?phone=" << QStringList{"type", "zzz"}
                                                 << QByteArray("/msg") << QByteArray("phone=13800138000");
-        QTest::newRow("reset joins to a path") << 1 << "/msg/" << QStringList{"phone"}
-                                               << QByteArray("/msg/13800138000") << QByteArray();
+        QTest::newRow("reset joins to a path")
+            << 1 << "/msg/" << QStringList{"phone"} << QByteArray("/msg/13800138000") << QByteArray();
     }
 
     void codeRequestUrl()
@@ -309,12 +325,17 @@ private slots:
         QTest::addColumn<bool>("requested");
         QTest::addColumn<QString>("box");
         const QString pw = QStringLiteral("abcd1234");
-        QTest::newRow("no phone") << "" << "1" << pw << pw << true << "请输入手机号";
-        QTest::newRow("bad phone") << "23800138000" << "1" << pw << pw << true << "手机号错误，请输入正确的手机号";
+        QTest::newRow("no phone") << ""
+                                  << "1" << pw << pw << true << "请输入手机号";
+        QTest::newRow("bad phone") << "23800138000"
+                                   << "1" << pw << pw << true << "手机号错误，请输入正确的手机号";
         QTest::newRow("no code") << kPhone << "" << pw << pw << true << "请输入验证码";
         QTest::newRow("code never requested") << kPhone << "1234" << pw << pw << false << "验证码错误！";
-        QTest::newRow("no password") << kPhone << "1234" << "" << pw << true << "请输入密码";
-        QTest::newRow("short password") << kPhone << "1234" << "abc" << "abc" << true << "密码长度须在8~20位";
+        QTest::newRow("no password") << kPhone << "1234"
+                                     << "" << pw << true << "请输入密码";
+        QTest::newRow("short password") << kPhone << "1234"
+                                        << "abc"
+                                        << "abc" << true << "密码长度须在8~20位";
         QTest::newRow("long password") << kPhone << "1234" << QString(21, 'a') << QString(21, 'a') << true
                                        << "密码长度须在8~20位";
         QTest::newRow("no confirmation") << kPhone << "1234" << pw << "" << true << "请输入确认密码";
@@ -356,17 +377,17 @@ private slots:
         QTest::addColumn<QString>("box");
         const QString pw = QStringLiteral("p%41&x+#.~!");
         const QString confirm = pw;
-        QTest::newRow("sign-up") << 0 << "/register" << QStringList{"phone", "code", "password", "confirmPassword"}
-                                 << QByteArray()
-                                 << Items{{"phone", kPhone}, {"code", "12 34"}, {"password", pw}, {"confirmPassword", confirm}}
-                                 << "注册成功";
+        QTest::newRow("sign-up")
+            << 0 << "/register" << QStringList{"phone", "code", "password", "confirmPassword"} << QByteArray()
+            << Items{{"phone", kPhone}, {"code", "12 34"}, {"password", pw}, {"confirmPassword", confirm}}
+            << "注册成功";
         QTest::newRow("names as configured, others left out")
             << 0 << "/register?src=pc" << QStringList{"Code", "extra", "PHONE", "PASSWORD"} << QByteArray("src=pc")
             << Items{{"Code", "12 34"}, {"PHONE", kPhone}, {"PASSWORD", pw}} << "注册成功";
-        QTest::newRow("reset") << 1 << "/reset" << QStringList{"phone", "code", "newPassword", "confirmPassword"}
-                               << QByteArray()
-                               << Items{{"phone", kPhone}, {"code", "12 34"}, {"newPassword", pw}, {"confirmPassword", confirm}}
-                               << "密码修改成功";
+        QTest::newRow("reset")
+            << 1 << "/reset" << QStringList{"phone", "code", "newPassword", "confirmPassword"} << QByteArray()
+            << Items{{"phone", kPhone}, {"code", "12 34"}, {"newPassword", pw}, {"confirmPassword", confirm}}
+            << "密码修改成功";
     }
 
     void submitSendsTheFormInTheBody()

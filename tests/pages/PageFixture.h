@@ -3,9 +3,9 @@
 // that the page shows recorded instead of shown, and short panel descriptions.
 
 #include "../panels/PanelFixture.h"
-#include "support/SilentPrompts.h"
 #include "core/IHostPrompts.h"
 #include "pages/LayoutEditWidget.h"
+#include "support/SilentPrompts.h"
 
 #include <QJsonArray>
 #include <QStringList>

@@ -74,8 +74,8 @@ struct StyledBars
         gallery.resize(900, 500);
         toolBox.resize(500, 400);
         workspace.resize(1200, 600);
-        for (QWidget *owner : {static_cast<QWidget *>(&gallery), static_cast<QWidget *>(&toolBox),
-                               static_cast<QWidget *>(&workspace)})
+        for (QWidget *owner :
+             {static_cast<QWidget *>(&gallery), static_cast<QWidget *>(&toolBox), static_cast<QWidget *>(&workspace)})
             owner->show();
     }
 
@@ -91,7 +91,6 @@ class PlainBar : public QTabBar
 public:
     using QTabBar::tabSizeHint;
 };
-
 
 // The widths of plain tabs with the same texts, buttons, font and mode as the bar's.
 QList<int> plainTabWidths(const QTabBar *bar)
@@ -332,8 +331,7 @@ private slots:
         const QVector<PaintOp> ops = PaintRecorder::record(&canvas);
         const QRect r(11, 1, 98, 38);
         using Fill = QPair<PaintOp::Kind, QColor>;
-        QCOMPARE(fillsOf(ops, r),
-                 (QList<Fill>{{rounded ? PaintOp::Path : PaintOp::Fill, colorOf("QTabBarTabBack")}}));
+        QCOMPARE(fillsOf(ops, r), (QList<Fill>{{rounded ? PaintOp::Path : PaintOp::Fill, colorOf("QTabBarTabBack")}}));
         // The selection bar: 3 pixels at the bottom, never rounded.
         QCOMPARE(fillsOf(ops, QRect(11, 36, 98, 3)), (QList<Fill>{{PaintOp::Fill, colorOf("QTabBarSelectLine")}}));
         const QVector<PaintOp> texts = ofKinds(ops, {PaintOp::Text});
@@ -368,7 +366,8 @@ private slots:
         Canvas canvas;
         canvas.resize(40, 200);
         canvas.setProperty("hasBorder", true);
-        const QStyleOptionTab option = tabOption(QRect(0, 0, 40, 120), QStringLiteral("竖"), true, QTabBar::RoundedWest);
+        const QStyleOptionTab option =
+            tabOption(QRect(0, 0, 40, 120), QStringLiteral("竖"), true, QTabBar::RoundedWest);
         canvas.paint = [&style, &option](QPainter *painter, const QWidget *widget) {
             style.drawControl(QStyle::CE_TabBarTab, &option, painter, widget);
         };

@@ -2,8 +2,8 @@
 // finding and removing tiles by label, and the gallery and toolbox tiles' texts,
 // signals, hover strip and painting.
 
-#include "PageFixture.h"
 #include "../widgets/PaintRecorder.h"
+#include "PageFixture.h"
 #include "pages/GridItem.h"
 #include "pages/GridToolBoxItem.h"
 #include "pages/GridWidget.h"
@@ -13,10 +13,10 @@
 #include <Skin.h>
 
 #include <QApplication>
-#include <QPair>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPair>
 #include <QPointer>
 #include <QSignalSpy>
 
@@ -86,8 +86,8 @@ private slots:
         grid.setItemSize(QSize(420, 301));
         for (int i = 0; i < 3; ++i)
             grid.addItem(galleryTile(QString::number(i)));
-        QCOMPARE(geometries(grid), (QList<QRect>{QRect(20, 20, 420, 301), QRect(460, 20, 420, 301),
-                                                  QRect(20, 351, 420, 301)}));
+        QCOMPARE(geometries(grid),
+                 (QList<QRect>{QRect(20, 20, 420, 301), QRect(460, 20, 420, 301), QRect(20, 351, 420, 301)}));
         QCOMPARE(grid.content()->size(), QSize(900, 652));
         QVERIFY(grid.horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff);
         QVERIFY(grid.verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff);
@@ -111,13 +111,12 @@ private slots:
         QTest::newRow("even gap") << 416 << 0 << 4
                                   << QList<QRect>{QRect(QPoint(17, 10), s), QRect(QPoint(150, 10), s),
                                                   QRect(QPoint(283, 10), s), QRect(QPoint(17, 98), s)};
-        QTest::newRow("left margin shifts the columns") << 416 << 1 << 3
-                                                        << QList<QRect>{QRect(QPoint(1, 10), s),
-                                                                        QRect(QPoint(134, 10), s),
-                                                                        QRect(QPoint(267, 10), s)};
+        QTest::newRow("left margin shifts the columns")
+            << 416 << 1 << 3
+            << QList<QRect>{QRect(QPoint(1, 10), s), QRect(QPoint(134, 10), s), QRect(QPoint(267, 10), s)};
         // Narrower than one item: one column, centred and cut off on both sides.
-        QTest::newRow("narrower than an item") << 100 << 0 << 2
-                                               << QList<QRect>{QRect(QPoint(-8, 10), s), QRect(QPoint(-8, 98), s)};
+        QTest::newRow("narrower than an item")
+            << 100 << 0 << 2 << QList<QRect>{QRect(QPoint(-8, 10), s), QRect(QPoint(-8, 98), s)};
         QTest::newRow("narrow, left margin") << 100 << 1 << 1 << QList<QRect>{QRect(QPoint(1, 10), s)};
     }
 
@@ -299,7 +298,8 @@ private slots:
         CGridItem *gallery = galleryTile(QStringLiteral("名"));
         gallery->setParent(&window);
         gallery->setGeometry(0, 0, 177, 107);
-        auto *tool = new CGridToolBoxItem(QStringLiteral("Trend"), QStringLiteral("工具"), QStringLiteral("提示"), &window);
+        auto *tool =
+            new CGridToolBoxItem(QStringLiteral("Trend"), QStringLiteral("工具"), QStringLiteral("提示"), &window);
         tool->setGeometry(200, 0, 177, 78);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

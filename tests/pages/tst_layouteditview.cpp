@@ -3,9 +3,9 @@
 // import of page files (well-formed, malformed and with a name already taken), and
 // the panel toolbox that follows the buttons, the added pages and the current tab.
 
+#include "core/ViewTemplateStore.h"
 #include "PageFixture.h"
 #include "pages/LayoutEditView.h"
-#include "core/ViewTemplateStore.h"
 #include "pages/PanelToolBox.h"
 #include "support/ConfigFolders.h"
 
@@ -288,8 +288,8 @@ private slots:
     {
         FakeContainer container;
         CLayoutEditView view(&container, nullptr);
-        view.loadPages(QJsonObject{{"panels", QJsonArray{freePage({quotePanel(101), quotePanel(102)}),
-                                                         freePage({quotePanel(101)})}}});
+        view.loadPages(QJsonObject{
+            {"panels", QJsonArray{freePage({quotePanel(101), quotePanel(102)}), freePage({quotePanel(101)})}}});
         QCOMPARE(view.openCounts(), (PanelOpenCounts{{101, 2}, {102, 1}}));
         QPointer<CLayoutEditWidget> old = view.page(0);
         view.loadPages(QJsonObject{{"panels", QJsonArray{freePage({quotePanel(103)}), 7}}});
@@ -546,7 +546,8 @@ private slots:
         QTest::newRow("empty") << QStringList{""} << "用户模板名不允许为空！" << QString();
         QTest::newRow("white space") << QStringList{"Al pha"} << "用户模板名不允许包含特殊字符！" << QString();
         QTest::newRow("slash") << QStringList{"a/b"} << "用户模板名不允许包含特殊字符！" << QString();
-        QTest::newRow("full-width question mark") << QStringList{"a？"} << "用户模板名不允许包含特殊字符！" << QString();
+        QTest::newRow("full-width question mark")
+            << QStringList{"a？"} << "用户模板名不允许包含特殊字符！" << QString();
         QTest::newRow("unchanged") << QStringList{"Alpha"} << "用户模板名不能重复！" << QString();
         QTest::newRow("new name") << QStringList{"Beta"} << QString() << "Beta";
         // Neither length nor other tabs are tested here.
@@ -739,8 +740,8 @@ private slots:
         CViewTemplateStore &store = CHostContext::instance().templates();
         FakeContainer container;
         CLayoutEditView view(&container, nullptr);
-        view.loadPages(QJsonObject{{"panels", QJsonArray{labelled("B"), labelled("Mine", {quotePanel(101)})}},
-                                   {"current", 1}});
+        view.loadPages(
+            QJsonObject{{"panels", QJsonArray{labelled("B"), labelled("Mine", {quotePanel(101)})}}, {"current", 1}});
         QVERIFY(view.saveCurrentPage());
         QVERIFY(store.hasCustomView(QStringLiteral("Mine")));
         m_prompts.yes = yes;

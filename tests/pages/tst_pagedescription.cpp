@@ -3,10 +3,10 @@
 // free and self-adapting pages coming back as they were, and the scheme saving held
 // off while a page loads.
 
-#include "PageFixture.h"
 #include "core/LayoutBounds.h"
 #include "core/SchemeStore.h"
 #include "core/ViewTemplateStore.h"
+#include "PageFixture.h"
 
 #include <QDataStream>
 #include <QGridLayout>
@@ -47,34 +47,39 @@ QJsonObject withoutDate(QJsonObject page)
 QJsonObject everyNodeKind()
 {
     return adaptingPage(QJsonArray{
-        QJsonObject{{"target", "horizontal_splitter"},
-                    {"object", "outer"},
-                    {"stretch", 3},
-                    {"content",
-                     QJsonArray{QJsonObject{{"target", "vertical_splitter"},
-                                            {"layout_attribute", QJsonObject{{"index", 0}, {"stretch", 1}}},
-                                            {"content", QJsonArray{embedded(1, {{"index", 0}, {"stretch", 1}}),
-                                                                   embedded(2, {{"index", 1}, {"enable", false}, {"stretch", 2}})}}},
-                                QJsonObject{{"target", "widget"}, {"layout_attribute", QJsonObject{{"index", 1}, {"stretch", 1}}}},
-                                embedded(3, {{"index", 2}, {"stretch", 2}})}}},
-        QJsonObject{{"target", "vertical_layout"},
-                    {"stretch", 1},
-                    {"content",
-                     QJsonArray{QJsonObject{{"target", "grid_layout"},
-                                            {"layout_attribute", QJsonObject{{"stretch", 2}}},
-                                            {"content",
-                                             QJsonArray{embedded(4, {{"row", 0}, {"col", 0}, {"col_span", 2}}),
-                                                        QJsonObject{{"target", "horizontal_layout"},
-                                                                    {"layout_attribute", QJsonObject{{"row", 1}, {"col", 1}}},
-                                                                    {"content", QJsonArray{embedded(5, {{"stretch", 1}}),
-                                                                                           QJsonObject{{"target", "widget"},
-                                                                                                       {"layout_attribute",
-                                                                                                        QJsonObject{{"stretch", 3}}}}}}}}}},
-                                QJsonObject{{"target", "stacked_layout"},
-                                            {"layout_attribute", QJsonObject{{"stretch", 1}}},
-                                            {"content", QJsonArray{embedded(6),
-                                                                   QJsonObject{{"target", "horizontal_splitter"},
-                                                                               {"content", QJsonArray{embedded(7)}}}}}}}}},
+        QJsonObject{
+            {"target", "horizontal_splitter"},
+            {"object", "outer"},
+            {"stretch", 3},
+            {"content",
+             QJsonArray{
+                 QJsonObject{{"target", "vertical_splitter"},
+                             {"layout_attribute", QJsonObject{{"index", 0}, {"stretch", 1}}},
+                             {"content", QJsonArray{embedded(1, {{"index", 0}, {"stretch", 1}}),
+                                                    embedded(2, {{"index", 1}, {"enable", false}, {"stretch", 2}})}}},
+                 QJsonObject{{"target", "widget"}, {"layout_attribute", QJsonObject{{"index", 1}, {"stretch", 1}}}},
+                 embedded(3, {{"index", 2}, {"stretch", 2}})}}},
+        QJsonObject{
+            {"target", "vertical_layout"},
+            {"stretch", 1},
+            {"content",
+             QJsonArray{
+                 QJsonObject{
+                     {"target", "grid_layout"},
+                     {"layout_attribute", QJsonObject{{"stretch", 2}}},
+                     {"content",
+                      QJsonArray{embedded(4, {{"row", 0}, {"col", 0}, {"col_span", 2}}),
+                                 QJsonObject{{"target", "horizontal_layout"},
+                                             {"layout_attribute", QJsonObject{{"row", 1}, {"col", 1}}},
+                                             {"content", QJsonArray{embedded(5, {{"stretch", 1}}),
+                                                                    QJsonObject{{"target", "widget"},
+                                                                                {"layout_attribute",
+                                                                                 QJsonObject{{"stretch", 3}}}}}}}}}},
+                 QJsonObject{
+                     {"target", "stacked_layout"},
+                     {"layout_attribute", QJsonObject{{"stretch", 1}}},
+                     {"content", QJsonArray{embedded(6), QJsonObject{{"target", "horizontal_splitter"},
+                                                                     {"content", QJsonArray{embedded(7)}}}}}}}}},
         QJsonObject{{"target", "panel_editor"}, {"stretch", 2}, {"viewtype", 8}, {"content", quote(1)}},
     });
 }
@@ -205,11 +210,8 @@ private slots:
     void fieldsAndWrongTypes()
     {
         CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
-        page.setConfigure(QJsonObject{{"label", "甲"},
-                                      {"text", "说明"},
-                                      {"icon", "a.png"},
-                                      {"view_id", "证券交易"},
-                                      {"FocusVisible", true}});
+        page.setConfigure(QJsonObject{
+            {"label", "甲"}, {"text", "说明"}, {"icon", "a.png"}, {"view_id", "证券交易"}, {"FocusVisible", true}});
         const QJsonObject written = page.configure();
         QCOMPARE(written.value("label"), QJsonValue("甲"));
         QCOMPARE(written.value("text"), QJsonValue("说明"));
@@ -241,7 +243,8 @@ private slots:
     void itemsNamedByACopyArray()
     {
         CHostContext::instance().templates().loadCopyItems(QJsonArray{
-            QJsonObject{{"CopyItemID", "pair"}, {"Type", "JsonArray"}, {"Value", QJsonArray{quotePanel(1), quotePanel(2)}}},
+            QJsonObject{
+                {"CopyItemID", "pair"}, {"Type", "JsonArray"}, {"Value", QJsonArray{quotePanel(1), quotePanel(2)}}},
             QJsonObject{{"CopyItemID", "one"}, {"Type", "JsonObject"}, {"Value", quotePanel(3)}}});
 
         CLayoutEditWidget named(QByteArrayLiteral("screen"), nullptr);
@@ -267,9 +270,10 @@ private slots:
             QJsonObject{{"target", "odd_splitter"}, {"content", QJsonArray{embedded(2)}}},
             QJsonObject{{"target", "widget"}, {"content", QJsonArray{embedded(3)}}},
             QJsonObject{{"target", "grid_layout"},
-                        {"content", QJsonArray{embedded(4), embedded(5, {{"row", 0}, {"col", -1}}),
-                                               embedded(6, {{"row", 100000}, {"col", 0}}), embedded(7, {{"row", 0}, {"col", 0}}),
-                                               QJsonObject(), QJsonObject{{"target", ""}}, QJsonValue(7)}}},
+                        {"content",
+                         QJsonArray{embedded(4), embedded(5, {{"row", 0}, {"col", -1}}),
+                                    embedded(6, {{"row", 100000}, {"col", 0}}), embedded(7, {{"row", 0}, {"col", 0}}),
+                                    QJsonObject(), QJsonObject{{"target", ""}}, QJsonValue(7)}}},
             QJsonObject(),
             QJsonObject{{"target", "unknown"}},
         }));
@@ -299,7 +303,8 @@ private slots:
         page.setConfigure(adaptingPage(QJsonArray{
             // "enable" false without an index locks no handle but narrows them all.
             QJsonObject{{"target", "vertical_splitter"},
-                        {"content", QJsonArray{embedded(1, {{"enable", false}}), embedded(2, {{"index", 7}, {"enable", false}})}}},
+                        {"content",
+                         QJsonArray{embedded(1, {{"enable", false}}), embedded(2, {{"index", 7}, {"enable", false}})}}},
             QJsonObject{{"target", "horizontal_splitter"},
                         {"content", QJsonArray{embedded(3, {{"stretch", 1}}), embedded(4, {{"stretch", 2}})}}},
         }));
@@ -313,7 +318,8 @@ private slots:
 
         // Sizes follow the stretch factors, in units of the widest minimum size hint.
         QSplitter *weighed = splitters.at(1);
-        const int unit = std::max(weighed->widget(0)->minimumSizeHint().width(), weighed->widget(1)->minimumSizeHint().width());
+        const int unit =
+            std::max(weighed->widget(0)->minimumSizeHint().width(), weighed->widget(1)->minimumSizeHint().width());
         QVERIFY(unit > 0);
         QCOMPARE(keptSizes(weighed), (QList<int>{unit, 2 * unit}));
     }
@@ -330,8 +336,8 @@ private slots:
         TestSupport::WarningGuard::expect(QStringLiteral("layout: splitter_state handle = 2147483647"));
         CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
         page.setConfigure(adaptingPage(QJsonArray{QJsonObject{{"target", "vertical_splitter"},
-                                                               {"splitter_state", QString::fromLatin1(state.toBase64())},
-                                                               {"content", QJsonArray{embedded(1), embedded(2)}}}}));
+                                                              {"splitter_state", QString::fromLatin1(state.toBase64())},
+                                                              {"content", QJsonArray{embedded(1), embedded(2)}}}}));
         const QList<QSplitter *> splitters = splittersOf(page);
         QCOMPARE(splitters.size(), 1);
         QCOMPARE(splitters.first()->handleWidth(), LayoutBounds::MaxSpacing);
@@ -354,15 +360,17 @@ private slots:
         QVERIFY(panelsOf(page).isEmpty());
 
         // A copy object that names itself ends at the same depth.
-        CHostContext::instance().templates().loadCopyItems(QJsonArray{QJsonObject{
-            {"CopyItemID", "loop"},
-            {"Type", "JsonObject"},
-            {"Value", QJsonObject{{"target", "horizontal_splitter"}, {"content", QJsonArray{QJsonObject{{"JsonObject", "loop"}}}}}}}});
+        CHostContext::instance().templates().loadCopyItems(QJsonArray{
+            QJsonObject{{"CopyItemID", "loop"},
+                        {"Type", "JsonObject"},
+                        {"Value", QJsonObject{{"target", "horizontal_splitter"},
+                                              {"content", QJsonArray{QJsonObject{{"JsonObject", "loop"}}}}}}}});
         TestSupport::WarningGuard::expect(QStringLiteral("nested too deeply"), 1);
         CLayoutEditWidget looped(QByteArrayLiteral("screen"), nullptr);
         looped.setConfigure(adaptingPage(QJsonArray{QJsonObject{
             {"target", "vertical_layout"},
-            {"content", QJsonArray{QJsonObject{{"target", "horizontal_splitter"}, {"content", QJsonArray{QJsonObject{{"JsonObject", "loop"}}}}}}}}}));
+            {"content", QJsonArray{QJsonObject{{"target", "horizontal_splitter"},
+                                               {"content", QJsonArray{QJsonObject{{"JsonObject", "loop"}}}}}}}}}));
         HOST_VERIFY_NO_WARNINGS();
         QCOMPARE(splittersOf(looped).size(), 31);
         CHostContext::instance().templates().loadCopyItems(QJsonArray());

@@ -2,8 +2,8 @@
 // when it goes, selecting panels by press, the trade lock handed to its panels, the
 // unlock request from a padlock press, and its keyboard wizard.
 
-#include "PageFixture.h"
 #include "core/HostIds.h"
+#include "PageFixture.h"
 #include "pages/LayoutEditView.h"
 #include "support/BusSpy.h"
 #include "support/TradeLockScope.h"
@@ -144,7 +144,8 @@ private slots:
         const QPoint onFirst = first->mapToGlobal(QPoint(first->width() / 2, 5));
         QVERIFY(!route(page, first, QEvent::MouseButtonPress, onFirst));
         QCOMPARE(page.currentPanel(), first);
-        QCOMPARE(first->parentWidget()->findChildren<CPanelEditor *>(QString(), Qt::FindDirectChildrenOnly).last(), first);
+        QCOMPARE(first->parentWidget()->findChildren<CPanelEditor *>(QString(), Qt::FindDirectChildrenOnly).last(),
+                 first);
         QCOMPARE(page.focusWidget(), first);
 
         // A press on the empty page clears the selection.
@@ -283,7 +284,8 @@ private slots:
     void freeContentReachesIntradayAndChartWidgets()
     {
         CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
-        CPanelEditor *intraday = page.createPanel(&page, QJsonObject{{"content", quote(Quillon::PanelTypeIntraday)}}, false, false);
+        CPanelEditor *intraday =
+            page.createPanel(&page, QJsonObject{{"content", quote(Quillon::PanelTypeIntraday)}}, false, false);
         CPanelEditor *other = page.createPanel(&page, QJsonObject{{"content", quote(1)}}, false, false);
         QVERIFY(intraday && other);
         const QJsonObject free = content(KeyGuyContentType::FreeContent, {{"set", 1}, {"code", "BK0001"}});

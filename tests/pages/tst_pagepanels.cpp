@@ -68,15 +68,16 @@ private slots:
         // The page already holds two panels of type 7 and one of type 8.
         const PanelOpenCounts none;
         QTest::newRow("all frames, counting this page")
-            << QJsonObject{{"AllFrameOpenNum", 5}} << PanelOpenCounts{{9, 2}} << QStringLiteral("程序只允许打开5个工具！");
+            << QJsonObject{{"AllFrameOpenNum", 5}} << PanelOpenCounts{{9, 2}}
+            << QStringLiteral("程序只允许打开5个工具！");
         QTest::newRow("this page") << QJsonObject{{"OneWidgetOpenNum", 3}} << none
                                    << QStringLiteral("当前页签只允许打开3个工具！");
         QTest::newRow("this type everywhere") << QJsonObject{{"AllOpenNum", 4}} << PanelOpenCounts{{7, 2}, {9, 9}}
                                               << QStringLiteral("面板中只允许打开4个分时！");
-        QTest::newRow("this type on this page") << QJsonObject{{"OpenNum", 2}} << none
-                                                << QStringLiteral("当前页签只允许打开2个分时！");
-        QTest::newRow("the first limit that refuses speaks")
-            << QJsonObject{{"OpenNum", 1}, {"OneWidgetOpenNum", 3}} << none << QStringLiteral("当前页签只允许打开3个工具！");
+        QTest::newRow("this type on this page")
+            << QJsonObject{{"OpenNum", 2}} << none << QStringLiteral("当前页签只允许打开2个分时！");
+        QTest::newRow("the first limit that refuses speaks") << QJsonObject{{"OpenNum", 1}, {"OneWidgetOpenNum", 3}}
+                                                             << none << QStringLiteral("当前页签只允许打开3个工具！");
         QTest::newRow("the application's limit comes first")
             << QJsonObject{{"OpenNum", 1}, {"AllFrameOpenNum", 3}} << none << QStringLiteral("程序只允许打开3个工具！");
     }
@@ -117,7 +118,8 @@ private slots:
 
         // The page already holds two panels of type 7 and one of type 8, as above.
         const PanelOpenCounts none;
-        QTest::newRow("all frames, counting this page") << QJsonObject{{"AllFrameOpenNum", 6}} << PanelOpenCounts{{9, 2}};
+        QTest::newRow("all frames, counting this page")
+            << QJsonObject{{"AllFrameOpenNum", 6}} << PanelOpenCounts{{9, 2}};
         QTest::newRow("this page") << QJsonObject{{"OneWidgetOpenNum", 4}} << none;
         QTest::newRow("this type everywhere") << QJsonObject{{"AllOpenNum", 5}} << PanelOpenCounts{{7, 2}, {9, 9}};
         QTest::newRow("this type on this page") << QJsonObject{{"OpenNum", 3}} << none;
@@ -254,7 +256,8 @@ private slots:
     {
         CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
         QWidget elsewhere;
-        CPanelEditor *panel = page.createPanel(&elsewhere, quotePanel(7, {{"keyguy", true}, {"keyguy_tpye", 2}}), false, false);
+        CPanelEditor *panel =
+            page.createPanel(&elsewhere, quotePanel(7, {{"keyguy", true}, {"keyguy_tpye", 2}}), false, false);
         QVERIFY(panel);
         QCOMPARE(panel->parentWidget(), contentsOf(page));
         QVERIFY(panel->testAttribute(Qt::WA_DeleteOnClose));
@@ -277,19 +280,21 @@ private slots:
         QTest::addColumn<QPoint>("expected");
 
         QTest::newRow("empty page") << QSize(800, 600) << QList<QRect>{} << QSize(300, 200) << QPoint(0, 0);
-        QTest::newRow("beside the first") << QSize(800, 600) << QList<QRect>{{0, 0, 300, 200}} << QSize(300, 200)
-                                          << QPoint(300, 0);
+        QTest::newRow("beside the first")
+            << QSize(800, 600) << QList<QRect>{{0, 0, 300, 200}} << QSize(300, 200) << QPoint(300, 0);
         QTest::newRow("row full: below") << QSize(800, 600) << QList<QRect>{{0, 0, 300, 200}, {300, 0, 300, 200}}
                                          << QSize(300, 200) << QPoint(0, 200);
         QTest::newRow("narrow page: directly below")
             << QSize(300, 400) << QList<QRect>{{0, 0, 300, 100}} << QSize(300, 200) << QPoint(0, 100);
-        QTest::newRow("row start of a lower panel") << QSize(800, 600) << QList<QRect>{{0, 0, 300, 200}, {400, 250, 300, 100}}
-                                                    << QSize(100, 100) << QPoint(0, 250);
+        QTest::newRow("row start of a lower panel")
+            << QSize(800, 600) << QList<QRect>{{0, 0, 300, 200}, {400, 250, 300, 100}} << QSize(100, 100)
+            << QPoint(0, 250);
         QTest::newRow("left of a panel") << QSize(800, 600) << QList<QRect>{{150, 0, 300, 100}, {0, 50, 50, 50}}
                                          << QSize(100, 100) << QPoint(50, 0);
         // A panel moved beyond the page's right edge leaves its row start free.
         QTest::newRow("wider than the page, at a row start")
-            << QSize(400, 600) << QList<QRect>{{0, 0, 400, 100}, {600, 200, 100, 50}} << QSize(500, 150) << QPoint(0, 200);
+            << QSize(400, 600) << QList<QRect>{{0, 0, 400, 100}, {600, 200, 100, 50}} << QSize(500, 150)
+            << QPoint(0, 200);
         QTest::newRow("above a panel") << QSize(300, 600) << QList<QRect>{{0, 300, 300, 100}} << QSize(300, 250)
                                        << QPoint(0, 50);
     }
@@ -329,8 +334,7 @@ private slots:
             QVERIFY(panel);
             landed << panel->pos();
         }
-        const QList<QPoint> expected{{0, 0},    {20, 20},  {40, 40}, {60, 60},
-                                     {80, 80}, {100, 100}, {120, 0}, {140, 20}};
+        const QList<QPoint> expected{{0, 0}, {20, 20}, {40, 40}, {60, 60}, {80, 80}, {100, 100}, {120, 0}, {140, 20}};
         QCOMPARE(landed, expected);
         QVERIFY(!page.autoPlacePanel(page.currentPanel()));
     }

@@ -3,8 +3,8 @@
 // the tab and its template, deleting, exporting, and the template chooser laid over
 // an empty page. Questions are answered by a script, without any window.
 
-#include "PageFixture.h"
 #include "core/ViewTemplateStore.h"
+#include "PageFixture.h"
 #include "pages/GridItem.h"
 #include "pages/GridWidget.h"
 #include "pages/LayoutEditView.h"
@@ -105,12 +105,13 @@ private slots:
 
         const QString special = kTemplate + QStringLiteral("用户模板名称不允许包含特殊字符！");
         QTest::newRow("empty") << QString() << kTemplate + QStringLiteral("用户模板名称不允许为空！") << true;
-        const QStringList specials{"a b",  "a:b",  "问？", "引”号", "tab\tx", "line\nx", "^",  "?", "\\",
-                                   "*",    "|",    "\"",   "<",     ">",      "/",       "a\u3000b"};
+        const QStringList specials{"a b", "a:b", "问？", "引”号", "tab\tx", "line\nx", "^", "?",
+                                   "\\",  "*",   "|",    "\"",    "<",      ">",       "/", "a\u3000b"};
         for (const QString &name : specials)
             QTest::newRow(qPrintable("special " + name)) << name << special << false;
         QTest::newRow("11 characters") << QStringLiteral("abcdefghijk")
-                                       << kTemplate + QStringLiteral("用户模板名长度不正确，请限制在1-10个字符！") << true;
+                                       << kTemplate + QStringLiteral("用户模板名长度不正确，请限制在1-10个字符！")
+                                       << true;
         QTest::newRow("a system template's name")
             << kSystemLabel << kTemplate + QStringLiteral("方案名 证券交易 与系统方案重名!") << true;
         QTest::newRow("10 Chinese characters") << QStringLiteral("一二三四五六七八九十") << QString() << false;
@@ -231,8 +232,8 @@ private slots:
         {
             ScriptedPrompts no({false});
             QVERIFY(!second.saveAsUserTemplate());
-            QCOMPARE(no.seen, QStringList{QCoreApplication::applicationName() + "|" +
-                                          QStringLiteral("方案 页 已存在，确认覆盖吗？")});
+            QCOMPARE(no.seen, QStringList{QCoreApplication::applicationName() + "|"
+                                          + QStringLiteral("方案 页 已存在，确认覆盖吗？")});
             QCOMPARE(no.parents, QList<QWidget *>{&second});
             QCOMPARE(TestConfig::readFile(customFile()), before);
         }
@@ -275,9 +276,10 @@ private slots:
         }
         HOST_VERIFY_NO_WARNINGS();
         QCOMPARE(yes.left(), 0);
-        QCOMPARE(yes.seen.filter(QStringLiteral("以下内容未能保存")),
-                 QStringList{QCoreApplication::applicationName() + "|以下内容未能保存：\n用户模板“页” (custom_view.json): "
-                             + TestConfig::FullDisk::cause()});
+        QCOMPARE(
+            yes.seen.filter(QStringLiteral("以下内容未能保存")),
+            QStringList{QCoreApplication::applicationName()
+                        + "|以下内容未能保存：\n用户模板“页” (custom_view.json): " + TestConfig::FullDisk::cause()});
         QCOMPARE(store().customViews(), before);
         QCOMPARE(TestConfig::readFile(customFile()), stored);
         QCOMPARE(TestConfig::readFile(picture), storedPicture);
@@ -305,10 +307,10 @@ private slots:
         const QList<QVariant> none;
         for (const bool isTemplate : {false, true}) {
             const char *kind = isTemplate ? "template: " : "page only: ";
-            QTest::newRow(QByteArray(kind) + "renamed") << isTemplate << QList<QVariant>{"新名"} << QStringList{name}
-                                                        << QStringLiteral("新名");
-            QTest::newRow(QByteArray(kind) + "cancelled") << isTemplate << QList<QVariant>{ScriptedPrompts::cancel()}
-                                                          << QStringList{name} << QString();
+            QTest::newRow(QByteArray(kind) + "renamed")
+                << isTemplate << QList<QVariant>{"新名"} << QStringList{name} << QStringLiteral("新名");
+            QTest::newRow(QByteArray(kind) + "cancelled")
+                << isTemplate << QList<QVariant>{ScriptedPrompts::cancel()} << QStringList{name} << QString();
             QTest::newRow(QByteArray(kind) + "empty")
                 << isTemplate << QList<QVariant>{""} << QStringList{name, kTab + QStringLiteral("页签名不允许为空！")}
                 << QString();
@@ -317,7 +319,8 @@ private slots:
                 << QStringList{name, kTab + QStringLiteral("页签名不允许包含特殊字符！")} << QString();
             QTest::newRow(QByteArray(kind) + "too long, then cancelled")
                 << isTemplate << QList<QVariant>{"abcdefghijk", ScriptedPrompts::cancel()}
-                << QStringList{name, kTab + QStringLiteral("页签名长度不正确，请限制在1-10个字符！"), name} << QString();
+                << QStringList{name, kTab + QStringLiteral("页签名长度不正确，请限制在1-10个字符！"), name}
+                << QString();
             QTest::newRow(QByteArray(kind) + "another tab's name, then a free one")
                 << isTemplate << QList<QVariant>{"页B", "新名"}
                 << QStringList{name, kTab + QStringLiteral("页签:页B,已存在！"), name} << QStringLiteral("新名");
@@ -381,8 +384,8 @@ private slots:
         {
             ScriptedPrompts no({"页C", false});
             QVERIFY(!view.page(0)->renameTab(QStringLiteral("页A"), newName));
-            QCOMPARE(no.seen.last(), QCoreApplication::applicationName() + "|" +
-                                         QStringLiteral("模板 页C 已存在，确定要覆盖吗？"));
+            QCOMPARE(no.seen.last(),
+                     QCoreApplication::applicationName() + "|" + QStringLiteral("模板 页C 已存在，确定要覆盖吗？"));
         }
         QCOMPARE(view.page(0)->label(), QStringLiteral("页A"));
         QCOMPARE(customLabels(), (QStringList{"页A", "页C"}));
@@ -404,8 +407,7 @@ private slots:
             QVERIFY(none.seen.isEmpty());
             QVERIFY(page.saveAsUserTemplate());
         }
-        const QString question =
-            QCoreApplication::applicationName() + "|" + QStringLiteral("确认永久删除模板 页 吗？");
+        const QString question = QCoreApplication::applicationName() + "|" + QStringLiteral("确认永久删除模板 页 吗？");
         {
             ScriptedPrompts no({false});
             QVERIFY(!page.deleteTemplate());

@@ -42,7 +42,8 @@ private slots:
     {
         CLayoutEditWidget page(QByteArrayLiteral("{screen}"), nullptr);
         CPanelEditor *order = addPanel(&page, R"({"content": {"PanelType": "Trade", "params": {"module": "order"}}})");
-        CPanelEditor *positions = addPanel(&page, R"({"content": {"PanelType": "Trade", "params": {"module": "positions"}}})");
+        CPanelEditor *positions =
+            addPanel(&page, R"({"content": {"PanelType": "Trade", "params": {"module": "positions"}}})");
         CPanelEditor *quote = addPanel(&page, R"({"content": {"PanelType": "Quote", "type": 3}})");
         QVERIFY(order && positions && quote);
 
@@ -61,8 +62,10 @@ private slots:
         CLayoutEditView view(&container, nullptr);
         view.loadPages(QJsonObject{{QStringLiteral("panels"), QJsonArray{QJsonObject(), QJsonObject()}}});
         QCOMPARE(view.pageCount(), 2);
-        CPanelEditor *first = addPanel(view.page(0), R"({"content": {"PanelType": "Trade", "params": {"module": "order"}}})");
-        CPanelEditor *second = addPanel(view.page(1), R"({"content": {"PanelType": "Trade", "params": {"module": "order"}}})");
+        CPanelEditor *first =
+            addPanel(view.page(0), R"({"content": {"PanelType": "Trade", "params": {"module": "order"}}})");
+        CPanelEditor *second =
+            addPanel(view.page(1), R"({"content": {"PanelType": "Trade", "params": {"module": "order"}}})");
         QVERIFY(first && second);
 
         TradeLockScope lock(true);
@@ -79,8 +82,8 @@ private slots:
         QJsonObject embedded = tradePanel(202);
         embedded.insert(QStringLiteral("target"), QStringLiteral("panel_editor"));
         TradeLockScope lock(true);
-        view.loadPages(QJsonObject{{QStringLiteral("panels"),
-                                    QJsonArray{freePage({tradePanel(201)}), adaptingPage({embedded})}}});
+        view.loadPages(
+            QJsonObject{{QStringLiteral("panels"), QJsonArray{freePage({tradePanel(201)}), adaptingPage({embedded})}}});
         QCOMPARE(view.pageCount(), 2);
         QList<CPanelEditor *> panels;
         for (int i = 0; i < view.pageCount(); ++i)
@@ -110,11 +113,13 @@ private slots:
         view.loadPages(QJsonObject{{QStringLiteral("panels"), QJsonArray{QJsonObject()}}});
         CLayoutEditWidget *own = view.page(0);
         CLayoutEditWidget other(QByteArrayLiteral("{other}"), nullptr);
-        CPanelEditor *elsewhere = addPanel(&other, R"({"content": {"PanelType": "Trade", "params": {"module": "order"}}})");
+        CPanelEditor *elsewhere =
+            addPanel(&other, R"({"content": {"PanelType": "Trade", "params": {"module": "order"}}})");
         // A floating dialog's panel: owned by a page, shown in a window of its own.
         QDialog dialog;
         auto *floating = new CPanelEditor(&other, &dialog);
-        QVERIFY(floating->createWidget(PanelFixture::json(R"({"content": {"PanelType": "Trade", "params": {"module": "positions"}}})")));
+        QVERIFY(floating->createWidget(
+            PanelFixture::json(R"({"content": {"PanelType": "Trade", "params": {"module": "positions"}}})")));
         QVERIFY(own && elsewhere);
 
         throughView ? view.lockTrade() : own->lockTrade();

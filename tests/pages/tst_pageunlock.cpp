@@ -28,7 +28,8 @@ private slots:
     {
         CLayoutEditWidget page(QByteArrayLiteral("{screen-of-page}"), nullptr);
         auto *panel = new CPanelEditor(&page, &page);
-        QVERIFY(panel->createWidget(PanelFixture::json(R"({"content": {"PanelType": "Trade", "params": {"module": "order"}}})")));
+        QVERIFY(panel->createWidget(
+            PanelFixture::json(R"({"content": {"PanelType": "Trade", "params": {"module": "order"}}})")));
         page.show();
         panel->resize(400, 360);
         TradeLockScope lock(true);

@@ -2,8 +2,8 @@
 // open-count limits it hands to every panel, and panels created on the target page
 // of the custom workspace.
 
-#include "PageFixture.h"
 #include "core/LayoutDocuments.h"
+#include "PageFixture.h"
 #include "pages/CustomTabStyle.h"
 #include "pages/GridToolBoxItem.h"
 #include "pages/GridWidget.h"

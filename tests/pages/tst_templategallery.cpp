@@ -2,8 +2,8 @@
 // bar's dress, tiles that fill the page or start it blank, and every open gallery
 // following deletions, renames, new descriptions and saves made anywhere.
 
-#include "PageFixture.h"
 #include "core/ViewTemplateStore.h"
+#include "PageFixture.h"
 #include "pages/CustomTabStyle.h"
 #include "pages/CustomWidget.h"
 #include "pages/GridItem.h"
@@ -93,10 +93,7 @@ private slots:
 
         QJsonObject shown{{"label", "甲"}, {"visble", 1}, {"text", "系统说明"}, {"tip", "甲的提示"}, {"icon", "A"}};
         shown.insert("items", QJsonArray{sizedPanel(7, 10, 10, 300, 200)});
-        const QJsonArray system{shown,
-                                QJsonObject{{"label", "乙"}, {"visble", 0}},
-                                QJsonObject{{"label", "丙"}},
-                                5,
+        const QJsonArray system{shown, QJsonObject{{"label", "乙"}, {"visble", 0}}, QJsonObject{{"label", "丙"}}, 5,
                                 QJsonObject{{"label", kShared}, {"visble", 1}}};
         QFile::remove(QDir(m_systemDir.path()).absoluteFilePath("default_view.json"));
         TestConfig::writeFile(QDir(m_systemDir.path()).absoluteFilePath("default_view.json"),
@@ -114,10 +111,8 @@ private slots:
         QCOMPARE(Quillon::GetHQServerDate(), packed(today));
         QJsonObject first{{"label", "我1"}, {"text", "说明1"}, {"date", packed(today)}, {"icon", "../pic"}};
         first.insert("items", QJsonArray{sizedPanel(8, 20, 20, 300, 200)});
-        const QJsonArray user{first,
-                              QJsonObject{{"label", "我2"}, {"date", packed(today.addDays(-30))}},
-                              QJsonObject{{"label", kShared}, {"date", packed(today)}, {"visble", 0}},
-                              3};
+        const QJsonArray user{first, QJsonObject{{"label", "我2"}, {"date", packed(today.addDays(-30))}},
+                              QJsonObject{{"label", kShared}, {"date", packed(today)}, {"visble", 0}}, 3};
         TestConfig::writeFile(customFile(), QJsonDocument(user).toJson());
         store().clear();
         QVERIFY(store().loadViews());
@@ -247,8 +242,8 @@ private slots:
         {
             ScriptedPrompts yes({true});
             tileOf(one.gallery->userTab(), kShared)->caption()->deleteButton()->click();
-            QCOMPARE(yes.seen, QStringList{QCoreApplication::applicationName() + "|" +
-                                           QStringLiteral("确认永久删除模板 共名 吗？")});
+            QCOMPARE(yes.seen, QStringList{QCoreApplication::applicationName() + "|"
+                                           + QStringLiteral("确认永久删除模板 共名 吗？")});
         }
         QVERIFY(!store().hasCustomView(kShared));
         for (const GalleryPage *g : {&one, &two}) {

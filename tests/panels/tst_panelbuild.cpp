@@ -3,10 +3,10 @@
 // value rules, copy-table items, placeholders for what did not build, nesting
 // limits, free-panel geometry and the chart lines of a scheme being collected.
 
-#include "PanelFixture.h"
 #include "core/LayoutBounds.h"
 #include "core/SchemeStore.h"
 #include "core/ViewTemplateStore.h"
+#include "PanelFixture.h"
 #include "panels/PanelCaptionBar.h"
 #include "panels/PanelDescription.h"
 
@@ -95,20 +95,23 @@ private slots:
         QTest::addColumn<QStringList>("warnings");
         const QString a = quoteText("A");
         const QString b = quoteText("B", 3);
-        QTest::newRow("quote in lower case")
-            << QStringLiteral(R"({"PanelType": "quote", "type": 2, "style": 1, "attributes": [], "object": "q", "event": "x,y"})")
-            << true << QStringList();
+        QTest::newRow("quote in lower case") << QStringLiteral(
+            R"({"PanelType": "quote", "type": 2, "style": 1, "attributes": [], "object": "q", "event": "x,y"})")
+                                             << true << QStringList();
         QTest::newRow("quote attributes")
             << QStringLiteral(R"({"PanelType": "Quote", "type": 1, "style": 2, "title": "T", "shortcut": "F3",
                   "attributes": [{"key": 4008, "value": 6}, {"key": 6001, "value": {"setcode": 1, "code": "600000"}}]})")
             << true << QStringList();
-        QTest::newRow("ui") << QStringLiteral(R"({"PanelType": "UI", "type": 3, "style": 0, "attributes": [], "UI_Type": 2})")
+        QTest::newRow("ui") << QStringLiteral(
+            R"({"PanelType": "UI", "type": 3, "style": 0, "attributes": [], "UI_Type": 2})")
                             << true << QStringList();
-        QTest::newRow("trade") << QStringLiteral(R"({"PanelType": "Trade", "params": {"module": "order", "bs": 1}, "title": "下单"})")
+        QTest::newRow("trade") << QStringLiteral(
+            R"({"PanelType": "Trade", "params": {"module": "order", "bs": 1}, "title": "下单"})")
                                << true << QStringList();
         QTest::newRow("widget hbox")
             << QStringLiteral(R"({"PanelType": "Widget", "layout": "hbox", "space": 3, "policy": "Expanding",
-                  "items": [%1, %2]})").arg(quoteText("A", 1, R"(, "stretch": 2)"), b)
+                  "items": [%1, %2]})")
+                   .arg(quoteText("A", 1, R"(, "stretch": 2)"), b)
             << true << QStringList();
         QTest::newRow("grid with nested layout")
             << QStringLiteral(R"({"PanelType": "Layout", "layout": "grid", "content_margin": "2,4",
@@ -117,37 +120,43 @@ private slots:
                    .arg(quoteText("A", 1, R"(, "row": 0, "col": 0)"), b,
                         quoteText("C", 5, R"(, "row": 1, "col": 0, "col_span": 2)"))
             << true << QStringList();
-        QTest::newRow("stacked") << QStringLiteral(R"({"PanelType": "Layout", "layout": "stacked", "current": 1, "items": [%1, %2]})")
-                                        .arg(a, b)
-                                 << true << QStringList();
+        QTest::newRow("stacked")
+            << QStringLiteral(R"({"PanelType": "Layout", "layout": "stacked", "current": 1, "items": [%1, %2]})")
+                   .arg(a, b)
+            << true << QStringList();
         QTest::newRow("switched")
             << QStringLiteral(R"({"PanelType": "Layout", "layout": "switchStacked", "title": "S", "current": 1,
-                  "switchHeight": 28, "items": [%1, %2]})").arg(a, b)
+                  "switchHeight": 28, "items": [%1, %2]})")
+                   .arg(a, b)
             << true << QStringList();
         QTest::newRow("tab widget")
             << QStringLiteral(R"({"PanelType": "TabWidget", "current": 1, "tab_position": 1, "itemWidth": 80,
-                  "items": [%1, {"PanelType": "Widget", "layout": "vbox", "title": "W", "items": [%2]}]})").arg(a, b)
+                  "items": [%1, {"PanelType": "Widget", "layout": "vbox", "title": "W", "items": [%2]}]})")
+                   .arg(a, b)
             << true << QStringList();
-        QTest::newRow("vbox holding tabs")
-            << QStringLiteral(R"({"PanelType": "Layout", "layout": "vbox", "items": [
+        QTest::newRow("vbox holding tabs") << QStringLiteral(R"({"PanelType": "Layout", "layout": "vbox", "items": [
                   {"PanelType": "TabWidget", "current": 0, "tab_position": 0, "stretch": 1, "items": [%1]},
-                  {"PanelType": "Trade", "params": {"module": "positions"}, "stretch": 2}]})").arg(a)
-            << true << QStringList();
+                  {"PanelType": "Trade", "params": {"module": "positions"}, "stretch": 2}]})")
+                                                  .arg(a)
+                                           << true << QStringList();
         QTest::newRow("placeholders keep their place")
             << QStringLiteral(R"({"PanelType": "Layout", "layout": "stacked", "current": 0, "items": [
-                  %1, {"PanelType": "UI", "type": 3, "title": "U"}, %2]})").arg(quoteText("bad", 0), b)
+                  %1, {"PanelType": "UI", "type": 3, "title": "U"}, %2]})")
+                   .arg(quoteText("bad", 0), b)
             << true << QStringList{"create quote panel failed", "QStackedLayout can't add type:"};
         QTest::newRow("refused and unplaced grid items")
             << QStringLiteral(R"({"PanelType": "Layout", "layout": "grid", "items": [
                   {"PanelType": "TabWidget", "row": 0, "col": 0, "items": []}, %1, %2]})")
                    .arg(quoteText("no cell"), quoteText("far", 1, R"(, "row": 2000000000, "col": 0)"))
             << true
-            << QStringList{"QGridLayout can't add type:", "QGridLayout can't place item", "QGridLayout can't place item"};
+            << QStringList{"QGridLayout can't add type:", "QGridLayout can't place item",
+                           "QGridLayout can't place item"};
         QTest::newRow("unknown kind") << QStringLiteral(R"({"PanelType": "Chart", "type": 8})") << false
                                       << QStringList{"unsupport PanelType:"};
         QTest::newRow("no kind") << QStringLiteral(R"({"type": 8})") << false << QStringList{"unsupport PanelType:"};
-        QTest::newRow("unknown layout") << QStringLiteral(R"({"PanelType": "Layout", "layout": "flow", "items": [%1]})").arg(a)
-                                        << false << QStringList{"unsupport layout type:"};
+        QTest::newRow("unknown layout")
+            << QStringLiteral(R"({"PanelType": "Layout", "layout": "flow", "items": [%1]})").arg(a) << false
+            << QStringList{"unsupport layout type:"};
     }
 
     void roundTrip()
@@ -224,7 +233,8 @@ private slots:
     {
         TestPage page;
         CPanelEditor panel(&page, &page);
-        QVERIFY(panel.createWidget(json(R"({"x": 30, "y": 40, "iniw": 300, "inih": 200, "content": {"PanelType": "Quote", "type": 1}})")));
+        QVERIFY(panel.createWidget(
+            json(R"({"x": 30, "y": 40, "iniw": 300, "inih": 200, "content": {"PanelType": "Quote", "type": 1}})")));
         QCOMPARE(panel.geometry(), QRect(30, 40, 300, 200));
         panel.setGeometry(55, 66, 321, 234);
         QJsonObject written = panel.configure();
@@ -242,7 +252,8 @@ private slots:
 
     void copyTableItems()
     {
-        Embedded e(json(R"({"content": {"PanelType": "Layout", "layout": "stacked", "items": "chartPages", "current": 1}})"));
+        Embedded e(
+            json(R"({"content": {"PanelType": "Layout", "layout": "stacked", "items": "chartPages", "current": 1}})"));
         QVERIFY(e.built);
         auto *tabs = part<Quillon::CTabBarEX>(e.panel->captionBar(), "multi_title");
         QCOMPARE(tabs->Count(), 2);
@@ -281,7 +292,10 @@ private slots:
         TestSupport::WarningGuard::expect("create quote panel failed");
         Embedded e(QJsonDocument::fromJson(QStringLiteral(R"({"content": {"PanelType": "Layout", "layout": "stacked"%1,
             "items": [{"PanelType": "Quote", "type": 0, "title": "bad"}, {"PanelType": "Quote", "type": 3, "title": "B", "object": "b"},
-                      {"PanelType": "Quote", "type": 5, "title": "C", "object": "c"}]}})").arg(current).toUtf8()).object());
+                      {"PanelType": "Quote", "type": 5, "title": "C", "object": "c"}]}})")
+                                               .arg(current)
+                                               .toUtf8())
+                       .object());
         auto *tabs = part<Quillon::CTabBarEX>(e.panel->captionBar(), "multi_title");
         auto *stack = qobject_cast<QStackedLayout *>(e.panel->content()->layout());
         QVERIFY(e.panel->captionBar()->isMultiTitleMode());
@@ -298,7 +312,8 @@ private slots:
 
     void switchedPages()
     {
-        Embedded e(json(R"({"content": {"PanelType": "Layout", "layout": "switchStacked", "title": "委托", "shortcut": "F6",
+        Embedded e(
+            json(R"({"content": {"PanelType": "Layout", "layout": "switchStacked", "title": "委托", "shortcut": "F6",
             "switchMode": 7, "switchHeight": 26, "current": 0,
             "items": [{"PanelType": "Quote", "type": 1, "object": "first"}, {"PanelType": "Quote", "type": 3, "title": "B", "object": "second"}]}})"));
         QVERIFY(e.built);
@@ -342,14 +357,20 @@ private slots:
     {
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("visible"); // g group, m maximise, c close, h help, r refresh, e expansion, b bar
-        QTest::newRow("buttons hidden") << R"("caption_attribute": {"button_visible": false})" << "gb";
-        QTest::newRow("buttons hidden, maximise") << R"("caption_attribute": {"button_visible": false, "maximum_visible": true})"
-                                                  << "gmb";
-        QTest::newRow("no group button") << R"("supGroup": false)" << "cb";
-        QTest::newRow("present non-boolean supGroup") << R"("supGroup": "yes")" << "cb";
-        QTest::newRow("expandable, help on a quote") << R"("caption_attribute": {"expandable": true, "help_visible": true})"
-                                                     << "gceb";
-        QTest::newRow("caption hidden") << R"("caption_attribute": {"caption_visible": false})" << "gc";
+        QTest::newRow("buttons hidden") << R"("caption_attribute": {"button_visible": false})"
+                                        << "gb";
+        QTest::newRow("buttons hidden, maximise")
+            << R"("caption_attribute": {"button_visible": false, "maximum_visible": true})"
+            << "gmb";
+        QTest::newRow("no group button") << R"("supGroup": false)"
+                                         << "cb";
+        QTest::newRow("present non-boolean supGroup") << R"("supGroup": "yes")"
+                                                      << "cb";
+        QTest::newRow("expandable, help on a quote")
+            << R"("caption_attribute": {"expandable": true, "help_visible": true})"
+            << "gceb";
+        QTest::newRow("caption hidden") << R"("caption_attribute": {"caption_visible": false})"
+                                        << "gc";
     }
 
     void captionAttributes()
@@ -369,7 +390,8 @@ private slots:
 
     void captionValues()
     {
-        Embedded e(json(R"({"stocktitle": 1, "market": "2", "caption_attribute": {"draggable": false, "resizable": false,
+        Embedded e(
+            json(R"({"stocktitle": 1, "market": "2", "caption_attribute": {"draggable": false, "resizable": false,
             "bg_color": "PanelClient", "height": 40, "caption_line_visible": false}, "FocusVisible": true,
             "content": {"PanelType": "Quote", "type": 1}})"));
         CPanelCaptionBar *bar = e.panel->captionBar();
@@ -400,7 +422,8 @@ private slots:
 
     void captionPerKind()
     {
-        Embedded ui(json(R"({"caption_attribute": {"height": 40}, "content": {"PanelType": "UI", "type": 3, "title": "no"}})"));
+        Embedded ui(
+            json(R"({"caption_attribute": {"height": 40}, "content": {"PanelType": "UI", "type": 3, "title": "no"}})"));
         QCOMPARE(ui.panel->captionBar()->height(), 25);
         QVERIFY(ui.panel->captionBar()->title().isEmpty());
         QVERIFY(ui.panel->quoteWidgets().isEmpty());
@@ -429,9 +452,11 @@ private slots:
             << R"("w": 400, "current": 2, "items": [{"PanelType": "Quote", "type": 1}, {"PanelType": "Quote", "type": 1},
                   {"PanelType": "Quote", "type": 1}, {"PanelType": "Quote", "type": 1}])"
             << "QTabBar::tab{width:100px;}" << 2;
-        QTest::newRow("fractional item width") << R"("itemWidth": 7.5, "current": 3, "items": [{"PanelType": "Quote", "type": 1}])"
-                                               << "QTabBar::tab{width:0px;}" << 0;
-        QTest::newRow("nothing to share") << R"("items": [])" << "" << -1;
+        QTest::newRow("fractional item width")
+            << R"("itemWidth": 7.5, "current": 3, "items": [{"PanelType": "Quote", "type": 1}])"
+            << "QTabBar::tab{width:0px;}" << 0;
+        QTest::newRow("nothing to share") << R"("items": [])"
+                                          << "" << -1;
     }
 
     void tabWidgets()
@@ -473,11 +498,21 @@ private slots:
         QTest::addColumn<QString>("layout");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("warning");
-        QTest::newRow("stacked layout") << "stacked" << "Layout" << "QStackedLayout can't add type:";
-        QTest::newRow("stacked tabs") << "switchStacked" << "TabWidget" << "QStackedLayout can't add type:";
-        QTest::newRow("grid tabs") << "grid" << "TabWidget" << "QGridLayout can't add type:";
-        QTest::newRow("hbox ui") << "hbox" << "UI" << "QHBoxLayout can't add type:";
-        QTest::newRow("vbox unknown") << "vbox" << "Chart" << "QVBoxLayout can't add type:";
+        QTest::newRow("stacked layout") << "stacked"
+                                        << "Layout"
+                                        << "QStackedLayout can't add type:";
+        QTest::newRow("stacked tabs") << "switchStacked"
+                                      << "TabWidget"
+                                      << "QStackedLayout can't add type:";
+        QTest::newRow("grid tabs") << "grid"
+                                   << "TabWidget"
+                                   << "QGridLayout can't add type:";
+        QTest::newRow("hbox ui") << "hbox"
+                                 << "UI"
+                                 << "QHBoxLayout can't add type:";
+        QTest::newRow("vbox unknown") << "vbox"
+                                      << "Chart"
+                                      << "QVBoxLayout can't add type:";
     }
 
     void refusedKinds()
@@ -486,10 +521,12 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, warning);
         TestSupport::WarningGuard::expect(warning + QStringLiteral(" ") + kind);
-        const QJsonObject refused{{"PanelType", kind}, {"row", 0}, {"col", 0}, {"layout", "vbox"}, {"items", QJsonArray()}};
-        const QJsonObject content{{"PanelType", "Layout"},
-                                  {"layout", layout},
-                                  {"items", QJsonArray{refused, QJsonObject{{"PanelType", "Quote"}, {"type", 1}, {"row", 1}, {"col", 0}}}}};
+        const QJsonObject refused{
+            {"PanelType", kind}, {"row", 0}, {"col", 0}, {"layout", "vbox"}, {"items", QJsonArray()}};
+        const QJsonObject content{
+            {"PanelType", "Layout"},
+            {"layout", layout},
+            {"items", QJsonArray{refused, QJsonObject{{"PanelType", "Quote"}, {"type", 1}, {"row", 1}, {"col", 0}}}}};
         Embedded e(QJsonObject{{"content", content}});
         QVERIFY(e.built);
         QCOMPARE(e.panel->quoteWidgets().size(), 1);
@@ -499,7 +536,8 @@ private slots:
 
     void tradeFailures()
     {
-        const QJsonObject description = json(R"({"content": {"PanelType": "Layout", "layout": "stacked", "current": 0, "items": [
+        const QJsonObject description =
+            json(R"({"content": {"PanelType": "Layout", "layout": "stacked", "current": 0, "items": [
             {"PanelType": "Trade", "params": {"module": "order"}, "title": "下单"},
             {"PanelType": "Quote", "type": 1, "style": 0, "attributes": [], "title": "Q"}]}})");
         // A module that is not a trade widget counts as a failed trade panel.
@@ -528,7 +566,8 @@ private slots:
         auto nested = [](int depth) {
             QJsonObject element{{"PanelType", "Quote"}, {"type", 1}};
             for (int i = 0; i < depth; ++i)
-                element = QJsonObject{{"PanelType", i % 2 ? "Widget" : "Layout"}, {"layout", "vbox"}, {"items", QJsonArray{element}}};
+                element = QJsonObject{
+                    {"PanelType", i % 2 ? "Widget" : "Layout"}, {"layout", "vbox"}, {"items", QJsonArray{element}}};
             element.insert("PanelType", "Layout");
             return QJsonObject{{"content", element}};
         };
@@ -547,7 +586,8 @@ private slots:
 
     void elementAttributes()
     {
-        Embedded e(json(R"({"policy": "Fixed,Expanding", "w": 320, "minh": 90, "content": {"PanelType": "Layout", "layout": "hbox",
+        Embedded e(json(
+            R"({"policy": "Fixed,Expanding", "w": 320, "minh": 90, "content": {"PanelType": "Layout", "layout": "hbox",
             "margin": 8, "space": 5, "object": "row", "items": [
             {"PanelType": "Quote", "type": 1, "object": "a", "title": "T", "group": "G", "event": ",x,,y,",
              "policy": "Expanding,Fixed,Minimum", "x": 0, "y": 0, "minw": 50, "maxw": 70, "h": 33},
@@ -610,7 +650,9 @@ private slots:
         auto moved = [&page](const char *keys) {
             CPanelEditor panel(&page, &page);
             panel.move(3, 4);
-            panel.createWidget(QJsonDocument::fromJson(QByteArray("{") + keys + R"(, "content": {"PanelType": "Quote", "type": 1}})").object());
+            panel.createWidget(
+                QJsonDocument::fromJson(QByteArray("{") + keys + R"(, "content": {"PanelType": "Quote", "type": 1}})")
+                    .object());
             return panel.pos();
         };
         QCOMPARE(moved(R"("x": 0, "y": 0)"), QPoint(3, 4));
@@ -652,8 +694,10 @@ private slots:
     {
         const QJsonArray saved{QJsonObject{{"id", 1}}};
         const QJsonArray drawn{QJsonObject{{"id", 2}}, QJsonObject{{"id", 3}}};
-        QJsonObject chart{{"PanelType", "Quote"}, {"type", 8},
-                          {"attributes", QJsonArray{QJsonObject{{"key", 6022}, {"value", saved}}, QJsonObject{{"key", 4004}, {"value", 1}}}}};
+        QJsonObject chart{{"PanelType", "Quote"},
+                          {"type", 8},
+                          {"attributes", QJsonArray{QJsonObject{{"key", 6022}, {"value", saved}},
+                                                    QJsonObject{{"key", 4004}, {"value", 1}}}}};
         Embedded e(QJsonObject{{"content", chart}});
         const QString key = QString::fromLatin1(e.panel->innerUuid());
         CHostContext::instance().systemConfig().setDrawLineData(key, {drawn[0].toObject(), drawn[1].toObject()});

@@ -57,7 +57,10 @@ public:
         asked.append(frame);
         return frame.topLeft();
     }
-    void setStock(int market, const QString &code) override { stocks.append(QStringLiteral("%1:%2").arg(market).arg(code)); }
+    void setStock(int market, const QString &code) override
+    {
+        stocks.append(QStringLiteral("%1:%2").arg(market).arg(code));
+    }
     QList<QRect> asked;
     QStringList stocks;
 };

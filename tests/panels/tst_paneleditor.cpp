@@ -46,7 +46,8 @@ CPanelEditor *makePanel(TestPage &page, const QJsonObject &description)
 
 QJsonObject quotePanel(const QString &group, int type = 1)
 {
-    return QJsonObject{{QStringLiteral("group"), group}, {QStringLiteral("content"), quote(type, QStringLiteral("报价"))}};
+    return QJsonObject{{QStringLiteral("group"), group},
+                       {QStringLiteral("content"), quote(type, QStringLiteral("报价"))}};
 }
 
 // A trade module's widget and a quote panel side by side.
@@ -164,7 +165,8 @@ private slots:
         QCOMPARE(spy.count(), topics.size());
         for (int i = 0; i < topics.size(); ++i) {
             const BusSpy::Message m = spy.messages().at(i);
-            QCOMPARE(QString::fromUtf8(m.topic), topics[i] == "inner" ? QString::fromUtf8(panel->innerUuid()) : topics[i]);
+            QCOMPARE(QString::fromUtf8(m.topic),
+                     topics[i] == "inner" ? QString::fromUtf8(panel->innerUuid()) : topics[i]);
             QCOMPARE(m.channel, topics[i] == "inner" ? page.messageGroup() : page.screenGroup());
             QCOMPARE(m.cmd(), QStringLiteral("StockChanged"));
             QCOMPARE(m.json.value("sender").toString(), QStringLiteral("PanelEditor"));
@@ -173,8 +175,9 @@ private slots:
             QCOMPARE(m.json.value("stock").toObject().value("setcode").toInt(), 1);
         }
         QCOMPARE(QString::fromUtf8(panel->captionBar()->stock().code), QStringLiteral("600000"));
-        QCOMPARE(panel->quoteWidgets().first()->panelAttribute(Quillon::PanelAttrStock).toObject().value("code").toString(),
-                 QStringLiteral("600000"));
+        QCOMPARE(
+            panel->quoteWidgets().first()->panelAttribute(Quillon::PanelAttrStock).toObject().value("code").toString(),
+            QStringLiteral("600000"));
     }
 
     void linkedPanelsFollowAWizardStock()
@@ -256,11 +259,21 @@ private slots:
         QTest::addColumn<QString>("newTitle");
         QTest::addColumn<QString>("viewId");
         QTest::addColumn<QString>("cmd");
-        QTest::newRow("retitled") << "定价买卖" << 3 << "拉升买卖" << "可视化交易,3" << "拉升买卖";
-        QTest::newRow("already") << "拉升买卖" << 3 << "拉升买卖" << "" << "拉升买卖";
-        QTest::newRow("other title") << "报价" << 1 << "报价" << "" << "定价买卖";
-        QTest::newRow("five") << "低位买卖" << 5 << "回调买卖" << "可视化交易,5" << "回调买卖";
-        QTest::newRow("out of range") << "定价买卖" << 9 << "定价买卖" << "" << "";
+        QTest::newRow("retitled") << "定价买卖" << 3 << "拉升买卖"
+                                  << "可视化交易,3"
+                                  << "拉升买卖";
+        QTest::newRow("already") << "拉升买卖" << 3 << "拉升买卖"
+                                 << ""
+                                 << "拉升买卖";
+        QTest::newRow("other title") << "报价" << 1 << "报价"
+                                     << ""
+                                     << "定价买卖";
+        QTest::newRow("five") << "低位买卖" << 5 << "回调买卖"
+                              << "可视化交易,5"
+                              << "回调买卖";
+        QTest::newRow("out of range") << "定价买卖" << 9 << "定价买卖"
+                                      << ""
+                                      << "";
     }
 
     void strategySwitch()
@@ -279,7 +292,9 @@ private slots:
         QVERIFY(spy.waitForCount(1));
         QCOMPARE(panel->captionBar()->title(), newTitle);
         QCOMPARE(page.viewId, viewId);
-        QCOMPARE(spy.last().payload, cmd.isEmpty() ? QByteArray("{}") : QJsonDocument(QJsonObject{{"cmd", cmd}}).toJson(QJsonDocument::Compact));
+        QCOMPARE(spy.last().payload, cmd.isEmpty()
+                                         ? QByteArray("{}")
+                                         : QJsonDocument(QJsonObject{{"cmd", cmd}}).toJson(QJsonDocument::Compact));
     }
 
     void wizardCommandsAndContent()
@@ -689,8 +704,9 @@ private slots:
         QCOMPARE(config.getPanelEditorTradeDrawLineData(key), tradeLines);
 
         CPanelEditor *other = makePanel(page, quotePanel(QString(), 7));
-        other->saveDrawLineData(QJsonObject{{"attributes", QJsonArray{QJsonObject{{"key", 6022}, {"value", QJsonArray{}}},
-                                                                      QJsonObject{{"key", 6023}, {"value", 5}}}}});
+        other->saveDrawLineData(
+            QJsonObject{{"attributes", QJsonArray{QJsonObject{{"key", 6022}, {"value", QJsonArray{}}},
+                                                  QJsonObject{{"key", 6023}, {"value", 5}}}}});
         QVERIFY(config.getPanelEditorDrawLineData(QString::fromLatin1(other->innerUuid())).isEmpty());
         other->saveDrawLineData(QJsonObject{{"attributes", QJsonArray{QJsonObject{{"key", 6022}, {"value", lines}}}}});
         QCOMPARE(config.getPanelEditorDrawLineData(QString::fromLatin1(other->innerUuid())), lines);

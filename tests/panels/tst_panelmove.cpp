@@ -111,8 +111,7 @@ private slots:
         QTest::newRow("3 above W: 2 pixel gap") << QRect(QPoint(450, 217), s) << QPoint(450, 218);
         QTest::newRow("7 below W: 1 pixel gap") << QRect(QPoint(450, 507), s) << QPoint(450, 501);
         QTest::newRow("inside near W's top-left: aligned") << QRect(QPoint(406, 303), s) << QPoint(400, 300);
-        QTest::newRow("inside near W's right: right edge 1 inside") << QRect(QPoint(495, 350), s)
-                                                                    << QPoint(499, 350);
+        QTest::newRow("inside near W's right: right edge 1 inside") << QRect(QPoint(495, 350), s) << QPoint(499, 350);
         QTest::newRow("inside near W's bottom-right") << QRect(QPoint(497, 417), s) << QPoint(499, 419);
         QTest::newRow("over W's bottom-right corner") << QRect(QPoint(596, 495), s) << QPoint(601, 501);
         QTest::newRow("over W's top-left corner") << QRect(QPoint(303, 223), s) << QPoint(298, 218);
@@ -145,8 +144,8 @@ private slots:
         TestPage page;
         page.show();
         CPanelEditor *panel = bare(&page, &page, QRect(700, 700, 100, 80));
-        bare(&page, &page, QRect(100, 100, 100, 300)); // A: right edge 199, docking x 201
-        bare(&page, &page, QRect(240, 0, 300, 100));   // B: bottom 99, docking y 101
+        bare(&page, &page, QRect(100, 100, 100, 300));                             // A: right edge 199, docking x 201
+        bare(&page, &page, QRect(240, 0, 300, 100));                               // B: bottom 99, docking y 101
         QCOMPARE(panel->snapPosition(QRect(207, 105, 100, 80)), QPoint(207, 101)); // A 6, B 4
         QCOMPARE(panel->snapPosition(QRect(205, 107, 100, 80)), QPoint(201, 107)); // A 4, B 6
     }
@@ -209,10 +208,9 @@ private slots:
         QWidget *bar = panel->captionBar();
         const QPoint start = bar->mapToGlobal(QPoint(20, 10));
         const auto send = [bar](QEvent::Type type, const QPoint &global) {
-            QMouseEvent event(type, bar->mapFromGlobal(global), global,
-                              type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton),
-                              Qt::NoModifier);
+            QMouseEvent event(
+                type, bar->mapFromGlobal(global), global, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton), Qt::NoModifier);
             QApplication::sendEvent(bar, &event);
         };
         send(QEvent::MouseButtonPress, start);
@@ -468,8 +466,8 @@ private slots:
     {
         TestPage page;
         auto *panel = new CPanelEditor(&page, &page);
-        QVERIFY(panel->createWidget(
-            described({{"HorizontalExpand", 50}, {"HorizontalMove", 33}, {"VerticalExpand", 30}, {"VerticalMove", 75}})));
+        QVERIFY(panel->createWidget(described(
+            {{"HorizontalExpand", 50}, {"HorizontalMove", 33}, {"VerticalExpand", 30}, {"VerticalMove", 75}})));
         const QRect start(100, 100, 400, 300);
         panel->setGeometry(start);
         QList<int> steps;

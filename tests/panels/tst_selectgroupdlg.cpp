@@ -102,8 +102,10 @@ private slots:
         QTest::newRow("outside") << QByteArray("B") << int(Qt::Key_Minus) << "-" << false << QByteArray("B") << 11;
         QTest::newRow("same again") << QByteArray("B") << int(Qt::Key_B) << "B" << true << QByteArray("B") << 11;
         QTest::newRow("no text") << QByteArray("B") << int(Qt::Key_Shift) << "" << false << QByteArray("B") << 11;
-        QTest::newRow("Delete clears") << QByteArray("B") << int(Qt::Key_Delete) << "\x7f" << true << QByteArray() << -1;
-        QTest::newRow("Backspace clears") << QByteArray("z") << int(Qt::Key_Backspace) << "\b" << true << QByteArray() << -1;
+        QTest::newRow("Delete clears") << QByteArray("B") << int(Qt::Key_Delete) << "\x7f" << true << QByteArray()
+                                       << -1;
+        QTest::newRow("Backspace clears")
+            << QByteArray("z") << int(Qt::Key_Backspace) << "\b" << true << QByteArray() << -1;
         QTest::newRow("clearing no group") << QByteArray() << int(Qt::Key_Delete) << "" << true << QByteArray() << -1;
     }
 
@@ -156,8 +158,8 @@ private slots:
         QTest::newRow("below the grid") << QPoint(20, 205) << QByteArray("B");
         QTest::newRow("clear cell") << CSelectGroupDlg::clearCellRect().center() << QByteArray();
         QTest::newRow("clear cell, far corner") << CSelectGroupDlg::clearCellRect().bottomRight() << QByteArray();
-        QTest::newRow("left of the clear cell") << CSelectGroupDlg::clearCellRect().topLeft() - QPoint(1, 0)
-                                                << QByteArray("B");
+        QTest::newRow("left of the clear cell")
+            << CSelectGroupDlg::clearCellRect().topLeft() - QPoint(1, 0) << QByteArray("B");
     }
 
     void pressesHitCellsOnly()

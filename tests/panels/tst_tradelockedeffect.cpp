@@ -11,10 +11,7 @@ class TestTradeLockedEffect : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        TestSupport::WarningGuard::install();
-    }
+    void initTestCase() { TestSupport::WarningGuard::install(); }
 
     void blurAndImage()
     {
@@ -77,10 +74,7 @@ private slots:
         QVERIFY(!panel.graphicsEffect());
     }
 
-    void cleanupTestCase()
-    {
-        HOST_VERIFY_NO_WARNINGS();
-    }
+    void cleanupTestCase() { HOST_VERIFY_NO_WARNINGS(); }
 };
 
 HOST_TEST_MAIN(TestTradeLockedEffect)

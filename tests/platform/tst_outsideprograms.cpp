@@ -211,7 +211,8 @@ void TestOutsidePrograms::uploaderCopiesArchive()
     const QString uploader = copyScript("Uploader", temp.path() + "/program");
     QVERIFY(!uploader.isEmpty());
     const QString archive = temp.path() + "/Log dir/2026-12-14 日志.log.gz";
-    const QByteArray content("\x1f\x8b" " archive bytes \"quoted\"\n");
+    const QByteArray content("\x1f\x8b"
+                             " archive bytes \"quoted\"\n");
     QVERIFY(writeFile(archive, content));
 
     const QString path = QFileInfo(archive).absoluteFilePath();
@@ -230,7 +231,8 @@ void TestOutsidePrograms::uploaderFailures_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("inMessage");
 
-    QTest::newRow("missing file") << QStringList{"-file=\"/nonexistent/korvex/a.log.gz\""} << "/nonexistent/korvex/a.log.gz";
+    QTest::newRow("missing file") << QStringList{"-file=\"/nonexistent/korvex/a.log.gz\""}
+                                  << "/nonexistent/korvex/a.log.gz";
     QTest::newRow("a folder, not a file") << QStringList{"-file=\"/tmp\""} << "/tmp";
     QTest::newRow("no -file= argument") << QStringList{"/tmp/a.log.gz"} << "-file=";
     QTest::newRow("empty path") << QStringList{"-file=\"\""} << "-file=";

@@ -125,19 +125,28 @@ bool hasLatinWords(const QString &text)
 const QSet<QString> &sharedNames()
 {
     static const QSet<QString> names{
-        QStringLiteral("微软雅黑"),              // font family
-        QStringLiteral("买"), QStringLiteral("卖"), // order direction read from a menu title
-        QStringLiteral("个股公告_全部"),          // web function
-        QStringLiteral("custom:证券交易,1-0"),    // menu command of the installation
-        QStringLiteral("证券交易买入"), QStringLiteral("证券交易卖出"),
-        QStringLiteral("可视化交易"),             // panel names of the panel toolbox
-        QStringLiteral("定价买卖"), QStringLiteral("稳步买卖"), QStringLiteral("拉升买卖"),
-        QStringLiteral("低位买卖"), QStringLiteral("回调买卖"),
-        QStringLiteral("可视化交易,1"), QStringLiteral("可视化交易,2"), QStringLiteral("可视化交易,3"),
-        QStringLiteral("可视化交易,4"), QStringLiteral("可视化交易,5"),
-        QStringLiteral("工具箱"),                 // menu right
-        QStringLiteral("默认"),                   // the default screen scheme's name
-        QStringLiteral("自定义"), QStringLiteral("自定义(%1)"), // default page names, kept in saved pages
+        QStringLiteral("微软雅黑"), // font family
+        QStringLiteral("买"),
+        QStringLiteral("卖"),                  // order direction read from a menu title
+        QStringLiteral("个股公告_全部"),       // web function
+        QStringLiteral("custom:证券交易,1-0"), // menu command of the installation
+        QStringLiteral("证券交易买入"),
+        QStringLiteral("证券交易卖出"),
+        QStringLiteral("可视化交易"), // panel names of the panel toolbox
+        QStringLiteral("定价买卖"),
+        QStringLiteral("稳步买卖"),
+        QStringLiteral("拉升买卖"),
+        QStringLiteral("低位买卖"),
+        QStringLiteral("回调买卖"),
+        QStringLiteral("可视化交易,1"),
+        QStringLiteral("可视化交易,2"),
+        QStringLiteral("可视化交易,3"),
+        QStringLiteral("可视化交易,4"),
+        QStringLiteral("可视化交易,5"),
+        QStringLiteral("工具箱"), // menu right
+        QStringLiteral("默认"),   // the default screen scheme's name
+        QStringLiteral("自定义"),
+        QStringLiteral("自定义(%1)"), // default page names, kept in saved pages
     };
     return names;
 }
@@ -219,7 +228,8 @@ class TestTranslationCatalogue : public QObject
 
     static QString committed(const char *locale)
     {
-        return TestSupport::sourceDir() + QStringLiteral("/Host/resources/translations/host_%1.ts").arg(QLatin1String(locale));
+        return TestSupport::sourceDir()
+               + QStringLiteral("/Host/resources/translations/host_%1.ts").arg(QLatin1String(locale));
     }
 
 private slots:
@@ -256,8 +266,9 @@ private slots:
                 missing << describe(it.key());
         }
         missing.sort();
-        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no finished en_US translation (run lupdate and translate): ")
-                                               + missing.join(QStringLiteral("; "))));
+        QVERIFY2(missing.isEmpty(),
+                 qPrintable(QStringLiteral("no finished en_US translation (run lupdate and translate): ")
+                            + missing.join(QStringLiteral("; "))));
     }
 
     void englishTranslationsHoldNoChinese()
@@ -303,8 +314,9 @@ private slots:
     void chineseLiteralsGoThroughTheCatalogue()
     {
         QStringList untranslated;
-        QDirIterator sources(TestSupport::sourceDir() + QStringLiteral("/Host"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-                             QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator sources(TestSupport::sourceDir() + QStringLiteral("/Host"),
+                             {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                             QDirIterator::Subdirectories);
         while (sources.hasNext()) {
             for (const Literal &literal : untranslatedLiterals(sources.next()))
                 untranslated << QStringLiteral("%1:%2 \"%3\"").arg(literal.file).arg(literal.line).arg(literal.text);
@@ -322,8 +334,8 @@ private slots:
             }
         }
         untranslated.sort();
-        QVERIFY2(untranslated.isEmpty(), qPrintable(QStringLiteral("shown without the catalogue: ")
-                                                    + untranslated.join(QStringLiteral("; "))));
+        QVERIFY2(untranslated.isEmpty(),
+                 qPrintable(QStringLiteral("shown without the catalogue: ") + untranslated.join(QStringLiteral("; "))));
     }
 
     // The scan itself: what it must find and what it must let pass.
@@ -336,8 +348,8 @@ private slots:
         QTest::newRow("translated") << "menu->addAction(tr(\"保存当前页\"), this, f);" << QStringList();
         QTest::newRow("translate with context")
             << "box.setText(QCoreApplication::translate(\"main\", \"程序已运行\"));" << QStringList();
-        QTest::newRow("log line over two lines") << "qWarning().noquote()\n    << QStringLiteral(\"失败\");"
-                                                 << QStringList();
+        QTest::newRow("log line over two lines")
+            << "qWarning().noquote()\n    << QStringLiteral(\"失败\");" << QStringList();
         QTest::newRow("comment") << "// 中文说明\nint a = 1; /* 注释 */" << QStringList();
         QTest::newRow("shared name") << "QFont font(QStringLiteral(\"微软雅黑\"));" << QStringList();
         QTest::newRow("second argument") << "fail(tr(\"失败\"), this,\n     QStringLiteral(\"登录交易服务失败\"));"

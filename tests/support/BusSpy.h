@@ -22,9 +22,9 @@ public:
     struct Message
     {
         QByteArray topic;
-        QByteArray payload;   // the bytes as sent
+        QByteArray payload; // the bytes as sent
         QByteArray channel;
-        QJsonObject json;     // the payload parsed; empty when it is not a JSON object
+        QJsonObject json; // the payload parsed; empty when it is not a JSON object
         bool isJsonObject = false;
         QThread *thread = nullptr; // the thread messageReceived ran on
 

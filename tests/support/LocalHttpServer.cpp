@@ -86,9 +86,7 @@ private:
             if (!socket)
                 return;
             switch (answer.mode) {
-            case LocalHttpServer::Answer::CloseWithoutAnswer:
-                socket->abort();
-                return;
+            case LocalHttpServer::Answer::CloseWithoutAnswer: socket->abort(); return;
             case LocalHttpServer::Answer::StallAfterHeaders:
                 socket->write(responseHead(answer, answer.body.size() + 1000) + answer.body);
                 return;
@@ -153,7 +151,8 @@ LocalHttpServer::~LocalHttpServer()
 {
     if (m_server) {
         // Sockets are the server's children and must go on the thread they live on.
-        QMetaObject::invokeMethod(m_server, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            m_server, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
         m_server = nullptr;
     }
     m_thread.quit();
@@ -168,14 +167,17 @@ bool LocalHttpServer::start()
     bool listening = false;
     QTcpServer *server = new QTcpServer;
     server->moveToThread(&m_thread);
-    QMetaObject::invokeMethod(server, [this, server, &listening] {
-        listening = server->listen(QHostAddress::LocalHost, 0);
-        QObject::connect(server, &QTcpServer::newConnection, server, [this, server] {
-            while (QTcpSocket *socket = server->nextPendingConnection())
-                new LocalHttpConnection(socket, this);
-        });
-        m_port = server->serverPort();
-    }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        server,
+        [this, server, &listening] {
+            listening = server->listen(QHostAddress::LocalHost, 0);
+            QObject::connect(server, &QTcpServer::newConnection, server, [this, server] {
+                while (QTcpSocket *socket = server->nextPendingConnection())
+                    new LocalHttpConnection(socket, this);
+            });
+            m_port = server->serverPort();
+        },
+        Qt::BlockingQueuedConnection);
     m_server = server;
     return listening;
 }

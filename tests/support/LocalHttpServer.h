@@ -20,9 +20,9 @@ public:
     struct Answer
     {
         enum Mode {
-            Normal,            // status line, headers, body
+            Normal,             // status line, headers, body
             CloseWithoutAnswer, // the connection is dropped once the request is read
-            StallAfterHeaders  // headers and part of the body, then nothing more
+            StallAfterHeaders   // headers and part of the body, then nothing more
         };
         int status = 200;
         QByteArray body;
@@ -35,7 +35,7 @@ public:
     {
         QByteArray method;
         QByteArray path;
-        QByteArray query; // as sent, percent-encoded
+        QByteArray query;                     // as sent, percent-encoded
         QMap<QByteArray, QByteArray> headers; // names in lower case
         QByteArray body;
     };

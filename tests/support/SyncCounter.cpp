@@ -26,7 +26,9 @@ SyncFunction nextDefinition(const char *name)
 int forward(SyncFunction function, int fd)
 {
     g_syncCalls.fetch_add(1);
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::fstat(fd, &info) == 0) {
         if (S_ISDIR(info.st_mode)) {
             g_folderSyncCalls.fetch_add(1);

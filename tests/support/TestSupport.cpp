@@ -13,8 +13,14 @@
 
 namespace TestSupport {
 
-QString programDir() { return QStringLiteral(HOST_PROGRAM_DIR); }
-QString sourceDir() { return QStringLiteral(HOST_SOURCE_DIR); }
+QString programDir()
+{
+    return QStringLiteral(HOST_PROGRAM_DIR);
+}
+QString sourceDir()
+{
+    return QStringLiteral(HOST_SOURCE_DIR);
+}
 
 namespace {
 
@@ -37,8 +43,13 @@ bool isPlatformNoise(const QMessageLogContext &context, const QString &message)
         || category.startsWith(QLatin1String("qt.webengine")))
         return true;
     static const char *const known[] = {
-        "This plugin does not support", "propagateSizeHints", "Fontconfig", "QStandardPaths: XDG_RUNTIME_DIR",
-        "Release of profile requested but WebEnginePage still not deleted", "libEGL", "Sandboxing disabled",
+        "This plugin does not support",
+        "propagateSizeHints",
+        "Fontconfig",
+        "QStandardPaths: XDG_RUNTIME_DIR",
+        "Release of profile requested but WebEnginePage still not deleted",
+        "libEGL",
+        "Sandboxing disabled",
         // A web view built under the offscreen platform starts the engine without OpenGL.
         "WebEngineContext used before QtWebEngine::initialize() or OpenGL context creation failed",
     };

@@ -33,26 +33,26 @@ int runTest(int argc, char **argv, QObject *test, bool gui = true);
 
 } // namespace TestSupport
 
-#define HOST_TEST_MAIN(TestObject)                                   \
-    int main(int argc, char **argv)                                  \
-    {                                                                \
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);  \
-        QApplication app(argc, argv);                                \
-        TestObject tc;                                               \
-        return TestSupport::runTest(argc, argv, &tc, true);          \
+#define HOST_TEST_MAIN(TestObject)                                                                                     \
+    int main(int argc, char **argv)                                                                                    \
+    {                                                                                                                  \
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);                                                    \
+        QApplication app(argc, argv);                                                                                  \
+        TestObject tc;                                                                                                 \
+        return TestSupport::runTest(argc, argv, &tc, true);                                                            \
     }
 
-#define HOST_TEST_GUILESS_MAIN(TestObject)                           \
-    int main(int argc, char **argv)                                  \
-    {                                                                \
-        QCoreApplication app(argc, argv);                            \
-        TestObject tc;                                               \
-        return TestSupport::runTest(argc, argv, &tc, false);         \
+#define HOST_TEST_GUILESS_MAIN(TestObject)                                                                             \
+    int main(int argc, char **argv)                                                                                    \
+    {                                                                                                                  \
+        QCoreApplication app(argc, argv);                                                                              \
+        TestObject tc;                                                                                                 \
+        return TestSupport::runTest(argc, argv, &tc, false);                                                           \
     }
 
 // Fails the current test function if an unannounced warning was seen so far.
-#define HOST_VERIFY_NO_WARNINGS()                                                    \
-    do {                                                                             \
-        const QStringList unexpected__ = TestSupport::WarningGuard::takeUnexpected(); \
-        QVERIFY2(unexpected__.isEmpty(), qPrintable(unexpected__.join('\n')));       \
+#define HOST_VERIFY_NO_WARNINGS()                                                                                      \
+    do {                                                                                                               \
+        const QStringList unexpected__ = TestSupport::WarningGuard::takeUnexpected();                                  \
+        QVERIFY2(unexpected__.isEmpty(), qPrintable(unexpected__.join('\n')));                                         \
     } while (0)

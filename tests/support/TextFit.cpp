@@ -124,8 +124,8 @@ void checkIndicatorButton(QStringList &out, QAbstractButton *button, QStyle::Sub
     const QRect contents = button->style()->subElementRect(element, &option, button);
     const QSize need = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
     const QRect across(contents.left(), 0, contents.width(), button->height());
-    const QRect textRect = QStyle::alignedRect(button->layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter, need,
-                                               across);
+    const QRect textRect =
+        QStyle::alignedRect(button->layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter, need, across);
     check(out, button, window, button->text(), across, textRect);
 }
 

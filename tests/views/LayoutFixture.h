@@ -63,7 +63,7 @@ struct Built
     std::unique_ptr<CLayoutImplement> engine{new CLayoutImplement(nullptr)};
     bool ok = false;
 
-    template<typename T = QWidget>
+    template <typename T = QWidget>
     T *child(const char *name) const
     {
         return host->findChild<T *>(QString::fromUtf8(name));

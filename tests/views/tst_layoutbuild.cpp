@@ -1,8 +1,8 @@
 // Building widgets from XML layout descriptions: element vocabulary, placement,
 // attribute groups, switch bars and pages, and descriptions that make no sense.
 
-#include "LayoutFixture.h"
 #include "core/LayoutBounds.h"
+#include "LayoutFixture.h"
 #include "panels/PanelCaptionBar.h"
 #include "support/TestSupport.h"
 #include "views/LayoutImplement.h"
@@ -46,10 +46,7 @@ private:
     QTemporaryDir m_userDir;
 
 private slots:
-    void initTestCase()
-    {
-        startTestCase(m_userDir);
-    }
+    void initTestCase() { startTestCase(m_userDir); }
 
     void rootNeedsValidType_data()
     {
@@ -132,9 +129,10 @@ private slots:
 
     void splitterChildren()
     {
-        auto b = build("<View type='0'><splitter object='sp' orientation='2' handle='7' collapsible='0' sizes='100,,200'>"
-                       "<panel object='a'/><widget object='w' type='0'/><scrollArea/><web/><layout type='0'/>"
-                       "</splitter></View>");
+        auto b =
+            build("<View type='0'><splitter object='sp' orientation='2' handle='7' collapsible='0' sizes='100,,200'>"
+                  "<panel object='a'/><widget object='w' type='0'/><scrollArea/><web/><layout type='0'/>"
+                  "</splitter></View>");
         auto *sp = b->child<QSplitter>("sp");
         QVERIFY(sp);
         QCOMPARE(sp->count(), 3);
@@ -161,13 +159,14 @@ private slots:
         auto *sp3 = three->child<QSplitter>("sp");
         const QList<int> sizes = sp3->sizes();
         QCOMPARE(sizes.size(), 3);
-        QVERIFY2(sizes.at(1) > sizes.at(0) && sizes.at(0) > sizes.at(2), qPrintable(QString::number(sizes.at(0)) + "," + QString::number(sizes.at(1)) + "," + QString::number(sizes.at(2))));
+        QVERIFY2(sizes.at(1) > sizes.at(0) && sizes.at(0) > sizes.at(2),
+                 qPrintable(QString::number(sizes.at(0)) + "," + QString::number(sizes.at(1)) + ","
+                            + QString::number(sizes.at(2))));
     }
 
     void gridPlacement()
     {
-        TestSupport::WarningGuard::expect(QStringLiteral("GridLayout child item MUST have col and row attributes."),
-                                          2);
+        TestSupport::WarningGuard::expect(QStringLiteral("GridLayout child item MUST have col and row attributes."), 2);
         auto b = build("<View type='2'>"
                        "<panel object='a' col='1' row='2'/>"
                        "<panel object='b' col='0' row='0' rowSpan='2' colSpan='3'/>"
@@ -191,8 +190,9 @@ private slots:
     {
         QTest::addColumn<QByteArray>("xml");
         QTest::addColumn<QString>("current");
-        QTest::newRow("sel out of range") << QByteArray("<View type='3' sel='2'><panel object='a'/><panel object='b'/></View>")
-                                          << QStringLiteral("a");
+        QTest::newRow("sel out of range")
+            << QByteArray("<View type='3' sel='2'><panel object='a'/><panel object='b'/></View>")
+            << QStringLiteral("a");
         QTest::newRow("sel 1") << QByteArray("<View type='3' sel='1'><panel object='a'/><panel object='b'/></View>")
                                << QStringLiteral("b");
         QTest::newRow("sel with switch bar")
@@ -224,8 +224,8 @@ private slots:
                                    << int(QSizePolicy::Expanding);
         QTest::newRow("Expanding,Fixed") << QByteArray("Expanding,Fixed") << int(QSizePolicy::Expanding)
                                          << int(QSizePolicy::Fixed);
-        QTest::newRow("blank after comma") << QByteArray("Preferred, Expanding") << int(QSizePolicy::Preferred)
-                                           << int(QSizePolicy::Fixed);
+        QTest::newRow("blank after comma")
+            << QByteArray("Preferred, Expanding") << int(QSizePolicy::Preferred) << int(QSizePolicy::Fixed);
     }
 
     void sizePolicy()

@@ -3,8 +3,8 @@
 
 #include "core/HostContext.h"
 #include "core/JsonConvert.h"
-#include "support/BusSpy.h"
 #include "LayoutFixture.h"
+#include "support/BusSpy.h"
 #include "support/TestSupport.h"
 #include "views/LayoutImplement.h"
 #include "views/ViewContainer.h"
@@ -24,10 +24,10 @@ const QByteArray Frame = QByteArrayLiteral("{frame-engine-test}");
 
 // Three intraday panels, the first of them the main panel.
 const char *ThreePanels = "<View type='0' name='三图'>"
-"<panel object='p1' type='7' style='2'/>"
-"<panel object='p2' type='7' style='1'/>"
-"<panel object='p3' type='7' style='1'/>"
-"</View>";
+                          "<panel object='p1' type='7' style='2'/>"
+                          "<panel object='p2' type='7' style='1'/>"
+                          "<panel object='p3' type='7' style='1'/>"
+                          "</View>";
 
 QVector<tagCodeWithName> firstStocks(int count)
 {
@@ -110,7 +110,8 @@ private slots:
         const BusSpy::Message m = spy.last();
         QCOMPARE(m.channel, Frame);
         QCOMPARE(m.topic, QByteArrayLiteral("Stock"));
-        QCOMPARE(m.payload, QByteArray("{\"cmd\":\"NowStock\",\"code\":\"399001\",\"name\":\"深证成指\",\"setcode\":0}"));
+        QCOMPARE(m.payload,
+                 QByteArray("{\"cmd\":\"NowStock\",\"code\":\"399001\",\"name\":\"深证成指\",\"setcode\":0}"));
         for (CQuillonWidget *panel : b.engine->panels())
             QCOMPARE(panelCode(panel), QStringLiteral("399001"));
         QCOMPARE(b.host->windowTitle(), QStringLiteral("三图-399001(深证成指)"));
@@ -337,10 +338,10 @@ private slots:
     void findPanel()
     {
         Built b = build("<View type='0'>"
-"<panel object='a' type='7' style='1'/>"
-"<panel object='b' type='8' style='0'/>"
-"<panel object='c' type='8' style='2'/>"
-"</View>");
+                        "<panel object='a' type='7' style='1'/>"
+                        "<panel object='b' type='8' style='0'/>"
+                        "<panel object='c' type='8' style='2'/>"
+                        "</View>");
         QCOMPARE(b.engine->findPanel(0, 0)->objectName(), QStringLiteral("b"));
         QCOMPARE(b.engine->findPanel(0, 2)->objectName(), QStringLiteral("c"));
         QCOMPARE(b.engine->findPanel(8, 0)->objectName(), QStringLiteral("b"));

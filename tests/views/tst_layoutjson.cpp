@@ -41,10 +41,7 @@ private:
     QTemporaryDir m_userDir;
 
 private slots:
-    void initTestCase()
-    {
-        startTestCase(m_userDir);
-    }
+    void initTestCase() { startTestCase(m_userDir); }
 
     void rootType_data()
     {
@@ -68,15 +65,16 @@ private slots:
 
     void children()
     {
-        auto b = build(parse("{\"type\": 0, \"name\": \"J\", \"page\": 3, \"content\": ["
-                             "{\"target\": \"panel\", \"object\": \"p\", \"type\": 7, \"style\": 2, \"stretch\": 2,"
-                             " \"attribute\": [{\"key\": 4004, \"value\": 5}]},"
-                             "{\"target\": \"Panel\", \"object\": \"capital\"},"
-                             "{\"target\": \"web\", \"object\": \"w\"},"
-                             "{\"target\": \"switch\", \"object\": \"s\", \"item\": [{\"label\": \"x\", \"show\": \"p,s\"},"
-                             " {\"label\": 1, \"show\": \"p\"}]},"
-                             "7"
-                             "]}"));
+        auto b =
+            build(parse("{\"type\": 0, \"name\": \"J\", \"page\": 3, \"content\": ["
+                        "{\"target\": \"panel\", \"object\": \"p\", \"type\": 7, \"style\": 2, \"stretch\": 2,"
+                        " \"attribute\": [{\"key\": 4004, \"value\": 5}]},"
+                        "{\"target\": \"Panel\", \"object\": \"capital\"},"
+                        "{\"target\": \"web\", \"object\": \"w\"},"
+                        "{\"target\": \"switch\", \"object\": \"s\", \"item\": [{\"label\": \"x\", \"show\": \"p,s\"},"
+                        " {\"label\": 1, \"show\": \"p\"}]},"
+                        "7"
+                        "]}"));
         QVERIFY(b->ok);
         QCOMPARE(b->engine->viewName(), QStringLiteral("J"));
         QCOMPARE(b->engine->pageStep(), 3);
@@ -132,7 +130,8 @@ private slots:
         QFETCH(bool, hidden);
         QFETCH(int, horizontal);
         QFETCH(int, vertical);
-        const QByteArray json = "{\"type\": 0, \"content\": [{\"target\": \"panel\", \"object\": \"p\", " + members + "}]}";
+        const QByteArray json =
+            "{\"type\": 0, \"content\": [{\"target\": \"panel\", \"object\": \"p\", " + members + "}]}";
         auto b = build(parse(json.constData()));
         QWidget *p = b->child("p");
         QCOMPARE(p->isHidden(), hidden);
@@ -144,13 +143,14 @@ private slots:
 
     void stackedPagesAndSwitch()
     {
-        auto b = build(parse("{\"type\": 0, \"content\": ["
-                             "{\"target\": \"widget\", \"object\": \"box\", \"type\": 3, \"switch\": \"pg\", \"content\": ["
-                             " {\"target\": \"panel\", \"object\": \"one\", \"title\": \"第一\"},"
-                             " {\"target\": \"layout\", \"type\": 0},"
-                             " {\"target\": \"switch\", \"object\": \"inner\"},"
-                             " {\"target\": \"panel\", \"object\": \"two\"}]},"
-                             "{\"target\": \"switch\", \"object\": \"pg\"}]}"));
+        auto b =
+            build(parse("{\"type\": 0, \"content\": ["
+                        "{\"target\": \"widget\", \"object\": \"box\", \"type\": 3, \"switch\": \"pg\", \"content\": ["
+                        " {\"target\": \"panel\", \"object\": \"one\", \"title\": \"第一\"},"
+                        " {\"target\": \"layout\", \"type\": 0},"
+                        " {\"target\": \"switch\", \"object\": \"inner\"},"
+                        " {\"target\": \"panel\", \"object\": \"two\"}]},"
+                        "{\"target\": \"switch\", \"object\": \"pg\"}]}"));
         QVERIFY(b->ok);
         auto *stacked = qobject_cast<QStackedLayout *>(b->child("box")->layout());
         QCOMPARE(stacked->count(), 2);

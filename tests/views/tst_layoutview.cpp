@@ -4,14 +4,14 @@
 
 #include "core/HostContext.h"
 #include "core/JsonConvert.h"
-#include "views/HisDlg.h"
-#include "widgets/CaptionBar.h"
 #include "LayoutFixture.h"
 #include "panels/PanelCaptionBar.h"
 #include "support/TestSupport.h"
+#include "views/HisDlg.h"
 #include "views/LayoutImplement.h"
 #include "views/LayoutView.h"
 #include "views/ViewContainer.h"
+#include "widgets/CaptionBar.h"
 #include "widgets/KeyGuyDialog.h"
 
 #include <Quillon/Quillon.h>
@@ -121,8 +121,7 @@ private slots:
 
         auto *bar = view->findChild<CSwitchEx *>(QStringLiteral("boardPages"));
         QVERIFY(bar);
-        QCOMPARE(switchLabels(bar),
-                 QStringList({"沪深A股", "上证A股", "深证A股", "创业板", "沪深指数"}));
+        QCOMPARE(switchLabels(bar), QStringList({"沪深A股", "上证A股", "深证A股", "创业板", "沪深指数"}));
         QCOMPARE(bar->GetCurSel(), 0);
         QCOMPARE(view->windowTitle(), QStringLiteral("沪深A股"));
 
@@ -358,7 +357,8 @@ private slots:
     void dialogFallsBackToXml()
     {
         auto container = newContainer();
-        auto e = element("<Dialog class='NoSuchDialog' type='0' w='600' h='400'><panel object='inside' type='1'/></Dialog>");
+        auto e =
+            element("<Dialog class='NoSuchDialog' type='0' w='600' h='400'><panel object='inside' type='1'/></Dialog>");
         auto *engine = new CLayoutImplement(container.get());
         std::unique_ptr<QWidget> dialog(engine->loadDialog(942, e.get()));
         QVERIFY(qobject_cast<QDialog *>(dialog.get()));

@@ -13,8 +13,8 @@
 
 #include <QDialog>
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -325,8 +325,9 @@ void TestViewContainer::restoreLayoutView_reusesEqualView()
     QSignalSpy created(m_container.get(), &CViewContainer::viewCreated);
     QSignalSpy activated(m_container.get(), &CViewContainer::viewActivated);
 
-    QJsonObject scheme{{QStringLiteral("class"), QStringLiteral("CLayoutView")},
-                       {QStringLiteral("cmd"), QJsonObject{{QStringLiteral("type"), 4}, {QStringLiteral("param1"), 1}}}};
+    QJsonObject scheme{
+        {QStringLiteral("class"), QStringLiteral("CLayoutView")},
+        {QStringLiteral("cmd"), QJsonObject{{QStringLiteral("type"), 4}, {QStringLiteral("param1"), 1}}}};
     QCOMPARE(m_container->restoreLayoutView(scheme, false), view);
     QCOMPARE(activated.count(), 0);
     QCOMPARE(m_container->restoreLayoutView(scheme, true), view);
@@ -466,8 +467,8 @@ void TestViewContainer::customView_createdOnce()
     QCOMPARE(activated.count(), 1);
     QVERIFY(container.recentViews().isEmpty());
 
-    QJsonObject pages{{QStringLiteral("panels"),
-                       QJsonArray{pageTemplate(QStringLiteral("甲"), QString()), pageTemplate(QStringLiteral("乙"), QString())}},
+    QJsonObject pages{{QStringLiteral("panels"), QJsonArray{pageTemplate(QStringLiteral("甲"), QString()),
+                                                            pageTemplate(QStringLiteral("乙"), QString())}},
                       {QStringLiteral("current"), 1}};
     container.switchToCustomView(pages, true);
     QCOMPARE(view->pageCount(), 2);
@@ -507,7 +508,8 @@ void TestViewContainer::openWebView_refusesForeignScheme()
 {
     QSignalSpy created(m_container.get(), &CViewContainer::viewCreated);
     TestSupport::WarningGuard::expect(QStringLiteral("openWebView: refused"), 2);
-    QVERIFY(!m_container->openWebView(QJsonObject{{QStringLiteral("url"), QStringLiteral("file:///etc/passwd")}}, true));
+    QVERIFY(
+        !m_container->openWebView(QJsonObject{{QStringLiteral("url"), QStringLiteral("file:///etc/passwd")}}, true));
     QVERIFY(!m_container->openWebView(QJsonObject{{QStringLiteral("url"), 12}}, true));
     QCOMPARE(created.count(), 0);
     QVERIFY(m_container->webViews().isEmpty());
@@ -545,7 +547,8 @@ void TestViewContainer::webViews_byTitleAndBack()
     QCOMPARE(activated.last().at(0).value<QWidget *>(), news);
     QCOMPARE(created.count(), 1);
 
-    QWidget *other = m_container->openWebViewByTitle(QJsonObject{{QStringLiteral("title"), QStringLiteral("公告")}}, false);
+    QWidget *other =
+        m_container->openWebViewByTitle(QJsonObject{{QStringLiteral("title"), QStringLiteral("公告")}}, false);
     QVERIFY(other && other != news);
     QCOMPARE(created.last().at(1).toBool(), true);
     QCOMPARE(m_container->webViews(), (QList<QWidget *>{news, other}));
@@ -594,9 +597,12 @@ void TestViewContainer::toolBoxDialog_failedBuildRecordsNothing()
 {
     // The panel cannot be built: the half-made window is gone and nothing is recorded.
     // The page or the engine reports it.
-    TestSupport::WarningGuard::expect(QRegularExpression(QStringLiteral("create panel fail|toolbox windows are not available|unsupport PanelType")), 10);
+    TestSupport::WarningGuard::expect(
+        QRegularExpression(QStringLiteral("create panel fail|toolbox windows are not available|unsupport PanelType")),
+        10);
     const int groupsBefore = CHostContext::instance().toolBoxDialogGroups().size();
-    QJsonObject description{{QStringLiteral("viewtype"), 12}, {QStringLiteral("label"), QStringLiteral("盘口")},
+    QJsonObject description{{QStringLiteral("viewtype"), 12},
+                            {QStringLiteral("label"), QStringLiteral("盘口")},
                             {QStringLiteral("group"), QStringLiteral("A")}};
     QVERIFY(!m_container->openToolBoxDialog(description));
     QVERIFY(m_container->toolBoxDialogs().isEmpty());
@@ -640,7 +646,8 @@ void TestViewContainer::closeAllViews_deletesEachOnce()
 
     QList<QPointer<QWidget>> views;
     views << container->openView(command(1)) << container->openView(command(2)) << container->openView(command(4, 1));
-    views << container->openEditWidget(QStringLiteral("盯盘")) << container->openEditWidget(QStringLiteral("可视化交易,1"));
+    views << container->openEditWidget(QStringLiteral("盯盘"))
+          << container->openEditWidget(QStringLiteral("可视化交易,1"));
     views << container->switchToCustomView(QJsonObject(), false);
     views << container->openLayoutDialog(942, {}) << container->openLayoutDialog(943, {});
     for (const QPointer<QWidget> &view : views)

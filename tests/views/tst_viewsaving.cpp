@@ -59,10 +59,11 @@ private slots:
         Built json;
         json.ok = json.engine->loadJson(
             3,
-            QJsonDocument::fromJson("{\"type\": 0, \"content\": ["
-                                    "{\"target\": \"widget\", \"object\": \"box\", \"type\": 3, \"switch\": \"pg\", \"content\": ["
-                                    " {\"target\": \"panel\", \"object\": \"one\"}, {\"target\": \"panel\", \"object\": \"two\"}]},"
-                                    "{\"target\": \"switch\", \"object\": \"pg\"}]}")
+            QJsonDocument::fromJson(
+                "{\"type\": 0, \"content\": ["
+                "{\"target\": \"widget\", \"object\": \"box\", \"type\": 3, \"switch\": \"pg\", \"content\": ["
+                " {\"target\": \"panel\", \"object\": \"one\"}, {\"target\": \"panel\", \"object\": \"two\"}]},"
+                "{\"target\": \"switch\", \"object\": \"pg\"}]}")
                 .object(),
             json.host.get());
         QVERIFY(json.ok);

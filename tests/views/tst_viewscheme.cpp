@@ -151,8 +151,8 @@ private slots:
                          "<panel type='5' style='1'/></View>");
         auto b = build(e.get(), 3);
         const auto entry = [](int type, int style, int days) {
-            return QJsonObject{{"type", type}, {"style", style},
-                               {"attrs", QJsonArray{panelAttributeToJson(4002, days)}}};
+            return QJsonObject{
+                {"type", type}, {"style", style}, {"attrs", QJsonArray{panelAttributeToJson(4002, days)}}};
         };
         QJsonObject scheme;
         scheme.insert("panels", QJsonArray{entry(7, 2, 11), entry(7, 3, 22), entry(5, 1, 33), entry(9, 9, 44)});

@@ -46,44 +46,40 @@ private slots:
         QTest::newRow("fresh view") << unnamed.arg(QString()) << 3 << 0 << QString() << QStringLiteral("文档视图");
         QTest::newRow("named view") << named.arg(QString()) << 3 << 0 << QString() << QStringLiteral("看盘");
         QTest::newRow("chart, no stock") << named.arg(panel.arg(8).arg(2)) << 2 << 0 << QString()
-                                          << QStringLiteral("技术分析-");
+                                         << QStringLiteral("技术分析-");
         QTest::newRow("intraday with stock") << named.arg(panel.arg(7).arg(2)) << 2 << 0 << QStringLiteral("399001")
                                              << QStringLiteral("分时走势-399001(深证成指)");
         QTest::newRow("profile") << named.arg(panel.arg(24).arg(2)) << 2 << 0 << QString()
                                  << QStringLiteral("个股资料-");
-        QTest::newRow("other main panel") << named.arg(panel.arg(42).arg(2)) << 2 << 0 << QString()
-                                          << QStringLiteral("个股版面-");
-        QTest::newRow("stock view without main panel") << named.arg(panel.arg(8).arg(1)) << 2 << 0 << QString()
-                                                       << QStringLiteral("看盘");
+        QTest::newRow("other main panel")
+            << named.arg(panel.arg(42).arg(2)) << 2 << 0 << QString() << QStringLiteral("个股版面-");
+        QTest::newRow("stock view without main panel")
+            << named.arg(panel.arg(8).arg(1)) << 2 << 0 << QString() << QStringLiteral("看盘");
         QTest::newRow("type 5") << named.arg(QString()) << 5 << 0 << QStringLiteral("399001")
                                 << QStringLiteral("看盘-399001(深证成指)");
-        QTest::newRow("type 29 without stock") << named.arg(QString()) << 29 << 0 << QString()
-                                               << QStringLiteral("看盘-");
-        QTest::newRow("group list, configured group") << named.arg(panel.arg(1).arg(2)) << 1 << 1 << QString()
-                                                      << QStringLiteral("上证A股");
-        QTest::newRow("group list, user block") << named.arg(panel.arg(1).arg(2)) << 1 << 77 << QString()
-                                                << QStringLiteral("自定义板块-我的自选");
-        QTest::newRow("group list, unknown") << named.arg(panel.arg(1).arg(2)) << 1 << 12345 << QString()
-                                             << QStringLiteral("看盘");
-        QTest::newRow("group list, no list panel") << named.arg(QString()) << 1 << 1 << QString()
-                                                   << QStringLiteral("看盘");
-        QTest::newRow("type 8, group panel") << named.arg(groupPanel.arg(26).arg(2)) << 8 << 0 << QString()
-                                             << QStringLiteral("看盘-深证A股");
-        QTest::newRow("type 8, unknown group") << named.arg(groupPanel.arg(26).arg(99)) << 8 << 0 << QString()
-                                               << QStringLiteral("看盘");
-        QTest::newRow("type 44, futures") << named.arg(QString()) << 44 << 6 << QString()
-                                          << QStringLiteral("主力期货合约");
+        QTest::newRow("type 29 without stock")
+            << named.arg(QString()) << 29 << 0 << QString() << QStringLiteral("看盘-");
+        QTest::newRow("group list, configured group")
+            << named.arg(panel.arg(1).arg(2)) << 1 << 1 << QString() << QStringLiteral("上证A股");
+        QTest::newRow("group list, user block")
+            << named.arg(panel.arg(1).arg(2)) << 1 << 77 << QString() << QStringLiteral("自定义板块-我的自选");
+        QTest::newRow("group list, unknown")
+            << named.arg(panel.arg(1).arg(2)) << 1 << 12345 << QString() << QStringLiteral("看盘");
+        QTest::newRow("group list, no list panel")
+            << named.arg(QString()) << 1 << 1 << QString() << QStringLiteral("看盘");
+        QTest::newRow("type 8, group panel")
+            << named.arg(groupPanel.arg(26).arg(2)) << 8 << 0 << QString() << QStringLiteral("看盘-深证A股");
+        QTest::newRow("type 8, unknown group")
+            << named.arg(groupPanel.arg(26).arg(99)) << 8 << 0 << QString() << QStringLiteral("看盘");
+        QTest::newRow("type 44, futures")
+            << named.arg(QString()) << 44 << 6 << QString() << QStringLiteral("主力期货合约");
         QTest::newRow("type 44, group") << named.arg(QString()) << 44 << 3 << QString() << QStringLiteral("创业板");
-        QTest::newRow("type 45, group 6") << named.arg(QString()) << 45 << 6 << QString()
-                                          << QStringLiteral("沪深A股");
-        QTest::newRow("type 45, unknown") << named.arg(QString()) << 45 << 500 << QString()
-                                          << QStringLiteral("看盘");
+        QTest::newRow("type 45, group 6") << named.arg(QString()) << 45 << 6 << QString() << QStringLiteral("沪深A股");
+        QTest::newRow("type 45, unknown") << named.arg(QString()) << 45 << 500 << QString() << QStringLiteral("看盘");
         QTest::newRow("type 46") << named.arg(QString()) << 46 << 0 << QString() << QStringLiteral("沪深A股");
         QTest::newRow("type 901") << named.arg(QString()) << 901 << 0 << QString() << QStringLiteral("数据管理器");
-        QTest::newRow("type 943") << named.arg(QString()) << 943 << 0 << QString()
-                                  << QStringLiteral("最近浏览品种");
-        QTest::newRow("type 945") << named.arg(QString()) << 945 << 0 << QString()
-                                  << QStringLiteral("新增到价提醒");
+        QTest::newRow("type 943") << named.arg(QString()) << 943 << 0 << QString() << QStringLiteral("最近浏览品种");
+        QTest::newRow("type 945") << named.arg(QString()) << 945 << 0 << QString() << QStringLiteral("新增到价提醒");
         for (int type : {0, -4, 4, 902, 903, 904, 906, 907, 908, 944, 1000})
             QTest::newRow(qPrintable(QStringLiteral("type %1").arg(type)))
                 << named.arg(QString()) << type << 0 << QString() << QStringLiteral("看盘");

@@ -31,10 +31,7 @@ private:
     QTemporaryDir m_userDir;
 
 private slots:
-    void initTestCase()
-    {
-        startTestCase(m_userDir);
-    }
+    void initTestCase() { startTestCase(m_userDir); }
 
     void webElements()
     {

@@ -24,14 +24,14 @@
 #include <QPointer>
 #include <QUrlQuery>
 
-#define HOST_WEB_TEST_MAIN(TestObject)                              \
-    int main(int argc, char **argv)                                 \
-    {                                                               \
-        CWebEngineUrlSchemeHandler::registerSchemes();              \
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); \
-        QApplication app(argc, argv);                               \
-        TestObject tc;                                              \
-        return TestSupport::runTest(argc, argv, &tc, true);         \
+#define HOST_WEB_TEST_MAIN(TestObject)                                                                                 \
+    int main(int argc, char **argv)                                                                                    \
+    {                                                                                                                  \
+        CWebEngineUrlSchemeHandler::registerSchemes();                                                                 \
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);                                                    \
+        QApplication app(argc, argv);                                                                                  \
+        TestObject tc;                                                                                                 \
+        return TestSupport::runTest(argc, argv, &tc, true);                                                            \
     }
 
 namespace WebFixture {
@@ -95,8 +95,8 @@ if (query.get("open"))
 
 inline const QByteArray TitledPage(const QByteArray &title)
 {
-    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title
-           + "</title></head><body>" + title + "</body></html>";
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title + "</title></head><body>" + title
+           + "</body></html>";
 }
 
 inline void writeFile(const QString &path, const QByteArray &content)
@@ -139,8 +139,8 @@ inline bool copySystemDir(const QString &dir, const QJsonObject &webFunctions)
 
 inline QJsonObject webFunction(const QString &url, int openMode = 0)
 {
-    return QJsonObject{{QStringLiteral("url"), url}, {QStringLiteral("params"), QJsonArray()},
-                       {QStringLiteral("openMode"), openMode}};
+    return QJsonObject{
+        {QStringLiteral("url"), url}, {QStringLiteral("params"), QJsonArray()}, {QStringLiteral("openMode"), openMode}};
 }
 
 inline Quillon::tagCodeWithName stock(short market, const char *code)

@@ -106,7 +106,8 @@ private slots:
         QCOMPARE(QUrlQuery(next).queryItems().size(), 5);
 
         // Without "flag" or "bkcolor" neither is added.
-        const QUrl bare = CWebQueryRewrite::webUrlChange(QUrl(QStringLiteral("http://h/p")), QStringLiteral("x"), Digits);
+        const QUrl bare =
+            CWebQueryRewrite::webUrlChange(QUrl(QStringLiteral("http://h/p")), QStringLiteral("x"), Digits);
         QCOMPARE(bare.query(), QStringLiteral("info=x&color=0"));
     }
 
@@ -152,42 +153,68 @@ private slots:
         QTest::addColumn<QString>("info1");
         QTest::addColumn<QString>("info2");
 
-        QTest::newRow("unknown page command") << page("nothing") << false << Command::Refuse << 0 << "" << "" << "";
-        QTest::newRow("bare page prefix") << page("") << false << Command::Refuse << 0 << "" << "" << "";
-        QTest::newRow("code SZ") << page("code_000001") << false << Command::StockChanged << 0 << "000001" << ""
+        QTest::newRow("unknown page command") << page("nothing") << false << Command::Refuse << 0 << ""
+                                              << ""
+                                              << "";
+        QTest::newRow("bare page prefix") << page("") << false << Command::Refuse << 0 << ""
+                                          << ""
+                                          << "";
+        QTest::newRow("code SZ") << page("code_000001") << false << Command::StockChanged << 0 << "000001"
+                                 << ""
                                  << "";
-        QTest::newRow("code SH") << page("CODE_600000") << false << Command::StockChanged << 1 << "600000" << ""
+        QTest::newRow("code SH") << page("CODE_600000") << false << Command::StockChanged << 1 << "600000"
+                                 << ""
                                  << "";
-        QTest::newRow("breed") << page("breed_1600000") << false << Command::StockChanged << 1 << "600000" << ""
+        QTest::newRow("breed") << page("breed_1600000") << false << Command::StockChanged << 1 << "600000"
+                               << ""
                                << "";
-        QTest::newRow("breed no digit") << page("breed_x123") << false << Command::StockChanged << 0 << "123" << ""
+        QTest::newRow("breed no digit") << page("breed_x123") << false << Command::StockChanged << 0 << "123"
+                                        << ""
                                         << "";
-        QTest::newRow("direct") << page("direct_1#600000") << false << Command::SwitchView << 1 << "600000" << ""
+        QTest::newRow("direct") << page("direct_1#600000") << false << Command::SwitchView << 1 << "600000"
+                                << ""
                                 << "";
-        QTest::newRow("direct three parts") << page("direct_1#600000#x") << false << Command::Refuse << 0 << "" << ""
+        QTest::newRow("direct three parts") << page("direct_1#600000#x") << false << Command::Refuse << 0 << ""
+                                            << ""
                                             << "";
-        QTest::newRow("direct one part") << page("direct_1") << false << Command::Refuse << 0 << "" << "" << "";
+        QTest::newRow("direct one part") << page("direct_1") << false << Command::Refuse << 0 << ""
+                                         << ""
+                                         << "";
         QTest::newRow("setidtoweb") << page("setidtoweb|a|b|c") << false << Command::WebUrlChange << 0 << ""
-                                    << "c" << "a|b";
-        QTest::newRow("setidtoweb one") << page("setidtoweb|x") << false << Command::WebUrlChange << 0 << "" << "x"
+                                    << "c"
+                                    << "a|b";
+        QTest::newRow("setidtoweb one") << page("setidtoweb|x") << false << Command::WebUrlChange << 0 << ""
+                                        << "x"
                                         << "";
         QTest::newRow("setidtoweb single") << page("setidtowebsolo") << false << Command::WebUrlChange << 0 << ""
-                                           << "solo" << "";
-        QTest::newRow("close") << window("ZBCOMM_CLOSE") << false << Command::WindowClose << 0 << "" << "" << "";
-        QTest::newRow("max lower") << window("zbcomm_max") << true << Command::WindowMaximize << 0 << "" << ""
+                                           << "solo"
+                                           << "";
+        QTest::newRow("close") << window("ZBCOMM_CLOSE") << false << Command::WindowClose << 0 << ""
+                               << ""
+                               << "";
+        QTest::newRow("max lower") << window("zbcomm_max") << true << Command::WindowMaximize << 0 << ""
+                                   << ""
                                    << "";
-        QTest::newRow("min") << window("ZBCOMM_MIN") << true << Command::WindowMinimize << 0 << "" << "" << "";
-        QTest::newRow("unknown window command") << window("ZBCOMM_FOO") << true << Command::Refuse << 0 << "" << ""
+        QTest::newRow("min") << window("ZBCOMM_MIN") << true << Command::WindowMinimize << 0 << ""
+                             << ""
+                             << "";
+        QTest::newRow("unknown window command") << window("ZBCOMM_FOO") << true << Command::Refuse << 0 << ""
+                                                << ""
                                                 << "";
         QTest::newRow("pos without LEFT") << window("ZBCOMM_POS/TOP=1x2") << true << Command::Refuse << 0 << ""
-                                          << "" << "";
+                                          << ""
+                                          << "";
         QTest::newRow("size with zero") << window("ZBCOMM_SIZE|CWIDTH=800x0") << true << Command::Refuse << 0 << ""
-                                        << "" << "";
+                                        << ""
+                                        << "";
         QTest::newRow("size one part") << window("ZBCOMM_SIZE|CWIDTH=800") << true << Command::Refuse << 0 << ""
-                                       << "" << "";
-        QTest::newRow("query says news") << "http://example.com/page?topic=news" << false << Command::Load << 0
-                                         << "" << "" << "";
-        QTest::newRow("other site") << "https://example.com/a/b?c=d" << false << Command::Load << 0 << "" << ""
+                                       << ""
+                                       << "";
+        QTest::newRow("query says news") << "http://example.com/page?topic=news" << false << Command::Load << 0 << ""
+                                         << ""
+                                         << "";
+        QTest::newRow("other site") << "https://example.com/a/b?c=d" << false << Command::Load << 0 << ""
+                                    << ""
                                     << "";
     }
 
@@ -280,13 +307,13 @@ private slots:
 
         QTest::newRow("relative") << "web/page.html" << false << Job::NoError << QByteArray("<p>page</p>");
         QTest::newRow("absolute") << "@/web/page.html" << false << Job::NoError << QByteArray("<p>page</p>");
-        QTest::newRow("dot steps inside") << "web/./folder/../page.html" << false << Job::NoError
-                                          << QByteArray("<p>page</p>");
+        QTest::newRow("dot steps inside")
+            << "web/./folder/../page.html" << false << Job::NoError << QByteArray("<p>page</p>");
         QTest::newRow("encoded space") << "web/p%20q.html" << false << Job::NoError << QByteArray("<p>spaced</p>");
         QTest::newRow("link inside") << "inside-link" << false << Job::NoError << QByteArray("<p>page</p>");
         QTest::newRow("dot steps out") << "web/../../outside.txt" << false << Job::UrlNotFound << QByteArray();
-        QTest::newRow("encoded dot steps out") << "web/%2E%2E/%2E%2E/outside.txt" << false << Job::UrlNotFound
-                                               << QByteArray();
+        QTest::newRow("encoded dot steps out")
+            << "web/%2E%2E/%2E%2E/outside.txt" << false << Job::UrlNotFound << QByteArray();
         QTest::newRow("link escapes") << "web/escape" << false << Job::UrlNotFound << QByteArray();
         QTest::newRow("absolute outside") << "@/../outside.txt" << false << Job::UrlNotFound << QByteArray();
         QTest::newRow("log file") << "Log/today.log" << false << Job::UrlNotFound << QByteArray();
@@ -294,29 +321,29 @@ private slots:
         QTest::newRow("log through link") << "web/logs/today.log" << false << Job::UrlNotFound << QByteArray();
         // Private folders: never served, however the path is spelt.
         QTest::newRow("crash report") << "crash_dump/reports/20240101.dmp" << false << Job::UrlNotFound << QByteArray();
-        QTest::newRow("crash report absolute") << "@/crash_dump/reports/20240101.dmp" << false << Job::UrlNotFound
-                                               << QByteArray();
-        QTest::newRow("crash folder in other case") << "Crash_Dump/old.dmp" << false << Job::UrlNotFound
-                                                    << QByteArray();
+        QTest::newRow("crash report absolute")
+            << "@/crash_dump/reports/20240101.dmp" << false << Job::UrlNotFound << QByteArray();
+        QTest::newRow("crash folder in other case")
+            << "Crash_Dump/old.dmp" << false << Job::UrlNotFound << QByteArray();
         QTest::newRow("account data") << "revod_data/accounts.json" << false << Job::UrlNotFound << QByteArray();
-        QTest::newRow("account data as base64") << "revod_data/accounts.json" << true << Job::UrlNotFound
-                                                << QByteArray();
-        QTest::newRow("account data through file link") << "web/accounts.json" << false << Job::UrlNotFound
-                                                        << QByteArray();
+        QTest::newRow("account data as base64")
+            << "revod_data/accounts.json" << true << Job::UrlNotFound << QByteArray();
+        QTest::newRow("account data through file link")
+            << "web/accounts.json" << false << Job::UrlNotFound << QByteArray();
         QTest::newRow("settings") << "config/web.json" << false << Job::UrlNotFound << QByteArray();
         QTest::newRow("settings folder") << "config" << false << Job::UrlNotFound << QByteArray();
         QTest::newRow("settings by dot steps") << "web/../config/web.json" << false << Job::UrlNotFound << QByteArray();
-        QTest::newRow("settings by encoded dot steps") << "web/%2e%2e/config/web.json" << false << Job::UrlNotFound
-                                                       << QByteArray();
+        QTest::newRow("settings by encoded dot steps")
+            << "web/%2e%2e/config/web.json" << false << Job::UrlNotFound << QByteArray();
         QTest::newRow("settings by encoded name") << "%63onfig/web.json" << false << Job::UrlNotFound << QByteArray();
-        QTest::newRow("settings by doubled slashes") << "web//..//config//web.json" << false << Job::UrlNotFound
-                                                     << QByteArray();
-        QTest::newRow("settings through folder link") << "web/settings/web.json" << false << Job::UrlNotFound
-                                                      << QByteArray();
-        QTest::newRow("settings by a dot step inside") << "config/./web.json" << false << Job::UrlNotFound
-                                                       << QByteArray();
-        QTest::newRow("name that only starts like one") << "configs.txt" << false << Job::NoError
-                                                        << QByteArray("not the settings folder");
+        QTest::newRow("settings by doubled slashes")
+            << "web//..//config//web.json" << false << Job::UrlNotFound << QByteArray();
+        QTest::newRow("settings through folder link")
+            << "web/settings/web.json" << false << Job::UrlNotFound << QByteArray();
+        QTest::newRow("settings by a dot step inside")
+            << "config/./web.json" << false << Job::UrlNotFound << QByteArray();
+        QTest::newRow("name that only starts like one")
+            << "configs.txt" << false << Job::NoError << QByteArray("not the settings folder");
         QTest::newRow("folder") << "web/folder" << false << Job::RequestDenied << QByteArray();
         QTest::newRow("program folder") << "." << false << Job::RequestDenied << QByteArray();
         QTest::newRow("missing") << "web/missing.html" << false << Job::UrlNotFound << QByteArray();

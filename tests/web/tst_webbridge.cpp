@@ -28,8 +28,8 @@ namespace {
 
 QString stockText(short market, const char *code)
 {
-    return QString::fromUtf8(
-        QJsonDocument(QJsonObject{{"setcode", market}, {"code", QString::fromLatin1(code)}}).toJson(QJsonDocument::Compact));
+    return QString::fromUtf8(QJsonDocument(QJsonObject{{"setcode", market}, {"code", QString::fromLatin1(code)}})
+                                 .toJson(QJsonDocument::Compact));
 }
 
 // What a guarded slot does when it is not refused, checked beside its answer.
@@ -41,8 +41,8 @@ enum Effect {
     MenuCommandRun,   // the main window ran the command
     ProgramQuits,
     ScriptRanElsewhere, // another web view ran the script
-    WindowMaximised,  // the window holding the view
-    WindowFaded,      // the window holding the view, half transparent
+    WindowMaximised,    // the window holding the view
+    WindowFaded,        // the window holding the view, half transparent
 };
 
 } // namespace
@@ -177,11 +177,11 @@ private slots:
 
         QTest::newRow("configured getMobile") << 1 << "getMobile" << QJsonArray() << "13800000000" << int(NoEffect);
         QTest::newRow("configured isOptional") << 1 << "isOptional" << QJsonArray{onList} << "true" << int(NoEffect);
-        QTest::newRow("mrlo of configured token") << 3 << "getAccessToken" << QJsonArray() << "[0-9a-f]{32}"
-                                                  << int(NoEffect);
+        QTest::newRow("mrlo of configured token")
+            << 3 << "getAccessToken" << QJsonArray() << "[0-9a-f]{32}" << int(NoEffect);
         QTest::newRow("mrlo of stranger token") << 4 << "getAccessToken" << QJsonArray() << "" << int(NoEffect);
-        QTest::newRow("mrlo of stranger isOptional") << 4 << "isOptional" << QJsonArray{onList} << "false"
-                                                     << int(NoEffect);
+        QTest::newRow("mrlo of stranger isOptional")
+            << 4 << "isOptional" << QJsonArray{onList} << "false" << int(NoEffect);
         QTest::newRow("outside web content") << 5 << "getAccessToken" << QJsonArray() << "" << int(NoEffect);
     }
 
@@ -213,27 +213,22 @@ private slots:
         }
 
         const QString query = probe(slot, args);
-        const QUrl urls[] = {own(QStringLiteral("probe.html"), query), served(m_trusted, query),
-                             served(m_stranger, query), served(m_trusted, query, true),
-                             served(m_stranger, query, true), QUrl(QStringLiteral("mrlofile:outside-web.html?") + query)};
+        const QUrl urls[] = {own(QStringLiteral("probe.html"), query),
+                             served(m_trusted, query),
+                             served(m_stranger, query),
+                             served(m_trusted, query, true),
+                             served(m_stranger, query, true),
+                             QUrl(QStringLiteral("mrlofile:outside-web.html?") + query)};
         const QString result = answer(*view, urls[source]);
         QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(expected)).match(result).hasMatch(),
                  qPrintable(result));
 
         CHostContext &context = CHostContext::instance();
         switch (effect) {
-        case OnWatchList:
-            QCOMPARE(watchList.isOptional(stock(1, "600519")), trusted);
-            break;
-        case OffWatchList:
-            QCOMPARE(watchList.isOptional(stock(1, "600036")), !trusted);
-            break;
-        case TradeWindowAsked:
-            QCOMPARE(frame.tradeToggles, trusted ? 1 : 0);
-            break;
-        case MenuCommandRun:
-            QCOMPARE(frame.commands.size(), trusted ? 1 : 0);
-            break;
+        case OnWatchList: QCOMPARE(watchList.isOptional(stock(1, "600519")), trusted); break;
+        case OffWatchList: QCOMPARE(watchList.isOptional(stock(1, "600036")), !trusted); break;
+        case TradeWindowAsked: QCOMPARE(frame.tradeToggles, trusted ? 1 : 0); break;
+        case MenuCommandRun: QCOMPARE(frame.commands.size(), trusted ? 1 : 0); break;
         case ProgramQuits:
             // The program ends from the event loop once the call has returned.
             if (trusted) {
@@ -254,14 +249,9 @@ private slots:
             QCOMPARE(title, trusted ? QStringLiteral("ran") : QStringLiteral("plain"));
             break;
         }
-        case WindowMaximised:
-            QCOMPARE(host.isMaximized(), trusted);
-            break;
-        case WindowFaded:
-            QCOMPARE(host.windowOpacity() < 0.9, trusted);
-            break;
-        default:
-            break;
+        case WindowMaximised: QCOMPARE(host.isMaximized(), trusted); break;
+        case WindowFaded: QCOMPARE(host.windowOpacity() < 0.9, trusted); break;
+        default: break;
         }
         watchList.delFromOptional(stock(1, "600519"));
     }
@@ -280,7 +270,8 @@ private slots:
         };
 
         QCOMPARE(from(stranger, QStringLiteral("exitMain"), QJsonArray{"", true}), QStringLiteral("void"));
-        QCOMPARE(from(stranger, QStringLiteral("doMenuCommand"), QJsonArray{"trade", "t", ""}), QStringLiteral("false"));
+        QCOMPARE(from(stranger, QStringLiteral("doMenuCommand"), QJsonArray{"trade", "t", ""}),
+                 QStringLiteral("false"));
         QCOMPARE(from(stranger, QStringLiteral("openLoginDialog"), QJsonArray{1}), QStringLiteral("false"));
         QCoreApplication::processEvents();
         QVERIFY(!context.quittingFlag());
@@ -314,8 +305,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(other.page()->title(), QStringLiteral("plain"), 20000);
 
         CWebEngineWidget stranger(nullptr, nullptr, false, true);
-        QCOMPARE(answer(stranger, served(m_stranger, probe(QStringLiteral("executeJs"),
-                                                             QJsonArray{"document.title='stranger'"}))),
+        QCOMPARE(answer(stranger, served(m_stranger,
+                                         probe(QStringLiteral("executeJs"), QJsonArray{"document.title='stranger'"}))),
                  QStringLiteral("void"));
 
         CWebEngineWidget caller(nullptr, nullptr, false, true);
@@ -336,8 +327,9 @@ private slots:
         BusSpy bus;
         QVERIFY(bus.listen(container.group, "SwitchView"));
         auto open = [&](const QString &stock, int type) {
-            return call(own(QStringLiteral("probe.html"), probe(QStringLiteral("openStockView"), QJsonArray{stock, type})),
-                        &container);
+            return call(
+                own(QStringLiteral("probe.html"), probe(QStringLiteral("openStockView"), QJsonArray{stock, type})),
+                &container);
         };
         QCOMPARE(open(stockText(1, "600000"), 2), QStringLiteral("void"));
         QVERIFY(bus.waitForCount(1));
@@ -349,7 +341,8 @@ private slots:
         QCOMPARE(bus.last().json.value("param2").toInt(), 1);
 
         // Other types, unknown stocks and texts that are no stock send nothing.
-        TestSupport::WarningGuard::expect(QStringLiteral("invalid stock in openStockView:{\"code\":\"999999\",\"setcode\":1}"));
+        TestSupport::WarningGuard::expect(
+            QStringLiteral("invalid stock in openStockView:{\"code\":\"999999\",\"setcode\":1}"));
         QCOMPARE(open(stockText(1, "600000"), 6), QStringLiteral("void"));
         QCOMPARE(open(stockText(1, "600000"), -1), QStringLiteral("void"));
         QCOMPARE(open(stockText(1, "999999"), 1), QStringLiteral("void"));
@@ -372,14 +365,16 @@ private slots:
                                   probe(QStringLiteral("changeStock"), QJsonArray{stockText(1, "999999")}))),
                  QStringLiteral("void"));
         QVERIFY(bus.waitForCount(1));
-        QCOMPARE(bus.last().json,
-                 (QJsonObject{{"cmd", "StockChanged"}, {"stock", QJsonObject{{"setcode", 1}, {"code", "999999"}}}, {"sender", "quote"}}));
+        QCOMPARE(bus.last().json, (QJsonObject{{"cmd", "StockChanged"},
+                                               {"stock", QJsonObject{{"setcode", 1}, {"code", "999999"}}},
+                                               {"sender", "quote"}}));
     }
 
     void embeddedView_tabsFrontAndClose()
     {
         FakeContainer container;
-        QCOMPARE(call(own(QStringLiteral("probe.html"), probe(QStringLiteral("openNewTab"), QJsonArray{"mrlofile:web/a.pdf"})),
+        QCOMPARE(call(own(QStringLiteral("probe.html"),
+                          probe(QStringLiteral("openNewTab"), QJsonArray{"mrlofile:web/a.pdf"})),
                       &container),
                  QStringLiteral("void"));
         QVERIFY(container.webRequests.isEmpty());
@@ -406,11 +401,12 @@ private slots:
     {
         // A pop-up view steers its dialog; the page cannot make it vanish.
         QPointer<CWebEngineDialog> dialog = openWebDialog(
-            nullptr, nullptr, own(QStringLiteral("probe.html"), probe(QStringLiteral("resizeWindow"), QJsonArray{333, 222})),
-            QString(), 500, 400, true);
+            nullptr, nullptr,
+            own(QStringLiteral("probe.html"), probe(QStringLiteral("resizeWindow"), QJsonArray{333, 222})), QString(),
+            500, 400, true);
         QTRY_COMPARE_WITH_TIMEOUT(dialog->size(), QSize(333, 222), 20000);
-        QCOMPARE(answer(*dialog->webView(), own(QStringLiteral("probe.html"),
-                                                probe(QStringLiteral("setOpacity"), QJsonArray{0}))),
+        QCOMPARE(answer(*dialog->webView(),
+                        own(QStringLiteral("probe.html"), probe(QStringLiteral("setOpacity"), QJsonArray{0}))),
                  QStringLiteral("void"));
         QVERIFY(qAbs(dialog->windowOpacity() - CWebEngineExternal::MinimumOpacity) < 0.01);
         delete dialog.data();
@@ -418,16 +414,22 @@ private slots:
         // An embedded view reaches the main window only from a trusted page.
         QWidget frame;
         auto *view = new CWebEngineWidget(&frame, nullptr, false, true);
-        QCOMPARE(answer(*view, served(m_stranger, probe(QStringLiteral("setOpacity"), QJsonArray{0.5}))), QStringLiteral("void"));
+        QCOMPARE(answer(*view, served(m_stranger, probe(QStringLiteral("setOpacity"), QJsonArray{0.5}))),
+                 QStringLiteral("void"));
         QCOMPARE(frame.windowOpacity(), 1.0);
-        QCOMPARE(answer(*view, own(QStringLiteral("probe.html"), probe(QStringLiteral("setOpacity"), QJsonArray{0.5}))), QStringLiteral("void"));
+        QCOMPARE(answer(*view, own(QStringLiteral("probe.html"), probe(QStringLiteral("setOpacity"), QJsonArray{0.5}))),
+                 QStringLiteral("void"));
         QVERIFY(qAbs(frame.windowOpacity() - 0.5) < 0.01); // kept in 8 bits
         // An embedded view resizing itself gets a fixed size.
-        QCOMPARE(answer(*view, own(QStringLiteral("probe.html"), probe(QStringLiteral("resizeWindow"), QJsonArray{210, 120}))), QStringLiteral("void"));
+        QCOMPARE(answer(*view,
+                        own(QStringLiteral("probe.html"), probe(QStringLiteral("resizeWindow"), QJsonArray{210, 120}))),
+                 QStringLiteral("void"));
         QCOMPARE(view->minimumSize(), QSize(210, 120));
         QCOMPARE(view->maximumSize(), QSize(210, 120));
 
-        QCOMPARE(answer(*view, own(QStringLiteral("probe.html"), probe(QStringLiteral("enableKeyGuy"), QJsonArray{false}))), QStringLiteral("void"));
+        QCOMPARE(
+            answer(*view, own(QStringLiteral("probe.html"), probe(QStringLiteral("enableKeyGuy"), QJsonArray{false}))),
+            QStringLiteral("void"));
         QVERIFY(!view->isKeyGuyEnabled());
     }
 
@@ -456,8 +458,8 @@ private slots:
         QCOMPARE(dialog->width(), area.width());
         QCOMPARE(dialog->height(), dialog->minimumSize().expandedTo(dialog->minimumSizeHint()).height());
         QTRY_COMPARE_WITH_TIMEOUT(dialog->size(), area, 20000);
-        QCOMPARE(answer(*dialog->webView(), own(QStringLiteral("probe.html"), probe(QStringLiteral("resizeWindow"),
-                                                                                   QJsonArray{-100, 0}))),
+        QCOMPARE(answer(*dialog->webView(),
+                        own(QStringLiteral("probe.html"), probe(QStringLiteral("resizeWindow"), QJsonArray{-100, 0}))),
                  QStringLiteral("void"));
         QCOMPARE(dialog->size(), dialog->minimumSize().expandedTo(dialog->minimumSizeHint()));
         // A move as far as a number goes leaves the corner on the screens.
@@ -487,9 +489,12 @@ private slots:
             if (!away.wait(20000))
                 return QStringLiteral("not away");
             view.load(QUrl(QStringLiteral("mrlofile:web/probe.html?") + probe(QString::fromLatin1(slot))));
-            return QTest::qWaitFor([&]() { return view.url().path() == QLatin1String("web/plain.html")
-                                                  && view.page()->title() == QLatin1String("plain"); },
-                                   20000)
+            return QTest::qWaitFor(
+                       [&]() {
+                           return view.url().path() == QLatin1String("web/plain.html")
+                                  && view.page()->title() == QLatin1String("plain");
+                       },
+                       20000)
                        ? QUrlQuery(view.url()).queryItemValue(QStringLiteral("code"))
                        : QStringLiteral("no reload");
         };

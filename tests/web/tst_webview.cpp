@@ -104,7 +104,8 @@ private slots:
         QCOMPARE(profile->httpCacheType(), QWebEngineProfile::MemoryHttpCache);
         QCOMPARE(profile->scripts()->findScripts(QStringLiteral("init.js")).size(), 1);
         const QWebEngineUrlSchemeHandler *mrlo = profile->urlSchemeHandler(WebScheme::Mrlo);
-        QVERIFY(mrlo && profile->urlSchemeHandler(WebScheme::MrloSsl) && profile->urlSchemeHandler(WebScheme::MrloFile));
+        QVERIFY(mrlo && profile->urlSchemeHandler(WebScheme::MrloSsl)
+                && profile->urlSchemeHandler(WebScheme::MrloFile));
 
         qputenv("QTWEBENGINE_REMOTE_DEBUGGING", "9333");
         QWidget parent;
@@ -123,8 +124,9 @@ private slots:
 
     void applyConfig_webWinsOverUrl()
     {
-        QVERIFY(copySystemDir(m_systemDir.path(),
-                              QJsonObject{{QStringLiteral("纯页"), webFunction(QStringLiteral("mrlofile:web/plain.html"))}}));
+        QVERIFY(copySystemDir(
+            m_systemDir.path(),
+            QJsonObject{{QStringLiteral("纯页"), webFunction(QStringLiteral("mrlofile:web/plain.html"))}}));
         Quillon::CSystemConfig::reload();
         CWebEngineWidget view(nullptr, nullptr, false, true);
         QSignalSpy finished(&view, &QWebEngineView::loadFinished);
@@ -224,8 +226,8 @@ private slots:
     void openWebDialog_sizeTitleAndScrollBars()
     {
         FakeContainer container;
-        QPointer<CWebEngineDialog> dialog =
-            openWebDialog(nullptr, &container, own(QStringLiteral("plain.html")), QStringLiteral("公告"), 640, 480, false);
+        QPointer<CWebEngineDialog> dialog = openWebDialog(nullptr, &container, own(QStringLiteral("plain.html")),
+                                                          QStringLiteral("公告"), 640, 480, false);
         QVERIFY(dialog);
         QVERIFY(dialog->isVisible());
         QVERIFY(dialog->testAttribute(Qt::WA_DeleteOnClose));
@@ -364,27 +366,31 @@ private slots:
 
         view.setExternVisible(false);
         QVERIFY(bus.waitForCount(1));
-        QCOMPARE(bus.last().json, (QJsonObject{{"cmd", "StockExternVisibleChanged"}, {"visible", false}, {"sender", "news"}}));
+        QCOMPARE(bus.last().json,
+                 (QJsonObject{{"cmd", "StockExternVisibleChanged"}, {"visible", false}, {"sender", "news"}}));
         QVERIFY(view.isHidden());
         // 2 to 10 show the view, 1 toggles it, anything else is no switch and announces nothing.
-        const QList<QPair<int, bool>> steps{{5, true}, {1, false}, {0, false}, {11, false}, {10, true},
-                                            {2, true}, {1, false}, {1, true}};
+        const QList<QPair<int, bool>> steps{{5, true},  {1, false}, {0, false}, {11, false},
+                                            {10, true}, {2, true},  {1, false}, {1, true}};
         int announced = 1;
         for (const auto &step : steps) {
-            QVERIFY(bus.send(channel, "view_type_chart",
-                             QJsonObject{{"cmd", "SwitchStockExtern"}, {"sender", "peer"}, {"functional", step.first}}));
+            QVERIFY(
+                bus.send(channel, "view_type_chart",
+                         QJsonObject{{"cmd", "SwitchStockExtern"}, {"sender", "peer"}, {"functional", step.first}}));
             if (step.first < 1 || step.first > 10)
                 continue;
             QVERIFY(bus.waitForCount(++announced));
-            QCOMPARE(bus.last().json, (QJsonObject{{"cmd", "StockExternVisibleChanged"}, {"visible", step.second},
-                                                   {"sender", "news"}}));
+            QCOMPARE(bus.last().json,
+                     (QJsonObject{{"cmd", "StockExternVisibleChanged"}, {"visible", step.second}, {"sender", "news"}}));
             QCOMPARE(view.isHidden(), !step.second);
         }
         QCOMPARE(bus.count(), announced);
 
         // Only listed senders change the page.
-        QVERIFY(bus.send(channel, "view_type_chart", QJsonObject{{"cmd", "WebUrlChange"}, {"sender", "stranger"}, {"info", "no"}}));
-        QVERIFY(bus.send(channel, "view_type_chart", QJsonObject{{"cmd", "WebUrlChange"}, {"sender", "peer"}, {"info", "a&b"}}));
+        QVERIFY(bus.send(channel, "view_type_chart",
+                         QJsonObject{{"cmd", "WebUrlChange"}, {"sender", "stranger"}, {"info", "no"}}));
+        QVERIFY(bus.send(channel, "view_type_chart",
+                         QJsonObject{{"cmd", "WebUrlChange"}, {"sender", "peer"}, {"info", "a&b"}}));
         QTRY_COMPARE_WITH_TIMEOUT(QUrlQuery(view.url()).queryItemValue(QStringLiteral("info"), QUrl::FullyDecoded),
                                   QStringLiteral("a&b"), 20000);
         QCOMPARE(QUrlQuery(view.url()).queryItemValue(QStringLiteral("flag")), QStringLiteral("001"));
@@ -398,7 +404,9 @@ private slots:
         bus.clear();
         go(QStringLiteral("code_600000"));
         QVERIFY(bus.waitForCount(1, 20000));
-        QCOMPARE(bus.last().json, (QJsonObject{{"cmd", "StockChanged"}, {"stock", QJsonObject{{"setcode", 1}, {"code", "600000"}}}, {"sender", "news"}}));
+        QCOMPARE(bus.last().json, (QJsonObject{{"cmd", "StockChanged"},
+                                               {"stock", QJsonObject{{"setcode", 1}, {"code", "600000"}}},
+                                               {"sender", "news"}}));
         go(QStringLiteral("direct_1#600000"));
         QVERIFY(bus.waitForCount(2, 20000));
         QCOMPARE(bus.last().channel, Frame);
@@ -450,7 +458,8 @@ private slots:
     {
         LocalHttpServer::Answer file = LocalHttpServer::ok("report body");
         file.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/octet-stream")));
-        file.headers.append(qMakePair(QByteArray("Content-Disposition"), QByteArray("attachment; filename=\"../../report.txt\"")));
+        file.headers.append(
+            qMakePair(QByteArray("Content-Disposition"), QByteArray("attachment; filename=\"../../report.txt\"")));
         m_server.setAnswer("/report.bin", file);
         CWebEngineWidget view(nullptr, nullptr, false, true);
         view.page()->profile()->setDownloadPath(m_downloads.path());
@@ -467,9 +476,10 @@ private slots:
         view.load(m_server.url(QStringLiteral("/report.bin?again")));
         const QStringList both{QStringLiteral("report (1).txt"), QStringLiteral("report.txt")};
         QTRY_COMPARE_WITH_TIMEOUT(folder.entryList(QDir::Files, QDir::Name), both, 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(TestConfig::readFile(folder.absoluteFilePath(both.first())), QByteArray("second body"),
-                                  20000);
-        QCOMPARE(TestConfig::readFile(folder.absoluteFilePath(QStringLiteral("report.txt"))), QByteArray("report body"));
+        QTRY_COMPARE_WITH_TIMEOUT(TestConfig::readFile(folder.absoluteFilePath(both.first())),
+                                  QByteArray("second body"), 20000);
+        QCOMPARE(TestConfig::readFile(folder.absoluteFilePath(QStringLiteral("report.txt"))),
+                 QByteArray("report body"));
     }
 };
 

@@ -14,7 +14,8 @@
 #include <QVector>
 #include <QWidget>
 
-struct PaintOp {
+struct PaintOp
+{
     enum Kind { Fill, Outline, Path, Image, Text };
     Kind kind;
     QRectF rect;
@@ -26,7 +27,10 @@ struct PaintOp {
 class PaintRecordingEngine : public QPaintEngine
 {
 public:
-    PaintRecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    PaintRecordingEngine()
+        : QPaintEngine(QPaintEngine::AllFeatures)
+    {
+    }
     QVector<PaintOp> ops;
 
     bool begin(QPaintDevice *) override { return true; }
@@ -90,7 +94,10 @@ private:
 class PaintRecorder : public QPaintDevice
 {
 public:
-    explicit PaintRecorder(const QSize &size) : m_size(size) {}
+    explicit PaintRecorder(const QSize &size)
+        : m_size(size)
+    {
+    }
     ~PaintRecorder() override = default;
 
     // Paints the widget alone (no parent background) and returns what reached the engine.

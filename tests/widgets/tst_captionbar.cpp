@@ -1,10 +1,10 @@
 // Caption bar: items from the window's flags, background key, close behaviour,
 // the window-state filter, and dragging in the three move modes.
 
-#include "widgets/CaptionBar.h"
-#include "widgets/ImageButton.h"
 #include "PaintRecorder.h"
 #include "support/TestSupport.h"
+#include "widgets/CaptionBar.h"
+#include "widgets/ImageButton.h"
 
 #include <Skin.h>
 
@@ -16,20 +16,21 @@
 #include <QTimer>
 
 namespace {
-const Qt::WindowFlags kMainFlags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowTitleHint |
-                                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+const Qt::WindowFlags kMainFlags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                   | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
+                                   | Qt::WindowCloseButtonHint;
 
 void sendMouse(QWidget *w, QEvent::Type type, const QPoint &global, Qt::MouseButton button = Qt::LeftButton)
 {
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
-    QMouseEvent event(type, w->mapFromGlobal(global), global, type == QEvent::MouseMove ? Qt::NoButton : button,
-                      held, Qt::NoModifier);
+    QMouseEvent event(type, w->mapFromGlobal(global), global, type == QEvent::MouseMove ? Qt::NoButton : button, held,
+                      Qt::NoModifier);
     QApplication::sendEvent(w, &event);
 }
 
 // A frameless window with a caption bar across its top, shown at a known place.
-struct Frame {
+struct Frame
+{
     QWidget window;
     CCaptionBar *bar = nullptr;
     explicit Frame(Qt::WindowFlags flags = kMainFlags, const QRect &geometry = QRect(100, 100, 400, 300))
@@ -99,9 +100,7 @@ private slots:
         QTest::addColumn<QString>("items"); // l logo, t title, n minimise, x maximise, c close
         QTest::newRow("main window") << int(kMainFlags) << "ltnxc";
         QTest::newRow("frameless only") << int(Qt::Window | Qt::FramelessWindowHint) << "";
-        QTest::newRow("close only") << int(Qt::Window | Qt::FramelessWindowHint |
-                                           Qt::WindowCloseButtonHint)
-                                    << "c";
+        QTest::newRow("close only") << int(Qt::Window | Qt::FramelessWindowHint | Qt::WindowCloseButtonHint) << "c";
         QTest::newRow("title only") << int(Qt::Window | Qt::FramelessWindowHint | Qt::WindowTitleHint) << "t";
         QTest::newRow("plain dialog") << int(Qt::Dialog) << "ltc";
     }
@@ -136,8 +135,8 @@ private slots:
         auto *own = new QLabel(QStringLiteral("own"));
         bar->addButton(own, 0, Qt::AlignVCenter);
         QVERIFY(frame.show());
-        const QList<QWidget *> row = {bar->logoButton(), bar->titleLabel(), own, bar->minimizeButton(),
-                                      bar->maximizeButton(), bar->closeButton()};
+        const QList<QWidget *> row = {bar->logoButton(),     bar->titleLabel(),     own,
+                                      bar->minimizeButton(), bar->maximizeButton(), bar->closeButton()};
         for (int i = 1; i < row.size(); ++i)
             QVERIFY2(row[i - 1]->geometry().right() < row[i]->geometry().left(), qPrintable(QString::number(i)));
         QCOMPARE(bar->logoButton()->size(), QSize(16, 16));
@@ -355,8 +354,8 @@ private slots:
         frame.bar->setMoveMode(CCaptionBar::MainFrameMove);
         QVERIFY(frame.show());
         sendMouse(frame.bar, QEvent::MouseButtonPress, QPoint(150, 110));
-        sendMouse(frame.bar, QEvent::MouseMove, QPoint(150, 0));   // touches the top row...
-        sendMouse(frame.bar, QEvent::MouseMove, QPoint(170, 40));  // ...and leaves it again
+        sendMouse(frame.bar, QEvent::MouseMove, QPoint(150, 0));  // touches the top row...
+        sendMouse(frame.bar, QEvent::MouseMove, QPoint(170, 40)); // ...and leaves it again
         sendMouse(frame.bar, QEvent::MouseButtonRelease, QPoint(170, 40));
         QVERIFY(!frame.window.isMaximized());
         QCOMPARE(frame.window.pos(), QPoint(120, 30));

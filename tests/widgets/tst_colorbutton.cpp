@@ -1,9 +1,9 @@
 // Colour button: background and border by state with the fallbacks, keys against
 // colours, the optional text, and repaint behaviour.
 
-#include "widgets/ColorButton.h"
 #include "PaintRecorder.h"
 #include "support/TestSupport.h"
+#include "widgets/ColorButton.h"
 
 #include <Skin.h>
 
@@ -13,7 +13,8 @@
 namespace {
 enum State { Normal, Hover, Pressed, Disabled, Focused };
 
-struct Painted {
+struct Painted
+{
     QColor background;
     QColor border;
     QColor text;
@@ -46,22 +47,18 @@ void enter(CColorButton &button, State state)
         QApplication::sendEvent(&button, &event);
         break;
     }
-    case Pressed:
-        QTest::mousePress(&button, Qt::LeftButton, Qt::NoModifier, button.rect().center());
-        break;
-    case Disabled:
-        button.setEnabled(false);
-        break;
+    case Pressed: QTest::mousePress(&button, Qt::LeftButton, Qt::NoModifier, button.rect().center()); break;
+    case Disabled: button.setEnabled(false); break;
     case Focused:
         button.setFocusPolicy(Qt::StrongFocus);
         button.setFocus();
         break;
-    case Normal:
-        break;
+    case Normal: break;
     }
 }
 
-struct Shown {
+struct Shown
+{
     QWidget window;
     CColorButton *button;
     Shown()
@@ -105,8 +102,8 @@ private slots:
         QTest::addColumn<bool>("allColours");
         QTest::addColumn<QColor>("background");
         QTest::addColumn<QColor>("border");
-        const QColor normal("#102030"), border("#405060"), focus("#ff8800"), hover("#203040"),
-            pressed("#304050"), disabled("#505050");
+        const QColor normal("#102030"), border("#405060"), focus("#ff8800"), hover("#203040"), pressed("#304050"),
+            disabled("#505050");
         QTest::newRow("normal") << int(Normal) << true << normal << border;
         QTest::newRow("hover") << int(Hover) << true << hover << border;
         QTest::newRow("pressed") << int(Pressed) << true << pressed << border;
@@ -128,8 +125,8 @@ private slots:
         Shown s;
         QVERIFY(QTest::qWaitForWindowActive(&s.window));
         if (allColours)
-            s.button->setColors(Qt::white, QColor("#102030"), QColor("#405060"), QColor("#ff8800"),
-                                QColor("#203040"), QColor("#304050"), QColor("#505050"));
+            s.button->setColors(Qt::white, QColor("#102030"), QColor("#405060"), QColor("#ff8800"), QColor("#203040"),
+                                QColor("#304050"), QColor("#505050"));
         else
             s.button->setColors(Qt::white, QColor("#102030"), QColor("#405060"));
         enter(*s.button, State(state));
@@ -210,9 +207,13 @@ private slots:
         Shown s;
         QVERIFY(QTest::qWaitForWindowExposed(&s.window));
         int paints = 0;
-        struct Counter : QObject {
+        struct Counter : QObject
+        {
             int *count;
-            explicit Counter(int *c) : count(c) {}
+            explicit Counter(int *c)
+                : count(c)
+            {
+            }
             bool eventFilter(QObject *, QEvent *e) override
             {
                 if (e->type() == QEvent::Paint)

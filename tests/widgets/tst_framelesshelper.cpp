@@ -50,7 +50,8 @@ bool hasOwnCursor(QWidget *w)
 }
 
 // A 200 x 150 child at (100, 100) of a large container, minimum 50 x 40.
-struct Scene {
+struct Scene
+{
     QWidget container;
     QWidget *widget;
     FramelessHelper helper;
@@ -147,16 +148,15 @@ private slots:
         QTest::newRow("bottom") << QPoint(100, 149) << QPoint(0, 25) << QRect(100, 100, 200, 175);
         QTest::newRow("top") << QPoint(100, 0) << QPoint(0, -10) << QRect(100, 90, 200, 160);
         QTest::newRow("bottom-right") << QPoint(199, 149) << QPoint(20, 10) << QRect(100, 100, 220, 160);
-        QTest::newRow("top-left, also in the move area") << QPoint(0, 0) << QPoint(-10, -10)
-                                                         << QRect(90, 90, 210, 160);
+        QTest::newRow("top-left, also in the move area") << QPoint(0, 0) << QPoint(-10, -10) << QRect(90, 90, 210, 160);
         QTest::newRow("top-right") << QPoint(199, 0) << QPoint(10, 20) << QRect(100, 120, 210, 130);
         QTest::newRow("bottom-left") << QPoint(0, 149) << QPoint(10, -20) << QRect(110, 100, 190, 130);
         // drag() stops half-way first: a step below the minimum, or one that would turn the
         // rectangle inside out, keeps what the half-way step gave.
-        QTest::newRow("below minimum width keeps the width") << QPoint(199, 75) << QPoint(-170, 0)
-                                                             << QRect(100, 100, 115, 150);
-        QTest::newRow("below minimum height keeps the height") << QPoint(100, 0) << QPoint(0, 130)
-                                                               << QRect(100, 165, 200, 85);
+        QTest::newRow("below minimum width keeps the width")
+            << QPoint(199, 75) << QPoint(-170, 0) << QRect(100, 100, 115, 150);
+        QTest::newRow("below minimum height keeps the height")
+            << QPoint(100, 0) << QPoint(0, 130) << QRect(100, 165, 200, 85);
         QTest::newRow("left past the right edge") << QPoint(0, 75) << QPoint(260, 0) << QRect(230, 100, 70, 150);
     }
 

@@ -1,9 +1,9 @@
 // Icon button: icon centred above its text, the hover pixmap, cursors and the
 // bubble signals.
 
-#include "widgets/IconButton.h"
 #include "PaintRecorder.h"
 #include "support/TestSupport.h"
+#include "widgets/IconButton.h"
 
 #include <QApplication>
 #include <QSignalSpy>

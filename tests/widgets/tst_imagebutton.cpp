@@ -1,13 +1,13 @@
 // Image buttons: which image and frame each state shows, hover worked out from the
 // cursor at paint time, the item row of CImageButtonEX and the half fill.
 
-#include "widgets/ImageButton.h"
-#include "widgets/ImageButtonEX.h"
 #include "PaintRecorder.h"
 #include "support/TestSupport.h"
+#include "widgets/ImageButton.h"
+#include "widgets/ImageButtonEX.h"
 
-#include <Skin.h>
 #include <QApplication>
+#include <Skin.h>
 
 #include <QCursor>
 #include <QWidget>
@@ -18,7 +18,8 @@ class TestImageButton : public QObject
 
 private:
     // A shown window with the button at a known place; the cursor starts outside it.
-    struct Stage {
+    struct Stage
+    {
         QWidget window;
         CImageButton *button;
         Stage()
@@ -34,7 +35,10 @@ private:
         void hover(bool on) { QCursor::setPos(on ? button->mapToGlobal(QPoint(10, 10)) : QPoint(5, 5)); }
     };
 
-    static QColor skinColor(const char *key) { return QuillonSkin::CSkin::Instance().GetColor(QString::fromLatin1(key)); }
+    static QColor skinColor(const char *key)
+    {
+        return QuillonSkin::CSkin::Instance().GetColor(QString::fromLatin1(key));
+    }
     static QString kinds(const QVector<PaintOp> &ops)
     {
         QString out;
@@ -136,7 +140,8 @@ private slots:
         QTest::addColumn<QString>("hoverKey");
         QTest::addColumn<QString>("expectedKey");
         QTest::newRow("border key stands in") << QString() << "ToolButtonBorder";
-        QTest::newRow("hover key wins") << "PopupBorder" << "PopupBorder";
+        QTest::newRow("hover key wins") << "PopupBorder"
+                                        << "PopupBorder";
     }
 
     void exHoverBorder()
@@ -241,8 +246,7 @@ private slots:
         QTest::newRow("only normal") << QStringList{"n", "", "", ""} << QStringList{"n", "n", "n", "n", "n"};
         QTest::newRow("normal and hover") << QStringList{"n", "h", "", ""} << QStringList{"n", "h", "h", "h", "n"};
         QTest::newRow("all four") << QStringList{"n", "h", "p", "d"} << QStringList{"n", "h", "p", "p", "d"};
-        QTest::newRow("pressed without hover") << QStringList{"n", "", "p", ""}
-                                               << QStringList{"n", "n", "p", "p", "n"};
+        QTest::newRow("pressed without hover") << QStringList{"n", "", "p", ""} << QStringList{"n", "n", "p", "p", "n"};
     }
 
     void separateImages()

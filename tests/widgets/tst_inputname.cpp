@@ -2,21 +2,21 @@
 // frame is dropped, the answers of its buttons, Escape and the caption's close,
 // and the border it paints through the skin.
 
+#include "PaintRecorder.h"
+#include "support/TestSupport.h"
 #include "widgets/CaptionBar.h"
 #include "widgets/ImageButton.h"
 #include "widgets/InputName.h"
-#include "PaintRecorder.h"
-#include "support/TestSupport.h"
 
 #include <Skin.h>
 
+#include <functional>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <functional>
 
 namespace {
 // Runs `answer` on the dialog once it is the active modal widget; rejects it after
@@ -46,10 +46,22 @@ void whenDialogShows(std::function<void(CInputName *)> answer)
     poll->start(10);
 }
 
-QLabel *shortLabel(CInputName &dlg) { return dlg.findChild<QLabel *>(QStringLiteral("label")); }
-QLabel *longLabel(CInputName &dlg) { return dlg.findChild<QLabel *>(QStringLiteral("label_2")); }
-QLineEdit *edit(CInputName &dlg) { return dlg.findChild<QLineEdit *>(QStringLiteral("lineEdit")); }
-CCaptionBar *caption(CInputName &dlg) { return dlg.findChild<CCaptionBar *>(QStringLiteral("widget")); }
+QLabel *shortLabel(CInputName &dlg)
+{
+    return dlg.findChild<QLabel *>(QStringLiteral("label"));
+}
+QLabel *longLabel(CInputName &dlg)
+{
+    return dlg.findChild<QLabel *>(QStringLiteral("label_2"));
+}
+QLineEdit *edit(CInputName &dlg)
+{
+    return dlg.findChild<QLineEdit *>(QStringLiteral("lineEdit"));
+}
+CCaptionBar *caption(CInputName &dlg)
+{
+    return dlg.findChild<CCaptionBar *>(QStringLiteral("widget"));
+}
 } // namespace
 
 class TestInputName : public QObject

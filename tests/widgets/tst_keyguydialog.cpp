@@ -36,7 +36,8 @@ void fillRows(CKeyGuyDialog &dlg, int rows, int columns = 2)
         dlg.list->selectRow(0);
 }
 
-struct Owner {
+struct Owner
+{
     QWidget window;
     QWidget *panel;
     CKeyGuyDialog *dlg;

@@ -2,20 +2,20 @@
 // Enter, Escape and the caption's close, the countdown, and the static helpers.
 // A running box is answered from a timer through the active modal widget.
 
+#include "PaintRecorder.h"
+#include "support/TestSupport.h"
 #include "widgets/CaptionBar.h"
 #include "widgets/ImageButton.h"
 #include "widgets/MessageBox.h"
-#include "PaintRecorder.h"
-#include "support/TestSupport.h"
 
 #include <Skin.h>
 
+#include <functional>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
-#include <functional>
 
 namespace {
 // Runs `answer` on the box once it is the active modal widget. If no box shows up
@@ -165,8 +165,8 @@ private slots:
         using MB = QMessageBox;
         QTest::newRow("yes no") << int(MB::No | MB::Yes) << QStringList{"是", "否"} << "是";
         QTest::newRow("ok cancel") << int(MB::Cancel | MB::Ok) << QStringList{"确定", "取消"} << "确定";
-        QTest::newRow("save discard cancel") << int(MB::Save | MB::Discard | MB::Cancel)
-                                             << QStringList{"保存", "取消", "放弃"} << "保存";
+        QTest::newRow("save discard cancel")
+            << int(MB::Save | MB::Discard | MB::Cancel) << QStringList{"保存", "取消", "放弃"} << "保存";
         QTest::newRow("save open") << int(MB::Save | MB::Open) << QStringList{"保存", "打开"} << "打开";
         QTest::newRow("nothing") << 0 << QStringList{} << "";
         QTest::newRow("seven buttons keep six places")
@@ -175,8 +175,8 @@ private slots:
         QTest::newRow("rest of the table")
             << int(MB::Help | MB::RestoreDefaults | MB::Reset | MB::Apply | MB::Close | MB::Abort)
             << QStringList{"终止", "关闭", "帮助", "应用", "重置", "还原默认值"} << "";
-        QTest::newRow("middle of the table") << int(MB::NoToAll | MB::Retry | MB::Ignore)
-                                             << QStringList{"全否", "重试", "忽略"} << "";
+        QTest::newRow("middle of the table")
+            << int(MB::NoToAll | MB::Retry | MB::Ignore) << QStringList{"全否", "重试", "忽略"} << "";
     }
 
     void flagFormPlacesButtonsInTableOrder()
@@ -204,16 +204,18 @@ private slots:
             QCOMPARE(defaultLabel(box), QStringLiteral("保存"));
         }
         whenBoxShows([](CMessageBox *box) { buttonLabelled(box, QStringLiteral("不保存"))->click(); });
-        QCOMPARE(CMessageBox::showCustom(nullptr, 4, QStringLiteral("保存页面?"), QStringLiteral("关闭"), buttons, texts),
-                 int(QMessageBox::Discard));
+        QCOMPARE(
+            CMessageBox::showCustom(nullptr, 4, QStringLiteral("保存页面?"), QStringLiteral("关闭"), buttons, texts),
+            int(QMessageBox::Discard));
 
         // Enter answers with the default button, not with the first one.
         whenBoxShows([](CMessageBox *box) {
             QWidget *focus = QApplication::focusWidget();
             QTest::keyClick(focus ? focus : box, Qt::Key_Return);
         });
-        QCOMPARE(CMessageBox::showCustom(nullptr, 4, QStringLiteral("保存页面?"), QStringLiteral("关闭"), buttons, texts),
-                 int(QMessageBox::Save));
+        QCOMPARE(
+            CMessageBox::showCustom(nullptr, 4, QStringLiteral("保存页面?"), QStringLiteral("关闭"), buttons, texts),
+            int(QMessageBox::Save));
     }
 
     void listFormLimits()
@@ -225,8 +227,8 @@ private slots:
         QCOMPARE(shownLabels(few), (QStringList{"好", "否", "取消"}));
 
         // More than six: the seventh finds no place.
-        QList<QMessageBox::StandardButton> seven = {QMessageBox::Ok,  QMessageBox::Save,   QMessageBox::Open,
-                                                    QMessageBox::Yes, QMessageBox::No,     QMessageBox::Abort,
+        QList<QMessageBox::StandardButton> seven = {QMessageBox::Ok,   QMessageBox::Save, QMessageBox::Open,
+                                                    QMessageBox::Yes,  QMessageBox::No,   QMessageBox::Abort,
                                                     QMessageBox::Retry};
         CMessageBox many(nullptr, 2, QStringLiteral("x"), QString(), seven, QStringList());
         QCOMPARE(shownLabels(many), (QStringList{"确定", "保存", "打开", "是", "否", "终止"}));

@@ -1,10 +1,10 @@
 // Multi-column tree: layout and sizes, check states up and down, mouse signals, and
 // ownership (deleting, moving and refused self-parenting leave no dangling pointer).
 
-#include "widgets/MultiTreeItem.h"
-#include "widgets/MultiTreeViewWidget.h"
 #include "PaintRecorder.h"
 #include "support/TestSupport.h"
+#include "widgets/MultiTreeItem.h"
+#include "widgets/MultiTreeViewWidget.h"
 
 #include <Skin.h>
 
@@ -42,7 +42,8 @@ void doubleClick(QWidget *w, const QPoint &pos)
 }
 
 // One column "root" with two checkable leaves, expanded so the leaves can be hit.
-struct SmallTree {
+struct SmallTree
+{
     CMultiTreeViewWidget view;
     CMultiTreeItem *root;
     CMultiTreeItem *a;
@@ -476,8 +477,7 @@ private slots:
         // A handler that deletes the released item.
         auto *fresh = new CMultiTreeItem(&t.view, "fresh");
         t.view.addTopLevelItem(fresh);
-        connect(&t.view, &CMultiTreeViewWidget::released, &t.view,
-                [](const CMultiTreeItem *item) { delete item; });
+        connect(&t.view, &CMultiTreeViewWidget::released, &t.view, [](const CMultiTreeItem *item) { delete item; });
         click(&t.view, fresh->textRect().center());
         QCOMPARE(t.view.topLevelItemCount(), 0);
         QCOMPARE(clicked.count(), 0);

@@ -1,9 +1,9 @@
 // Corner toast: where it starts and comes to rest on the screen's work area, the
 // picture's place, the close button, a second popup, and its whole life.
 
-#include "widgets/ImageButton.h"
 #include "PaintRecorder.h"
 #include "support/TestSupport.h"
+#include "widgets/ImageButton.h"
 #include "widgets/PopMsgDlg.h"
 
 #include <Skin.h>
@@ -20,8 +20,8 @@ class TestPopMsgDlg : public QObject
 private:
     static CPopMsgDlg *makeToast()
     {
-        auto *toast = new CPopMsgDlg(QStringLiteral("Level 2极速行情已断开\n已为你切换普通行情"),
-                                     QStringLiteral("HqDisconnect"));
+        auto *toast =
+            new CPopMsgDlg(QStringLiteral("Level 2极速行情已断开\n已为你切换普通行情"), QStringLiteral("HqDisconnect"));
         toast->setAttribute(Qt::WA_DeleteOnClose);
         return toast;
     }

@@ -87,19 +87,24 @@ void formatTime(Writer &w, const timespec &now, bool readable)
     civilFromDays(secs / 86400, &y, &mo, &d);
     const long long rest = secs % 86400;
     w.number((unsigned long long)y, 4);
-    if (readable) w.text("-");
+    if (readable)
+        w.text("-");
     w.number(mo, 2);
-    if (readable) w.text("-");
+    if (readable)
+        w.text("-");
     w.number(d, 2);
     w.text(readable ? " " : "-");
     w.number((unsigned long long)(rest / 3600), 2);
-    if (readable) w.text(":");
+    if (readable)
+        w.text(":");
     w.number((unsigned long long)(rest / 60 % 60), 2);
-    if (readable) w.text(":");
+    if (readable)
+        w.text(":");
     w.number((unsigned long long)(rest % 60), 2);
     w.text(readable ? "." : "-");
     w.number((unsigned long long)(now.tv_nsec / 1000000), 3);
-    if (readable) w.text(" UTC");
+    if (readable)
+        w.text(" UTC");
 }
 
 void writeAll(int fd, const char *data, size_t length)
@@ -192,7 +197,9 @@ bool makeFolder(const char *path)
                 return false;
         }
     }
-    struct stat st{};
+    struct stat st
+    {
+    };
     return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -227,7 +234,9 @@ bool CrashpadEnableCrashDump()
     stack.ss_size = sizeof g_altStack;
     sigaltstack(&stack, nullptr);
 
-    struct sigaction action{};
+    struct sigaction action
+    {
+    };
     action.sa_sigaction = onFatalSignal;
     action.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_ONSTACK;
     sigemptyset(&action.sa_mask);

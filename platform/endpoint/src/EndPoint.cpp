@@ -23,7 +23,8 @@ QEvent::Type EndPointPrivate::serviceEventType()
 }
 
 EndPoint::EndPoint(QObject *parent)
-    : QObject(parent), d(std::make_unique<EndPointPrivate>())
+    : QObject(parent)
+    , d(std::make_unique<EndPointPrivate>())
 {
 }
 

@@ -32,7 +32,10 @@ class DeliveryEvent : public QEvent
 {
 public:
     DeliveryEvent(const QByteArray &onChannel, const QByteArray &onTopic, const QByteArray &message)
-        : QEvent(EndPointPrivate::deliveryEventType()), channel(onChannel), topic(onTopic), payload(message)
+        : QEvent(EndPointPrivate::deliveryEventType())
+        , channel(onChannel)
+        , topic(onTopic)
+        , payload(message)
     {
     }
 
@@ -53,10 +56,13 @@ struct PendingCall
 class ServiceCallEvent : public QEvent
 {
 public:
-    ServiceCallEvent(std::shared_ptr<PendingCall> pending, EndPoint::Service handler,
-                     const QByteArray &onTopic, const QByteArray &request)
-        : QEvent(EndPointPrivate::serviceEventType()), call(std::move(pending)),
-          service(std::move(handler)), topic(onTopic), payload(request)
+    ServiceCallEvent(std::shared_ptr<PendingCall> pending, EndPoint::Service handler, const QByteArray &onTopic,
+                     const QByteArray &request)
+        : QEvent(EndPointPrivate::serviceEventType())
+        , call(std::move(pending))
+        , service(std::move(handler))
+        , topic(onTopic)
+        , payload(request)
     {
     }
     ~ServiceCallEvent() override { call->done.release(); }

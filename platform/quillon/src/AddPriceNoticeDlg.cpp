@@ -34,7 +34,8 @@ CAddPriceNoticeDlg::CAddPriceNoticeDlg(QByteArray screenGroup, QByteArray messag
 
     m_code = new QLineEdit(this);
     m_code->setPlaceholderText(tr("请输入代码"));
-    m_code->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Za-z]{1,12}")), m_code));
+    m_code->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Za-z]{1,12}")), m_code));
     m_name = new QLabel(this);
 
     m_condition = new QComboBox(this);
@@ -92,7 +93,8 @@ void CAddPriceNoticeDlg::updateStock()
         if (const StockEntry *entry = StockTable::findByKey(stock.key))
             m_price->setValue(entry->basePrice);
     }
-    m_name->setText(stock.key ? QString::fromUtf8(stock.name) : (m_code->text().isEmpty() ? QString() : tr("未知代码")));
+    m_name->setText(stock.key ? QString::fromUtf8(stock.name)
+                              : (m_code->text().isEmpty() ? QString() : tr("未知代码")));
     m_buttons->button(QDialogButtonBox::Ok)->setEnabled(stock.key != 0 && m_price->value() > 0.0);
 }
 

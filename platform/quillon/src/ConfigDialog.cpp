@@ -20,7 +20,9 @@ CConfigDialog::CConfigDialog(QWidget *parent)
     const QuoteServerInfo info = connection.GetConnectionInfo();
 
     auto *form = new QFormLayout;
-    form->addRow(tr("行情主站:"), new QLabel(QStringLiteral("%1 (%2:%3)").arg(info.serverName, info.quoteAddress).arg(info.quotePort), this));
+    form->addRow(
+        tr("行情主站:"),
+        new QLabel(QStringLiteral("%1 (%2:%3)").arg(info.serverName, info.quoteAddress).arg(info.quotePort), this));
     form->addRow(tr("推送服务:"), new QLabel(QStringLiteral("%1:%2").arg(info.pushAddress).arg(info.pushPort), this));
 
     ConfigStore::instance().settings();

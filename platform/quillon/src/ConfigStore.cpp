@@ -52,13 +52,11 @@ QJsonObject readUserObject(const QString &path)
     QByteArray data;
     QString error;
     switch (SaveFile::readFile(path, data, &error)) {
-    case SaveFile::ReadStatus::Missing:
-        return QJsonObject();
+    case SaveFile::ReadStatus::Missing: return QJsonObject();
     case SaveFile::ReadStatus::Unreadable:
         qWarning().noquote() << "quillon: cannot read" << path << ":" << error;
         return QJsonObject();
-    case SaveFile::ReadStatus::Read:
-        break;
+    case SaveFile::ReadStatus::Read: break;
     }
     QJsonParseError parse;
     const QJsonDocument doc = QJsonDocument::fromJson(data, &parse);
@@ -323,7 +321,8 @@ bool ConfigStore::loadShortCuts(bool defaults)
 {
     m_shortCutsLoaded = true;
     m_shortCuts.clear();
-    const QJsonArray shipped = readSystemDocument(QStringLiteral("shortcuts.json")).object().value(QStringLiteral("shortcuts")).toArray();
+    const QJsonArray shipped =
+        readSystemDocument(QStringLiteral("shortcuts.json")).object().value(QStringLiteral("shortcuts")).toArray();
     for (const QJsonValue &v : shipped) {
         const ShortCutContent sc = shortCutFromJson(v.toObject());
         m_shortCuts.insert(ShortCut(sc.id), sc);
@@ -356,14 +355,16 @@ bool ConfigStore::saveShortCuts()
         o.insert(QStringLiteral("param"), QString::fromUtf8(it->param));
         list.append(o);
     }
-    return writeUserDocument(QStringLiteral("shortcuts.json"), QJsonDocument(QJsonObject{{QStringLiteral("shortcuts"), list}}));
+    return writeUserDocument(QStringLiteral("shortcuts.json"),
+                             QJsonDocument(QJsonObject{{QStringLiteral("shortcuts"), list}}));
 }
 
 QMap<TimeNoticeType, TimeNotice> &ConfigStore::timeNotices()
 {
     if (!m_timeLoaded) {
         m_timeLoaded = true;
-        const QJsonArray shipped = readSystemDocument(QStringLiteral("timenotice.json")).object().value(QStringLiteral("notices")).toArray();
+        const QJsonArray shipped =
+            readSystemDocument(QStringLiteral("timenotice.json")).object().value(QStringLiteral("notices")).toArray();
         for (const QJsonValue &v : shipped) {
             const TimeNotice tn = timeNoticeFromJson(v.toObject());
             m_timeNotices.insert(tn.type, tn);
@@ -388,7 +389,8 @@ bool ConfigStore::saveTimeNotices()
         o.insert(QStringLiteral("enabled"), it->enabled);
         list.append(o);
     }
-    return writeUserDocument(QStringLiteral("timenotice.json"), QJsonDocument(QJsonObject{{QStringLiteral("notices"), list}}));
+    return writeUserDocument(QStringLiteral("timenotice.json"),
+                             QJsonDocument(QJsonObject{{QStringLiteral("notices"), list}}));
 }
 
 QVector<PriceNotice> &ConfigStore::priceNotices()
@@ -437,7 +439,8 @@ bool ConfigStore::savePriceNotices()
         o.insert(QStringLiteral("fireTime"), QString::number(pn.fireTime));
         list.append(o);
     }
-    return writeUserDocument(QStringLiteral("pricenotice.json"), QJsonDocument(QJsonObject{{QStringLiteral("notices"), list}}));
+    return writeUserDocument(QStringLiteral("pricenotice.json"),
+                             QJsonDocument(QJsonObject{{QStringLiteral("notices"), list}}));
 }
 
 void ConfigStore::loadUsers()
@@ -538,8 +541,10 @@ bool ConfigStore::saveWatchList()
 {
     QJsonArray list;
     for (const tagCodeWithName &stock : watchList())
-        list.append(QJsonObject{{QStringLiteral("setcode"), int(stock.setcode)}, {QStringLiteral("code"), QString::fromUtf8(stock.code)}});
-    return writeUserDocument(QStringLiteral("optional.json"), QJsonDocument(QJsonObject{{QStringLiteral("stocks"), list}}));
+        list.append(QJsonObject{{QStringLiteral("setcode"), int(stock.setcode)},
+                                {QStringLiteral("code"), QString::fromUtf8(stock.code)}});
+    return writeUserDocument(QStringLiteral("optional.json"),
+                             QJsonDocument(QJsonObject{{QStringLiteral("stocks"), list}}));
 }
 
 QVector<UserBlock> &ConfigStore::blocks()

@@ -57,8 +57,8 @@ int CFrameworkBus::checkPriceNotices()
     for (PriceNotice &notice : store.priceNotices()) {
         if (!notice.active || notice.fired || notice.stock.key == 0)
             continue;
-        const SimQuote &quote = CSimulatedQuotes::instance().quote(notice.stock.setcode, QString::fromUtf8(notice.stock.code),
-                                                                   QString::fromUtf8(notice.stock.name));
+        const SimQuote &quote = CSimulatedQuotes::instance().quote(
+            notice.stock.setcode, QString::fromUtf8(notice.stock.code), QString::fromUtf8(notice.stock.name));
         const bool holds = (notice.condition == PriceRisesTo && quote.last >= notice.price)
                            || (notice.condition == PriceFallsTo && quote.last > 0 && quote.last <= notice.price);
         if (!holds)
@@ -107,13 +107,13 @@ void CFrameworkBus::onMessage(const QByteArray &topic, const QByteArray &payload
             connection.delFromOptional(stock);
     }
     if (!failed.isEmpty()) {
-        const QJsonObject reply{{QStringLiteral("cmd"), QStringLiteral("ZXGData")},
-                                {QStringLiteral("type"), add ? 49 : 50},
-                                {QStringLiteral("error_info"), tr("未知代码: %1").arg(failed.join(QStringLiteral(", ")))}};
+        const QJsonObject reply{
+            {QStringLiteral("cmd"), QStringLiteral("ZXGData")},
+            {QStringLiteral("type"), add ? 49 : 50},
+            {QStringLiteral("error_info"), tr("未知代码: %1").arg(failed.join(QStringLiteral(", ")))}};
         m_endPoint->sendMessage(QByteArrayLiteral("TradeData"), QByteArrayLiteral("ZXGInfo"),
                                 QJsonDocument(reply).toJson(QJsonDocument::Compact));
     }
 }
 
 } // namespace Quillon
-

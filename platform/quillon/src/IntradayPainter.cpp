@@ -23,7 +23,8 @@ void CIntradayPainter::paint(QPainter &p, const QRect &rect, const PanelState &s
 
     const int axis = 60;
     const int timeAxis = 18;
-    const QRect plot(area.left() + axis, area.top() + 6, qMax(40, area.width() - 2 * axis), qMax(60, area.height() - 6 - timeAxis));
+    const QRect plot(area.left() + axis, area.top() + 6, qMax(40, area.width() - 2 * axis),
+                     qMax(60, area.height() - 6 - timeAxis));
     const int priceHeight = int(plot.height() * 0.68);
     const QRect priceRect(plot.left(), plot.top(), plot.width(), priceHeight);
     const QRect volumeRect(plot.left(), priceRect.bottom() + 8, plot.width(), plot.bottom() - priceRect.bottom() - 8);
@@ -72,7 +73,8 @@ void CIntradayPainter::paint(QPainter &p, const QRect &rect, const PanelState &s
         p.setPen(CPanelPalette::dimText());
         const Qt::Alignment align = i == 0 ? Qt::AlignLeft : (i == 4 ? Qt::AlignRight : Qt::AlignHCenter);
         const qreal left = i == 0 ? x : (i == 4 ? x - 80 : x - 40);
-        p.drawText(QRectF(left, plot.bottom() + 2, 80, timeAxis - 2), align | Qt::AlignVCenter, QString::fromLatin1(labels[i]));
+        p.drawText(QRectF(left, plot.bottom() + 2, 80, timeAxis - 2), align | Qt::AlignVCenter,
+                   QString::fromLatin1(labels[i]));
     }
 
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -124,13 +126,15 @@ void CIntradayPainter::paint(QPainter &p, const QRect &rect, const PanelState &s
         p.fillRect(QRectF(xOf(m) - barWidth / 2, volumeRect.bottom() - h, barWidth, h), c);
     }
     p.setPen(CPanelPalette::volume());
-    p.drawText(QRect(area.left(), volumeRect.top(), axis - 6, 16), Qt::AlignVCenter | Qt::AlignRight, volume(maxVolume));
+    p.drawText(QRect(area.left(), volumeRect.top(), axis - 6, 16), Qt::AlignVCenter | Qt::AlignRight,
+               volume(maxVolume));
 
     // Legend.
     p.setPen(CPanelPalette::dimText());
     const QString legend = QStringLiteral("价格 %1   均价 %2   成交量 %3")
                                .arg(price(q.last, d), price(q.minuteAverage.last(), d), volume(q.volume));
-    p.drawText(QRect(priceRect.left() + 6, priceRect.top() + 2, priceRect.width() - 12, 16), Qt::AlignLeft | Qt::AlignVCenter, legend);
+    p.drawText(QRect(priceRect.left() + 6, priceRect.top() + 2, priceRect.width() - 12, 16),
+               Qt::AlignLeft | Qt::AlignVCenter, legend);
 }
 
 } // namespace Quillon

@@ -27,7 +27,9 @@ QString periodName(const QJsonValue &period)
 
 void CKLinePainter::paint(QPainter &p, const QRect &rect, const PanelState &state)
 {
-    const QRect area = drawHeader(p, rect, state, QStringLiteral("%1 · %2").arg(typeTitle(state.type), periodName(state.attribute(PanelAttrPeriod))));
+    const QRect area =
+        drawHeader(p, rect, state,
+                   QStringLiteral("%1 · %2").arg(typeTitle(state.type), periodName(state.attribute(PanelAttrPeriod))));
     if (state.stock.isEmpty()) {
         p.setPen(CPanelPalette::dimText());
         p.drawText(area, Qt::AlignCenter, QStringLiteral("无证券"));
@@ -39,10 +41,12 @@ void CKLinePainter::paint(QPainter &p, const QRect &rect, const PanelState &stat
 
     const int axis = 64;
     const int legend = 18;
-    const QRect plot(area.left() + 4, area.top() + legend, qMax(40, area.width() - axis - 8), qMax(60, area.height() - legend - 4));
+    const QRect plot(area.left() + 4, area.top() + legend, qMax(40, area.width() - axis - 8),
+                     qMax(60, area.height() - legend - 4));
     const int priceHeight = int(plot.height() * 0.72);
     const QRect priceRect(plot.left(), plot.top(), plot.width(), priceHeight);
-    const QRect volumeRect(plot.left(), priceRect.bottom() + legend, plot.width(), plot.bottom() - priceRect.bottom() - legend);
+    const QRect volumeRect(plot.left(), priceRect.bottom() + legend, plot.width(),
+                           plot.bottom() - priceRect.bottom() - legend);
 
     const int total = q.daily.size();
     const int count = qMin(total, qMax(10, plot.width() / m_barWidth));
@@ -61,8 +65,14 @@ void CKLinePainter::paint(QPainter &p, const QRect &rect, const PanelState &stat
     int highIndex = first, lowIndex = first;
     for (int i = first; i < total; ++i) {
         const SimBar &b = q.daily[i];
-        if (b.high > high) { high = b.high; highIndex = i; }
-        if (b.low < low) { low = b.low; lowIndex = i; }
+        if (b.high > high) {
+            high = b.high;
+            highIndex = i;
+        }
+        if (b.low < low) {
+            low = b.low;
+            lowIndex = i;
+        }
         maxVolume = qMax(maxVolume, b.volume);
     }
     const double span = qMax(high - low, high * 0.01);
@@ -82,7 +92,8 @@ void CKLinePainter::paint(QPainter &p, const QRect &rect, const PanelState &stat
         p.setPen(QPen(grid, 1, Qt::DotLine));
         p.drawLine(QPointF(priceRect.left(), y), QPointF(priceRect.right(), y));
         p.setPen(CPanelPalette::dimText());
-        p.drawText(QRectF(priceRect.right() + 6, y - 8, axis - 6, 16), Qt::AlignVCenter | Qt::AlignLeft, price(value, d));
+        p.drawText(QRectF(priceRect.right() + 6, y - 8, axis - 6, 16), Qt::AlignVCenter | Qt::AlignLeft,
+                   price(value, d));
     }
 
     // Candles: hollow red when the day closed higher, solid green when lower.
@@ -113,11 +124,14 @@ void CKLinePainter::paint(QPainter &p, const QRect &rect, const PanelState &stat
     }
 
     // Moving averages.
-    const struct { int n; QColor color; } averages[] = {
-        {5, CPanelPalette::color(QStringLiteral("ChartMA5"), QColor(0xf2, 0xf4, 0xf8))},
-        {10, CPanelPalette::color(QStringLiteral("ChartMA10"), QColor(0xf0, 0xc8, 0x3c))},
-        {20, CPanelPalette::color(QStringLiteral("ChartMA20"), QColor(0xe0, 0x5c, 0xd8))},
-        {60, CPanelPalette::color(QStringLiteral("ChartMA60"), QColor(0x3c, 0xb4, 0xf0))}};
+    const struct
+    {
+        int n;
+        QColor color;
+    } averages[] = {{5, CPanelPalette::color(QStringLiteral("ChartMA5"), QColor(0xf2, 0xf4, 0xf8))},
+                    {10, CPanelPalette::color(QStringLiteral("ChartMA10"), QColor(0xf0, 0xc8, 0x3c))},
+                    {20, CPanelPalette::color(QStringLiteral("ChartMA20"), QColor(0xe0, 0x5c, 0xd8))},
+                    {60, CPanelPalette::color(QStringLiteral("ChartMA60"), QColor(0x3c, 0xb4, 0xf0))}};
     p.setRenderHint(QPainter::Antialiasing, true);
     QString legendText;
     int legendX = priceRect.left() + 6;
@@ -140,7 +154,8 @@ void CKLinePainter::paint(QPainter &p, const QRect &rect, const PanelState &stat
         p.setBrush(Qt::NoBrush);
         p.drawPath(path);
         const double lastMa = ma(total - 1, a.n);
-        const QString label = QStringLiteral("MA%1 %2").arg(a.n).arg(lastMa < 0 ? QStringLiteral("-") : price(lastMa, d));
+        const QString label =
+            QStringLiteral("MA%1 %2").arg(a.n).arg(lastMa < 0 ? QStringLiteral("-") : price(lastMa, d));
         p.drawText(QRect(legendX, area.top() + 1, 140, legend - 2), Qt::AlignVCenter | Qt::AlignLeft, label);
         legendX += p.fontMetrics().horizontalAdvance(label) + 14;
     }
@@ -157,7 +172,8 @@ void CKLinePainter::paint(QPainter &p, const QRect &rect, const PanelState &stat
     p.drawText(QRect(volumeRect.left() + 6, priceRect.bottom() + 1, 300, legend - 2), Qt::AlignVCenter | Qt::AlignLeft,
                QStringLiteral("VOL %1").arg(volume(q.daily.last().volume)));
     p.setPen(CPanelPalette::dimText());
-    p.drawText(QRectF(volumeRect.right() + 6, volumeRect.top(), axis - 6, 16), Qt::AlignVCenter | Qt::AlignLeft, volume(maxVolume));
+    p.drawText(QRectF(volumeRect.right() + 6, volumeRect.top(), axis - 6, 16), Qt::AlignVCenter | Qt::AlignLeft,
+               volume(maxVolume));
 }
 
 bool CKLinePainter::wheel(QWheelEvent *event, const PanelState &)

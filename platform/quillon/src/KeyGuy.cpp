@@ -31,8 +31,10 @@ CKeyGuy::CKeyGuy(QWidget *parent)
     const QColor back = CPanelPalette::color(QStringLiteral("PopupClient"), QColor(0x18, 0x1c, 0x23));
     const QColor border = CPanelPalette::color(QStringLiteral("PopupBorder"), QColor(0x3a, 0x42, 0x50));
     const QColor text = CPanelPalette::color(QStringLiteral("MultiTreeViewForeground"), QColor(0xc9, 0xce, 0xd6));
-    const QColor selectedBack = CPanelPalette::color(QStringLiteral("MultiTreeViewSelectBackground"), QColor(0x2b, 0x4a, 0x78));
-    const QColor selectedText = CPanelPalette::color(QStringLiteral("MultiTreeViewSelectForeground"), QColor(0xff, 0xff, 0xff));
+    const QColor selectedBack =
+        CPanelPalette::color(QStringLiteral("MultiTreeViewSelectBackground"), QColor(0x2b, 0x4a, 0x78));
+    const QColor selectedText =
+        CPanelPalette::color(QStringLiteral("MultiTreeViewSelectForeground"), QColor(0xff, 0xff, 0xff));
     m_list->setStyleSheet(QStringLiteral("QListView{background:%1;color:%3;border:1px solid %2;outline:0;}"
                                          "QListView::item{height:%6px;padding-left:6px;}"
                                          "QListView::item:selected{background:%4;color:%5;padding-left:6px;border:0;}")
@@ -147,21 +149,12 @@ bool CKeyGuy::eventFilter(QObject *watched, QEvent *event)
             const int rows = m_model->rowCount();
             const int current = m_list->currentIndex().row();
             switch (key->key()) {
-            case Qt::Key_Down:
-                m_list->setCurrentIndex(m_model->index(qMin(rows - 1, current + 1), 0));
-                return true;
-            case Qt::Key_Up:
-                m_list->setCurrentIndex(m_model->index(qMax(0, current - 1), 0));
-                return true;
+            case Qt::Key_Down: m_list->setCurrentIndex(m_model->index(qMin(rows - 1, current + 1), 0)); return true;
+            case Qt::Key_Up: m_list->setCurrentIndex(m_model->index(qMax(0, current - 1), 0)); return true;
             case Qt::Key_Return:
-            case Qt::Key_Enter:
-                pick(qMax(0, current));
-                return true;
-            case Qt::Key_Escape:
-                hidePopup();
-                return true;
-            default:
-                break;
+            case Qt::Key_Enter: pick(qMax(0, current)); return true;
+            case Qt::Key_Escape: hidePopup(); return true;
+            default: break;
             }
         } else if (event->type() == QEvent::FocusOut || event->type() == QEvent::Hide) {
             hidePopup();

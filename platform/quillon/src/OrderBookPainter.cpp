@@ -26,18 +26,23 @@ void COrderBookPainter::paint(QPainter &p, const QRect &rect, const PanelState &
 
     // Order imbalance: (bid volume - ask volume) / total.
     qint64 bidSum = 0, askSum = 0;
-    for (const SimLevel &l : bids) bidSum += l.volume;
-    for (const SimLevel &l : asks) askSum += l.volume;
+    for (const SimLevel &l : bids)
+        bidSum += l.volume;
+    for (const SimLevel &l : asks)
+        askSum += l.volume;
     const double ratio = bidSum + askSum > 0 ? (bidSum - askSum) * 100.0 / (bidSum + askSum) : 0.0;
-    const QColor ratioColor = ratio > 0 ? CPanelPalette::up() : (ratio < 0 ? CPanelPalette::down() : CPanelPalette::flat());
+    const QColor ratioColor =
+        ratio > 0 ? CPanelPalette::up() : (ratio < 0 ? CPanelPalette::down() : CPanelPalette::flat());
     p.setPen(CPanelPalette::dimText());
     p.drawText(QRect(area.left() + 8, y, 40, rowHeight), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("委比"));
     p.setPen(ratioColor);
     p.drawText(QRect(area.left() + 44, y, w / 2 - 52, rowHeight), Qt::AlignVCenter | Qt::AlignRight, percent(ratio));
     p.setPen(CPanelPalette::dimText());
-    p.drawText(QRect(area.left() + w / 2 + 4, y, 40, rowHeight), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("委差"));
+    p.drawText(QRect(area.left() + w / 2 + 4, y, 40, rowHeight), Qt::AlignVCenter | Qt::AlignLeft,
+               QStringLiteral("委差"));
     p.setPen(ratioColor);
-    p.drawText(QRect(area.left() + w / 2 + 40, y, w / 2 - 48, rowHeight), Qt::AlignVCenter | Qt::AlignRight, QString::number(bidSum - askSum));
+    p.drawText(QRect(area.left() + w / 2 + 40, y, w / 2 - 48, rowHeight), Qt::AlignVCenter | Qt::AlignRight,
+               QString::number(bidSum - askSum));
     y += rowHeight + 2;
     p.fillRect(QRect(area.left(), y, w, 1), CPanelPalette::grid());
     y += 3;
@@ -53,14 +58,18 @@ void COrderBookPainter::paint(QPainter &p, const QRect &rect, const PanelState &
         p.setPen(CPanelPalette::dimText());
         p.drawText(QRect(row.left() + 8, row.top(), 44, rowHeight), Qt::AlignVCenter | Qt::AlignLeft, label);
         p.setPen(CPanelPalette::priceColor(l.price, q.prevClose));
-        p.drawText(QRect(row.left() + 52, row.top(), w / 2 - 40, rowHeight), Qt::AlignVCenter | Qt::AlignRight, price(l.price, d));
+        p.drawText(QRect(row.left() + 52, row.top(), w / 2 - 40, rowHeight), Qt::AlignVCenter | Qt::AlignRight,
+                   price(l.price, d));
         p.setPen(CPanelPalette::volume());
-        p.drawText(QRect(row.left() + w / 2, row.top(), w / 2 - 10, rowHeight), Qt::AlignVCenter | Qt::AlignRight, QString::number(l.volume));
+        p.drawText(QRect(row.left() + w / 2, row.top(), w / 2 - 10, rowHeight), Qt::AlignVCenter | Qt::AlignRight,
+                   QString::number(l.volume));
         y += rowHeight;
     };
     qint64 maxVolume = 0;
-    for (const SimLevel &l : asks) maxVolume = qMax(maxVolume, l.volume);
-    for (const SimLevel &l : bids) maxVolume = qMax(maxVolume, l.volume);
+    for (const SimLevel &l : asks)
+        maxVolume = qMax(maxVolume, l.volume);
+    for (const SimLevel &l : bids)
+        maxVolume = qMax(maxVolume, l.volume);
     static const char *const askNames[] = {"卖一", "卖二", "卖三", "卖四", "卖五"};
     static const char *const bidNames[] = {"买一", "买二", "买三", "买四", "买五"};
     for (int i = 4; i >= 0; --i)
@@ -76,7 +85,12 @@ void COrderBookPainter::paint(QPainter &p, const QRect &rect, const PanelState &
 
     // The day's figures in two columns.
     const double average = q.minuteAverage.isEmpty() ? q.last : q.minuteAverage.last();
-    const struct { const char *label; QString value; QColor color; } figures[] = {
+    const struct
+    {
+        const char *label;
+        QString value;
+        QColor color;
+    } figures[] = {
         {"最新", price(q.last, d), CPanelPalette::priceColor(q.last, q.prevClose)},
         {"均价", price(average, d), CPanelPalette::priceColor(average, q.prevClose)},
         {"涨跌", signedValue(q.change(), d), CPanelPalette::priceColor(q.last, q.prevClose)},
@@ -96,7 +110,8 @@ void COrderBookPainter::paint(QPainter &p, const QRect &rect, const PanelState &
             const auto &fig = figures[i + c];
             const int left = area.left() + c * columnWidth;
             p.setPen(CPanelPalette::dimText());
-            p.drawText(QRect(left + 8, y, 40, rowHeight), Qt::AlignVCenter | Qt::AlignLeft, QString::fromUtf8(fig.label));
+            p.drawText(QRect(left + 8, y, 40, rowHeight), Qt::AlignVCenter | Qt::AlignLeft,
+                       QString::fromUtf8(fig.label));
             p.setPen(fig.color);
             p.drawText(QRect(left + 44, y, columnWidth - 54, rowHeight), Qt::AlignVCenter | Qt::AlignRight, fig.value);
         }

@@ -27,21 +27,15 @@ CPanelPainter::~CPanelPainter() = default;
 std::unique_ptr<CPanelPainter> CPanelPainter::create(int type, CQuillonWidget *panel)
 {
     switch (type) {
-    case PanelTypeStockList:
-        return std::make_unique<CQuoteListPainter>(panel);
+    case PanelTypeStockList: return std::make_unique<CQuoteListPainter>(panel);
     case PanelTypeOrderBook:
-    case PanelTypeFullOrderBook:
-        return std::make_unique<COrderBookPainter>(panel);
+    case PanelTypeFullOrderBook: return std::make_unique<COrderBookPainter>(panel);
     case PanelTypeTicks:
     case PanelTypeTransactions:
-    case PanelTypeIntradayDetails:
-        return std::make_unique<CTickListPainter>(panel);
-    case PanelTypeIntraday:
-        return std::make_unique<CIntradayPainter>(panel);
-    case PanelTypeChart:
-        return std::make_unique<CKLinePainter>(panel);
-    default:
-        return std::make_unique<CPlaceholderPainter>(panel);
+    case PanelTypeIntradayDetails: return std::make_unique<CTickListPainter>(panel);
+    case PanelTypeIntraday: return std::make_unique<CIntradayPainter>(panel);
+    case PanelTypeChart: return std::make_unique<CKLinePainter>(panel);
+    default: return std::make_unique<CPlaceholderPainter>(panel);
     }
 }
 
@@ -66,13 +60,28 @@ QString CPanelPainter::typeTitle(int type)
     }
 }
 
-bool CPanelPainter::keyPress(QKeyEvent *, const PanelState &) { return false; }
-bool CPanelPainter::mousePress(QMouseEvent *, const PanelState &) { return false; }
-bool CPanelPainter::mouseDoubleClick(QMouseEvent *, const PanelState &) { return false; }
-bool CPanelPainter::wheel(QWheelEvent *, const PanelState &) { return false; }
-void CPanelPainter::refresh(const PanelState &) {}
+bool CPanelPainter::keyPress(QKeyEvent *, const PanelState &)
+{
+    return false;
+}
+bool CPanelPainter::mousePress(QMouseEvent *, const PanelState &)
+{
+    return false;
+}
+bool CPanelPainter::mouseDoubleClick(QMouseEvent *, const PanelState &)
+{
+    return false;
+}
+bool CPanelPainter::wheel(QWheelEvent *, const PanelState &)
+{
+    return false;
+}
+void CPanelPainter::refresh(const PanelState &)
+{
+}
 
-QRect CPanelPainter::drawHeader(QPainter &painter, const QRect &rect, const PanelState &state, const QString &caption) const
+QRect CPanelPainter::drawHeader(QPainter &painter, const QRect &rect, const PanelState &state,
+                                const QString &caption) const
 {
     const int height = CPanelPalette::scaled(24);
     const QRect strip(rect.left(), rect.top(), rect.width(), height);
@@ -92,7 +101,8 @@ QRect CPanelPainter::drawHeader(QPainter &painter, const QRect &rect, const Pane
         const QString code = stockCode(state.stock);
         painter.setPen(CPanelPalette::stockName());
         const QString shownName = painter.fontMetrics().elidedText(name, Qt::ElideRight, qMax(0, limit - x));
-        painter.drawText(QRect(x, strip.top(), qMax(0, limit - x), height), Qt::AlignVCenter | Qt::AlignLeft, shownName);
+        painter.drawText(QRect(x, strip.top(), qMax(0, limit - x), height), Qt::AlignVCenter | Qt::AlignLeft,
+                         shownName);
         x += painter.fontMetrics().horizontalAdvance(shownName) + 8;
         f.setBold(false);
         painter.setFont(f);
@@ -102,10 +112,10 @@ QRect CPanelPainter::drawHeader(QPainter &painter, const QRect &rect, const Pane
             painter.drawText(QRect(x, strip.top(), codeWidth + 2, height), Qt::AlignVCenter | Qt::AlignLeft, code);
             x += codeWidth + 12;
             const QString figures = QStringLiteral("%1  %2  %3")
-                                        .arg(price(q.last, q.decimals()), signedValue(q.change(), q.decimals()), percent(q.changePercent()));
-            const QString shown = painter.fontMetrics().horizontalAdvance(figures) <= limit - x
-                                      ? figures
-                                      : price(q.last, q.decimals());
+                                        .arg(price(q.last, q.decimals()), signedValue(q.change(), q.decimals()),
+                                             percent(q.changePercent()));
+            const QString shown =
+                painter.fontMetrics().horizontalAdvance(figures) <= limit - x ? figures : price(q.last, q.decimals());
             if (painter.fontMetrics().horizontalAdvance(shown) <= limit - x) {
                 painter.setPen(CPanelPalette::priceColor(q.last, q.prevClose));
                 painter.drawText(QRect(x, strip.top(), limit - x, height), Qt::AlignVCenter | Qt::AlignLeft, shown);

@@ -4,11 +4,11 @@
 
 #include <Quillon/QuillonTypes.h>
 
+#include <memory>
 #include <QHash>
 #include <QJsonValue>
 #include <QRect>
 #include <QString>
-#include <memory>
 
 class QPainter;
 class QKeyEvent;
@@ -25,14 +25,11 @@ struct PanelState
 {
     int type = 0;
     int style = 0;
-    tagCodeWithName stock;  // the stock the panel shows (never the empty stock when one is known)
+    tagCodeWithName stock; // the stock the panel shows (never the empty stock when one is known)
     const QHash<PanelAttibute, QJsonValue> *attributes = nullptr;
     bool focused = false;
 
-    QJsonValue attribute(PanelAttibute id) const
-    {
-        return attributes ? attributes->value(id) : QJsonValue();
-    }
+    QJsonValue attribute(PanelAttibute id) const { return attributes ? attributes->value(id) : QJsonValue(); }
 };
 
 class CPanelPainter

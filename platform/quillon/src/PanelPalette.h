@@ -27,22 +27,22 @@ public:
     static bool drawImage(QPainter *painter, const QRectF &rect, const QString &name);
 
     // Price colours as Chinese markets read them: red rises, green falls.
-    static QColor up();            // "UP"
-    static QColor down();          // "DOWN"
-    static QColor flat();          // "FLAT"
+    static QColor up();   // "UP"
+    static QColor down(); // "DOWN"
+    static QColor flat(); // "FLAT"
     static QColor priceColor(double price, double reference);
 
-    static QColor background();    // "PanelClient": panel client area
-    static QColor alternateRow();  // "QuoteAltBack": every second list row
-    static QColor selection();     // "QuoteSelectBack": selected list row
-    static QColor header();        // "PanelCaption": panel title strip and table header
-    static QColor grid();          // "ChartGrid": chart grid and separators
-    static QColor text();          // "PanelText": ordinary text
-    static QColor dimText();       // "PanelDimText": labels, axes, header titles
-    static QColor stockName();     // "StockName": security names stand out
-    static QColor volume();        // "StockVolume": volume figures
-    static QColor focus();         // "PanelFocus": outline of the focused panel
-    static QColor accent();        // "Accent": selected switch item / tab marker
+    static QColor background();   // "PanelClient": panel client area
+    static QColor alternateRow(); // "QuoteAltBack": every second list row
+    static QColor selection();    // "QuoteSelectBack": selected list row
+    static QColor header();       // "PanelCaption": panel title strip and table header
+    static QColor grid();         // "ChartGrid": chart grid and separators
+    static QColor text();         // "PanelText": ordinary text
+    static QColor dimText();      // "PanelDimText": labels, axes, header titles
+    static QColor stockName();    // "StockName": security names stand out
+    static QColor volume();       // "StockVolume": volume figures
+    static QColor focus();        // "PanelFocus": outline of the focused panel
+    static QColor accent();       // "Accent": selected switch item / tab marker
 };
 
 } // namespace Quillon

@@ -1,5 +1,5 @@
-#include <Quillon/QuillonFunctions.h>
 #include <Quillon/QuillonConnection.h>
+#include <Quillon/QuillonFunctions.h>
 #include <Quillon/QuoteSnapshot.h>
 #include <Quillon/SystemConfig.h>
 
@@ -187,7 +187,8 @@ void ParseWebUrl(const WebFuncInfo &info, QUrl &url)
     const QString values[][2] = {
         {QStringLiteral("{code}"), hasStock ? QString::fromUtf8(codeOf(stock)) : QString()},
         {QStringLiteral("{setcode}"), hasStock ? QString::number(stock.setcode) : QString()},
-        {QStringLiteral("{name}"), hasStock ? QString::fromUtf8(stock.name, int(qstrnlen(stock.name, sizeof stock.name))) : QString()},
+        {QStringLiteral("{name}"),
+         hasStock ? QString::fromUtf8(stock.name, int(qstrnlen(stock.name, sizeof stock.name))) : QString()},
         {QStringLiteral("{user}"), CSystemConfig().getCurrentUserName()},
     };
     // Values are encoded so that they cannot add query items or path parts.
@@ -232,7 +233,8 @@ void BuildCompleteModelEx(const QString &input, QStandardItemModel *model, int m
     };
     // Code prefixes first, then initials, then names: the order a user expects.
     take([&](const StockEntry &e) { return QString::fromUtf8(e.record.code).startsWith(text, Qt::CaseInsensitive); });
-    take([&](const StockEntry &e) { return !e.initials.isEmpty() && e.initials.startsWith(text, Qt::CaseInsensitive); });
+    take(
+        [&](const StockEntry &e) { return !e.initials.isEmpty() && e.initials.startsWith(text, Qt::CaseInsensitive); });
     take([&](const StockEntry &e) { return e.name.contains(text, Qt::CaseInsensitive); });
 
     for (const StockEntry *e : matches) {

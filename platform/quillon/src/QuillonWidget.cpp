@@ -199,7 +199,8 @@ void CQuillonWidget::openStock(const tagCodeWithName &stock)
         const QJsonObject message{{QStringLiteral("cmd"), QStringLiteral("NowStock")},
                                   {QStringLiteral("setcode"), int(stock.setcode)},
                                   {QStringLiteral("code"), QString::fromLatin1(stock.code)}};
-        bus->sendMessage(m_screenGroup, QByteArrayLiteral("Quillon"), QJsonDocument(message).toJson(QJsonDocument::Compact));
+        bus->sendMessage(m_screenGroup, QByteArrayLiteral("Quillon"),
+                         QJsonDocument(message).toJson(QJsonDocument::Compact));
     }
 }
 
@@ -208,7 +209,8 @@ tagCodeWithName CQuillonWidget::shownStock() const
     tagCodeWithName stock;
     const QJsonObject o = m_attributes.value(PanelAttrStock).toObject();
     if (o.contains(QLatin1String("code"))) {
-        GetStock(short(o.value(QLatin1String("setcode")).toInt(-1)), o.value(QLatin1String("code")).toString().toLatin1().constData(), stock);
+        GetStock(short(o.value(QLatin1String("setcode")).toInt(-1)),
+                 o.value(QLatin1String("code")).toString().toLatin1().constData(), stock);
         if (!stock.isEmpty())
             return stock;
     }

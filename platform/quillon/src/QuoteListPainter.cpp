@@ -19,8 +19,14 @@ namespace Quillon {
 
 namespace {
 
-int rowHeight() { return CPanelPalette::scaled(24); }
-int headerHeight() { return CPanelPalette::scaled(26); }
+int rowHeight()
+{
+    return CPanelPalette::scaled(24);
+}
+int headerHeight()
+{
+    return CPanelPalette::scaled(26);
+}
 
 struct Column
 {
@@ -29,9 +35,8 @@ struct Column
 };
 
 const Column Columns[] = {
-    {"", 34},      {"代码", 70},  {"名称", 84},  {"最新", 74},  {"涨幅%", 70}, {"涨跌", 64},
-    {"买价", 68},  {"卖价", 68},  {"总量", 78},  {"现手", 56},  {"最高", 68},  {"最低", 68},
-    {"今开", 68},  {"昨收", 68},  {"金额", 84},
+    {"", 34},     {"代码", 70}, {"名称", 84}, {"最新", 74}, {"涨幅%", 70}, {"涨跌", 64}, {"买价", 68}, {"卖价", 68},
+    {"总量", 78}, {"现手", 56}, {"最高", 68}, {"最低", 68}, {"今开", 68},  {"昨收", 68}, {"金额", 84},
 };
 
 } // namespace
@@ -45,7 +50,8 @@ void CQuoteListPainter::refresh(const PanelState &state)
 {
     const QJsonValue list = state.attribute(PanelAttrStockList);
     const QJsonValue group = state.attribute(PanelAttrGroup);
-    const QString source = QString::fromUtf8(QJsonDocument(QJsonObject{{"l", list}, {"g", group}}).toJson(QJsonDocument::Compact));
+    const QString source =
+        QString::fromUtf8(QJsonDocument(QJsonObject{{"l", list}, {"g", group}}).toJson(QJsonDocument::Compact));
     if (source != m_source || m_stocks.isEmpty()) {
         m_source = source;
         m_stocks.clear();
@@ -53,7 +59,8 @@ void CQuoteListPainter::refresh(const PanelState &state)
             for (const QJsonValue v : list.toArray()) {
                 const QJsonObject o = v.toObject();
                 tagCodeWithName s;
-                GetStock(short(o.value(QLatin1String("setcode")).toInt(-1)), o.value(QLatin1String("code")).toString().toLatin1().constData(), s);
+                GetStock(short(o.value(QLatin1String("setcode")).toInt(-1)),
+                         o.value(QLatin1String("code")).toString().toLatin1().constData(), s);
                 if (!s.isEmpty())
                     m_stocks.append(s);
             }
@@ -99,12 +106,14 @@ void CQuoteListPainter::paint(QPainter &p, const QRect &rect, const PanelState &
         if (x + width > head.right() + 1 && x > head.left() + 200)
             break;
         p.setPen(CPanelPalette::dimText());
-        p.drawText(QRect(x, head.top(), width - 8, headerHeight()), Qt::AlignVCenter | Qt::AlignRight, QString::fromUtf8(c.title));
+        p.drawText(QRect(x, head.top(), width - 8, headerHeight()), Qt::AlignVCenter | Qt::AlignRight,
+                   QString::fromUtf8(c.title));
         x += width;
     }
     if (!group.isEmpty()) {
         p.setPen(CPanelPalette::dimText());
-        p.drawText(head.adjusted(0, 0, -8, 0), Qt::AlignVCenter | Qt::AlignRight, x < head.right() - 60 ? group : QString());
+        p.drawText(head.adjusted(0, 0, -8, 0), Qt::AlignVCenter | Qt::AlignRight,
+                   x < head.right() - 60 ? group : QString());
     }
 
     m_rowsRect = QRect(area.left(), head.bottom() + 1, area.width(), area.bottom() - head.bottom());
@@ -132,7 +141,11 @@ void CQuoteListPainter::paint(QPainter &p, const QRect &rect, const PanelState &
         const SimLevel bid = q.bids().first();
         const SimLevel ask = q.asks().first();
         const qint64 lastVolume = q.minuteVolume.last() % 997 + 1;
-        const struct { QString text; QColor color; } cells[] = {
+        const struct
+        {
+            QString text;
+            QColor color;
+        } cells[] = {
             {QString::number(index + 1), CPanelPalette::dimText()},
             {stockCode(s), CPanelPalette::text()},
             {stockName(s), CPanelPalette::stockName()},
@@ -156,8 +169,10 @@ void CQuoteListPainter::paint(QPainter &p, const QRect &rect, const PanelState &
             if (x + width > row.right() + 1 && x > row.left() + 200)
                 break;
             p.setPen(cells[column].color);
-            const Qt::Alignment align = column == 2 ? (Qt::AlignVCenter | Qt::AlignLeft) : (Qt::AlignVCenter | Qt::AlignRight);
-            const QRect cell = column == 2 ? QRect(x + 10, row.top(), width - 10, rowHeight()) : QRect(x, row.top(), width - 8, rowHeight());
+            const Qt::Alignment align =
+                column == 2 ? (Qt::AlignVCenter | Qt::AlignLeft) : (Qt::AlignVCenter | Qt::AlignRight);
+            const QRect cell = column == 2 ? QRect(x + 10, row.top(), width - 10, rowHeight())
+                                           : QRect(x, row.top(), width - 8, rowHeight());
             p.drawText(cell, align, cells[column].text);
             x += width;
             ++column;

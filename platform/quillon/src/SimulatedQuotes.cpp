@@ -18,15 +18,15 @@ quint32 stableSeed(int market, const QString &code)
         h ^= quint8(c);
         h *= 16777619u;
     }
-    static const quint32 extra = qEnvironmentVariableIsSet("QUILLON_SEED")
-                                     ? quint32(qEnvironmentVariableIntValue("QUILLON_SEED"))
-                                     : 0u;
+    static const quint32 extra =
+        qEnvironmentVariableIsSet("QUILLON_SEED") ? quint32(qEnvironmentVariableIntValue("QUILLON_SEED")) : 0u;
     return h ^ extra;
 }
 
 bool isIndexCode(int market, const QString &code)
 {
-    return (market == 1 && code.startsWith(QLatin1String("000"))) || (market == 0 && code.startsWith(QLatin1String("399")));
+    return (market == 1 && code.startsWith(QLatin1String("000")))
+           || (market == 0 && code.startsWith(QLatin1String("399")));
 }
 
 double roundTo(double value, double step)

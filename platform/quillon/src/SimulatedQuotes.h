@@ -38,18 +38,18 @@ struct SimQuote
     QString code;
     QString name;
     bool index = false;
-    double base = 0;     // reference price of the code table, 0 when unknown
+    double base = 0; // reference price of the code table, 0 when unknown
     double prevClose = 0;
     double open = 0;
     double high = 0;
     double low = 0;
     double last = 0;
-    qint64 volume = 0;   // lots (hands of 100 shares); index: 1e4 lots
-    double amount = 0;   // yuan
-    QVector<double> minutePrice;  // 241 minutes, 09:30 .. 15:00
+    qint64 volume = 0;           // lots (hands of 100 shares); index: 1e4 lots
+    double amount = 0;           // yuan
+    QVector<double> minutePrice; // 241 minutes, 09:30 .. 15:00
     QVector<double> minuteAverage;
     QVector<qint64> minuteVolume;
-    QVector<SimBar> daily;        // oldest first, the last one is today
+    QVector<SimBar> daily; // oldest first, the last one is today
     quint32 seed = 0;
     int tick = 0;
 

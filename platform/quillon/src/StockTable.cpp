@@ -30,7 +30,11 @@ void load()
     StockState &s = state();
     s.loaded = true;
     s.entries.clear();
-    const QJsonArray list = ConfigStore::instance().readSystemDocument(QStringLiteral("stocks.json")).object().value(QStringLiteral("stocks")).toArray();
+    const QJsonArray list = ConfigStore::instance()
+                                .readSystemDocument(QStringLiteral("stocks.json"))
+                                .object()
+                                .value(QStringLiteral("stocks"))
+                                .toArray();
     qint64 running = 0;
     for (const QJsonValue &v : list) {
         const QJsonObject o = v.toObject();

@@ -14,8 +14,8 @@ struct StockEntry
 {
     tagCodeWithName record;
     QString name;
-    QString initials;     // pinyin initials, upper case
-    QVector<int> groups;  // stock group numbers (see gptype.json)
+    QString initials;    // pinyin initials, upper case
+    QVector<int> groups; // stock group numbers (see gptype.json)
     bool index = false;
     double basePrice = 0; // reference price for simulated quotes
 };

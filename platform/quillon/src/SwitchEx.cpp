@@ -179,7 +179,8 @@ void CSwitchEx::paintEvent(QPaintEvent *)
         back = CPanelPalette::color(QStringLiteral("QTabBarBack"), QColor(0x12, 0x15, 0x1c));
     p.fillRect(rect(), back);
     if (m_orientation == Qt::Horizontal)
-        p.fillRect(QRect(0, height() - 1, width(), 1), CPanelPalette::color(QStringLiteral("QTabBarBorder"), QColor(0x2e, 0x35, 0x41)));
+        p.fillRect(QRect(0, height() - 1, width(), 1),
+                   CPanelPalette::color(QStringLiteral("QTabBarBorder"), QColor(0x2e, 0x35, 0x41)));
 }
 
 void CSwitchEx::addEntry(QWidget *entry)

@@ -11,10 +11,10 @@ namespace Quillon {
 namespace {
 constexpr int ModeLeftStrip = 17;
 constexpr int ModeBar = 7;
-}
+} // namespace
 
-SwitchItem::SwitchItem(const QString &text, const QStringList &images, Action action, bool switchFlag,
-                       QMenu *menu, const QString &lastText, QWidget *parent)
+SwitchItem::SwitchItem(const QString &text, const QStringList &images, Action action, bool switchFlag, QMenu *menu,
+                       const QString &lastText, QWidget *parent)
     : QAbstractButton(parent)
     , m_images(images)
     , m_action(std::move(action))
@@ -105,14 +105,16 @@ void SwitchItem::paintEvent(QPaintEvent *)
 
     if (m_mode == ModeLeftStrip || m_orientation == Qt::Vertical) {
         // Left navigation strip: icon above the label, the picked entry lit with an edge marker.
-        const QColor bg = selected ? CPanelPalette::color(QStringLiteral("LeftToolButtonBgSelColor"), QColor(0x2b, 0x4a, 0x78))
-                                   : (hover ? CPanelPalette::color(QStringLiteral("LeftToolButtonBgHover"), QColor(0x1a, 0x20, 0x2c))
-                                            : QColor(Qt::transparent));
+        const QColor bg =
+            selected ? CPanelPalette::color(QStringLiteral("LeftToolButtonBgSelColor"), QColor(0x2b, 0x4a, 0x78))
+                     : (hover ? CPanelPalette::color(QStringLiteral("LeftToolButtonBgHover"), QColor(0x1a, 0x20, 0x2c))
+                              : QColor(Qt::transparent));
         p.fillRect(r, bg);
         if (selected)
             p.fillRect(QRectF(r.left(), r.top() + 6, 3, r.height() - 12), CPanelPalette::accent());
-        const QColor fg = selected ? CPanelPalette::color(QStringLiteral("LeftToolButtonSelText"), QColor(0xff, 0xff, 0xff))
-                                   : CPanelPalette::color(QStringLiteral("LeftToolButtonText"), QColor(0xa8, 0xb0, 0xc0));
+        const QColor fg = selected
+                              ? CPanelPalette::color(QStringLiteral("LeftToolButtonSelText"), QColor(0xff, 0xff, 0xff))
+                              : CPanelPalette::color(QStringLiteral("LeftToolButtonText"), QColor(0xa8, 0xb0, 0xc0));
         const QRectF iconRect(r.center().x() - 12, r.top() + r.height() * 0.18, 24, 24);
         if (!CPanelPalette::drawImage(&p, iconRect, image.isEmpty() ? normalImage : image)) {
             // No art: a lettered badge keeps entries distinguishable.
@@ -143,9 +145,10 @@ void SwitchItem::paintEvent(QPaintEvent *)
     }
     if (m_mode == ModeBar) {
         // Navigation bars: flat text, the picked entry underlined.
-        const QColor fg = selected ? CPanelPalette::color(QStringLiteral("QTabBarSelectText"), QColor(0xff, 0xff, 0xff))
-                                   : (hover ? CPanelPalette::color(QStringLiteral("QTabBarHoverText"), QColor(0xe0, 0xe4, 0xec))
-                                            : CPanelPalette::color(QStringLiteral("QTabBarText"), QColor(0xaa, 0xb2, 0xbf)));
+        const QColor fg =
+            selected ? CPanelPalette::color(QStringLiteral("QTabBarSelectText"), QColor(0xff, 0xff, 0xff))
+                     : (hover ? CPanelPalette::color(QStringLiteral("QTabBarHoverText"), QColor(0xe0, 0xe4, 0xec))
+                              : CPanelPalette::color(QStringLiteral("QTabBarText"), QColor(0xaa, 0xb2, 0xbf)));
         if (selected)
             p.fillRect(QRectF(r.left() + 10, r.bottom() - 2, r.width() - 20, 2), CPanelPalette::accent());
         p.setPen(fg);
@@ -154,9 +157,10 @@ void SwitchItem::paintEvent(QPaintEvent *)
         const QRectF tab = r.adjusted(1, 2, -1, -1);
         QPainterPath path;
         path.addRoundedRect(tab, 3, 3);
-        const QColor back = selected ? CPanelPalette::color(QStringLiteral("QTabBarSelectBack"), QColor(0x22, 0x28, 0x33))
-                                     : (hover ? CPanelPalette::color(QStringLiteral("QTabBarHoverBack"), QColor(0x1f, 0x26, 0x33))
-                                              : CPanelPalette::color(QStringLiteral("QTabBarBack"), QColor(0x15, 0x19, 0x1f)));
+        const QColor back =
+            selected ? CPanelPalette::color(QStringLiteral("QTabBarSelectBack"), QColor(0x22, 0x28, 0x33))
+                     : (hover ? CPanelPalette::color(QStringLiteral("QTabBarHoverBack"), QColor(0x1f, 0x26, 0x33))
+                              : CPanelPalette::color(QStringLiteral("QTabBarBack"), QColor(0x15, 0x19, 0x1f)));
         p.fillPath(path, back);
         if (selected)
             p.fillRect(QRectF(tab.left() + 3, tab.top(), tab.width() - 6, 2), CPanelPalette::accent());

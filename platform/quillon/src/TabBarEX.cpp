@@ -30,14 +30,46 @@ void CTabBarEX::SetPrivatePara(int showMode, Qt::Orientation orientation, int la
     layoutTabs();
 }
 
-void CTabBarEX::SetMode(int mode) { m_mode = mode; update(); }
-void CTabBarEX::SetLayoutStyle(int style) { m_layoutStyle = style; layoutTabs(); }
-void CTabBarEX::SetRectRound(int radius) { m_rectRound = radius; update(); }
-void CTabBarEX::SetItemRectRound(int radius) { m_itemRectRound = radius; update(); }
-void CTabBarEX::SetBorder(int left, int top, int right, int bottom) { m_border = QMargins(left, top, right, bottom); layoutTabs(); }
-void CTabBarEX::SetMargin(int left, int top, int right, int bottom) { m_margin = QMargins(left, top, right, bottom); layoutTabs(); }
-void CTabBarEX::SetSpace(int space) { m_space = space; layoutTabs(); }
-void CTabBarEX::SetItemMargin(int left, int right, int top, int bottom) { m_itemMargin = QMargins(left, top, right, bottom); layoutTabs(); }
+void CTabBarEX::SetMode(int mode)
+{
+    m_mode = mode;
+    update();
+}
+void CTabBarEX::SetLayoutStyle(int style)
+{
+    m_layoutStyle = style;
+    layoutTabs();
+}
+void CTabBarEX::SetRectRound(int radius)
+{
+    m_rectRound = radius;
+    update();
+}
+void CTabBarEX::SetItemRectRound(int radius)
+{
+    m_itemRectRound = radius;
+    update();
+}
+void CTabBarEX::SetBorder(int left, int top, int right, int bottom)
+{
+    m_border = QMargins(left, top, right, bottom);
+    layoutTabs();
+}
+void CTabBarEX::SetMargin(int left, int top, int right, int bottom)
+{
+    m_margin = QMargins(left, top, right, bottom);
+    layoutTabs();
+}
+void CTabBarEX::SetSpace(int space)
+{
+    m_space = space;
+    layoutTabs();
+}
+void CTabBarEX::SetItemMargin(int left, int right, int top, int bottom)
+{
+    m_itemMargin = QMargins(left, top, right, bottom);
+    layoutTabs();
+}
 
 void CTabBarEX::ModifyCloseButtonSize(int width, int height)
 {
@@ -220,19 +252,23 @@ void CTabBarEX::paintEvent(QPaintEvent *)
         }
         if (selected) {
             if (m_orientation == Qt::Vertical)
-                p.fillRect(QRect(tab.rect.left(), tab.rect.top() + 3, 3, tab.rect.height() - 6), CPanelPalette::accent());
+                p.fillRect(QRect(tab.rect.left(), tab.rect.top() + 3, 3, tab.rect.height() - 6),
+                           CPanelPalette::accent());
             else if (underline)
-                p.fillRect(QRect(tab.rect.left() + 4, tab.rect.bottom() - 1, tab.rect.width() - 8, 2), CPanelPalette::accent());
+                p.fillRect(QRect(tab.rect.left() + 4, tab.rect.bottom() - 1, tab.rect.width() - 8, 2),
+                           CPanelPalette::accent());
         }
         QRect textRect = tab.rect.adjusted(m_itemMargin.left(), 0, -m_itemMargin.right(), 0);
         const QRect close = closeRect(i);
         if (!close.isEmpty())
             textRect.setRight(close.left() - 4);
         p.setPen(selected ? selectedText : (hover ? hoverText : text));
-        const Qt::Alignment align = m_orientation == Qt::Vertical ? (Qt::AlignVCenter | Qt::AlignLeft) : Qt::AlignCenter;
+        const Qt::Alignment align =
+            m_orientation == Qt::Vertical ? (Qt::AlignVCenter | Qt::AlignLeft) : Qt::AlignCenter;
         p.drawText(textRect, align, fontMetrics().elidedText(tab.text, Qt::ElideRight, textRect.width()));
         if (!close.isEmpty() && (selected || hover)) {
-            p.setPen(QPen(hover ? CPanelPalette::color(QStringLiteral("ImageDanger"), QColor(0xf0, 0x48, 0x48)) : text, 1.4));
+            p.setPen(QPen(hover ? CPanelPalette::color(QStringLiteral("ImageDanger"), QColor(0xf0, 0x48, 0x48)) : text,
+                          1.4));
             const QRectF c = QRectF(close).adjusted(2.5, 2.5, -2.5, -2.5);
             p.drawLine(c.topLeft(), c.bottomRight());
             p.drawLine(c.topRight(), c.bottomLeft());

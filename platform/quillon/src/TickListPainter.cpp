@@ -33,11 +33,14 @@ void CTickListPainter::paint(QPainter &p, const QRect &rect, const PanelState &s
             const SimTrade &t = trades.at(index);
             const int y = area.top() + 2 + r * rowHeight;
             p.setPen(CPanelPalette::dimText());
-            p.drawText(QRect(left + 8, y, 70, rowHeight), Qt::AlignVCenter | Qt::AlignLeft, t.time.toString(QStringLiteral("HH:mm:ss")));
+            p.drawText(QRect(left + 8, y, 70, rowHeight), Qt::AlignVCenter | Qt::AlignLeft,
+                       t.time.toString(QStringLiteral("HH:mm:ss")));
             p.setPen(CPanelPalette::priceColor(t.price, q.prevClose));
-            p.drawText(QRect(left + 70, y, columnWidth / 2 - 50, rowHeight), Qt::AlignVCenter | Qt::AlignRight, price(t.price, q.decimals()));
+            p.drawText(QRect(left + 70, y, columnWidth / 2 - 50, rowHeight), Qt::AlignVCenter | Qt::AlignRight,
+                       price(t.price, q.decimals()));
             p.setPen(CPanelPalette::volume());
-            p.drawText(QRect(left + columnWidth / 2, y, columnWidth / 2 - 34, rowHeight), Qt::AlignVCenter | Qt::AlignRight, QString::number(t.volume));
+            p.drawText(QRect(left + columnWidth / 2, y, columnWidth / 2 - 34, rowHeight),
+                       Qt::AlignVCenter | Qt::AlignRight, QString::number(t.volume));
             p.setPen(t.side > 0 ? CPanelPalette::up() : CPanelPalette::down());
             p.drawText(QRect(left + columnWidth - 30, y, 22, rowHeight), Qt::AlignVCenter | Qt::AlignRight,
                        t.side > 0 ? QStringLiteral("B") : QStringLiteral("S"));

@@ -60,10 +60,10 @@ void CAssetWidget::refresh()
     const CTradeService &service = CTradeService::instance();
     CSimAccount *account = CSimAccount::instance();
     const QString user = service.loggedUser();
-    m_account->setText(user.isEmpty()
-                           ? tr("未登录交易账号（演示资金）")
-                           : tr("%1 %2 · %3").arg(user, service.loggedName(),
-                                                  service.loggedSimulated() ? tr("模拟账户") : tr("实盘账户")));
+    m_account->setText(user.isEmpty() ? tr("未登录交易账号（演示资金）")
+                                      : tr("%1 %2 · %3")
+                                            .arg(user, service.loggedName(),
+                                                 service.loggedSimulated() ? tr("模拟账户") : tr("实盘账户")));
     m_total->setText(totalText());
     m_cash->setText(TradeStyle::money(account->cash()));
     m_market->setText(TradeStyle::money(account->marketValue()));

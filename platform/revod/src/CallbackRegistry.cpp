@@ -51,25 +51,23 @@ void CCallbackRegistry::clear()
 bool CCallbackRegistry::contains(Callback callback, void *context) const
 {
     QMutexLocker lock(&m_mutex);
-    return std::any_of(m_entries.cbegin(), m_entries.cend(), [&](const Entry &e) {
-        return e.callback == callback && e.context == context;
-    });
+    return std::any_of(m_entries.cbegin(), m_entries.cend(),
+                       [&](const Entry &e) { return e.callback == callback && e.context == context; });
 }
 
 void CCallbackRegistry::removeLocked(const QVector<quint64> &ids)
 {
     if (ids.isEmpty())
         return;
-    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
-                                   [&](const Entry &e) { return ids.contains(e.id); }),
-                    m_entries.end());
+    m_entries.erase(
+        std::remove_if(m_entries.begin(), m_entries.end(), [&](const Entry &e) { return ids.contains(e.id); }),
+        m_entries.end());
     // A call already under way on another thread must end before the caller may free its
     // context; one running on this thread is our own caller, waiting for it would deadlock.
     const Qt::HANDLE self = QThread::currentThreadId();
     auto busyElsewhere = [&] {
-        return std::any_of(m_running.cbegin(), m_running.cend(), [&](const Running &r) {
-            return r.thread != self && ids.contains(r.id);
-        });
+        return std::any_of(m_running.cbegin(), m_running.cend(),
+                           [&](const Running &r) { return r.thread != self && ids.contains(r.id); });
     };
     while (busyElsewhere())
         m_callFinished.wait(&m_mutex);
@@ -86,8 +84,8 @@ void CCallbackRegistry::deliver(const QByteArray &text)
     for (const Entry &e : qAsConst(snapshot)) {
         {
             QMutexLocker lock(&m_mutex);
-            const bool stillThere = std::any_of(m_entries.cbegin(), m_entries.cend(),
-                                                [&](const Entry &x) { return x.id == e.id; });
+            const bool stillThere =
+                std::any_of(m_entries.cbegin(), m_entries.cend(), [&](const Entry &x) { return x.id == e.id; });
             if (!stillThere)
                 continue;
             m_running.append({e.id, self});

@@ -74,7 +74,8 @@ COrderWidget::COrderWidget(const QJsonObject &params, QWidget *parent)
     m_quantity->setSuffix(tr("股"));
     // Typed, or stepped with the arrow keys and the wheel: the style sheet leaves no room for
     // legible spin buttons.
-    for (QAbstractSpinBox *box : {static_cast<QAbstractSpinBox *>(m_price), static_cast<QAbstractSpinBox *>(m_quantity)})
+    for (QAbstractSpinBox *box :
+         {static_cast<QAbstractSpinBox *>(m_price), static_cast<QAbstractSpinBox *>(m_quantity)})
         box->setButtonSymbols(QAbstractSpinBox::NoButtons);
     m_range = new QLabel(this);
     m_range->setObjectName(QStringLiteral("range"));
@@ -226,9 +227,8 @@ void COrderWidget::updateLimits()
 
 void COrderWidget::submit()
 {
-    const QString reason = CSimAccount::instance()->placeOrder(m_buy, m_market->currentData().toInt(),
-                                                               m_code->text().trimmed(), m_price->value(),
-                                                               m_quantity->value());
+    const QString reason = CSimAccount::instance()->placeOrder(
+        m_buy, m_market->currentData().toInt(), m_code->text().trimmed(), m_price->value(), m_quantity->value());
     if (reason.isEmpty()) {
         m_status->setText(tr("委托已成交"));
     } else {

@@ -66,10 +66,12 @@ void CPositionsWidget::refresh()
         m_table->setItem(row, 1, cell(p.name, Qt::AlignCenter));
         m_table->setItem(row, 2, cell(QString::number(p.quantity)));
         m_table->setItem(row, 3, cell(QString::number(p.cost, 'f', 3)));
-        m_table->setItem(row, 4, cell(QString::number(last, 'f', 2), Qt::AlignRight | Qt::AlignVCenter,
-                                      TradeStyle::signedColor(last - p.cost)));
+        m_table->setItem(row, 4,
+                         cell(QString::number(last, 'f', 2), Qt::AlignRight | Qt::AlignVCenter,
+                              TradeStyle::signedColor(last - p.cost)));
         m_table->setItem(row, 5, cell(TradeStyle::money(p.quantity * last)));
-        m_table->setItem(row, 6, cell(TradeStyle::money(profit), Qt::AlignRight | Qt::AlignVCenter,
-                                      TradeStyle::signedColor(profit)));
+        m_table->setItem(
+            row, 6,
+            cell(TradeStyle::money(profit), Qt::AlignRight | Qt::AlignVCenter, TradeStyle::signedColor(profit)));
     }
 }

@@ -88,9 +88,8 @@ void CReplyDispatcher::post(std::function<void()> job)
     (worker ? m_workerJobs : m_guiJobs).enqueue(job);
     const int ms = m_delay;
     // The timer must be started on the target's own thread.
-    QMetaObject::invokeMethod(t, [this, t, ms] {
-        QTimer::singleShot(ms, t, [this, t] { runNext(t); });
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        t, [this, t, ms] { QTimer::singleShot(ms, t, [this, t] { runNext(t); }); }, Qt::QueuedConnection);
 }
 
 void CReplyDispatcher::runNext(QObject *t)

@@ -101,9 +101,11 @@ QString CSimAccount::placeOrder(bool buy, int setcode, const QString &code, doub
     if (!(price > 0.0))
         return tr("委托价格须大于0");
     if (price > quote.limitUp + kPriceTolerance)
-        return tr("委托价格 %1 高于涨停价 %2").arg(priceText(price, quote.decimals), priceText(quote.limitUp, quote.decimals));
+        return tr("委托价格 %1 高于涨停价 %2")
+            .arg(priceText(price, quote.decimals), priceText(quote.limitUp, quote.decimals));
     if (price < quote.limitDown - kPriceTolerance)
-        return tr("委托价格 %1 低于跌停价 %2").arg(priceText(price, quote.decimals), priceText(quote.limitDown, quote.decimals));
+        return tr("委托价格 %1 低于跌停价 %2")
+            .arg(priceText(price, quote.decimals), priceText(quote.limitDown, quote.decimals));
     if (quantity <= 0 || quantity % kLotSize != 0)
         return tr("委托数量须为%1股的整数倍").arg(kLotSize);
     const double amount = price * quantity;

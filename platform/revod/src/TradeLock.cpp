@@ -82,7 +82,7 @@ void CTradeLock::onMessage(const QByteArray &topic, const QByteArray &payload, c
     const QString cmd = QJsonDocument::fromJson(payload).object().value(QStringLiteral("cmd")).toString();
     // A main window announces "ShowTrade" instead of showing the locked trade window.
     const bool unlockAsked = cmd.compare(QLatin1String("UnlockTrade"), Qt::CaseInsensitive) == 0
-        || cmd.compare(QLatin1String("ShowTrade"), Qt::CaseInsensitive) == 0;
+                             || cmd.compare(QLatin1String("ShowTrade"), Qt::CaseInsensitive) == 0;
     if (unlockAsked && m_locked)
         askPassword();
 }

@@ -125,14 +125,15 @@ void CTradeService::loginPush(const QByteArray &user, const QByteArray &password
     {
         QMutexLocker lock(&m_mutex);
         CAccountStore store;
-        const bool ok = loadAccounts(store)
-            && store.check(QString::fromUtf8(user), password) == CAccountStore::Check::Ok;
+        const bool ok =
+            loadAccounts(store) && store.check(QString::fromUtf8(user), password) == CAccountStore::Check::Ok;
         if (ok) {
             m_pushLoggedIn = true;
             answer.insert(QStringLiteral("login_status"), 0);
         } else {
             answer.insert(QStringLiteral("login_status"), -1);
-            answer.insert(QStringLiteral("describe"), QStringLiteral("推送服务验证失败：%1").arg(QString::fromUtf8(kBadCredentials)));
+            answer.insert(QStringLiteral("describe"),
+                          QStringLiteral("推送服务验证失败：%1").arg(QString::fromUtf8(kBadCredentials)));
         }
     }
     reply(answer);
@@ -143,8 +144,8 @@ void CTradeService::menuRights(const QByteArray &)
     // Rights do not depend on the account here; a quote-only start asks without a login.
     QJsonObject answer{{QStringLiteral("process_type"), 102}};
     QFile file(dataFolder() + QStringLiteral("/menurights.json"));
-    const QJsonDocument doc = file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll())
-                                                             : QJsonDocument();
+    const QJsonDocument doc =
+        file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()) : QJsonDocument();
     if (doc.isObject()) {
         answer.insert(QStringLiteral("error_no"), 0);
         answer.insert(QStringLiteral("menu_config"), QString::fromUtf8(compact(doc.object())));
@@ -172,14 +173,18 @@ void CTradeService::modifyPassword(const QByteArray &oldPassword, const QByteArr
         QMutexLocker lock(&m_mutex);
         CAccountStore store;
         if (m_loggedUser.isEmpty()) {
-            answer = {{QStringLiteral("error_no"), -1}, {QStringLiteral("error_info"), QStringLiteral("尚未登录交易账号")}};
+            answer = {{QStringLiteral("error_no"), -1},
+                      {QStringLiteral("error_info"), QStringLiteral("尚未登录交易账号")}};
         } else if (!loadAccounts(store)
-                   || store.check(m_loggedUser, oldPassword, CAccountStore::Secret::Trade) != CAccountStore::Check::Ok) {
+                   || store.check(m_loggedUser, oldPassword, CAccountStore::Secret::Trade)
+                          != CAccountStore::Check::Ok) {
             answer = {{QStringLiteral("error_no"), -1}, {QStringLiteral("error_info"), QStringLiteral("原密码错误")}};
         } else if (newPassword.isEmpty()) {
-            answer = {{QStringLiteral("error_no"), -1}, {QStringLiteral("error_info"), QStringLiteral("新密码不能为空")}};
+            answer = {{QStringLiteral("error_no"), -1},
+                      {QStringLiteral("error_info"), QStringLiteral("新密码不能为空")}};
         } else if (!store.changeTradePassword(m_loggedUser, newPassword)) {
-            answer = {{QStringLiteral("error_no"), -2}, {QStringLiteral("error_info"), QStringLiteral("新密码保存失败")}};
+            answer = {{QStringLiteral("error_no"), -2},
+                      {QStringLiteral("error_info"), QStringLiteral("新密码保存失败")}};
         } else {
             answer = {{QStringLiteral("error_no"), 0}};
         }
@@ -199,7 +204,8 @@ QByteArray CTradeService::connectionInfo() const
                             {QStringLiteral("login_status"), trade},
                             {QStringLiteral("server_ip"), QStringLiteral("127.0.0.1")},
                             {QStringLiteral("port"), 9100},
-                            {QStringLiteral("desc"), m_realMode ? QStringLiteral("实盘交易服务（本地模拟）") : QStringLiteral("模拟交易服务")}});
+                            {QStringLiteral("desc"), m_realMode ? QStringLiteral("实盘交易服务（本地模拟）")
+                                                                : QStringLiteral("模拟交易服务")}});
     list.append(QJsonObject{{QStringLiteral("connection_type"), 3},
                             {QStringLiteral("connection_status"), m_pushLoggedIn ? 1 : 2},
                             {QStringLiteral("trade_type"), tradeType},
@@ -241,5 +247,5 @@ bool CTradeService::checkLoggedPassword(const QByteArray &password) const
         return false;
     CAccountStore store;
     return loadAccounts(store)
-        && store.check(m_loggedUser, password, CAccountStore::Secret::Trade) == CAccountStore::Check::Ok;
+           && store.check(m_loggedUser, password, CAccountStore::Secret::Trade) == CAccountStore::Check::Ok;
 }

@@ -16,7 +16,8 @@ CUnlockDialog::CUnlockDialog(QWidget *parent)
     TradeStyle::follow(this);
     setAttribute(Qt::WA_DeleteOnClose);
 
-    auto *prompt = new QLabel(tr("交易已锁定，请输入账号 %1 的交易密码解锁").arg(CTradeService::instance().loggedUser()), this);
+    auto *prompt =
+        new QLabel(tr("交易已锁定，请输入账号 %1 的交易密码解锁").arg(CTradeService::instance().loggedUser()), this);
     prompt->setWordWrap(true);
     m_password = new QLineEdit(this);
     m_password->setEchoMode(QLineEdit::Password);

@@ -9,8 +9,7 @@
 
 namespace SaveFile {
 
-enum class ReadStatus
-{
+enum class ReadStatus {
     Missing,    // no such file
     Unreadable, // it exists but does not open for reading (it is never written over)
     Read,       // data holds the whole content

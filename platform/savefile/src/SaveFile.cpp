@@ -226,7 +226,7 @@ bool writeFile(const QString &path, const QByteArray &content, const WriteOption
     // Nothing is written before the mode is right: a private file is never readable by others,
     // and a replaced file keeps the mode it had.
     const QFileInfo targetInfo(target);
-    const bool modeSet = options.ownerOnly ? file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+    const bool modeSet = options.ownerOnly     ? file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
                          : targetInfo.exists() ? file.setPermissions(targetInfo.permissions())
                                                : true;
     if (!modeSet) {
@@ -277,8 +277,8 @@ int removeStaleTemporaries(const QString &path)
     const QDir dir = info.absoluteDir();
     const QString prefix = info.fileName() + QLatin1String(kTemporaryMark);
     // One pass of arg(): a "%1" in the file's own name stays text.
-    const QRegularExpression temporary(QStringLiteral("^%1[A-Za-z0-9]{%2}$")
-                                           .arg(QRegularExpression::escape(prefix), QString::number(kSuffixLength)));
+    const QRegularExpression temporary(
+        QStringLiteral("^%1[A-Za-z0-9]{%2}$").arg(QRegularExpression::escape(prefix), QString::number(kSuffixLength)));
     int removed = 0;
     const QStringList names = dir.entryList({prefix + QStringLiteral("*")}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {

@@ -56,16 +56,16 @@ public:
     // Fills.
     void fillRect(QPainter *painter, const QRectF &rect, const QString &colorKey);
     // Linear gradient from startKey at `start` to endKey at `end`, corners rounded by radius.
-    void fillRect(QPainter *painter, const QRectF &rect, double radius, const QString &startKey,
-                  const QString &endKey, const QPointF &start, const QPointF &end);
+    void fillRect(QPainter *painter, const QRectF &rect, double radius, const QString &startKey, const QString &endKey,
+                  const QPointF &start, const QPointF &end);
     void fillRectAlpha(QPainter *painter, const QRectF &rect, const QString &colorKey, double opacity);
     void fillRoundRect(QPainter *painter, const QRectF &rect, double radius, const QString &colorKey);
     // Note the order: colour before radius in this form.
     void fillRoundRect(QPainter *painter, const QRectF &rect, const QColor &color, double radius);
 
     // Outlines.
-    void drawRect(QPainter *painter, const QRectF &rect, const QString &colorKey,
-                  Qt::PenStyle style = Qt::SolidLine, double width = 1.0);
+    void drawRect(QPainter *painter, const QRectF &rect, const QString &colorKey, Qt::PenStyle style = Qt::SolidLine,
+                  double width = 1.0);
     void drawRoundRect(QPainter *painter, const QRectF &rect, double radius, const QString &colorKey,
                        Qt::PenStyle style = Qt::SolidLine, double width = 1.0);
     void drawRoundRect(QPainter *painter, const QRectF &rect, const QColor &color, double radius,
@@ -77,8 +77,8 @@ public:
     // frame frameIndex (from 0) is drawn. Rectangle form: scaled into the rectangle, keeping the
     // aspect ratio (centred) when keepAspect; smooth scaling when smooth. Point form: unscaled
     // with its top-left corner at the point. An empty name draws nothing.
-    void drawImage(QPainter *painter, const QRectF &rect, const QString &name, int frameCount = 1,
-                   int frameIndex = 0, bool keepAspect = false, bool smooth = false);
+    void drawImage(QPainter *painter, const QRectF &rect, const QString &name, int frameCount = 1, int frameIndex = 0,
+                   bool keepAspect = false, bool smooth = false);
     void drawImage(QPainter *painter, const QPointF &topLeft, const QString &name, int frameCount = 1,
                    int frameIndex = 0, bool keepAspect = false, bool smooth = false);
     // Size of the whole image (all frames); 16 x 16 for an unknown name, (0, 0) for an empty one.

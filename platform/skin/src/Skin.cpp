@@ -8,8 +8,8 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QLoggingCategory>
-#include <QPalette>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 #include <QSet>
 #include <QStyle>
@@ -47,14 +47,14 @@ struct CSkin::Private
     bool loaded = false;
     QString root;
     SkinIndex index;
-    QVector<SkinTheme> themes;  // one per skin of the index
+    QVector<SkinTheme> themes; // one per skin of the index
     int skin = -1;
     int style = -1;
     bool appSheetSet = false;
     bool appPaletteSet = false;
     QPalette savedPalette;
-    mutable QHash<QString, QImage> images;  // decoded on first use
-    mutable QSet<QString> reported;         // keys already reported missing
+    mutable QHash<QString, QImage> images; // decoded on first use
+    mutable QSet<QString> reported;        // keys already reported missing
 
     const SkinTheme *theme() const { return skin >= 0 && skin < themes.size() ? &themes.at(skin) : nullptr; }
     double fontScale() const { return style >= 0 ? index.styles.at(style).fontScale : 1.0; }
@@ -72,7 +72,7 @@ struct CSkin::Private
     // The decoded image of a key, or a null image (reported once) when the skin lacks it.
     QImage image(const QString &name) const
     {
-        const QString key = normalizeKey(name);  // same key, same file: the cache may keep case
+        const QString key = normalizeKey(name); // same key, same file: the cache may keep case
         auto cached = images.constFind(key);
         if (cached != images.constEnd())
             return cached.value();
@@ -113,7 +113,12 @@ struct CSkin::Private
 
     static QPalette skinPalette(const SkinTheme &t, QPalette palette)
     {
-        const struct { QPalette::ColorRole role; const char *key; const char *disabledKey; } roles[] = {
+        const struct
+        {
+            QPalette::ColorRole role;
+            const char *key;
+            const char *disabledKey;
+        } roles[] = {
             {QPalette::Window, "PopupClient", nullptr},
             {QPalette::WindowText, "PanelText", "PlaceholderText"},
             {QPalette::Base, "PanelClient", "PanelItemBg"},
@@ -140,7 +145,10 @@ struct CSkin::Private
     }
 };
 
-CSkin::CSkin() : d(new Private) {}
+CSkin::CSkin()
+    : d(new Private)
+{
+}
 
 CSkin::~CSkin()
 {
@@ -341,8 +349,7 @@ void CSkin::fillRoundRect(QPainter *painter, const QRectF &rect, const QColor &c
     painter->restore();
 }
 
-void CSkin::drawRect(QPainter *painter, const QRectF &rect, const QString &colorKey, Qt::PenStyle style,
-                     double width)
+void CSkin::drawRect(QPainter *painter, const QRectF &rect, const QString &colorKey, Qt::PenStyle style, double width)
 {
     if (!painter)
         return;
@@ -359,8 +366,8 @@ void CSkin::drawRoundRect(QPainter *painter, const QRectF &rect, double radius, 
     drawRoundRect(painter, rect, GetColor(colorKey), radius, style, width);
 }
 
-void CSkin::drawRoundRect(QPainter *painter, const QRectF &rect, const QColor &color, double radius,
-                          Qt::PenStyle style, double width)
+void CSkin::drawRoundRect(QPainter *painter, const QRectF &rect, const QColor &color, double radius, Qt::PenStyle style,
+                          double width)
 {
     if (!painter)
         return;
@@ -425,9 +432,9 @@ void CSkin::drawImage(QPainter *painter, const QRectF &rect, const QString &name
     QRectF target = rect;
     if (keepAspect && !source.isEmpty()) {
         const QSizeF size = QSizeF(source.size()).scaled(rect.size(), Qt::KeepAspectRatio);
-        target = QRectF(QPointF(rect.x() + (rect.width() - size.width()) / 2,
-                                rect.y() + (rect.height() - size.height()) / 2),
-                        size);
+        target = QRectF(
+            QPointF(rect.x() + (rect.width() - size.width()) / 2, rect.y() + (rect.height() - size.height()) / 2),
+            size);
     }
     painter->save();
     painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
@@ -435,8 +442,8 @@ void CSkin::drawImage(QPainter *painter, const QRectF &rect, const QString &name
     painter->restore();
 }
 
-void CSkin::drawImage(QPainter *painter, const QPointF &topLeft, const QString &name, int frameCount,
-                      int frameIndex, bool keepAspect, bool smooth)
+void CSkin::drawImage(QPainter *painter, const QPointF &topLeft, const QString &name, int frameCount, int frameIndex,
+                      bool keepAspect, bool smooth)
 {
     Q_UNUSED(keepAspect)
     Q_UNUSED(smooth)

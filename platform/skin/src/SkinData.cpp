@@ -190,8 +190,8 @@ bool readTheme(const QString &root, const SkinEntry &skin, SkinTheme *theme, QSt
         result.images.insert(images.relativeFilePath(file), file);
     }
 
-    QString sheet = readText(rootDir.filePath(QStringLiteral("style.qss")))
-                    + readText(folder + QStringLiteral("/style.qss"));
+    QString sheet =
+        readText(rootDir.filePath(QStringLiteral("style.qss"))) + readText(folder + QStringLiteral("/style.qss"));
     static const QRegularExpression token(QStringLiteral("@([A-Za-z0-9_]+)@"));
     QString resolved;
     int last = 0;

@@ -18,8 +18,8 @@ struct FontSpec
 
 struct SkinEntry
 {
-    QString name;    // shown to the user
-    QString folder;  // below the skin folder
+    QString name;   // shown to the user
+    QString folder; // below the skin folder
 };
 
 struct StyleEntry
@@ -70,7 +70,7 @@ public:
 
 private:
     QHash<QString, T> m_exact;
-    QHash<QString, QString> m_folded;  // lower case -> exact key
+    QHash<QString, QString> m_folded; // lower case -> exact key
 };
 
 // Everything one skin defines.
@@ -78,7 +78,7 @@ struct SkinTheme
 {
     KeyMap<QColor> colors;
     KeyMap<FontSpec> fonts;
-    KeyMap<QString> images;  // key -> file
+    KeyMap<QString> images; // key -> file
     QString styleSheet;
 };
 

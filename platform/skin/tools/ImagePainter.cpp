@@ -250,21 +250,15 @@ void drawGlyph(QPainter &g, Glyph glyph, int state, const Palette &p)
     g.setBrush(Qt::NoBrush);
     switch (glyph) {
     case Glyph::Logo:
-    case Glyph::AppLogo:
-        drawCandles(g, QRectF(0, 0, 16, 16), p);
-        break;
+    case Glyph::AppLogo: drawCandles(g, QRectF(0, 0, 16, 16), p); break;
     case Glyph::Clock:
         g.setPen(strokePen(pick(p, "ImageAccent"), 1.5));
         g.drawEllipse(QRectF(1.5, 1.5, 13, 13));
         g.setPen(strokePen(fg, 1.4));
         g.drawPolyline(QPolygonF({{8, 4.5}, {8, 8}, {10.8, 9.6}}));
         break;
-    case Glyph::Minimize:
-        g.drawLine(QPointF(3, 8.5), QPointF(13, 8.5));
-        break;
-    case Glyph::Maximize:
-        g.drawRect(QRectF(3, 3, 10, 10));
-        break;
+    case Glyph::Minimize: g.drawLine(QPointF(3, 8.5), QPointF(13, 8.5)); break;
+    case Glyph::Maximize: g.drawRect(QRectF(3, 3, 10, 10)); break;
     case Glyph::Restore:
         g.drawRect(QRectF(3, 5.5, 7.5, 7.5));
         g.drawPolyline(QPolygonF({{5.5, 5.5}, {5.5, 3}, {13, 3}, {13, 10.5}, {10.5, 10.5}}));
@@ -285,18 +279,10 @@ void drawGlyph(QPainter &g, Glyph glyph, int state, const Palette &p)
         g.drawLine(QPointF(5, 5), QPointF(11, 11));
         g.drawLine(QPointF(11, 5), QPointF(5, 11));
         break;
-    case Glyph::Check:
-        filledCircleMark(g, pick(p, "ImageOk"), true);
-        break;
-    case Glyph::Cross:
-        filledCircleMark(g, pick(p, "ImageDanger"), false);
-        break;
-    case Glyph::ConnectOk:
-        signalBars(g, pick(p, "ImageOk"), 4);
-        break;
-    case Glyph::ConnectError:
-        signalBars(g, pick(p, "ImageWarn"), 2);
-        break;
+    case Glyph::Check: filledCircleMark(g, pick(p, "ImageOk"), true); break;
+    case Glyph::Cross: filledCircleMark(g, pick(p, "ImageDanger"), false); break;
+    case Glyph::ConnectOk: signalBars(g, pick(p, "ImageOk"), 4); break;
+    case Glyph::ConnectError: signalBars(g, pick(p, "ImageWarn"), 2); break;
     case Glyph::Disconnected:
         signalBars(g, pick(p, "ImageDisabled"), 4);
         g.setPen(strokePen(pick(p, "ImageDanger"), 1.6));
@@ -485,12 +471,8 @@ void drawGlyph(QPainter &g, Glyph glyph, int state, const Palette &p)
         g.drawEllipse(QRectF(3, 4, 7, 5.5));
         g.drawEllipse(QRectF(7, 7, 6.5, 5));
         break;
-    case Glyph::Penguin:
-        letterCircle(g, pick(p, "ImageAccent"), QStringLiteral("Q"));
-        break;
-    case Glyph::Bird:
-        letterCircle(g, pick(p, "ImageDanger"), QStringLiteral("W"));
-        break;
+    case Glyph::Penguin: letterCircle(g, pick(p, "ImageAccent"), QStringLiteral("Q")); break;
+    case Glyph::Bird: letterCircle(g, pick(p, "ImageDanger"), QStringLiteral("W")); break;
     case Glyph::Swap:
         g.setPen(strokePen(fg, 1.4));
         g.drawLine(QPointF(2.5, 5.5), QPointF(13, 5.5));
@@ -577,8 +559,7 @@ void drawGlyph(QPainter &g, Glyph glyph, int state, const Palette &p)
         g.drawLine(QPointF(6.5, 2), QPointF(6.5, 14));
         g.drawLine(QPointF(6.5, 8), QPointF(14.5, 8));
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -587,7 +568,10 @@ void drawGlyph(QPainter &g, Glyph glyph, int state, const Palette &p)
 class PageSketch
 {
 public:
-    PageSketch(QPainter &g, const Palette &p, const QSize &size) : m_g(g), m_p(p), m_size(size)
+    PageSketch(QPainter &g, const Palette &p, const QSize &size)
+        : m_g(g)
+        , m_p(p)
+        , m_size(size)
     {
         const QRectF page(0.5, 0.5, size.width() - 1, size.height() - 1);
         m_g.setPen(QPen(pick(p, "PopupBorder"), 1));
@@ -629,8 +613,8 @@ public:
 
     void lineChart(const QRect &r)
     {
-        static const double values[] = {0.55, 0.5, 0.62, 0.58, 0.7, 0.66, 0.48, 0.52, 0.4, 0.46,
-                                        0.35, 0.42, 0.3, 0.36, 0.25, 0.32, 0.22};
+        static const double values[] = {0.55, 0.5,  0.62, 0.58, 0.7,  0.66, 0.48, 0.52, 0.4,
+                                        0.46, 0.35, 0.42, 0.3,  0.36, 0.25, 0.32, 0.22};
         const int n = int(sizeof values / sizeof *values);
         gridLines(r, 3);
         QPolygonF line;
@@ -665,7 +649,7 @@ public:
         const int body = qMax(3, int(step * 0.55));
         for (int i = 0; i < n; ++i) {
             const double open = opens[i], close = closes[i];
-            const bool up = close < open;  // smaller fraction = higher price
+            const bool up = close < open; // smaller fraction = higher price
             const QColor c = pick(m_p, up ? "UP" : "DOWN");
             const int x = r.left() + qRound(step * i + (step - body) / 2);
             const int y0 = price.top() + qRound(price.height() * qMin(open, close));
@@ -712,10 +696,12 @@ public:
             for (int c = 0; c < 4; ++c) {
                 const char *key = c == 3 ? ((i % 3) ? "UP" : "DOWN") : "PanelText";
                 m_g.setBrush(c == 3 ? pick(m_p, key) : faded(key, c == 0 ? 0.6 : 0.35));
-                m_g.drawRoundedRect(QRectF(r.left() + r.width() * c / 4.0, y, r.width() * (c == 0 ? 0.16 : 0.12), 3), 1.5, 1.5);
+                m_g.drawRoundedRect(QRectF(r.left() + r.width() * c / 4.0, y, r.width() * (c == 0 ? 0.16 : 0.12), 3),
+                                    1.5, 1.5);
             }
             if (i + 1 < count)
-                m_g.fillRect(QRect(r.left(), body.top() + qRound(pitch * (i + 1)), r.width(), 1), pick(m_p, "PanelBorder"));
+                m_g.fillRect(QRect(r.left(), body.top() + qRound(pitch * (i + 1)), r.width(), 1),
+                             pick(m_p, "PanelBorder"));
         }
     }
 
@@ -788,7 +774,8 @@ private:
     void gridLines(const QRect &r, int count)
     {
         for (int i = 1; i <= count; ++i)
-            m_g.fillRect(QRect(r.left(), r.top() + r.height() * i / (count + 1), r.width(), 1), pick(m_p, "PanelBorder"));
+            m_g.fillRect(QRect(r.left(), r.top() + r.height() * i / (count + 1), r.width(), 1),
+                         pick(m_p, "PanelBorder"));
     }
 
     QPainter &m_g;
@@ -925,16 +912,13 @@ bool paintFree(QPainter &g, const ImageSpec &spec, int state, const Palette &p)
     }
     case Glyph::PageTrade:
     case Glyph::PageWatch:
-    case Glyph::PageResearch:
-        paintPage(g, spec.glyph, box.size().toSize(), p);
-        return true;
+    case Glyph::PageResearch: paintPage(g, spec.glyph, box.size().toSize(), p); return true;
     case Glyph::ItemBackground:
         g.setPen(Qt::NoPen);
         g.setBrush(pick(p, "ImageBackPressed"));
         g.drawRoundedRect(box.adjusted(1, 1, -1, -1), 3, 3);
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 

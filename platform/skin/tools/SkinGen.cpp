@@ -7,6 +7,7 @@
 
 #include <SaveFile.h>
 
+#include <cstdio>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -15,7 +16,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <cstdio>
 
 namespace {
 
@@ -90,8 +90,8 @@ int main(int argc, char **argv)
         for (auto c = colors.begin(); c != colors.end(); ++c)
             palette.insert(c.key(), QColor(c.value().toString()));
         for (const SkinGen::ImageSpec &spec : SkinGen::imageTable()) {
-            const QString path = out + QLatin1Char('/') + folder + QStringLiteral("/images/") + spec.key
-                                 + QStringLiteral(".png");
+            const QString path =
+                out + QLatin1Char('/') + folder + QStringLiteral("/images/") + spec.key + QStringLiteral(".png");
             QDir().mkpath(QFileInfo(path).absolutePath());
             if (!SkinGen::paintImage(spec, palette).save(path, "PNG"))
                 return fail(QStringLiteral("cannot write ") + path);
@@ -99,8 +99,7 @@ int main(int argc, char **argv)
     }
 
     QFile indexFile(data.filePath(QStringLiteral("skin.json")));
-    if (!indexFile.open(QIODevice::ReadOnly)
-        || !writeBytes(out + QStringLiteral("/skin.json"), indexFile.readAll()))
+    if (!indexFile.open(QIODevice::ReadOnly) || !writeBytes(out + QStringLiteral("/skin.json"), indexFile.readAll()))
         return fail(QStringLiteral("cannot write the index"));
     return 0;
 }

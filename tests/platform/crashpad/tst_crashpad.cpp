@@ -31,9 +31,10 @@ Run runVictim(const QTemporaryDir &dir, const QString &how)
     // The victim dies of its signal on purpose: under AddressSanitizer the signal must
     // reach the crash handler rather than the sanitizer's own.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                       environment.value(QStringLiteral("ASAN_OPTIONS"))
-                           + QStringLiteral(":handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0"));
+    environment.insert(
+        QStringLiteral("ASAN_OPTIONS"),
+        environment.value(QStringLiteral("ASAN_OPTIONS"))
+            + QStringLiteral(":handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0"));
     process.setProcessEnvironment(environment);
     process.start(dir.filePath(QStringLiteral("victim")), {how});
     process.waitForFinished(30000);
@@ -53,10 +54,7 @@ class TestCrashpad : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        TestSupport::WarningGuard::install();
-    }
+    void initTestCase() { TestSupport::WarningGuard::install(); }
 
     void fatalSignalLeavesOneReport_data()
     {

@@ -160,7 +160,8 @@ void TestEndPoint::notConnectedEndpointRefusesEverything()
     QVERIFY(!loose.subscribe("c", "t"));
     QVERIFY(!loose.unsubscribe("c", "t"));
     QVERIFY(!loose.sendMessage("c", "t", "{}"));
-    QVERIFY(!loose.registerService("OpenDialog", [](const QByteArray &, const QByteArray &) { return QByteArray("x"); }));
+    QVERIFY(
+        !loose.registerService("OpenDialog", [](const QByteArray &, const QByteArray &) { return QByteArray("x"); }));
     QVERIFY(loose.callService("OpenDialog", "OpenDialog", "{}").isEmpty());
     QVERIFY(!loose.disconnect());
 
@@ -215,7 +216,8 @@ void TestEndPoint::topicListSubscribesEach()
     EndPoint sender;
     QVERIFY(sender.connect(folder()));
     BusSpy frame(folder());
-    QVERIFY(frame.listen("frame-1", QList<QByteArray>{"Quillon", "SwitchView", "GoToView", "OpenDialog", "PanelChanged"}));
+    QVERIFY(
+        frame.listen("frame-1", QList<QByteArray>{"Quillon", "SwitchView", "GoToView", "OpenDialog", "PanelChanged"}));
 
     for (const QByteArray topic : {"Quillon", "SwitchView", "GoToView", "OpenDialog", "PanelChanged", "Other"})
         sender.sendMessage("frame-1", topic, "{}");
@@ -593,7 +595,8 @@ void TestEndPoint::serviceAnswersOnTheSameThread()
     // A later registration of the name takes over (a new primary frame).
     EndPoint newFrame;
     QVERIFY(newFrame.connect(folder()));
-    QVERIFY(newFrame.registerService("OpenDialog", [](const QByteArray &, const QByteArray &) { return QByteArray("new"); }));
+    QVERIFY(newFrame.registerService("OpenDialog",
+                                     [](const QByteArray &, const QByteArray &) { return QByteArray("new"); }));
     QCOMPARE(module.callService("OpenDialog", "OpenDialog", "{}"), QByteArray("new"));
     QVERIFY(!newFrame.registerService("Empty", EndPoint::Service()));
 }
@@ -630,12 +633,14 @@ void TestEndPoint::serviceEndsWithItsOwner()
     {
         EndPoint frame;
         QVERIFY(frame.connect(folder()));
-        QVERIFY(frame.registerService("OpenDialog", [](const QByteArray &, const QByteArray &) { return QByteArray("x"); }));
+        QVERIFY(frame.registerService("OpenDialog",
+                                      [](const QByteArray &, const QByteArray &) { return QByteArray("x"); }));
         QCOMPARE(module.callService("OpenDialog", "OpenDialog", "{}"), QByteArray("x"));
         QVERIFY(frame.disconnect());
         QVERIFY(module.callService("OpenDialog", "OpenDialog", "{}").isEmpty());
         QVERIFY(frame.connect(folder()));
-        QVERIFY(frame.registerService("OpenDialog", [](const QByteArray &, const QByteArray &) { return QByteArray("y"); }));
+        QVERIFY(frame.registerService("OpenDialog",
+                                      [](const QByteArray &, const QByteArray &) { return QByteArray("y"); }));
         QCOMPARE(module.callService("OpenDialog", "OpenDialog", "{}"), QByteArray("y"));
     }
     QVERIFY(module.callService("OpenDialog", "OpenDialog", "{}").isEmpty());

@@ -72,10 +72,7 @@ private slots:
         CSystemConfig::setSystemConfigDir(TestSupport::programDir() + QStringLiteral("/quillon/system"));
     }
 
-    void init()
-    {
-        freshUserFolder();
-    }
+    void init() { freshUserFolder(); }
 
     void stockRecordLayout()
     {
@@ -192,10 +189,10 @@ private slots:
         QVERIFY(!GetStock(1, nullptr, untouched));
 
         // Every fixed index security the chart view names is known.
-        const QVector<QPair<int, const char *>> fixed = {
-            {1, "000010"}, {1, "000001"}, {1, "000002"}, {1, "000003"}, {0, "399004"}, {0, "399001"},
-            {0, "399106"}, {0, "399002"}, {0, "399003"}, {1, "000016"}, {1, "000011"}, {0, "399006"},
-            {0, "399005"}, {1, "000015"}, {1, "000300"}, {1, "000905"}};
+        const QVector<QPair<int, const char *>> fixed = {{1, "000010"}, {1, "000001"}, {1, "000002"}, {1, "000003"},
+                                                         {0, "399004"}, {0, "399001"}, {0, "399106"}, {0, "399002"},
+                                                         {0, "399003"}, {1, "000016"}, {1, "000011"}, {0, "399006"},
+                                                         {0, "399005"}, {1, "000015"}, {1, "000300"}, {1, "000905"}};
         for (const auto &f : fixed)
             QVERIFY2(stockOf(short(f.first), f.second).key != 0, f.second);
 
@@ -230,7 +227,8 @@ private slots:
         QVERIFY(!all.contains(root));
         for (MenuItemConfig *item : all) {
             QVERIFY(item->parent);
-            QVERIFY(std::find(item->parent->children.begin(), item->parent->children.end(), item) != item->parent->children.end());
+            QVERIFY(std::find(item->parent->children.begin(), item->parent->children.end(), item)
+                    != item->parent->children.end());
         }
 
         MenuItemConfig *trade = config.findMenuInfo(QStringLiteral("证券交易"));
@@ -327,9 +325,11 @@ private slots:
     {
         CSystemConfig config;
         const QMap<ShortCut, ShortCutContent> &table = config.getShortCut();
-        const QRegularExpression form(QStringLiteral("^(Ctrl\\+)?(Alt\\+)?(Shift\\+)?([A-Z]|D[0-9]|NumPad[0-9]|F([1-9]|[12][0-9]|3[0-5])|Space|Return|Escape|Backspace|PageUp|PageDown|Up|Down|Left|Right|Home|End|Insert|Delete)$"));
+        const QRegularExpression form(QStringLiteral(
+            "^(Ctrl\\+)?(Alt\\+)?(Shift\\+)?([A-Z]|D[0-9]|NumPad[0-9]|F([1-9]|[12][0-9]|3[0-5])|Space|Return|Escape|Backspace|PageUp|PageDown|Up|Down|Left|Right|Home|End|Insert|Delete)$"));
         QSet<QByteArray> system, trade;
-        for (int id : {1, 2, 3, 4, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 3002, 3003, 3004, 3005, 3006, 3007, 3008, 3009, 3010, 3011}) {
+        for (int id : {1,    2,    3,    4,    1001, 1002, 1003, 1004, 1005, 1006, 1007,
+                       1008, 3002, 3003, 3004, 3005, 3006, 3007, 3008, 3009, 3010, 3011}) {
             QVERIFY2(table.contains(ShortCut(id)), qPrintable(QString::number(id)));
             const ShortCutContent &sc = table[ShortCut(id)];
             QCOMPARE(sc.id, id);
@@ -436,7 +436,8 @@ private slots:
         QVERIFY(!text.contains("demo123"));
         QVERIFY(text.contains("sim123"));
         const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-                                                | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+                                                | QFileDevice::ReadOther | QFileDevice::WriteOther
+                                                | QFileDevice::ExeOther;
         QCOMPARE(QFile::permissions(path) & others, QFileDevice::Permissions());
         QVERIFY(QFile::permissions(path).testFlag(QFileDevice::ReadOwner));
         QVERIFY(QFile::permissions(path).testFlag(QFileDevice::WriteOwner));
@@ -478,7 +479,8 @@ private slots:
         const QByteArray before = TestConfig::readFile(path);
         QVERIFY(before.contains("demo"));
 
-        TestSupport::WarningGuard::expect(QStringLiteral("users.json ,error= ") + QString::fromLocal8Bit(std::strerror(EFBIG)));
+        TestSupport::WarningGuard::expect(QStringLiteral("users.json ,error= ")
+                                          + QString::fromLocal8Bit(std::strerror(EFBIG)));
         {
             TestConfig::FileSizeLimit limit(32);
             QVERIFY(!config.addUser(QuoteUserInfo{"sim", "sim123", "", true, false, 0, true}));
@@ -623,8 +625,8 @@ private slots:
         QVERIFY(meta);
         VisitStock(tagCodeWithName()); // start with a blank form
         QWidget mainWindow;
-        QObject *object = meta->newInstance(Q_ARG(QByteArray, QByteArray("frame")), Q_ARG(QByteArray, QByteArray("group")),
-                                            Q_ARG(QWidget *, &mainWindow));
+        QObject *object = meta->newInstance(Q_ARG(QByteArray, QByteArray("frame")),
+                                            Q_ARG(QByteArray, QByteArray("group")), Q_ARG(QWidget *, &mainWindow));
         auto *dialog = qobject_cast<QDialog *>(object);
         QVERIFY(dialog);
 
@@ -641,7 +643,7 @@ private slots:
         QCOMPARE(config.getPriceNotice().size(), before);
 
         code->setText(QStringLiteral("600000")); // the first market is Shanghai
-        QCOMPARE(price->value(), 10.5);         // an entered price is kept
+        QCOMPARE(price->value(), 10.5);          // an entered price is kept
         dialog->accept();
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
         QCOMPARE(config.getPriceNotice().size(), before + 1);
@@ -662,7 +664,11 @@ private slots:
         QVERIFY(blocks.isEmpty());
         QFile file(CSystemConfig().userConfigPath().filePath(QStringLiteral("blocks.json")));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QJsonDocument(QJsonObject{{QStringLiteral("blocks"), QJsonArray{QJsonObject{{QStringLiteral("block"), 7}, {QStringLiteral("name"), QString(300, QLatin1Char('x'))}}}}}).toJson());
+        file.write(QJsonDocument(
+                       QJsonObject{{QStringLiteral("blocks"),
+                                    QJsonArray{QJsonObject{{QStringLiteral("block"), 7},
+                                                           {QStringLiteral("name"), QString(300, QLatin1Char('x'))}}}}})
+                       .toJson());
         file.close();
         CSystemConfig::reload();
         GetBlock(blocks);
@@ -680,10 +686,7 @@ private slots:
         QVERIFY(!IsHasFomulaYj());
     }
 
-    void cleanupTestCase()
-    {
-        HOST_VERIFY_NO_WARNINGS();
-    }
+    void cleanupTestCase() { HOST_VERIFY_NO_WARNINGS(); }
 };
 
 HOST_TEST_MAIN(TestQuillonConfig)

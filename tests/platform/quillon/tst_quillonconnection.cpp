@@ -34,12 +34,18 @@ private:
     {
         CQuillonConnection *c = &connection();
         m_connections << QObject::connect(c, &CQuillonConnection::initializeProgress, this,
-                                          [this](const QString &, int total, int done) { m_log << QStringLiteral("progress %1/%2").arg(done).arg(total); });
-        m_connections << QObject::connect(c, &CQuillonConnection::updateCodeListFinished, this, [this] { m_log << QStringLiteral("codes"); });
-        m_connections << QObject::connect(c, &CQuillonConnection::connected, this, [this] { m_log << QStringLiteral("connected"); });
-        m_connections << QObject::connect(c, &CQuillonConnection::complete, this,
-                                          [this](bool ok) { m_log << (ok ? QStringLiteral("complete true") : QStringLiteral("complete false")); });
-        m_connections << QObject::connect(c, &CQuillonConnection::disconnected, this, [this](const QString &) { m_log << QStringLiteral("disconnected"); });
+                                          [this](const QString &, int total, int done) {
+                                              m_log << QStringLiteral("progress %1/%2").arg(done).arg(total);
+                                          });
+        m_connections << QObject::connect(c, &CQuillonConnection::updateCodeListFinished, this,
+                                          [this] { m_log << QStringLiteral("codes"); });
+        m_connections << QObject::connect(c, &CQuillonConnection::connected, this,
+                                          [this] { m_log << QStringLiteral("connected"); });
+        m_connections << QObject::connect(c, &CQuillonConnection::complete, this, [this](bool ok) {
+            m_log << (ok ? QStringLiteral("complete true") : QStringLiteral("complete false"));
+        });
+        m_connections << QObject::connect(c, &CQuillonConnection::disconnected, this,
+                                          [this](const QString &) { m_log << QStringLiteral("disconnected"); });
     }
 
 private slots:
@@ -95,7 +101,8 @@ private slots:
         const QStringList last = m_log.at(codes - 1).mid(9).split(QLatin1Char('/'));
         QCOMPARE(last.at(0), last.at(1));
         QVERIFY(last.at(1).toInt() > 0);
-        QCOMPARE(m_log.mid(codes), (QStringList{QStringLiteral("codes"), QStringLiteral("connected"), QStringLiteral("complete true")}));
+        QCOMPARE(m_log.mid(codes),
+                 (QStringList{QStringLiteral("codes"), QStringLiteral("connected"), QStringLiteral("complete true")}));
 
         // Nothing more arrives afterwards.
         const int size = m_log.size();
@@ -225,7 +232,8 @@ private slots:
         QCOMPARE(received.at(0).at(2).toByteArray(), QByteArray("ToolBoxSet"));
         QCOMPARE(fired.value(QStringLiteral("cmd")).toString(), QStringLiteral("PriceNoticed"));
         QCOMPARE(fired.value(QStringLiteral("uID")).toString(), QStringLiteral("rises"));
-        QVERIFY(QTime::fromString(fired.value(QStringLiteral("time")).toString(), QStringLiteral("hh:mm:ss")).isValid());
+        QVERIFY(
+            QTime::fromString(fired.value(QStringLiteral("time")).toString(), QStringLiteral("hh:mm:ss")).isValid());
         const PriceNotice rises = config.getPriceNotice(QStringLiteral("rises"));
         QVERIFY(rises.fired && rises.noticed);
         QCOMPARE(rises.fireTime / 1000000000LL, qint64(GetHQServerDate()));
@@ -240,10 +248,14 @@ private slots:
 
         // Watch-list requests from the host; unknown codes are reported back.
         QSignalSpy changed(&connection(), &CQuillonConnection::zxgChanged);
-        const QJsonObject add{{QStringLiteral("cmd"), QStringLiteral("AddZxg")},
-                              {QStringLiteral("stocks"), QJsonArray{QJsonObject{{QStringLiteral("setcode"), 1}, {QStringLiteral("code"), QStringLiteral("600000")}},
-                                                                    QJsonObject{{QStringLiteral("setcode"), 1}, {QStringLiteral("code"), QStringLiteral("999999")}}}}};
-        host.sendMessage(QByteArrayLiteral("Global"), QByteArrayLiteral("Zxg"), QJsonDocument(add).toJson(QJsonDocument::Compact));
+        const QJsonObject add{
+            {QStringLiteral("cmd"), QStringLiteral("AddZxg")},
+            {QStringLiteral("stocks"),
+             QJsonArray{
+                 QJsonObject{{QStringLiteral("setcode"), 1}, {QStringLiteral("code"), QStringLiteral("600000")}},
+                 QJsonObject{{QStringLiteral("setcode"), 1}, {QStringLiteral("code"), QStringLiteral("999999")}}}}};
+        host.sendMessage(QByteArrayLiteral("Global"), QByteArrayLiteral("Zxg"),
+                         QJsonDocument(add).toJson(QJsonDocument::Compact));
         QTRY_COMPARE(changed.count(), 1);
         tagCodeWithName stock;
         GetStock(1, "600000", stock);
@@ -254,17 +266,17 @@ private slots:
         QCOMPARE(error.value(QStringLiteral("type")).toInt(), 49);
         QVERIFY(error.value(QStringLiteral("error_info")).toString().contains(QStringLiteral("999999")));
 
-        const QJsonObject del{{QStringLiteral("cmd"), QStringLiteral("DelZxg")},
-                              {QStringLiteral("stocks"), QJsonArray{QJsonObject{{QStringLiteral("setcode"), 1}, {QStringLiteral("code"), QStringLiteral("600000")}}}}};
-        host.sendMessage(QByteArrayLiteral("Global"), QByteArrayLiteral("Zxg"), QJsonDocument(del).toJson(QJsonDocument::Compact));
+        const QJsonObject del{
+            {QStringLiteral("cmd"), QStringLiteral("DelZxg")},
+            {QStringLiteral("stocks"), QJsonArray{QJsonObject{{QStringLiteral("setcode"), 1},
+                                                              {QStringLiteral("code"), QStringLiteral("600000")}}}}};
+        host.sendMessage(QByteArrayLiteral("Global"), QByteArrayLiteral("Zxg"),
+                         QJsonDocument(del).toJson(QJsonDocument::Compact));
         QTRY_VERIFY(!IsInZXG(stock.key));
         host.disconnect();
     }
 
-    void cleanupTestCase()
-    {
-        HOST_VERIFY_NO_WARNINGS();
-    }
+    void cleanupTestCase() { HOST_VERIFY_NO_WARNINGS(); }
 };
 
 HOST_TEST_MAIN(TestQuillonConnection)

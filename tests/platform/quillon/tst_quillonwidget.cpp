@@ -57,7 +57,8 @@ private slots:
     {
         TestSupport::WarningGuard::install();
         QVERIFY(m_userDir.isValid());
-        qputenv("KORVEX_SYSTEM_CONFIG_DIR", QFile::encodeName(TestSupport::sourceDir() + "/sample/program/quillon/system"));
+        qputenv("KORVEX_SYSTEM_CONFIG_DIR",
+                QFile::encodeName(TestSupport::sourceDir() + "/sample/program/quillon/system"));
         qputenv("KORVEX_USER_CONFIG_DIR", QFile::encodeName(m_userDir.path()));
     }
 

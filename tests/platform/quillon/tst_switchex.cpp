@@ -15,17 +15,16 @@ class TestSwitchEx : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        TestSupport::WarningGuard::install();
-    }
+    void initTestCase() { TestSupport::WarningGuard::install(); }
 
     void setCurSelRunsTheActionOnlyWhenAsked()
     {
         CSwitchEx bar(nullptr, Qt::Horizontal, QMargins());
         int firstRuns = 0, secondRuns = 0;
-        SwitchItem *first = bar.AddNormalSwitch(QStringLiteral("分时"), [&] { ++firstRuns; }, false, nullptr, QString());
-        SwitchItem *second = bar.AddNormalSwitch(QStringLiteral("K线"), [&] { ++secondRuns; }, false, nullptr, QString());
+        SwitchItem *first = bar.AddNormalSwitch(
+            QStringLiteral("分时"), [&] { ++firstRuns; }, false, nullptr, QString());
+        SwitchItem *second = bar.AddNormalSwitch(
+            QStringLiteral("K线"), [&] { ++secondRuns; }, false, nullptr, QString());
         QVERIFY(first && second);
         QCOMPARE(bar.GetCurSel(), -1);
 
@@ -66,7 +65,8 @@ private slots:
     {
         CSwitchEx bar;
         int runs = 0;
-        SwitchItem *item = bar.AddImageSwitch(QStringLiteral("行情"), "nav/quote", "nav/quote", "nav/quoteSel", [&] { ++runs; });
+        SwitchItem *item =
+            bar.AddImageSwitch(QStringLiteral("行情"), "nav/quote", "nav/quote", "nav/quoteSel", [&] { ++runs; });
         bar.resize(300, 40);
         bar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&bar));

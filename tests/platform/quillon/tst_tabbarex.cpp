@@ -14,10 +14,7 @@ class TestTabBarEX : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        TestSupport::WarningGuard::install();
-    }
+    void initTestCase() { TestSupport::WarningGuard::install(); }
 
     // Text widths are kept between layouts: a new text or a new font must still be measured.
     void widthFollowsTextAndFont()

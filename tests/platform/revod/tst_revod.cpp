@@ -17,8 +17,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLibrary>
 #include <QLabel>
+#include <QLibrary>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMutex>
@@ -223,7 +223,8 @@ void TestRevod::loginChainAnswersInOrder()
         QCOMPARE(r.onGuiThread.at(i), !worker);
     }
     // The menu rights travel as JSON text of an object holding the toolbox group.
-    const QJsonDocument rights = QJsonDocument::fromJson(r.at(2).value(QStringLiteral("menu_config")).toString().toUtf8());
+    const QJsonDocument rights =
+        QJsonDocument::fromJson(r.at(2).value(QStringLiteral("menu_config")).toString().toUtf8());
     QVERIFY(rights.isObject());
     bool toolbox = false;
     for (const QJsonValue group : rights.object()) {
@@ -251,7 +252,8 @@ void TestRevod::loginAnswersInTheAccountsMode_data()
     QTest::newRow("real account, real mode") << QByteArray("demo") << QByteArray("demo123") << true << true << 2;
     QTest::newRow("real account, simulated mode") << QByteArray("demo") << QByteArray("demo123") << false << true << 2;
     QTest::newRow("simulated account, real mode") << QByteArray("sim") << QByteArray("sim123") << true << true << 1;
-    QTest::newRow("simulated account, simulated mode") << QByteArray("sim") << QByteArray("sim123") << false << true << 1;
+    QTest::newRow("simulated account, simulated mode")
+        << QByteArray("sim") << QByteArray("sim123") << false << true << 1;
 }
 
 void TestRevod::loginAnswersInTheAccountsMode()
@@ -277,8 +279,13 @@ void TestRevod::loginAnswersInTheAccountsMode()
         QVERIFY(!reply.value(QStringLiteral("describe")).toString().isEmpty());
     else
         // The library now trades in the account's mode: its connections say so.
-        QCOMPARE(QJsonDocument::fromJson(WT_FUNC_CONNECTION_INFO()).array().first().toObject()
-                     .value(QStringLiteral("trade_type")).toInt(), tradeType);
+        QCOMPARE(QJsonDocument::fromJson(WT_FUNC_CONNECTION_INFO())
+                     .array()
+                     .first()
+                     .toObject()
+                     .value(QStringLiteral("trade_type"))
+                     .toInt(),
+                 tradeType);
     if (!password.isEmpty())
         QVERIFY(!r.texts.at(0).contains(password));
 }
@@ -442,7 +449,8 @@ void TestRevod::connectionInfoListsBothServices()
     QList<int> types;
     for (const QJsonValue v : doc.array()) {
         const QJsonObject o = v.toObject();
-        for (const char *key : {"connection_type", "connection_status", "trade_type", "login_status", "server_ip", "port", "desc"})
+        for (const char *key :
+             {"connection_type", "connection_status", "trade_type", "login_status", "server_ip", "port", "desc"})
             QVERIFY2(o.contains(QLatin1String(key)), key);
         QCOMPARE(o.value(QStringLiteral("trade_type")).toInt(), 1);
         types.append(o.value(QStringLiteral("connection_type")).toInt());
@@ -490,7 +498,10 @@ struct OrderForm
     QScopedPointer<QWidget> widget{WT_FUNC_MODULE(QJsonObject{{"module", "order"}, {"bs", 0}})};
     OlmTrade::CTradeWidget *trade() const { return qobject_cast<OlmTrade::CTradeWidget *>(widget.data()); }
     template <class T>
-    T *field(const char *name) const { return widget->findChild<T *>(QLatin1String(name)); }
+    T *field(const char *name) const
+    {
+        return widget->findChild<T *>(QLatin1String(name));
+    }
     QString place(bool buy, int market, const QString &code, double price, int quantity)
     {
         trade()->setParam(QJsonObject{{"bs", buy ? 0 : 1}});
@@ -525,23 +536,40 @@ void TestRevod::orderChecks_data()
     QTest::addColumn<QString>("refusal"); // part of the reason, empty when the order fills
 
     // Each row starts from 300 shares of 600000 bought at the last price.
-    QTest::newRow("buy at the last price") << true << 1 << "600000" << "last" << 0 << 200 << "";
-    QTest::newRow("buy at limit-up") << true << 1 << "600000" << "up" << 0 << 100 << "";
-    QTest::newRow("buy above limit-up") << true << 1 << "600000" << "up" << 1 << 100 << "高于涨停价";
-    QTest::newRow("sell above limit-up") << false << 1 << "600000" << "up" << 1 << 100 << "高于涨停价";
-    QTest::newRow("sell at limit-down") << false << 1 << "600000" << "down" << 0 << 100 << "";
-    QTest::newRow("sell below limit-down") << false << 1 << "600000" << "down" << -1 << 100 << "低于跌停价";
-    QTest::newRow("buy below limit-down") << true << 1 << "600000" << "down" << -1 << 100 << "低于跌停价";
-    QTest::newRow("unknown code") << true << 1 << "600999" << "zero" << 0 << 100 << "证券代码 600999 不存在";
-    QTest::newRow("code of the other market") << true << 0 << "600000" << "zero" << 0 << 100 << "不存在";
-    QTest::newRow("index") << true << 1 << "000001" << "last" << 0 << 100 << "是指数，不能交易";
-    QTest::newRow("odd lot") << true << 1 << "600000" << "last" << 0 << 150 << "100股的整数倍";
-    QTest::newRow("no quantity") << true << 1 << "600000" << "last" << 0 << 0 << "100股的整数倍";
-    QTest::newRow("odd lot sell") << false << 1 << "600000" << "last" << 0 << 50 << "100股的整数倍";
-    QTest::newRow("sell more than held") << false << 1 << "600000" << "last" << 0 << 400 << "可卖数量不足";
-    QTest::newRow("sell what is held") << false << 1 << "600000" << "last" << 0 << 300 << "";
-    QTest::newRow("sell what is not held") << false << 0 << "000001" << "last" << 0 << 100 << "可卖数量不足";
-    QTest::newRow("more than the cash") << true << 1 << "600519" << "last" << 0 << 100000 << "可用资金不足";
+    QTest::newRow("buy at the last price") << true << 1 << "600000"
+                                           << "last" << 0 << 200 << "";
+    QTest::newRow("buy at limit-up") << true << 1 << "600000"
+                                     << "up" << 0 << 100 << "";
+    QTest::newRow("buy above limit-up") << true << 1 << "600000"
+                                        << "up" << 1 << 100 << "高于涨停价";
+    QTest::newRow("sell above limit-up") << false << 1 << "600000"
+                                         << "up" << 1 << 100 << "高于涨停价";
+    QTest::newRow("sell at limit-down") << false << 1 << "600000"
+                                        << "down" << 0 << 100 << "";
+    QTest::newRow("sell below limit-down") << false << 1 << "600000"
+                                           << "down" << -1 << 100 << "低于跌停价";
+    QTest::newRow("buy below limit-down") << true << 1 << "600000"
+                                          << "down" << -1 << 100 << "低于跌停价";
+    QTest::newRow("unknown code") << true << 1 << "600999"
+                                  << "zero" << 0 << 100 << "证券代码 600999 不存在";
+    QTest::newRow("code of the other market") << true << 0 << "600000"
+                                              << "zero" << 0 << 100 << "不存在";
+    QTest::newRow("index") << true << 1 << "000001"
+                           << "last" << 0 << 100 << "是指数，不能交易";
+    QTest::newRow("odd lot") << true << 1 << "600000"
+                             << "last" << 0 << 150 << "100股的整数倍";
+    QTest::newRow("no quantity") << true << 1 << "600000"
+                                 << "last" << 0 << 0 << "100股的整数倍";
+    QTest::newRow("odd lot sell") << false << 1 << "600000"
+                                  << "last" << 0 << 50 << "100股的整数倍";
+    QTest::newRow("sell more than held") << false << 1 << "600000"
+                                         << "last" << 0 << 400 << "可卖数量不足";
+    QTest::newRow("sell what is held") << false << 1 << "600000"
+                                       << "last" << 0 << 300 << "";
+    QTest::newRow("sell what is not held") << false << 0 << "000001"
+                                           << "last" << 0 << 100 << "可卖数量不足";
+    QTest::newRow("more than the cash") << true << 1 << "600519"
+                                        << "last" << 0 << 100000 << "可用资金不足";
 }
 
 void TestRevod::orderChecks()
@@ -559,8 +587,10 @@ void TestRevod::orderChecks()
     QVERIFY(Quillon::GetQuoteSnapshot(1, "600000", base));
     Quillon::QuoteSnapshot quote;
     Quillon::GetQuoteSnapshot(market, code, quote);
-    double price = priceAt == "up" ? quote.limitUp : priceAt == "down" ? quote.limitDown
-                 : priceAt == "last" ? quote.last : 10.0;
+    double price = priceAt == "up"     ? quote.limitUp
+                   : priceAt == "down" ? quote.limitDown
+                   : priceAt == "last" ? quote.last
+                                       : 10.0;
     price += steps * quote.priceStep;
 
     OrderForm form;
@@ -660,7 +690,10 @@ void TestRevod::tradeWindowOpensOverItsMainWindow()
     QVERIFY(QTest::qWaitForWindowExposed(trade.data()));
     QVERIFY(trade->pos() != QPoint(0, 0));
     const QPoint offset = trade->frameGeometry().center() - main.frameGeometry().center();
-    QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2 %3x%4").arg(offset.x()).arg(offset.y()).arg(trade->width()).arg(trade->height())));
+    QVERIFY2(
+        offset.manhattanLength() <= 2,
+        qPrintable(
+            QStringLiteral("%1,%2 %3x%4").arg(offset.x()).arg(offset.y()).arg(trade->width()).arg(trade->height())));
 
     // Shown again, it stays where the user left it.
     trade->hide();
@@ -688,7 +721,7 @@ void TestRevod::lockAndUnlockGoOverTheBus()
 
     // A locked panel's press asks for the password; a wrong one keeps trading locked.
     spy.send(frame, QByteArrayLiteral("Trade"), QJsonObject{{"cmd", "UnlockTrade"}});
-    auto findPrompt = [] () -> QDialog * {
+    auto findPrompt = []() -> QDialog * {
         for (QWidget *w : QApplication::topLevelWidgets()) {
             auto *d = qobject_cast<QDialog *>(w);
             if (d && d->isVisible() && d->windowTitle() == QStringLiteral("解锁交易"))
@@ -760,8 +793,8 @@ void TestRevod::runtimeEntriesResolveByAbsolutePath()
 {
     QLibrary library(TestSupport::programDir() + QStringLiteral("/revod"));
     QVERIFY2(library.load(), qPrintable(library.errorString()));
-    for (const char *name : {"WT_FUNC_INIT", "WT_FUNC_UNINIT", "WT_FUNC_OPEN", "WT_FUNC_MAINWND", "WT_FUNC_MODULE",
-                             "WT_FUNC_ISLOGIN"})
+    for (const char *name :
+         {"WT_FUNC_INIT", "WT_FUNC_UNINIT", "WT_FUNC_OPEN", "WT_FUNC_MAINWND", "WT_FUNC_MODULE", "WT_FUNC_ISLOGIN"})
         QVERIFY2(library.resolve(name), name);
     auto module = reinterpret_cast<WtModuleFunc>(library.resolve("WT_FUNC_MODULE"));
     QScopedPointer<QWidget> widget(module(QJsonObject{{"module", "asset"}}));

@@ -42,7 +42,8 @@ int main(int argc, char **argv)
         const bool written = SaveFile::writeFile(path, content, {}, &error);
         std::printf("%s\n", written ? "written" : qPrintable(error));
         const QDir folder = QFileInfo(path).absoluteDir();
-        std::printf("%s\n", qPrintable(folder.entryList(QDir::Files | QDir::Hidden, QDir::Name).join(QLatin1Char(','))));
+        std::printf("%s\n",
+                    qPrintable(folder.entryList(QDir::Files | QDir::Hidden, QDir::Name).join(QLatin1Char(','))));
         QFile file(path);
         std::printf("%s\n", file.open(QIODevice::ReadOnly) ? file.readAll().left(16).constData() : "<unreadable>");
         return 0;

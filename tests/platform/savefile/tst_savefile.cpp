@@ -124,10 +124,12 @@ private slots:
         if (QProcess::execute(unshare, namespaceArguments + QStringList{"true"}) != 0)
             QSKIP("user namespaces are not allowed here: no small file system can be mounted");
         QProcess child;
-        child.start(unshare, namespaceArguments
-                                 + QStringList{"sh", "-c",
-                                               "mount -t tmpfs -o size=64k tmpfs \"$1\" && exec \"$2\" \"$1/big.json\" 200000 report",
-                                               "sh", m_dir.path(), QStringLiteral(SAVEFILE_WRITER)});
+        child.start(
+            unshare,
+            namespaceArguments
+                + QStringList{"sh", "-c",
+                              "mount -t tmpfs -o size=64k tmpfs \"$1\" && exec \"$2\" \"$1/big.json\" 200000 report",
+                              "sh", m_dir.path(), QStringLiteral(SAVEFILE_WRITER)});
         QVERIFY(child.waitForFinished(30000));
         if (child.exitCode() != 0)
             QSKIP(qPrintable("no small file system could be mounted: " + child.readAllStandardError()));
@@ -237,13 +239,21 @@ private slots:
         const QDir folder(user.path());
         const QStringList removed{"scheme.json.korvex-save-Ab3dE9", "scheme.json.korvex-save-qxwzty",
                                   "users.json.korvex-save-000000", "100%1.json.korvex-save-Ab3dE9"};
-        const QStringList kept{"scheme.json.bak001",  "users.json.2026v1",
-                               "scheme.json.backup",  "scheme.json.old",
-                               "scheme.json.Ab3dE9",  "scheme.json.bad",
-                               "scheme.json.korvex-save-Ab3dE",  "scheme.json.korvex-save-Ab3dE9x",
-                               "scheme.json.korvex-save-Ab3dE9.txt", "scheme.json.korvex-save-Ab-dE9",
-                               "scheme.json.KORVEX-SAVE-Ab3dE9", "other.json.korvex-save-Ab3dE9",
-                               "backup", "old", "notes.txt"};
+        const QStringList kept{"scheme.json.bak001",
+                               "users.json.2026v1",
+                               "scheme.json.backup",
+                               "scheme.json.old",
+                               "scheme.json.Ab3dE9",
+                               "scheme.json.bad",
+                               "scheme.json.korvex-save-Ab3dE",
+                               "scheme.json.korvex-save-Ab3dE9x",
+                               "scheme.json.korvex-save-Ab3dE9.txt",
+                               "scheme.json.korvex-save-Ab-dE9",
+                               "scheme.json.KORVEX-SAVE-Ab3dE9",
+                               "other.json.korvex-save-Ab3dE9",
+                               "backup",
+                               "old",
+                               "notes.txt"};
         for (const QString &name : removed + kept + QStringList{"scheme.json", "users.json", "100%1.json"})
             writeFile(folder.absoluteFilePath(name), "{}");
         QByteArray data;

@@ -4,6 +4,8 @@
 
 #include <Skin.h>
 
+#include <functional>
+#include <map>
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
@@ -17,8 +19,6 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <functional>
-#include <map>
 
 using QuillonSkin::CSkin;
 using QuillonSkin::CSkinImplement;
@@ -29,94 +29,224 @@ enum class Kind { Color, Font, Image, Icon };
 
 // Every key the program names, by kind. A key missing from a shipped skin shows up here
 // long before it shows up as a magenta box on someone's screen.
-const struct { Kind kind; const char *key; } kKeys[] = {
+const struct
+{
+    Kind kind;
+    const char *key;
+} kKeys[] = {
     // Colours.
-    {Kind::Color, "PopupCaption"}, {Kind::Color, "FrameCaption"}, {Kind::Color, "MainFrameCaption"},
-    {Kind::Color, "CScrollingCaptionBg"}, {Kind::Color, "PopupClient"}, {Kind::Color, "PopupBorder"},
-    {Kind::Color, "HqStatusDlgBg"}, {Kind::Color, "HqStatusDlgTxt"}, {Kind::Color, "CScrollingWidgetBg"},
-    {Kind::Color, "CScrollingWidgetLine"}, {Kind::Color, "WHITE"},
-    {Kind::Color, "MultiTreeViewGridLine"}, {Kind::Color, "MultiTreeViewForeground"},
-    {Kind::Color, "MultiTreeViewSelectBackground"}, {Kind::Color, "MultiTreeViewSelectForeground"},
-    {Kind::Color, "LayoutViewBg"}, {Kind::Color, "ToolButtonBG"}, {Kind::Color, "ToolButtonFG"},
-    {Kind::Color, "ToolButtonBorder"}, {Kind::Color, "ToolButtonAccount"}, {Kind::Color, "LayoutViewToolButtonBG"},
-    {Kind::Color, "TemplateBG"}, {Kind::Color, "LinkColor"},
-    {Kind::Color, "LeftToolButtonBgColor"}, {Kind::Color, "LeftToolButtonBgSelColor"},
-    {Kind::Color, "LeftToolButtonSelText"}, {Kind::Color, "LeftToolButtonText"},
-    {Kind::Color, "MenuWidgetClient"}, {Kind::Color, "MenuWidgetBorder"}, {Kind::Color, "MenuWidgetSeparator"},
-    {Kind::Color, "MenuWidgetCaption"}, {Kind::Color, "AiMenuWidgetCaption"}, {Kind::Color, "MenuWidgetBGStart"},
-    {Kind::Color, "MenuWidgetBGEnd"}, {Kind::Color, "MenuWidgetTextNomal"},
-    {Kind::Color, "PanelCaption"}, {Kind::Color, "PanelCaptionBarLine"}, {Kind::Color, "ZxgTxt"},
-    {Kind::Color, "PanelTitle"}, {Kind::Color, "PanelText"}, {Kind::Color, "PanelGroupBack"},
-    {Kind::Color, "PanelClient"}, {Kind::Color, "PanelFocus"}, {Kind::Color, "PanelBorder"},
-    {Kind::Color, "PanelGroupDlgBack"}, {Kind::Color, "PanelGroupDlgBorder"}, {Kind::Color, "PanelGroupTitleTxt"},
-    {Kind::Color, "PanelGroupSeparator"}, {Kind::Color, "PanelGroupBtnTxt"}, {Kind::Color, "PanelGroupSelBg"},
-    {Kind::Color, "PanelGroupSelTxt"}, {Kind::Color, "PanelItemBg"}, {Kind::Color, "PanelToolBoxFocus"},
+    {Kind::Color, "PopupCaption"},
+    {Kind::Color, "FrameCaption"},
+    {Kind::Color, "MainFrameCaption"},
+    {Kind::Color, "CScrollingCaptionBg"},
+    {Kind::Color, "PopupClient"},
+    {Kind::Color, "PopupBorder"},
+    {Kind::Color, "HqStatusDlgBg"},
+    {Kind::Color, "HqStatusDlgTxt"},
+    {Kind::Color, "CScrollingWidgetBg"},
+    {Kind::Color, "CScrollingWidgetLine"},
+    {Kind::Color, "WHITE"},
+    {Kind::Color, "MultiTreeViewGridLine"},
+    {Kind::Color, "MultiTreeViewForeground"},
+    {Kind::Color, "MultiTreeViewSelectBackground"},
+    {Kind::Color, "MultiTreeViewSelectForeground"},
+    {Kind::Color, "LayoutViewBg"},
+    {Kind::Color, "ToolButtonBG"},
+    {Kind::Color, "ToolButtonFG"},
+    {Kind::Color, "ToolButtonBorder"},
+    {Kind::Color, "ToolButtonAccount"},
+    {Kind::Color, "LayoutViewToolButtonBG"},
+    {Kind::Color, "TemplateBG"},
+    {Kind::Color, "LinkColor"},
+    {Kind::Color, "LeftToolButtonBgColor"},
+    {Kind::Color, "LeftToolButtonBgSelColor"},
+    {Kind::Color, "LeftToolButtonSelText"},
+    {Kind::Color, "LeftToolButtonText"},
+    {Kind::Color, "MenuWidgetClient"},
+    {Kind::Color, "MenuWidgetBorder"},
+    {Kind::Color, "MenuWidgetSeparator"},
+    {Kind::Color, "MenuWidgetCaption"},
+    {Kind::Color, "AiMenuWidgetCaption"},
+    {Kind::Color, "MenuWidgetBGStart"},
+    {Kind::Color, "MenuWidgetBGEnd"},
+    {Kind::Color, "MenuWidgetTextNomal"},
+    {Kind::Color, "PanelCaption"},
+    {Kind::Color, "PanelCaptionBarLine"},
+    {Kind::Color, "ZxgTxt"},
+    {Kind::Color, "PanelTitle"},
+    {Kind::Color, "PanelText"},
+    {Kind::Color, "PanelGroupBack"},
+    {Kind::Color, "PanelClient"},
+    {Kind::Color, "PanelFocus"},
+    {Kind::Color, "PanelBorder"},
+    {Kind::Color, "PanelGroupDlgBack"},
+    {Kind::Color, "PanelGroupDlgBorder"},
+    {Kind::Color, "PanelGroupTitleTxt"},
+    {Kind::Color, "PanelGroupSeparator"},
+    {Kind::Color, "PanelGroupBtnTxt"},
+    {Kind::Color, "PanelGroupSelBg"},
+    {Kind::Color, "PanelGroupSelTxt"},
+    {Kind::Color, "PanelItemBg"},
+    {Kind::Color, "PanelToolBoxFocus"},
     {Kind::Color, "PanelToolBoxItemBg"},
-    {Kind::Color, "QTabBarTabBack"}, {Kind::Color, "QTabBarCustomTabBack"}, {Kind::Color, "QTabBarCustomSelectBack"},
-    {Kind::Color, "QTabBarCustomSelectText"}, {Kind::Color, "QTabBarCustomText"}, {Kind::Color, "QTabBarSelectBack"},
-    {Kind::Color, "QTabBarSelectLine"}, {Kind::Color, "QTabBarBorder"}, {Kind::Color, "QTabBarBack"},
-    {Kind::Color, "QTabBarCustomBack"}, {Kind::Color, "QTabBarSelectText"}, {Kind::Color, "QTabBarText"},
-    {Kind::Color, "GPCFrameClient"}, {Kind::Color, "PlaceholderText"}, {Kind::Color, "UP"},
+    {Kind::Color, "QTabBarTabBack"},
+    {Kind::Color, "QTabBarCustomTabBack"},
+    {Kind::Color, "QTabBarCustomSelectBack"},
+    {Kind::Color, "QTabBarCustomSelectText"},
+    {Kind::Color, "QTabBarCustomText"},
+    {Kind::Color, "QTabBarSelectBack"},
+    {Kind::Color, "QTabBarSelectLine"},
+    {Kind::Color, "QTabBarBorder"},
+    {Kind::Color, "QTabBarBack"},
+    {Kind::Color, "QTabBarCustomBack"},
+    {Kind::Color, "QTabBarSelectText"},
+    {Kind::Color, "QTabBarText"},
+    {Kind::Color, "GPCFrameClient"},
+    {Kind::Color, "PlaceholderText"},
+    {Kind::Color, "UP"},
     {Kind::Color, "ClockTime"},
     // Fonts ("ClockTime", "UP" and "WHITE" are both: callers may pass them in either slot).
-    {Kind::Font, "Title"}, {Kind::Font, "ImageButtonEXText"}, {Kind::Font, "MultiTreeView"}, {Kind::Font, "Stock"},
-    {Kind::Font, "stock"}, {Kind::Font, "PanelCaptionTitle"}, {Kind::Font, "PanelGroupTitle"},
-    {Kind::Font, "PanelGroupBtnTitle"}, {Kind::Font, "LeftToolButtonFont"}, {Kind::Font, "MenuWidgetText"},
-    {Kind::Font, "TabBar"}, {Kind::Font, "ClockTime"}, {Kind::Font, "UP"}, {Kind::Font, "WHITE"},
+    {Kind::Font, "Title"},
+    {Kind::Font, "ImageButtonEXText"},
+    {Kind::Font, "MultiTreeView"},
+    {Kind::Font, "Stock"},
+    {Kind::Font, "stock"},
+    {Kind::Font, "PanelCaptionTitle"},
+    {Kind::Font, "PanelGroupTitle"},
+    {Kind::Font, "PanelGroupBtnTitle"},
+    {Kind::Font, "LeftToolButtonFont"},
+    {Kind::Font, "MenuWidgetText"},
+    {Kind::Font, "TabBar"},
+    {Kind::Font, "ClockTime"},
+    {Kind::Font, "UP"},
+    {Kind::Font, "WHITE"},
     // Images.
-    {Kind::Image, "logo"}, {Kind::Image, "Clock"}, {Kind::Image, "/Button/Min"}, {Kind::Image, "/Button/Max"},
-    {Kind::Image, "/Button/Window"}, {Kind::Image, "/Button/Close"}, {Kind::Image, "CloseBtn"},
-    {Kind::Image, "Close"}, {Kind::Image, "CloseSelect"},
-    {Kind::Image, "HqConnect"}, {Kind::Image, "HqDisconnect"}, {Kind::Image, "GreenCheck"}, {Kind::Image, "RedCross"},
-    {Kind::Image, "TreeExpand"}, {Kind::Image, "TreeUnExpand"}, {Kind::Image, "Unchecked"},
-    {Kind::Image, "PartiallyChecked"}, {Kind::Image, "Checked"},
-    {Kind::Image, "Button/DownArrow"}, {Kind::Image, "Button/Setting"}, {Kind::Image, "Button/Help"},
-    {Kind::Image, "Button/userIco"}, {Kind::Image, "AppLogo"}, {Kind::Image, "Connect"},
-    {Kind::Image, "connect_error"}, {Kind::Image, "disconnect"}, {Kind::Image, "message"}, {Kind::Image, "stockYj"},
-    {Kind::Image, "MenuSetting"}, {Kind::Image, "subMenuBarBg"}, {Kind::Image, "itemBg"},
-    {Kind::Image, "panel/PanelHelp"}, {Kind::Image, "Refresh"}, {Kind::Image, "RefreshSel"},
-    {Kind::Image, "panel/PanelSetting"}, {Kind::Image, "panel/PanelClose"}, {Kind::Image, "panel/PanelGroup"},
-    {Kind::Image, "panel/PanelSaveNormal"}, {Kind::Image, "panel/PanelSaveSelect"},
-    {Kind::Image, "panel/PanelToolboxNormal"}, {Kind::Image, "panel/PanelToolboxSelect"},
-    {Kind::Image, "panel/PanelNewNormal"}, {Kind::Image, "panel/PanelNewSelect"}, {Kind::Image, "panel/Menu"},
-    {Kind::Image, "panel/EmptyView"}, {Kind::Image, "TemplateDelete"}, {Kind::Image, "TemplateExport"},
+    {Kind::Image, "logo"},
+    {Kind::Image, "Clock"},
+    {Kind::Image, "/Button/Min"},
+    {Kind::Image, "/Button/Max"},
+    {Kind::Image, "/Button/Window"},
+    {Kind::Image, "/Button/Close"},
+    {Kind::Image, "CloseBtn"},
+    {Kind::Image, "Close"},
+    {Kind::Image, "CloseSelect"},
+    {Kind::Image, "HqConnect"},
+    {Kind::Image, "HqDisconnect"},
+    {Kind::Image, "GreenCheck"},
+    {Kind::Image, "RedCross"},
+    {Kind::Image, "TreeExpand"},
+    {Kind::Image, "TreeUnExpand"},
+    {Kind::Image, "Unchecked"},
+    {Kind::Image, "PartiallyChecked"},
+    {Kind::Image, "Checked"},
+    {Kind::Image, "Button/DownArrow"},
+    {Kind::Image, "Button/Setting"},
+    {Kind::Image, "Button/Help"},
+    {Kind::Image, "Button/userIco"},
+    {Kind::Image, "AppLogo"},
+    {Kind::Image, "Connect"},
+    {Kind::Image, "connect_error"},
+    {Kind::Image, "disconnect"},
+    {Kind::Image, "message"},
+    {Kind::Image, "stockYj"},
+    {Kind::Image, "MenuSetting"},
+    {Kind::Image, "subMenuBarBg"},
+    {Kind::Image, "itemBg"},
+    {Kind::Image, "panel/PanelHelp"},
+    {Kind::Image, "Refresh"},
+    {Kind::Image, "RefreshSel"},
+    {Kind::Image, "panel/PanelSetting"},
+    {Kind::Image, "panel/PanelClose"},
+    {Kind::Image, "panel/PanelGroup"},
+    {Kind::Image, "panel/PanelSaveNormal"},
+    {Kind::Image, "panel/PanelSaveSelect"},
+    {Kind::Image, "panel/PanelToolboxNormal"},
+    {Kind::Image, "panel/PanelToolboxSelect"},
+    {Kind::Image, "panel/PanelNewNormal"},
+    {Kind::Image, "panel/PanelNewSelect"},
+    {Kind::Image, "panel/Menu"},
+    {Kind::Image, "panel/EmptyView"},
+    {Kind::Image, "TemplateDelete"},
+    {Kind::Image, "TemplateExport"},
     {Kind::Image, "TemplateEdit"},
-    {Kind::Image, "login/Close"}, {Kind::Image, "login/LoginButton"}, {Kind::Image, "login/off"},
-    {Kind::Image, "login/wechat"}, {Kind::Image, "login/qq"}, {Kind::Image, "login/microblog"},
-    {Kind::Image, "login/change"}, {Kind::Image, "setting.png"}, {Kind::Image, "close.png"}, {Kind::Image, "pw"},
+    {Kind::Image, "login/Close"},
+    {Kind::Image, "login/LoginButton"},
+    {Kind::Image, "login/off"},
+    {Kind::Image, "login/wechat"},
+    {Kind::Image, "login/qq"},
+    {Kind::Image, "login/microblog"},
+    {Kind::Image, "login/change"},
+    {Kind::Image, "setting.png"},
+    {Kind::Image, "close.png"},
+    {Kind::Image, "pw"},
     {Kind::Image, "pwClick"},
-    {Kind::Image, "ModifyParam"}, {Kind::Image, "Activate"}, {Kind::Image, "InActivate"}, {Kind::Image, "Del"},
+    {Kind::Image, "ModifyParam"},
+    {Kind::Image, "Activate"},
+    {Kind::Image, "InActivate"},
+    {Kind::Image, "Del"},
     // Navigation images and entry icons of the bundled menu.
-    {Kind::Image, "nav/Quote"}, {Kind::Image, "nav/QuoteHover"}, {Kind::Image, "nav/QuoteSelect"},
-    {Kind::Image, "nav/Custom"}, {Kind::Image, "nav/CustomHover"}, {Kind::Image, "nav/CustomSelect"},
-    {Kind::Image, "nav/Info"}, {Kind::Image, "nav/InfoHover"}, {Kind::Image, "nav/InfoSelect"},
-    {Kind::Image, "nav/Trade"}, {Kind::Image, "nav/TradeHover"}, {Kind::Image, "nav/TradeSelect"},
-    {Kind::Image, "nav/Tools"}, {Kind::Image, "nav/ToolsHover"}, {Kind::Image, "nav/ToolsSelect"},
-    {Kind::Image, "nav/Help"}, {Kind::Image, "nav/HelpHover"}, {Kind::Image, "nav/HelpSelect"},
-    {Kind::Image, "menu/Account"}, {Kind::Image, "menu/Chart"}, {Kind::Image, "menu/Formula"},
-    {Kind::Image, "menu/Help"}, {Kind::Image, "menu/Index"}, {Kind::Image, "menu/Info"}, {Kind::Image, "menu/KLine"},
-    {Kind::Image, "menu/List"}, {Kind::Image, "menu/Multi"}, {Kind::Image, "menu/Notice"},
-    {Kind::Image, "menu/PriceTable"}, {Kind::Image, "menu/Quote"}, {Kind::Image, "menu/Ticks"},
-    {Kind::Image, "menu/Trade"}, {Kind::Image, "menu/Trend"},
+    {Kind::Image, "nav/Quote"},
+    {Kind::Image, "nav/QuoteHover"},
+    {Kind::Image, "nav/QuoteSelect"},
+    {Kind::Image, "nav/Custom"},
+    {Kind::Image, "nav/CustomHover"},
+    {Kind::Image, "nav/CustomSelect"},
+    {Kind::Image, "nav/Info"},
+    {Kind::Image, "nav/InfoHover"},
+    {Kind::Image, "nav/InfoSelect"},
+    {Kind::Image, "nav/Trade"},
+    {Kind::Image, "nav/TradeHover"},
+    {Kind::Image, "nav/TradeSelect"},
+    {Kind::Image, "nav/Tools"},
+    {Kind::Image, "nav/ToolsHover"},
+    {Kind::Image, "nav/ToolsSelect"},
+    {Kind::Image, "nav/Help"},
+    {Kind::Image, "nav/HelpHover"},
+    {Kind::Image, "nav/HelpSelect"},
+    {Kind::Image, "menu/Account"},
+    {Kind::Image, "menu/Chart"},
+    {Kind::Image, "menu/Formula"},
+    {Kind::Image, "menu/Help"},
+    {Kind::Image, "menu/Index"},
+    {Kind::Image, "menu/Info"},
+    {Kind::Image, "menu/KLine"},
+    {Kind::Image, "menu/List"},
+    {Kind::Image, "menu/Multi"},
+    {Kind::Image, "menu/Notice"},
+    {Kind::Image, "menu/PriceTable"},
+    {Kind::Image, "menu/Quote"},
+    {Kind::Image, "menu/Ticks"},
+    {Kind::Image, "menu/Trade"},
+    {Kind::Image, "menu/Trend"},
     // Icons.
-    {Kind::Icon, "toolButton/ToolBoxIcon"}, {Kind::Icon, "Search"},
+    {Kind::Icon, "toolButton/ToolBoxIcon"},
+    {Kind::Icon, "Search"},
 };
 
 // Images shown unscaled (tiles, tool buttons, palette icons): their size is part of the art.
-const struct { const char *key; int width; int height; } kSizedImages[] = {
-    {"panel/Trend", 30, 30}, {"panel/KLine", 30, 30}, {"panel/ChartTabs", 30, 30}, {"panel/Quote", 30, 30},
-    {"panel/OrderBook", 30, 30}, {"panel/Ticks", 30, 30}, {"panel/PriceTable", 30, 30}, {"panel/Profile", 30, 30},
-    {"panel/FastOrder", 30, 30}, {"panel/Positions", 30, 30}, {"panel/Asset", 30, 30},
-    {"toolButton/Zxg", 16, 16}, {"toolButton/Trend", 16, 16}, {"toolButton/FastOrder", 16, 16},
-    {"toolbox/FastOrder", 32, 32}, {"toolbox/Trend", 32, 32}, {"toolbox/Setting", 32, 32},
-    {"toolbox/Account", 32, 32},
+const struct
+{
+    const char *key;
+    int width;
+    int height;
+} kSizedImages[] = {
+    {"panel/Trend", 30, 30},      {"panel/KLine", 30, 30},          {"panel/ChartTabs", 30, 30},
+    {"panel/Quote", 30, 30},      {"panel/OrderBook", 30, 30},      {"panel/Ticks", 30, 30},
+    {"panel/PriceTable", 30, 30}, {"panel/Profile", 30, 30},        {"panel/FastOrder", 30, 30},
+    {"panel/Positions", 30, 30},  {"panel/Asset", 30, 30},          {"toolButton/Zxg", 16, 16},
+    {"toolButton/Trend", 16, 16}, {"toolButton/FastOrder", 16, 16}, {"toolbox/FastOrder", 32, 32},
+    {"toolbox/Trend", 32, 32},    {"toolbox/Setting", 32, 32},      {"toolbox/Account", 32, 32},
 };
 
 // Gallery pictures are scaled into their tile; a landscape sketch of any size will do.
 const char *const kTemplatePictures[] = {"panel/TradeTemplate", "panel/WatchTemplate", "panel/ResearchTemplate"};
 
 // Images the program draws as strips of equal frames side by side.
-const struct { const char *key; int frames; } kStrips[] = {{"setting.png", 3}, {"close.png", 3}};
+const struct
+{
+    const char *key;
+    int frames;
+} kStrips[] = {{"setting.png", 3}, {"close.png", 3}};
 
 QString shippedSkin()
 {
@@ -132,8 +262,7 @@ bool copySkin(const QString &from, const QString &to)
         const QString relative = QDir(from).relativeFilePath(source);
         const QString target = to + QLatin1Char('/') + relative;
         if (relative.contains(QLatin1String("images"))) {
-            if (it.fileInfo().isDir() && it.fileName() == QLatin1String("images")
-                && !QFile::link(source, target))
+            if (it.fileInfo().isDir() && it.fileName() == QLatin1String("images") && !QFile::link(source, target))
                 return false;
             continue;
         }
@@ -173,20 +302,11 @@ class TestSkin : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        TestSupport::WarningGuard::install();
-    }
+    void initTestCase() { TestSupport::WarningGuard::install(); }
 
-    void init()
-    {
-        CSkin::Instance().Cleanup();
-    }
+    void init() { CSkin::Instance().Cleanup(); }
 
-    void cleanupTestCase()
-    {
-        CSkin::Instance().Cleanup();
-    }
+    void cleanupTestCase() { CSkin::Instance().Cleanup(); }
 
     void loadShippedFolder()
     {
@@ -315,12 +435,18 @@ private slots:
     {
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("canonical");
-        QTest::newRow("leading slash") << "/Button/Min" << "Button/Min";
-        QTest::newRow("png suffix") << "setting.png" << "setting";
-        QTest::newRow("both, upper case") << "/BUTTON/CLOSE.PNG" << "Button/Close";
-        QTest::newRow("lower case") << "hqconnect" << "HqConnect";
-        QTest::newRow("upper case") << "BUTTON/USERICO" << "Button/userIco";
-        QTest::newRow("backslash") << "panel\\PanelHelp" << "panel/PanelHelp";
+        QTest::newRow("leading slash") << "/Button/Min"
+                                       << "Button/Min";
+        QTest::newRow("png suffix") << "setting.png"
+                                    << "setting";
+        QTest::newRow("both, upper case") << "/BUTTON/CLOSE.PNG"
+                                          << "Button/Close";
+        QTest::newRow("lower case") << "hqconnect"
+                                    << "HqConnect";
+        QTest::newRow("upper case") << "BUTTON/USERICO"
+                                    << "Button/userIco";
+        QTest::newRow("backslash") << "panel\\PanelHelp"
+                                   << "panel/PanelHelp";
     }
 
     void lookupsIgnoreCaseSlashAndExtension()
@@ -543,7 +669,7 @@ private slots:
         QWidget *child = new QWidget(&window);
         child->setProperty("hasBackground", true);
         skin.setStyleSheet(nullptr);
-        skin.setStyleSheet(child);  // re-polish only; must not touch the widget's own sheet
+        skin.setStyleSheet(child); // re-polish only; must not touch the widget's own sheet
         QVERIFY(child->styleSheet().isEmpty());
         window.setProperty("__disable_style_sheet__", true);
         skin.setStyleSheet(child);

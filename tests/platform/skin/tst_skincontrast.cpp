@@ -13,7 +13,11 @@ using QuillonSkin::CSkin;
 namespace {
 
 // Text colour key, and the background keys it is painted on.
-const struct { const char *text; QStringList backs; } kTextOnBack[] = {
+const struct
+{
+    const char *text;
+    QStringList backs;
+} kTextOnBack[] = {
     // Framework panels: quote list rows (plain, alternate, selected), header strips.
     {"PanelText", {"PanelClient", "QuoteAltBack", "QuoteSelectBack", "PanelCaption"}},
     {"PanelDimText", {"PanelClient", "QuoteAltBack", "QuoteSelectBack", "PanelCaption"}},
@@ -33,8 +37,9 @@ const struct { const char *text; QStringList backs; } kTextOnBack[] = {
     {"MultiTreeViewForeground", {"PopupClient", "PanelClient", "PanelItemBg"}},
     {"MultiTreeViewSelectForeground", {"MultiTreeViewSelectBackground"}},
     // The skin's style sheet and palette: captions, menus, dialogs, inputs, buttons, tables.
-    {"PanelTitle", {"PopupCaption", "FrameCaption", "MainFrameCaption", "PopupClient", "PanelClient", "ToolButtonBG",
-                    "MenuWidgetBGStart"}},
+    {"PanelTitle",
+     {"PopupCaption", "FrameCaption", "MainFrameCaption", "PopupClient", "PanelClient", "ToolButtonBG",
+      "MenuWidgetBGStart"}},
     {"PanelText", {"PopupClient", "MainFrameCaption", "TemplateBG", "PopupCaption"}},
     {"MenuWidgetTextNomal", {"MenuWidgetClient"}},
     {"ToolButtonFG", {"ToolButtonBG"}},
@@ -43,8 +48,9 @@ const struct { const char *text; QStringList backs; } kTextOnBack[] = {
     {"LoginLink", {"LoginBack"}},
     {"LoginBack", {"LoginLink"}}, // selected text in the login fields
     // Trade window and panels.
-    {"TradeText", {"TradeBack", "TradeInputBack", "TradeButtonBack", "TradeButtonHover", "TradeTableBack",
-                   "TradeTableAltBack", "TradeCardBack"}},
+    {"TradeText",
+     {"TradeBack", "TradeInputBack", "TradeButtonBack", "TradeButtonHover", "TradeTableBack", "TradeTableAltBack",
+      "TradeCardBack"}},
     {"TradeSelectText", {"TradeSelectBack"}},
     {"TradeCaptionText", {"TradeBack", "TradeCardBack"}},
     {"TradeValueText", {"TradeBack", "TradeCardBack"}},
@@ -58,9 +64,10 @@ const struct { const char *text; QStringList backs; } kTextOnBack[] = {
 
 // Colour keys the stand-ins paint lines, marks and fills with (no text on them).
 const char *const kPaintedKeys[] = {
-    "ChartGrid", "ChartGridStrong", "ChartPriceLine", "ChartAverageLine", "ChartMA5", "ChartMA10", "ChartMA20",
-    "ChartMA60", "Accent", "PanelFocus", "QTabBarBorder", "ImageDanger", "PopupBorder", "TradeInputBorder",
-    "TradeFocusBorder", "TradeButtonBorder", "TradeBuyBorder", "TradeSellBorder", "TradeGrid", "TradeCardBorder",
+    "ChartGrid",         "ChartGridStrong", "ChartPriceLine",  "ChartAverageLine", "ChartMA5",
+    "ChartMA10",         "ChartMA20",       "ChartMA60",       "Accent",           "PanelFocus",
+    "QTabBarBorder",     "ImageDanger",     "PopupBorder",     "TradeInputBorder", "TradeFocusBorder",
+    "TradeButtonBorder", "TradeBuyBorder",  "TradeSellBorder", "TradeGrid",        "TradeCardBorder",
     "TradeDisabledText", "LoginLine",
 };
 

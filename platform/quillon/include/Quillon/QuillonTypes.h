@@ -29,7 +29,13 @@ struct tagCodeWithName
     char name[32];
 
     // A new record is the empty stock: market 0xFF, everything else zero.
-    tagCodeWithName() noexcept : setcode(-1), code{}, key(0), name{} {}
+    tagCodeWithName() noexcept
+        : setcode(-1)
+        , code{}
+        , key(0)
+        , name{}
+    {
+    }
 
     static tagCodeWithName empty() noexcept { return tagCodeWithName(); }
     bool isEmpty() const noexcept { return key == 0; }
@@ -50,7 +56,11 @@ struct tagCode
     std::int8_t setcode;
     char code[47];
 
-    tagCode() noexcept : setcode(-1), code{} {}
+    tagCode() noexcept
+        : setcode(-1)
+        , code{}
+    {
+    }
 };
 
 static_assert(sizeof(tagCode) == 48, "tagCode is a 48-byte record");
@@ -67,8 +77,7 @@ struct ViewCommand
 
     bool operator==(const ViewCommand &o) const noexcept
     {
-        return type == o.type && param1 == o.param1 && param2 == o.param2 && param3 == o.param3
-               && param4 == o.param4;
+        return type == o.type && param1 == o.param1 && param2 == o.param2 && param3 == o.param3 && param4 == o.param4;
     }
     bool operator!=(const ViewCommand &o) const noexcept { return !(*this == o); }
     // Ordered by the 20 bytes in memory order, compared as unsigned bytes.
@@ -95,9 +104,9 @@ enum PanelAttibute : int {
     PanelAttrIntFirst = 4001,
     PanelAttrHistoryDate = 4001, // yyyymmdd of a history panel
     PanelAttrDayCount = 4002,
-    PanelAttrPeriod = 4004,      // chart period / mode
+    PanelAttrPeriod = 4004, // chart period / mode
     PanelAttr4007 = 4007,
-    PanelAttrGroup = 4008,       // stock group number (gptype.json, user blocks)
+    PanelAttrGroup = 4008, // stock group number (gptype.json, user blocks)
     PanelAttr4009 = 4009,
     PanelAttr4022 = 4022,
     PanelAttr4024 = 4024,
@@ -106,10 +115,10 @@ enum PanelAttibute : int {
     PanelAttrIntLast = 4039,
     PanelAttrStringFirst = 5001,
     PanelAttrStringLast = 5007,
-    PanelAttrStock = 6001,       // {"setcode", "code"}
-    PanelAttrStockList = 6003,   // [{"setcode", "code"}, ...]
+    PanelAttrStock = 6001,     // {"setcode", "code"}
+    PanelAttrStockList = 6003, // [{"setcode", "code"}, ...]
     PanelAttrStockList2 = 6004,
-    PanelAttrContent = 6005,     // {"set", "code", "region"}
+    PanelAttrContent = 6005, // {"set", "code", "region"}
     PanelAttrDrawLines = 6022,
     PanelAttrTradeDrawLines = 6023,
     PanelAttrLast = 6023
@@ -135,11 +144,7 @@ enum PanelType {
     PanelTypeGroupFollower = 42
 };
 
-enum PanelStyle {
-    PanelStyleNone = 0,
-    PanelStyleMain = 2,
-    PanelStyleMainFallback = 10
-};
+enum PanelStyle { PanelStyleNone = 0, PanelStyleMain = 2, PanelStyleMainFallback = 10 };
 
 // A named URL of the configuration. An empty url means "not configured".
 struct WebFuncInfo
@@ -154,20 +159,20 @@ struct WebFuncInfo
 // valid for the whole run.
 struct MenuItemConfig
 {
-    int defaultChild = 0;       // 1-based; <= 0 none
-    std::string name;           // UTF-8
-    std::string image1;         // skin image keys; empty image1 = text item
+    int defaultChild = 0; // 1-based; <= 0 none
+    std::string name;     // UTF-8
+    std::string image1;   // skin image keys; empty image1 = text item
     std::string image2;
     std::string image3;
-    std::string icon;           // skin image of sub-menu popups
-    std::string command;        // UTF-8: "cmd:..", "web", "trade", "custom..", "account:..", "help:.."
+    std::string icon;    // skin image of sub-menu popups
+    std::string command; // UTF-8: "cmd:..", "web", "trade", "custom..", "account:..", "help:.."
     std::vector<MenuItemConfig *> children;
     bool separator = false;
     bool switchFlag = false;
-    int type = 0;               // 0 navigation item; 1 default common-menu entry
+    int type = 0; // 0 navigation item; 1 default common-menu entry
     MenuItemConfig *parent = nullptr;
-    std::string id;             // identifier for findMenuInfo (custom pages' view_id)
-    std::string keys;           // short codes offered by the keyboard wizard ("61"), may be empty
+    std::string id;   // identifier for findMenuInfo (custom pages' view_id)
+    std::string keys; // short codes offered by the keyboard wizard ("61"), may be empty
 };
 
 // A saved login account. Fields in this order; texts UTF-8.
@@ -197,7 +202,11 @@ struct UserBlock
     int block;
     char name[256]; // zero-ended UTF-8
 
-    UserBlock() noexcept : block(0), name{} {}
+    UserBlock() noexcept
+        : block(0)
+        , name{}
+    {
+    }
 };
 
 // Shortcut ids: 1-4 system, 1001-1008 trade, 3002-3011 views.
@@ -222,12 +231,7 @@ struct ShortCutContent
     QByteArray param;       // UTF-8
 };
 
-enum TimeNoticeType {
-    TimeNoticeCallAuction = 1,
-    TimeNoticeOpen = 2,
-    TimeNoticeNoonBreak = 3,
-    TimeNoticeClose = 4
-};
+enum TimeNoticeType { TimeNoticeCallAuction = 1, TimeNoticeOpen = 2, TimeNoticeNoonBreak = 3, TimeNoticeClose = 4 };
 
 struct TimeNotice
 {
@@ -237,28 +241,22 @@ struct TimeNotice
     bool enabled = false;
 };
 
-enum PriceNoticeCondition {
-    PriceRisesTo = 1,
-    PriceFallsTo = 2
-};
+enum PriceNoticeCondition { PriceRisesTo = 1, PriceFallsTo = 2 };
 
 struct PriceNotice
 {
-    QByteArray uID;          // unique, compared as bytes
-    tagCodeWithName stock;   // market, code and name
+    QByteArray uID;        // unique, compared as bytes
+    tagCodeWithName stock; // market, code and name
     int condition = PriceRisesTo;
     double price = 0.0;
     int decimals = 2;
     bool active = true;
-    bool fired = false;      // set when the condition held
-    bool noticed = false;    // set when the user was told (the second fired flag)
-    qint64 fireTime = 0;     // packed YYYYMMDDhhmmssmmm, 0 = never fired
+    bool fired = false;   // set when the condition held
+    bool noticed = false; // set when the user was told (the second fired flag)
+    qint64 fireTime = 0;  // packed YYYYMMDDhhmmssmmm, 0 = never fired
 };
 
 } // namespace Quillon
 
 // Where the keyboard wizard's list opens relative to its edit.
-enum KEYGUY_DIRECTION {
-    KEYGUY_DIRECTION_UP = 0,
-    KEYGUY_DIRECTION_DOWN = 1
-};
+enum KEYGUY_DIRECTION { KEYGUY_DIRECTION_UP = 0, KEYGUY_DIRECTION_DOWN = 1 };

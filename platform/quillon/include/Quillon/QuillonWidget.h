@@ -6,11 +6,11 @@
 #include <Quillon/QuillonGlobal.h>
 #include <Quillon/QuillonTypes.h>
 
+#include <memory>
 #include <QByteArray>
 #include <QHash>
 #include <QJsonValue>
 #include <QWidget>
-#include <memory>
 
 namespace Quillon {
 

@@ -12,7 +12,7 @@ namespace Quillon {
 struct QuoteSnapshot
 {
     QString name;
-    bool index = false;   // an index: quoted, not traded
+    bool index = false; // an index: quoted, not traded
     int decimals = 2;
     double priceStep = 0.01;
     double last = 0;

@@ -35,9 +35,8 @@ public:
 
     SwitchItem *AddNormalSwitch(const QString &label, SwitchItem::Action action, bool switchFlag = false,
                                 QMenu *menu = nullptr, const QString &lastText = QString());
-    SwitchItem *AddImageSwitch(const QString &text, const QString &image1, const QString &image2,
-                               const QString &image3, SwitchItem::Action action, bool switchFlag = false,
-                               const QString &lastText = QString());
+    SwitchItem *AddImageSwitch(const QString &text, const QString &image1, const QString &image2, const QString &image3,
+                               SwitchItem::Action action, bool switchFlag = false, const QString &lastText = QString());
     // A separator takes a position of its own (indices count it).
     void AddSeparator(int width = 1, bool visible = false);
     // Removes every item and separator; safe from inside an item's action.

@@ -4,10 +4,10 @@
 
 #include <Quillon/QuillonGlobal.h>
 
+#include <functional>
 #include <QAbstractButton>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 class QMenu;
 
@@ -20,8 +20,8 @@ public:
     using Action = std::function<void()>;
 
     // images: normal, hover and selected image keys of the skin; empty for a text item.
-    SwitchItem(const QString &text, const QStringList &images, Action action, bool switchFlag,
-               QMenu *menu, const QString &lastText, QWidget *parent = nullptr);
+    SwitchItem(const QString &text, const QStringList &images, Action action, bool switchFlag, QMenu *menu,
+               const QString &lastText, QWidget *parent = nullptr);
 
     QStringList images() const { return m_images; }
     bool switchFlag() const { return m_switchFlag; }

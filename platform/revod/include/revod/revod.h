@@ -54,9 +54,9 @@ REVOD_EXPORT void WT_FUNC_UNREGISTERCALLBACK(WtMsgCallback callback, void *conte
 REVOD_EXPORT void WT_FUNC_REAL_SIM_SWITCH(int real, int flag);
 REVOD_EXPORT void WT_FUNC_LOGIN(QByteArray user, QByteArray password, int flag);      // reply 1
 REVOD_EXPORT void WT_FUNC_LOGIN_PUSH(QByteArray user, QByteArray password, int flag); // reply 2
-REVOD_EXPORT void WT_FUNC_MENURIGHT(QByteArray user);          // reply 102
-REVOD_EXPORT void WT_FUNC_QUERYCAPTIALLIST(QByteArray user);   // reply 105
-REVOD_EXPORT void WT_FUNC_GETTRADESTOCKLIST(QByteArray user);  // reply 103
+REVOD_EXPORT void WT_FUNC_MENURIGHT(QByteArray user);                                 // reply 102
+REVOD_EXPORT void WT_FUNC_QUERYCAPTIALLIST(QByteArray user);                          // reply 105
+REVOD_EXPORT void WT_FUNC_GETTRADESTOCKLIST(QByteArray user);                         // reply 103
 
 // Trade-password change of the logged-in account; its login password stays. Registering
 // replaces the previous registration; a null user withdraws (results are then delivered
