@@ -3,6 +3,7 @@
 // still waiting for its coalesced save is in the file afterwards.
 
 #include "support/FakeHost.h"
+#include "support/SavedScheme.h"
 #include "support/TestSupport.h"
 
 #include "../frame/FrameFixture.h"
@@ -40,17 +41,7 @@ class TestQuitOnSignals : public QObject
 
     int savedNumber() const
     {
-        QFile file(QDir(m_userDir.path()).absoluteFilePath(QStringLiteral("scheme.json")));
-        if (!file.open(QIODevice::ReadOnly))
-            return -1;
-        const QJsonObject document = QJsonDocument::fromJson(file.readAll()).object();
-        const QJsonObject scheme = document.value(document.value(QStringLiteral("current")).toString()).toObject();
-        return scheme.value(QStringLiteral("frames"))
-            .toArray()
-            .at(0)
-            .toObject()
-            .value(QStringLiteral("current"))
-            .toInt(-1);
+        return TestSupport::savedCurrentView(QDir(m_userDir.path()).absoluteFilePath(QStringLiteral("scheme.json")));
     }
 
 private slots:

@@ -7,6 +7,7 @@
 
 #include "core/SchemeStore.h"
 #include "frame/MainFrameClient.h"
+#include "support/SavedScheme.h"
 #include "support/SilentPrompts.h"
 
 #include <QStackedWidget>
@@ -22,16 +23,7 @@ class TestCloseSave : public QObject
 
     QJsonObject savedFrame() const
     {
-        QFile file(QDir(m_userDir->path()).absoluteFilePath(QStringLiteral("scheme.json")));
-        if (!file.open(QIODevice::ReadOnly))
-            return QJsonObject();
-        const QJsonObject document = QJsonDocument::fromJson(file.readAll()).object();
-        return document.value(document.value(QStringLiteral("current")).toString())
-            .toObject()
-            .value(QStringLiteral("frames"))
-            .toArray()
-            .at(0)
-            .toObject();
+        return TestSupport::savedFirstFrame(QDir(m_userDir->path()).absoluteFilePath(QStringLiteral("scheme.json")));
     }
 
 private slots:

@@ -13,6 +13,7 @@
 #include "pages/LayoutEditView.h"
 #include "pages/LayoutEditWidget.h"
 #include "panels/PanelEditor.h"
+#include "support/SavedScheme.h"
 #include "ToolBox/ToolBoxDlg.h"
 #include "ToolBox/ToolBoxLayoutDlg.h"
 #include "views/LayoutView.h"
@@ -370,19 +371,7 @@ private slots:
         schemes.markSchemeModified();
         schemes.saveCurrentScheme();
         const QString file = QDir(m_userDir.path()).absoluteFilePath(QStringLiteral("scheme.json"));
-        auto savedCurrent = [&]() {
-            QFile in(file);
-            if (!in.open(QIODevice::ReadOnly))
-                return -1;
-            const QJsonObject document = QJsonDocument::fromJson(in.readAll()).object();
-            const QJsonObject scheme = document.value(document.value(QStringLiteral("current")).toString()).toObject();
-            return scheme.value(QStringLiteral("frames"))
-                .toArray()
-                .at(0)
-                .toObject()
-                .value(QStringLiteral("current"))
-                .toInt(-1);
-        };
+        auto savedCurrent = [&]() { return TestSupport::savedCurrentView(file); };
         QCOMPARE(savedCurrent(), 1);
         schemes.markSchemeModified();
         QTest::keyClick(m_frame, Qt::Key_Backspace);

@@ -12,6 +12,7 @@
 #include "core/LayoutDocuments.h"
 #include "core/SchemeStore.h"
 #include "frame/MainFrameClient.h"
+#include "support/SavedScheme.h"
 #include "support/SyncCounter.h"
 #include "views/LayoutView.h"
 
@@ -51,20 +52,7 @@ class TestViewSwitchSaving : public QObject
     QStackedWidget *stack() const { return m_frame->client()->centralWidget; }
     QString schemeFile() const { return QDir(m_userDir.path()).absoluteFilePath(QStringLiteral("scheme.json")); }
 
-    int savedCurrentPage() const
-    {
-        QFile file(schemeFile());
-        if (!file.open(QIODevice::ReadOnly))
-            return -1;
-        const QJsonObject document = QJsonDocument::fromJson(file.readAll()).object();
-        const QJsonObject scheme = document.value(document.value(QStringLiteral("current")).toString()).toObject();
-        return scheme.value(QStringLiteral("frames"))
-            .toArray()
-            .at(0)
-            .toObject()
-            .value(QStringLiteral("current"))
-            .toInt(-1);
-    }
+    int savedCurrentPage() const { return TestSupport::savedCurrentView(schemeFile()); }
 
     // The disk syncs that one checked write of a file makes.
     int syncsOfOneWrite() const
