@@ -29,12 +29,7 @@ class TestConfigDocuments : public QObject, protected TestConfig::Folders
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        TestSupport::WarningGuard::install();
-        QVERIFY(m_systemDir.isValid());
-        QVERIFY(m_userDir.isValid());
-    }
+    void initTestCase() { startFolders(); }
 
     void cleanupTestCase() { forgetFolders(); }
 

@@ -53,12 +53,7 @@ class TestLayoutDocuments : public QObject, protected TestConfig::Folders
     static CLayoutDocuments &layouts() { return CHostContext::instance().layouts(); }
 
 private slots:
-    void initTestCase()
-    {
-        TestSupport::WarningGuard::install();
-        QVERIFY(m_systemDir.isValid());
-        QVERIFY(m_userDir.isValid());
-    }
+    void initTestCase() { startFolders(); }
 
     void cleanupTestCase() { forgetFolders(); }
 

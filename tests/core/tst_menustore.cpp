@@ -26,9 +26,7 @@ class TestMenuStore : public QObject, protected TestConfig::Folders
 private slots:
     void initTestCase()
     {
-        TestSupport::WarningGuard::install();
-        QVERIFY(m_systemDir.isValid());
-        QVERIFY(m_userDir.isValid());
+        startFolders();
         useShippedFolders();
         menus().collectDefaultMenuItems();
         QVERIFY(!menus().defaultMenuItems().isEmpty());

@@ -54,12 +54,7 @@ class TestSchemeStore : public QObject, protected TestConfig::SchemeFolders
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        TestSupport::WarningGuard::install();
-        QVERIFY(m_systemDir.isValid());
-        QVERIFY(m_userDir.isValid());
-    }
+    void initTestCase() { startFolders(); }
 
     void cleanupTestCase() { forgetFolders(); }
 

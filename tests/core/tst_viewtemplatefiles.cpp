@@ -29,12 +29,7 @@ class TestViewTemplateFiles : public QObject, protected TestConfig::Folders
     static CViewTemplateStore &templates() { return CHostContext::instance().templates(); }
 
 private slots:
-    void initTestCase()
-    {
-        TestSupport::WarningGuard::install();
-        QVERIFY(m_systemDir.isValid());
-        QVERIFY(m_userDir.isValid());
-    }
+    void initTestCase() { startFolders(); }
 
     void cleanupTestCase() { forgetFolders(); }
 

@@ -137,6 +137,15 @@ protected:
     QString userFile(const QString &name) const { return QDir(m_userDir.path()).absoluteFilePath(name); }
     QString systemFile(const QString &name) const { return QDir(m_systemDir.path()).absoluteFilePath(name); }
 
+    // The start of every test program over these folders: warnings fail the test, and the
+    // folders must exist.
+    void startFolders() const
+    {
+        TestSupport::WarningGuard::install();
+        QVERIFY(m_systemDir.isValid());
+        QVERIFY(m_userDir.isValid());
+    }
+
     void useFolders() const
     {
         Quillon::CSystemConfig::setSystemConfigDir(m_systemDir.path());
