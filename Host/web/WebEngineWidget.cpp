@@ -133,10 +133,11 @@ CWebEngineWidget::~CWebEngineWidget()
 {
     delete m_keyGuyDialog;
     m_keyGuyDialog = nullptr;
-    delete m_channel;
-    m_channel = nullptr;
+    // The engine keeps a plain pointer to the page's channel: the page goes first.
     delete m_page;
     m_page = nullptr;
+    delete m_channel;
+    m_channel = nullptr;
     if (m_container)
         m_container->removeView(this);
 }
