@@ -264,6 +264,10 @@ int main(int argc, char **argv)
 
     const QJsonArray panels = pageDescription();
     const QJsonObject description{{"label", "bench"}, {"text", "bench"}, {"items", panels}};
+    // What each side builds, counted once outside the rounds: the difference in widgets is
+    // most of the difference in time.
+    int pageWidgets = 0;
+    int plainWidgets = 0;
     {
         CLayoutEditWidget check(QByteArrayLiteral("bench"), nullptr);
         check.setConfigure(description);
@@ -272,12 +276,18 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "the page did not build its %d panels\n", int(panels.size()));
             return 1;
         }
+        pageWidgets = check.findChildren<QWidget *>().size();
+        const PlainPage page;
+        QWidget host;
+        buildPlain(&host, page);
+        plainWidgets = host.findChildren<QWidget *>().size();
     }
     const Bench::Figures figures = Bench::alternate(
         3, rounds, [&description] { return loadPage(description); }, plainPage);
 
     Bench::Sandbox::printBuild();
-    std::printf("page of %d panels, %d rounds each (load and destroy)\n", int(panels.size()), rounds);
+    std::printf("page of %d panels, %d rounds each (load and destroy); widgets: page %d, plain %d\n",
+                int(panels.size()), rounds, pageWidgets, plainWidgets);
     std::printf("  CLayoutEditWidget::setConfigure        : %.3f ms per page\n", figures.totalA() / rounds / 1e6);
     std::printf("  the same panels in plain Qt widgets    : %.3f ms per page\n", figures.totalB() / rounds / 1e6);
     figures.print("page / plain", 1.5);
