@@ -1,7 +1,6 @@
 #include "core/HostLogger.h"
 
 #include <QByteArray>
-#include <QStringView>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -67,25 +66,6 @@ spdlog::level::level_enum levelOf(QtMsgType type)
     case QtInfoMsg: return spdlog::level::info;
     }
     return spdlog::level::info;
-}
-
-// Most lines are ASCII: those are copied unit by unit with no temporary; from the first
-// other character on, Qt encodes the rest (a split there never cuts a surrogate pair).
-void appendUtf8(fmt::memory_buffer &out, const QString &text)
-{
-    const QChar *units = text.constData();
-    const int count = text.size();
-    const std::size_t start = out.size();
-    out.resize(start + std::size_t(count));
-    char *ascii = out.data() + start;
-    int i = 0;
-    for (; i < count && units[i].unicode() < 0x80; ++i)
-        ascii[i] = char(units[i].unicode());
-    if (i == count)
-        return;
-    out.resize(start + std::size_t(i));
-    const QByteArray rest = QStringView(text).mid(i).toUtf8();
-    out.append(rest.constData(), rest.constData() + rest.size());
 }
 
 // The process is about to abort: the line must be on disk before that, so it
@@ -199,9 +179,10 @@ void hostMessageHandler(QtMsgType type, const QMessageLogContext &context, const
         const spdlog::level::level_enum level = levelOf(type);
         if (logger && (type == QtFatalMsg || logger->should_log(level))) {
             // The line "%{file}:%{line} - %{message}" made in UTF-8 directly, in a buffer on
-            // the stack: no temporary for an ASCII message, no pattern looked up under Qt's
+            // the stack: the message is converted once, no pattern is looked up under Qt's
             // lock, and the logger gets finished text (no format string to parse).
             try {
+                const QByteArray text = message.toUtf8();
                 const char *file = context.file ? context.file : "unknown";
                 const fmt::format_int lineNumber(context.line);
                 fmt::memory_buffer line;
@@ -209,7 +190,7 @@ void hostMessageHandler(QtMsgType type, const QMessageLogContext &context, const
                 line.push_back(':');
                 line.append(lineNumber.data(), lineNumber.data() + lineNumber.size());
                 line.append(kSeparator, kSeparator + sizeof(kSeparator) - 1);
-                appendUtf8(line, message);
+                line.append(text.constData(), text.constData() + text.size());
                 const spdlog::string_view_t lineText(line.data(), line.size());
                 if (type == QtFatalMsg)
                     writeFatalNow(*logger, lineText);

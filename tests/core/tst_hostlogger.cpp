@@ -102,11 +102,6 @@ private slots:
         QTest::newRow("plain") << QByteArray("src/a.cpp") << 12 << QStringLiteral("a plain line");
         QTest::newRow("no file") << QByteArray() << 0 << QStringLiteral("no place");
         QTest::newRow("not ASCII") << QByteArray("b.cpp") << 7 << QStringLiteral("公告 ünïcode ✓");
-        QTest::newRow("ASCII, then not") << QByteArray("b.cpp") << 8 << QStringLiteral("code 600519 名称 ok");
-        QTest::newRow("last character not ASCII") << QByteArray("b.cpp") << 9 << QStringLiteral("saved ✓");
-        QTest::newRow("surrogate pair after ASCII") << QByteArray("b.cpp") << 10 << QStringLiteral("a 😀 b 𝄞");
-        QTest::newRow("long ASCII")
-            << QByteArray("b.cpp") << 11 << QString(600, QLatin1Char('x')) + QStringLiteral("尾");
         QTest::newRow("empty") << QByteArray("c.cpp") << 1 << QString();
         QTest::newRow("braces and percent") << QByteArray("d.cpp") << 3 << QStringLiteral("{} {0} %s %d");
     }
