@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Runs the suite with ctest in the current build folder (arguments go to ctest). The web
-# engine itself (Chromium under Xvfb) now and then dies in a test, and xvfb-run can lose the
-# race for a display number when many start at once: when every failed test is one of the
-# "webengine" tests, those tests run once more and decide. A failure of any other test, or
-# an engine test failing twice, fails the run.
+# engine itself (Chromium under Xvfb) now and then dies in a test: when every failed test is
+# one of the "webengine" tests, those tests run once more and decide. A failure of any other
+# test, or an engine test failing twice, fails the run.
 set -euo pipefail
 status=0
 ctest --output-on-failure "$@" || status=$?

@@ -1,8 +1,9 @@
 # The test of frames across screens needs a desktop of two screens, which the
-# offscreen platform of Qt 5 cannot give: it runs under Xvfb with two X screens.
+# offscreen platform of Qt 5 cannot give: it runs under Xvfb with two X screens, looking
+# for a display from a number no engine test starts from.
 if(XVFB_RUN)
     set_target_properties(tst_framescreens PROPERTIES CROSSCOMPILING_EMULATOR
-        "${XVFB_RUN};-a;-s;-screen 0 1280x1024x24 -screen 1 1280x1024x24")
+        "${XVFB_RUN};-a;-n;${XVFB_FIRST_FREE_DISPLAY};-s;-screen 0 1280x1024x24 -screen 1 1280x1024x24")
     set_tests_properties(tst_framescreens PROPERTIES ENVIRONMENT
         "QT_QPA_PLATFORM=xcb;QTWEBENGINE_DISABLE_SANDBOX=1;QT_LOGGING_RULES=*.debug=false")
 else()
