@@ -201,6 +201,17 @@ inline Quillon::ViewCommand command(int type, int p1 = 0, int p2 = 0, int p3 = 0
     return cmd;
 }
 
+// The menu item of that name in the loaded system configuration; null when there is none.
+inline Quillon::MenuItemConfig *menuItem(const QString &name)
+{
+    const QVector<Quillon::MenuItemConfig *> items = CHostContext::instance().systemConfig().GetAllMenuInfo();
+    for (Quillon::MenuItemConfig *item : items) {
+        if (QString::fromStdString(item->name) == name)
+            return item;
+    }
+    return nullptr;
+}
+
 // Runs work; the first modal window it opens goes to inspect and is then closed.
 inline void whileModal(const std::function<void()> &work, const std::function<void(QWidget *)> &inspect)
 {

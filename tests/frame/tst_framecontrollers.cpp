@@ -39,16 +39,6 @@ public:
     QList<QStringList> commands;
 };
 
-Quillon::MenuItemConfig *menuItem(const QString &name)
-{
-    const QVector<Quillon::MenuItemConfig *> items = CHostContext::instance().systemConfig().GetAllMenuInfo();
-    for (Quillon::MenuItemConfig *item : items) {
-        if (QString::fromStdString(item->name) == name)
-            return item;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 using Kind = CCommandInterpreter::Kind;
@@ -335,10 +325,10 @@ void TestFrameControllers::navigation_runsCommandsThroughTheInterface()
     QVERIFY(!window.commands.isEmpty());
     window.commands.clear();
 
-    navigation.selectItem(menuItem(QStringLiteral("创业板指")));
+    navigation.selectItem(FrameFixture::menuItem(QStringLiteral("创业板指")));
     QVERIFY(window.commands.isEmpty());
 
-    QVERIFY(navigation.onItemSelected(menuItem(QStringLiteral("指数"))));
+    QVERIFY(navigation.onItemSelected(FrameFixture::menuItem(QStringLiteral("指数"))));
     QCOMPARE(window.commands, (QList<QStringList>{{"cmd:2,102,0,0,0", "上证指数"}, {"cmd:2,102,0,0,0", "指数"}}));
     // A page that becomes current moves the selection and runs nothing.
     window.commands.clear();

@@ -33,16 +33,6 @@ public:
     bool forward = false;
 };
 
-Quillon::MenuItemConfig *menuItem(const QString &name)
-{
-    const QVector<Quillon::MenuItemConfig *> items = CHostContext::instance().systemConfig().GetAllMenuInfo();
-    for (Quillon::MenuItemConfig *item : items) {
-        if (QString::fromStdString(item->name) == name)
-            return item;
-    }
-    return nullptr;
-}
-
 // The bar of a row whose items start with the given text.
 Quillon::CSwitchEx *barStartingWith(QStackedWidget *row, const QString &text)
 {
@@ -155,39 +145,39 @@ private slots:
     void commandMapKeepsTheLastItem()
     {
         const Quillon::ViewCommand board = FrameFixture::command(16, 9002, -1);
-        QCOMPARE(menuItemsByCommand().value(board), menuItem("行情报价"));
-        QCOMPARE(menuItemsByCommand().value(FrameFixture::command(2, 116)), menuItem("创业板指"));
-        QCOMPARE(menuItemLevel(menuItem("创业板指")), 3);
-        QCOMPARE(firstLevelAncestor(menuItem("创业板指")), menuItem("行情"));
+        QCOMPARE(menuItemsByCommand().value(board), FrameFixture::menuItem("行情报价"));
+        QCOMPARE(menuItemsByCommand().value(FrameFixture::command(2, 116)), FrameFixture::menuItem("创业板指"));
+        QCOMPARE(menuItemLevel(FrameFixture::menuItem("创业板指")), 3);
+        QCOMPARE(firstLevelAncestor(FrameFixture::menuItem("创业板指")), FrameFixture::menuItem("行情"));
     }
 
     // A click shows the children's bar, runs the default child's command and then the item's own.
     void clickShowsBarsAndRunsCommands()
     {
-        QVERIFY(m_frame->onNavigationItemSelected(menuItem("指数")));
+        QVERIFY(m_frame->onNavigationItemSelected(FrameFixture::menuItem("指数")));
         QCOMPARE(m_frame->commands, (QList<QStringList>{{"cmd:2,102,0,0,0", "上证指数"}, {"cmd:2,102,0,0,0", "指数"}}));
         QVERIFY(shown(row2()));
         QCOMPARE(row2()->currentWidget(), barStartingWith(row2(), "上证指数"));
         QCOMPARE(selectedText(barStartingWith(row2(), "上证指数")), QStringLiteral("上证指数"));
 
         m_frame->commands.clear();
-        QVERIFY(m_frame->onNavigationItemSelected(menuItem("工具")));
+        QVERIFY(m_frame->onNavigationItemSelected(FrameFixture::menuItem("工具")));
         QCOMPARE(m_frame->commands, (QList<QStringList>{{"", "工具"}}));
         QCOMPARE(row()->currentWidget(), barStartingWith(row(), "到价提醒"));
         QVERIFY(shown(row()));
 
         // A first-level item without children hides both rows.
         m_frame->commands.clear();
-        QVERIFY(m_frame->onNavigationItemSelected(menuItem("交易")));
+        QVERIFY(m_frame->onNavigationItemSelected(FrameFixture::menuItem("交易")));
         QCOMPARE(m_frame->commands, (QList<QStringList>{{"trade", "交易"}}));
         QVERIFY(!shown(row()));
         QVERIFY(!shown(row2()));
 
         // A third-level item changes no bar; a second-level item without children hides row 2.
-        QVERIFY(m_frame->onNavigationItemSelected(menuItem("指数")));
-        QVERIFY(m_frame->onNavigationItemSelected(menuItem("沪深300")));
+        QVERIFY(m_frame->onNavigationItemSelected(FrameFixture::menuItem("指数")));
+        QVERIFY(m_frame->onNavigationItemSelected(FrameFixture::menuItem("沪深300")));
         QVERIFY(shown(row2()));
-        QVERIFY(m_frame->onNavigationItemSelected(menuItem("港股")));
+        QVERIFY(m_frame->onNavigationItemSelected(FrameFixture::menuItem("港股")));
         QVERIFY(!shown(row2()));
 
         QVERIFY(!m_frame->onNavigationItemSelected(nullptr));
@@ -196,20 +186,20 @@ private slots:
     // Selecting an item's path runs nothing.
     void selectingAPathRunsNothing()
     {
-        m_frame->selectNavigationItem(menuItem("创业板指"));
+        m_frame->selectNavigationItem(FrameFixture::menuItem("创业板指"));
         QVERIFY(m_frame->commands.isEmpty());
         QCOMPARE(leftSelection(), QStringLiteral("行情"));
         QVERIFY(shown(row()) && shown(row2()));
         QCOMPARE(selectedText(barStartingWith(row(), "行情报价")), QStringLiteral("指数"));
         QCOMPARE(selectedText(barStartingWith(row2(), "上证指数")), QStringLiteral("创业板指"));
 
-        m_frame->selectNavigationItem(menuItem("关于"));
+        m_frame->selectNavigationItem(FrameFixture::menuItem("关于"));
         QCOMPARE(leftSelection(), QStringLiteral("帮助"));
         QCOMPARE(row()->currentWidget(), barStartingWith(row(), "帮助手册"));
         QVERIFY(!shown(row2()));
 
         // A second-level item of another type than 0 hides both rows.
-        m_frame->selectNavigationItem(menuItem("分时走势"));
+        m_frame->selectNavigationItem(FrameFixture::menuItem("分时走势"));
         QVERIFY(!shown(row()) && !shown(row2()));
         QVERIFY(m_frame->commands.isEmpty());
     }
@@ -228,7 +218,7 @@ private slots:
         QCOMPARE(selectedText(barStartingWith(row(), "行情报价")), QStringLiteral("指数"));
         QVERIFY(shown(row2()));
 
-        m_frame->selectNavigationItem(menuItem("关于"));
+        m_frame->selectNavigationItem(FrameFixture::menuItem("关于"));
         m_frame->client()->centralWidget->setCurrentWidget(hongKong);
         QTRY_COMPARE(leftSelection(), QStringLiteral("行情"));
         QCOMPARE(selectedText(barStartingWith(row(), "行情报价")), QStringLiteral("港股"));
@@ -250,7 +240,7 @@ private slots:
         QVERIFY(!shown(row2()));
         QVERIFY(shown(row()));
         QCOMPARE(row()->currentWidget(),
-                 barStartingWith(row(), QString::fromStdString(menuItem("自定义")->children.front()->name)));
+                 barStartingWith(row(), QString::fromStdString(FrameFixture::menuItem("自定义")->children.front()->name)));
     }
 };
 
