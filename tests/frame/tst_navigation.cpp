@@ -239,8 +239,9 @@ private slots:
         QTRY_COMPARE(leftSelection(), QStringLiteral("自定义"));
         QVERIFY(!shown(row2()));
         QVERIFY(shown(row()));
-        QCOMPARE(row()->currentWidget(),
-                 barStartingWith(row(), QString::fromStdString(FrameFixture::menuItem("自定义")->children.front()->name)));
+        QCOMPARE(
+            row()->currentWidget(),
+            barStartingWith(row(), QString::fromStdString(FrameFixture::menuItem("自定义")->children.front()->name)));
     }
 };
 
