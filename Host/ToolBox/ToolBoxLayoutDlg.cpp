@@ -250,14 +250,14 @@ void CToolBoxLayoutDlg::broadcastStock()
     QJsonObject content;
     content.insert(QStringLiteral("setcode"), static_cast<int>(m_stock.setcode));
     content.insert(QStringLiteral("code"), QString::fromUtf8(m_stock.code));
-    content.insert(QStringLiteral("content_type"), 3);
+    content.insert(QStringLiteral("content_type"), KeyGuyContentType::Stock);
     for (CPanelEditor *panel : panelEditors(this))
         panel->keyguyFinished(content);
 }
 
 void CToolBoxLayoutDlg::OnKeyGuyFinished(const QJsonObject &content)
 {
-    if (content.value(QStringLiteral("content_type")).toInt() != 3)
+    if (content.value(QStringLiteral("content_type")).toInt() != KeyGuyContentType::Stock)
         return;
     for (CPanelEditor *panel : panelEditors(this)) {
         panel->keyguyFinished(content);

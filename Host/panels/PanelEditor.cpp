@@ -3,6 +3,7 @@
 #include "core/AbstractViewContainer.h"
 #include "core/FileAccess.h"
 #include "core/HostContext.h"
+#include "core/HostIds.h"
 #include "core/JsonConvert.h"
 #include "core/KeyText.h"
 #include "core/LayoutBounds.h"
@@ -255,7 +256,7 @@ bool CPanelEditor::handleKeyGuyInput(QEvent *event)
 void CPanelEditor::processKeyguyContent(QJsonObject content)
 {
     switch (intValue(content, QStringLiteral("content_type"))) {
-    case 3: {
+    case KeyGuyContentType::Stock: {
         Quillon::tagCodeWithName stock = CHostContext::instance().emptyStock();
         jsonToStock(content, stock);
         m_ui->caption->setStock(stock);
@@ -280,20 +281,20 @@ void CPanelEditor::processKeyguyContent(QJsonObject content)
             dialog->setStock(stock.setcode, QString::fromUtf8(stock.code));
         break;
     }
-    case 1: {
+    case KeyGuyContentType::Command: {
         CAbstractViewContainer *container = m_owner ? m_owner->viewContainer() : nullptr;
         if (!container)
             return;
         Quillon::ViewCommand command;
         jsonToViewCommand(content, command);
-        if (command.type == 0) {
+        if (command.type == ViewCommandType::LayoutDialog) {
             if (auto *dialog = qobject_cast<QDialog *>(container->openLayoutDialog(command.param1, PanelAttributes())))
                 dialog->exec();
-        } else if (command.type == 6) {
+        } else if (command.type == ViewCommandType::F10) {
             container->openF10View(true);
-        } else if (command.type == 16) {
+        } else if (command.type == ViewCommandType::MarketBoard) {
             Quillon::ViewCommand board;
-            board.type = 16;
+            board.type = ViewCommandType::MarketBoard;
             board.param1 = command.param1;
             container->openView(board);
         } else {
@@ -301,7 +302,7 @@ void CPanelEditor::processKeyguyContent(QJsonObject content)
         }
         break;
     }
-    case 2:
+    case KeyGuyContentType::FreeContent:
         for (Quillon::CQuillonWidget *quote : qAsConst(m_quoteWidgets)) {
             if (quote->panelType() == Quillon::PanelTypeIntraday || quote->panelType() == Quillon::PanelTypeChart)
                 quote->setPanelAttribute(Quillon::PanelAttrContent, content);

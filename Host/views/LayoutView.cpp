@@ -1,6 +1,7 @@
 #include "views/LayoutView.h"
 
 #include "core/HostContext.h"
+#include "core/HostIds.h"
 #include "core/JsonConvert.h"
 #include "views/ViewContainer.h"
 #include "web/WebEngineWidget.h"
@@ -192,27 +193,27 @@ CLayoutView *CLayoutView::openChartView() const
     if (!m_container)
         return nullptr;
     Quillon::ViewCommand chart;
-    chart.type = 2;
+    chart.type = ViewCommandType::Chart;
     return qobject_cast<CLayoutView *>(m_container->openView(chart));
 }
 
 void CLayoutView::onKeyguyFinished(const QJsonObject &content)
 {
     switch (content.value(QStringLiteral("content_type")).toInt(0)) {
-    case 1: {
+    case KeyGuyContentType::Command: {
         Quillon::ViewCommand command;
         jsonToViewCommand(content, command);
         if (!m_container)
             return;
-        if (command.type == 0) {
+        if (command.type == ViewCommandType::LayoutDialog) {
             if (auto *dialog = qobject_cast<QDialog *>(
                     m_container->openLayoutDialog(command.param1, CLayoutImplement::PanelAttributeHash())))
                 dialog->exec();
-        } else if (command.type == 6) {
+        } else if (command.type == ViewCommandType::F10) {
             m_container->openF10View(true);
-        } else if (command.type == 16) {
+        } else if (command.type == ViewCommandType::MarketBoard) {
             Quillon::ViewCommand view;
-            view.type = 16;
+            view.type = ViewCommandType::MarketBoard;
             view.param1 = command.param1;
             view.param2 = command.param2;
             m_container->openView(view);
@@ -221,29 +222,29 @@ void CLayoutView::onKeyguyFinished(const QJsonObject &content)
         }
         return;
     }
-    case 2:
+    case KeyGuyContentType::FreeContent:
         if (CLayoutView *chart = openChartView())
             chart->setPanelAttribute(Quillon::PanelAttrContent, content);
         return;
-    case 3: {
+    case KeyGuyContentType::Stock: {
         Quillon::tagCodeWithName stock = CHostContext::instance().emptyStock();
         jsonToStock(content, stock);
         const bool marketZero = stock != CHostContext::instance().emptyStock() && stock.setcode == 0;
         const int type = viewType();
-        if (type == 18 || type == 5 || type == 2 || (type == 29 && marketZero)) {
+        if (type == 18 || type == 5 || type == ViewCommandType::Chart || (type == 29 && marketZero)) {
             setPanelAttribute(Quillon::PanelAttrStock, content);
-        } else if (type == 16 || type == 52) {
+        } else if (type == ViewCommandType::MarketBoard || type == 52) {
             setStockToFocusedPanel(Quillon::PanelTypeGroupFollower, content);
         } else if (CLayoutView *chart = openChartView()) {
             chart->setPanelAttribute(Quillon::PanelAttrStock, content);
         }
         return;
     }
-    case 4: {
+    case KeyGuyContentType::ViewType: {
         if (!m_container)
             return;
         Quillon::ViewCommand view;
-        view.type = 1;
+        view.type = ViewCommandType::StockGroupList;
         view.param1 = content.value(QStringLiteral("whichType")).toInt(0);
         view.param2 = 14;
         view.param3 = 2;

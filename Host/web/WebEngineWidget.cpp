@@ -277,7 +277,7 @@ bool CWebEngineWidget::handleKeyGuyInput(QEvent *event)
 void CWebEngineWidget::onKeyGuyFinished(const QJsonObject &content)
 {
     switch (content.value(QStringLiteral("content_type")).toInt(0)) {
-    case 1: {
+    case KeyGuyContentType::Command: {
         Quillon::ViewCommand command;
         jsonToViewCommand(content, command);
         if (!m_container || command.type == ViewCommandType::F10 || command.type == ViewCommandType::MarketBoard)
@@ -290,7 +290,7 @@ void CWebEngineWidget::onKeyGuyFinished(const QJsonObject &content)
         }
         return;
     }
-    case 2: {
+    case KeyGuyContentType::FreeContent: {
         if (!m_container)
             return;
         Quillon::ViewCommand chart;
@@ -305,14 +305,14 @@ void CWebEngineWidget::onKeyGuyFinished(const QJsonObject &content)
         }
         return;
     }
-    case 3: {
+    case KeyGuyContentType::Stock: {
         Quillon::tagCodeWithName stock = CHostContext::instance().emptyStock();
         jsonToStock(content, stock);
         Quillon::VisitStock(stock);
         m_page->reloadWebFunction();
         return;
     }
-    case 4: {
+    case KeyGuyContentType::ViewType: {
         if (!m_container)
             return;
         Quillon::ViewCommand command;
