@@ -26,6 +26,8 @@ const struct
     {"UP", {"PanelClient", "QuoteAltBack", "QuoteSelectBack", "PanelCaption"}},
     {"DOWN", {"PanelClient", "QuoteAltBack", "QuoteSelectBack", "PanelCaption"}},
     {"FLAT", {"PanelClient", "QuoteAltBack", "QuoteSelectBack", "PanelCaption"}},
+    // A panel caption's link-group character.
+    {"PanelText", {"PanelGroupBack"}},
     // Switch items: left strip and navigation bars / page tabs; the tab bar.
     {"LeftToolButtonText", {"LeftToolButtonBgColor", "LeftToolButtonBgHover"}},
     {"LeftToolButtonSelText", {"LeftToolButtonBgSelColor"}},
