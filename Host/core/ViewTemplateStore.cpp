@@ -387,8 +387,8 @@ bool CViewTemplateStore::exportView(QString name, QString folder, QJsonObject vi
     if (view.isEmpty() || !m_prompts)
         return false;
     const QString path = m_prompts->saveFileName(
-        nullptr, tr("导出"),
-        QDir(folder).absoluteFilePath(safeFileBaseName(name) + QStringLiteral(".json")), tr("JSON FILES(*.json)"));
+        nullptr, tr("导出"), QDir(folder).absoluteFilePath(safeFileBaseName(name) + QStringLiteral(".json")),
+        tr("JSON FILES(*.json)"));
     if (path.isEmpty())
         return false;
     QString cause;

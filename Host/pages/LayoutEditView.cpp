@@ -541,8 +541,8 @@ void CLayoutEditView::closeCurrentPage()
 
 void CLayoutEditView::importPage()
 {
-    const QString path =
-        CHostContext::instance().prompts().openFileName(nullptr, tr("导入页"), QDir::homePath(), QStringLiteral("*.json"));
+    const QString path = CHostContext::instance().prompts().openFileName(nullptr, tr("导入页"), QDir::homePath(),
+                                                                         QStringLiteral("*.json"));
     if (path.isEmpty())
         return;
     importPageFile(path);

@@ -33,8 +33,8 @@
 #include <QTemporaryDir>
 
 #include <functional>
-#include <tuple>
 #include <memory>
+#include <tuple>
 
 using Factory = std::function<QWidget *()>;
 Q_DECLARE_METATYPE(Factory)

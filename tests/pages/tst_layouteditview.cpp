@@ -361,7 +361,8 @@ private slots:
         QTest::addColumn<QString>("name");
         for (const char *locale : {"zh_CN", "en_US"}) {
             const QString l = QString::fromLatin1(locale);
-            QTest::addRow("%s, new page beside 自定义(1)", locale) << l << QStringList{"自定义(1)"} << false << "自定义(2)";
+            QTest::addRow("%s, new page beside 自定义(1)", locale)
+                << l << QStringList{"自定义(1)"} << false << "自定义(2)";
             QTest::addRow("%s, new page in a gap", locale)
                 << l << QStringList{"自定义(1)", "自定义(3)"} << false << "自定义(2)";
             QTest::addRow("%s, copy of 自定义(1)", locale) << l << QStringList{"自定义(1)"} << true << "自定义(2)";
@@ -542,8 +543,7 @@ private slots:
         QTest::newRow("missing") << "missing.json" << QByteArray() << qint64(-1) << unopenable;
         QTest::newRow("a folder") << "folder.json" << QByteArray() << qint64(-1) << unopenable;
         QTest::newRow("not JSON") << "Beta.json" << QByteArray("{\"label\": ") << qint64(0) << notAPage;
-        QTest::newRow("random bytes") << "Beta.json" << QByteArray("\x00\xff\xfe{\x13\x87", 6) << qint64(0)
-                                      << notAPage;
+        QTest::newRow("random bytes") << "Beta.json" << QByteArray("\x00\xff\xfe{\x13\x87", 6) << qint64(0) << notAPage;
         QTest::newRow("an array") << "Beta.json" << QByteArray("[{\"label\": \"x\"}]") << qint64(0) << notAPage;
         QTest::newRow("empty object") << "Beta.json" << QByteArray("{}") << qint64(0) << notAPage;
         QTest::newRow("empty file") << "Beta.json" << QByteArray() << qint64(0) << notAPage;
