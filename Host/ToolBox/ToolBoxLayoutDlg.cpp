@@ -159,6 +159,8 @@ void CToolBoxLayoutDlg::attachPanels()
 
 void CToolBoxLayoutDlg::followTradeLock(CPanelEditor *panel)
 {
+    // The panel's bar is the dialog's caption: it stays clear of the lock.
+    panel->setLockCoversCaption(false);
     // No page routes presses to a dialog's panel: the padlock press is taken in eventFilter.
     panel->installEventFilter(this);
     // The search edit's wizard hands its stock to the panel's trade widgets.

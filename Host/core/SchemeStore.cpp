@@ -334,10 +334,15 @@ bool CSchemeStore::loadSchemeConfigure()
         else
             SaveFile::markDamaged(path, QStringLiteral("not a JSON object"));
         m_document = doc.object();
-        applyDrawLineData(scheme(QStringLiteral("默认")).value(QStringLiteral("frames")).toArray().at(0).toObject());
+        applyDrawLineData(scheme(defaultSchemeName()).value(QStringLiteral("frames")).toArray().at(0).toObject());
         break;
     }
     return true;
+}
+
+QString CSchemeStore::defaultSchemeName()
+{
+    return QStringLiteral("默认");
 }
 
 void CSchemeStore::applyDrawLineData(const QJsonObject &frameScheme) const

@@ -64,6 +64,9 @@ public:
     QString lastSaveError() const { return m_lastSaveError; }
     bool loadSchemeConfigure();
     QJsonObject defaultScheme() const { return m_defaultScheme; }
+    // The name the default frame scheme is kept under, "默认": one name in every language,
+    // or a run in another language would keep a second default and miss the first's data.
+    static QString defaultSchemeName();
 
     // The scheme the main windows are saved under.
     QString schemeName() const { return m_schemeName; }

@@ -373,7 +373,7 @@ void CViewTemplateStore::exportCustomViews(QString label)
     const QJsonObject view = findCustomView(label);
     const QDir desktop(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
     const QString path = m_prompts->saveFileName(
-        nullptr, QStringLiteral("Export"), desktop.absoluteFilePath(safeFileBaseName(label) + QStringLiteral(".json")),
+        nullptr, tr("导出"), desktop.absoluteFilePath(safeFileBaseName(label) + QStringLiteral(".json")),
         tr("JSON FILES(*.json)"));
     if (path.isEmpty())
         return;
@@ -387,8 +387,8 @@ bool CViewTemplateStore::exportView(QString name, QString folder, QJsonObject vi
     if (view.isEmpty() || !m_prompts)
         return false;
     const QString path = m_prompts->saveFileName(
-        nullptr, QStringLiteral("Export"),
-        QDir(folder).absoluteFilePath(safeFileBaseName(name) + QStringLiteral(".json")), tr("JSON FILES(*.json)"));
+        nullptr, tr("导出"), QDir(folder).absoluteFilePath(safeFileBaseName(name) + QStringLiteral(".json")),
+        tr("JSON FILES(*.json)"));
     if (path.isEmpty())
         return false;
     QString cause;

@@ -317,7 +317,7 @@ void CMainFrame::closeEvent(QCloseEvent *event)
         if (!context.quittingFlag()) {
             switch (askSaveAndQuit()) {
             case QMessageBox::Discard:
-                context.schemes().setSchemeName(tr("默认"));
+                context.schemes().setSchemeName(CSchemeStore::defaultSchemeName());
                 closeSubFrames();
                 setFrameScheme(context.schemes().defaultScheme());
                 context.schemes().saveCurrentScheme();
@@ -573,7 +573,7 @@ void CMainFrame::setFrameScheme(QJsonObject frameScheme)
         qWarning() << "setFrameScheme: the default frame scheme opened no view";
         return;
     }
-    context.schemes().setSchemeName(tr("默认"));
+    context.schemes().setSchemeName(CSchemeStore::defaultSchemeName());
     closeSubFrames();
     ++fallbackDepth;
     setFrameScheme(context.schemes().defaultScheme());
@@ -641,7 +641,7 @@ void CMainFrame::loadInitialScheme()
     schemes.setAutoSaveSchemeFlag(false);
     const bool loaded = LoadScheme(schemes.currentSchemeName());
     if (!loaded) {
-        schemes.setSchemeName(tr("默认"));
+        schemes.setSchemeName(CSchemeStore::defaultSchemeName());
         closeSubFrames();
         setFrameScheme(schemes.defaultScheme());
     }

@@ -134,9 +134,9 @@ CLayoutEditWidget::CLayoutEditWidget(const QByteArray &group, CAbstractViewConta
     m_layout->addWidget(m_scrollArea);
 
     auto *customView = container ? qobject_cast<CLayoutEditView *>(container->customView()) : nullptr;
-    const QString title = customView
-                              ? QStringLiteral("自定义(%1)").arg(customView->nextCustomNumber(QStringLiteral("自定义")))
-                              : QStringLiteral("自定义");
+    const QString title =
+        customView ? CLayoutEditView::customPageName(customView->nextCustomNumber(CLayoutEditView::customPageBase()))
+                   : CLayoutEditView::customPageBase();
     setWindowTitle(title);
     m_label = title;
 

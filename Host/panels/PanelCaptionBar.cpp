@@ -36,6 +36,8 @@ CPanelCaptionBar::CPanelCaptionBar(QWidget *parent)
     m_ui->help->setImages(QStringLiteral("panel/PanelHelp"), QString(), QString(), QString());
     m_ui->refresh->setImages(QStringLiteral("Refresh"), QStringLiteral("RefreshSel"), QStringLiteral("RefreshSel"),
                              QString());
+    // The group's character is what tells the link groups apart.
+    m_ui->group->setTextVisible(true);
     m_ui->group->setRadius(2);
     setGroupName(QString());
     m_ui->setting->setImages(QStringLiteral("panel/PanelSetting"), QString(), QString(), QString());

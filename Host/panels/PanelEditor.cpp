@@ -104,7 +104,6 @@ CPanelEditor::CPanelEditor(CPanelOwner *owner, QWidget *parent)
     QObject::connect(bar, &CPanelCaptionBar::clickGroup, this, &CPanelEditor::showGroupPopup);
     QObject::connect(bar, &CPanelCaptionBar::clickClose, this, &CPanelEditor::onClickClose);
 
-    m_lockRect = QRect(QPoint(0, 0), CTradeLockedEffect::lockImageSize());
     setMouseTracking(true);
 
     m_endPoint.connect(QCoreApplication::applicationDirPath());
@@ -475,7 +474,7 @@ void CPanelEditor::lockTrade()
     if (trades.isEmpty())
         return;
     m_locked = true;
-    setGraphicsEffect(new CTradeLockedEffect);
+    lockedArea()->setGraphicsEffect(new CTradeLockedEffect);
     m_ui->caption->setCaptionWidgetsEnabled(false);
     for (OlmTrade::CTradeWidget *trade : trades)
         trade->setEnabled(false);
@@ -490,18 +489,44 @@ void CPanelEditor::unlockTrade()
     if (trades.isEmpty())
         return;
     m_locked = false;
-    setGraphicsEffect(nullptr);
+    lockedArea()->setGraphicsEffect(nullptr);
     m_ui->caption->setCaptionWidgetsEnabled(true);
     for (OlmTrade::CTradeWidget *trade : trades)
         trade->setEnabled(true);
     emit tradeLockChanged(false);
 }
 
+QWidget *CPanelEditor::lockedArea() const
+{
+    QWidget *content = m_content;
+    return !m_lockCoversCaption && content ? content : const_cast<CPanelEditor *>(this);
+}
+
+void CPanelEditor::setLockCoversCaption(bool covers)
+{
+    if (covers == m_lockCoversCaption)
+        return;
+    // Already locked: the padlock moves with the area.
+    if (m_locked)
+        lockedArea()->setGraphicsEffect(nullptr);
+    m_lockCoversCaption = covers;
+    if (m_locked)
+        lockedArea()->setGraphicsEffect(new CTradeLockedEffect);
+}
+
+QRect CPanelEditor::lockRect() const
+{
+    // The padlock sits in the middle of what the effect covers, in the panel's coordinates.
+    const QWidget *area = lockedArea();
+    const QRect bounds = area == this ? rect() : QRect(area->mapTo(this, QPoint(0, 0)), area->size());
+    return CTradeLockedEffect::lockRect(bounds, CTradeLockedEffect::lockImageSize());
+}
+
 bool CPanelEditor::requestUnlock(QObject *watched, QMouseEvent *event)
 {
     if (watched != this || !event || !m_locked || !m_owner)
         return false;
-    if (!m_lockRect.contains(mapFromGlobal(event->globalPos())))
+    if (!lockRect().contains(mapFromGlobal(event->globalPos())))
         return false;
     m_owner->sendUnlockTrade();
     return true;
@@ -591,8 +616,6 @@ void CPanelEditor::moveEvent(QMoveEvent *event)
 void CPanelEditor::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    // The unlock area lies exactly under the padlock the lock effect draws.
-    m_lockRect = CTradeLockedEffect::lockRect(rect(), m_lockRect.size());
     if (m_owner)
         m_owner->adjustContentSize();
     markSchemeModified();

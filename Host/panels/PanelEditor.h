@@ -92,8 +92,12 @@ public:
     // Locked while trading is locked and the panel holds trade widgets; the panel
     // follows the host's trade lock by itself.
     bool isLocked() const { return m_locked; }
-    // Where a press asks for the trade unlock, in the panel's coordinates.
-    QRect lockRect() const { return m_lockRect; }
+    // Where a press asks for the trade unlock, in the panel's coordinates: under the padlock.
+    QRect lockRect() const;
+    // What the lock blurs: the whole panel, or, in a floating dialog whose caption is this
+    // panel's bar, the content below it, so the dialog can still be moved, minimised and closed.
+    void setLockCoversCaption(bool covers);
+    QWidget *lockedArea() const;
     // A press on the padlock of this locked panel (watched is the panel itself, once per
     // press) asks the owner for the unlock; true when it asked.
     bool requestUnlock(QObject *watched, QMouseEvent *event);
@@ -168,7 +172,7 @@ private:
     QByteArray m_group;
     QByteArray m_innerUuid;
     CSelectGroupDlg *m_groupDlg = nullptr;
-    QRect m_lockRect;
+    bool m_lockCoversCaption = true;
     std::atomic<bool> m_locked{false};
     CKeyGuyDialog *m_keyGuy = nullptr;
 

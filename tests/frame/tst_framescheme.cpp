@@ -16,6 +16,7 @@
 #include "pages/LayoutEditWidget.h"
 #include "support/ConfigFolders.h"
 #include "support/SilentPrompts.h"
+#include "support/TextFit.h"
 #include "views/LayoutView.h"
 
 #include <QJsonArray>
@@ -132,10 +133,21 @@ private slots:
         Quillon::CSystemConfig::setUserConfigDir(QString());
     }
 
-    // With no scheme file the window shows the default frame scheme under "默认",
-    // and nothing is ever stored under an empty name.
+    // With no scheme file the window shows the default frame scheme under "默认", in every
+    // language (a run in another one must find it again), and nothing is ever stored under
+    // an empty name.
+    void startWithoutSchemesShowsTheDefault_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("zh_CN") << "zh_CN";
+        QTest::newRow("en_US") << "en_US";
+    }
+
     void startWithoutSchemesShowsTheDefault()
     {
+        QFETCH(QString, locale);
+        TestSupport::ProgramCatalogue catalogue(locale);
+        QVERIFY(catalogue.isLoaded());
         CSchemeStore &schemes = CHostContext::instance().schemes();
         schemes.markSchemeModified();
         TestFrame *frame = showPrimaryFrame();

@@ -74,17 +74,22 @@ int viewTypeOf(const CToolBoxLayoutDlg *dialog)
 }
 
 // Whether the dialog's trade content is locked as a user meets it: the trade widgets
-// disabled under the padlock effect, the search edit of its wizard disabled.
+// disabled under the padlock effect, the search edit of its wizard disabled, and the
+// panel's caption, which heads the dialog, left out of the effect.
 bool tradeLocked(const CToolBoxLayoutDlg *dialog)
 {
     const auto *panel = dialog->findChild<CPanelEditor *>();
     const QList<OlmTrade::CTradeWidget *> trades = dialog->findChildren<OlmTrade::CTradeWidget *>();
     if (!panel || trades.isEmpty())
         return false;
-    const bool effect = qobject_cast<CTradeLockedEffect *>(panel->graphicsEffect()) != nullptr;
+    const QWidget *blurred = panel->lockedArea();
+    const bool effect = qobject_cast<CTradeLockedEffect *>(blurred->graphicsEffect()) != nullptr;
+    const bool captionClear = blurred != panel && !blurred->isAncestorOf(panel->captionBar());
     const bool search = dialog->searchEdit() && !dialog->searchEdit()->isEnabled();
-    return panel->isLocked() && effect && search
-           && std::none_of(trades.begin(), trades.end(), [](const QWidget *w) { return w->isEnabled(); });
+    return panel->isLocked() && effect && captionClear && search
+           && std::all_of(trades.begin(), trades.end(), [blurred](const QWidget *w) {
+                  return !w->isEnabled() && (w == blurred || blurred->isAncestorOf(w));
+              });
 }
 
 bool tradeUnlocked(const CToolBoxLayoutDlg *dialog)
@@ -93,8 +98,21 @@ bool tradeUnlocked(const CToolBoxLayoutDlg *dialog)
     const QList<OlmTrade::CTradeWidget *> trades = dialog->findChildren<OlmTrade::CTradeWidget *>();
     if (!panel || trades.isEmpty())
         return false;
-    return !panel->isLocked() && !panel->graphicsEffect() && dialog->searchEdit() && dialog->searchEdit()->isEnabled()
+    return !panel->isLocked() && !panel->graphicsEffect() && !panel->lockedArea()->graphicsEffect()
+           && dialog->searchEdit() && dialog->searchEdit()->isEnabled()
            && std::all_of(trades.begin(), trades.end(), [](const QWidget *w) { return w->isEnabled(); });
+}
+
+QPoint centreIn(const QWidget *window, const QWidget *widget)
+{
+    return widget->mapTo(window, widget->rect().center());
+}
+
+void typeInto(QWidget *window, const QString &digits)
+{
+    for (const QChar digit : digits)
+        QTest::keyClick(window->windowHandle(), Qt::Key(Qt::Key_0 + digit.digitValue()), Qt::NoModifier);
+    QTest::keyClick(window->windowHandle(), Qt::Key_Return);
 }
 
 // The trade module's lock and unlock, sent to the frame as the module sends them.
@@ -417,6 +435,83 @@ private slots:
         QApplication::sendEvent(order, &again);
         QVERIFY(panel->keyGuy()->isVisible());
         panel->keyGuy()->hide();
+    }
+
+    // Under the padlock the dialog's own caption stays as it was and works: it moves,
+    // minimises and closes the dialog; only the trade content below it is blurred.
+    void lockedDialog_keepsItsCaption()
+    {
+        TradeLockScope unlockAtEnd;
+        TestFrame *frame = showPrimaryFrame();
+        QPointer<CToolBoxLayoutDlg> order =
+            qobject_cast<CToolBoxLayoutDlg *>(frame->showToolBoxDialog(ToolBoxDialogId::KeyGuyTool));
+        QVERIFY(order);
+        QVERIFY(QTest::qWaitForWindowExposed(order));
+        auto *panel = order->findChild<CPanelEditor *>();
+        CPanelCaptionBar *caption = panel->captionBar();
+        const QRect captionArea(caption->mapTo(order, QPoint(0, 0)), caption->size());
+        const QRect contentArea(panel->content()->mapTo(order, QPoint(0, 0)), panel->content()->size());
+        const QImage before = order->grab().toImage();
+        unlockAtEnd.lock();
+        const QImage locked = order->grab().toImage();
+        QCOMPARE(locked.copy(captionArea), before.copy(captionArea));
+        QVERIFY(locked.copy(contentArea) != before.copy(contentArea));
+        QVERIFY(tradeLocked(order));
+
+        const QPoint start = order->pos();
+        const QPoint grip = caption->mapTo(order, QPoint(40, caption->height() / 2));
+        const QPoint target = order->mapToGlobal(grip) + QPoint(60, 40);
+        QTest::mousePress(order->windowHandle(), Qt::LeftButton, Qt::NoModifier, grip);
+        QTest::mouseMove(order->windowHandle(), grip + QPoint(60, 40));
+        // Released where the pointer is, over the dialog that followed it.
+        QTest::mouseRelease(order->windowHandle(), Qt::LeftButton, Qt::NoModifier, order->mapFromGlobal(target));
+        QCOMPARE(order->pos(), start + QPoint(60, 40));
+
+        QTest::mouseClick(order->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          centreIn(order, caption->findChild<QWidget *>(QStringLiteral("minimize"))));
+        QVERIFY(order->isMinimized());
+        order->showNormal();
+        QVERIFY(QTest::qWaitForWindowExposed(order));
+        QTest::mouseClick(order->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          centreIn(order, caption->findChild<QWidget *>(QStringLiteral("close"))));
+        QTRY_VERIFY(!order || !order->isVisible());
+    }
+
+    // Digits typed into a locked dialog, its search edit focused before the lock, change
+    // neither its stock nor what it saves; unlocked, the same typing does.
+    void lockedDialog_keepsItsStock()
+    {
+        TradeLockScope unlockAtEnd;
+        TestFrame *frame = showPrimaryFrame();
+        auto *order = qobject_cast<CToolBoxLayoutDlg *>(frame->showToolBoxDialog(ToolBoxDialogId::KeyGuyTool));
+        QVERIFY(order);
+        QVERIFY(QTest::qWaitForWindowExposed(order));
+        order->activateWindow();
+        QApplication::setActiveWindow(order);
+        QTRY_VERIFY(order->isActiveWindow());
+        QLineEdit *search = order->searchEdit();
+        QVERIFY(search && search->isVisible());
+        // The user has emptied the search, ready to type a code.
+        search->setFocus();
+        QTRY_COMPARE(order->focusWidget(), search);
+        search->clear();
+        const QPair<int, QString> stock = stockOf(order);
+        const QJsonObject saved = order->saveState();
+
+        unlockAtEnd.lock();
+        typeInto(order, QStringLiteral("600036"));
+        QTest::mouseClick(order->windowHandle(), Qt::LeftButton, Qt::NoModifier, centreIn(order, search));
+        typeInto(order, QStringLiteral("600036"));
+        QCOMPARE(stockOf(order), stock);
+        QVERIFY(search->text().isEmpty());
+        QCOMPARE(order->saveState(), saved);
+
+        unlockAtEnd.unlock();
+        QTest::mouseClick(order->windowHandle(), Qt::LeftButton, Qt::NoModifier, centreIn(order, search));
+        QTRY_COMPARE(order->focusWidget(), search);
+        search->clear();
+        typeInto(order, QStringLiteral("600036"));
+        QCOMPARE(stockOf(order).second, QStringLiteral("600036"));
     }
 
     // A click on the padlock of a locked dialog asks the trade module for the unlock,

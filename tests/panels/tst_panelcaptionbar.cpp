@@ -10,11 +10,14 @@
 #include <Quillon/TabBarEX.h>
 #include <Skin.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QSignalSpy>
 
@@ -245,6 +248,43 @@ private slots:
         bar.setGroupName(QString());
         QVERIFY(button->text().isEmpty());
         QCOMPARE(button->currentFrame().image, QStringLiteral("panel/PanelGroup"));
+    }
+
+    // With a group the button shows its character on the group background, so that
+    // panels of different groups look different, in either skin.
+    void groupButtonShowsItsCharacter_data()
+    {
+        QTest::addColumn<QString>("skin");
+        QTest::newRow("dark") << QStringLiteral("黑色");
+        QTest::newRow("light") << QStringLiteral("白色");
+    }
+
+    void groupButtonShowsItsCharacter()
+    {
+        QFETCH(QString, skin);
+        QuillonSkin::CSkin &skins = QuillonSkin::CSkin::Instance();
+        const QString before = skins.skinName();
+        QVERIFY(skins.ChangeSkin(skin));
+        const auto restore = qScopeGuard([&] { skins.ChangeSkin(before); });
+        QWidget parent;
+        CPanelCaptionBar bar(&parent);
+        auto *button = qobject_cast<CImageButton *>(bar.groupButton());
+        QVERIFY(button);
+        button->resize(14, 14);
+
+        bar.setGroupName(QStringLiteral("1"));
+        const QVector<PaintOp> ops = PaintRecorder::record(button);
+        QCOMPARE(texts(ops, skins.GetColor(QStringLiteral("PanelText"))), QStringList{"1"});
+        const QColor back = skins.GetColor(QStringLiteral("PanelGroupBack"));
+        QVERIFY(std::any_of(ops.begin(), ops.end(),
+                            [&back](const PaintOp &op) { return op.kind != PaintOp::Text && op.color == back; }));
+        const QImage one = button->grab().toImage();
+        bar.setGroupName(QStringLiteral("2"));
+        const QImage two = button->grab().toImage();
+        QVERIFY(one != two);
+        // The same button without its character: what every group looked like.
+        button->setText(QString());
+        QVERIFY(button->grab().toImage() != one);
     }
 
     void groupButtonReportsItsCorner()

@@ -124,11 +124,7 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>添加模板介绍</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>暂无介绍</source>
+        <source>介绍介绍内容</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -179,14 +175,6 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>自定义(</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1(</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>隐藏工具箱</source>
         <translation type="unfinished"></translation>
     </message>
@@ -200,10 +188,6 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>导入页</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1(%2)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -252,6 +236,22 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法导入页面文件“%1”：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件无法打开。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件太大（超过 %1 MB），不是页面描述。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件内容不是页面描述。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -629,10 +629,6 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>取消</source>
         <translation type="unfinished">取消</translation>
-    </message>
-    <message>
-        <source>默认</source>
-        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>加载交易模块失败:%1</source>
@@ -1262,6 +1258,10 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>导出的页面“%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
