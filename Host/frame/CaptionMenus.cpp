@@ -1,7 +1,7 @@
 #include "frame/CaptionMenus.h"
 
 #include "core/HostContext.h"
-#include "core/IMainWindow.h"
+#include "core/IMenuCommands.h"
 #include "login/RegisterDlg.h"
 #include "widgets/CaptionBar.h"
 #include "widgets/ImageButtonEX.h"
@@ -25,15 +25,16 @@ QString maskAccountNumber(const QString &text)
     return masked;
 }
 
-CCaptionMenus::CCaptionMenus(IMainWindow &window, LocalCommunication::EndPoint &endPoint)
-    : m_window(window)
+CCaptionMenus::CCaptionMenus(IMenuCommands &commands, QWidget &window, LocalCommunication::EndPoint &endPoint)
+    : m_commands(commands)
+    , m_window(window)
     , m_endPoint(endPoint)
 {
 }
 
 void CCaptionMenus::addButtons(CCaptionBar *caption)
 {
-    QWidget *window = m_window.windowWidget();
+    QWidget *window = &m_window;
     QuillonSkin::CSkin &skin = QuillonSkin::CSkin::Instance();
 
     auto *toolBox = new QPushButton(window);
@@ -76,10 +77,9 @@ void CCaptionMenus::addButtons(CCaptionBar *caption)
     m_accountButton->addItem(1, QString(), 4, 14);
     const QSizeF textSize = skin.textSize(window, QStringLiteral("ImageButtonEXText"), accountText);
     m_accountButton->addItem(3, accountText, textSize.width(), textSize.height());
-    QObject::connect(m_accountButton, &QPushButton::clicked, window, [this] { showAccountMenu(m_accountButton); });
     caption->addButton(m_accountButton, 0, Qt::AlignVCenter);
 
-    auto *settings = new CImageButtonEX();
+    auto *settings = m_settingsButton = new CImageButtonEX();
     settings->setFixedSize(36, 22);
     settings->setBackgroundKey(QStringLiteral("ToolButtonBG"));
     settings->setBorderKey(QStringLiteral("ToolButtonBorder"));
@@ -90,10 +90,9 @@ void CCaptionMenus::addButtons(CCaptionBar *caption)
     settings->addItem(2, QStringLiteral("Button/DownArrow"), 7, 5);
     settings->setRadius(2.0);
     settings->setToolTip(tr("设置"));
-    QObject::connect(settings, &QPushButton::clicked, window, [this, settings] { showSettingsMenu(settings); });
     caption->addButton(settings, 0, Qt::AlignVCenter);
 
-    auto *help = new CImageButtonEX();
+    auto *help = m_helpButton = new CImageButtonEX();
     help->setText(tr("帮助"));
     help->setFixedSize(36, 22);
     help->setRadius(2.0);
@@ -105,7 +104,6 @@ void CCaptionMenus::addButtons(CCaptionBar *caption)
     help->addItem(1, QString(), 4, 14);
     help->addItem(2, QStringLiteral("Button/DownArrow"), 7, 5);
     help->setToolTip(tr("帮助"));
-    QObject::connect(help, &QPushButton::clicked, window, [this, help] { showHelpMenu(help); });
     caption->addButton(help, 0, Qt::AlignVCenter);
 
     auto *space = new QLabel();
@@ -117,7 +115,7 @@ void CCaptionMenus::addButtons(CCaptionBar *caption)
 
 QMenu *CCaptionMenus::newDropDownMenu()
 {
-    auto *menu = new QMenu(m_window.windowWidget());
+    auto *menu = new QMenu(&m_window);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     return menu;
 }
@@ -133,12 +131,12 @@ void CCaptionMenus::showAccountMenu(QPushButton *button)
 {
     if (!button)
         return;
-    QWidget *window = m_window.windowWidget();
+    QWidget *window = &m_window;
     QMenu *menu = newDropDownMenu();
     QObject::connect(menu->addAction(tr("修改密码")), &QAction::triggered, window,
                      [window]() { CRegisterDlg::showModal(window); });
     QObject::connect(menu->addAction(tr("切换账号")), &QAction::triggered, window,
-                     [this]() { m_window.executeCommand(QStringLiteral("account:1"), QString()); });
+                     [this]() { m_commands.executeCommand(QStringLiteral("account:1"), QString()); });
     QObject::connect(menu->addAction(tr("安全退出")), &QAction::triggered, window, &QWidget::close);
     popUpUnder(menu, button);
 }
@@ -148,13 +146,13 @@ void CCaptionMenus::showSettingsMenu(QPushButton *button)
     if (!button)
         return;
     QMenu *menu = newDropDownMenu();
-    QObject::connect(menu->addAction(tr("系统设置")), &QAction::triggered, m_window.windowWidget(),
+    QObject::connect(menu->addAction(tr("系统设置")), &QAction::triggered, &m_window,
                      &CCaptionMenus::openSystemSettings);
     menu->addSeparator();
     QAction *clipboard = menu->addAction(tr("监控剪贴板"));
     clipboard->setCheckable(true);
     clipboard->setChecked(CHostContext::instance().isClipboardMonitorOn());
-    QObject::connect(clipboard, &QAction::triggered, m_window.windowWidget(), [this] { toggleClipboardMonitor(); });
+    QObject::connect(clipboard, &QAction::triggered, &m_window, [this] { toggleClipboardMonitor(); });
     popUpUnder(menu, button);
 }
 
@@ -194,8 +192,8 @@ void CCaptionMenus::showCommandMenu(QPushButton *button, const QVector<QPair<QSt
     for (const auto &entry : entries) {
         const QString text = entry.first;
         const QString command = entry.second;
-        QObject::connect(menu->addAction(text), &QAction::triggered, m_window.windowWidget(),
-                         [this, command, text]() { m_window.executeCommand(command, text); });
+        QObject::connect(menu->addAction(text), &QAction::triggered, &m_window,
+                         [this, command, text]() { m_commands.executeCommand(command, text); });
     }
     popUpUnder(menu, button);
 }
@@ -213,7 +211,7 @@ void CCaptionMenus::showChoiceMenu(QPushButton *button, const QStringList &names
         action->setCheckable(true);
         action->setChecked(name == current);
         group->addAction(action);
-        QObject::connect(action, &QAction::triggered, m_window.windowWidget(), [name, choose]() { choose(name); });
+        QObject::connect(action, &QAction::triggered, &m_window, [name, choose]() { choose(name); });
     }
     popUpUnder(menu, button);
 }

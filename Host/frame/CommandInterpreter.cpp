@@ -2,7 +2,6 @@
 
 #include "core/HostContext.h"
 #include "core/HostIds.h"
-#include "core/IMainWindow.h"
 #include "core/JsonConvert.h"
 #include "core/SchemeStore.h"
 #include "frame/AboutDlg.h"
@@ -51,7 +50,7 @@ CCommandInterpreter::CustomPage CCommandInterpreter::customPageOf(const QString 
     return page;
 }
 
-CCommandInterpreter::CCommandInterpreter(IMainWindow &window, CViewContainer &views, CFramePages &pages,
+CCommandInterpreter::CCommandInterpreter(QWidget &window, CViewContainer &views, CFramePages &pages,
                                          CFrameTradeWindow &trade, LocalCommunication::EndPoint &endPoint)
     : m_window(window)
     , m_views(views)
@@ -157,13 +156,13 @@ void CCommandInterpreter::runAccountEntry(int entry)
         config.addUser(user);
         exitWithMessage(QString(), true);
     } else if (entry == int(AccountEntry::CloseWindow)) {
-        m_window.windowWidget()->close();
+        m_window.close();
     }
 }
 
 bool CCommandInterpreter::openHelp(int entry)
 {
-    QWidget *window = m_window.windowWidget();
+    QWidget *window = &m_window;
     switch (HelpEntry(entry)) {
     case HelpEntry::Manual: return UpgradeNotes::openHelpFile(window, QStringLiteral("helpManual_vrn"), tr("帮助手册"));
     case HelpEntry::Shortcuts:
@@ -176,19 +175,18 @@ bool CCommandInterpreter::openHelp(int entry)
 
 bool CCommandInterpreter::openWebFunctionDialog(const QUrl &url)
 {
-    return openWebDialog(m_window.windowWidget(), &m_views, url, QString(), 800, 600, true) != nullptr;
+    return openWebDialog(&m_window, &m_views, url, QString(), 800, 600, true) != nullptr;
 }
 
 void CCommandInterpreter::sendOnOwnChannel(const QByteArray &topic, const QJsonObject &payload)
 {
-    m_endPoint.sendMessage(m_window.frameId(), topic, QJsonDocument(payload).toJson(QJsonDocument::Compact));
+    m_endPoint.sendMessage(m_views.screenGroup(), topic, QJsonDocument(payload).toJson(QJsonDocument::Compact));
 }
 
 void CCommandInterpreter::exitWithMessage(const QString &message, bool restart)
 {
     CHostContext &context = CHostContext::instance();
-    IMainWindow *primaryWindow = context.primaryWindow();
-    QWidget *primary = primaryWindow ? primaryWindow->windowWidget() : nullptr;
+    QWidget *primary = context.primaryWindowWidget();
     if (!message.isEmpty())
         CMessageBox::showMessage(primary, CMessageBox::NoIcon, message, QMessageBox::Ok);
     context.setRestartFlag(restart);

@@ -46,11 +46,10 @@ int findShortcut(const QKeyEvent *event, Accept accept)
 
 } // namespace
 
-CFrameInputRouter::CFrameInputRouter(IMainWindow &window, CMainFrameClient &client, CViewContainer &views,
+CFrameInputRouter::CFrameInputRouter(QWidget &frame, CMainFrameClient &client, CViewContainer &views,
                                      CCommandInterpreter &commands, CFrameTradeWindow &trade, CFloatingDialogs &dialogs,
                                      CFrameBorderResize &resize)
-    : m_window(window)
-    , m_frame(*window.windowWidget())
+    : m_frame(frame)
     , m_client(client)
     , m_views(views)
     , m_commands(commands)
@@ -169,12 +168,11 @@ bool CFrameInputRouter::isShortcutWindow() const
         CAbstractViewContainer *views = frame->viewHost();
         if (!views)
             continue;
-        if (frame->windowWidget()->isActiveWindow())
-            return frame == &m_window;
-        if (CFloatingDialogs::activeDialog(*views))
-            return frame == &m_window;
+        QWidget *window = frame->windowWidget();
+        if (window->isActiveWindow() || CFloatingDialogs::activeDialog(*views))
+            return window == &m_frame;
     }
-    return context.primaryWindow() == &m_window;
+    return context.primaryWindowWidget() == &m_frame;
 }
 
 bool CFrameInputRouter::handleGlobalShortcut(QKeyEvent *event)

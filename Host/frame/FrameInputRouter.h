@@ -13,7 +13,6 @@ class CFrameBorderResize;
 class CFrameTradeWindow;
 class CMainFrameClient;
 class CViewContainer;
-class IMainWindow;
 class QEvent;
 class QKeyEvent;
 class QObject;
@@ -39,9 +38,9 @@ public:
         Back = 3011,
     };
 
-    CFrameInputRouter(IMainWindow &window, CMainFrameClient &client, CViewContainer &views,
-                      CCommandInterpreter &commands, CFrameTradeWindow &trade, CFloatingDialogs &dialogs,
-                      CFrameBorderResize &resize);
+    // frame: the window's widget, as the application context lists it.
+    CFrameInputRouter(QWidget &frame, CMainFrameClient &client, CViewContainer &views, CCommandInterpreter &commands,
+                      CFrameTradeWindow &trade, CFloatingDialogs &dialogs, CFrameBorderResize &resize);
     Q_DISABLE_COPY(CFrameInputRouter)
 
     // True consumes the event.
@@ -56,7 +55,6 @@ private:
     // floating dialog, else the primary one.
     bool isShortcutWindow() const;
 
-    IMainWindow &m_window;
     QWidget &m_frame;
     CMainFrameClient &m_client;
     CViewContainer &m_views;

@@ -2,7 +2,7 @@
 
 #include "core/HostContext.h"
 #include "core/HostIds.h"
-#include "core/IMainWindow.h"
+#include "core/IMenuCommands.h"
 #include "frame/ConnectionTable.h"
 #include "frame/MainFrameClient.h"
 #include "frame/MenuCommandMap.h"
@@ -45,9 +45,9 @@ int rootPosition(Quillon::MenuItemConfig *root, const Quillon::MenuItemConfig *f
 
 } // namespace
 
-CFrameNavigation::CFrameNavigation(IMainWindow &window, QWidget &frame, CMainFrameClient &client,
+CFrameNavigation::CFrameNavigation(IMenuCommands &commands, QWidget &frame, CMainFrameClient &client,
                                    const CConnectionTable &connections)
-    : m_window(window)
+    : m_commands(commands)
     , m_frame(frame)
     , m_client(client)
     , m_connections(connections)
@@ -243,7 +243,7 @@ bool CFrameNavigation::onItemSelected(Quillon::MenuItemConfig *item)
         break;
     default: break;
     }
-    return m_window.executeCommand(text(item->command), text(item->name));
+    return m_commands.executeCommand(text(item->command), text(item->name));
 }
 
 void CFrameNavigation::selectItem(Quillon::MenuItemConfig *item)
