@@ -5,6 +5,7 @@
 #include "login/RegisterDlg.h"
 #include "widgets/CaptionBar.h"
 #include "widgets/ImageButtonEX.h"
+#include "widgets/ImageButtonEXItem.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -59,10 +60,10 @@ void CCaptionMenus::addButtons(CCaptionBar *caption)
     m_historyButton->setForegroundKey(QStringLiteral("ToolButtonFG"));
     m_historyButton->setBorderKey(QStringLiteral("ToolButtonBorder"));
     m_historyButton->setHoverBorder(1.0);
-    m_historyButton->addItem(1, QString(), 7, 14);
-    m_historyButton->addItem(3, tr("历史页签"), 56, 20);
-    m_historyButton->addItem(1, QString(), 4, 14);
-    m_historyButton->addItem(2, QStringLiteral("Button/DownArrow"), 7, 5);
+    m_historyButton->addItem(CImageButtonEXItem::Spacer, QString(), 7, 14);
+    m_historyButton->addItem(CImageButtonEXItem::Text, tr("历史页签"), 56, 20);
+    m_historyButton->addItem(CImageButtonEXItem::Spacer, QString(), 4, 14);
+    m_historyButton->addItem(CImageButtonEXItem::Image, QStringLiteral("Button/DownArrow"), 7, 5);
     m_historyButton->setRadius(2.0);
     caption->addButton(m_historyButton, 0, Qt::AlignVCenter);
 
@@ -73,10 +74,10 @@ void CCaptionMenus::addButtons(CCaptionBar *caption)
     m_accountButton->setFixedSize(m_accountButton->fontMetrics().boundingRect(accountText).width() + 24, 22);
     m_accountButton->setForegroundKey(QStringLiteral("ToolButtonAccount"));
     m_accountButton->setHoverBorder(1.0);
-    m_accountButton->addItem(2, QStringLiteral("Button/userIco"), 20, 20);
-    m_accountButton->addItem(1, QString(), 4, 14);
+    m_accountButton->addItem(CImageButtonEXItem::Image, QStringLiteral("Button/userIco"), 20, 20);
+    m_accountButton->addItem(CImageButtonEXItem::Spacer, QString(), 4, 14);
     const QSizeF textSize = skin.textSize(window, QStringLiteral("ImageButtonEXText"), accountText);
-    m_accountButton->addItem(3, accountText, textSize.width(), textSize.height());
+    m_accountButton->addItem(CImageButtonEXItem::Text, accountText, textSize.width(), textSize.height());
     caption->addButton(m_accountButton, 0, Qt::AlignVCenter);
 
     auto *settings = m_settingsButton = new CImageButtonEX();
@@ -84,10 +85,10 @@ void CCaptionMenus::addButtons(CCaptionBar *caption)
     settings->setBackgroundKey(QStringLiteral("ToolButtonBG"));
     settings->setBorderKey(QStringLiteral("ToolButtonBorder"));
     settings->setHoverBorder(1.0);
-    settings->addItem(1, QString(), 7, 14);
-    settings->addItem(2, QStringLiteral("Button/Setting"), 14, 14);
-    settings->addItem(1, QString(), 4, 14);
-    settings->addItem(2, QStringLiteral("Button/DownArrow"), 7, 5);
+    settings->addItem(CImageButtonEXItem::Spacer, QString(), 7, 14);
+    settings->addItem(CImageButtonEXItem::Image, QStringLiteral("Button/Setting"), 14, 14);
+    settings->addItem(CImageButtonEXItem::Spacer, QString(), 4, 14);
+    settings->addItem(CImageButtonEXItem::Image, QStringLiteral("Button/DownArrow"), 7, 5);
     settings->setRadius(2.0);
     settings->setToolTip(tr("设置"));
     caption->addButton(settings, 0, Qt::AlignVCenter);
@@ -99,10 +100,10 @@ void CCaptionMenus::addButtons(CCaptionBar *caption)
     help->setBackgroundKey(QStringLiteral("ToolButtonBG"));
     help->setBorderKey(QStringLiteral("ToolButtonBorder"));
     help->setHoverBorder(1.0);
-    help->addItem(1, QString(), 7, 14);
-    help->addItem(2, QStringLiteral("Button/Help"), 14, 14);
-    help->addItem(1, QString(), 4, 14);
-    help->addItem(2, QStringLiteral("Button/DownArrow"), 7, 5);
+    help->addItem(CImageButtonEXItem::Spacer, QString(), 7, 14);
+    help->addItem(CImageButtonEXItem::Image, QStringLiteral("Button/Help"), 14, 14);
+    help->addItem(CImageButtonEXItem::Spacer, QString(), 4, 14);
+    help->addItem(CImageButtonEXItem::Image, QStringLiteral("Button/DownArrow"), 7, 5);
     help->setToolTip(tr("帮助"));
     caption->addButton(help, 0, Qt::AlignVCenter);
 

@@ -20,14 +20,22 @@
 #include <QUrl>
 #include <QWidget>
 
+namespace {
+
+const char customPrefix[] = "custom";
+// The topic, on the window's own channel, of the stock a custom page starts with.
+const QByteArray pageStockTopic = QByteArrayLiteral("99");
+
+} // namespace
+
 CCommandInterpreter::Kind CCommandInterpreter::kindOf(const QString &text)
 {
     static const struct
     {
         const char *prefix;
         Kind kind;
-    } prefixes[] = {{"cmd", Kind::View},      {"web", Kind::Web},         {"trade", Kind::Trade},
-                    {"custom", Kind::Custom}, {"account", Kind::Account}, {"help", Kind::Help}};
+    } prefixes[] = {{"cmd", Kind::View},          {"web", Kind::Web},         {"trade", Kind::Trade},
+                    {customPrefix, Kind::Custom}, {"account", Kind::Account}, {"help", Kind::Help}};
     for (const auto &entry : prefixes) {
         if (text.startsWith(QLatin1String(entry.prefix), Qt::CaseInsensitive))
             return entry.kind;
@@ -42,8 +50,9 @@ int CCommandInterpreter::entryOf(const QString &text)
 
 CCommandInterpreter::CustomPage CCommandInterpreter::customPageOf(const QString &text)
 {
-    // After "custom" and the separator that follows it.
-    const QStringList parts = text.mid(7).split(QLatin1Char(':'), Qt::KeepEmptyParts);
+    // After the prefix and the separator that follows it.
+    const QStringList parts =
+        text.mid(QLatin1String(customPrefix).size() + 1).split(QLatin1Char(':'), Qt::KeepEmptyParts);
     CustomPage page;
     page.label = parts.value(0);
     page.account = parts.size() >= 2 ? parts.at(1).toInt() - 1 : -1;
@@ -142,7 +151,7 @@ bool CCommandInterpreter::openCustom(const QString &cmd, const QString &title)
         message.insert(QStringLiteral("bs"), 0);
     else if (title.contains(QStringLiteral("卖")))
         message.insert(QStringLiteral("bs"), 1);
-    sendOnOwnChannel(QByteArrayLiteral("99"), message);
+    sendOnOwnChannel(pageStockTopic, message);
     schemes.arrangementChanged(ArrangementChange::ViewsChanged);
     return true;
 }

@@ -26,10 +26,10 @@ class CFrameInputRouter
 public:
     // The view shortcuts' identifiers in the framework's shortcut table, by what they open.
     enum ViewShortcut {
-        Chart502 = 3002,
-        Chart503 = 3003,
-        Chart102 = 3004,
-        Chart108 = 3005,
+        TickDetails = 3002,
+        PriceTable = 3003,
+        ShanghaiIndex = 3004,
+        ShenzhenIndex = 3005,
         MarketBoard = 3006,
         F10 = 3007,
         SeveralStocks = 3008,
