@@ -26,8 +26,7 @@ QString maskAccountNumber(const QString &text);
 
 class CCaptionMenus
 {
-    // The window's texts.
-    Q_DECLARE_TR_FUNCTIONS(CMainFrame)
+    Q_DECLARE_TR_FUNCTIONS(CCaptionMenus)
 
 public:
     using Choose = std::function<void(const QString &)>;

@@ -18,8 +18,7 @@ class QWidget;
 
 class CCommandInterpreter
 {
-    // The window's texts.
-    Q_DECLARE_TR_FUNCTIONS(CMainFrame)
+    Q_DECLARE_TR_FUNCTIONS(CCommandInterpreter)
 
 public:
     // By prefix, compared ignoring case in this order; the first match wins.

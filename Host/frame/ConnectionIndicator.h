@@ -17,8 +17,7 @@ class QWidget;
 
 class CConnectionIndicator
 {
-    // The window's texts.
-    Q_DECLARE_TR_FUNCTIONS(CMainFrame)
+    Q_DECLARE_TR_FUNCTIONS(CConnectionIndicator)
 
 public:
     // frame: the main window whose status bar takes the button and whose messages these are.

@@ -20,8 +20,7 @@ class QWidget;
 
 class CFrameInputRouter
 {
-    // The window's texts.
-    Q_DECLARE_TR_FUNCTIONS(CMainFrame)
+    Q_DECLARE_TR_FUNCTIONS(CFrameInputRouter)
 
 public:
     // The view shortcuts' identifiers in the framework's shortcut table, by what they open.

@@ -11,8 +11,7 @@
 
 class CFrameTradeWindow
 {
-    // The window's texts.
-    Q_DECLARE_TR_FUNCTIONS(CMainFrame)
+    Q_DECLARE_TR_FUNCTIONS(CFrameTradeWindow)
 
 public:
     // frame: the main window the widget belongs to (messages, fonts, its layout).

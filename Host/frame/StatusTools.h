@@ -15,8 +15,7 @@ class QWidget;
 
 class CStatusTools
 {
-    // The window's texts.
-    Q_DECLARE_TR_FUNCTIONS(CMainFrame)
+    Q_DECLARE_TR_FUNCTIONS(CStatusTools)
 
 public:
     // frame: the main window the buttons, messages and dialogs belong to.
