@@ -219,8 +219,8 @@ public slots:
     void onConnectionComplete(bool ok);
     void onQuoteTypeChanged(int type);
     void onPushServerStateUpdate();
-    // The status buttons run their controllers' handlers (CConnectionIndicator,
-    // CStatusTools) themselves; the alert also runs for the module message asking for it.
+    // The status-bar buttons run their controllers' handlers themselves (CConnectionIndicator,
+    // CStatusTools); onStockAlertClicked also answers the module message asking for the alerts.
     void onStatusButtonClicked();
     void openNewsCenter();
     void onStockAlertClicked();

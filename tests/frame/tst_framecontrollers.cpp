@@ -1,6 +1,7 @@
 // The parts of the main window's controllers that need no main window: how the command
-// interpreter reads a command text, the connection table's bookkeeping, and the
-// navigation and the caption menus working against the window's command entry alone.
+// interpreter reads a command text, the connection table's bookkeeping, the navigation
+// and the caption menus working against the window's command entry alone, and the
+// module-message router's reports for the window.
 
 #include "FrameFixture.h"
 
@@ -8,13 +9,19 @@
 #include "frame/CaptionMenus.h"
 #include "frame/CommandInterpreter.h"
 #include "frame/ConnectionTable.h"
+#include "frame/FloatingDialogs.h"
 #include "frame/FrameNavigation.h"
+#include "frame/FramePages.h"
+#include "frame/FrameTradeWindow.h"
 #include "frame/MainFrameClient.h"
+#include "frame/ModuleMessageRouter.h"
+#include "views/ViewContainer.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QThread>
 
@@ -75,6 +82,9 @@ private slots:
 
     void captionMenus_runCommandsThroughTheInterface_data();
     void captionMenus_runCommandsThroughTheInterface();
+
+    void router_reportsLeaveAsSignals_data();
+    void router_reportsLeaveAsSignals();
 
 private:
     QTemporaryDir m_userDir;
@@ -393,6 +403,66 @@ void TestFrameControllers::captionMenus_runCommandsThroughTheInterface()
     QVERIFY(window.commands.isEmpty());
     actions.at(position)->trigger();
     QCOMPARE(window.commands, (QList<QStringList>{{command, title}}));
+}
+
+void TestFrameControllers::router_reportsLeaveAsSignals_data()
+{
+    QTest::addColumn<QByteArray>("topic");
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<QVariantList>("state"); // the arguments of serviceStateReported, empty for none
+    QTest::addColumn<QVariantList>("login");
+    QTest::addColumn<int>("alerts");
+    QTest::newRow("connection state")
+        << QByteArray("ConnectStatus")
+        << QByteArray(R"({"cmd":"ConnectStatus","connection_type":2,"connection_status":1,"trade_type":3})")
+        << QVariantList{2, 1, 3} << QVariantList() << 0;
+    QTest::newRow("state, any case, members missing")
+        << QByteArray("TradeData") << QByteArray(R"({"cmd":"connectstatus"})") << QVariantList{0, 0, 0}
+        << QVariantList() << 0;
+    QTest::newRow("login") << QByteArray(
+        "LoginStatus") << QByteArray(R"({"cmd":"LoginStatus","object":"Login","connection_type":3,"login_status":0})")
+                           << QVariantList() << QVariantList{QStringLiteral("Login"), 3, 0} << 0;
+    QTest::newRow("alert switch") << QByteArray("OpenDialog") << QByteArray(R"({"dialog":939})") << QVariantList()
+                                  << QVariantList() << 1;
+    QTest::newRow("not an object") << QByteArray("ConnectStatus") << QByteArray(R"(["ConnectStatus"])")
+                                   << QVariantList() << QVariantList() << 0;
+}
+
+// The router decodes and the window decides: the trade module's reports and the alert
+// request reach no indicator or tool of the router's own.
+void TestFrameControllers::router_reportsLeaveAsSignals()
+{
+    QFETCH(QByteArray, topic);
+    QFETCH(QByteArray, payload);
+    QFETCH(QVariantList, state);
+    QFETCH(QVariantList, login);
+    QFETCH(int, alerts);
+    CommandRecorder window;
+    CMainFrameClient client;
+    CConnectionTable connections;
+    LocalCommunication::EndPoint endPoint;
+    const QByteArray frameId = QByteArrayLiteral("{router}");
+    CViewContainer views;
+    views.setScreenGroup(frameId);
+    CFrameNavigation navigation(window, window.widget, client, connections);
+    CFramePages pages(*client.centralWidget, views, navigation, endPoint, frameId);
+    CFrameTradeWindow trade(window.widget, frameId, endPoint);
+    CCommandInterpreter commands(window.widget, views, pages, trade, endPoint);
+    CFloatingDialogs dialogs(window.widget, frameId, views);
+    CModuleMessageRouter router(window.widget, *client.centralWidget, views, commands, trade, dialogs);
+    QSignalSpy stateReports(&router, &CModuleMessageRouter::serviceStateReported);
+    QSignalSpy loginReports(&router, &CModuleMessageRouter::serviceLoginReported);
+    QSignalSpy alertRequests(&router, &CModuleMessageRouter::stockAlertRequested);
+
+    router.route(topic, payload);
+    QCOMPARE(stateReports.size(), state.isEmpty() ? 0 : 1);
+    if (!state.isEmpty())
+        QCOMPARE(stateReports.first(), state);
+    QCOMPARE(loginReports.size(), login.isEmpty() ? 0 : 1);
+    if (!login.isEmpty())
+        QCOMPARE(loginReports.first(), login);
+    QCOMPARE(alertRequests.size(), alerts);
+    QVERIFY(window.commands.isEmpty());
 }
 
 HOST_TEST_MAIN(TestFrameControllers)
