@@ -26,7 +26,8 @@ QString maskAccountNumber(const QString &text);
 
 class CCaptionMenus
 {
-    Q_DECLARE_TR_FUNCTIONS(CCaptionMenus)
+    // The window's texts.
+    Q_DECLARE_TR_FUNCTIONS(CMainFrame)
 
 public:
     using Choose = std::function<void(const QString &)>;

@@ -18,7 +18,8 @@ class QWidget;
 
 class CCommandInterpreter
 {
-    Q_DECLARE_TR_FUNCTIONS(CCommandInterpreter)
+    // The window's texts.
+    Q_DECLARE_TR_FUNCTIONS(CMainFrame)
 
 public:
     // By prefix, compared ignoring case in this order; the first match wins.

@@ -17,7 +17,8 @@ class QWidget;
 
 class CConnectionIndicator
 {
-    Q_DECLARE_TR_FUNCTIONS(CConnectionIndicator)
+    // The window's texts.
+    Q_DECLARE_TR_FUNCTIONS(CMainFrame)
 
 public:
     // frame: the main window whose status bar takes the button and whose messages these are.

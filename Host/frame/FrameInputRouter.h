@@ -20,7 +20,8 @@ class QWidget;
 
 class CFrameInputRouter
 {
-    Q_DECLARE_TR_FUNCTIONS(CFrameInputRouter)
+    // The window's texts.
+    Q_DECLARE_TR_FUNCTIONS(CMainFrame)
 
 public:
     // The view shortcuts' identifiers in the framework's shortcut table, by what they open.

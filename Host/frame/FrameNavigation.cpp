@@ -14,6 +14,7 @@
 #include "widgets/CaptionBar.h"
 #include "widgets/ImageButton.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QSpacerItem>
@@ -80,7 +81,7 @@ void CFrameNavigation::buildStrip()
     const ConnectionTable services = m_connections.table();
     const auto trade = services.constFind(ConnectionType::Trade);
     if (trade != services.constEnd() && trade->tradeType == TradeType::Simulated) {
-        auto *simulated = new QLabel(tr("(模拟)"));
+        auto *simulated = new QLabel(QCoreApplication::translate("CMainFrame", "(模拟)"));
         simulated->setObjectName(QStringLiteral("simulatedAccount"));
         simulated->setAlignment(Qt::AlignCenter);
         simulated->setFixedHeight(23);

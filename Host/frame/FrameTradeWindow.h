@@ -11,7 +11,8 @@
 
 class CFrameTradeWindow
 {
-    Q_DECLARE_TR_FUNCTIONS(CFrameTradeWindow)
+    // The window's texts.
+    Q_DECLARE_TR_FUNCTIONS(CMainFrame)
 
 public:
     // frame: the main window the widget belongs to (messages, fonts, its layout).

@@ -14,7 +14,7 @@ class QMenu;
 
 class CSchemeMenu
 {
-    Q_DECLARE_TR_FUNCTIONS(CSchemeMenu)
+    Q_DECLARE_TR_FUNCTIONS(CMainFrame)
 
 public:
     // The whole menu, parented to frame and deleted when closed; new and copied schemes

@@ -15,7 +15,8 @@ class QWidget;
 
 class CStatusTools
 {
-    Q_DECLARE_TR_FUNCTIONS(CStatusTools)
+    // The window's texts.
+    Q_DECLARE_TR_FUNCTIONS(CMainFrame)
 
 public:
     // frame: the main window the buttons, messages and dialogs belong to.

@@ -64,77 +64,6 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
-    <name>CCaptionMenus</name>
-    <message>
-        <source>工具箱</source>
-        <translation>Toolbox</translation>
-    </message>
-    <message>
-        <source>历史页签</source>
-        <translation>History</translation>
-    </message>
-    <message>
-        <source>设置</source>
-        <translation>Settings</translation>
-    </message>
-    <message>
-        <source>帮助</source>
-        <translation>Help</translation>
-    </message>
-    <message>
-        <source>修改密码</source>
-        <translation>Change password</translation>
-    </message>
-    <message>
-        <source>切换账号</source>
-        <translation>Switch account</translation>
-    </message>
-    <message>
-        <source>安全退出</source>
-        <translation>Log out safely</translation>
-    </message>
-    <message>
-        <source>系统设置</source>
-        <translation>Settings</translation>
-    </message>
-    <message>
-        <source>监控剪贴板</source>
-        <translation>Watch the clipboard</translation>
-    </message>
-    <message>
-        <source>关于本系统</source>
-        <translation>About</translation>
-    </message>
-    <message>
-        <source>常见快捷键</source>
-        <translation>Common shortcuts</translation>
-    </message>
-    <message>
-        <source>阶段统计</source>
-        <translation>Period statistics</translation>
-    </message>
-    <message>
-        <source>综合选股</source>
-        <translation>Combined screener</translation>
-    </message>
-    <message>
-        <source>自定义板块管理</source>
-        <translation>Custom sectors</translation>
-    </message>
-    <message>
-        <source>公式管理器</source>
-        <translation>Formula manager</translation>
-    </message>
-    <message>
-        <source>自定义数据管理</source>
-        <translation>Custom data</translation>
-    </message>
-    <message>
-        <source>数据下载</source>
-        <translation>Data download</translation>
-    </message>
-</context>
-<context>
     <name>CClockWidget</name>
     <message>
         <source>小时钟</source>
@@ -174,54 +103,6 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
-    <name>CCommandInterpreter</name>
-    <message>
-        <source>帮助手册</source>
-        <translation>Help manual</translation>
-    </message>
-    <message>
-        <source>常见快捷键</source>
-        <translation>Common shortcuts</translation>
-    </message>
-</context>
-<context>
-    <name>CConnectionIndicator</name>
-    <message>
-        <source>行情未连接</source>
-        <translation>Quotes not connected</translation>
-    </message>
-    <message>
-        <source>已连接</source>
-        <translation>Connected</translation>
-    </message>
-    <message>
-        <source>未连接</source>
-        <translation>Not connected</translation>
-    </message>
-    <message>
-        <source>&lt;h4&gt;%1&lt;/h4&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;行情主站：&lt;/td&gt;&lt;td&gt;%2:%3&lt;/td&gt;&lt;td&gt;%4&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;交易服务：&lt;/td&gt;&lt;td&gt;%5:%6&lt;/td&gt;&lt;td&gt;%7&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;交易推送服务：&lt;/td&gt;&lt;td&gt;%8:%9&lt;/td&gt;&lt;td&gt;%10&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</source>
-        <translation>&lt;h4&gt;%1&lt;/h4&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;Quote server:&lt;/td&gt;&lt;td&gt;%2:%3&lt;/td&gt;&lt;td&gt;%4&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Trade service:&lt;/td&gt;&lt;td&gt;%5:%6&lt;/td&gt;&lt;td&gt;%7&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Trade push service:&lt;/td&gt;&lt;td&gt;%8:%9&lt;/td&gt;&lt;td&gt;%10&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</translation>
-    </message>
-    <message>
-        <source>未开启</source>
-        <translation>Off</translation>
-    </message>
-    <message>
-        <source>&lt;h4&gt;%1&lt;/h4&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;行情主站：&lt;/td&gt;&lt;td&gt;%2:%3&lt;/td&gt;&lt;td&gt;%4&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;推送服务：&lt;/td&gt;&lt;td&gt;%5:%6&lt;/td&gt;&lt;td&gt;%7&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</source>
-        <translation>&lt;h4&gt;%1&lt;/h4&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;Quote server:&lt;/td&gt;&lt;td&gt;%2:%3&lt;/td&gt;&lt;td&gt;%4&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Push service:&lt;/td&gt;&lt;td&gt;%5:%6&lt;/td&gt;&lt;td&gt;%7&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</translation>
-    </message>
-    <message>
-        <source>Level 2极速行情已断开
-已为你切换普通行情</source>
-        <translation>Level 2 quotes disconnected
-Switched to standard quotes for you</translation>
-    </message>
-    <message>
-        <source>Level 2极速行情已连接</source>
-        <translation>Level 2 quotes connected</translation>
-    </message>
-</context>
-<context>
     <name>CCustomWidget</name>
     <message>
         <source>全部</source>
@@ -246,31 +127,6 @@ Switched to standard quotes for you</translation>
     <message>
         <source>未定义</source>
         <translation>Undefined</translation>
-    </message>
-</context>
-<context>
-    <name>CFrameInputRouter</name>
-    <message>
-        <source>多股同列</source>
-        <translation>Several stocks side by side</translation>
-    </message>
-    <message>
-        <source>多周期同列</source>
-        <translation>Several periods side by side</translation>
-    </message>
-</context>
-<context>
-    <name>CFrameNavigation</name>
-    <message>
-        <source>(模拟)</source>
-        <translation>(simulated)</translation>
-    </message>
-</context>
-<context>
-    <name>CFrameTradeWindow</name>
-    <message>
-        <source>加载交易模块失败:%1</source>
-        <translation>Loading the trade module failed: %1</translation>
     </message>
 </context>
 <context>
@@ -743,6 +599,34 @@ Switched to standard quotes for you</translation>
         <translation>Language</translation>
     </message>
     <message>
+        <source>行情未连接</source>
+        <translation>Quotes not connected</translation>
+    </message>
+    <message>
+        <source>个股公告</source>
+        <translation>Company announcements</translation>
+    </message>
+    <message>
+        <source>股票预警</source>
+        <translation>Stock alerts</translation>
+    </message>
+    <message>
+        <source>工具箱</source>
+        <translation>Toolbox</translation>
+    </message>
+    <message>
+        <source>历史页签</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation>Help</translation>
+    </message>
+    <message>
         <source>是否保存并退出？</source>
         <translation>Save and quit?</translation>
     </message>
@@ -763,12 +647,210 @@ Switched to standard quotes for you</translation>
         <translation>Default</translation>
     </message>
     <message>
+        <source>加载交易模块失败:%1</source>
+        <translation>Loading the trade module failed: %1</translation>
+    </message>
+    <message>
         <source>屏幕方案 (%1): %2</source>
         <translation>Screen scheme (%1): %2</translation>
     </message>
     <message>
         <source>浮动工具窗口 (%1): %2</source>
         <translation>Floating tool windows (%1): %2</translation>
+    </message>
+    <message>
+        <source>已连接</source>
+        <translation>Connected</translation>
+    </message>
+    <message>
+        <source>未连接</source>
+        <translation>Not connected</translation>
+    </message>
+    <message>
+        <source>&lt;h4&gt;%1&lt;/h4&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;行情主站：&lt;/td&gt;&lt;td&gt;%2:%3&lt;/td&gt;&lt;td&gt;%4&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;交易服务：&lt;/td&gt;&lt;td&gt;%5:%6&lt;/td&gt;&lt;td&gt;%7&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;交易推送服务：&lt;/td&gt;&lt;td&gt;%8:%9&lt;/td&gt;&lt;td&gt;%10&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</source>
+        <translation>&lt;h4&gt;%1&lt;/h4&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;Quote server:&lt;/td&gt;&lt;td&gt;%2:%3&lt;/td&gt;&lt;td&gt;%4&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Trade service:&lt;/td&gt;&lt;td&gt;%5:%6&lt;/td&gt;&lt;td&gt;%7&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Trade push service:&lt;/td&gt;&lt;td&gt;%8:%9&lt;/td&gt;&lt;td&gt;%10&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</translation>
+    </message>
+    <message>
+        <source>Level 2极速行情已断开
+已为你切换普通行情</source>
+        <translation>Level 2 quotes disconnected
+Switched to standard quotes for you</translation>
+    </message>
+    <message>
+        <source>Level 2极速行情已连接</source>
+        <translation>Level 2 quotes connected</translation>
+    </message>
+    <message>
+        <source>未开启</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>&lt;h4&gt;%1&lt;/h4&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;行情主站：&lt;/td&gt;&lt;td&gt;%2:%3&lt;/td&gt;&lt;td&gt;%4&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;推送服务：&lt;/td&gt;&lt;td&gt;%5:%6&lt;/td&gt;&lt;td&gt;%7&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</source>
+        <translation>&lt;h4&gt;%1&lt;/h4&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;Quote server:&lt;/td&gt;&lt;td&gt;%2:%3&lt;/td&gt;&lt;td&gt;%4&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Push service:&lt;/td&gt;&lt;td&gt;%5:%6&lt;/td&gt;&lt;td&gt;%7&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</translation>
+    </message>
+    <message>
+        <source>%1消息中心</source>
+        <translation>%1 message center</translation>
+    </message>
+    <message>
+        <source>条件预警没有启动，您是否启动？</source>
+        <translation>Condition alerts are not running. Start them?</translation>
+    </message>
+    <message>
+        <source>(模拟)</source>
+        <translation>(simulated)</translation>
+    </message>
+    <message>
+        <source>新建空白屏幕</source>
+        <translation>New blank screen</translation>
+    </message>
+    <message>
+        <source>复制当前屏幕</source>
+        <translation>Copy current screen</translation>
+    </message>
+    <message>
+        <source>新建空白方案</source>
+        <translation>New blank scheme</translation>
+    </message>
+    <message>
+        <source>复制当前方案</source>
+        <translation>Copy current scheme</translation>
+    </message>
+    <message>
+        <source>加载</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>另存为</source>
+        <translation>Save as</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>[当前]</source>
+        <translation>[current]</translation>
+    </message>
+    <message>
+        <source>主屏</source>
+        <translation>Main screen</translation>
+    </message>
+    <message>
+        <source>副屏-屏幕%1</source>
+        <translation>Secondary - screen %1</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>是否在当前加载的方案中增加一个屏幕？</source>
+        <translation>Add a screen to the scheme loaded now?</translation>
+    </message>
+    <message>
+        <source>新建方案</source>
+        <translation>New scheme</translation>
+    </message>
+    <message>
+        <source>请输入方案名称</source>
+        <translation>Enter the scheme name</translation>
+    </message>
+    <message>
+        <source>复制方案</source>
+        <translation>Copy scheme</translation>
+    </message>
+    <message>
+        <source>-副本</source>
+        <translation> - copy</translation>
+    </message>
+    <message>
+        <source>另存方案</source>
+        <translation>Save scheme as</translation>
+    </message>
+    <message>
+        <source>方案名称不允许为空!</source>
+        <translation>The scheme name must not be empty!</translation>
+    </message>
+    <message>
+        <source>该方案名称已存在!</source>
+        <translation>A scheme with this name already exists!</translation>
+    </message>
+    <message>
+        <source>该方案名称已存在，是否覆盖？</source>
+        <translation>A scheme with this name already exists. Replace it?</translation>
+    </message>
+    <message>
+        <source>当前方案正在使用，不允许删除！</source>
+        <translation>The current scheme is in use and cannot be deleted!</translation>
+    </message>
+    <message>
+        <source>是否删除屏幕方案'%1'？</source>
+        <translation>Delete the screen scheme '%1'?</translation>
+    </message>
+    <message>
+        <source>多股同列</source>
+        <translation>Several stocks side by side</translation>
+    </message>
+    <message>
+        <source>多周期同列</source>
+        <translation>Several periods side by side</translation>
+    </message>
+    <message>
+        <source>修改密码</source>
+        <translation>Change password</translation>
+    </message>
+    <message>
+        <source>切换账号</source>
+        <translation>Switch account</translation>
+    </message>
+    <message>
+        <source>安全退出</source>
+        <translation>Log out safely</translation>
+    </message>
+    <message>
+        <source>系统设置</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>监控剪贴板</source>
+        <translation>Watch the clipboard</translation>
+    </message>
+    <message>
+        <source>关于本系统</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>常见快捷键</source>
+        <translation>Common shortcuts</translation>
+    </message>
+    <message>
+        <source>阶段统计</source>
+        <translation>Period statistics</translation>
+    </message>
+    <message>
+        <source>综合选股</source>
+        <translation>Combined screener</translation>
+    </message>
+    <message>
+        <source>自定义板块管理</source>
+        <translation>Custom sectors</translation>
+    </message>
+    <message>
+        <source>公式管理器</source>
+        <translation>Formula manager</translation>
+    </message>
+    <message>
+        <source>自定义数据管理</source>
+        <translation>Custom data</translation>
+    </message>
+    <message>
+        <source>数据下载</source>
+        <translation>Data download</translation>
+    </message>
+    <message>
+        <source>帮助手册</source>
+        <translation>Help manual</translation>
     </message>
     <message>
         <source>[条件公式预警]</source>
@@ -789,6 +871,10 @@ Switched to standard quotes for you</translation>
     <message>
         <source>确定</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>屏幕方案“%1”</source>
+        <translation>Screen scheme "%1"</translation>
     </message>
 </context>
 <context>
@@ -1036,101 +1122,6 @@ Switched to standard quotes for you</translation>
     </message>
 </context>
 <context>
-    <name>CSchemeMenu</name>
-    <message>
-        <source>屏幕方案“%1”</source>
-        <translation>Screen scheme "%1"</translation>
-    </message>
-    <message>
-        <source>新建空白屏幕</source>
-        <translation>New blank screen</translation>
-    </message>
-    <message>
-        <source>复制当前屏幕</source>
-        <translation>Copy current screen</translation>
-    </message>
-    <message>
-        <source>新建空白方案</source>
-        <translation>New blank scheme</translation>
-    </message>
-    <message>
-        <source>复制当前方案</source>
-        <translation>Copy current scheme</translation>
-    </message>
-    <message>
-        <source>加载</source>
-        <translation>Load</translation>
-    </message>
-    <message>
-        <source>另存为</source>
-        <translation>Save as</translation>
-    </message>
-    <message>
-        <source>删除</source>
-        <translation>Delete</translation>
-    </message>
-    <message>
-        <source>[当前]</source>
-        <translation>[current]</translation>
-    </message>
-    <message>
-        <source>主屏</source>
-        <translation>Main screen</translation>
-    </message>
-    <message>
-        <source>副屏-屏幕%1</source>
-        <translation>Secondary - screen %1</translation>
-    </message>
-    <message>
-        <source>关闭</source>
-        <translation>Close</translation>
-    </message>
-    <message>
-        <source>是否在当前加载的方案中增加一个屏幕？</source>
-        <translation>Add a screen to the scheme loaded now?</translation>
-    </message>
-    <message>
-        <source>新建方案</source>
-        <translation>New scheme</translation>
-    </message>
-    <message>
-        <source>请输入方案名称</source>
-        <translation>Enter the scheme name</translation>
-    </message>
-    <message>
-        <source>复制方案</source>
-        <translation>Copy scheme</translation>
-    </message>
-    <message>
-        <source>-副本</source>
-        <translation> - copy</translation>
-    </message>
-    <message>
-        <source>另存方案</source>
-        <translation>Save scheme as</translation>
-    </message>
-    <message>
-        <source>方案名称不允许为空!</source>
-        <translation>The scheme name must not be empty!</translation>
-    </message>
-    <message>
-        <source>该方案名称已存在!</source>
-        <translation>A scheme with this name already exists!</translation>
-    </message>
-    <message>
-        <source>该方案名称已存在，是否覆盖？</source>
-        <translation>A scheme with this name already exists. Replace it?</translation>
-    </message>
-    <message>
-        <source>当前方案正在使用，不允许删除！</source>
-        <translation>The current scheme is in use and cannot be deleted!</translation>
-    </message>
-    <message>
-        <source>是否删除屏幕方案'%1'？</source>
-        <translation>Delete the screen scheme '%1'?</translation>
-    </message>
-</context>
-<context>
     <name>CSchemeStore</name>
     <message>
         <source>选用屏幕方案“%1”</source>
@@ -1205,25 +1196,6 @@ Switched to standard quotes for you</translation>
     <message>
         <source>设置分组</source>
         <translation>Set link group</translation>
-    </message>
-</context>
-<context>
-    <name>CStatusTools</name>
-    <message>
-        <source>个股公告</source>
-        <translation>Company announcements</translation>
-    </message>
-    <message>
-        <source>股票预警</source>
-        <translation>Stock alerts</translation>
-    </message>
-    <message>
-        <source>%1消息中心</source>
-        <translation>%1 message center</translation>
-    </message>
-    <message>
-        <source>条件预警没有启动，您是否启动？</source>
-        <translation>Condition alerts are not running. Start them?</translation>
     </message>
 </context>
 <context>

@@ -52,77 +52,6 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
-    <name>CCaptionMenus</name>
-    <message>
-        <source>工具箱</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>历史页签</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>设置</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>帮助</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>修改密码</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>切换账号</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>安全退出</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>系统设置</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>监控剪贴板</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>关于本系统</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>常见快捷键</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>阶段统计</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>综合选股</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>自定义板块管理</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>公式管理器</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>自定义数据管理</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>数据下载</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>CClockWidget</name>
     <message>
         <source>小时钟</source>
@@ -162,53 +91,6 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
-    <name>CCommandInterpreter</name>
-    <message>
-        <source>帮助手册</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>常见快捷键</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>CConnectionIndicator</name>
-    <message>
-        <source>行情未连接</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>已连接</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>未连接</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&lt;h4&gt;%1&lt;/h4&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;行情主站：&lt;/td&gt;&lt;td&gt;%2:%3&lt;/td&gt;&lt;td&gt;%4&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;交易服务：&lt;/td&gt;&lt;td&gt;%5:%6&lt;/td&gt;&lt;td&gt;%7&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;交易推送服务：&lt;/td&gt;&lt;td&gt;%8:%9&lt;/td&gt;&lt;td&gt;%10&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>未开启</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&lt;h4&gt;%1&lt;/h4&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;行情主站：&lt;/td&gt;&lt;td&gt;%2:%3&lt;/td&gt;&lt;td&gt;%4&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;推送服务：&lt;/td&gt;&lt;td&gt;%5:%6&lt;/td&gt;&lt;td&gt;%7&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Level 2极速行情已断开
-已为你切换普通行情</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Level 2极速行情已连接</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>CCustomWidget</name>
     <message>
         <source>全部</source>
@@ -232,31 +114,6 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>未定义</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>CFrameInputRouter</name>
-    <message>
-        <source>多股同列</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>多周期同列</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>CFrameNavigation</name>
-    <message>
-        <source>(模拟)</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>CFrameTradeWindow</name>
-    <message>
-        <source>加载交易模块失败:%1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -730,6 +587,34 @@ p, li { white-space: pre-wrap; }
         <translation>語言</translation>
     </message>
     <message>
+        <source>行情未连接</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>个股公告</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>股票预警</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>工具箱</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>历史页签</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>是否保存并退出？</source>
         <translation type="unfinished"></translation>
     </message>
@@ -750,11 +635,208 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>加载交易模块失败:%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>屏幕方案 (%1): %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>浮动工具窗口 (%1): %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已连接</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未连接</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;h4&gt;%1&lt;/h4&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;行情主站：&lt;/td&gt;&lt;td&gt;%2:%3&lt;/td&gt;&lt;td&gt;%4&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;交易服务：&lt;/td&gt;&lt;td&gt;%5:%6&lt;/td&gt;&lt;td&gt;%7&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;交易推送服务：&lt;/td&gt;&lt;td&gt;%8:%9&lt;/td&gt;&lt;td&gt;%10&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Level 2极速行情已断开
+已为你切换普通行情</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Level 2极速行情已连接</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未开启</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;h4&gt;%1&lt;/h4&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;行情主站：&lt;/td&gt;&lt;td&gt;%2:%3&lt;/td&gt;&lt;td&gt;%4&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;推送服务：&lt;/td&gt;&lt;td&gt;%5:%6&lt;/td&gt;&lt;td&gt;%7&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1消息中心</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>条件预警没有启动，您是否启动？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(模拟)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新建空白屏幕</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>复制当前屏幕</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新建空白方案</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>复制当前方案</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加载</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>另存为</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[当前]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主屏</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>副屏-屏幕%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation type="unfinished">關閉</translation>
+    </message>
+    <message>
+        <source>是否在当前加载的方案中增加一个屏幕？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新建方案</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请输入方案名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>复制方案</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>-副本</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>另存方案</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>方案名称不允许为空!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>该方案名称已存在!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>该方案名称已存在，是否覆盖？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>当前方案正在使用，不允许删除！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>是否删除屏幕方案&apos;%1&apos;？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>多股同列</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>多周期同列</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修改密码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>切换账号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>安全退出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>监控剪贴板</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关于本系统</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>常见快捷键</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>阶段统计</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>综合选股</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自定义板块管理</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>公式管理器</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自定义数据管理</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据下载</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>帮助手册</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -775,6 +857,10 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>屏幕方案“%1”</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1022,101 +1108,6 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
-    <name>CSchemeMenu</name>
-    <message>
-        <source>屏幕方案“%1”</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>新建空白屏幕</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>复制当前屏幕</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>新建空白方案</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>复制当前方案</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>加载</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>另存为</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>删除</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>[当前]</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>主屏</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>副屏-屏幕%1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>关闭</source>
-        <translation type="unfinished">關閉</translation>
-    </message>
-    <message>
-        <source>是否在当前加载的方案中增加一个屏幕？</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>新建方案</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>请输入方案名称</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>复制方案</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>-副本</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>另存方案</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>方案名称不允许为空!</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>该方案名称已存在!</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>该方案名称已存在，是否覆盖？</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>当前方案正在使用，不允许删除！</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>是否删除屏幕方案&apos;%1&apos;？</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>CSchemeStore</name>
     <message>
         <source>选用屏幕方案“%1”</source>
@@ -1190,25 +1181,6 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>设置分组</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>CStatusTools</name>
-    <message>
-        <source>个股公告</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>股票预警</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1消息中心</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>条件预警没有启动，您是否启动？</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
