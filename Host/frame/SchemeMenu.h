@@ -14,6 +14,8 @@ class QMenu;
 
 class CSchemeMenu
 {
+    // One of the main window's controllers: its texts stay in the window's translation
+    // context, where the catalogues keep them.
     Q_DECLARE_TR_FUNCTIONS(CMainFrame)
 
 public:
