@@ -104,7 +104,9 @@ void CFloatingDialogs::setGroup(const QString &id, const QList<QDialog *> &dialo
         return;
     QList<QPointer<QDialog>> guarded;
     for (QDialog *dialog : dialogs) {
-        connect(dialog, &QDialog::finished, this, &CFloatingDialogs::onDialogFinished, Qt::UniqueConnection);
+        // One connection per dialog, however many lists named it before.
+        disconnect(dialog, &QDialog::finished, this, nullptr);
+        connect(dialog, &QDialog::finished, this, [this, dialog] { dialogFinished(dialog); });
         guarded.append(dialog);
     }
     m_groups.insert(id, guarded);
@@ -123,11 +125,6 @@ QMap<QString, QList<QDialog *>> CFloatingDialogs::groups() const
             groups.insert(it.key(), alive);
     }
     return groups;
-}
-
-void CFloatingDialogs::onDialogFinished()
-{
-    dialogFinished(qobject_cast<QDialog *>(sender()));
 }
 
 void CFloatingDialogs::dialogFinished(QDialog *dialog)

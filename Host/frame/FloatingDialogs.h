@@ -66,8 +66,6 @@ public:
     void raiseRestored();
 
 private:
-    void onDialogFinished();
-
     QWidget &m_frame;
     QByteArray m_frameId;
     CViewContainer &m_views;

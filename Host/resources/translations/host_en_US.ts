@@ -693,18 +693,6 @@ Switched to standard quotes for you</translation>
         <translation>Condition alerts are not running. Start them?</translation>
     </message>
     <message>
-        <source>自选股添加失败：</source>
-        <translation>Could not add to the watch list:</translation>
-    </message>
-    <message>
-        <source>自选股删除失败：</source>
-        <translation>Could not delete from the watch list:</translation>
-    </message>
-    <message>
-        <source>自选股信息</source>
-        <translation>Watch list</translation>
-    </message>
-    <message>
         <source>(模拟)</source>
         <translation>(simulated)</translation>
     </message>
@@ -962,6 +950,21 @@ Switched to standard quotes for you</translation>
     <message>
         <source>确定(%1)</source>
         <translation>OK (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>CModuleMessageRouter</name>
+    <message>
+        <source>自选股添加失败：</source>
+        <translation>Could not add to the watch list:</translation>
+    </message>
+    <message>
+        <source>自选股删除失败：</source>
+        <translation>Could not delete from the watch list:</translation>
+    </message>
+    <message>
+        <source>自选股信息</source>
+        <translation>Watch list</translation>
     </message>
 </context>
 <context>

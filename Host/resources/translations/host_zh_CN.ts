@@ -680,18 +680,6 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>自选股添加失败：</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>自选股删除失败：</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>自选股信息</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>(模拟)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -948,6 +936,21 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>确定(%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CModuleMessageRouter</name>
+    <message>
+        <source>自选股添加失败：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自选股删除失败：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自选股信息</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
