@@ -333,6 +333,34 @@ private slots:
         QCOMPARE(frame->frameScheme().value("menus").toObject(), (QJsonObject{{"main_title_select", selected}}));
     }
 
+    // A front page the navigation lists chooses the entry itself: the written selection is
+    // only where the navigation starts, and does not override the front page's choice.
+    void frontPageChoosesTheNavigationOverTheSaved_data()
+    {
+        QTest::addColumn<QJsonObject>("front");
+        QTest::addColumn<QString>("leftEntry");
+        QTest::newRow("index in the third level") << layoutView(2, 116) << "行情";
+        QTest::newRow("custom workspace")
+            << QJsonObject{{"class", "CLayoutEditView"}, {"pages", QJsonArray()}} << "自定义";
+    }
+
+    void frontPageChoosesTheNavigationOverTheSaved()
+    {
+        QFETCH(QJsonObject, front);
+        QFETCH(QString, leftEntry);
+        TestFrame *frame = showPrimaryFrame();
+        Quillon::CSwitchEx *left = frame->leftSwitch();
+        const auto selected = [left] {
+            return left->itemAt(left->GetCurSel()) ? left->itemAt(left->GetCurSel())->text() : QString();
+        };
+        QJsonObject scheme = frameWithViews({front}, 0);
+        scheme.insert("menus", QJsonObject{{"main_title_select", 5}});
+        frame->setFrameScheme(scheme);
+        QCOMPARE(frame->viewPages().size(), 1);
+        QCOMPARE(selected(), leftEntry);
+        QVERIFY(left->GetCurSel() != 5);
+    }
+
     // A front view that cannot open: the first view that did open comes forward, and the
     // windows keep the user's scheme instead of falling back to the default one.
     void failedFrontViewBringsTheFirstOpenedForward()
@@ -396,6 +424,36 @@ private slots:
         QCOMPARE(viewTypes(frames.at(1)), QList<int>{2});
         QCOMPARE(viewTypes(frames.at(2)), QList<int>{5});
         QVERIFY(schemes.autoSaveSchemeFlag());
+    }
+
+    // A save asked while the windows rebuild (a closed window going, a nested event loop
+    // running a scheduled save) must not write the half-built arrangement over the scheme
+    // being loaded: saving stays off until every window has its frame.
+    void loadSchemeSavesNothingHalfBuilt()
+    {
+        CSchemeStore &schemes = CHostContext::instance().schemes();
+        TestFrame *frame = showPrimaryFrame();
+        schemes.markSchemeModified();
+        const QJsonObject loaded{
+            {"name", "三屏"},
+            {"frames", QJsonArray{frameWithViews({layoutView(16, 9002)}, 0), frameWithViews({layoutView(2)}, 0),
+                                  frameWithViews({layoutView(5)}, 0)}}};
+        QVERIFY(schemes.addScheme(loaded));
+        int windowsAtSave = 0;
+        const QMetaObject::Connection midway =
+            connect(&CHostContext::instance(), &CHostContext::mainWindowsAdded, this, [&] {
+                if (windowsAtSave == 0) {
+                    windowsAtSave = FrameFixture::frames().size();
+                    QVERIFY(schemes.saveCurrentScheme());
+                }
+            });
+        QVERIFY(frame->LoadScheme(QStringLiteral("三屏")));
+        disconnect(midway);
+        QCOMPARE(windowsAtSave, 2);
+        QCOMPARE(FrameFixture::frames().size(), 3);
+        QVERIFY(schemes.autoSaveSchemeFlag());
+        QCOMPARE(schemeFile().value("三屏").toObject(), loaded);
+        QCOMPARE(schemeFile().value("current").toString(), QStringLiteral("三屏"));
     }
 
     // Floating dialogs this run could not reopen are written back as they were.
