@@ -347,6 +347,10 @@ private slots:
         QCOMPARE(boxes.boxes.first().parent, overDialog ? static_cast<QWidget *>(&dlg) : nullptr);
         QCOMPARE(dlg.step(), Step::Idle);
         QVERIFY(dlg.result() != QDialog::Accepted);
+        // Progress the quote connection still reports does not write over the failure.
+        emit Quillon::CQuillonConnection::Instance().initializeProgress(QStringLiteral("正在下载代码表"), 8, 3);
+        emit Quillon::CQuillonConnection::Instance().initializeProgress(QStringLiteral("正在连接"), 0, 0);
+        QCOMPARE(statusOf(dlg), status);
 
         // The failed step's success arriving late changes nothing; the user can try again.
         deliver(dlg, ok(103));
