@@ -79,6 +79,7 @@ private slots:
     void cmd_dialogIsShown();
     void web_byOpenMode();
     void web_unknownFunctionKeepsTradeWindow();
+    void web_dialogWithUnusableAddressHidesTradeWindow();
     void trade_libraryMissing();
     void trade_toggles();
     void trade_lockedStillAnnounces();
@@ -131,6 +132,7 @@ void TestExecuteCommand::initTestCase()
         {QStringLiteral("helpManual_vrn"), webFunction(helpFile(QStringLiteral("manual.html")), 0)},
         {QStringLiteral("commonShortcuts_vrn"), webFunction(helpFile(QStringLiteral("shortcuts.html")), 0)},
         {QStringLiteral("外部浏览"), webFunction(QStringLiteral("https://example.com/page"), 2)},
+        {QStringLiteral("坏地址"), webFunction(QStringLiteral("http://[::1"), 1)},
     };
     QVERIFY(FrameFixture::copySystemDir(m_systemDir, {{QStringLiteral("webfunctions.json"), functions}}));
     QVERIFY(FrameFixture::copySystemDir(m_bareSystemDir, {{QStringLiteral("webfunctions.json"), QJsonObject()}}));
@@ -298,6 +300,22 @@ void TestExecuteCommand::web_unknownFunctionKeepsTradeWindow()
 
     QVERIFY(!m_frame->executeCommand(QStringLiteral("WEB"), QStringLiteral("没有这个功能")));
     QVERIFY(m_frame->tradeWindow()->isVisible());
+    QVERIFY(m_openedUrls.isEmpty());
+    QVERIFY(m_frame->viewPages().isEmpty());
+}
+
+// A configured function is a web entry whatever its address: one the dialog cannot use
+// opens nothing (and is logged), and the entry leaves the window as every web entry does.
+void TestExecuteCommand::web_dialogWithUnusableAddressHidesTradeWindow()
+{
+    QVERIFY(loadTradeLibrary());
+    QVERIFY(m_frame->executeCommand(QStringLiteral("trade"), QString()));
+    QVERIFY(m_frame->tradeWindow()->isVisible());
+
+    TestSupport::WarningGuard::expect(QStringLiteral("openWebDialog: no usable address"));
+    QVERIFY(m_frame->executeCommand(QStringLiteral("web"), QStringLiteral("坏地址")));
+    QVERIFY(!m_frame->tradeWindow()->isVisible());
+    QVERIFY(m_frame->findChildren<QDialog *>().isEmpty());
     QVERIFY(m_openedUrls.isEmpty());
     QVERIFY(m_frame->viewPages().isEmpty());
 }
