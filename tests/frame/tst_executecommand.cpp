@@ -372,7 +372,7 @@ void TestExecuteCommand::trade_toggles()
     // Second: hidden, not announced.
     QVERIFY(m_frame->executeCommand(QStringLiteral("Trade"), QString()));
     QVERIFY(!trade->isVisible());
-    BusSpy::drain(100);
+    QVERIFY(BusSpy::settle());
     QCOMPARE(tradeMessages(spy), 1);
 
     // Third: the same window shown and announced again.
@@ -491,7 +491,7 @@ void TestExecuteCommand::custom_sendsAccountAndStock()
 
     const int expected = account >= 0 ? 2 : 1;
     QVERIFY(spy.waitForCount(expected));
-    BusSpy::drain(100);
+    QVERIFY(BusSpy::settle());
     QCOMPARE(spy.count(), expected);
     if (account >= 0) {
         QCOMPARE(spy.messages().first().topic, QByteArrayLiteral("AcountType"));
@@ -512,7 +512,7 @@ void TestExecuteCommand::custom_emptyLabelOpensCustomView()
     QVERIFY(spy.listen(m_frame->frameId(), QList<QByteArray>{"AcountType", "99"}));
     QVERIFY(m_frame->executeCommand(QStringLiteral("custom:"), QStringLiteral("买")));
     QVERIFY(qobject_cast<CLayoutEditView *>(m_frame->client()->centralWidget->currentWidget()));
-    BusSpy::drain(100);
+    QVERIFY(BusSpy::settle());
     QCOMPARE(spy.count(), 0);
 }
 
@@ -522,7 +522,7 @@ void TestExecuteCommand::custom_unknownPageSendsNothing()
     QVERIFY(spy.listen(m_frame->frameId(), QList<QByteArray>{"AcountType", "99"}));
     QVERIFY(m_frame->executeCommand(QStringLiteral("custom:没有的页面:2"), QString()));
     QVERIFY(m_frame->viewPages().isEmpty());
-    BusSpy::drain(100);
+    QVERIFY(BusSpy::settle());
     QCOMPARE(spy.count(), 0);
 }
 
