@@ -78,11 +78,10 @@ class TestFrameScheme : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_systemDir;
-    std::unique_ptr<QTemporaryDir> m_userDir;
     RecordingPrompts m_prompts;
+    FrameFixture::SchemeCase m_case{&m_prompts};
 
-    QString userFile(const QString &name) const { return QDir(m_userDir->path()).absoluteFilePath(name); }
+    QString userFile(const QString &name) const { return m_case.userFile(name); }
 
     QJsonObject schemeFile() const { return QJsonDocument::fromJson(readFile(userFile("scheme.json"))).object(); }
 
@@ -99,38 +98,16 @@ class TestFrameScheme : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        TestSupport::WarningGuard::install();
-        QApplication::setQuitOnLastWindowClosed(false);
-        // Only the main window's direct saves write: a marked change is just recorded.
-        QVERIFY(FrameFixture::useSystemDirWithoutMarkedSaves(m_systemDir));
-        CHostContext &context = CHostContext::instance();
-        context.setPrompts(&m_prompts);
-    }
+    void initTestCase() { m_case.initTestCase(); }
 
     void init()
     {
-        QVERIFY(FrameFixture::useFreshUserFolder(m_userDir));
+        m_case.init();
         m_prompts.warnings.clear();
     }
 
-    void cleanup()
-    {
-        deleteFrames();
-        CHostContext &context = CHostContext::instance();
-        context.setQuittingFlag(false);
-        context.schemes().setAutoSaveSchemeFlag(true);
-        TestSupport::WarningGuard::clearExpected();
-        HOST_VERIFY_NO_WARNINGS();
-    }
-
-    void cleanupTestCase()
-    {
-        CHostContext::instance().setPrompts(nullptr);
-        Quillon::CSystemConfig::setSystemConfigDir(QString());
-        Quillon::CSystemConfig::setUserConfigDir(QString());
-    }
+    void cleanup() { m_case.cleanup(); }
+    void cleanupTestCase() { m_case.cleanupTestCase(); }
 
     // With no scheme file the window shows the default frame scheme under "默认",
     // and nothing is ever stored under an empty name.

@@ -65,8 +65,7 @@ class TestNavigation : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_systemDir;
-    QTemporaryDir m_userDir;
+    FrameFixture::SchemeCase m_case;
     QPointer<RecordingFrame> m_frame;
 
     QStackedWidget *row() const { return m_frame->client()->sub_navigate; }
@@ -75,17 +74,11 @@ class TestNavigation : public QObject
     bool shown(QWidget *w) const { return w->isVisibleTo(m_frame); }
 
 private slots:
-    void initTestCase()
-    {
-        TestSupport::WarningGuard::install();
-        QApplication::setQuitOnLastWindowClosed(false);
-        QVERIFY(m_userDir.isValid());
-        QVERIFY(FrameFixture::useSystemDirWithoutMarkedSaves(m_systemDir));
-        FrameFixture::useFolders(m_systemDir.path(), m_userDir);
-    }
+    void initTestCase() { m_case.initTestCase(); }
 
     void init()
     {
+        m_case.init();
         m_frame = new RecordingFrame();
         m_frame->resize(1280, 800);
         m_frame->show();
@@ -93,17 +86,11 @@ private slots:
 
     void cleanup()
     {
-        FrameFixture::deleteFrames();
+        m_case.cleanup();
         QVERIFY(!m_frame);
-        CHostContext::instance().schemes().setSchemeName(QString());
-        HOST_VERIFY_NO_WARNINGS();
     }
 
-    void cleanupTestCase()
-    {
-        Quillon::CSystemConfig::setSystemConfigDir(QString());
-        Quillon::CSystemConfig::setUserConfigDir(QString());
-    }
+    void cleanupTestCase() { m_case.cleanupTestCase(); }
 
     // Seven first-level positions (one separator), a bar for every type-0 item with
     // children, one third-level bar; the root's default child is selected after building.
@@ -233,15 +220,20 @@ private slots:
     void chartOutsideTheNavigationShowsItsMarketsList_data()
     {
         QTest::addColumn<int>("setcode");
+        QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("entry");
-        QTest::newRow("Hong Kong") << 2 << "港股";
-        QTest::newRow("Shanghai") << 1 << "沪深A股";
-        QTest::newRow("Shenzhen") << 0 << "沪深A股";
+        QTest::newRow("Hong Kong") << 2 << "00001"
+                                   << "港股";
+        QTest::newRow("Shanghai") << 1 << "600000"
+                                  << "沪深A股";
+        QTest::newRow("Shenzhen") << 0 << "000001"
+                                  << "沪深A股";
     }
 
     void chartOutsideTheNavigationShowsItsMarketsList()
     {
         QFETCH(int, setcode);
+        QFETCH(QString, code);
         QFETCH(QString, entry);
         m_frame->forward = true;
         QVERIFY(!menuItemsByCommand().contains(FrameFixture::command(2, 7)));
@@ -250,9 +242,9 @@ private slots:
         QVERIFY(chart);
         QCOMPARE(chart->viewType(), 2);
         Quillon::tagCodeWithName stock;
-        stock.setcode = std::int8_t(setcode);
-        qstrncpy(stock.code, "00700", sizeof stock.code);
+        QVERIFY(Quillon::GetStock(short(setcode), code.toUtf8().constData(), stock));
         chart->layoutImplement()->setCurrentStock(stock);
+        QCOMPARE(int(chart->layoutImplement()->currentStock().setcode), setcode);
         m_frame->selectNavigationItem(FrameFixture::menuItem("关于"));
         row()->hide();
 
