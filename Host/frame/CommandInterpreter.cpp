@@ -123,7 +123,9 @@ bool CCommandInterpreter::openWebFunction(const QString &title)
     QUrl url;
     Quillon::ParseWebUrl(info, url);
     switch (info.openMode) {
-    case WebDialog: return openWebFunctionDialog(url);
+    // What a dialog or the browser makes of the address is theirs: an address the dialog
+    // cannot use is logged there, and the entry leaves the window as every web entry does.
+    case WebDialog: openWebFunctionDialog(url); return true;
     case SystemBrowser: QDesktopServices::openUrl(url); return true;
     default: m_views.openWebViewByTitle(config, true); return true;
     }
@@ -182,9 +184,9 @@ bool CCommandInterpreter::openHelp(int entry)
     return true;
 }
 
-bool CCommandInterpreter::openWebFunctionDialog(const QUrl &url)
+void CCommandInterpreter::openWebFunctionDialog(const QUrl &url)
 {
-    return openWebDialog(&m_window, &m_views, url, QString(), 800, 600, true) != nullptr;
+    openWebDialog(&m_window, &m_views, url, QString(), 800, 600, true);
 }
 
 void CCommandInterpreter::sendOnOwnChannel(const QByteArray &topic, const QJsonObject &payload)

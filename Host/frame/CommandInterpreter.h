@@ -75,7 +75,7 @@ private:
     void openView(const QString &cmd);
     bool openWebFunction(const QString &title);
     void runAccountEntry(int entry);
-    bool openWebFunctionDialog(const QUrl &url);
+    void openWebFunctionDialog(const QUrl &url);
     void sendOnOwnChannel(const QByteArray &topic, const QJsonObject &payload);
 
     QWidget &m_window;

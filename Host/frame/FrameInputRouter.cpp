@@ -131,8 +131,9 @@ bool CFrameInputRouter::filter(QObject *watched, QEvent *event)
                 return true;
             default:
                 // Typing the open wizard took goes no further: passed on up the widgets, it
-                // would reach this filter again and be appended twice.
-                return typing && fixedView->keyGuyDialog()->isVisible();
+                // would reach this filter again and be appended twice. A panel can take a
+                // key before any typing has made the wizard.
+                return typing && fixedView->keyGuyDialog() && fixedView->keyGuyDialog()->isVisible();
             }
         }
     } else if (typing && page) {

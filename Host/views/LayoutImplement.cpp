@@ -375,9 +375,12 @@ void CLayoutImplement::retitleHost()
 
 void CLayoutImplement::markSchemeModified()
 {
-    if (m_choosingInitialPages)
+    CSchemeStore &schemes = CHostContext::instance().schemes();
+    // A view built while saving is held off is a stored arrangement being rebuilt (the
+    // start, a scheme being loaded): its first pages are no change of it.
+    if (m_choosingInitialPages && !schemes.autoSaveSchemeFlag())
         return;
-    CHostContext::instance().schemes().arrangementChanged(ArrangementChange::Edited);
+    schemes.arrangementChanged(ArrangementChange::Edited);
 }
 
 // --- Schemes -------------------------------------------------------------------------

@@ -196,7 +196,7 @@ private:
     QList<QPointer<CWebEngineWidget>> m_webViews;
     QByteArray m_messageGroup;
     LocalCommunication::EndPoint m_endPoint;
-    // The first page of each switch bar is chosen while the view is built: not a change of the user's.
+    // The first page of each switch bar is being chosen while the view is built.
     bool m_choosingInitialPages = false;
     // The saved scheme, kept until something it is made of changes.
     CLayoutScheme m_scheme{*this};

@@ -263,6 +263,10 @@ void TestToolBoxLayoutDlg::restoreGeometry_data()
     QTest::newRow("missing") << QString() << true << QRect();
     QTest::newRow("on no screen") << "-90000,-90000,300,200" << true << QRect(0, 0, 300, 200);
     QTest::newRow("on no screen, no fallback") << "-90000,-90000,300,200" << false << QRect();
+    // Partly on a live screen is on screen: the dialog stays where it was saved.
+    QTest::newRow("top-left corner off screen") << "-100,-50,300,200" << true << QRect(-100, -50, 300, 200);
+    QTest::newRow("one pixel on screen") << "-299,-199,300,200" << true << QRect(-299, -199, 300, 200);
+    QTest::newRow("touching the screen's corner from outside") << "-300,-200,300,200" << true << QRect(0, 0, 300, 200);
 }
 
 void TestToolBoxLayoutDlg::restoreGeometry()

@@ -79,11 +79,10 @@ class TestFrameScheme : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_systemDir;
-    std::unique_ptr<QTemporaryDir> m_userDir;
     RecordingPrompts m_prompts;
+    FrameFixture::SchemeCase m_case{&m_prompts};
 
-    QString userFile(const QString &name) const { return QDir(m_userDir->path()).absoluteFilePath(name); }
+    QString userFile(const QString &name) const { return m_case.userFile(name); }
 
     QJsonObject schemeFile() const { return QJsonDocument::fromJson(readFile(userFile("scheme.json"))).object(); }
 
@@ -100,38 +99,16 @@ class TestFrameScheme : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        TestSupport::WarningGuard::install();
-        QApplication::setQuitOnLastWindowClosed(false);
-        // Only the main window's direct saves write: a marked change is just recorded.
-        QVERIFY(FrameFixture::useSystemDirWithoutMarkedSaves(m_systemDir));
-        CHostContext &context = CHostContext::instance();
-        context.setPrompts(&m_prompts);
-    }
+    void initTestCase() { m_case.initTestCase(); }
 
     void init()
     {
-        QVERIFY(FrameFixture::useFreshUserFolder(m_userDir));
+        m_case.init();
         m_prompts.warnings.clear();
     }
 
-    void cleanup()
-    {
-        deleteFrames();
-        CHostContext &context = CHostContext::instance();
-        context.setQuittingFlag(false);
-        context.schemes().setAutoSaveSchemeFlag(true);
-        TestSupport::WarningGuard::clearExpected();
-        HOST_VERIFY_NO_WARNINGS();
-    }
-
-    void cleanupTestCase()
-    {
-        CHostContext::instance().setPrompts(nullptr);
-        Quillon::CSystemConfig::setSystemConfigDir(QString());
-        Quillon::CSystemConfig::setUserConfigDir(QString());
-    }
+    void cleanup() { m_case.cleanup(); }
+    void cleanupTestCase() { m_case.cleanupTestCase(); }
 
     // With no scheme file the window shows the default frame scheme under "默认", in every
     // language (a run in another one must find it again), and nothing is ever stored under
@@ -345,6 +322,34 @@ private slots:
         QCOMPARE(frame->frameScheme().value("menus").toObject(), (QJsonObject{{"main_title_select", selected}}));
     }
 
+    // A front page the navigation lists chooses the entry itself: the written selection is
+    // only where the navigation starts, and does not override the front page's choice.
+    void frontPageChoosesTheNavigationOverTheSaved_data()
+    {
+        QTest::addColumn<QJsonObject>("front");
+        QTest::addColumn<QString>("leftEntry");
+        QTest::newRow("index in the third level") << layoutView(2, 116) << "行情";
+        QTest::newRow("custom workspace")
+            << QJsonObject{{"class", "CLayoutEditView"}, {"pages", QJsonArray()}} << "自定义";
+    }
+
+    void frontPageChoosesTheNavigationOverTheSaved()
+    {
+        QFETCH(QJsonObject, front);
+        QFETCH(QString, leftEntry);
+        TestFrame *frame = showPrimaryFrame();
+        Quillon::CSwitchEx *left = frame->leftSwitch();
+        const auto selected = [left] {
+            return left->itemAt(left->GetCurSel()) ? left->itemAt(left->GetCurSel())->text() : QString();
+        };
+        QJsonObject scheme = frameWithViews({front}, 0);
+        scheme.insert("menus", QJsonObject{{"main_title_select", 5}});
+        frame->setFrameScheme(scheme);
+        QCOMPARE(frame->viewPages().size(), 1);
+        QCOMPARE(selected(), leftEntry);
+        QVERIFY(left->GetCurSel() != 5);
+    }
+
     // A front view that cannot open: the first view that did open comes forward, and the
     // windows keep the user's scheme instead of falling back to the default one.
     void failedFrontViewBringsTheFirstOpenedForward()
@@ -408,6 +413,36 @@ private slots:
         QCOMPARE(viewTypes(frames.at(1)), QList<int>{2});
         QCOMPARE(viewTypes(frames.at(2)), QList<int>{5});
         QVERIFY(schemes.autoSaveSchemeFlag());
+    }
+
+    // A save asked while the windows rebuild (a closed window going, a nested event loop
+    // running a scheduled save) must not write the half-built arrangement over the scheme
+    // being loaded: saving stays off until every window has its frame.
+    void loadSchemeSavesNothingHalfBuilt()
+    {
+        CSchemeStore &schemes = CHostContext::instance().schemes();
+        TestFrame *frame = showPrimaryFrame();
+        schemes.markSchemeModified();
+        const QJsonObject loaded{
+            {"name", "三屏"},
+            {"frames", QJsonArray{frameWithViews({layoutView(16, 9002)}, 0), frameWithViews({layoutView(2)}, 0),
+                                  frameWithViews({layoutView(5)}, 0)}}};
+        QVERIFY(schemes.addScheme(loaded));
+        int windowsAtSave = 0;
+        const QMetaObject::Connection midway =
+            connect(&CHostContext::instance(), &CHostContext::mainWindowsAdded, this, [&] {
+                if (windowsAtSave == 0) {
+                    windowsAtSave = FrameFixture::frames().size();
+                    QVERIFY(schemes.saveCurrentScheme());
+                }
+            });
+        QVERIFY(frame->LoadScheme(QStringLiteral("三屏")));
+        disconnect(midway);
+        QCOMPARE(windowsAtSave, 2);
+        QCOMPARE(FrameFixture::frames().size(), 3);
+        QVERIFY(schemes.autoSaveSchemeFlag());
+        QCOMPARE(schemeFile().value("三屏").toObject(), loaded);
+        QCOMPARE(schemeFile().value("current").toString(), QStringLiteral("三屏"));
     }
 
     // Floating dialogs this run could not reopen are written back as they were.

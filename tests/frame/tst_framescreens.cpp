@@ -69,11 +69,10 @@ class TestFrameScreens : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_systemDir;
-    QTemporaryDir m_userDir;
     SilentPrompts m_prompts;
+    FrameFixture::SchemeCase m_case{&m_prompts};
 
-    QString userFile(const QString &name) const { return QDir(m_userDir.path()).absoluteFilePath(name); }
+    QString userFile(const QString &name) const { return m_case.userFile(name); }
 
     static TestFrame *start()
     {
@@ -86,24 +85,13 @@ class TestFrameScreens : public QObject
 private slots:
     void initTestCase()
     {
-        TestSupport::WarningGuard::install();
-        QApplication::setQuitOnLastWindowClosed(false);
+        m_case.initTestCase();
         QCOMPARE(QGuiApplication::screens().size(), 2);
-        QVERIFY(m_userDir.isValid());
-        QVERIFY(FrameFixture::useSystemDirWithoutMarkedSaves(m_systemDir));
-        FrameFixture::useFolders(m_systemDir.path(), m_userDir);
-        CHostContext &context = CHostContext::instance();
-        context.setPrompts(&m_prompts);
     }
 
-    void cleanupTestCase()
-    {
-        FrameFixture::deleteFrames();
-        CHostContext::instance().setPrompts(nullptr);
-        Quillon::CSystemConfig::setSystemConfigDir(QString());
-        Quillon::CSystemConfig::setUserConfigDir(QString());
-        HOST_VERIFY_NO_WARNINGS();
-    }
+    void init() { m_case.init(); }
+    void cleanup() { m_case.cleanup(); }
+    void cleanupTestCase() { m_case.cleanupTestCase(); }
 
     void twoFramesComeBackAfterARestart()
     {

@@ -533,13 +533,13 @@ private slots:
         QTest::mouseClick(order->windowHandle(), Qt::LeftButton, Qt::NoModifier, padlock);
         unlockAtEnd.lock();
         QTest::mouseClick(order->windowHandle(), Qt::LeftButton, Qt::NoModifier, beside);
-        BusSpy::drain();
+        QVERIFY(BusSpy::settle());
         QCOMPARE(bus.count(), 0);
 
         QTest::mouseClick(order->windowHandle(), Qt::LeftButton, Qt::NoModifier, padlock);
         QVERIFY(bus.waitForCount(1));
         QCOMPARE(bus.last().payload, QByteArray(R"({"cmd":"UnlockTrade"})"));
-        BusSpy::drain();
+        QVERIFY(BusSpy::settle());
         QCOMPARE(bus.count(), 1);
         // Only the trade module unlocks.
         QVERIFY(tradeLocked(order));

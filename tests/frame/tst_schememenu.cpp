@@ -104,11 +104,10 @@ class TestSchemeMenu : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_systemDir;
-    std::unique_ptr<QTemporaryDir> m_userDir;
     ScriptedPrompts m_prompts;
+    FrameFixture::SchemeCase m_case{&m_prompts};
 
-    QString userFile(const QString &name) const { return QDir(m_userDir->path()).absoluteFilePath(name); }
+    QString userFile(const QString &name) const { return m_case.userFile(name); }
     QJsonObject schemeFile() const { return QJsonDocument::fromJson(readFile(userFile("scheme.json"))).object(); }
     CSchemeStore &schemes() const { return CHostContext::instance().schemes(); }
 
@@ -130,36 +129,16 @@ class TestSchemeMenu : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        TestSupport::WarningGuard::install();
-        QApplication::setQuitOnLastWindowClosed(false);
-        QVERIFY(FrameFixture::useSystemDirWithoutMarkedSaves(m_systemDir));
-        CHostContext &context = CHostContext::instance();
-        context.setPrompts(&m_prompts);
-    }
+    void initTestCase() { m_case.initTestCase(); }
 
     void init()
     {
-        QVERIFY(FrameFixture::useFreshUserFolder(m_userDir));
+        m_case.init();
         m_prompts.reset();
     }
 
-    void cleanup()
-    {
-        schemes().setAutoSaveSchemeFlag(false);
-        FrameFixture::deleteFrames();
-        schemes().setAutoSaveSchemeFlag(true);
-        TestSupport::WarningGuard::clearExpected();
-        HOST_VERIFY_NO_WARNINGS();
-    }
-
-    void cleanupTestCase()
-    {
-        CHostContext::instance().setPrompts(nullptr);
-        Quillon::CSystemConfig::setSystemConfigDir(QString());
-        Quillon::CSystemConfig::setUserConfigDir(QString());
-    }
+    void cleanup() { m_case.cleanup(); }
+    void cleanupTestCase() { m_case.cleanupTestCase(); }
 
     // A copy made in a run where nothing else changed is stored all the same. The store
     // remembers any change until the process ends, so this runs before every other test.

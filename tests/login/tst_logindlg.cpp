@@ -67,7 +67,7 @@ private slots:
     void cleanup()
     {
         // Replies the stand-in still has under way go to nobody, not to the next test's dialog.
-        QTest::qWait(60);
+        QVERIFY(settleTradeReplies());
         Quillon::CQuillonConnection::Instance().Disconnect();
         m_folders.reset();
         HOST_VERIFY_NO_WARNINGS();

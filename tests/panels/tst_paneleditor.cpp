@@ -161,7 +161,7 @@ private slots:
 
         panel->keyguyFinished(kStockContent);
         QVERIFY(spy.waitForCount(topics.size()));
-        BusSpy::drain();
+        QVERIFY(BusSpy::settle());
         QCOMPARE(spy.count(), topics.size());
         for (int i = 0; i < topics.size(); ++i) {
             const BusSpy::Message m = spy.messages().at(i);
@@ -195,7 +195,7 @@ private slots:
         QTRY_COMPARE(QString::fromUtf8(linked->captionBar()->stock().code), QStringLiteral("600000"));
         QTRY_COMPARE(linked->quoteWidgets().first()->panelAttribute(Quillon::PanelAttrStock).toObject().value("code"),
                      QJsonValue(QStringLiteral("600000")));
-        BusSpy::drain();
+        QVERIFY(BusSpy::settle(2));
         for (CPanelEditor *panel : {other, loose, otherPage}) {
             QVERIFY(panel->captionBar()->stock().isEmpty());
             QVERIFY(panel->quoteWidgets().first()->panelAttribute(Quillon::PanelAttrStock).isUndefined());
@@ -228,7 +228,7 @@ private slots:
         BusSpy peer;
         QJsonObject message{{"cmd", "StockChanged"}, {"group", sentGroup}, {"stock", stock(0, "000002")}};
         peer.send(page.screenGroup(), topic, message);
-        BusSpy::drain(100);
+        QVERIFY(BusSpy::settle(2));
         QCOMPARE(QString::fromUtf8(panel->captionBar()->stock().code), caption ? QStringLiteral("000002") : QString());
         QCOMPARE(panel->quoteWidgets().first()->panelAttribute(Quillon::PanelAttrStock).isUndefined(), !attribute);
     }
@@ -240,7 +240,8 @@ private slots:
         BusSpy peer;
         auto titleAfter = [&](const QByteArray &topic, const QByteArray &payload) {
             peer.sendRaw(page.messageGroup(), topic, payload);
-            BusSpy::drain(60);
+            if (!BusSpy::settle(2))
+                return QStringLiteral("<the marker did not come back>");
             return panel->captionBar()->title();
         };
         QCOMPARE(titleAfter("0", R"({"cmd":"ChangeWindowTitle","title":"T1"})"), QStringLiteral("T1"));
@@ -449,7 +450,7 @@ private slots:
         const QJsonObject message{{"cmd", "StockChanged"}, {"group", "A"}, {"stock", stock(0, "000002")}};
         peer.send(page.screenGroup(), "PanelStockChanged", message);
         peer.send(page.screenGroup(), "A", message);
-        BusSpy::drain(100);
+        QVERIFY(BusSpy::settle(2));
         QVERIFY(QString::fromUtf8(panel->captionBar()->stock().code).isEmpty());
         QVERIFY(panel->quoteWidgets().first()->panelAttribute(Quillon::PanelAttrStock).isUndefined());
 
@@ -542,7 +543,7 @@ private slots:
         TradeLockScope lock(true);
         press(panel, panel, panel->lockRect().topLeft() - QPoint(1, 1));
         press(panel, panel->content(), onLock);
-        BusSpy::drain();
+        QVERIFY(BusSpy::settle());
         QCOMPARE(spy.count(), 0);
 
         press(panel, panel, onLock);

@@ -347,7 +347,7 @@ private slots:
         QCOMPARE(open(stockText(1, "600000"), -1), QStringLiteral("void"));
         QCOMPARE(open(stockText(1, "999999"), 1), QStringLiteral("void"));
         QCOMPARE(open(QStringLiteral("600000"), 1), QStringLiteral("void"));
-        BusSpy::drain(200);
+        QVERIFY(BusSpy::settle());
         QCOMPARE(bus.count(), 2);
         HOST_VERIFY_NO_WARNINGS();
     }

@@ -286,6 +286,22 @@ private slots:
         QCOMPARE(data, QByteArray("<config/>"));
         QCOMPARE(files(), QStringList{"layout.xml"});
     }
+
+    // Only the first read of a path clears: a temporary that appears later belongs to a
+    // write under way (the scheme writer's thread), and a read meanwhile must leave it.
+    void laterReadsLeaveATemporaryOfAWriteUnderWay()
+    {
+        writeFile(path("scheme.json"), "{}");
+        QByteArray data;
+        QCOMPARE(SaveFile::readFile(path("scheme.json"), data), SaveFile::ReadStatus::Read);
+        const QString underWay = path("scheme.json.korvex-save-Wr1te5");
+        writeFile(underWay, "{\"half\":");
+        for (int read = 0; read < 2; ++read) {
+            QCOMPARE(SaveFile::readFile(path("scheme.json"), data), SaveFile::ReadStatus::Read);
+            QCOMPARE(data, QByteArray("{}"));
+            QVERIFY2(QFile::exists(underWay), "a later read removed the temporary of a write under way");
+        }
+    }
 };
 
 HOST_TEST_GUILESS_MAIN(TestSaveFile)
