@@ -909,6 +909,7 @@ void CMainFrame::thawTopLevelUpdates()
 void CMainFrame::restyleWindow()
 {
     QuillonSkin::CSkin &skin = QuillonSkin::CSkin::Instance();
+    // A new skin reaches every widget of the caption row, those its form made included.
     const QList<QWidget *> captionWidgets = m_client->caption->findChildren<QWidget *>();
     for (QWidget *widget : captionWidgets)
         skin.setStyleSheet(widget);

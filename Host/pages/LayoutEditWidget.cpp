@@ -182,7 +182,20 @@ void CLayoutEditWidget::setCurrentPanel(CPanelEditor *panel)
 
 QList<CPanelEditor *> CLayoutEditWidget::panels() const
 {
+    // The page's panels are what its widgets hold: built into its canvas, layouts and
+    // splitters, they leave by closing or deletion (a floating dialog's panel moves out to
+    // its dialog), so the tree is asked rather than a list kept beside it.
     return findChildren<CPanelEditor *>();
+}
+
+bool CLayoutEditWidget::routeKeyEvent(QEvent *event) const
+{
+    const QList<CPanelEditor *> all = panels();
+    for (CPanelEditor *panel : all) {
+        if (CPanelEditor::dispatchKeyEvent(panel, event))
+            return true;
+    }
+    return false;
 }
 
 bool CLayoutEditWidget::routeMouseEvent(QObject *watched, QMouseEvent *event)

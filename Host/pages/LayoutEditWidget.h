@@ -41,6 +41,9 @@ public:
     QByteArray messageGroup() const override { return m_messageGroup; }
     CAbstractViewContainer *viewContainer() const override { return m_container; }
     CPanelEditor *currentPanel() const override;
+    QList<CPanelEditor *> panels() const override;
+    // Typing for the page's panels (CPanelEditor::dispatchKeyEvent); true when one took it.
+    bool routeKeyEvent(QEvent *event) const;
     void setCurrentPanel(CPanelEditor *panel);
     void adjustContentSize() override;
     void releaseViewType(int viewtype) override;
@@ -119,7 +122,6 @@ private:
 
     QLayout *buildLayout(QWidget *parent, const QJsonObject &node, int depth);
     QSplitter *buildSplitter(QWidget *parent, const QJsonObject &node, int depth);
-    QList<CPanelEditor *> panels() const;
     bool hasPanels() const;
 
     QPointer<CAbstractViewContainer> m_container;

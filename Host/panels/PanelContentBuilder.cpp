@@ -269,9 +269,11 @@ QWidget *CPanelContentBuilder::createQuote(QWidget *parent, const CLayoutNode &n
 QWidget *CPanelContentBuilder::createUI(QWidget *parent, const CLayoutNode &node)
 {
     // UI panels are not linked within the panel: no inner group, not in the quote list.
-    QWidget *ui = createFrameworkPanel(parent, node, node.panelAttributes(), false);
-    if (ui)
-        qCDebug(lcPanelBuild, "create quote panel success");
+    Quillon::CQuillonWidget *ui = createFrameworkPanel(parent, node, node.panelAttributes(), false);
+    if (!ui)
+        return nullptr;
+    m_panel.m_uiWidgets.append(ui);
+    qCDebug(lcPanelBuild, "create quote panel success");
     return ui;
 }
 
@@ -301,6 +303,7 @@ QWidget *CPanelContentBuilder::createTrade(QWidget *parent, const CLayoutNode &n
         m_panel.captionBar()->insertCaptionWidget(bar);
         bar->hide();
     }
+    m_panel.m_tradeWidgets.append(trade);
     qCDebug(lcPanelBuild, "create trade panel success");
     return trade;
 }

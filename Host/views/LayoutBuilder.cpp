@@ -245,6 +245,7 @@ QWidget *CLayoutBuilder::createSwitch(QWidget *parent, const CLayoutNode &node)
     applySizePolicy(bar, node);
     applySizeLimits(bar, node);
     addSwitchItems(bar, node);
+    m_engine.m_switchBars.append(bar);
     return bar;
 }
 
