@@ -227,15 +227,6 @@ bool CLayoutEditWidget::routeMouseEvent(QObject *watched, QMouseEvent *event)
     return false;
 }
 
-CLayoutEditView *CLayoutEditWidget::findParentLayoutEditView(QWidget *widget)
-{
-    for (; widget; widget = widget->parentWidget()) {
-        if (auto *view = qobject_cast<CLayoutEditView *>(widget))
-            return view;
-    }
-    return nullptr;
-}
-
 CPanelEditor *CLayoutEditWidget::findParentPanelEditor(QWidget *widget)
 {
     for (; widget; widget = widget->parentWidget()) {
@@ -842,8 +833,7 @@ void CLayoutEditWidget::onBlankPageClicked()
 {
     closeTemplateChooser();
     m_modified = true;
-    if (CLayoutEditView *view = findParentLayoutEditView(this))
-        view->showToolBox(true, true);
+    emit blankPageChosen();
 }
 
 // --- Templates ---------------------------------------------------------------------------------
@@ -915,7 +905,7 @@ void CLayoutEditWidget::saveThumbnail()
         writeFileAtomically(path, png, false);
 }
 
-bool CLayoutEditWidget::renameTab(const QString &oldName, QString &newName)
+bool CLayoutEditWidget::renameTab(const QString &oldName, const QStringList &taken, QString &newName)
 {
     CHostContext &context = CHostContext::instance();
     if (!hasPanels()) {
@@ -925,12 +915,12 @@ bool CLayoutEditWidget::renameTab(const QString &oldName, QString &newName)
     CViewTemplateStore &templates = context.templates();
     if (!templates.hasCustomView(oldName)) {
         m_label = oldName;
-        if (!inputTabName(oldName, newName))
+        if (!inputTabName(oldName, taken, newName))
             return false;
         m_label = newName;
         return true;
     }
-    if (!inputTabName(oldName, newName))
+    if (!inputTabName(oldName, taken, newName))
         return false;
     if (!templates.renameCustomView(oldName, newName))
         return false;
@@ -938,7 +928,7 @@ bool CLayoutEditWidget::renameTab(const QString &oldName, QString &newName)
     return true;
 }
 
-bool CLayoutEditWidget::inputTabName(const QString &oldName, QString &newName)
+bool CLayoutEditWidget::inputTabName(const QString &oldName, const QStringList &taken, QString &newName)
 {
     IHostPrompts &prompts = CHostContext::instance().prompts();
     const QString title = tr("页签");
@@ -948,8 +938,6 @@ bool CLayoutEditWidget::inputTabName(const QString &oldName, QString &newName)
             return false;
         newName = name;
         // The page's own tab is among them: its old name counts as taken.
-        const CLayoutEditView *view = findParentLayoutEditView(this);
-        const QStringList taken = view ? view->tabNames() : QStringList();
         using NameVerdict = CViewTemplateStore::NameVerdict;
         switch (CViewTemplateStore::checkPageName(name, taken)) {
         case NameVerdict::Ok: return true;

@@ -18,7 +18,6 @@
 #include <QWidget>
 
 class CKeyGuyDialog;
-class CLayoutEditView;
 class CPanelEditor;
 class QEvent;
 class QHBoxLayout;
@@ -69,7 +68,7 @@ public:
     static bool keyguyEventFilter(CLayoutEditWidget *page, QEvent *event);
     bool keyguyEvent(QEvent *event);
 
-    static CLayoutEditView *findParentLayoutEditView(QWidget *widget);
+    // The page's panel that widget is part of, null when none.
     static CPanelEditor *findParentPanelEditor(QWidget *widget);
 
     // --- The page description ---
@@ -96,8 +95,9 @@ public:
     // Refusals and questions go through the host's prompts; false when refused or declined.
     bool saveAsUserTemplate();
     void saveThumbnail();
-    bool renameTab(const QString &oldName, QString &newName);
-    bool inputTabName(const QString &oldName, QString &newName);
+    // taken: the names of the tabs beside the page, its own among them.
+    bool renameTab(const QString &oldName, const QStringList &taken, QString &newName);
+    bool inputTabName(const QString &oldName, const QStringList &taken, QString &newName);
     bool deleteTemplate();
     bool exportPage();
 
@@ -110,6 +110,10 @@ public:
 public slots:
     void keyguyFinished(QJsonObject content);
     void onBlankPageClicked();
+
+signals:
+    // The user chose to start from a blank page: the toolbox that fills it is wanted.
+    void blankPageChosen();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -291,7 +291,7 @@ private slots:
         ScriptedPrompts prompts;
         CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
         QString newName;
-        QVERIFY(!page.renameTab(QStringLiteral("自定义(1)"), newName));
+        QVERIFY(!page.renameTab(QStringLiteral("自定义(1)"), {QStringLiteral("自定义(1)")}, newName));
         QCOMPARE(prompts.seen, QStringList{QStringLiteral("面板|不允许修改空自定义页签名称！")});
         QCOMPARE(prompts.parents, QList<QWidget *>{&page});
     }
@@ -351,7 +351,7 @@ private slots:
 
         ScriptedPrompts prompts(answers);
         QString newName;
-        QCOMPARE(page->renameTab(QStringLiteral("页A"), newName), !result.isEmpty());
+        QCOMPARE(page->renameTab(QStringLiteral("页A"), view.tabNames(), newName), !result.isEmpty());
         QCOMPARE(prompts.seen, seen);
         QCOMPARE(prompts.left(), 0);
         QCOMPARE(prompts.unexpected, 0);
@@ -383,7 +383,7 @@ private slots:
         QString newName;
         {
             ScriptedPrompts no({"页C", false});
-            QVERIFY(!view.page(0)->renameTab(QStringLiteral("页A"), newName));
+            QVERIFY(!view.page(0)->renameTab(QStringLiteral("页A"), view.tabNames(), newName));
             QCOMPARE(no.seen.last(),
                      QCoreApplication::applicationName() + "|" + QStringLiteral("模板 页C 已存在，确定要覆盖吗？"));
         }
@@ -391,7 +391,7 @@ private slots:
         QCOMPARE(customLabels(), (QStringList{"页A", "页C"}));
         {
             ScriptedPrompts yes({"页C", true});
-            QVERIFY(view.page(0)->renameTab(QStringLiteral("页A"), newName));
+            QVERIFY(view.page(0)->renameTab(QStringLiteral("页A"), view.tabNames(), newName));
         }
         QCOMPARE(view.page(0)->label(), QStringLiteral("页C"));
         QCOMPARE(customLabels(), QStringList{"页C"});
