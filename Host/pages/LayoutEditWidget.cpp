@@ -6,6 +6,7 @@
 #include "core/HostIds.h"
 #include "core/IHostPrompts.h"
 #include "core/JsonConvert.h"
+#include "core/LayoutAssembly.h"
 #include "core/LayoutBounds.h"
 #include "core/SchemeStore.h"
 #include "core/TradeLockState.h"
@@ -380,10 +381,10 @@ void CLayoutEditWidget::setConfigure(const QJsonObject &page)
             } else if (target == kWidgetTarget) {
                 m_layout->addWidget(createWidget(this, node), stretch);
             } else if (isLayoutTarget(target)) {
-                if (QLayout *layout = buildLayout(this, node, 1))
+                if (QLayout *layout = buildLayout(this, node))
                     m_layout->addLayout(layout, stretch);
             } else if (isSplitterTarget(target)) {
-                if (QSplitter *splitter = buildSplitter(this, node, 1))
+                if (QSplitter *splitter = buildSplitter(this, node))
                     m_layout->addWidget(splitter, stretch);
             }
         }
@@ -405,12 +406,12 @@ void CLayoutEditWidget::setConfigure(const QJsonObject &page)
 
 QLayout *CLayoutEditWidget::createLayout(QWidget *parent, const QJsonObject &node)
 {
-    return buildLayout(parent, node, 1);
+    return buildLayout(parent, node);
 }
 
 QSplitter *CLayoutEditWidget::createSplitter(QWidget *parent, const QJsonObject &node)
 {
-    return buildSplitter(parent, node, 1);
+    return buildSplitter(parent, node);
 }
 
 QWidget *CLayoutEditWidget::createWidget(QWidget *parent, const QJsonObject &node)
@@ -420,9 +421,10 @@ QWidget *CLayoutEditWidget::createWidget(QWidget *parent, const QJsonObject &nod
     return new QWidget(parent, Qt::SubWindow | Qt::FramelessWindowHint);
 }
 
-QLayout *CLayoutEditWidget::buildLayout(QWidget *parent, const QJsonObject &node, int depth)
+QLayout *CLayoutEditWidget::buildLayout(QWidget *parent, const QJsonObject &node)
 {
-    if (depth > MaxNesting) {
+    const CLayoutAssembly::Level level(m_nesting);
+    if (level.refused()) {
         warnTooDeep();
         return nullptr;
     }
@@ -470,9 +472,9 @@ QLayout *CLayoutEditWidget::buildLayout(QWidget *parent, const QJsonObject &node
         } else if (isWidget) {
             widget = createWidget(parent, child);
         } else if (isLayout) {
-            nested = buildLayout(parent, child, depth + 1);
+            nested = buildLayout(parent, child);
         } else {
-            widget = buildSplitter(parent, child, depth + 1);
+            widget = buildSplitter(parent, child);
         }
         if (!widget && !nested)
             continue;
@@ -499,9 +501,10 @@ QLayout *CLayoutEditWidget::buildLayout(QWidget *parent, const QJsonObject &node
     return layout;
 }
 
-QSplitter *CLayoutEditWidget::buildSplitter(QWidget *parent, const QJsonObject &node, int depth)
+QSplitter *CLayoutEditWidget::buildSplitter(QWidget *parent, const QJsonObject &node)
 {
-    if (depth > MaxNesting) {
+    const CLayoutAssembly::Level level(m_nesting);
+    if (level.refused()) {
         warnTooDeep();
         return nullptr;
     }
@@ -529,7 +532,7 @@ QSplitter *CLayoutEditWidget::buildSplitter(QWidget *parent, const QJsonObject &
             widget = createWidget(splitter, child);
             keepLayoutAttribute(widget, attribute);
         } else if (isSplitterTarget(childTarget)) {
-            widget = buildSplitter(splitter, child, depth + 1);
+            widget = buildSplitter(splitter, child);
             keepLayoutAttribute(widget, attribute);
         } else {
             continue;

@@ -124,8 +124,8 @@ private:
     CPanelEditor *buildPanel(QWidget *parent, const QJsonObject &panel, bool autoPlace, bool embedded);
     bool refusedByLimits(const QJsonObject &panel) const;
 
-    QLayout *buildLayout(QWidget *parent, const QJsonObject &node, int depth);
-    QSplitter *buildSplitter(QWidget *parent, const QJsonObject &node, int depth);
+    QLayout *buildLayout(QWidget *parent, const QJsonObject &node);
+    QSplitter *buildSplitter(QWidget *parent, const QJsonObject &node);
     bool hasPanels() const;
 
     QPointer<CAbstractViewContainer> m_container;
@@ -133,6 +133,8 @@ private:
     QByteArray m_screenGroup;
     QByteArray m_messageGroup;
     QPoint m_cascadePoint;
+    // Layouts and splitters being built around the current node (CLayoutAssembly::Level).
+    int m_nesting = 0;
     QPointer<QWidget> m_templateChooser;
     QString m_label;
     QString m_text;
