@@ -602,9 +602,12 @@ bool CMainFrame::LoadScheme(QString name)
     if (frames.isEmpty())
         return false;
 
-    // A choice the disk refused changes nothing: the store has told the user why.
-    if (!schemes.setCurrentScheme(name))
+    // A choice the disk refused changes nothing; the user is told why over this window.
+    CSaveFailure failure;
+    if (!schemes.setCurrentScheme(name, &failure)) {
+        failure.warn(context.prompts(), this);
         return false;
+    }
     schemes.setSchemeName(name);
     QList<IMainWindow *> windows = context.mainWindows();
     qDebug().noquote() << "LoadScheme:" + name << ", frames=" << frames.size() << ", windows=" << windows.size();

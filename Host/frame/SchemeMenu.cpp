@@ -190,7 +190,9 @@ void CSchemeMenu::saveSchemeAs(CMainFrame &frame, const QString &name)
         && !prompts().confirm(&frame, CMainFrame::tr("该方案名称已存在，是否覆盖？")))
         return;
     stored.insert(QStringLiteral("name"), text);
-    store.addScheme(stored);
+    CSaveFailure failure;
+    if (!store.addScheme(stored, &failure))
+        failure.warn(prompts(), &frame);
 }
 
 void CSchemeMenu::deleteScheme(CMainFrame &frame, const QString &name)
@@ -200,8 +202,11 @@ void CSchemeMenu::deleteScheme(CMainFrame &frame, const QString &name)
         prompts().warn(&frame, QString(), CMainFrame::tr("当前方案正在使用，不允许删除！"));
         return;
     }
-    if (prompts().confirm(&frame, CMainFrame::tr("是否删除屏幕方案'%1'？").arg(name)))
-        store.removeScheme(name);
+    if (!prompts().confirm(&frame, CMainFrame::tr("是否删除屏幕方案'%1'？").arg(name)))
+        return;
+    CSaveFailure failure;
+    if (!store.removeScheme(name, &failure))
+        failure.warn(prompts(), &frame);
 }
 
 bool CSchemeMenu::checkSchemeName(CMainFrame &frame, const QString &name)

@@ -8,6 +8,7 @@
 #include "core/JsonConvert.h"
 #include "core/LayoutAssembly.h"
 #include "core/LayoutBounds.h"
+#include "core/SaveFailure.h"
 #include "core/SchemeStore.h"
 #include "core/TradeLockState.h"
 #include "core/ViewTemplateStore.h"
@@ -879,7 +880,11 @@ bool CLayoutEditWidget::saveAsUserTemplate()
             return false;
         break;
     }
-    return templates.saveCustomView(configure());
+    CSaveFailure failure;
+    if (templates.saveCustomView(configure(), &failure))
+        return true;
+    failure.warn(prompts, window());
+    return false;
 }
 
 void CLayoutEditWidget::saveThumbnail()
@@ -925,8 +930,11 @@ bool CLayoutEditWidget::renameTab(const QString &oldName, const QStringList &tak
     }
     if (!inputTabName(oldName, taken, newName))
         return false;
-    if (!templates.renameCustomView(oldName, newName))
+    CSaveFailure failure;
+    if (!templates.renameCustomView(oldName, newName, &failure)) {
+        failure.warn(context.prompts(), window());
         return false;
+    }
     m_label = newName;
     return true;
 }
@@ -957,7 +965,12 @@ bool CLayoutEditWidget::inputTabName(const QString &oldName, const QStringList &
 
 bool CLayoutEditWidget::deleteTemplate()
 {
-    return CHostContext::instance().templates().deleteCustomView(m_label, false);
+    CHostContext &context = CHostContext::instance();
+    CSaveFailure failure;
+    if (context.templates().deleteCustomView(m_label, false, &failure))
+        return true;
+    failure.warn(context.prompts(), window());
+    return false;
 }
 
 bool CLayoutEditWidget::exportPage()
@@ -973,5 +986,9 @@ bool CLayoutEditWidget::exportPage()
         prompts.warn(this, tr("导出路径"), tr("路径不能为空！"));
         return false;
     }
-    return context.templates().exportView(QString(), folder, configure());
+    CSaveFailure failure;
+    if (context.templates().exportView(QString(), folder, configure(), &failure))
+        return true;
+    failure.warn(prompts, window());
+    return false;
 }

@@ -5,6 +5,7 @@
 
 #include "core/ViewTemplateStore.h"
 #include "PageFixture.h"
+#include "pages/CustomWidget.h"
 #include "pages/GridItem.h"
 #include "pages/GridWidget.h"
 #include "pages/LayoutEditView.h"
@@ -67,6 +68,7 @@ private:
     QTemporaryDir m_exportDir;
 
     QDir userDir() const { return QDir(m_userDir.path()); }
+    QString exportFile() const { return QDir(m_exportDir.path()).absoluteFilePath(QStringLiteral("页.json")); }
     QString customFile() const { return userDir().absoluteFilePath(QStringLiteral("custom_view.json")); }
     QStringList pictures() const { return userDir().entryList(QDir::Files).filter(QStringLiteral("{")); }
 
@@ -284,6 +286,97 @@ private slots:
         QCOMPARE(TestConfig::readFile(customFile()), stored);
         QCOMPARE(TestConfig::readFile(picture), storedPicture);
         QCOMPARE(pictures(), QStringList{page.icon()});
+    }
+
+    // A write the disk refuses, made from a page or from its gallery's tile: one message
+    // over the window the page is in names what was not saved, where and why.
+    void refusedWritesAreToldOverThePagesWindow_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QList<QVariant>>("answers");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<bool>("exported");
+        QTest::addColumn<int>("writes");
+        const QString stored = QStringLiteral("用户模板“页”");
+        QTest::newRow("page: save over its template") << "save" << QList<QVariant>{true} << stored << false << 2;
+        QTest::newRow("page: rename") << "rename" << QList<QVariant>{"新"} << stored << false << 1;
+        QTest::newRow("page: delete") << "delete" << QList<QVariant>{true} << stored << false << 1;
+        QTest::newRow("page: export") << "export" << QList<QVariant>{m_exportDir.path(), exportFile()}
+                                      << QStringLiteral("导出的页面“页”") << true << 1;
+        QTest::newRow("gallery: delete") << "tile delete" << QList<QVariant>{true} << stored << false << 1;
+        QTest::newRow("gallery: rename") << "tile rename" << QList<QVariant>{"新"} << stored << false << 1;
+        QTest::newRow("gallery: text") << "tile text" << QList<QVariant>() << stored << false << 1;
+        QTest::newRow("gallery: export") << "tile export" << QList<QVariant>{exportFile()}
+                                         << QStringLiteral("导出的模板“页”") << true << 1;
+    }
+
+    void refusedWritesAreToldOverThePagesWindow()
+    {
+        QFETCH(QString, action);
+        QFETCH(QList<QVariant>, answers);
+        QFETCH(QString, what);
+        QFETCH(bool, exported);
+        QFETCH(int, writes);
+        QWidget window;
+        window.resize(1000, 700);
+        auto *page = new CLayoutEditWidget(QByteArrayLiteral("screen"), nullptr);
+        page->setParent(&window);
+        page->resize(800, 600);
+        page->setConfigure(pageWithPanel(QStringLiteral("页")));
+        {
+            ScriptedPrompts quiet;
+            QVERIFY(page->saveAsUserTemplate());
+        }
+        // An empty page beside it shows the gallery, with the template's tile.
+        auto *empty = new CLayoutEditWidget(QByteArrayLiteral("screen"), nullptr);
+        empty->setParent(&window);
+        empty->showTemplateChooser();
+        auto *gallery = qobject_cast<CCustomWidget *>(empty->templateChooser());
+        QVERIFY(gallery);
+        CGridItem *tile = nullptr;
+        for (QWidget *item : gallery->userTab()->items()) {
+            auto *candidate = qobject_cast<CGridItem *>(item);
+            if (candidate && candidate->label() == QStringLiteral("页"))
+                tile = candidate;
+        }
+        QVERIFY(tile);
+        const QJsonArray before = store().customViews();
+
+        ScriptedPrompts prompts(answers);
+        {
+            TestConfig::FullDisk full;
+            TestSupport::WarningGuard::expect(QStringLiteral("Fail to write file"), writes);
+            QString newName;
+            if (action == "save")
+                QVERIFY(!page->saveAsUserTemplate());
+            else if (action == "rename")
+                QVERIFY(!page->renameTab(QStringLiteral("页"), {QStringLiteral("页")}, newName));
+            else if (action == "delete")
+                QVERIFY(!page->deleteTemplate());
+            else if (action == "export")
+                QVERIFY(!page->exportPage());
+            else if (action == "tile delete")
+                emit tile->onDeleteClicked(tile->label(), tile);
+            else if (action == "tile rename")
+                emit tile->onEditClicked(tile->label(), tile);
+            else if (action == "tile text")
+                emit tile->textChanged(QStringLiteral("新说明"), tile);
+            else if (action == "tile export")
+                emit tile->onExportClicked(tile->label(), tile);
+        }
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(prompts.left(), 0);
+        const QString where = exported ? exportFile() : QStringLiteral("custom_view.json");
+        QList<QWidget *> boxParents;
+        for (int i = 0; i < prompts.seen.size(); ++i) {
+            if (prompts.seen.at(i).contains(QStringLiteral("以下内容未能保存")))
+                boxParents << prompts.parents.at(i);
+        }
+        QCOMPARE(prompts.seen.filter(QStringLiteral("以下内容未能保存")),
+                 QStringList{QCoreApplication::applicationName() + "|以下内容未能保存：\n" + what + " (" + where
+                             + "): " + TestConfig::FullDisk::cause()});
+        QCOMPARE(boxParents, QList<QWidget *>{&window});
+        QCOMPARE(store().customViews(), before);
     }
 
     void renameEmptyPageIsRefused()
