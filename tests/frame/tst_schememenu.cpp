@@ -395,22 +395,20 @@ private slots:
 
     // On a full disk loading, saving as and deleting from the menu change no scheme, in the
     // store, in the file or in the windows, and the user is told once what was not saved and why.
-    // The message goes over the window that asked: the one whose menu it is, or for a load
-    // the primary window, which loads every scheme.
+    // The message goes over the window whose menu it is.
     void fullDiskChangesNoScheme_data()
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("what");
         QTest::addColumn<bool>("fromSecond");
-        QTest::addColumn<bool>("overSecond");
+        QTest::newRow("load") << "加载"
+                              << "选用屏幕方案“默认”" << false;
         for (const bool second : {false, true}) {
             const QByteArray where = second ? " from the second window" : "";
-            QTest::newRow("load" + where) << "加载"
-                                          << "选用屏幕方案“默认”" << second << false;
             QTest::newRow("save as" + where) << "另存为"
-                                             << "屏幕方案“第三”" << second << second;
+                                             << "屏幕方案“第三”" << second;
             QTest::newRow("delete" + where) << "删除"
-                                            << "删除屏幕方案“默认”" << second << second;
+                                            << "删除屏幕方案“默认”" << second;
         }
     }
 
@@ -419,7 +417,6 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QString, what);
         QFETCH(bool, fromSecond);
-        QFETCH(bool, overSecond);
         TestFrame *frame = startWithTwoSchemes();
         QVERIFY(frame);
         const QList<CMainFrame *> windows = FrameFixture::frames();
@@ -438,7 +435,7 @@ private slots:
         QCOMPARE(m_prompts.warnings,
                  QStringList{"以下内容未能保存：\n" + what + " (scheme.json): " + TestConfig::FullDisk::cause()});
         QCOMPARE(m_prompts.warningParents,
-                 QList<QWidget *>{overSecond ? static_cast<QWidget *>(second) : static_cast<QWidget *>(frame)});
+                 QList<QWidget *>{fromSecond ? static_cast<QWidget *>(second) : static_cast<QWidget *>(frame)});
         QCOMPARE(readFile(userFile("scheme.json")), before);
         QCOMPARE(schemes().schemeNames(), (QStringList{"默认", "工作"}));
         QCOMPARE(schemes().currentSchemeName(), QStringLiteral("工作"));
