@@ -40,7 +40,7 @@ CToolBoxLayoutDlg::CToolBoxLayoutDlg(const QByteArray &frameId, QWidget *parent)
     m_layout = new QVBoxLayout(this);
     m_layout->setSpacing(0);
     m_layout->setContentsMargins(2, 2, 2, 2);
-    // Never shown: the panels leave it for the dialog's layout in attachPanels.
+    // Never shown: the panel leaves it for the dialog's layout in attachPanel.
     m_content = new QWidget;
     m_content->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setFocusPolicy(Qt::ClickFocus);
