@@ -16,6 +16,11 @@ constexpr int MaxSize = 8192;
 constexpr int MaxSpacing = 128;
 // Stretch factors, as far as QSizePolicy counts them.
 constexpr int MaxStretch = 255;
+// Containers nested in one description (layouts, splitters, tab widgets): no view, panel
+// or page needs more, well inside the 256 levels the XML reader takes.
+constexpr int MaxNesting = 32;
+// Grid rows and columns a description may place a child in, and the longest span.
+constexpr int MaxGridCells = 256;
 
 // value moved into [least, most]; key names it in the warning.
 int bounded(int value, int least, int most, const char *key);

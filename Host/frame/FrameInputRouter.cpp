@@ -12,7 +12,6 @@
 #include "frame/MainFrameClient.h"
 #include "pages/LayoutEditView.h"
 #include "pages/LayoutEditWidget.h"
-#include "panels/PanelEditor.h"
 #include "ToolBox/ToolBoxLayoutDlg.h"
 #include "views/LayoutView.h"
 #include "views/ViewContainer.h"
@@ -110,14 +109,6 @@ bool CFrameInputRouter::filter(QObject *watched, QEvent *event)
 
     // Panels and keyboard wizards of pages only act on typing.
     const bool typing = type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::InputMethod;
-    auto panelsTakeKey = [event](QWidget *page) {
-        const QList<CPanelEditor *> panels = page->findChildren<CPanelEditor *>();
-        for (CPanelEditor *panel : panels) {
-            if (CPanelEditor::dispatchKeyEvent(panel, event))
-                return true;
-        }
-        return false;
-    };
     QWidget *page = stack->currentWidget();
     auto *fixedView = qobject_cast<CLayoutView *>(page);
     if (fixedView) {
@@ -138,11 +129,11 @@ bool CFrameInputRouter::filter(QObject *watched, QEvent *event)
         }
     } else if (typing && page) {
         if (auto *editPage = qobject_cast<CLayoutEditWidget *>(page)) {
-            if (CLayoutEditWidget::keyguyEventFilter(editPage, event) || panelsTakeKey(editPage))
+            if (CLayoutEditWidget::keyguyEventFilter(editPage, event) || editPage->routeKeyEvent(event))
                 return true;
         } else if (auto *view = qobject_cast<CLayoutEditView *>(page)) {
             if (CLayoutEditWidget *current = view->currentPage()) {
-                if (panelsTakeKey(current))
+                if (current->routeKeyEvent(event))
                     return true;
             }
         } else if (page == m_views.homeWebView()) {

@@ -601,9 +601,12 @@ bool CMainFrame::LoadScheme(QString name)
     if (frames.isEmpty())
         return false;
 
-    // A choice the disk refused changes nothing: the store has told the user why.
-    if (!schemes.setCurrentScheme(name))
+    // A choice the disk refused changes nothing; the user is told why over this window.
+    CSaveFailure failure;
+    if (!schemes.setCurrentScheme(name, &failure)) {
+        failure.warn(context.prompts(), this);
         return false;
+    }
     schemes.setSchemeName(name);
     QList<IMainWindow *> windows = context.mainWindows();
     qDebug().noquote() << "LoadScheme:" + name << ", frames=" << frames.size() << ", windows=" << windows.size();
@@ -906,6 +909,7 @@ void CMainFrame::thawTopLevelUpdates()
 void CMainFrame::restyleWindow()
 {
     QuillonSkin::CSkin &skin = QuillonSkin::CSkin::Instance();
+    // A new skin reaches every widget of the caption row, those its form made included.
     const QList<QWidget *> captionWidgets = m_client->caption->findChildren<QWidget *>();
     for (QWidget *widget : captionWidgets)
         skin.setStyleSheet(widget);

@@ -114,6 +114,7 @@ void CModuleMessageRouter::openDialogMessage(const QJsonObject &message)
     }
     QWidget *frame = &m_frame;
     bool shown = false;
+    // Asked once per request: the window's open web dialogs are its children until they close.
     const QList<CWebEngineDialog *> dialogs = frame->findChildren<CWebEngineDialog *>();
     for (CWebEngineDialog *dialog : dialogs) {
         if (dialog->webView() && dialog->webView()->title() == web) {

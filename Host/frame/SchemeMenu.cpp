@@ -184,7 +184,9 @@ void CSchemeMenu::saveSchemeAs(IMainWindow &frame, const QString &name)
         && !prompts().confirm(frame.windowWidget(), tr("该方案名称已存在，是否覆盖？")))
         return;
     stored.insert(QStringLiteral("name"), text);
-    store.addScheme(stored);
+    CSaveFailure failure;
+    if (!store.addScheme(stored, &failure))
+        failure.warn(prompts(), frame.windowWidget());
 }
 
 void CSchemeMenu::deleteScheme(IMainWindow &frame, const QString &name)
@@ -194,8 +196,11 @@ void CSchemeMenu::deleteScheme(IMainWindow &frame, const QString &name)
         prompts().warn(frame.windowWidget(), QString(), tr("当前方案正在使用，不允许删除！"));
         return;
     }
-    if (prompts().confirm(frame.windowWidget(), tr("是否删除屏幕方案'%1'？").arg(name)))
-        store.removeScheme(name);
+    if (!prompts().confirm(frame.windowWidget(), tr("是否删除屏幕方案'%1'？").arg(name)))
+        return;
+    CSaveFailure failure;
+    if (!store.removeScheme(name, &failure))
+        failure.warn(prompts(), frame.windowWidget());
 }
 
 bool CSchemeMenu::checkSchemeName(IMainWindow &frame, const QString &name)

@@ -233,6 +233,7 @@ void CLayoutEditView::addPage(const QJsonObject &page)
     // Only the current tab offers the page menu.
     menuButton->setVisible(m_tabBar->currentIndex() == index);
 
+    QObject::connect(widget, &CLayoutEditWidget::blankPageChosen, this, [this] { showToolBox(true, true); });
     QObject::connect(widget, &QWidget::windowTitleChanged, this, [this, widget](const QString &title) {
         const int at = m_stack->indexOf(widget);
         if (at >= 0) {
@@ -512,7 +513,7 @@ void CLayoutEditView::renameCurrentPage()
         return;
     const QString oldName = stripSpaces(m_tabBar->tabText(m_stack->currentIndex()));
     QString newName;
-    if (page->renameTab(oldName, newName))
+    if (page->renameTab(oldName, tabNames(), newName))
         page->setWindowTitle(newName);
 }
 

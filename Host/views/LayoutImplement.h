@@ -23,6 +23,7 @@
 #include <QVector>
 
 class CLayoutNode;
+class CPanelEditor;
 class CViewContainer;
 class CWebEngineWidget;
 class QDialog;
@@ -61,8 +62,9 @@ public:
     bool load(int viewType, const QJsonObject &layout, QWidget *host);
     // A floating toolbox window holding the described panel, or null.
     QDialog *loadToolBoxDialog(const QJsonObject &description);
-    // Puts the described panel into host through an embedded custom page.
-    bool load(const QJsonObject &description, QWidget *host);
+    // Puts the described panel into host through an embedded custom page; null when it
+    // cannot be built.
+    CPanelEditor *load(const QJsonObject &description, QWidget *host);
     // Toolbox window sizing from its description.
     static void applyToolBoxSize(QWidget *window, const QJsonObject &description);
 
@@ -85,6 +87,7 @@ public:
     Quillon::CQuillonWidget *findPanel(int type, int style) const;
     QList<Quillon::CQuillonWidget *> panels(int type = 0) const;
     QList<CWebEngineWidget *> webViews() const;
+    QList<Quillon::CSwitchEx *> switchBars() const;
 
     // --- Attributes, stocks and paging ---------------------------------------
     void setPanelAttribute(int id, const QJsonValue &value);
@@ -167,7 +170,7 @@ private:
     // The widget the engine builds into; its dynamic properties are watched from then on.
     void setHost(QWidget *host);
 
-    // The builder registers the panels and web views it makes with the engine.
+    // The builder registers the panels, switch bars and web views it makes with the engine.
     friend class CLayoutBuilder;
 
     // The build shared by both formats: the root layout, the panels' inner group, the
@@ -194,6 +197,7 @@ private:
     int m_pageStep = 1;
     QList<QPointer<Quillon::CQuillonWidget>> m_panels;
     QList<QPointer<CWebEngineWidget>> m_webViews;
+    QList<QPointer<Quillon::CSwitchEx>> m_switchBars;
     QByteArray m_messageGroup;
     LocalCommunication::EndPoint m_endPoint;
     // The first page of each switch bar is being chosen while the view is built.

@@ -116,7 +116,6 @@ public slots:
 private slots:
     void onLayoutDialogFinished();
     void onToolBoxDialogFinished();
-    void onToolBoxGroupChanged(const QByteArray &group);
 
 private:
     friend class CViewContainerPrivate;

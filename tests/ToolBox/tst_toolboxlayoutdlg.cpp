@@ -9,7 +9,12 @@
 #include "panels/PanelFixture.h"
 #include "ToolBox/ToolBoxLayoutDlg.h"
 
+#include <OlmTrade/TradeWidget.h>
+#include <Quillon/QuillonWidget.h>
+
+#include <QApplication>
 #include <QGuiApplication>
+#include <QJsonArray>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScreen>
@@ -63,6 +68,7 @@ private slots:
     void restoreGeometry_data();
     void restoreGeometry();
     void restoreActiveState();
+    void thePanelHeadsFeedsAndIsFed();
 
 private:
     QTemporaryDir m_userDir;
@@ -206,9 +212,7 @@ void TestToolBoxLayoutDlg::keyGuyResults()
 {
     PanelFixture::TestPage page;
     CToolBoxLayoutDlg dialog(QByteArrayLiteral("{frame}"));
-    new CPanelCaptionBar(dialog.contentWidget());
-    new CPanelEditor(&page, dialog.contentWidget());
-    dialog.attachPanels();
+    dialog.attachPanel(new CPanelEditor(&page, dialog.contentWidget()));
     dialog.setStock(1, QStringLiteral("600519"));
 
     // A command result is not a stock: nothing changes.
@@ -227,7 +231,7 @@ void TestToolBoxLayoutDlg::savedStateRoundTrip()
     PanelFixture::TestPage page;
     CToolBoxLayoutDlg dialog(QByteArrayLiteral("{frame}"));
     auto *panel = new CPanelEditor(&page, dialog.contentWidget());
-    dialog.attachPanels();
+    dialog.attachPanel(panel);
     dialog.setStock(1, QStringLiteral("600519"));
     dialog.setGeometry(placed);
 
@@ -242,8 +246,7 @@ void TestToolBoxLayoutDlg::savedStateRoundTrip()
 
     // What the builder does with the entry, then the dialog's part: it saves the same again.
     CToolBoxLayoutDlg restored(QByteArrayLiteral("{frame}"));
-    new CPanelEditor(&page, restored.contentWidget());
-    restored.attachPanels();
+    restored.attachPanel(new CPanelEditor(&page, restored.contentWidget()));
     restored.setStock(state.value("setcode").toInt(), state.value("code").toString());
     restored.restoreState(state, QGuiApplication::primaryScreen());
     QCOMPARE(restored.geometry(), placed);
@@ -299,6 +302,53 @@ void TestToolBoxLayoutDlg::restoreActiveState()
         dialog.restoreState(QJsonObject{{"viewtype", viewType}}, nullptr);
         QCOMPARE(dialog.property("__active_state__").toBool(), viewType != 902);
     }
+}
+
+// The dialog's one panel: its bar drags the dialog and not the panel, the stock its
+// wizard chooses becomes the dialog's, and a configuration's stock and parameters reach
+// its framework and trade panels while the dialog's own stock stays.
+void TestToolBoxLayoutDlg::thePanelHeadsFeedsAndIsFed()
+{
+    PanelFixture::TradeLibraryScope recording(QStringLiteral(PANELS_RECORDING_REVOD));
+    QVERIFY(recording.loaded);
+    PanelFixture::TestPage page;
+    CToolBoxLayoutDlg dialog(QByteArrayLiteral("{frame}"));
+    auto *panel = new CPanelEditor(&page, dialog.contentWidget());
+    QVERIFY(panel->createWidget(QJsonObject{
+        {"content", QJsonObject{{"PanelType", "Layout"},
+                                {"layout", "vbox"},
+                                {"items", QJsonArray{PanelFixture::quote(1), PanelFixture::recordingTrade()}}}}}));
+    dialog.attachPanel(panel);
+    QCOMPARE(dialog.panel(), panel);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    dialog.setGeometry(area.left() + 100, area.top() + 100, 320, 240);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+    CPanelCaptionBar *bar = panel->captionBar();
+    const QPoint dialogAt = dialog.pos();
+    const QPoint panelAt = panel->pos();
+    const QPoint start = bar->mapToGlobal(QPoint(20, 10));
+    for (const auto &[type, at] :
+         {qMakePair(QEvent::MouseButtonPress, start), qMakePair(QEvent::MouseMove, start + QPoint(40, 5)),
+          qMakePair(QEvent::MouseButtonRelease, start + QPoint(40, 5))}) {
+        QMouseEvent event(type, bar->mapFromGlobal(at), at, Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(bar, &event);
+    }
+    QCOMPARE(dialog.pos(), dialogAt + QPoint(40, 5));
+    QCOMPARE(panel->pos(), panelAt);
+
+    panel->keyguyFinished(QJsonObject{{"content_type", 3}, {"setcode", 0}, {"code", "000001"}});
+    QCOMPARE(stockOf(dialog), qMakePair(0, QStringLiteral("000001")));
+
+    const QJsonObject stock = PanelFixture::stock(1, "600000");
+    dialog.takeStock(stock, QJsonObject{{"price", 10.5}});
+    QCOMPARE(panel->quoteWidgets().first()->panelAttribute(Quillon::PanelAttrStock), QJsonValue(stock));
+    QCOMPARE(PanelFixture::callsOf(panel->findChild<OlmTrade::CTradeWidget *>()),
+             (QStringList{R"(stock:{"code":"000001","setcode":0})", R"(param:{"price":10.5})",
+                          R"(stock:{"code":"600000","setcode":1})"}));
+    QCOMPARE(stockOf(dialog), qMakePair(0, QStringLiteral("000001")));
 }
 
 HOST_TEST_MAIN(TestToolBoxLayoutDlg)

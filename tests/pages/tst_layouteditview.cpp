@@ -786,6 +786,12 @@ private slots:
         // Cancelled: nothing changes.
         view.renameCurrentPage();
         QCOMPARE(view.tabBar()->tabText(0), QStringLiteral(" Neu    "));
+        // Another tab's name is taken: asked again.
+        m_prompts.clear();
+        m_prompts.names = QStringList{"B", "Zwei"};
+        view.renameCurrentPage();
+        QCOMPARE(m_prompts.warnings, QStringList{QStringLiteral("页签:B,已存在！")});
+        QCOMPARE(view.tabBar()->tabText(0), QStringLiteral(" Zwei    "));
     }
 
     // "删除" closes the page whatever the answer to the template question.
@@ -879,6 +885,12 @@ private slots:
         QVERIFY(box->isVisible());
         button->click();
         QVERIFY(box->isHidden());
+
+        // The blank tile of a new page's chooser forces it open as well.
+        view.addPage(QJsonObject());
+        QVERIFY(box->isHidden());
+        view.currentPage()->onBlankPageClicked();
+        QVERIFY(box->isVisible());
         QVERIFY(!view.isToolBoxWanted());
     }
 

@@ -2,7 +2,6 @@
 // caption widgets, the group button, painting, double-click and dragging.
 
 #include "PanelFixture.h"
-#include "panels/IPanelHostDialog.h"
 #include "panels/PanelCaptionBar.h"
 #include "widgets/ImageButton.h"
 #include "widgets/PaintRecorder.h"
@@ -52,20 +51,21 @@ void drag(QWidget *bar, const QPoint &local, const QPoint &by)
     sendMouse(bar, QEvent::MouseButtonRelease, start + by);
 }
 
-class TestDialog : public QWidget, public IPanelHostDialog
+// A floating dialog as far as a bar heading it sees one: it snaps what it is dragged to.
+class TestDialog : public QWidget
 {
 public:
-    QPoint snapToNeighbours(const QRect &frame) override
+    QPoint snapToNeighbours(const QRect &frame)
     {
         asked.append(frame);
         return frame.topLeft();
     }
-    void setStock(int market, const QString &code) override
+    // Heads the dialog with bar, as the floating dialog does with its panel's.
+    void headWith(CPanelCaptionBar *bar)
     {
-        stocks.append(QStringLiteral("%1:%2").arg(market).arg(code));
+        bar->setDragTarget(this, [this](const QRect &frame) { return snapToNeighbours(frame); });
     }
     QList<QRect> asked;
-    QStringList stocks;
 };
 
 QStringList texts(const QVector<PaintOp> &ops, const QColor &color = QColor())
@@ -405,6 +405,7 @@ private slots:
         dialog.setGeometry(100, 100, 300, 200);
         auto *bar = new CPanelCaptionBar(&dialog);
         bar->setGeometry(0, 0, 300, 30);
+        dialog.headWith(bar);
         drag(bar, QPoint(20, 10), QPoint(40, 5));
         QCOMPARE(dialog.asked.size(), 1);
         QCOMPARE(dialog.asked[0], dialog.frameGeometry());
@@ -427,6 +428,7 @@ private slots:
         const QPoint dialogAt = dialog.pos();
         CPanelCaptionBar *bar = panel->captionBar();
         QCOMPARE(bar->parentWidget(), static_cast<QWidget *>(panel));
+        dialog.headWith(bar);
 
         drag(bar, QPoint(20, 10), QPoint(40, 5));
         QCOMPARE(dialog.asked.size(), 1);
