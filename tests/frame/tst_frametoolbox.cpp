@@ -610,6 +610,45 @@ private slots:
         QVERIFY(frame->screen()->availableGeometry().intersects(dialogs.first()->geometry()));
         QCOMPARE(dialogs.first()->size(), QSize(400, 300));
     }
+
+    // A damaged "toolboxLayoutDlg.json" (valid JSON, so never set aside) with numbers no
+    // screen shows: the window starts, and the dialog comes back on the screen, no larger
+    // than its free area and no smaller than the dialog's minimum, with one warning.
+    void damagedGeometryStillOpensOnTheScreen_data()
+    {
+        QTest::addColumn<QString>("geometry");
+        QTest::newRow("huge") << "0,0,60000,60000";
+        QTest::newRow("overflowing") << "2147483000,2147483000,100000,100000";
+        QTest::newRow("negative") << "-2147483648,-5,-400,-2147483648";
+        QTest::newRow("zero") << "0,0,0,0";
+    }
+
+    void damagedGeometryStillOpensOnTheScreen()
+    {
+        QFETCH(QString, geometry);
+        QJsonObject definition;
+        {
+            TestFrame *frame = showPrimaryFrame();
+            definition = frame->toolBoxPalette()->definition(901);
+            closeAll();
+        }
+        definition.insert("class", "CToolBoxLayoutDlg");
+        definition.insert("geometry", geometry);
+        writeFile(userFile("toolboxLayoutDlg.json"), QJsonDocument(QJsonArray{definition}).toJson());
+        CHostContext::instance().schemes().loadToolBoxLayoutDlg();
+        TestSupport::WarningGuard::expect(QStringLiteral("toolboxLayoutDlg.json: geometry ") + geometry);
+        TestFrame *frame = showPrimaryFrame();
+        HOST_VERIFY_NO_WARNINGS();
+        const QList<CToolBoxLayoutDlg *> dialogs = floatingDialogs(frame);
+        QCOMPARE(dialogs.size(), 1);
+        CToolBoxLayoutDlg *dialog = dialogs.first();
+        QVERIFY(dialog->isVisible());
+        const QRect area = frame->screen()->availableGeometry();
+        QVERIFY(area.contains(dialog->geometry()));
+        const QSize minimum = dialog->minimumSize().expandedTo(dialog->minimumSizeHint());
+        QVERIFY(!minimum.isEmpty());
+        QCOMPARE(dialog->size(), dialog->size().expandedTo(minimum));
+    }
 };
 
 HOST_TEST_MAIN(TestFrameToolBox)
