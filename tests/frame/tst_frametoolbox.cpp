@@ -124,6 +124,22 @@ class TestFrameToolBox : public QObject
 
     QString userFile(const QString &name) const { return QDir(m_userDir->path()).absoluteFilePath(name); }
 
+    // "toolboxLayoutDlg.json" holding the palette's tool of that id saved at geometry, read
+    // as a start reads it.
+    void saveDialog(int viewType, const QString &geometry)
+    {
+        QJsonObject definition;
+        {
+            TestFrame *frame = showPrimaryFrame();
+            definition = frame->toolBoxPalette()->definition(viewType);
+            closeAll();
+        }
+        definition.insert("class", "CToolBoxLayoutDlg");
+        definition.insert("geometry", geometry);
+        writeFile(userFile("toolboxLayoutDlg.json"), QJsonDocument(QJsonArray{definition}).toJson());
+        CHostContext::instance().schemes().loadToolBoxLayoutDlg();
+    }
+
     static void closeAll()
     {
         const QList<CMainFrame *> frames = FrameFixture::frames();
@@ -453,16 +469,7 @@ private slots:
     // Dialogs that come back at start while trading is locked come back locked.
     void dialogsRestoredWhileLocked_startLocked()
     {
-        QJsonObject definition;
-        {
-            TestFrame *frame = showPrimaryFrame();
-            definition = frame->toolBoxPalette()->definition(ToolBoxDialogId::KeyGuyTool);
-            closeAll();
-        }
-        definition.insert("class", "CToolBoxLayoutDlg");
-        definition.insert("geometry", "40,50,420,360");
-        writeFile(userFile("toolboxLayoutDlg.json"), QJsonDocument(QJsonArray{definition}).toJson());
-        CHostContext::instance().schemes().loadToolBoxLayoutDlg();
+        saveDialog(ToolBoxDialogId::KeyGuyTool, "40,50,420,360");
         TradeLockScope lock(true);
         TestFrame *frame = showPrimaryFrame();
         const QList<CToolBoxLayoutDlg *> dialogs = floatingDialogs(frame);
@@ -594,16 +601,7 @@ private slots:
     // A dialog saved on a screen that is gone reopens on its main window's screen.
     void dialogOfAGoneScreenComesBackOnTheWindowsScreen()
     {
-        QJsonObject definition;
-        {
-            TestFrame *frame = showPrimaryFrame();
-            definition = frame->toolBoxPalette()->definition(901);
-            closeAll();
-        }
-        definition.insert("class", "CToolBoxLayoutDlg");
-        definition.insert("geometry", "90000,90000,400,300");
-        writeFile(userFile("toolboxLayoutDlg.json"), QJsonDocument(QJsonArray{definition}).toJson());
-        CHostContext::instance().schemes().loadToolBoxLayoutDlg();
+        saveDialog(901, "90000,90000,400,300");
         TestFrame *frame = showPrimaryFrame();
         const QList<CToolBoxLayoutDlg *> dialogs = floatingDialogs(frame);
         QCOMPARE(dialogs.size(), 1);
@@ -626,16 +624,7 @@ private slots:
     void damagedGeometryStillOpensOnTheScreen()
     {
         QFETCH(QString, geometry);
-        QJsonObject definition;
-        {
-            TestFrame *frame = showPrimaryFrame();
-            definition = frame->toolBoxPalette()->definition(901);
-            closeAll();
-        }
-        definition.insert("class", "CToolBoxLayoutDlg");
-        definition.insert("geometry", geometry);
-        writeFile(userFile("toolboxLayoutDlg.json"), QJsonDocument(QJsonArray{definition}).toJson());
-        CHostContext::instance().schemes().loadToolBoxLayoutDlg();
+        saveDialog(901, geometry);
         TestSupport::WarningGuard::expect(QStringLiteral("toolboxLayoutDlg.json: geometry ") + geometry);
         TestFrame *frame = showPrimaryFrame();
         HOST_VERIFY_NO_WARNINGS();
