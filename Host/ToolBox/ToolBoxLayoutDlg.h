@@ -46,7 +46,7 @@ public:
     // "geometry" ("x,y,width,height"), "setcode" and "code".
     QJsonObject saveState() const;
     // What the builder leaves to the dialog of such an entry (it sets the stock itself): a
-    // "geometry" of fewer than four numbers keeps the built one; its size is bounded by the
+    // "geometry" of fewer than four whole numbers keeps the built one; its size is bounded by the
     // free area of the screen it lies on and the dialog's minimum (with a warning), and one on
     // no screen moves to the top left of fallback's free area (the primary screen's without
     // fallback); "viewtype" decides whether the dialog takes the active state when shown.

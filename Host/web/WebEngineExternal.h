@@ -43,7 +43,7 @@ public:
     // A window never becomes less opaque than this through a page.
     static constexpr double MinimumOpacity = 0.2;
     // popWin dialogs one page keeps open at a time, those that pages in them opened
-    // included: a page calling it in a loop opened dialogs until memory ran out.
+    // included: a page calling it in a loop opened dialogs without end.
     static constexpr int MaxPopWins = 4;
 
     explicit CWebEngineExternal(CWebEnginePage *page);
