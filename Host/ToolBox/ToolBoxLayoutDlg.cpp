@@ -13,10 +13,9 @@
 #include <Quillon/KeyGuy.h>
 #include <Skin.h>
 
-#include <algorithm>
-
 #include <QAction>
 #include <QCoreApplication>
+#include <QDebug>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QJsonDocument>
@@ -94,14 +93,21 @@ void CToolBoxLayoutDlg::restoreState(const QJsonObject &state, QScreen *fallback
     for (int i = 0; complete && i < 4; ++i)
         numbers[i] = fields.at(i).toInt(&complete, 10);
     if (complete) {
-        const QRect saved(numbers[0], numbers[1], numbers[2], numbers[3]);
-        setGeometry(saved);
-        // Saved on a screen that is gone.
-        const QList<QScreen *> screens = QGuiApplication::screens();
-        const bool onScreen = std::any_of(screens.cbegin(), screens.cend(),
-                                          [&saved](QScreen *s) { return s->geometry().intersects(saved); });
-        if (!onScreen && fallback)
-            move(fallback->availableGeometry().topLeft());
+        // A damaged file's numbers: a dialog larger than every screen keeps the event loop
+        // painting it, and some do not even make a QRect.
+        const QSize minimum = minimumSize().expandedTo(minimumSizeHint());
+        const QRect placed = boundedWindowGeometry(numbers[0], numbers[1], numbers[2], numbers[3], fallback, minimum);
+        // Raising a size to the minimum is what Qt does anyway; that says nothing of the file.
+        if (placed.width() < numbers[2] || placed.height() < numbers[3] || numbers[2] <= 0 || numbers[3] <= 0)
+            qWarning().noquote() << QStringLiteral("toolboxLayoutDlg.json: geometry %1 out of the screens' bounds, "
+                                                   "%2,%3,%4,%5 used")
+                                        .arg(state.value(QStringLiteral("geometry")).toString().left(64))
+                                        .arg(placed.x())
+                                        .arg(placed.y())
+                                        .arg(placed.width())
+                                        .arg(placed.height());
+        if (!placed.isNull())
+            setGeometry(placed);
     }
     const int viewType = state.value(QStringLiteral("viewtype")).toInt(0);
     if (viewType == ToolBoxDialogId::KeyGuyTool || viewType == ToolBoxDialogId::DataManager)

@@ -45,9 +45,10 @@ public:
     // "geometry" ("x,y,width,height"), "setcode" and "code".
     QJsonObject saveState() const;
     // What the builder leaves to the dialog of such an entry (it sets the stock itself): a
-    // "geometry" of fewer than four numbers keeps the built one, and one on no screen moves to
-    // the top left of fallback's free area; "viewtype" decides whether the dialog takes the
-    // active state when shown.
+    // "geometry" of fewer than four whole numbers keeps the built one; its size is bounded by the
+    // free area of the screen it lies on and the dialog's minimum (with a warning), and one on
+    // no screen moves to the top left of fallback's free area (the primary screen's without
+    // fallback); "viewtype" decides whether the dialog takes the active state when shown.
     void restoreState(const QJsonObject &state, QScreen *fallback);
 
     // Where the layout engine builds the panel's page before attachPanel takes the panel over.

@@ -1,6 +1,7 @@
 #include "frame/MainFrame.h"
 
 #include "core/HostContext.h"
+#include "core/LayoutBounds.h"
 #include "core/SaveFailure.h"
 #include "core/SchemeStore.h"
 #include "core/WindowHelper.h"
@@ -597,7 +598,9 @@ bool CMainFrame::LoadScheme(QString name)
     const QJsonObject scheme = schemes.scheme(name);
     if (scheme.isEmpty())
         return false;
-    QJsonArray frames = scheme.value(QStringLiteral("frames")).toArray();
+    // A damaged or hand-edited file may ask for hundreds of windows.
+    QJsonArray frames = LayoutBounds::firstEntries(scheme.value(QStringLiteral("frames")).toArray(),
+                                                   LayoutBounds::MaxSchemeFrames, "frames");
     if (frames.isEmpty())
         return false;
 

@@ -299,7 +299,7 @@ QTabWidget *CPanelContentBuilder::createTabWidget(QWidget *parent, const CLayout
     // Without items and without "itemWidth" there is no width to share out.
     int tabWidth = -1;
     if (node.has("itemWidth"))
-        tabWidth = node.integer("itemWidth", 0);
+        tabWidth = LayoutBounds::bounded(node.integer("itemWidth", 0), -1, LayoutBounds::MaxSize, "itemWidth");
     else if (itemCount > 0)
         tabWidth = tabs->width() / itemCount;
     if (tabWidth >= 0)

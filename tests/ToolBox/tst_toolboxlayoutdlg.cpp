@@ -258,18 +258,32 @@ void TestToolBoxLayoutDlg::restoreGeometry_data()
     QTest::addColumn<QString>("geometry");
     QTest::addColumn<bool>("withFallback");
     QTest::addColumn<QRect>("expected"); // relative to the free area's top left; null: the built geometry
+    QTest::addColumn<bool>("bounded");   // the size was out of bounds: one warning
 
-    QTest::newRow("four numbers") << "10,20,300,200" << true << QRect(10, 20, 300, 200);
-    QTest::newRow("more than four") << "10,20,300,200,7" << true << QRect(10, 20, 300, 200);
-    QTest::newRow("three") << "10,20,300" << true << QRect();
-    QTest::newRow("not a number") << "10,x,300,200" << true << QRect();
-    QTest::newRow("missing") << QString() << true << QRect();
-    QTest::newRow("on no screen") << "-90000,-90000,300,200" << true << QRect(0, 0, 300, 200);
-    QTest::newRow("on no screen, no fallback") << "-90000,-90000,300,200" << false << QRect();
-    // Partly on a live screen is on screen: the dialog stays where it was saved.
-    QTest::newRow("top-left corner off screen") << "-100,-50,300,200" << true << QRect(-100, -50, 300, 200);
-    QTest::newRow("one pixel on screen") << "-299,-199,300,200" << true << QRect(-299, -199, 300, 200);
-    QTest::newRow("touching the screen's corner from outside") << "-300,-200,300,200" << true << QRect(0, 0, 300, 200);
+    const QSize area = QGuiApplication::primaryScreen()->availableGeometry().size();
+    const QSize minimum(40, 30);
+    QTest::newRow("four numbers") << "10,20,300,200" << true << QRect(10, 20, 300, 200) << false;
+    QTest::newRow("more than four") << "10,20,300,200,7" << true << QRect(10, 20, 300, 200) << false;
+    QTest::newRow("three") << "10,20,300" << true << QRect() << false;
+    QTest::newRow("not a number") << "10,x,300,200" << true << QRect() << false;
+    QTest::newRow("beyond an int") << "10,20,2147483648,200" << true << QRect() << false;
+    QTest::newRow("missing") << QString() << true << QRect() << false;
+    QTest::newRow("on no screen") << "-90000,-90000,300,200" << true << QRect(0, 0, 300, 200) << false;
+    // Without a fallback the primary screen takes the dialog.
+    QTest::newRow("on no screen, no fallback") << "-90000,-90000,300,200" << false << QRect(0, 0, 300, 200) << false;
+    QTest::newRow("huge") << "0,0,60000,60000" << true << QRect(QPoint(0, 0), area) << true;
+    QTest::newRow("overflowing") << "2147483000,2147483000,100000,100000" << true << QRect(QPoint(0, 0), area) << true;
+    QTest::newRow("overflowing, no fallback")
+        << "2147483000,2147483000,100000,100000" << false << QRect(QPoint(0, 0), area) << true;
+    QTest::newRow("negative") << "10,20,-300,-200" << true << QRect(QPoint(10, 20), minimum) << true;
+    QTest::newRow("zero") << "10,20,0,0" << true << QRect(QPoint(10, 20), minimum) << true;
+    // Partly off the screen: where the user left it.
+    QTest::newRow("partly off screen") << "-100,-50,300,200" << true << QRect(-100, -50, 300, 200) << false;
+    QTest::newRow("partly off and huge") << "-100,-50,60000,300" << true << QRect(-100, -50, area.width(), 300) << true;
+    QTest::newRow("one pixel on screen") << "-299,-199,300,200" << true << QRect(-299, -199, 300, 200) << false;
+    QTest::newRow("touching the screen's corner from outside")
+        << "-300,-200,300,200" << true << QRect(0, 0, 300, 200) << false;
+    QTest::newRow("wholly off screen") << "90000,10,300,200" << true << QRect(0, 0, 300, 200) << false;
 }
 
 void TestToolBoxLayoutDlg::restoreGeometry()
@@ -277,22 +291,24 @@ void TestToolBoxLayoutDlg::restoreGeometry()
     QFETCH(QString, geometry);
     QFETCH(bool, withFallback);
     QFETCH(QRect, expected);
+    QFETCH(bool, bounded);
     QScreen *screen = QGuiApplication::primaryScreen();
     const QPoint origin = screen->availableGeometry().topLeft();
     const QRect built(origin + QPoint(5, 6), QSize(250, 150));
 
     CToolBoxLayoutDlg dialog(QByteArrayLiteral("{frame}"));
+    dialog.setMinimumSize(40, 30);
     dialog.setGeometry(built);
     QJsonObject state{{"viewtype", 5}};
     if (!geometry.isNull())
         state.insert("geometry", geometry);
+    if (bounded)
+        TestSupport::WarningGuard::expect(QStringLiteral("toolboxLayoutDlg.json: geometry ") + geometry);
     dialog.restoreState(state, withFallback ? screen : nullptr);
+    HOST_VERIFY_NO_WARNINGS();
+    QCOMPARE(dialog.geometry(), expected.isNull() ? built : expected.translated(origin));
     if (!expected.isNull())
-        QCOMPARE(dialog.geometry(), expected.translated(origin));
-    else if (withFallback)
-        QCOMPARE(dialog.geometry(), built);
-    else
-        QCOMPARE(dialog.geometry(), QRect(-90000, -90000, 300, 200));
+        QVERIFY(dialog.geometry().intersects(screen->geometry()));
 }
 
 void TestToolBoxLayoutDlg::restoreActiveState()

@@ -243,6 +243,18 @@ private slots:
         store.addScheme(schemeNamed("C"));
         QCOMPARE(readFile(userFile("scheme.json.bad")), content);
         HOST_VERIFY_NO_WARNINGS();
+
+        // A file damaged again goes beside the first copy, not over it.
+        writeFile(userFile("scheme.json"), "damaged again");
+        TestSupport::WarningGuard::expect(QStringLiteral("Damaged file: ") + userFile("scheme.json"));
+        QVERIFY(store.loadSchemeConfigure());
+        TestSupport::WarningGuard::expect(QStringLiteral("Damaged file kept as ") + userFile("scheme.json.bad.1"));
+        store.addScheme(schemeNamed("D"));
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(readFile(userFile("scheme.json.bad")), content);
+        QCOMPARE(readFile(userFile("scheme.json.bad.1")), QByteArray("damaged again"));
+        QCOMPARE(QJsonDocument::fromJson(readFile(userFile("scheme.json"))).object().value("names").toArray(),
+                 QJsonArray{"D"});
     }
 
     // Saving the arrangement writes once: the scheme stored and chosen as current, the

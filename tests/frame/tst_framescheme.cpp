@@ -8,6 +8,7 @@
 #include "core/HostContext.h"
 #include "core/IHostPrompts.h"
 #include "core/JsonConvert.h"
+#include "core/LayoutBounds.h"
 #include "core/LayoutDocuments.h"
 #include "core/SchemeStore.h"
 #include "core/ViewTemplateStore.h"
@@ -85,6 +86,15 @@ class TestFrameScheme : public QObject
     QString userFile(const QString &name) const { return m_case.userFile(name); }
 
     QJsonObject schemeFile() const { return QJsonDocument::fromJson(readFile(userFile("scheme.json"))).object(); }
+
+    // "scheme.json" holding one scheme of these frames, chosen as current.
+    void writeScheme(const QJsonArray &frames) const
+    {
+        const QJsonObject scheme{{"name", "我的"}, {"frames", frames}};
+        writeFile(
+            userFile("scheme.json"),
+            QJsonDocument(QJsonObject{{"names", QJsonArray{"我的"}}, {"current", "我的"}, {"我的", scheme}}).toJson());
+    }
 
     // The first frame scheme of the scheme that the file names as current.
     QJsonObject savedFrame() const
@@ -363,6 +373,48 @@ private slots:
         QVERIFY(front);
         QCOMPARE(front->viewType(), 5);
         QCOMPARE(schemes.schemeName(), QStringLiteral("我的"));
+    }
+
+    // A damaged or hand-edited "scheme.json" asking for hundreds of windows: the start
+    // builds the first 16, with one warning, and the window comes up.
+    void tooManyFramesAreCut()
+    {
+        QJsonArray frames;
+        for (int i = 0; i < 300; ++i)
+            frames.append(frameWithViews({layoutView(2)}, 0));
+        writeScheme(frames);
+        TestSupport::WarningGuard::expect(QStringLiteral("frames = 300 out of range [0, 16], 16 used"));
+        TestFrame *frame = showPrimaryFrame();
+        HOST_VERIFY_NO_WARNINGS();
+        const QList<CMainFrame *> opened = FrameFixture::frames();
+        QCOMPARE(opened.size(), LayoutBounds::MaxSchemeFrames);
+        QCOMPARE(opened.first(), frame);
+        for (CMainFrame *each : opened)
+            QCOMPARE(viewTypes(each), QList<int>{2});
+    }
+
+    // The same file with thousands of views in one window: the first 200 are built, the
+    // current one (far behind them) among them and in front, with one warning.
+    void tooManyViewsAreCut()
+    {
+        QJsonArray views;
+        for (int i = 0; i < 2000; ++i) {
+            QJsonObject view = layoutView(16, 9002);
+            QJsonObject cmd = view.value("cmd").toObject();
+            cmd.insert("param3", i);
+            view.insert("cmd", cmd);
+            views.append(view);
+        }
+        writeScheme({frameWithViews(views, 1500)});
+        TestSupport::WarningGuard::expect(
+            QStringLiteral("views besides the current one = 1999 out of range [0, 199], 199 used"));
+        TestFrame *frame = showPrimaryFrame();
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(frame->viewPages().size(), LayoutBounds::MaxFrameViews);
+        auto *front = qobject_cast<CLayoutView *>(frame->client()->centralWidget->currentWidget());
+        QVERIFY(front);
+        QCOMPARE(front->viewCommand().param3, 1500);
+        QCOMPARE(frame->frameScheme().value("views").toArray().size(), LayoutBounds::MaxFrameViews);
     }
 
     void loadSchemeRefusesMissingOrEmptySchemes()

@@ -150,6 +150,35 @@ private slots:
         QCOMPARE(dialogs.first()->geometry(), QRect(100, 120, 500, 400));
         QVERIFY(m_prompts.warnings.isEmpty());
     }
+
+    // A damaged scheme of 300 windows: the first 16 open, the second on the free screen and
+    // the rest on the primary one.
+    void tooManyFramesStillFollowTheScreenRule()
+    {
+        FrameFixture::deleteFrames();
+        QJsonArray frames;
+        for (int i = 0; i < 300; ++i)
+            frames.append(frameOf({view(2)}, 0, i % 2));
+        const QJsonObject scheme{{"name", "多屏"}, {"frames", frames}};
+        writeFile(
+            userFile("scheme.json"),
+            QJsonDocument(QJsonObject{{"names", QJsonArray{"多屏"}}, {"current", "多屏"}, {"多屏", scheme}}).toJson());
+        writeFile(userFile("toolboxLayoutDlg.json"), "[]");
+        CHostContext::instance().schemes().loadToolBoxLayoutDlg();
+        TestSupport::WarningGuard::expect(QStringLiteral("frames = 300 out of range [0, 16], 16 used"));
+        TestFrame *primary = start();
+        HOST_VERIFY_NO_WARNINGS();
+        const QList<CMainFrame *> opened = FrameFixture::frames();
+        QCOMPARE(opened.size(), 16);
+        QCOMPARE(opened.first(), primary);
+        QList<int> screens;
+        for (CMainFrame *frame : opened)
+            screens << screenOf(frame);
+        QList<int> expected{0, 1};
+        while (expected.size() < 16)
+            expected << 0;
+        QCOMPARE(screens, expected);
+    }
 };
 
 HOST_TEST_MAIN(TestFrameScreens)

@@ -142,6 +142,22 @@ class TestFrameToolBox : public QObject
 
     QString userFile(const QString &name) const { return QDir(m_userDir->path()).absoluteFilePath(name); }
 
+    // "toolboxLayoutDlg.json" holding the palette's tool of that id saved at geometry, read
+    // as a start reads it.
+    void saveDialog(int viewType, const QString &geometry)
+    {
+        QJsonObject definition;
+        {
+            TestFrame *frame = showPrimaryFrame();
+            definition = frame->toolBoxPalette()->definition(viewType);
+            closeAll();
+        }
+        definition.insert("class", "CToolBoxLayoutDlg");
+        definition.insert("geometry", geometry);
+        writeFile(userFile("toolboxLayoutDlg.json"), QJsonDocument(QJsonArray{definition}).toJson());
+        CHostContext::instance().schemes().loadToolBoxLayoutDlg();
+    }
+
     static void closeAll()
     {
         const QList<CMainFrame *> frames = FrameFixture::frames();
@@ -548,16 +564,7 @@ private slots:
     // Dialogs that come back at start while trading is locked come back locked.
     void dialogsRestoredWhileLocked_startLocked()
     {
-        QJsonObject definition;
-        {
-            TestFrame *frame = showPrimaryFrame();
-            definition = frame->toolBoxPalette()->definition(ToolBoxDialogId::KeyGuyTool);
-            closeAll();
-        }
-        definition.insert("class", "CToolBoxLayoutDlg");
-        definition.insert("geometry", "40,50,420,360");
-        writeFile(userFile("toolboxLayoutDlg.json"), QJsonDocument(QJsonArray{definition}).toJson());
-        CHostContext::instance().schemes().loadToolBoxLayoutDlg();
+        saveDialog(ToolBoxDialogId::KeyGuyTool, "40,50,420,360");
         TradeLockScope lock(true);
         TestFrame *frame = showPrimaryFrame();
         const QList<CToolBoxLayoutDlg *> dialogs = floatingDialogs(frame);
@@ -689,21 +696,42 @@ private slots:
     // A dialog saved on a screen that is gone reopens on its main window's screen.
     void dialogOfAGoneScreenComesBackOnTheWindowsScreen()
     {
-        QJsonObject definition;
-        {
-            TestFrame *frame = showPrimaryFrame();
-            definition = frame->toolBoxPalette()->definition(901);
-            closeAll();
-        }
-        definition.insert("class", "CToolBoxLayoutDlg");
-        definition.insert("geometry", "90000,90000,400,300");
-        writeFile(userFile("toolboxLayoutDlg.json"), QJsonDocument(QJsonArray{definition}).toJson());
-        CHostContext::instance().schemes().loadToolBoxLayoutDlg();
+        saveDialog(901, "90000,90000,400,300");
         TestFrame *frame = showPrimaryFrame();
         const QList<CToolBoxLayoutDlg *> dialogs = floatingDialogs(frame);
         QCOMPARE(dialogs.size(), 1);
         QVERIFY(frame->screen()->availableGeometry().intersects(dialogs.first()->geometry()));
         QCOMPARE(dialogs.first()->size(), QSize(400, 300));
+    }
+
+    // A damaged "toolboxLayoutDlg.json" (valid JSON, so never set aside) with numbers no
+    // screen shows: the window starts, and the dialog comes back on the screen, no larger
+    // than its free area and no smaller than the dialog's minimum, with one warning.
+    void damagedGeometryStillOpensOnTheScreen_data()
+    {
+        QTest::addColumn<QString>("geometry");
+        QTest::newRow("huge") << "0,0,60000,60000";
+        QTest::newRow("overflowing") << "2147483000,2147483000,100000,100000";
+        QTest::newRow("negative") << "-2147483648,-5,-400,-2147483648";
+        QTest::newRow("zero") << "0,0,0,0";
+    }
+
+    void damagedGeometryStillOpensOnTheScreen()
+    {
+        QFETCH(QString, geometry);
+        saveDialog(901, geometry);
+        TestSupport::WarningGuard::expect(QStringLiteral("toolboxLayoutDlg.json: geometry ") + geometry);
+        TestFrame *frame = showPrimaryFrame();
+        HOST_VERIFY_NO_WARNINGS();
+        const QList<CToolBoxLayoutDlg *> dialogs = floatingDialogs(frame);
+        QCOMPARE(dialogs.size(), 1);
+        CToolBoxLayoutDlg *dialog = dialogs.first();
+        QVERIFY(dialog->isVisible());
+        const QRect area = frame->screen()->availableGeometry();
+        QVERIFY(area.contains(dialog->geometry()));
+        const QSize minimum = dialog->minimumSize().expandedTo(dialog->minimumSizeHint());
+        QVERIFY(!minimum.isEmpty());
+        QCOMPARE(dialog->size(), dialog->size().expandedTo(minimum));
     }
 };
 
