@@ -2,6 +2,7 @@
 
 #include "core/HostContext.h"
 #include "core/HostIds.h"
+#include "core/IHostPrompts.h"
 #include "core/JsonConvert.h"
 #include "core/SchemeStore.h"
 #include "frame/AboutDlg.h"
@@ -118,14 +119,14 @@ bool CCommandInterpreter::openWebFunction(const QString &title)
     const Quillon::WebFuncInfo info = CHostContext::instance().systemConfig().getWebFunction(title);
     if (info.url.empty())
         return false;
-    const QJsonObject config{{QStringLiteral("title"), title},
-                             {QStringLiteral("url"), QString::fromStdString(info.url)}};
+    const QString address = QString::fromStdString(info.url);
+    const QJsonObject config{{QStringLiteral("title"), title}, {QStringLiteral("url"), address}};
     QUrl url;
     Quillon::ParseWebUrl(info, url);
     switch (info.openMode) {
-    // What a dialog or the browser makes of the address is theirs: an address the dialog
-    // cannot use is logged there, and the entry leaves the window as every web entry does.
-    case WebDialog: openWebFunctionDialog(url); return true;
+    // What a page or the browser makes of the address is theirs. An address the dialog
+    // cannot use is told; the entry still leaves the window as every web entry does.
+    case WebDialog: openWebFunctionDialog(title, address, url); return true;
     case SystemBrowser: QDesktopServices::openUrl(url); return true;
     default: m_views.openWebViewByTitle(config, true); return true;
     }
@@ -184,9 +185,13 @@ bool CCommandInterpreter::openHelp(int entry)
     return true;
 }
 
-void CCommandInterpreter::openWebFunctionDialog(const QUrl &url)
+void CCommandInterpreter::openWebFunctionDialog(const QString &name, const QString &address, const QUrl &url)
 {
-    openWebDialog(&m_window, &m_views, url, QString(), 800, 600, true);
+    if (openWebDialog(&m_window, &m_views, url, QString(), 800, 600, true))
+        return;
+    // The address as configured: the finished one may carry the user's parameters.
+    CHostContext::instance().prompts().warn(&m_window, QString(),
+                                            tr("无法打开网页“%1”：网址“%2”无效。").arg(name, address));
 }
 
 void CCommandInterpreter::sendOnOwnChannel(const QByteArray &topic, const QJsonObject &payload)

@@ -75,7 +75,8 @@ private:
     void openView(const QString &cmd);
     bool openWebFunction(const QString &title);
     void runAccountEntry(int entry);
-    void openWebFunctionDialog(const QUrl &url);
+    // name: the web function; address: its URL as configured, url: as finished.
+    void openWebFunctionDialog(const QString &name, const QString &address, const QUrl &url);
     void sendOnOwnChannel(const QByteArray &topic, const QJsonObject &payload);
 
     QWidget &m_window;

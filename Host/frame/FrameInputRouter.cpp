@@ -63,6 +63,10 @@ bool CFrameInputRouter::filter(QObject *watched, QEvent *event)
     if (!event)
         return false;
     const QEvent::Type type = event->type();
+    // A key reaches this filter first on its window's handle and then, as the same event, on
+    // the widget it is for: routed on the widget only, or it would act twice.
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && watched && !watched->isWidgetType())
+        return false;
     if (type == QEvent::KeyPress && isShortcutWindow() && handleGlobalShortcut(static_cast<QKeyEvent *>(event)))
         return true;
 

@@ -13,6 +13,7 @@
 #include "pages/LayoutEditView.h"
 #include "pages/LayoutEditWidget.h"
 #include "support/BusSpy.h"
+#include "support/ScriptedPrompts.h"
 #include "support/SilentPrompts.h"
 #include "views/LayoutView.h"
 #include "widgets/MessageBox.h"
@@ -305,7 +306,8 @@ void TestExecuteCommand::web_unknownFunctionKeepsTradeWindow()
 }
 
 // A configured function is a web entry whatever its address: one the dialog cannot use
-// opens nothing (and is logged), and the entry leaves the window as every web entry does.
+// opens nothing, the user is told which function and address (one box over the window),
+// and the entry leaves the window as every web entry does.
 void TestExecuteCommand::web_dialogWithUnusableAddressHidesTradeWindow()
 {
     QVERIFY(loadTradeLibrary());
@@ -313,11 +315,15 @@ void TestExecuteCommand::web_dialogWithUnusableAddressHidesTradeWindow()
     QVERIFY(m_frame->tradeWindow()->isVisible());
 
     TestSupport::WarningGuard::expect(QStringLiteral("openWebDialog: no usable address"));
+    TestSupport::ScriptedPrompts prompts;
     QVERIFY(m_frame->executeCommand(QStringLiteral("web"), QStringLiteral("坏地址")));
     QVERIFY(!m_frame->tradeWindow()->isVisible());
     QVERIFY(m_frame->findChildren<QDialog *>().isEmpty());
     QVERIFY(m_openedUrls.isEmpty());
     QVERIFY(m_frame->viewPages().isEmpty());
+    QCOMPARE(prompts.seen, QStringList{QCoreApplication::applicationName()
+                                       + QStringLiteral("|无法打开网页“坏地址”：网址“http://[::1”无效。")});
+    QCOMPARE(prompts.parents, QList<QWidget *>{m_frame.data()});
 }
 
 // --- "trade" --------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "../panels/PanelFixture.h"
 #include "FrameFixture.h"
 
+#include "core/HostIds.h"
 #include "core/LayoutDocuments.h"
 #include "core/SchemeStore.h"
 #include "core/TradeLibrary.h"
@@ -22,6 +23,7 @@
 #include "widgets/KeyGuyDialog.h"
 
 #include <QApplication>
+#include <QJsonArray>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -425,6 +427,44 @@ private slots:
         QVERIFY2(view->filterEvent(&up), "the panel did not take the key");
         QKeyEvent again(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
         QCOMPARE(m_frame->eventFilter(panel, &again), consumed);
+    }
+
+    // One press of a key the market board's list uses acts once, however many objects the
+    // press passes on its way: the window, the focused list, the list's own handler.
+    void listKeyOnMarketBoardActsOnce_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("row"); // selected afterwards; row 4 before
+        QTest::newRow("up") << int(Qt::Key_Up) << 3;
+        QTest::newRow("down") << int(Qt::Key_Down) << 5;
+    }
+
+    void listKeyOnMarketBoardActsOnce()
+    {
+        QFETCH(int, key);
+        QFETCH(int, row);
+        QVERIFY(m_frame->executeCommand(QStringLiteral("cmd:16,9002,-1,0,0"), QString()));
+        CLayoutView *view = currentView();
+        QVERIFY(view);
+        QCOMPARE(view->viewType(), int(ViewCommandType::MarketBoard));
+        Quillon::CQuillonWidget *list = view->panels().first();
+        QCOMPARE(list->panelType(), 1);
+        QJsonArray stocks;
+        for (const char *code : {"600000", "600036", "600519", "600887", "601318", "601398", "601888", "000002"})
+            stocks.append(QJsonObject{{"setcode", code[0] == '6' ? 1 : 0}, {"code", QString::fromLatin1(code)}});
+        list->setPanelAttribute(Quillon::PanelAttrStockList, stocks);
+        list->setPanelAttribute(Quillon::PanelAttrStock, stocks.at(4));
+        list->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(list));
+
+        // Through the window system, as a real key press arrives.
+        QWindow *window = m_frame->windowHandle();
+        QVERIFY(window);
+        QTest::keyClick(window, Qt::Key(key));
+        // Opening the selected row tells which row it is.
+        QTest::keyClick(window, Qt::Key_Return);
+        const Quillon::tagCodeWithName visited = Quillon::CurrentVisitStock();
+        QCOMPARE(QString::fromLatin1(visited.code), stocks.at(row).toObject().value("code").toString());
     }
 
     // Keys typed into a trade widget the window holds reach it unchanged: the view in front

@@ -4,6 +4,7 @@
 
 #include "FrameFixture.h"
 
+#include "support/ScriptedPrompts.h"
 #include "web/WebEngineDialog.h"
 #include "web/WebEngineUrlSchemeHandler.h"
 #include "web/WebEngineWidget.h"
@@ -101,11 +102,14 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(dialog->webView()->page()->title(), QStringLiteral("资讯中心"), 20000);
         QVERIFY(m_frame->viewContainer()->webViews().isEmpty());
 
-        // Nothing opens for an address that is none (the log says why); the entry is done as
-        // any web entry is.
+        // Nothing opens for an address that is none (the user is told, the log says why); the
+        // entry is done as any web entry is.
         TestSupport::WarningGuard::expect(QStringLiteral("openWebDialog: no usable address"));
+        TestSupport::ScriptedPrompts prompts;
         QVERIFY(m_frame->executeCommand(QStringLiteral("web"), QStringLiteral("坏地址")));
         QCOMPARE(m_frame->findChildren<CWebEngineDialog *>().size(), 1);
+        QCOMPARE(prompts.seen.size(), 1);
+        QVERIFY2(prompts.seen.first().contains(QStringLiteral("坏地址")), qPrintable(prompts.seen.first()));
     }
 };
 

@@ -872,6 +872,10 @@ Switched to standard quotes for you</translation>
         <source>屏幕方案“%1”</source>
         <translation>Screen scheme "%1"</translation>
     </message>
+    <message>
+        <source>无法打开网页“%1”：网址“%2”无效。</source>
+        <translation>Cannot open the web page "%1": the address "%2" is not valid.</translation>
+    </message>
 </context>
 <context>
     <name>CMessageBox</name>

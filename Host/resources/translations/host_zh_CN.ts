@@ -859,6 +859,10 @@ p, li { white-space: pre-wrap; }
         <source>屏幕方案“%1”</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>无法打开网页“%1”：网址“%2”无效。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CMessageBox</name>

@@ -81,11 +81,20 @@ void CQuillonWidget::setPanelAttributes(const Attributes &attributes)
 
 bool CQuillonWidget::preEvent(QEvent *event)
 {
-    if (!event || !m_painter || event->type() != QEvent::KeyPress)
+    if (!event || event->type() != QEvent::KeyPress || !useKey(static_cast<QKeyEvent *>(event)))
+        return false;
+    // A host may let the press go on to this panel after offering it.
+    m_offeredKey = event;
+    return true;
+}
+
+bool CQuillonWidget::useKey(QKeyEvent *event)
+{
+    if (!m_painter)
         return false;
     PanelState state;
     fillState(state);
-    if (!m_painter->keyPress(static_cast<QKeyEvent *>(event), state))
+    if (!m_painter->keyPress(event, state))
         return false;
     event->accept();
     return true;
@@ -127,8 +136,20 @@ void CQuillonWidget::paintEvent(QPaintEvent *)
 
 void CQuillonWidget::keyPressEvent(QKeyEvent *event)
 {
-    if (!preEvent(event))
+    // The press preEvent has used already acts once.
+    const bool offered = event == m_offeredKey;
+    m_offeredKey = nullptr;
+    if (offered)
+        event->accept();
+    else if (!useKey(event))
         QWidget::keyPressEvent(event);
+}
+
+void CQuillonWidget::keyReleaseEvent(QKeyEvent *event)
+{
+    // A press the host kept for itself never arrives; its mark ends with the key's release.
+    m_offeredKey = nullptr;
+    QWidget::keyReleaseEvent(event);
 }
 
 void CQuillonWidget::mousePressEvent(QMouseEvent *event)
@@ -169,6 +190,7 @@ void CQuillonWidget::focusInEvent(QFocusEvent *event)
 
 void CQuillonWidget::focusOutEvent(QFocusEvent *event)
 {
+    m_offeredKey = nullptr;
     QWidget::focusOutEvent(event);
     update();
 }

@@ -7,6 +7,7 @@
 #include <Quillon/QuillonWidget.h>
 #include <Skin.h>
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QKeyEvent>
@@ -167,6 +168,43 @@ private slots:
         QVERIFY(!placeholder.preEvent(&down));
         CQuillonWidget empty;
         QVERIFY(!empty.preEvent(&down));
+    }
+
+    // A host offers the focused panel its keys and may let a press it used go on to the panel:
+    // that press moves the list once. A press the host kept for itself (its key released since)
+    // holds back no later press, even one at the same address.
+    void offeredKeyActsOnce()
+    {
+        QJsonArray stocks;
+        for (const char *code : {"600000", "600036", "600519", "600887", "601318", "601398"})
+            stocks.append(stock(1, code));
+        CQuillonWidget list;
+        CQuillonWidget::Attributes attrs;
+        attrs.insert(Quillon::PanelAttrStockList, stocks);
+        attrs.insert(Quillon::PanelAttrStock, stocks.at(0));
+        QVERIFY(list.createPanel(1, 2, attrs));
+        // Opening the selected row tells which row it is.
+        auto openedCode = [&list] {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(&list, &enter);
+            return QString::fromLatin1(Quillon::CurrentVisitStock().code);
+        };
+
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QVERIFY(list.preEvent(&down));
+        QApplication::sendEvent(&list, &down);
+        QVERIFY(down.isAccepted());
+        QCOMPARE(openedCode(), QStringLiteral("600036"));
+
+        QKeyEvent alone(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(&list, &alone);
+        QCOMPARE(openedCode(), QStringLiteral("600519"));
+
+        QVERIFY(list.preEvent(&down));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(&list, &release);
+        QApplication::sendEvent(&list, &down);
+        QCOMPARE(openedCode(), QStringLiteral("601318"));
     }
 
     void everyKindDrawsSomething_data()

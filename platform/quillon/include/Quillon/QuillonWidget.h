@@ -56,6 +56,7 @@ public:
 
     // Offered events (keys of the focused panel, other events to every panel); true when
     // the panel used the event. Mouse and wheel events are left to the panel's own handlers.
+    // A key press used here does nothing more when it then reaches the panel itself.
     bool preEvent(QEvent *event);
     // Whether the panel reports the stocks the user opens in it.
     void notifyStockChanged(bool notify);
@@ -79,6 +80,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
@@ -91,6 +93,8 @@ private:
     friend class CQuoteListPainter;
     // A row opened in a quote board: the window is asked to show that stock.
     void openStock(const tagCodeWithName &stock);
+    // The key as the panel's kind uses it; true (and accepted) when used.
+    bool useKey(QKeyEvent *event);
     tagCodeWithName shownStock() const;
     void fillState(PanelState &state) const;
     void refreshPainter();
@@ -106,6 +110,9 @@ private:
     QByteArray m_outerGroup;
     bool m_notifyStock = true;
     bool m_followingTicks = false;
+    // The last press preEvent used, until it reaches the panel, its key is released or the
+    // focus leaves: only compared, never read.
+    const QEvent *m_offeredKey = nullptr;
     std::unique_ptr<CPanelPainter> m_painter;
 };
 
