@@ -2,6 +2,7 @@
 
 #include "core/HostContext.h"
 #include "core/HostIds.h"
+#include "core/LogCategories.h"
 #include "core/SchemeStore.h"
 #include "frame/FrameNavigation.h"
 #include "pages/LayoutEditView.h"
@@ -74,8 +75,8 @@ void CFramePages::retitle(QWidget *page, const QString &title)
 
 void CFramePages::viewActivated(QWidget *view)
 {
-    qDebug("view activated:%p,title=%s", static_cast<void *>(view),
-           view ? view->windowTitle().toUtf8().constData() : "");
+    qCDebug(lcHostFrame, "view activated:%p,title=%s", static_cast<void *>(view),
+            view ? view->windowTitle().toUtf8().constData() : "");
     if (!view)
         return;
     if (auto *layoutView = qobject_cast<CLayoutView *>(view)) {
@@ -90,8 +91,8 @@ void CFramePages::viewActivated(QWidget *view)
 
 void CFramePages::viewAttributeChanged(QWidget *view, int i)
 {
-    qDebug("view activated:%p,title=%s", static_cast<void *>(view),
-           view ? view->windowTitle().toUtf8().constData() : "");
+    qCDebug(lcHostFrame, "view activated:%p,title=%s", static_cast<void *>(view),
+            view ? view->windowTitle().toUtf8().constData() : "");
     if (auto *page = qobject_cast<CLayoutEditWidget *>(view))
         emit page->viewAttributeChanged(i);
 }
@@ -273,9 +274,9 @@ bool CFramePages::restore(const QJsonObject &frameScheme)
     clear();
     int current = frameScheme.value(QStringLiteral("current")).toInt(-1);
     QJsonArray views = frameScheme.value(QStringLiteral("views")).toArray();
-    qDebug() << "setFrameScheme:screen=" << QJsonDocument(frameScheme).toJson(QJsonDocument::Compact)
-             << frameScheme.value(QStringLiteral("screen")).toInt(0) << ",views=" << views.size()
-             << ",current=" << current;
+    qCDebug(lcHostScheme) << "setFrameScheme:screen=" << QJsonDocument(frameScheme).toJson(QJsonDocument::Compact)
+                          << frameScheme.value(QStringLiteral("screen")).toInt(0) << ",views=" << views.size()
+                          << ",current=" << current;
     if (current < 0 || current >= views.size())
         current = views.size() - 1;
     QJsonObject front;

@@ -4,6 +4,7 @@
 #include "core/HostIds.h"
 #include "core/IMainWindow.h"
 #include "core/JsonConvert.h"
+#include "core/LogCategories.h"
 #include "core/SchemeStore.h"
 #include "core/TradeLockState.h"
 #include "frame/CommandInterpreter.h"
@@ -207,7 +208,7 @@ void CModuleMessageRouter::runModuleCommand(const QJsonObject &message)
         CMessageBox::showMessageWithTitle(m_window.windowWidget(), CMessageBox::Warning, text, tr("自选股信息"),
                                           QMessageBox::Ok);
     } else if (is("OrderProcessInfo")) {
-        qDebug().noquote() << message.value(QStringLiteral("error_info")).toString();
+        qCDebug(lcHostFrame).noquote() << message.value(QStringLiteral("error_info")).toString();
     } else if (is("ConnectStatus")) {
         m_connections.setServiceState(message.value(QStringLiteral("connection_type")).toInt(0),
                                       message.value(QStringLiteral("connection_status")).toInt(0),

@@ -7,6 +7,7 @@
 #include "core/IHostPrompts.h"
 #include "core/JsonConvert.h"
 #include "core/LayoutBounds.h"
+#include "core/LogCategories.h"
 #include "core/SchemeStore.h"
 #include "core/TradeLockState.h"
 #include "core/ViewTemplateStore.h"
@@ -275,7 +276,7 @@ bool CLayoutEditWidget::keyguyEvent(QEvent *event)
 
 void CLayoutEditWidget::keyguyFinished(QJsonObject content)
 {
-    qDebug().noquote() << "keyguyFinished:" << QJsonDocument(content).toJson(QJsonDocument::Compact);
+    qCDebug(lcHostPages).noquote() << "keyguyFinished:" << QJsonDocument(content).toJson(QJsonDocument::Compact);
     switch (intValue(content, QStringLiteral("content_type"))) {
     case KeyGuyContentType::Command: {
         if (!m_container)
@@ -679,7 +680,7 @@ CPanelEditor *CLayoutEditWidget::buildPanel(QWidget *parent, const QJsonObject &
         editor->show();
     setCurrentPanel(editor);
     CHostContext::instance().schemes().arrangementChanged(ArrangementChange::Edited);
-    qDebug() << "create panel success";
+    qCDebug(lcHostPages) << "create panel success";
     return editor;
 }
 

@@ -1,5 +1,6 @@
 #include "panels/PanelMover.h"
 
+#include "core/LogCategories.h"
 #include "core/WindowHelper.h"
 #include "panels/PanelEditor.h"
 #include "panels/PanelOwner.h"
@@ -298,7 +299,7 @@ void CPanelMover::splitterExpansion(QSplitter *splitter, bool &found)
             giveWholeLength(splitter, i, splitterLength(splitter, m_panel.minimumSizeHint()));
             found = true;
         } else if (auto *nested = qobject_cast<QSplitter *>(child)) {
-            qDebug() << nested->objectName();
+            qCDebug(lcHostPanels) << nested->objectName();
             m_splitterStates.append(nested->saveState());
             bool nestedFound = false;
             splitterExpansion(nested, nestedFound);

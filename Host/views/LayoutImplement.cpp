@@ -6,6 +6,7 @@
 #include "core/JsonConvert.h"
 #include "core/LayoutBounds.h"
 #include "core/LayoutNode.h"
+#include "core/LogCategories.h"
 #include "core/SchemeStore.h"
 #include "core/XmlAttribute.h"
 #include "views/HisDlg.h"
@@ -487,7 +488,7 @@ bool CLayoutImplement::load(int viewType, const QJsonObject &layout, QWidget *ho
     if (!host)
         return false;
     m_command.type = viewType;
-    qDebug() << layout;
+    qCDebug(lcHostViews) << layout;
 
     SwitchTable switches;
     QLayout *root = buildRoot(CLayoutNode(layout), host, QUuid::createUuid().toByteArray(), switches);
@@ -861,7 +862,7 @@ void CLayoutImplement::applyToolBoxSize(QWidget *window, const QJsonObject &desc
 
 QDialog *CLayoutImplement::loadToolBoxDialog(const QJsonObject &description)
 {
-    qDebug() << description;
+    qCDebug(lcHostViews) << description;
     auto *window = new CToolBoxLayoutDlg(screenGroup(), nullptr);
     window->setWindowTitle(description.value(QStringLiteral("label")).toString());
     if (description.contains(QStringLiteral("code")) && description.contains(QStringLiteral("setcode")))
@@ -900,6 +901,6 @@ bool CLayoutImplement::load(const QJsonObject &description, QWidget *host)
     }
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->show();
-    qDebug() << "create panel success";
+    qCDebug(lcHostViews) << "create panel success";
     return true;
 }

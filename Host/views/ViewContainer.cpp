@@ -3,6 +3,7 @@
 #include "core/HostContext.h"
 #include "core/HostIds.h"
 #include "core/JsonConvert.h"
+#include "core/LogCategories.h"
 #include "pages/LayoutEditView.h"
 #include "pages/LayoutEditWidget.h"
 #include "panels/PanelEditor.h"
@@ -252,8 +253,8 @@ CLayoutEditWidget *CViewContainer::openNewEditWidget(const QString &page, bool f
     auto *widget = new CLayoutEditWidget(d->screenGroup, this);
     widget->setConfigure(description);
     widget->setViewId(page);
-    qDebug().noquote() << "viewContainer load:"
-                       << QStringLiteral("%1ms").arg(double(timer.nsecsElapsed()) / 1e6, 0, 'f', 2);
+    qCDebug(lcHostViews).noquote() << "viewContainer load:"
+                                   << QStringLiteral("%1ms").arg(double(timer.nsecsElapsed()) / 1e6, 0, 'f', 2);
     emit viewCreated(widget, front);
     d->pages.insert(widget->label(), widget);
     d->trackView(widget);
@@ -316,7 +317,7 @@ CLayoutEditView *CViewContainer::switchToCustomView(const QJsonObject &pages, bo
         d->trackView(d->customView);
         emit viewCreated(d->customView, front);
     }
-    qDebug().noquote() << "switchToCustomView:" << QJsonDocument(pages).toJson(QJsonDocument::Compact);
+    qCDebug(lcHostScheme).noquote() << "switchToCustomView:" << QJsonDocument(pages).toJson(QJsonDocument::Compact);
     d->customView->loadPages(pages);
     if (front)
         emit viewActivated(d->customView);
@@ -449,7 +450,7 @@ void CViewContainer::onLayoutDialogFinished()
 
 QDialog *CViewContainer::openToolBoxDialog(const QJsonObject &description)
 {
-    qDebug().noquote() << "openToolBoxDialog:" << QJsonDocument(description).toJson(QJsonDocument::Compact);
+    qCDebug(lcHostViews).noquote() << "openToolBoxDialog:" << QJsonDocument(description).toJson(QJsonDocument::Compact);
     const int viewType = description.value(QStringLiteral("viewtype")).toInt();
 
     if (viewType == ToolBoxDialogId::Settings) {

@@ -4,6 +4,7 @@
 #include "core/HostContext.h"
 #include "core/IMainWindow.h"
 #include "core/JsonConvert.h"
+#include "core/LogCategories.h"
 #include "core/WindowHelper.h"
 #include "web/WebEnginePage.h"
 #include "web/WebEngineUrlSchemeHandler.h"
@@ -34,7 +35,7 @@ QString quoted(const QString &text)
 
 void debugLine(const QString &line)
 {
-    qDebug().noquote() << line;
+    qCDebug(lcHostWeb).noquote() << line;
 }
 
 QString flag(bool value)
@@ -161,7 +162,8 @@ bool CWebEngineExternal::refuseUntrusted(const char *slot) const
 {
     if (isTrusted())
         return false;
-    qDebug().noquote() << QStringLiteral("web bridge: %1 refused for an untrusted page").arg(QLatin1String(slot));
+    qCDebug(lcHostWeb).noquote()
+        << QStringLiteral("web bridge: %1 refused for an untrusted page").arg(QLatin1String(slot));
     return true;
 }
 
