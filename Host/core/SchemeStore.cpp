@@ -407,6 +407,7 @@ void CSchemeStore::clear()
     m_saveTimer.stop();
     waitForSchemeWrites();
     m_autoSave = false;
+    m_modified = false;
     m_schemeName.clear();
     m_defaultScheme = QJsonObject();
     m_document = QJsonObject();

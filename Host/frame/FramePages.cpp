@@ -237,7 +237,7 @@ QJsonArray CFramePages::describe(int *current) const
                 continue;
             view = layoutView->schemeEntry();
         } else if (auto *editWidget = qobject_cast<CLayoutEditWidget *>(page)) {
-            view = editWidget->configure();
+            view = editWidget->schemeConfigure();
             view.insert(QStringLiteral("class"), QStringLiteral("CLayoutEditWidget"));
         } else if (auto *editView = qobject_cast<CLayoutEditView *>(page)) {
             view = editView->pagesScheme();

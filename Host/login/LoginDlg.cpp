@@ -465,9 +465,11 @@ void CLoginDlg::onPushLoginReply(const QJsonObject &reply)
     Quillon::QuoteUserInfo saved = m_current;
     if (!saved.savePassword)
         saved.password.clear();
-    config.addUser(saved);
+    // The current and sub user first: the record's write takes them along, so the login
+    // writes the accounts once.
     config.setCurrentUser(QString::fromStdString(m_current.user));
     config.setCurrentSubUser(QString::fromStdString(m_other.user));
+    config.addUser(saved);
     connectQuote();
 }
 

@@ -308,6 +308,7 @@ void CLayoutEditWidget::keyguyFinished(QJsonObject content)
                     quote->setPanelAttribute(Quillon::PanelAttrContent, content);
             }
         }
+        edited();
         break;
     }
     case KeyGuyContentType::Stock: {
@@ -395,9 +396,26 @@ void CLayoutEditWidget::setConfigure(const QJsonObject &page)
     }
 
     schemes.setAutoSaveSchemeFlag(saving);
-    schemes.arrangementChanged(ArrangementChange::Edited);
+    m_descriptions.invalidate();
     adjustContentSize();
     update();
+}
+
+void CLayoutEditWidget::chooseTemplate(const QJsonObject &page)
+{
+    setConfigure(page);
+    edited();
+}
+
+void CLayoutEditWidget::edited()
+{
+    m_descriptions.invalidate();
+    CHostContext::instance().schemes().arrangementChanged(ArrangementChange::Edited);
+}
+
+void CLayoutEditWidget::panelChanged()
+{
+    m_descriptions.invalidate();
 }
 
 QLayout *CLayoutEditWidget::createLayout(QWidget *parent, const QJsonObject &node)
@@ -509,6 +527,8 @@ QSplitter *CLayoutEditWidget::buildSplitter(QWidget *parent, const QJsonObject &
     splitter->setChildrenCollapsible(true);
     splitter->setOpaqueResize(false);
     splitter->setOrientation(target == QLatin1String("vertical_splitter") ? Qt::Vertical : Qt::Horizontal);
+    // Only the user's drags of a handle report a move; the sizes set below do not.
+    QObject::connect(splitter, &QSplitter::splitterMoved, this, [this] { edited(); });
     if (node.contains(QStringLiteral("object")))
         splitter->setObjectName(stringValue(node, QStringLiteral("object")));
 
@@ -564,6 +584,22 @@ QSplitter *CLayoutEditWidget::buildSplitter(QWidget *parent, const QJsonObject &
 
 QJsonObject CLayoutEditWidget::configure() const
 {
+    QJsonObject page = describe();
+    page.insert(QStringLiteral("date"), Quillon::GetHQServerDate());
+    return page;
+}
+
+QJsonObject CLayoutEditWidget::schemeConfigure() const
+{
+    const CPageDescriptionCache::PageFields fields{
+        m_label, m_text, m_icon, m_viewId, m_selfAdaption, m_keyGuy != nullptr, isTemplateChooserClosed()};
+    QJsonObject page = m_descriptions.description(*this, fields, [this] { return describe(); });
+    page.insert(QStringLiteral("date"), Quillon::GetHQServerDate());
+    return page;
+}
+
+QJsonObject CLayoutEditWidget::describe() const
+{
     QJsonArray items;
     for (int i = 0; i < m_layout->count(); ++i) {
         QLayoutItem *item = m_layout->itemAt(i);
@@ -596,7 +632,6 @@ QJsonObject CLayoutEditWidget::configure() const
     page.insert(QStringLiteral("label"), m_label);
     page.insert(QStringLiteral("text"), m_text);
     page.insert(QStringLiteral("view_id"), m_viewId);
-    page.insert(QStringLiteral("date"), Quillon::GetHQServerDate());
     if (m_keyGuy)
         page.insert(QStringLiteral("keyguy"), true);
     page.insert(QStringLiteral("items"), items);
@@ -619,6 +654,10 @@ QJsonObject CLayoutEditWidget::configureSplitter(QSplitter *splitter) const
 CPanelEditor *CLayoutEditWidget::createPanel(QWidget *parent, const QJsonObject &panel, bool autoPlace, bool embedded)
 {
     CPanelEditor *editor = buildPanel(parent, panel, autoPlace, embedded);
+    // A panel the user adds to the page; an embedded one holds a floating dialog's content,
+    // which is no part of the scheme.
+    if (editor && !embedded)
+        edited();
     // A panel that could not be built is left as a hidden placeholder.
     return editor && !editor->isHidden() ? editor : nullptr;
 }
@@ -659,6 +698,8 @@ CPanelEditor *CLayoutEditWidget::buildPanel(QWidget *parent, const QJsonObject &
     }
 
     auto *editor = new CPanelEditor(this, embedded ? (parent ? parent : this) : m_scrollContents);
+    // A panel that goes (closed, or deleted by whoever) leaves the page's description.
+    QObject::connect(editor, &QObject::destroyed, this, [this] { m_descriptions.invalidate(); });
     applyKeyguy(editor, panel);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     if (!editor->createWidget(panel)) {
@@ -679,7 +720,7 @@ CPanelEditor *CLayoutEditWidget::buildPanel(QWidget *parent, const QJsonObject &
     if (editor->parentWidget()->isVisible())
         editor->show();
     setCurrentPanel(editor);
-    CHostContext::instance().schemes().arrangementChanged(ArrangementChange::Edited);
+    m_descriptions.invalidate();
     qCDebug(lcHostPages) << "create panel success";
     return editor;
 }
@@ -830,6 +871,7 @@ void CLayoutEditWidget::onBlankPageClicked()
 {
     closeTemplateChooser();
     m_modified = true;
+    edited();
     if (CLayoutEditView *view = findParentLayoutEditView(this))
         view->showToolBox(true, true);
 }
@@ -881,8 +923,10 @@ void CLayoutEditWidget::saveThumbnail()
 {
     // Only a plain file name keeps the picture inside the user folder; anything else
     // (an imported page's path) gives way as an empty name does.
-    if (!CViewTemplateStore::isPlainFileName(m_icon))
+    if (!CViewTemplateStore::isPlainFileName(m_icon)) {
         m_icon = QString::fromUtf8(m_messageGroup);
+        edited();
+    }
 
     const QRect area = m_scrollContents->childrenRect();
     const QPixmap shot = area.isEmpty() ? m_scrollContents->grab() : m_scrollContents->grab(area);
@@ -916,6 +960,7 @@ bool CLayoutEditWidget::renameTab(const QString &oldName, QString &newName)
         if (!inputTabName(oldName, newName))
             return false;
         m_label = newName;
+        edited();
         return true;
     }
     if (!inputTabName(oldName, newName))
@@ -923,6 +968,7 @@ bool CLayoutEditWidget::renameTab(const QString &oldName, QString &newName)
     if (!templates.renameCustomView(oldName, newName))
         return false;
     m_label = newName;
+    edited();
     return true;
 }
 

@@ -37,6 +37,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStackedLayout>
+#include <QTabWidget>
 #include <QUuid>
 
 using namespace PanelDescription;
@@ -182,7 +183,7 @@ void CPanelEditor::setGroup(QByteArray group)
     const QList<OlmTrade::CTradeWidget *> trades = findChildren<OlmTrade::CTradeWidget *>();
     for (OlmTrade::CTradeWidget *trade : trades)
         trade->setOuterGroup(m_group);
-    markSchemeModified();
+    descriptionChanged(false);
 }
 
 void CPanelEditor::showGroupPopup(QPoint pt)
@@ -219,6 +220,7 @@ void CPanelEditor::onGroupSelected()
 {
     const QByteArray group = m_groupDlg->group();
     setGroup(group);
+    descriptionChanged(true);
     m_groupDlg->hide();
     emit signalGroupChanged(group);
 }
@@ -279,6 +281,7 @@ void CPanelEditor::processKeyguyContent(QJsonObject content)
 
         if (auto *dialog = dynamic_cast<IPanelHostDialog *>(window()))
             dialog->setStock(stock.setcode, QString::fromUtf8(stock.code));
+        descriptionChanged(true);
         break;
     }
     case KeyGuyContentType::Command: {
@@ -307,6 +310,7 @@ void CPanelEditor::processKeyguyContent(QJsonObject content)
             if (quote->panelType() == Quillon::PanelTypeIntraday || quote->panelType() == Quillon::PanelTypeChart)
                 quote->setPanelAttribute(Quillon::PanelAttrContent, content);
         }
+        descriptionChanged(true);
         break;
     default: break;
     }
@@ -342,6 +346,7 @@ void CPanelEditor::onMessageReceived(const QByteArray &topic, const QByteArray &
         m_ui->caption->setStock(jsonToStock(stockJson, stock));
         for (Quillon::CQuillonWidget *quote : qAsConst(m_quoteWidgets))
             quote->setPanelAttribute(Quillon::PanelAttrStock, stockJson);
+        descriptionChanged(true);
     } else if (topic == m_group) {
         Quillon::tagCodeWithName stock = CHostContext::instance().emptyStock();
         m_ui->caption->setStock(jsonToStock(stockJson, stock));
@@ -362,6 +367,7 @@ void CPanelEditor::onViewAttributeChanged(int i)
             m_ui->caption->addTitle(name, QString());
             if (m_owner)
                 m_owner->setViewId(QString::fromUtf8(chosen.viewId));
+            descriptionChanged(true);
             break;
         }
     }
@@ -405,7 +411,7 @@ void CPanelEditor::onClickSetting()
 
 void CPanelEditor::onClickClose()
 {
-    markSchemeModified();
+    descriptionChanged(true);
     QPointer<CPanelOwner> owner = m_owner;
     if (owner)
         owner->releaseViewType(m_viewType);
@@ -585,7 +591,8 @@ void CPanelEditor::moveEvent(QMoveEvent *event)
     QWidget::moveEvent(event);
     if (m_owner)
         m_owner->adjustContentSize();
-    markSchemeModified();
+    // Qt's first move event of a panel shown for the first time repeats where it is.
+    geometryChanged(event->oldPos() != event->pos());
 }
 
 void CPanelEditor::resizeEvent(QResizeEvent *event)
@@ -595,7 +602,24 @@ void CPanelEditor::resizeEvent(QResizeEvent *event)
     m_lockRect = CTradeLockedEffect::lockRect(rect(), m_lockRect.size());
     if (m_owner)
         m_owner->adjustContentSize();
-    markSchemeModified();
+    // The first resize event of a panel shown for the first time has no old size.
+    geometryChanged(event->oldSize().isValid() && event->oldSize() != event->size());
+}
+
+void CPanelEditor::geometryChanged(bool changed)
+{
+    // Only a free panel keeps its place and size in the description. Panels in layouts and
+    // splitters follow them (the user's splitter drags are the page's edits), and a panel
+    // following the canvas follows the window, not the user.
+    descriptionChanged(changed && isFreePanel() && !m_mover.isFollowingCanvas());
+}
+
+void CPanelEditor::descriptionChanged(bool edited)
+{
+    if (m_owner)
+        m_owner->panelChanged();
+    if (edited)
+        markSchemeModified();
 }
 
 // --- Drawing lines -------------------------------------------------------------------
@@ -781,12 +805,31 @@ bool CPanelEditor::createWidget(QJsonObject description)
 
     m_description = description;
     setGroup(stringValue(description, QStringLiteral("group")).toUtf8());
+    watchContentSwitches();
     readPolicyAttribute(description, this);
     readGeometryAttribute(description, this);
     if (CHostContext::instance().tradeLock().isLocked())
         lockTrade();
     m_viewType = viewType;
     return m_content != nullptr;
+}
+
+void CPanelEditor::watchContentSwitches()
+{
+    if (!m_content)
+        return;
+    // Connected once the content is built: the choices the description made are no edits.
+    const auto edited = [this] { descriptionChanged(true); };
+    QList<QStackedLayout *> stacks = m_content->findChildren<QStackedLayout *>();
+    if (auto *own = qobject_cast<QStackedLayout *>(m_content->layout()); own && !stacks.contains(own))
+        stacks.append(own);
+    for (QStackedLayout *stack : qAsConst(stacks))
+        QObject::connect(stack, &QStackedLayout::currentChanged, this, edited);
+    QList<QTabWidget *> tabs = m_content->findChildren<QTabWidget *>();
+    if (auto *own = qobject_cast<QTabWidget *>(m_content.data()))
+        tabs.append(own);
+    for (QTabWidget *tab : qAsConst(tabs))
+        QObject::connect(tab, &QTabWidget::currentChanged, this, edited);
 }
 
 void CPanelEditor::addCaptionTitle(const CLayoutNode &element)
@@ -964,4 +1007,5 @@ void CPanelEditor::onLayoutEditWidgetResize(int newheight, int newwidth)
 void CPanelEditor::onClickMaxMin()
 {
     m_mover.toggleMaximized();
+    descriptionChanged(true);
 }

@@ -8,6 +8,7 @@
 #include <QDebug>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QSplitter>
 
 namespace {
@@ -237,6 +238,7 @@ void CPanelMover::cancelMouseTracking()
 
 void CPanelMover::followCanvas(int newheight, int newwidth, const CanvasFollow &follow)
 {
+    const QScopedValueRollback<bool> following(m_followingCanvas, true);
     const int oldHeight = m_canvasHeight;
     const int oldWidth = m_canvasWidth;
     m_canvasHeight = qMax(newheight, kCanvasHeight);

@@ -376,7 +376,7 @@ void CLayoutImplement::retitleHost()
 
 void CLayoutImplement::markSchemeModified()
 {
-    if (m_choosingInitialPages)
+    if (m_settingUp)
         return;
     CHostContext::instance().schemes().arrangementChanged(ArrangementChange::Edited);
 }
@@ -415,7 +415,13 @@ QJsonObject CLayoutImplement::describeScheme() const
 
 void CLayoutImplement::restoreScheme(const QJsonObject &scheme)
 {
-    m_scheme.restore(scheme);
+    setUp([this, &scheme] { m_scheme.restore(scheme); });
+}
+
+void CLayoutImplement::setUp(const std::function<void()> &work)
+{
+    const QScopedValueRollback<bool> settingUp(m_settingUp, true);
+    work();
 }
 
 // --- Slots -------------------------------------------------------------------------
@@ -701,7 +707,7 @@ void CLayoutImplement::wireSwitches(const SwitchTable &switches, bool json)
                 first = item;
         }
         if (first) {
-            const QScopedValueRollback<bool> initial(m_choosingInitialPages, true);
+            const QScopedValueRollback<bool> initial(m_settingUp, true);
             bar->SetCurSel(first, true);
         }
     }

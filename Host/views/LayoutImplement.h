@@ -22,6 +22,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 class CLayoutNode;
 class CViewContainer;
 class CWebEngineWidget;
@@ -109,7 +111,11 @@ public:
     QJsonObject saveScheme() const;
     // The saved scheme made now, whatever was kept.
     QJsonObject describeScheme() const;
+    // Puts the host back as the saved scheme has it: no edit of the user's.
     void restoreScheme(const QJsonObject &scheme);
+    // Runs work that sets the view up (its command applied as it is made, its saved scheme
+    // put back): nothing it changes is marked as the user's edit.
+    void setUp(const std::function<void()> &work);
     // The "NowStock" payload of a stock change (compact JSON).
     static QByteArray nowStockPayload(const Quillon::tagCodeWithName &stock);
 
@@ -196,8 +202,9 @@ private:
     QList<QPointer<CWebEngineWidget>> m_webViews;
     QByteArray m_messageGroup;
     LocalCommunication::EndPoint m_endPoint;
-    // The first page of each switch bar is chosen while the view is built: not a change of the user's.
-    bool m_choosingInitialPages = false;
+    // The first page of each switch bar is chosen while the view is built, and the saved
+    // pages and stock while it is restored: no change of the user's.
+    bool m_settingUp = false;
     // The saved scheme, kept until something it is made of changes.
     CLayoutScheme m_scheme{*this};
     QPointer<QWidget> m_propertiesWatched;

@@ -109,6 +109,11 @@ QWidget *CViewContainer::findView(const Quillon::ViewCommand &cmd)
 
 CLayoutView *CViewContainer::createView(const Quillon::ViewCommand &cmd, bool front)
 {
+    return makeView(cmd, front, false);
+}
+
+CLayoutView *CViewContainer::makeView(const Quillon::ViewCommand &cmd, bool front, bool restoring)
+{
     auto *view = new CLayoutView(this);
     TiXmlElement *element = d->viewElement(cmd.type);
     if (!element || !view->layoutImplement()->loadXml(cmd.type, element, view)) {
@@ -118,7 +123,10 @@ CLayoutView *CViewContainer::createView(const Quillon::ViewCommand &cmd, bool fr
     QObject::connect(view, &CLayoutView::CmdChangedSignal, this, &CViewContainer::onViewCmdChanged,
                      Qt::UniqueConnection);
 
-    d->applyViewCommand(view, cmd);
+    if (restoring)
+        view->layoutImplement()->setUp([this, view, &cmd] { d->applyViewCommand(view, cmd); });
+    else
+        d->applyViewCommand(view, cmd);
     emit viewCreated(view, front);
     d->viewEntries.append(ViewEntry{cmd, view});
     if (front)
@@ -289,7 +297,7 @@ QWidget *CViewContainer::restoreLayoutView(const QJsonObject &scheme, bool front
             return view;
         }
     }
-    CLayoutView *view = createView(cmd, front);
+    CLayoutView *view = makeView(cmd, front, true);
     if (view)
         view->restoreScheme(scheme);
     return view;

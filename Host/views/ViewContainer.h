@@ -119,6 +119,10 @@ private slots:
     void onToolBoxGroupChanged(const QByteArray &group);
 
 private:
+    // createView; restoring: the view is made for a saved scheme, so applying its command
+    // is no edit of the user's.
+    CLayoutView *makeView(const Quillon::ViewCommand &cmd, bool front, bool restoring);
+
     friend class CViewContainerPrivate;
     CViewContainerPrivate *d = nullptr;
 };

@@ -3,6 +3,7 @@
 
 #include "core/HostContext.h"
 #include "core/JsonConvert.h"
+#include "core/SchemeStore.h"
 #include "LayoutFixture.h"
 #include "support/TestSupport.h"
 #include "views/LayoutImplement.h"
@@ -108,6 +109,36 @@ private slots:
         QCOMPARE(second->host->property("myRatio").toDouble(), 1.5);
         QCOMPARE(second->engine->findPanel(8, 2)->panelAttribute(Quillon::PanelAttrDayCount).toInt(), 120);
         QCOMPARE(second->engine->saveScheme(), scheme);
+    }
+
+    // Putting a view back as it was saved (its stock, its switch pages) is no edit of the
+    // user's: nothing is marked, so a start saves nothing. The same switch made by the user
+    // afterwards is one.
+    void restoreMarksNothing()
+    {
+        auto saved = build(m_sample.view(2), 2);
+        QVERIFY(saved);
+        const QVector<Quillon::tagCodeWithName> list = Quillon::FilterStockCode(stock(0, "399001"));
+        saved->engine->setCurrentStock(list.at(1));
+        saved->host->findChild<CSwitchEx *>(QStringLiteral("detailPages"))->SetCurSel(2, true);
+        const QJsonObject scheme = saved->engine->saveScheme();
+        QVERIFY(scheme.contains("stock"));
+
+        CSchemeStore &schemes = CHostContext::instance().schemes();
+        schemes.clear();
+        schemes.setAutoSaveSchemeFlag(true);
+        QVERIFY(CHostContext::instance().systemConfig().getSaveSchemeConfig());
+        auto restored = build(m_sample.view(2), 2);
+        QVERIFY(restored);
+        restored->engine->restoreScheme(scheme);
+        auto *bar = restored->host->findChild<CSwitchEx *>(QStringLiteral("detailPages"));
+        QCOMPARE(bar->GetCurSel(), 2);
+        QVERIFY(restored->engine->currentStock() == list.at(1));
+        QVERIFY(!schemes.hasScheduledSave());
+
+        bar->SetCurSel(0, true);
+        QVERIFY(schemes.hasScheduledSave());
+        schemes.clear();
     }
 
     void emptyStockIsNotWritten()
