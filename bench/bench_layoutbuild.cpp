@@ -67,7 +67,7 @@ void buildDirect(QWidget *host)
     caption->addTitle(QStringLiteral("五档盘口"), QString());
     auto *captionRow = new QHBoxLayout;
     captionRow->setContentsMargins(0, 0, 0, 0);
-    qobject_cast<QBoxLayout *>(caption->layout())->insertLayout(2, captionRow, 1);
+    caption->insertLayoutAfterTitles(captionRow, 1);
     caption->setObjectName(QStringLiteral("orderBookCaption"));
     caption->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     caption->setFixedHeight(24);
