@@ -14,7 +14,11 @@
 //
 // Then one save after a switch, as the scheduled save makes it: the GUI thread's part
 // (describing the windows, handing the document to the writer) beside the whole save until
-// the file is written; the goal is a GUI-thread median of at most 5 ms.
+// the file is written; the goal is a GUI-thread median of at most 5 ms. And the same with
+// custom pages: the window holds 50 fixed views and the custom workspace with 10 pages of
+// 10 panels, and each save follows a panel moved on one of the pages (goal: the same).
+//
+// The program's skin and log are set up as the program does.
 
 #include "BenchSupport.h"
 #include "support/SyncCounter.h"
@@ -25,6 +29,9 @@
 #include "core/SchemeStore.h"
 #include "frame/MainFrame.h"
 #include "frame/MainFrameClient.h"
+#include "pages/LayoutEditView.h"
+#include "pages/LayoutEditWidget.h"
+#include "panels/PanelEditor.h"
 #include "views/ViewContainer.h"
 
 #include <Quillon/Quillon.h>
@@ -33,6 +40,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStackedWidget>
@@ -96,6 +104,8 @@ int main(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    const Bench::ProgramLog programLog(sandbox);
+    Bench::loadProgramSkin();
     Quillon::CSystemConfig::reload();
     const int rounds = Bench::roundsFrom(argc, argv, 30);
 
@@ -276,6 +286,57 @@ int main(int argc, char **argv)
     const Bench::Figures unsaved = Bench::alternate(1, rounds, frameSide, plainSide);
     context.schemes().setAutoSaveSchemeFlag(true);
 
+    // --- One save with custom pages: 50 fixed views and 10 pages x 10 panels, after a panel
+    // moved on one page -------------------------------------------------------------------
+    const int customViews = 50;
+    const int customPages = 10;
+    const int panelsPerPage = 10;
+    frame->clearViews();
+    paint();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (int i = 0; i < customViews; ++i)
+        frame->viewContainer()->openView(commandFor(i));
+    if (!frame->executeCommand(QStringLiteral("custom:"), QString()) || !frame->viewContainer()->customView()) {
+        std::fprintf(stderr, "the custom workspace did not open\n");
+        return 1;
+    }
+    CLayoutEditView *workspace = frame->viewContainer()->customView();
+    QJsonArray pageDescriptions;
+    for (int k = 0; k < customPages; ++k)
+        pageDescriptions.append(Bench::customPage(QStringLiteral("页%1").arg(k), panelsPerPage));
+    workspace->loadPages(QJsonObject{{"panels", pageDescriptions}, {"current", 0}});
+    frame->activateView(workspace);
+    paint();
+    context.schemes().markSchemeModified();
+    context.schemes().flushScheduledSave();
+    context.schemes().saveCurrentScheme();
+    const qint64 customBytes = QFileInfo(schemePath).size();
+    std::vector<double> customGuiNs;
+    std::vector<double> customWholeNs;
+    int staleDescriptions = 0;
+    for (int k = 0; k < saveRounds + 3; ++k) {
+        CLayoutEditWidget *page = workspace->page(k % customPages);
+        const QList<CPanelEditor *> panels = page->findChildren<CPanelEditor *>();
+        CPanelEditor *panel = panels.value((k / customPages) % panels.size());
+        panel->move(panel->pos() + QPoint(k % 2 ? -3 : 3, 0));
+        paint();
+        context.schemes().waitForSchemeWrites();
+        QElapsedTimer whole;
+        whole.start();
+        const qint64 gui = Bench::elapsedNs([&] { context.schemes().saveCurrentSchemeInBackground(); });
+        context.schemes().waitForSchemeWrites();
+        if (k >= 3) {
+            customGuiNs.push_back(double(gui));
+            customWholeNs.push_back(double(whole.nsecsElapsed()));
+        }
+        // What was saved is the page as it stands.
+        QJsonObject kept = page->schemeConfigure();
+        QJsonObject fresh = page->configure();
+        kept.remove(QStringLiteral("date"));
+        fresh.remove(QStringLiteral("date"));
+        staleDescriptions += kept == fresh ? 0 : 1;
+    }
+
     Bench::Sandbox::printBuild();
     std::printf("views opened one by one in the main window: %d (disk syncs %d, %.1f per open)\n", kViews, openSyncs,
                 double(openSyncs) / kViews);
@@ -316,9 +377,24 @@ int main(int argc, char **argv)
                     std::get<0>(whole), std::get<1>(whole), std::get<2>(whole));
     }
 
+    {
+        const auto gui = spread(customGuiNs);
+        const auto whole = spread(customWholeNs);
+        const double guiMedian = std::get<1>(gui);
+        std::printf("one save of %d fixed views and %d custom pages x %d panels (%lld bytes) after a panel moved on "
+                    "one page, %d saves%s:\n",
+                    customViews, customPages, panelsPerPage, customBytes, int(customGuiNs.size()),
+                    staleDescriptions ? " (STALE page descriptions)" : "");
+        std::printf("  GUI thread (describing, handing over): min %.2f ms, median %.2f ms, max %.2f ms "
+                    "(goal <= 5.00 ms median: %s)\n",
+                    std::get<0>(gui), guiMedian, std::get<2>(gui), guiMedian <= 5.0 ? "met" : "NOT met");
+        std::printf("  whole save until written:              min %.2f ms, median %.2f ms, max %.2f ms\n",
+                    std::get<0>(whole), std::get<1>(whole), std::get<2>(whole));
+    }
+
     context.schemes().setAutoSaveSchemeFlag(false);
     plainContainer.closeAllViews();
     delete frame;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return wrong == 0 && sameSyncs == 0 ? 0 : 1;
+    return wrong == 0 && sameSyncs == 0 && staleDescriptions == 0 ? 0 : 1;
 }
