@@ -13,15 +13,18 @@
 #include <spdlog/spdlog.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -143,18 +146,51 @@ inline void loadProgramSkin()
     }
 }
 
+// Counts the paints of the widget it filters.
+class PaintWatch : public QObject
+{
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
+
+// Runs show (which shows widget, or makes it the current page of a shown window) and then
+// the event loop until widget has painted; false when it never did.
+template <typename Show>
+bool showAndPaint(QWidget &widget, Show &&show)
+{
+    PaintWatch watch;
+    widget.installEventFilter(&watch);
+    show();
+    for (int i = 0; i < 1000 && !watch.painted; ++i)
+        QCoreApplication::processEvents();
+    widget.removeEventFilter(&watch);
+    return watch.painted;
+}
+
+// A quote panel's content element as a page description holds it.
+inline QJsonObject quoteElement(int type, const QString &title)
+{
+    return QJsonObject{{"PanelType", "Quote"},
+                       {"type", type},
+                       {"style", 2},
+                       {"title", title},
+                       {"policy", "Expanding,Expanding"},
+                       {"attributes", QJsonArray{QJsonObject{{"key", 4008}, {"value", 6}}}}};
+}
+
 // A custom page of free panels as the program saves one: quote panels of several kinds,
 // panels of two switched pages and panels of two tabs, each at its own place.
 inline QJsonObject customPage(const QString &label, int panels)
 {
-    const auto quote = [](int type, const QString &title) {
-        return QJsonObject{{"PanelType", "Quote"},
-                           {"type", type},
-                           {"style", 2},
-                           {"title", title},
-                           {"policy", "Expanding,Expanding"},
-                           {"attributes", QJsonArray{QJsonObject{{"key", 4008}, {"value", 6}}}}};
-    };
+    const auto quote = quoteElement;
     const int types[] = {1, 3, 5, 7, 8, 9};
     QJsonArray items;
     for (int i = 0; i < panels; ++i) {

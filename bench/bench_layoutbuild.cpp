@@ -132,20 +132,6 @@ void buildDirect(QWidget *host)
     bar->SetCurSel(first, true);
 }
 
-class PaintWatch : public QObject
-{
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
-
 // A window whose page stack shows one view at a time, as the main window's does.
 struct Frame
 {
@@ -165,15 +151,11 @@ struct Frame
     // Makes view the current page and runs the event loop until it has painted.
     bool showAndPaint(QWidget *view)
     {
-        PaintWatch watch;
-        view->installEventFilter(&watch);
-        if (stack->indexOf(view) < 0)
-            stack->addWidget(view);
-        stack->setCurrentWidget(view);
-        for (int i = 0; i < 1000 && !watch.painted; ++i)
-            QCoreApplication::processEvents();
-        view->removeEventFilter(&watch);
-        return watch.painted;
+        return Bench::showAndPaint(*view, [this, view] {
+            if (stack->indexOf(view) < 0)
+                stack->addWidget(view);
+            stack->setCurrentWidget(view);
+        });
     }
 };
 

@@ -49,16 +49,6 @@ namespace {
 
 // --- The page as descriptions ---------------------------------------------------
 
-QJsonObject quoteElement(int type, const QString &title)
-{
-    return QJsonObject{{"PanelType", "Quote"},
-                       {"type", type},
-                       {"style", 2},
-                       {"title", title},
-                       {"policy", "Expanding,Expanding"},
-                       {"attributes", QJsonArray{QJsonObject{{"key", 4008}, {"value", 6}}}}};
-}
-
 QJsonObject panelOf(int i, const QJsonObject &content)
 {
     return QJsonObject{{"viewtype", 100 + i},
@@ -76,29 +66,32 @@ QJsonArray pageDescription()
     const int types[] = {1, 3, 5, 7, 8, 9, 1, 3, 5, 7};
     int i = 0;
     for (int type : types) {
-        panels.append(panelOf(i, quoteElement(type, QStringLiteral("面板%1").arg(i))));
+        panels.append(panelOf(i, Bench::quoteElement(type, QStringLiteral("面板%1").arg(i))));
         ++i;
     }
     for (int n = 0; n < 3; ++n, ++i)
-        panels.append(panelOf(i, QJsonObject{{"PanelType", "Layout"},
-                                             {"layout", "stacked"},
-                                             {"current", 0},
-                                             {"items", QJsonArray{quoteElement(7, "分时"), quoteElement(8, "K线")}}}));
+        panels.append(panelOf(
+            i, QJsonObject{{"PanelType", "Layout"},
+                           {"layout", "stacked"},
+                           {"current", 0},
+                           {"items", QJsonArray{Bench::quoteElement(7, "分时"), Bench::quoteElement(8, "K线")}}}));
     for (int n = 0; n < 2; ++n, ++i)
-        panels.append(panelOf(i, QJsonObject{{"PanelType", "Layout"},
-                                             {"layout", "switchStacked"},
-                                             {"title", "明细"},
-                                             {"current", 0},
-                                             {"items", QJsonArray{quoteElement(5, "分笔"), quoteElement(9, "分价")}}}));
+        panels.append(panelOf(
+            i, QJsonObject{{"PanelType", "Layout"},
+                           {"layout", "switchStacked"},
+                           {"title", "明细"},
+                           {"current", 0},
+                           {"items", QJsonArray{Bench::quoteElement(5, "分笔"), Bench::quoteElement(9, "分价")}}}));
     for (int n = 0; n < 2; ++n, ++i)
-        panels.append(panelOf(i, QJsonObject{{"PanelType", "TabWidget"},
-                                             {"title", "板块"},
-                                             {"itemWidth", 80},
-                                             {"items", QJsonArray{quoteElement(1, "自选"), quoteElement(1, "板块")}}}));
+        panels.append(panelOf(
+            i, QJsonObject{{"PanelType", "TabWidget"},
+                           {"title", "板块"},
+                           {"itemWidth", 80},
+                           {"items", QJsonArray{Bench::quoteElement(1, "自选"), Bench::quoteElement(1, "板块")}}}));
     for (int n = 0; n < 2; ++n, ++i) {
-        QJsonObject left = quoteElement(3, "盘口");
+        QJsonObject left = Bench::quoteElement(3, "盘口");
         left.insert("stretch", 1);
-        QJsonObject right = quoteElement(5, "分笔");
+        QJsonObject right = Bench::quoteElement(5, "分笔");
         right.insert("stretch", 2);
         panels.append(panelOf(i, QJsonObject{{"PanelType", "Layout"},
                                              {"layout", "hbox"},
@@ -250,32 +243,14 @@ void buildPlain(QWidget *host, const PlainPage &page)
 
 const QSize kWindowSize(1280, 800);
 
-class PaintWatch : public QObject
-{
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
-
 // Shows the window and runs the event loop until it has painted (its visible widgets paint
 // in the same pass).
 bool showAndPaint(QWidget &window)
 {
-    PaintWatch watch;
-    window.installEventFilter(&watch);
-    window.resize(kWindowSize);
-    window.show();
-    for (int i = 0; i < 1000 && !watch.painted; ++i)
-        QCoreApplication::processEvents();
-    window.removeEventFilter(&watch);
-    return watch.painted;
+    return Bench::showAndPaint(window, [&window] {
+        window.resize(kWindowSize);
+        window.show();
+    });
 }
 
 int unpainted = 0;

@@ -49,6 +49,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <tuple>
 #include <unistd.h>
 #include <vector>
@@ -259,22 +260,27 @@ int main(int argc, char **argv)
     // which makes the JSON text and the checked write. Timed: the GUI thread's part, and the
     // whole save until the file is written.
     const int saveRounds = 40;
+    // Each of 3 + saveRounds saves follows change(k); the first 3 warm up.
+    auto timeSaves = [&](const std::function<void(int)> &change, std::vector<double> &guiNs,
+                         std::vector<double> &wholeNs) {
+        for (int k = 0; k < saveRounds + 3; ++k) {
+            change(k);
+            paint();
+            context.schemes().waitForSchemeWrites();
+            QElapsedTimer whole;
+            whole.start();
+            const qint64 gui = Bench::elapsedNs([&] { context.schemes().saveCurrentSchemeInBackground(); });
+            context.schemes().waitForSchemeWrites();
+            if (k >= 3) {
+                guiNs.push_back(double(gui));
+                wholeNs.push_back(double(whole.nsecsElapsed()));
+            }
+        }
+    };
     std::vector<double> saveGuiNs;
     std::vector<double> saveWholeNs;
     const int syncsBeforeSaves = TestSupport::syncCalls();
-    for (int k = 0; k < saveRounds + 3; ++k) {
-        tabs->SetCurrentIndex(firstView + targetOf(nextFrame++));
-        paint();
-        context.schemes().waitForSchemeWrites();
-        QElapsedTimer whole;
-        whole.start();
-        const qint64 gui = Bench::elapsedNs([&] { context.schemes().saveCurrentSchemeInBackground(); });
-        context.schemes().waitForSchemeWrites();
-        if (k >= 3) {
-            saveGuiNs.push_back(double(gui));
-            saveWholeNs.push_back(double(whole.nsecsElapsed()));
-        }
-    }
+    timeSaves([&](int) { tabs->SetCurrentIndex(firstView + targetOf(nextFrame++)); }, saveGuiNs, saveWholeNs);
     const int saveSyncs = TestSupport::syncCalls() - syncsBeforeSaves;
     auto spread = [](const std::vector<double> &ns) {
         return std::make_tuple(*std::min_element(ns.begin(), ns.end()) / 1e6, Bench::Figures::medianOf(ns) / 1e6,
@@ -314,28 +320,27 @@ int main(int argc, char **argv)
     std::vector<double> customGuiNs;
     std::vector<double> customWholeNs;
     int staleDescriptions = 0;
-    for (int k = 0; k < saveRounds + 3; ++k) {
-        CLayoutEditWidget *page = workspace->page(k % customPages);
-        const QList<CPanelEditor *> panels = page->findChildren<CPanelEditor *>();
-        CPanelEditor *panel = panels.value((k / customPages) % panels.size());
-        panel->move(panel->pos() + QPoint(k % 2 ? -3 : 3, 0));
-        paint();
-        context.schemes().waitForSchemeWrites();
-        QElapsedTimer whole;
-        whole.start();
-        const qint64 gui = Bench::elapsedNs([&] { context.schemes().saveCurrentSchemeInBackground(); });
-        context.schemes().waitForSchemeWrites();
-        if (k >= 3) {
-            customGuiNs.push_back(double(gui));
-            customWholeNs.push_back(double(whole.nsecsElapsed()));
-        }
-        // What was saved is the page as it stands.
-        QJsonObject kept = page->schemeConfigure();
-        QJsonObject fresh = page->configure();
+    CLayoutEditWidget *lastChanged = nullptr;
+    // What the last save wrote of the page changed before it is that page as it stands.
+    auto checkLastChanged = [&] {
+        if (!lastChanged)
+            return;
+        QJsonObject kept = lastChanged->schemeConfigure();
+        QJsonObject fresh = lastChanged->configure();
         kept.remove(QStringLiteral("date"));
         fresh.remove(QStringLiteral("date"));
         staleDescriptions += kept == fresh ? 0 : 1;
-    }
+    };
+    timeSaves(
+        [&](int k) {
+            checkLastChanged();
+            lastChanged = workspace->page(k % customPages);
+            const QList<CPanelEditor *> panels = lastChanged->findChildren<CPanelEditor *>();
+            CPanelEditor *panel = panels.value((k / customPages) % panels.size());
+            panel->move(panel->pos() + QPoint(k % 2 ? -3 : 3, 0));
+        },
+        customGuiNs, customWholeNs);
+    checkLastChanged();
 
     Bench::Sandbox::printBuild();
     std::printf("views opened one by one in the main window: %d (disk syncs %d, %.1f per open)\n", kViews, openSyncs,

@@ -64,21 +64,6 @@ QJsonObject splitPage()
         QJsonObject{{"target", "horizontal_splitter"}, {"stretch", 1}, {"content", QJsonArray{left, right}}}});
 }
 
-QJsonObject withoutDate(QJsonObject page)
-{
-    page.remove(QStringLiteral("date"));
-    return page;
-}
-
-CPanelEditor *panelOfType(const QWidget &page, int viewType)
-{
-    for (CPanelEditor *panel : panelsOf(page)) {
-        if (panel->viewType() == viewType)
-            return panel;
-    }
-    return nullptr;
-}
-
 void send(QWidget *widget, QEvent::Type type, const QPoint &at, Qt::MouseButtons held)
 {
     QMouseEvent event(type, at, widget->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,

@@ -27,21 +27,6 @@ QJsonObject embedded(int viewType, const QJsonObject &attribute = QJsonObject())
     return panel;
 }
 
-CPanelEditor *panelOfType(const QWidget &page, int viewType)
-{
-    for (CPanelEditor *panel : panelsOf(page)) {
-        if (panel->viewType() == viewType)
-            return panel;
-    }
-    return nullptr;
-}
-
-QJsonObject withoutDate(QJsonObject page)
-{
-    page.remove(QStringLiteral("date"));
-    return page;
-}
-
 // Every kind of node the reader builds, with stretch factors, a disabled splitter
 // handle, grid cells and a stacked layout.
 QJsonObject everyNodeKind()
