@@ -319,28 +319,41 @@ int main(int argc, char **argv)
     const qint64 customBytes = QFileInfo(schemePath).size();
     std::vector<double> customGuiNs;
     std::vector<double> customWholeNs;
-    int staleDescriptions = 0;
-    CLayoutEditWidget *lastChanged = nullptr;
-    // What the last save wrote of the page changed before it is that page as it stands.
-    auto checkLastChanged = [&] {
-        if (!lastChanged)
-            return;
-        QJsonObject kept = lastChanged->schemeConfigure();
-        QJsonObject fresh = lastChanged->configure();
-        kept.remove(QStringLiteral("date"));
-        fresh.remove(QStringLiteral("date"));
-        staleDescriptions += kept == fresh ? 0 : 1;
-    };
     timeSaves(
         [&](int k) {
-            checkLastChanged();
-            lastChanged = workspace->page(k % customPages);
-            const QList<CPanelEditor *> panels = lastChanged->findChildren<CPanelEditor *>();
+            CLayoutEditWidget *page = workspace->page(k % customPages);
+            const QList<CPanelEditor *> panels = page->findChildren<CPanelEditor *>();
             CPanelEditor *panel = panels.value((k / customPages) % panels.size());
             panel->move(panel->pos() + QPoint(k % 2 ? -3 : 3, 0));
         },
         customGuiNs, customWholeNs);
-    checkLastChanged();
+    // What the last save wrote of each page is the page as it stands.
+    int staleDescriptions = 0;
+    {
+        QFile written(schemePath);
+        written.open(QIODevice::ReadOnly);
+        const QJsonObject savedDocument = QJsonDocument::fromJson(written.readAll()).object();
+        const QJsonArray savedViews = savedDocument.value(savedDocument.value(QStringLiteral("current")).toString())
+                                          .toObject()
+                                          .value(QStringLiteral("frames"))
+                                          .toArray()
+                                          .at(0)
+                                          .toObject()
+                                          .value(QStringLiteral("views"))
+                                          .toArray();
+        QJsonArray savedPages;
+        for (const QJsonValue &view : savedViews) {
+            if (view.toObject().value(QStringLiteral("class")).toString() == QLatin1String("CLayoutEditView"))
+                savedPages = view.toObject().value(QStringLiteral("panels")).toArray();
+        }
+        for (int k = 0; k < customPages; ++k) {
+            QJsonObject saved = savedPages.at(k).toObject();
+            QJsonObject now = workspace->page(k)->configure();
+            saved.remove(QStringLiteral("date"));
+            now.remove(QStringLiteral("date"));
+            staleDescriptions += QJsonDocument(saved).toJson() == QJsonDocument(now).toJson() ? 0 : 1;
+        }
+    }
 
     Bench::Sandbox::printBuild();
     std::printf("views opened one by one in the main window: %d (disk syncs %d, %.1f per open)\n", kViews, openSyncs,

@@ -824,12 +824,12 @@ void CPanelEditor::watchContentSwitches()
     if (auto *own = qobject_cast<QStackedLayout *>(m_content->layout()); own && !stacks.contains(own))
         stacks.append(own);
     for (QStackedLayout *stack : qAsConst(stacks))
-        QObject::connect(stack, &QStackedLayout::currentChanged, this, edited);
+        m_contentSwitches.append(QObject::connect(stack, &QStackedLayout::currentChanged, this, edited));
     QList<QTabWidget *> tabs = m_content->findChildren<QTabWidget *>();
     if (auto *own = qobject_cast<QTabWidget *>(m_content.data()))
         tabs.append(own);
     for (QTabWidget *tab : qAsConst(tabs))
-        QObject::connect(tab, &QTabWidget::currentChanged, this, edited);
+        m_contentSwitches.append(QObject::connect(tab, &QTabWidget::currentChanged, this, edited));
 }
 
 void CPanelEditor::addCaptionTitle(const CLayoutNode &element)
@@ -922,6 +922,10 @@ void CPanelEditor::clearContent()
 
 void CPanelEditor::releaseContent(bool panelStays)
 {
+    // Pages and tabs that go with the content are no switch of the user's.
+    for (const QMetaObject::Connection &watched : qAsConst(m_contentSwitches))
+        QObject::disconnect(watched);
+    m_contentSwitches.clear();
     m_ui->caption->clearCaptionWidgets();
     if (!m_content)
         return;

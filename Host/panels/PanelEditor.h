@@ -198,6 +198,9 @@ private:
     int m_verticalMove = 0;
     int m_viewType = 0;
 
+    // The content's page and tab switches watched; let go with the content, before it goes.
+    QList<QMetaObject::Connection> m_contentSwitches;
+
     // Edge drags, docking, canvas following and maximising.
     CPanelMover m_mover{*this};
 };

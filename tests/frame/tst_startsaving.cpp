@@ -226,13 +226,15 @@ private slots:
         CPanelEditor *panel = page->findChildren<CPanelEditor *>().value(0);
         QVERIFY(panel);
         panel->move(panel->pos() + QPoint(40, 30));
+        const int movedTo = panel->x();
         QVERIFY(schemes().hasScheduledSave());
         QVERIFY(schemes().flushScheduledSave());
         QCOMPARE(m_writes->load(), 1);
+        // The window goes with its pages; what it wrote stays.
         QVERIFY(frame->close());
         QVERIFY(schemes().waitForSchemeWrites());
         QCOMPARE(m_writes->load(), 1);
-        QVERIFY(TestConfig::readFile(schemeFile()).contains(QByteArray::number(panel->x())));
+        QVERIFY(TestConfig::readFile(schemeFile()).contains(QByteArray::number(movedTo)));
     }
 };
 
