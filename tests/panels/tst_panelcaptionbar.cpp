@@ -226,14 +226,17 @@ private slots:
     // of the owner stays right after the titles, and leading widgets before everything.
     void itemsMadeLaterTakeTheirPlaces()
     {
+        // Lent to the bar, which gives them back as it goes: they outlive it.
+        QLabel lentWidget(QStringLiteral("w"));
+        QLabel lentLeading(QStringLiteral("l"));
+        QLabel *widget = &lentWidget;
+        QLabel *leading = &lentLeading;
         QWidget parent;
         auto *bar = new CPanelCaptionBar(&parent);
         auto *row = qobject_cast<QBoxLayout *>(bar->layout());
         QVERIFY(row);
         auto *own = new QHBoxLayout;
         bar->insertLayoutAfterTitles(own, 1);
-        auto *widget = new QLabel(QStringLiteral("w"));
-        auto *leading = new QLabel(QStringLiteral("l"));
         bar->insertCaptionWidget(widget);
         bar->showExpansion();
         bar->setRefreshVisible(true);
