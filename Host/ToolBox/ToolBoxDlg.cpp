@@ -4,6 +4,7 @@
 #include "core/HostContext.h"
 #include "core/HostIds.h"
 #include "core/IMainWindow.h"
+#include "core/LayoutBounds.h"
 #include "core/TradeLibrary.h"
 #include "core/XmlAttribute.h"
 #include "core/XmlParse.h"
@@ -248,7 +249,7 @@ void CToolBoxDlg::applyFixedSize(const QJsonObject &definition, QWidget *widget)
     const int w = definition.value(QStringLiteral("w")).toInt(0);
     const int h = definition.value(QStringLiteral("h")).toInt(0);
     if (w > 0 && h > 0)
-        widget->setFixedSize(w, h);
+        widget->setFixedSize(LayoutBounds::size(w, "w"), LayoutBounds::size(h, "h"));
 }
 
 // --- Opening dialogs -----------------------------------------------------------

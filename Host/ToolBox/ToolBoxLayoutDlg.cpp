@@ -13,10 +13,9 @@
 #include <Quillon/KeyGuy.h>
 #include <Skin.h>
 
-#include <algorithm>
-
 #include <QAction>
 #include <QCoreApplication>
+#include <QDebug>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QJsonDocument>
@@ -40,7 +39,7 @@ CToolBoxLayoutDlg::CToolBoxLayoutDlg(const QByteArray &frameId, QWidget *parent)
     m_layout = new QVBoxLayout(this);
     m_layout->setSpacing(0);
     m_layout->setContentsMargins(2, 2, 2, 2);
-    // Never shown: the panels leave it for the dialog's layout in attachPanels.
+    // Never shown: the panel leaves it for the dialog's layout in attachPanel.
     m_content = new QWidget;
     m_content->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setFocusPolicy(Qt::ClickFocus);
@@ -72,8 +71,8 @@ void CToolBoxLayoutDlg::currentStock(int &market, QString &code) const
 QJsonObject CToolBoxLayoutDlg::saveState() const
 {
     QJsonObject object;
-    if (auto *panel = findChild<CPanelEditor *>(QString(), Qt::FindDirectChildrenOnly))
-        object = panel->configure();
+    if (m_panel)
+        object = m_panel->configure();
     const QRect g = geometry();
     int market = -1;
     QString code;
@@ -94,71 +93,77 @@ void CToolBoxLayoutDlg::restoreState(const QJsonObject &state, QScreen *fallback
     for (int i = 0; complete && i < 4; ++i)
         numbers[i] = fields.at(i).toInt(&complete, 10);
     if (complete) {
-        const QRect saved(numbers[0], numbers[1], numbers[2], numbers[3]);
-        setGeometry(saved);
-        // Saved on a screen that is gone.
-        const QList<QScreen *> screens = QGuiApplication::screens();
-        const bool onScreen = std::any_of(screens.cbegin(), screens.cend(),
-                                          [&saved](QScreen *s) { return s->geometry().intersects(saved); });
-        if (!onScreen && fallback)
-            move(fallback->availableGeometry().topLeft());
+        // A damaged file's numbers: a dialog larger than every screen keeps the event loop
+        // painting it, and some do not even make a QRect.
+        const QSize minimum = minimumSize().expandedTo(minimumSizeHint());
+        const QRect placed = boundedWindowGeometry(numbers[0], numbers[1], numbers[2], numbers[3], fallback, minimum);
+        // Raising a size to the minimum is what Qt does anyway; that says nothing of the file.
+        if (placed.width() < numbers[2] || placed.height() < numbers[3] || numbers[2] <= 0 || numbers[3] <= 0)
+            qWarning().noquote() << QStringLiteral("toolboxLayoutDlg.json: geometry %1 out of the screens' bounds, "
+                                                   "%2,%3,%4,%5 used")
+                                        .arg(state.value(QStringLiteral("geometry")).toString().left(64))
+                                        .arg(placed.x())
+                                        .arg(placed.y())
+                                        .arg(placed.width())
+                                        .arg(placed.height());
+        if (!placed.isNull())
+            setGeometry(placed);
     }
     const int viewType = state.value(QStringLiteral("viewtype")).toInt(0);
     if (viewType == ToolBoxDialogId::KeyGuyTool || viewType == ToolBoxDialogId::DataManager)
         setProperty("__active_state__", true);
 }
 
-QList<CPanelEditor *> CToolBoxLayoutDlg::panelEditors(QWidget *root) const
+void CToolBoxLayoutDlg::attachPanel(CPanelEditor *panel)
 {
-    return root->findChildren<CPanelEditor *>();
-}
-
-void CToolBoxLayoutDlg::attachPanels()
-{
-    const QList<CPanelCaptionBar *> bars = m_content->findChildren<CPanelCaptionBar *>();
-    for (CPanelCaptionBar *bar : bars) {
-        // The bar stays where it is: its panel owns it and uses it until the panel's
-        // own end, so taking it would leave the panel a dangling bar.
-        QObject::connect(bar, &CPanelCaptionBar::clickClose, this, &QWidget::close);
-        QObject::connect(bar, &CPanelCaptionBar::clickMinimize, this, &QWidget::showMinimized);
-        QObject::connect(bar, &CPanelCaptionBar::clickMaximize, this, [this] {
-            if (isMaximized())
-                showNormal();
-            else
-                showMaximized();
-        });
-        bar->setFocusPolicy(Qt::StrongFocus);
-
-        auto *edit = new QLineEdit(this);
-        edit->setFixedHeight(25);
-        QPalette palette = edit->palette();
-        palette.setColor(QPalette::PlaceholderText,
-                         QuillonSkin::CSkin::Instance().GetColor(QStringLiteral("PlaceholderText")));
-        edit->setPalette(palette);
-        edit->addAction(QuillonSkin::CSkin::Instance().GetIcon(QStringLiteral("Search")), QLineEdit::LeadingPosition);
-        edit->setPlaceholderText(tr("请输入名称/代码"));
-        if (hasStock())
-            edit->setText(QString::fromUtf8(m_stock.code));
-        edit->hide();
-        // Right below the bar, in whatever column holds it (the panel's own, as a rule).
-        auto *column = bar->parentWidget() ? qobject_cast<QBoxLayout *>(bar->parentWidget()->layout()) : nullptr;
-        const int below = column ? column->indexOf(bar) + 1 : 0;
-        if (below > 0)
-            column->insertWidget(below, edit);
+    if (!panel)
+        return;
+    m_panel = panel;
+    // The bar stays where it is: its panel owns it and uses it until the panel's own end,
+    // so taking it would leave the panel a dangling bar.
+    CPanelCaptionBar *bar = panel->captionBar();
+    QObject::connect(bar, &CPanelCaptionBar::clickClose, this, &QWidget::close);
+    QObject::connect(bar, &CPanelCaptionBar::clickMinimize, this, &QWidget::showMinimized);
+    QObject::connect(bar, &CPanelCaptionBar::clickMaximize, this, [this] {
+        if (isMaximized())
+            showNormal();
         else
-            m_layout->addWidget(edit);
-        m_searchEdit = edit;
-    }
+            showMaximized();
+    });
+    bar->setFocusPolicy(Qt::StrongFocus);
+    // Dragging the bar moves the dialog, never the panel inside it.
+    bar->setDragTarget(this, [this](const QRect &frame) { return snapToNeighbours(frame); });
+    QObject::connect(panel, &CPanelEditor::wizardStockChosen, this, &CToolBoxLayoutDlg::setStock);
 
-    for (QWidget *panel : panelEditors(m_content))
-        m_layout->addWidget(panel);
+    auto *edit = new QLineEdit(this);
+    edit->setFixedHeight(25);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::PlaceholderText,
+                     QuillonSkin::CSkin::Instance().GetColor(QStringLiteral("PlaceholderText")));
+    edit->setPalette(palette);
+    edit->addAction(QuillonSkin::CSkin::Instance().GetIcon(QStringLiteral("Search")), QLineEdit::LeadingPosition);
+    edit->setPlaceholderText(tr("请输入名称/代码"));
+    if (hasStock())
+        edit->setText(QString::fromUtf8(m_stock.code));
+    edit->hide();
+    // Right below the bar, in the panel's own column.
+    auto *column = qobject_cast<QBoxLayout *>(panel->layout());
+    const int below = column ? column->indexOf(bar) + 1 : 0;
+    if (below > 0)
+        column->insertWidget(below, edit);
+    else
+        m_layout->addWidget(edit);
+    m_searchEdit = edit;
+
+    m_layout->addWidget(panel);
     m_layout->update();
-    for (CPanelEditor *panel : panelEditors(this))
-        followTradeLock(panel);
+    followTradeLock(panel);
 }
 
 void CToolBoxLayoutDlg::followTradeLock(CPanelEditor *panel)
 {
+    // The panel's bar is the dialog's caption: it stays clear of the lock.
+    panel->setLockCoversCaption(false);
     // No page routes presses to a dialog's panel: the padlock press is taken in eventFilter.
     panel->installEventFilter(this);
     // The search edit's wizard hands its stock to the panel's trade widgets.
@@ -251,22 +256,28 @@ void CToolBoxLayoutDlg::broadcastStock()
     content.insert(QStringLiteral("setcode"), static_cast<int>(m_stock.setcode));
     content.insert(QStringLiteral("code"), QString::fromUtf8(m_stock.code));
     content.insert(QStringLiteral("content_type"), KeyGuyContentType::Stock);
-    for (CPanelEditor *panel : panelEditors(this))
-        panel->keyguyFinished(content);
+    if (m_panel)
+        m_panel->keyguyFinished(content);
+}
+
+void CToolBoxLayoutDlg::takeStock(const QJsonObject &stock, const QJsonObject &param)
+{
+    if (m_panel)
+        m_panel->takeStock(stock, param);
 }
 
 void CToolBoxLayoutDlg::OnKeyGuyFinished(const QJsonObject &content)
 {
     if (content.value(QStringLiteral("content_type")).toInt() != KeyGuyContentType::Stock)
         return;
-    for (CPanelEditor *panel : panelEditors(this)) {
-        panel->keyguyFinished(content);
-        if (m_searchEdit) {
-            m_searchEdit->setText(content.value(QStringLiteral("code")).toString());
-            m_searchEdit->clearFocus();
-        }
-        jsonToStock(content, m_stock);
+    if (!m_panel)
+        return;
+    m_panel->keyguyFinished(content);
+    if (m_searchEdit) {
+        m_searchEdit->setText(content.value(QStringLiteral("code")).toString());
+        m_searchEdit->clearFocus();
     }
+    jsonToStock(content, m_stock);
 }
 
 // --- Edge resizing and keys --------------------------------------------------------
@@ -290,8 +301,7 @@ bool CToolBoxLayoutDlg::preEvent(QEvent *event)
     case QEvent::InputMethod: {
         if (isTextInputWidget(focusWidget()))
             return false;
-        auto *panel = findChild<CPanelEditor *>();
-        return panel ? CPanelEditor::dispatchKeyEvent(panel, event) : false;
+        return m_panel ? CPanelEditor::dispatchKeyEvent(m_panel, event) : false;
     }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:

@@ -3,7 +3,7 @@
 // from a toolbox description, headed by the panel's caption bar, with an
 // optional search edit bound to the keyboard wizard and a row of tool buttons.
 
-#include "panels/IPanelHostDialog.h"
+#include "panels/PanelEditor.h"
 
 #include <EndPoint.h>
 #include <Quillon/Quillon.h>
@@ -20,14 +20,13 @@
 #include <QString>
 
 class CKeyGuy;
-class CPanelEditor;
 class QKeyEvent;
 class QLineEdit;
 class QMouseEvent;
 class QScreen;
 class QVBoxLayout;
 
-class CToolBoxLayoutDlg : public QDialog, public IPanelHostDialog
+class CToolBoxLayoutDlg : public QDialog
 {
     Q_OBJECT
 
@@ -37,7 +36,7 @@ public:
 
     QByteArray frameId() const { return m_frameId; }
 
-    void setStock(int market, const QString &code) override;
+    void setStock(int market, const QString &code);
     // market is -1 when the dialog has no stock.
     void currentStock(int &market, QString &code) const;
     bool hasStock() const;
@@ -46,22 +45,28 @@ public:
     // "geometry" ("x,y,width,height"), "setcode" and "code".
     QJsonObject saveState() const;
     // What the builder leaves to the dialog of such an entry (it sets the stock itself): a
-    // "geometry" of fewer than four numbers keeps the built one, and one on no screen moves to
-    // the top left of fallback's free area; "viewtype" decides whether the dialog takes the
-    // active state when shown.
+    // "geometry" of fewer than four whole numbers keeps the built one; its size is bounded by the
+    // free area of the screen it lies on and the dialog's minimum (with a warning), and one on
+    // no screen moves to the top left of fallback's free area (the primary screen's without
+    // fallback); "viewtype" decides whether the dialog takes the active state when shown.
     void restoreState(const QJsonObject &state, QScreen *fallback);
 
-    // Where the layout engine builds the panel's page before attachPanels takes it over.
+    // Where the layout engine builds the panel's page before attachPanel takes the panel over.
     QWidget *contentWidget() const { return m_content; }
-    void attachPanels();
+    // The dialog's one panel moves into it; its caption bar heads the dialog.
+    void attachPanel(CPanelEditor *panel);
+    CPanelEditor *panel() const { return m_panel; }
     void createKeyGuy(int type);
     void addToolButtons(const QJsonArray &buttons);
 
     QLineEdit *searchEdit() const;
     CKeyGuy *keyGuy() const { return m_keyGuy; }
 
-    // Hands the current stock to the dialog's panels as a wizard stock result.
+    // Hands the current stock to the dialog's panel as a wizard stock result.
     void broadcastStock();
+    // A configuration's stock and trade parameters for the panel (CPanelEditor::takeStock);
+    // the dialog's own stock stays.
+    void takeStock(const QJsonObject &stock, const QJsonObject &param);
 
     // The main window's filter hands it every event while this dialog is the active
     // window: edge resizing and keys for the panel. True consumes the event.
@@ -72,7 +77,7 @@ public:
 
     // Where the dialog goes when its frame is dragged to proposed: against the other
     // toolbox dialogs of its main window, inside the available area of its screen.
-    QPoint snapToNeighbours(const QRect &proposed) override;
+    QPoint snapToNeighbours(const QRect &proposed);
     // The top-left corner proposed snaps to against the neighbours' frames (50 pixels reach).
     static QPoint snapAgainst(const QRect &proposed, const QList<QRect> &neighbours);
     // proposed moved into area as far as it fits.
@@ -88,7 +93,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QList<CPanelEditor *> panelEditors(QWidget *root) const;
     // The dialog's own ways into a panel follow the panel's trade lock.
     void followTradeLock(CPanelEditor *panel);
     bool handleFrameMouse(QMouseEvent *event);
@@ -96,6 +100,7 @@ private:
     QByteArray m_frameId;
     QVBoxLayout *m_layout = nullptr;
     QWidget *m_content = nullptr;
+    QPointer<CPanelEditor> m_panel;
     QPointer<QLineEdit> m_searchEdit;
     CKeyGuy *m_keyGuy = nullptr;
     Quillon::tagCodeWithName m_stock;

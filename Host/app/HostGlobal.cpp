@@ -4,6 +4,7 @@
 #include "core/LayoutDocuments.h"
 #include "core/LogCategories.h"
 #include "core/MenuStore.h"
+#include "core/SaveFailure.h"
 #include "core/SchemeStore.h"
 #include "core/TradeLibrary.h"
 #include "core/VersionText.h"
@@ -20,6 +21,21 @@
 #include <QLocale>
 #include <QTimer>
 #include <QTranslator>
+
+namespace {
+
+// A change of a store made for a caller without a window: a refused write is told over
+// the primary window.
+template <typename Change>
+bool toldOverPrimary(CHostContext &context, Change change)
+{
+    CSaveFailure failure;
+    const bool done = change(&failure);
+    failure.warn(context.prompts(), context.primaryWindowWidget());
+    return done;
+}
+
+} // namespace
 
 CHostGlobal &CHostGlobal::instance()
 {
@@ -355,17 +371,18 @@ QString CHostGlobal::currentSchemeName() const
 
 void CHostGlobal::setCurrentScheme(QString name)
 {
-    m_context.schemes().setCurrentScheme(name);
+    toldOverPrimary(m_context,
+                    [&](CSaveFailure *failure) { return m_context.schemes().setCurrentScheme(name, failure); });
 }
 
 void CHostGlobal::addScheme(QJsonObject scheme)
 {
-    m_context.schemes().addScheme(scheme);
+    toldOverPrimary(m_context, [&](CSaveFailure *failure) { return m_context.schemes().addScheme(scheme, failure); });
 }
 
 void CHostGlobal::removeScheme(QString name)
 {
-    m_context.schemes().removeScheme(name);
+    toldOverPrimary(m_context, [&](CSaveFailure *failure) { return m_context.schemes().removeScheme(name, failure); });
 }
 
 void CHostGlobal::saveCurrentScheme()
@@ -427,42 +444,55 @@ bool CHostGlobal::hasLayout(int id) const
 
 bool CHostGlobal::saveCustomViews()
 {
-    return m_context.templates().saveCustomViews();
+    return toldOverPrimary(m_context,
+                           [&](CSaveFailure *failure) { return m_context.templates().saveCustomViews(failure); });
 }
 
 bool CHostGlobal::saveCustomView(QJsonObject view)
 {
-    return m_context.templates().saveCustomView(view);
+    return toldOverPrimary(m_context,
+                           [&](CSaveFailure *failure) { return m_context.templates().saveCustomView(view, failure); });
 }
 
 bool CHostGlobal::deleteCustomView(QString label, bool force)
 {
-    return m_context.templates().deleteCustomView(label, force);
+    return toldOverPrimary(m_context, [&](CSaveFailure *failure) {
+        return m_context.templates().deleteCustomView(label, force, failure);
+    });
 }
 
 bool CHostGlobal::renameCustomView(QString oldLabel, QString newLabel)
 {
-    return m_context.templates().renameCustomView(oldLabel, newLabel);
+    return toldOverPrimary(m_context, [&](CSaveFailure *failure) {
+        return m_context.templates().renameCustomView(oldLabel, newLabel, failure);
+    });
 }
 
 bool CHostGlobal::renameCustomViewWithDialog(QString oldLabel, QString &newLabel)
 {
-    return m_context.templates().renameCustomViewWithDialog(oldLabel, newLabel);
+    return toldOverPrimary(m_context, [&](CSaveFailure *failure) {
+        return m_context.templates().renameCustomViewWithDialog(oldLabel, newLabel, failure);
+    });
 }
 
 bool CHostGlobal::setCustomViewText(QString label, QString text)
 {
-    return m_context.templates().setCustomViewText(label, text);
+    return toldOverPrimary(m_context, [&](CSaveFailure *failure) {
+        return m_context.templates().setCustomViewText(label, text, failure);
+    });
 }
 
-void CHostGlobal::exportCustomViews(QString label)
+bool CHostGlobal::exportCustomViews(QString label)
 {
-    m_context.templates().exportCustomViews(label);
+    return toldOverPrimary(
+        m_context, [&](CSaveFailure *failure) { return m_context.templates().exportCustomViews(label, failure); });
 }
 
 bool CHostGlobal::exportView(QString name, QString folder, QJsonObject view)
 {
-    return m_context.templates().exportView(name, folder, view);
+    return toldOverPrimary(m_context, [&](CSaveFailure *failure) {
+        return m_context.templates().exportView(name, folder, view, failure);
+    });
 }
 
 void CHostGlobal::recentCustomViews(QStringList &out) const

@@ -122,7 +122,8 @@ public:
     bool loadToolBoxLayoutDlg();
     void saveToolBoxLayoutDlg();
 
-    // Screen schemes (scheme.json) and the default frame scheme.
+    // Screen schemes (scheme.json) and the default frame scheme. The facade's callers
+    // (modules) have no window: a change the disk refuses is told over the primary window.
     QStringList schemeNames() const;
     QJsonObject scheme(QString name) const;
     QString currentSchemeName() const;
@@ -135,7 +136,7 @@ public:
     bool loadSchemeConfigure();
     PanelOpenCounts openPanelCounts() const;
 
-    // View templates.
+    // View templates; a refused write is told over the primary window, as above.
     QJsonObject findView(const QString &label) const;
     QJsonObject findCustomView(const QString &label) const;
     QJsonObject findLayout(int id) const;
@@ -148,7 +149,7 @@ public:
     bool renameCustomView(QString oldLabel, QString newLabel);
     bool renameCustomViewWithDialog(QString oldLabel, QString &newLabel);
     bool setCustomViewText(QString label, QString text);
-    void exportCustomViews(QString label);
+    bool exportCustomViews(QString label);
     bool exportView(QString name, QString folder, QJsonObject view);
     void recentCustomViews(QStringList &out) const;
 

@@ -125,6 +125,17 @@ PanelOpenCounts CHostContext::openPanelCounts() const
     return counts;
 }
 
+int CHostContext::closeSubFrames()
+{
+    QList<IMainWindow *> frames = m_frames;
+    while (frames.size() > 1) {
+        IMainWindow *last = frames.takeLast();
+        last->windowWidget()->close();
+        unregisterFrame(last);
+    }
+    return frames.size();
+}
+
 QMap<QWidget *, QString> CHostContext::toolBoxDialogGroups() const
 {
     QMap<QWidget *, QString> groups;

@@ -79,6 +79,8 @@ public:
     IMainWindow *findMainWindow(const QByteArray &frameId) const;
     // The open free panels of every window, summed per panel type; counted afresh on each call.
     PanelOpenCounts openPanelCounts() const;
+    // Closes every main window but the primary one, the last first; the number left.
+    int closeSubFrames();
 
     // Trade panels follow it; the frame's module messages set it.
     CTradeLockState &tradeLock() { return m_tradeLock; }

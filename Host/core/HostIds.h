@@ -1,20 +1,67 @@
 #pragma once
 // Numbers the host shares with the framework's configuration, named: the
-// view-command types it treats specially and the toolbox dialog ids
-// ("viewtype") with a fixed meaning.
+// view-command types it treats specially, the parameters of the views it opens
+// itself, and the toolbox dialog ids ("viewtype") with a fixed meaning.
 
 namespace ViewCommandType {
 enum : int {
     LayoutDialog = 0, // param1 names the layout dialog to open
     StockGroupList = 1,
     Chart = 2,
-    WebView = 4, // a new embedded web view configured by the message itself
+    WebView = 4,        // a new embedded web view configured by the message itself
+    SeveralPeriods = 5, // "多周期同列"
     F10 = 6,
     MarketBoard = 16,
-    Transient = 37, // never kept in a screen scheme
-    TradePage = 53, // the trade page of a stock, bought or sold
+    SeveralStocks = 18, // "多股同列"
+    Transient = 37,     // never kept in a screen scheme
+    TradePage = 53,     // the trade page of a stock, bought or sold
 };
 } // namespace ViewCommandType
+
+// The first parameter of a chart command: the index or table it shows.
+namespace ChartView {
+enum : int {
+    ShanghaiIndex = 102, // "上证指数"
+    ShenzhenIndex = 108, // "深证成指"
+    TickDetails = 502,   // "分笔明细"
+    PriceTable = 503,    // "分价表"
+};
+} // namespace ChartView
+
+// The first parameter of a market-board command.
+namespace MarketBoardView {
+enum : int {
+    Quotes = 9002, // "行情报价"
+};
+} // namespace MarketBoardView
+
+// The parameters of a stock-group list command: param1 the group, param2 its columns.
+namespace StockGroup {
+enum : int {
+    AShares = 6,   // "沪深A股"
+    HongKong = 58, // "港股", the stocks of market 2
+};
+} // namespace StockGroup
+
+namespace StockGroupColumns {
+enum : int {
+    Fixed = 14, // the list view's fixed columns and sort
+};
+} // namespace StockGroupColumns
+
+// Market codes ("setcode") the host tells apart.
+namespace MarketCode {
+enum : int {
+    HongKong = 2,
+};
+} // namespace MarketCode
+
+// The "type" of a node of the framework's menu tree.
+namespace MenuItemType {
+enum : int {
+    Navigation = 0, // the only type the navigation's bars show
+};
+} // namespace MenuItemType
 
 namespace ViewType {
 enum : int {

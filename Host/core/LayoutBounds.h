@@ -6,6 +6,7 @@
 // warning naming it, so a damaged or hostile file still builds what it can.
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QMargins>
 
 namespace LayoutBounds {
@@ -16,6 +17,16 @@ constexpr int MaxSize = 8192;
 constexpr int MaxSpacing = 128;
 // Stretch factors, as far as QSizePolicy counts them.
 constexpr int MaxStretch = 255;
+// Containers nested in one description (layouts, splitters, tab widgets): no view, panel
+// or page needs more, well inside the 256 levels the XML reader takes.
+constexpr int MaxNesting = 32;
+// Grid rows and columns a description may place a child in, and the longest span.
+constexpr int MaxGridCells = 256;
+// Main windows one screen scheme restores, and views one of them restores: far above any
+// arrangement a user makes, and still a quick start (every window and view more is built
+// before the first window shows).
+constexpr int MaxSchemeFrames = 16;
+constexpr int MaxFrameViews = 200;
 
 // value moved into [least, most]; key names it in the warning.
 int bounded(int value, int least, int most, const char *key);
@@ -32,6 +43,9 @@ inline int spacing(int value, const char *key)
 }
 // Each side in [0, MaxSpacing].
 QMargins margins(const QMargins &value, const char *key);
+
+// The first most entries of array; more are dropped with one warning naming key.
+QJsonArray firstEntries(const QJsonArray &array, int most, const char *key);
 
 // A QSplitter::saveState from a file with its sizes and handle width bounded, so that
 // restoreState takes nothing out of range; empty when state is not a whole splitter

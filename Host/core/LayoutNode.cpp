@@ -132,6 +132,51 @@ bool CLayoutNode::layoutType(int *out) const
     return m_element ? readInt("type", out) : readNumber("type", out);
 }
 
+bool CLayoutNode::layoutKind(CLayoutAssembly::Kind *out) const
+{
+    using LayoutKind = CLayoutAssembly::Kind;
+    if (m_panelContent) {
+        const QString kind = text("layout");
+        if (kind == QLatin1String("vbox"))
+            *out = LayoutKind::VBox;
+        else if (kind == QLatin1String("hbox"))
+            *out = LayoutKind::HBox;
+        else if (kind == QLatin1String("grid"))
+            *out = LayoutKind::Grid;
+        else if (kind == QLatin1String("stacked") || kind == QLatin1String("switchStacked"))
+            *out = LayoutKind::Stacked;
+        else
+            return false;
+        return true;
+    }
+    int type = -1;
+    if (!layoutType(&type))
+        return false;
+    switch (type) {
+    case 0: *out = LayoutKind::VBox; return true;
+    case 1: *out = LayoutKind::HBox; return true;
+    case 2: *out = LayoutKind::Grid; return true;
+    case 3: *out = LayoutKind::Stacked; return true;
+    default: return false;
+    }
+}
+
+bool CLayoutNode::gridCell(CLayoutAssembly::Cell *out) const
+{
+    if (m_panelContent) {
+        out->row = integer("row", -1);
+        out->column = integer("col", -1);
+        out->rowSpan = integer("row_span", 1);
+        out->columnSpan = integer("col_span", 1);
+        return true;
+    }
+    if (!readInt("col", &out->column) || !readInt("row", &out->row))
+        return false;
+    out->rowSpan = qBound(1, integer("rowSpan", 1), LayoutBounds::MaxGridCells);
+    out->columnSpan = qBound(1, integer("colSpan", 1), LayoutBounds::MaxGridCells);
+    return true;
+}
+
 CLayoutNode::Kind CLayoutNode::kind() const
 {
     if (!m_element) {

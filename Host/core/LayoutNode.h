@@ -16,6 +16,7 @@
 // is kept here, in the functions marked "Formats differ".
 
 #include "core/JsonConvert.h"
+#include "core/LayoutAssembly.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -61,6 +62,15 @@ public:
     // A layout's required "type": any present XML text (no number gives 0), a whole
     // JSON number only.
     bool layoutType(int *out) const;
+    // The kind of layout a layout node describes; false for none. XML and JSON: the
+    // "type" (layoutType) 0 vertical, 1 horizontal, 2 grid, 3 stacked. Panel content: the
+    // "layout" text "vbox", "hbox", "grid", "stacked" or "switchStacked".
+    bool layoutKind(CLayoutAssembly::Kind *out) const;
+    // A grid child's cell. XML and JSON: false without "row" and "col" (read as readInt);
+    // "rowSpan" and "colSpan" default to 1 and are moved into [1, MaxGridCells]. Panel
+    // content: "row" and "col" default to -1 (no cell), "row_span" and "col_span" to 1, as
+    // written (-1 reaches the grid's far edge); always true.
+    bool gridCell(CLayoutAssembly::Cell *out) const;
     // What a layout child builds: the XML element's name without regard to ASCII case,
     // any of the eight layout children; the JSON member "target" exactly, and only
     // "layout", "widget", "panel" and "switch" (JSON has no captions, splitters,

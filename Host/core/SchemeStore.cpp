@@ -174,7 +174,7 @@ QString CSchemeStore::currentSchemeName() const
     return m_document.value(QStringLiteral("current")).toString();
 }
 
-bool CSchemeStore::setCurrentScheme(QString name)
+bool CSchemeStore::setCurrentScheme(QString name, CSaveFailure *failure)
 {
     // Already chosen: nothing to write.
     if (name == currentSchemeName())
@@ -183,7 +183,7 @@ bool CSchemeStore::setCurrentScheme(QString name)
     QJsonObject document = m_document;
     if (!chooseInDocument(document, name))
         return false;
-    return commitDocument(document, tr("选用屏幕方案“%1”").arg(name));
+    return commitDocument(document, tr("选用屏幕方案“%1”").arg(name), failure);
 }
 
 bool CSchemeStore::chooseInDocument(QJsonObject &document, const QString &name)
@@ -194,12 +194,12 @@ bool CSchemeStore::chooseInDocument(QJsonObject &document, const QString &name)
     return true;
 }
 
-bool CSchemeStore::addScheme(QJsonObject scheme)
+bool CSchemeStore::addScheme(QJsonObject scheme, CSaveFailure *failure)
 {
     QJsonObject document = m_document;
     if (!storeInDocument(document, scheme))
         return false;
-    return commitDocument(document, tr("屏幕方案“%1”").arg(scheme.value(QStringLiteral("name")).toString()));
+    return commitDocument(document, tr("屏幕方案“%1”").arg(scheme.value(QStringLiteral("name")).toString()), failure);
 }
 
 bool CSchemeStore::storeInDocument(QJsonObject &document, const QJsonObject &scheme)
@@ -215,7 +215,7 @@ bool CSchemeStore::storeInDocument(QJsonObject &document, const QJsonObject &sch
     return true;
 }
 
-bool CSchemeStore::removeScheme(QString name)
+bool CSchemeStore::removeScheme(QString name, CSaveFailure *failure)
 {
     if (!m_document.contains(name))
         return false;
@@ -224,18 +224,18 @@ bool CSchemeStore::removeScheme(QString name)
     names.removeOne(name);
     document.remove(name);
     document.insert(QStringLiteral("names"), QJsonArray::fromStringList(names));
-    return commitDocument(document, tr("删除屏幕方案“%1”").arg(name));
+    return commitDocument(document, tr("删除屏幕方案“%1”").arg(name), failure);
 }
 
-bool CSchemeStore::commitDocument(const QJsonObject &document, const QString &what)
+bool CSchemeStore::commitDocument(const QJsonObject &document, const QString &what, CSaveFailure *failure)
 {
     // Through the writer like every save, so that no older snapshot lands after this one.
     const CSchemeWriter::Result result = m_writer.wait(m_writer.submit(schemeFilePath(), document));
     m_takenTicket = qMax(m_takenTicket, result.ticket);
     m_lastSaveError = result.ok ? QString() : result.error;
     if (!result.ok) {
-        CSaveFailure::warn(m_context.prompts(), m_context.primaryWindowWidget(),
-                           {CSaveFailure::item(what, QLatin1String(kSchemeFile), result.error)});
+        if (failure)
+            *failure = CSaveFailure(what, QLatin1String(kSchemeFile), result.error);
         return false;
     }
     m_document = document;
@@ -335,10 +335,15 @@ bool CSchemeStore::loadSchemeConfigure()
         else
             SaveFile::markDamaged(path, QStringLiteral("not a JSON object"));
         m_document = doc.object();
-        applyDrawLineData(scheme(QStringLiteral("默认")).value(QStringLiteral("frames")).toArray().at(0).toObject());
+        applyDrawLineData(scheme(defaultSchemeName()).value(QStringLiteral("frames")).toArray().at(0).toObject());
         break;
     }
     return true;
+}
+
+QString CSchemeStore::defaultSchemeName()
+{
+    return QStringLiteral("默认");
 }
 
 void CSchemeStore::applyDrawLineData(const QJsonObject &frameScheme) const

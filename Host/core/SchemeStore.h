@@ -18,6 +18,7 @@
 #include <atomic>
 
 class CHostContext;
+class CSaveFailure;
 
 // What changed in the arrangement of the main windows, and so when "scheme.json" follows.
 // Both kinds are saved together by one scheduled save (CSchemeStore::scheduleSave); the
@@ -50,20 +51,23 @@ public:
     QString currentSchemeName() const;
     // The user's own changes of the stored schemes. Each is written first, waiting for the
     // write, and takes effect only once written: a failed write leaves the store as it was
-    // and tells the user what was not saved and why. False when the change was refused or
-    // could not be written.
+    // and hands failure what was not saved and why, for the caller to tell the user. False
+    // when the change was refused or could not be written.
     // Choosing another scheme first writes a scheduled change of the one chosen so far;
     // choosing the current one again writes nothing.
-    bool setCurrentScheme(QString name);
+    bool setCurrentScheme(QString name, CSaveFailure *failure = nullptr);
     // "current" and "names" are refused: such a scheme would overwrite the document's own members.
-    bool addScheme(QJsonObject scheme);
-    bool removeScheme(QString name);
+    bool addScheme(QJsonObject scheme, CSaveFailure *failure = nullptr);
+    bool removeScheme(QString name, CSaveFailure *failure = nullptr);
     // Writes the document and waits for the write. False when it failed (lastSaveError says why).
     bool saveSchemeFile();
     // Why the last write of "scheme.json" failed; empty after a write that succeeded.
     QString lastSaveError() const { return m_lastSaveError; }
     bool loadSchemeConfigure();
     QJsonObject defaultScheme() const { return m_defaultScheme; }
+    // The name the default frame scheme is kept under, "默认": one name in every language,
+    // or a run in another language would keep a second default and miss the first's data.
+    static QString defaultSchemeName();
 
     // The scheme the main windows are saved under.
     QString schemeName() const { return m_schemeName; }
@@ -117,9 +121,9 @@ private:
     // (or, for the current name, was set) and is due to be written.
     static bool storeInDocument(QJsonObject &document, const QJsonObject &scheme);
     static bool chooseInDocument(QJsonObject &document, const QString &name);
-    // Writes document and makes it the store's; on failure tells the user that `what` was
+    // Writes document and makes it the store's; on failure hands failure that `what` was
     // not saved, with the cause, and keeps the document as it was.
-    bool commitDocument(const QJsonObject &document, const QString &what);
+    bool commitDocument(const QJsonObject &document, const QString &what, CSaveFailure *failure);
     // The describing half of saveCurrentScheme: true when the document is due to be written.
     bool collectCurrentScheme();
     QString schemeFilePath() const;

@@ -181,19 +181,19 @@ int CViewTemplateStore::customViewIndex(const QString &label) const
     return indexOfLabel(m_customViews, label);
 }
 
-bool CViewTemplateStore::saveCustomViews()
+bool CViewTemplateStore::saveCustomViews(CSaveFailure *failure)
 {
-    return commitCustomViews(m_customViews, QString());
+    return commitCustomViews(m_customViews, QString(), failure);
 }
 
-bool CViewTemplateStore::commitCustomViews(const QJsonArray &list, const QString &label)
+bool CViewTemplateStore::commitCustomViews(const QJsonArray &list, const QString &label, CSaveFailure *failure)
 {
     const QString path = m_config.userConfigPath().absoluteFilePath(QLatin1String(kCustomViewFile));
     QString cause;
     if (!writeFileAtomically(path, QJsonDocument(list).toJson(), true, &cause)) {
-        if (m_prompts) {
+        if (failure) {
             const QString what = label.isEmpty() ? tr("用户模板") : tr("用户模板“%1”").arg(label);
-            CSaveFailure::warn(*m_prompts, nullptr, {CSaveFailure::item(what, QLatin1String(kCustomViewFile), cause)});
+            *failure = CSaveFailure(what, QLatin1String(kCustomViewFile), cause);
         }
         return false;
     }
@@ -201,7 +201,7 @@ bool CViewTemplateStore::commitCustomViews(const QJsonArray &list, const QString
     return true;
 }
 
-bool CViewTemplateStore::saveCustomView(QJsonObject view)
+bool CViewTemplateStore::saveCustomView(QJsonObject view, CSaveFailure *failure)
 {
     const QString label = view.value(QStringLiteral("label")).toString();
     QJsonArray list = m_customViews;
@@ -210,13 +210,13 @@ bool CViewTemplateStore::saveCustomView(QJsonObject view)
         list.replace(i, view);
     else
         list.append(view);
-    if (!commitCustomViews(list, label))
+    if (!commitCustomViews(list, label, failure))
         return false;
     emit fileSaveEnd(view);
     return true;
 }
 
-bool CViewTemplateStore::deleteCustomView(QString label, bool force)
+bool CViewTemplateStore::deleteCustomView(QString label, bool force, CSaveFailure *failure)
 {
     if (customViewIndex(label) < 0)
         return false;
@@ -228,13 +228,13 @@ bool CViewTemplateStore::deleteCustomView(QString label, bool force)
     if (i < 0)
         return false;
     list.removeAt(i);
-    if (!commitCustomViews(list, label))
+    if (!commitCustomViews(list, label, failure))
         return false;
     emit viewDelete(label);
     return true;
 }
 
-bool CViewTemplateStore::relabelCustomView(const QString &oldLabel, const QString &newLabel)
+bool CViewTemplateStore::relabelCustomView(const QString &oldLabel, const QString &newLabel, CSaveFailure *failure)
 {
     QJsonArray list = m_customViews;
     // A template of the new name is one the user agreed to replace: it goes in the same
@@ -248,7 +248,7 @@ bool CViewTemplateStore::relabelCustomView(const QString &oldLabel, const QStrin
     QJsonObject view = list.at(i).toObject();
     view.insert(QStringLiteral("label"), newLabel);
     list.replace(i, view);
-    if (!commitCustomViews(list, oldLabel))
+    if (!commitCustomViews(list, oldLabel, failure))
         return false;
     if (replaced >= 0)
         emit viewDelete(newLabel);
@@ -256,7 +256,7 @@ bool CViewTemplateStore::relabelCustomView(const QString &oldLabel, const QStrin
     return true;
 }
 
-bool CViewTemplateStore::renameCustomView(QString oldLabel, QString newLabel)
+bool CViewTemplateStore::renameCustomView(QString oldLabel, QString newLabel, CSaveFailure *failure)
 {
     // Checked before anything is deleted, so that a rename that cannot happen
     // never costs the template of the new name.
@@ -266,10 +266,10 @@ bool CViewTemplateStore::renameCustomView(QString oldLabel, QString newLabel)
         if (!(m_prompts && m_prompts->confirm(nullptr, tr("模板 %1 已存在，确定要覆盖吗？").arg(newLabel))))
             return false;
     }
-    return relabelCustomView(oldLabel, newLabel);
+    return relabelCustomView(oldLabel, newLabel, failure);
 }
 
-bool CViewTemplateStore::renameCustomViewWithDialog(QString oldLabel, QString &newLabel)
+bool CViewTemplateStore::renameCustomViewWithDialog(QString oldLabel, QString &newLabel, CSaveFailure *failure)
 {
     if (!m_prompts) {
         qWarning() << "No one to ask for a template name";
@@ -301,7 +301,7 @@ bool CViewTemplateStore::renameCustomViewWithDialog(QString oldLabel, QString &n
         if (!m_prompts->confirm(nullptr, tr("模板 %1 已存在，确定要覆盖吗？").arg(name)))
             return false;
     }
-    if (!relabelCustomView(oldLabel, name))
+    if (!relabelCustomView(oldLabel, name, failure))
         return false;
     newLabel = name;
     return true;
@@ -351,7 +351,7 @@ bool CViewTemplateStore::isPlainFileName(const QString &name)
            && name != QLatin1String(".") && name != QLatin1String("..");
 }
 
-bool CViewTemplateStore::setCustomViewText(QString label, QString text)
+bool CViewTemplateStore::setCustomViewText(QString label, QString text, CSaveFailure *failure)
 {
     QJsonArray list = m_customViews;
     const int i = indexOfLabel(list, label);
@@ -360,42 +360,45 @@ bool CViewTemplateStore::setCustomViewText(QString label, QString text)
     QJsonObject view = list.at(i).toObject();
     view.insert(QStringLiteral("text"), text);
     list.replace(i, view);
-    if (!commitCustomViews(list, label))
+    if (!commitCustomViews(list, label, failure))
         return false;
     emit viewReTextEnd(label, text);
     return true;
 }
 
-void CViewTemplateStore::exportCustomViews(QString label)
+bool CViewTemplateStore::exportCustomViews(QString label, CSaveFailure *failure)
 {
     if (customViewIndex(label) < 0 || !m_prompts)
-        return;
+        return false;
     const QJsonObject view = findCustomView(label);
     const QDir desktop(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
     const QString path = m_prompts->saveFileName(
-        nullptr, QStringLiteral("Export"), desktop.absoluteFilePath(safeFileBaseName(label) + QStringLiteral(".json")),
+        nullptr, tr("导出"), desktop.absoluteFilePath(safeFileBaseName(label) + QStringLiteral(".json")),
         tr("JSON FILES(*.json)"));
     if (path.isEmpty())
-        return;
+        return false;
     QString cause;
-    if (!writeFileAtomically(path, QJsonDocument(QJsonArray{view}).toJson(), true, &cause))
-        CSaveFailure::warn(*m_prompts, nullptr, {CSaveFailure::item(tr("导出的模板“%1”").arg(label), path, cause)});
+    if (writeFileAtomically(path, QJsonDocument(QJsonArray{view}).toJson(), true, &cause))
+        return true;
+    if (failure)
+        *failure = CSaveFailure(tr("导出的模板“%1”").arg(label), path, cause);
+    return false;
 }
 
-bool CViewTemplateStore::exportView(QString name, QString folder, QJsonObject view)
+bool CViewTemplateStore::exportView(QString name, QString folder, QJsonObject view, CSaveFailure *failure)
 {
     if (view.isEmpty() || !m_prompts)
         return false;
     const QString path = m_prompts->saveFileName(
-        nullptr, QStringLiteral("Export"),
-        QDir(folder).absoluteFilePath(safeFileBaseName(name) + QStringLiteral(".json")), tr("JSON FILES(*.json)"));
+        nullptr, tr("导出"), QDir(folder).absoluteFilePath(safeFileBaseName(name) + QStringLiteral(".json")),
+        tr("JSON FILES(*.json)"));
     if (path.isEmpty())
         return false;
     QString cause;
     if (writeFileAtomically(path, QJsonDocument(view).toJson(), true, &cause))
         return true;
-    const QString label = view.value(QStringLiteral("label")).toString();
-    CSaveFailure::warn(*m_prompts, nullptr, {CSaveFailure::item(tr("导出的页面“%1”").arg(label), path, cause)});
+    if (failure)
+        *failure = CSaveFailure(tr("导出的页面“%1”").arg(view.value(QStringLiteral("label")).toString()), path, cause);
     return false;
 }
 

@@ -13,6 +13,7 @@
 namespace Quillon {
 class CSystemConfig;
 }
+class CSaveFailure;
 class IHostPrompts;
 
 class CViewTemplateStore : public QObject
@@ -21,7 +22,8 @@ class CViewTemplateStore : public QObject
 
 public:
     CViewTemplateStore(Quillon::CSystemConfig &config, IHostPrompts *prompts);
-    // Not owned; asks every question the store has.
+    // Not owned; asks every question the store has. Failed writes are no questions: they
+    // are handed back to the caller, which tells the user.
     void setPrompts(IHostPrompts *prompts) { m_prompts = prompts; }
 
     // Reads the four documents; a missing or malformed one leaves its list empty.
@@ -40,18 +42,20 @@ public:
     bool hasLayout(int id) const;
 
     // Every change of the user's templates is written first and takes effect (and is
-    // announced) only once written: a failed write leaves the list as it was, and the
-    // user is told what was not saved and why.
-    bool saveCustomViews();
-    bool saveCustomView(QJsonObject view);
+    // announced) only once written: a failed write leaves the list as it was and hands
+    // failure what was not saved and why. False when refused, declined or not written.
+    bool saveCustomViews(CSaveFailure *failure = nullptr);
+    bool saveCustomView(QJsonObject view, CSaveFailure *failure = nullptr);
     // Asks first unless forced.
-    bool deleteCustomView(QString label, bool force);
+    bool deleteCustomView(QString label, bool force, CSaveFailure *failure = nullptr);
     // Asks before it replaces a template of the new name.
-    bool renameCustomView(QString oldLabel, QString newLabel);
-    bool renameCustomViewWithDialog(QString oldLabel, QString &newLabel);
-    bool setCustomViewText(QString label, QString text);
-    void exportCustomViews(QString label);
-    bool exportView(QString name, QString folder, QJsonObject view);
+    bool renameCustomView(QString oldLabel, QString newLabel, CSaveFailure *failure = nullptr);
+    bool renameCustomViewWithDialog(QString oldLabel, QString &newLabel, CSaveFailure *failure = nullptr);
+    bool setCustomViewText(QString label, QString text, CSaveFailure *failure = nullptr);
+    // Exports to a file the user chooses; false when there is nothing to export, the user
+    // cancelled or the file could not be written (failure says which and why).
+    bool exportCustomViews(QString label, CSaveFailure *failure = nullptr);
+    bool exportView(QString name, QString folder, QJsonObject view, CSaveFailure *failure = nullptr);
     // Labels of the user templates saved within 7 days of the quote server's date.
     void recentCustomViews(QStringList &out) const;
 
@@ -99,10 +103,10 @@ private:
     static bool hasNoSpecialCharacters(const QString &name);
     int customViewIndex(const QString &label) const;
     // Replaces a template of the new name in the same write.
-    bool relabelCustomView(const QString &oldLabel, const QString &newLabel);
-    // Writes list and makes it the store's; on failure tells the user, naming the
-    // template (label, when not empty) and the cause, and keeps the old list.
-    bool commitCustomViews(const QJsonArray &list, const QString &label);
+    bool relabelCustomView(const QString &oldLabel, const QString &newLabel, CSaveFailure *failure);
+    // Writes list and makes it the store's; on failure hands failure the template (label,
+    // when not empty) and the cause, and keeps the old list.
+    bool commitCustomViews(const QJsonArray &list, const QString &label, CSaveFailure *failure);
 
     Quillon::CSystemConfig &m_config;
     IHostPrompts *m_prompts = nullptr;

@@ -76,6 +76,37 @@ QPoint boundedWindowPosition(qint64 x, qint64 y, const QRect &area)
     return QPoint(int(qBound<qint64>(area.left(), x, area.right())), int(qBound<qint64>(area.top(), y, area.bottom())));
 }
 
+QRect boundedWindowGeometry(int x, int y, int width, int height, const QList<ScreenArea> &screens,
+                            const ScreenArea &home, const QSize &minimum)
+{
+    const auto meets = [x, y](const QSize &size, const QRect &screen) {
+        // In 64 bits: x + width overflows an int for numbers a damaged file may hold.
+        return qint64(x) < qint64(screen.left()) + screen.width() && qint64(x) + size.width() > screen.left()
+               && qint64(y) < qint64(screen.top()) + screen.height() && qint64(y) + size.height() > screen.top();
+    };
+    const QSize asked(width, height);
+    for (const ScreenArea &screen : screens) {
+        const QSize size = boundedWindowSize(asked, screen.available, minimum);
+        if (meets(size, screen.geometry))
+            return QRect(QPoint(x, y), size);
+    }
+    return QRect(home.available.topLeft(), boundedWindowSize(asked, home.available, minimum));
+}
+
+QRect boundedWindowGeometry(int x, int y, int width, int height, const QScreen *home, const QSize &minimum)
+{
+    if (!home)
+        home = QGuiApplication::primaryScreen();
+    if (!home)
+        return QRect();
+    QList<ScreenArea> screens;
+    const QList<QScreen *> live = QGuiApplication::screens();
+    for (const QScreen *screen : live)
+        screens.append(ScreenArea{screen->geometry(), screen->availableGeometry()});
+    return boundedWindowGeometry(x, y, width, height, screens, ScreenArea{home->geometry(), home->availableGeometry()},
+                                 minimum);
+}
+
 Qt::CursorShape frameRegionCursor(int region)
 {
     switch (region) {

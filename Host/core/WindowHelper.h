@@ -70,6 +70,26 @@ QSize boundedWindowSize(const QSize &asked, const QScreen *screen, const QSize &
 // never leaves every screen); asked itself when area is empty.
 QPoint boundedWindowPosition(qint64 x, qint64 y, const QRect &area);
 
+// One screen as a window's saved place is checked against: all of it, and the part free
+// of panels and docks.
+struct ScreenArea
+{
+    QRect geometry;
+    QRect available;
+};
+
+// Where a window saved at x, y with width and height comes back: its size bounded as
+// boundedWindowSize does, against the available area of the first of screens it still
+// meets at that size, where it keeps its place (partly off that screen or not); when it
+// meets none of them, it goes to the top left of home's available area, its size bounded
+// against that. Computed without overflow, whatever the numbers.
+QRect boundedWindowGeometry(int x, int y, int width, int height, const QList<ScreenArea> &screens,
+                            const ScreenArea &home, const QSize &minimum);
+// The same against the live screens, home falling back on the primary screen; a null
+// rectangle when there is no screen at all. (Numbers, not a QRect: making one of them
+// can overflow already.)
+QRect boundedWindowGeometry(int x, int y, int width, int height, const QScreen *home, const QSize &minimum);
+
 // --- Frame geometry --------------------------------------------------------
 
 // Regions of a frame that the border and docking tests below answer with.

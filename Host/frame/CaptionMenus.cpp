@@ -1,10 +1,11 @@
 #include "frame/CaptionMenus.h"
 
 #include "core/HostContext.h"
-#include "core/IMainWindow.h"
+#include "core/IMenuCommands.h"
 #include "login/RegisterDlg.h"
 #include "widgets/CaptionBar.h"
 #include "widgets/ImageButtonEX.h"
+#include "widgets/ImageButtonEXItem.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -25,15 +26,16 @@ QString maskAccountNumber(const QString &text)
     return masked;
 }
 
-CCaptionMenus::CCaptionMenus(IMainWindow &window, LocalCommunication::EndPoint &endPoint)
-    : m_window(window)
+CCaptionMenus::CCaptionMenus(IMenuCommands &commands, QWidget &window, LocalCommunication::EndPoint &endPoint)
+    : m_commands(commands)
+    , m_window(window)
     , m_endPoint(endPoint)
 {
 }
 
 void CCaptionMenus::addButtons(CCaptionBar *caption)
 {
-    QWidget *window = m_window.windowWidget();
+    QWidget *window = &m_window;
     QuillonSkin::CSkin &skin = QuillonSkin::CSkin::Instance();
 
     auto *toolBox = new QPushButton(window);
@@ -58,10 +60,10 @@ void CCaptionMenus::addButtons(CCaptionBar *caption)
     m_historyButton->setForegroundKey(QStringLiteral("ToolButtonFG"));
     m_historyButton->setBorderKey(QStringLiteral("ToolButtonBorder"));
     m_historyButton->setHoverBorder(1.0);
-    m_historyButton->addItem(1, QString(), 7, 14);
-    m_historyButton->addItem(3, tr("历史页签"), 56, 20);
-    m_historyButton->addItem(1, QString(), 4, 14);
-    m_historyButton->addItem(2, QStringLiteral("Button/DownArrow"), 7, 5);
+    m_historyButton->addItem(CImageButtonEXItem::Spacer, QString(), 7, 14);
+    m_historyButton->addItem(CImageButtonEXItem::Text, tr("历史页签"), 56, 20);
+    m_historyButton->addItem(CImageButtonEXItem::Spacer, QString(), 4, 14);
+    m_historyButton->addItem(CImageButtonEXItem::Image, QStringLiteral("Button/DownArrow"), 7, 5);
     m_historyButton->setRadius(2.0);
     caption->addButton(m_historyButton, 0, Qt::AlignVCenter);
 
@@ -72,40 +74,37 @@ void CCaptionMenus::addButtons(CCaptionBar *caption)
     m_accountButton->setFixedSize(m_accountButton->fontMetrics().boundingRect(accountText).width() + 24, 22);
     m_accountButton->setForegroundKey(QStringLiteral("ToolButtonAccount"));
     m_accountButton->setHoverBorder(1.0);
-    m_accountButton->addItem(2, QStringLiteral("Button/userIco"), 20, 20);
-    m_accountButton->addItem(1, QString(), 4, 14);
+    m_accountButton->addItem(CImageButtonEXItem::Image, QStringLiteral("Button/userIco"), 20, 20);
+    m_accountButton->addItem(CImageButtonEXItem::Spacer, QString(), 4, 14);
     const QSizeF textSize = skin.textSize(window, QStringLiteral("ImageButtonEXText"), accountText);
-    m_accountButton->addItem(3, accountText, textSize.width(), textSize.height());
-    QObject::connect(m_accountButton, &QPushButton::clicked, window, [this] { showAccountMenu(m_accountButton); });
+    m_accountButton->addItem(CImageButtonEXItem::Text, accountText, textSize.width(), textSize.height());
     caption->addButton(m_accountButton, 0, Qt::AlignVCenter);
 
-    auto *settings = new CImageButtonEX();
+    auto *settings = m_settingsButton = new CImageButtonEX();
     settings->setFixedSize(36, 22);
     settings->setBackgroundKey(QStringLiteral("ToolButtonBG"));
     settings->setBorderKey(QStringLiteral("ToolButtonBorder"));
     settings->setHoverBorder(1.0);
-    settings->addItem(1, QString(), 7, 14);
-    settings->addItem(2, QStringLiteral("Button/Setting"), 14, 14);
-    settings->addItem(1, QString(), 4, 14);
-    settings->addItem(2, QStringLiteral("Button/DownArrow"), 7, 5);
+    settings->addItem(CImageButtonEXItem::Spacer, QString(), 7, 14);
+    settings->addItem(CImageButtonEXItem::Image, QStringLiteral("Button/Setting"), 14, 14);
+    settings->addItem(CImageButtonEXItem::Spacer, QString(), 4, 14);
+    settings->addItem(CImageButtonEXItem::Image, QStringLiteral("Button/DownArrow"), 7, 5);
     settings->setRadius(2.0);
     settings->setToolTip(tr("设置"));
-    QObject::connect(settings, &QPushButton::clicked, window, [this, settings] { showSettingsMenu(settings); });
     caption->addButton(settings, 0, Qt::AlignVCenter);
 
-    auto *help = new CImageButtonEX();
+    auto *help = m_helpButton = new CImageButtonEX();
     help->setText(tr("帮助"));
     help->setFixedSize(36, 22);
     help->setRadius(2.0);
     help->setBackgroundKey(QStringLiteral("ToolButtonBG"));
     help->setBorderKey(QStringLiteral("ToolButtonBorder"));
     help->setHoverBorder(1.0);
-    help->addItem(1, QString(), 7, 14);
-    help->addItem(2, QStringLiteral("Button/Help"), 14, 14);
-    help->addItem(1, QString(), 4, 14);
-    help->addItem(2, QStringLiteral("Button/DownArrow"), 7, 5);
+    help->addItem(CImageButtonEXItem::Spacer, QString(), 7, 14);
+    help->addItem(CImageButtonEXItem::Image, QStringLiteral("Button/Help"), 14, 14);
+    help->addItem(CImageButtonEXItem::Spacer, QString(), 4, 14);
+    help->addItem(CImageButtonEXItem::Image, QStringLiteral("Button/DownArrow"), 7, 5);
     help->setToolTip(tr("帮助"));
-    QObject::connect(help, &QPushButton::clicked, window, [this, help] { showHelpMenu(help); });
     caption->addButton(help, 0, Qt::AlignVCenter);
 
     auto *space = new QLabel();
@@ -117,7 +116,7 @@ void CCaptionMenus::addButtons(CCaptionBar *caption)
 
 QMenu *CCaptionMenus::newDropDownMenu()
 {
-    auto *menu = new QMenu(m_window.windowWidget());
+    auto *menu = new QMenu(&m_window);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     return menu;
 }
@@ -133,12 +132,12 @@ void CCaptionMenus::showAccountMenu(QPushButton *button)
 {
     if (!button)
         return;
-    QWidget *window = m_window.windowWidget();
+    QWidget *window = &m_window;
     QMenu *menu = newDropDownMenu();
     QObject::connect(menu->addAction(tr("修改密码")), &QAction::triggered, window,
                      [window]() { CRegisterDlg::showModal(window); });
     QObject::connect(menu->addAction(tr("切换账号")), &QAction::triggered, window,
-                     [this]() { m_window.executeCommand(QStringLiteral("account:1"), QString()); });
+                     [this]() { m_commands.executeCommand(QStringLiteral("account:1"), QString()); });
     QObject::connect(menu->addAction(tr("安全退出")), &QAction::triggered, window, &QWidget::close);
     popUpUnder(menu, button);
 }
@@ -148,13 +147,13 @@ void CCaptionMenus::showSettingsMenu(QPushButton *button)
     if (!button)
         return;
     QMenu *menu = newDropDownMenu();
-    QObject::connect(menu->addAction(tr("系统设置")), &QAction::triggered, m_window.windowWidget(),
+    QObject::connect(menu->addAction(tr("系统设置")), &QAction::triggered, &m_window,
                      &CCaptionMenus::openSystemSettings);
     menu->addSeparator();
     QAction *clipboard = menu->addAction(tr("监控剪贴板"));
     clipboard->setCheckable(true);
     clipboard->setChecked(CHostContext::instance().isClipboardMonitorOn());
-    QObject::connect(clipboard, &QAction::triggered, m_window.windowWidget(), [this] { toggleClipboardMonitor(); });
+    QObject::connect(clipboard, &QAction::triggered, &m_window, [this] { toggleClipboardMonitor(); });
     popUpUnder(menu, button);
 }
 
@@ -194,8 +193,8 @@ void CCaptionMenus::showCommandMenu(QPushButton *button, const QVector<QPair<QSt
     for (const auto &entry : entries) {
         const QString text = entry.first;
         const QString command = entry.second;
-        QObject::connect(menu->addAction(text), &QAction::triggered, m_window.windowWidget(),
-                         [this, command, text]() { m_window.executeCommand(command, text); });
+        QObject::connect(menu->addAction(text), &QAction::triggered, &m_window,
+                         [this, command, text]() { m_commands.executeCommand(command, text); });
     }
     popUpUnder(menu, button);
 }
@@ -213,7 +212,7 @@ void CCaptionMenus::showChoiceMenu(QPushButton *button, const QStringList &names
         action->setCheckable(true);
         action->setChecked(name == current);
         group->addAction(action);
-        QObject::connect(action, &QAction::triggered, m_window.windowWidget(), [name, choose]() { choose(name); });
+        QObject::connect(action, &QAction::triggered, &m_window, [name, choose]() { choose(name); });
     }
     popUpUnder(menu, button);
 }

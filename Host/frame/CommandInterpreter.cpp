@@ -2,7 +2,6 @@
 
 #include "core/HostContext.h"
 #include "core/HostIds.h"
-#include "core/IMainWindow.h"
 #include "core/JsonConvert.h"
 #include "core/SchemeStore.h"
 #include "frame/AboutDlg.h"
@@ -21,14 +20,22 @@
 #include <QUrl>
 #include <QWidget>
 
+namespace {
+
+const char customPrefix[] = "custom";
+// The topic, on the window's own channel, of the stock a custom page starts with.
+const QByteArray pageStockTopic = QByteArrayLiteral("99");
+
+} // namespace
+
 CCommandInterpreter::Kind CCommandInterpreter::kindOf(const QString &text)
 {
     static const struct
     {
         const char *prefix;
         Kind kind;
-    } prefixes[] = {{"cmd", Kind::View},      {"web", Kind::Web},         {"trade", Kind::Trade},
-                    {"custom", Kind::Custom}, {"account", Kind::Account}, {"help", Kind::Help}};
+    } prefixes[] = {{"cmd", Kind::View},          {"web", Kind::Web},         {"trade", Kind::Trade},
+                    {customPrefix, Kind::Custom}, {"account", Kind::Account}, {"help", Kind::Help}};
     for (const auto &entry : prefixes) {
         if (text.startsWith(QLatin1String(entry.prefix), Qt::CaseInsensitive))
             return entry.kind;
@@ -43,15 +50,16 @@ int CCommandInterpreter::entryOf(const QString &text)
 
 CCommandInterpreter::CustomPage CCommandInterpreter::customPageOf(const QString &text)
 {
-    // After "custom" and the separator that follows it.
-    const QStringList parts = text.mid(7).split(QLatin1Char(':'), Qt::KeepEmptyParts);
+    // After the prefix and the separator that follows it.
+    const QStringList parts =
+        text.mid(QLatin1String(customPrefix).size() + 1).split(QLatin1Char(':'), Qt::KeepEmptyParts);
     CustomPage page;
     page.label = parts.value(0);
     page.account = parts.size() >= 2 ? parts.at(1).toInt() - 1 : -1;
     return page;
 }
 
-CCommandInterpreter::CCommandInterpreter(IMainWindow &window, CViewContainer &views, CFramePages &pages,
+CCommandInterpreter::CCommandInterpreter(QWidget &window, CViewContainer &views, CFramePages &pages,
                                          CFrameTradeWindow &trade, LocalCommunication::EndPoint &endPoint)
     : m_window(window)
     , m_views(views)
@@ -115,7 +123,9 @@ bool CCommandInterpreter::openWebFunction(const QString &title)
     QUrl url;
     Quillon::ParseWebUrl(info, url);
     switch (info.openMode) {
-    case WebDialog: return openWebFunctionDialog(url);
+    // What a dialog or the browser makes of the address is theirs: an address the dialog
+    // cannot use is logged there, and the entry leaves the window as every web entry does.
+    case WebDialog: openWebFunctionDialog(url); return true;
     case SystemBrowser: QDesktopServices::openUrl(url); return true;
     default: m_views.openWebViewByTitle(config, true); return true;
     }
@@ -143,7 +153,7 @@ bool CCommandInterpreter::openCustom(const QString &cmd, const QString &title)
         message.insert(QStringLiteral("bs"), 0);
     else if (title.contains(QStringLiteral("卖")))
         message.insert(QStringLiteral("bs"), 1);
-    sendOnOwnChannel(QByteArrayLiteral("99"), message);
+    sendOnOwnChannel(pageStockTopic, message);
     schemes.arrangementChanged(ArrangementChange::ViewsChanged);
     return true;
 }
@@ -157,13 +167,13 @@ void CCommandInterpreter::runAccountEntry(int entry)
         config.addUser(user);
         exitWithMessage(QString(), true);
     } else if (entry == int(AccountEntry::CloseWindow)) {
-        m_window.windowWidget()->close();
+        m_window.close();
     }
 }
 
 bool CCommandInterpreter::openHelp(int entry)
 {
-    QWidget *window = m_window.windowWidget();
+    QWidget *window = &m_window;
     switch (HelpEntry(entry)) {
     case HelpEntry::Manual: return UpgradeNotes::openHelpFile(window, QStringLiteral("helpManual_vrn"), tr("帮助手册"));
     case HelpEntry::Shortcuts:
@@ -174,21 +184,20 @@ bool CCommandInterpreter::openHelp(int entry)
     return true;
 }
 
-bool CCommandInterpreter::openWebFunctionDialog(const QUrl &url)
+void CCommandInterpreter::openWebFunctionDialog(const QUrl &url)
 {
-    return openWebDialog(m_window.windowWidget(), &m_views, url, QString(), 800, 600, true) != nullptr;
+    openWebDialog(&m_window, &m_views, url, QString(), 800, 600, true);
 }
 
 void CCommandInterpreter::sendOnOwnChannel(const QByteArray &topic, const QJsonObject &payload)
 {
-    m_endPoint.sendMessage(m_window.frameId(), topic, QJsonDocument(payload).toJson(QJsonDocument::Compact));
+    m_endPoint.sendMessage(m_views.screenGroup(), topic, QJsonDocument(payload).toJson(QJsonDocument::Compact));
 }
 
 void CCommandInterpreter::exitWithMessage(const QString &message, bool restart)
 {
     CHostContext &context = CHostContext::instance();
-    IMainWindow *primaryWindow = context.primaryWindow();
-    QWidget *primary = primaryWindow ? primaryWindow->windowWidget() : nullptr;
+    QWidget *primary = context.primaryWindowWidget();
     if (!message.isEmpty())
         CMessageBox::showMessage(primary, CMessageBox::NoIcon, message, QMessageBox::Ok);
     context.setRestartFlag(restart);

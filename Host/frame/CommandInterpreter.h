@@ -2,7 +2,7 @@
 // The command texts of a main window's menus, navigation, shortcuts, web pages and bus
 // messages: a prefix naming the kind and its arguments. The interpreter runs them for one
 // window against its view container, its pages and its trade window, all handed to it;
-// the window itself is reached only through its interface, for closing and its widget.
+// of the window itself it knows only the widget, to close it and to parent what it opens.
 
 #include <EndPoint.h>
 
@@ -13,12 +13,13 @@
 class CFramePages;
 class CFrameTradeWindow;
 class CViewContainer;
-class IMainWindow;
 class QUrl;
+class QWidget;
 
 class CCommandInterpreter
 {
-    // The window's texts.
+    // One of the main window's controllers: its texts stay in the window's translation
+    // context, where the catalogues keep them.
     Q_DECLARE_TR_FUNCTIONS(CMainFrame)
 
 public:
@@ -48,7 +49,8 @@ public:
     static int entryOf(const QString &text);
     static CustomPage customPageOf(const QString &text);
 
-    CCommandInterpreter(IMainWindow &window, CViewContainer &views, CFramePages &pages, CFrameTradeWindow &trade,
+    // Messages go out on the window's own channel, the screen group of its views.
+    CCommandInterpreter(QWidget &window, CViewContainer &views, CFramePages &pages, CFrameTradeWindow &trade,
                         LocalCommunication::EndPoint &endPoint);
     Q_DISABLE_COPY(CCommandInterpreter)
 
@@ -73,10 +75,10 @@ private:
     void openView(const QString &cmd);
     bool openWebFunction(const QString &title);
     void runAccountEntry(int entry);
-    bool openWebFunctionDialog(const QUrl &url);
+    void openWebFunctionDialog(const QUrl &url);
     void sendOnOwnChannel(const QByteArray &topic, const QJsonObject &payload);
 
-    IMainWindow &m_window;
+    QWidget &m_window;
     CViewContainer &m_views;
     CFramePages &m_pages;
     CFrameTradeWindow &m_trade;

@@ -2,11 +2,8 @@
 
 #include "core/HostContext.h"
 #include "core/HostIds.h"
-#include "core/JsonConvert.h"
 #include "core/LogCategories.h"
 #include "core/SchemeStore.h"
-#include "panels/PanelCaptionBar.h"
-#include "panels/PanelEditor.h"
 #include "ToolBox/ToolBoxDlg.h"
 #include "ToolBox/ToolBoxLayoutDlg.h"
 #include "views/ViewContainer.h"
@@ -17,8 +14,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <QUuid>
-
-#include <OlmTrade/TradeWidget.h>
 
 #include <algorithm>
 
@@ -105,7 +100,9 @@ void CFloatingDialogs::setGroup(const QString &id, const QList<QDialog *> &dialo
         return;
     QList<QPointer<QDialog>> guarded;
     for (QDialog *dialog : dialogs) {
-        connect(dialog, &QDialog::finished, this, &CFloatingDialogs::onDialogFinished, Qt::UniqueConnection);
+        // One connection per dialog, however many lists named it before.
+        disconnect(dialog, &QDialog::finished, this, nullptr);
+        connect(dialog, &QDialog::finished, this, [this, dialog] { dialogFinished(dialog); });
         guarded.append(dialog);
     }
     m_groups.insert(id, guarded);
@@ -124,11 +121,6 @@ QMap<QString, QList<QDialog *>> CFloatingDialogs::groups() const
             groups.insert(it.key(), alive);
     }
     return groups;
-}
-
-void CFloatingDialogs::onDialogFinished()
-{
-    dialogFinished(qobject_cast<QDialog *>(sender()));
 }
 
 void CFloatingDialogs::dialogFinished(QDialog *dialog)
@@ -167,24 +159,10 @@ void CFloatingDialogs::openConfig(const QJsonObject &config)
 
 void CFloatingDialogs::feed(const QString &id, const QJsonObject &stock, const QJsonObject &param)
 {
-    Quillon::tagCodeWithName code = CHostContext::instance().emptyStock();
-    jsonToStock(stock, code);
     const QList<QPointer<QDialog>> dialogs = m_groups.value(id);
     for (const QPointer<QDialog> &dialog : dialogs) {
-        if (!dialog)
-            continue;
-        const QList<Quillon::CQuillonWidget *> panels = dialog->findChildren<Quillon::CQuillonWidget *>();
-        for (Quillon::CQuillonWidget *panel : panels)
-            panel->setPanelAttribute(Quillon::PanelAttrStock, stock);
-        // Every caption bar of the dialog, those inside its panels included.
-        const QList<CPanelCaptionBar *> bars = dialog->findChildren<CPanelCaptionBar *>();
-        for (CPanelCaptionBar *bar : bars)
-            bar->setStock(code);
-        const QList<OlmTrade::CTradeWidget *> trades = dialog->findChildren<OlmTrade::CTradeWidget *>();
-        for (OlmTrade::CTradeWidget *trade : trades) {
-            trade->setParam(param);
-            trade->setStock(stock);
-        }
+        if (auto *panelDialog = qobject_cast<CToolBoxLayoutDlg *>(dialog.data()))
+            panelDialog->takeStock(stock, param);
     }
 }
 

@@ -52,8 +52,8 @@ public:
     // Opens the "dialogs" of a configuration in one free link group and records them under
     // its "unique_id"; nothing when every link group is in use.
     void openConfig(const QJsonObject &config);
-    // The stock and parameters of a configuration handed to every panel, caption bar and
-    // trade widget of the dialogs recorded under id.
+    // The stock and parameters of a configuration handed to the panel of every dialog
+    // recorded under id (CToolBoxLayoutDlg::takeStock).
     void feed(const QString &id, const QJsonObject &stock, const QJsonObject &param);
 
     // Reopens the dialogs of "toolboxLayoutDlg.json"; those that cannot be opened in this
@@ -66,8 +66,6 @@ public:
     void raiseRestored();
 
 private:
-    void onDialogFinished();
-
     QWidget &m_frame;
     QByteArray m_frameId;
     CViewContainer &m_views;

@@ -12,7 +12,6 @@
 #include "frame/MainFrameClient.h"
 #include "pages/LayoutEditView.h"
 #include "pages/LayoutEditWidget.h"
-#include "panels/PanelEditor.h"
 #include "ToolBox/ToolBoxLayoutDlg.h"
 #include "views/LayoutView.h"
 #include "views/ViewContainer.h"
@@ -46,11 +45,10 @@ int findShortcut(const QKeyEvent *event, Accept accept)
 
 } // namespace
 
-CFrameInputRouter::CFrameInputRouter(IMainWindow &window, CMainFrameClient &client, CViewContainer &views,
+CFrameInputRouter::CFrameInputRouter(QWidget &frame, CMainFrameClient &client, CViewContainer &views,
                                      CCommandInterpreter &commands, CFrameTradeWindow &trade, CFloatingDialogs &dialogs,
                                      CFrameBorderResize &resize)
-    : m_window(window)
-    , m_frame(*window.windowWidget())
+    : m_frame(frame)
     , m_client(client)
     , m_views(views)
     , m_commands(commands)
@@ -111,37 +109,31 @@ bool CFrameInputRouter::filter(QObject *watched, QEvent *event)
 
     // Panels and keyboard wizards of pages only act on typing.
     const bool typing = type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::InputMethod;
-    auto panelsTakeKey = [event](QWidget *page) {
-        const QList<CPanelEditor *> panels = page->findChildren<CPanelEditor *>();
-        for (CPanelEditor *panel : panels) {
-            if (CPanelEditor::dispatchKeyEvent(panel, event))
-                return true;
-        }
-        return false;
-    };
     QWidget *page = stack->currentWidget();
     auto *fixedView = qobject_cast<CLayoutView *>(page);
     if (fixedView) {
         if (fixedView->filterEvent(event)) {
             switch (fixedView->viewType()) {
-            case 1:
-            case 2:
-            case 5:
-            case 18:
-            case 19: return true;
+            case ViewCommandType::StockGroupList:
+            case ViewCommandType::Chart:
+            case ViewCommandType::SeveralPeriods:
+            case ViewCommandType::SeveralStocks:
+            case 19: // a framework view the host knows by this number only
+                return true;
             default:
                 // Typing the open wizard took goes no further: passed on up the widgets, it
-                // would reach this filter again and be appended twice.
-                return typing && fixedView->keyGuyDialog()->isVisible();
+                // would reach this filter again and be appended twice. A panel can take a
+                // key before any typing has made the wizard.
+                return typing && fixedView->keyGuyDialog() && fixedView->keyGuyDialog()->isVisible();
             }
         }
     } else if (typing && page) {
         if (auto *editPage = qobject_cast<CLayoutEditWidget *>(page)) {
-            if (CLayoutEditWidget::keyguyEventFilter(editPage, event) || panelsTakeKey(editPage))
+            if (CLayoutEditWidget::keyguyEventFilter(editPage, event) || editPage->routeKeyEvent(event))
                 return true;
         } else if (auto *view = qobject_cast<CLayoutEditView *>(page)) {
             if (CLayoutEditWidget *current = view->currentPage()) {
-                if (panelsTakeKey(current))
+                if (current->routeKeyEvent(event))
                     return true;
             }
         } else if (page == m_views.homeWebView()) {
@@ -169,12 +161,11 @@ bool CFrameInputRouter::isShortcutWindow() const
         CAbstractViewContainer *views = frame->viewHost();
         if (!views)
             continue;
-        if (frame->windowWidget()->isActiveWindow())
-            return frame == &m_window;
-        if (CFloatingDialogs::activeDialog(*views))
-            return frame == &m_window;
+        QWidget *window = frame->windowWidget();
+        if (window->isActiveWindow() || CFloatingDialogs::activeDialog(*views))
+            return window == &m_frame;
     }
-    return context.primaryWindow() == &m_window;
+    return context.primaryWindowWidget() == &m_frame;
 }
 
 bool CFrameInputRouter::handleGlobalShortcut(QKeyEvent *event)
@@ -211,11 +202,11 @@ bool CFrameInputRouter::handleViewShortcut(QKeyEvent *event)
         return cmd;
     };
     switch (id) {
-    case Chart502: m_views.openView(view(ViewCommandType::Chart, 502)); break;
-    case Chart503: m_views.openView(view(ViewCommandType::Chart, 503)); break;
-    case Chart102: m_views.openView(view(ViewCommandType::Chart, 102)); break;
-    case Chart108: m_views.openView(view(ViewCommandType::Chart, 108)); break;
-    case MarketBoard: m_views.openView(view(ViewCommandType::MarketBoard, 9002, -1, 1)); break;
+    case TickDetails: m_views.openView(view(ViewCommandType::Chart, ChartView::TickDetails)); break;
+    case PriceTable: m_views.openView(view(ViewCommandType::Chart, ChartView::PriceTable)); break;
+    case ShanghaiIndex: m_views.openView(view(ViewCommandType::Chart, ChartView::ShanghaiIndex)); break;
+    case ShenzhenIndex: m_views.openView(view(ViewCommandType::Chart, ChartView::ShenzhenIndex)); break;
+    case MarketBoard: m_views.openView(view(ViewCommandType::MarketBoard, MarketBoardView::Quotes, -1, 1)); break;
     case F10: m_views.openF10View(true); break;
     case SeveralStocks:
         // Left unaccepted.

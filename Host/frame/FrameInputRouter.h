@@ -13,7 +13,6 @@ class CFrameBorderResize;
 class CFrameTradeWindow;
 class CMainFrameClient;
 class CViewContainer;
-class IMainWindow;
 class QEvent;
 class QKeyEvent;
 class QObject;
@@ -21,16 +20,17 @@ class QWidget;
 
 class CFrameInputRouter
 {
-    // The window's texts.
+    // One of the main window's controllers: its texts stay in the window's translation
+    // context, where the catalogues keep them.
     Q_DECLARE_TR_FUNCTIONS(CMainFrame)
 
 public:
     // The view shortcuts' identifiers in the framework's shortcut table, by what they open.
     enum ViewShortcut {
-        Chart502 = 3002,
-        Chart503 = 3003,
-        Chart102 = 3004,
-        Chart108 = 3005,
+        TickDetails = 3002,
+        PriceTable = 3003,
+        ShanghaiIndex = 3004,
+        ShenzhenIndex = 3005,
         MarketBoard = 3006,
         F10 = 3007,
         SeveralStocks = 3008,
@@ -39,9 +39,9 @@ public:
         Back = 3011,
     };
 
-    CFrameInputRouter(IMainWindow &window, CMainFrameClient &client, CViewContainer &views,
-                      CCommandInterpreter &commands, CFrameTradeWindow &trade, CFloatingDialogs &dialogs,
-                      CFrameBorderResize &resize);
+    // frame: the window's widget, as the application context lists it.
+    CFrameInputRouter(QWidget &frame, CMainFrameClient &client, CViewContainer &views, CCommandInterpreter &commands,
+                      CFrameTradeWindow &trade, CFloatingDialogs &dialogs, CFrameBorderResize &resize);
     Q_DISABLE_COPY(CFrameInputRouter)
 
     // True consumes the event.
@@ -56,7 +56,6 @@ private:
     // floating dialog, else the primary one.
     bool isShortcutWindow() const;
 
-    IMainWindow &m_window;
     QWidget &m_frame;
     CMainFrameClient &m_client;
     CViewContainer &m_views;

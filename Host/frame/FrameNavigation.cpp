@@ -2,7 +2,7 @@
 
 #include "core/HostContext.h"
 #include "core/HostIds.h"
-#include "core/IMainWindow.h"
+#include "core/IMenuCommands.h"
 #include "frame/ConnectionTable.h"
 #include "frame/MainFrameClient.h"
 #include "frame/MenuCommandMap.h"
@@ -45,16 +45,16 @@ int rootPosition(Quillon::MenuItemConfig *root, const Quillon::MenuItemConfig *f
 
 } // namespace
 
-CFrameNavigation::CFrameNavigation(IMainWindow &window, QWidget &frame, CMainFrameClient &client,
+CFrameNavigation::CFrameNavigation(IMenuCommands &commands, QWidget &frame, CMainFrameClient &client,
                                    const CConnectionTable &connections)
-    : m_window(window)
+    : m_commands(commands)
     , m_frame(frame)
     , m_client(client)
     , m_connections(connections)
 {
     m_leftSwitch = new Quillon::CSwitchEx(nullptr, Qt::Horizontal, QMargins(0, 0, 0, 0));
     m_leftSwitch->setOrientation(Qt::Vertical);
-    m_leftSwitch->changeMode(17);
+    m_leftSwitch->changeMode(Quillon::CSwitchEx::LeftStrip);
     m_leftSwitch->setItemSize(60);
     m_leftSwitch->SetPadding(0, 0, 0, 0);
     m_leftSwitch->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
@@ -108,7 +108,7 @@ Quillon::CSwitchEx *CFrameNavigation::createBar(Quillon::MenuItemConfig *parent)
     bar->changeMode(Quillon::CSwitchEx::NavigationBar);
     bar->setItemSize(100);
     for (Quillon::MenuItemConfig *child : parent->children) {
-        if (!child || child->type != 0)
+        if (!child || child->type != MenuItemType::Navigation)
             continue;
         if (child->separator) {
             bar->AddSeparator(1, false);
@@ -167,11 +167,11 @@ void CFrameNavigation::build()
         if (item->children.empty())
             continue;
 
-        const bool shown = item->type == 0;
+        const bool shown = item->type == MenuItemType::Navigation;
         Quillon::CSwitchEx *bar = createBar(item);
         m_subNavigation.insert(item, bar);
         for (Quillon::MenuItemConfig *child : item->children) {
-            if (!child || child->type != 0 || child->separator || child->children.empty())
+            if (!child || child->type != MenuItemType::Navigation || child->separator || child->children.empty())
                 continue;
             Quillon::CSwitchEx *bar2 = createBar(child);
             m_subNavigation2.insert(child, bar2);
@@ -222,7 +222,7 @@ bool CFrameNavigation::onItemSelected(Quillon::MenuItemConfig *item)
     switch (menuItemLevel(item)) {
     case 1:
         if (Quillon::CSwitchEx *bar = m_subNavigation.value(item)) {
-            if (item->type != 0) {
+            if (item->type != MenuItemType::Navigation) {
                 row->hide();
             } else {
                 showRow(row, bar);
@@ -243,7 +243,7 @@ bool CFrameNavigation::onItemSelected(Quillon::MenuItemConfig *item)
         break;
     default: break;
     }
-    return m_window.executeCommand(text(item->command), text(item->name));
+    return m_commands.executeCommand(text(item->command), text(item->name));
 }
 
 void CFrameNavigation::selectItem(Quillon::MenuItemConfig *item)
@@ -256,7 +256,7 @@ void CFrameNavigation::selectItem(Quillon::MenuItemConfig *item)
     case 1: m_leftSwitch->SetCurSel(m_switchItems.value(item), false); break;
     case 2: {
         row2->hide();
-        if (item->type != 0) {
+        if (item->type != MenuItemType::Navigation) {
             row->hide();
             return;
         }
@@ -268,7 +268,7 @@ void CFrameNavigation::selectItem(Quillon::MenuItemConfig *item)
         break;
     }
     case 3: {
-        if (item->type != 0) {
+        if (item->type != MenuItemType::Navigation) {
             row2->hide();
             return;
         }
@@ -300,8 +300,9 @@ void CFrameNavigation::selectForView(CLayoutView *view)
         // A chart reached outside the navigation shows the list of its market.
         Quillon::ViewCommand list;
         list.type = ViewCommandType::StockGroupList;
-        list.param1 = view->layoutImplement()->currentStock().setcode == 2 ? 58 : 6;
-        list.param2 = 14;
+        list.param1 = view->layoutImplement()->currentStock().setcode == MarketCode::HongKong ? StockGroup::HongKong
+                                                                                              : StockGroup::AShares;
+        list.param2 = StockGroupColumns::Fixed;
         list.param3 = 1;
         selectItem(items.value(list));
     } else if (command.type == ViewCommandType::MarketBoard) {
@@ -356,7 +357,7 @@ void CFrameNavigation::syncToPage(QWidget *page, bool pageChange)
             // The rows below show the workspace's own entries, not those of the view before it
             // (a restored scheme would otherwise leave the market's row under "自定义").
             m_client.sub_navigate2->hide();
-            if (item->type == 0)
+            if (item->type == MenuItemType::Navigation)
                 showRow(m_client.sub_navigate, m_subNavigation.value(item));
             else
                 m_client.sub_navigate->hide();

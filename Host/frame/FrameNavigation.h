@@ -13,7 +13,7 @@
 class CConnectionTable;
 class CLayoutView;
 class CMainFrameClient;
-class IMainWindow;
+class IMenuCommands;
 class QStackedWidget;
 class QWidget;
 
@@ -22,8 +22,9 @@ class CFrameNavigation : public QObject
     Q_OBJECT
 
 public:
-    // frame: the window's widget, which holds the bars no row shows; client: its client area.
-    CFrameNavigation(IMainWindow &window, QWidget &frame, CMainFrameClient &client,
+    // commands: where clicks run their items' commands; frame: the window's widget, which holds
+    // the bars no row shows; client: its client area.
+    CFrameNavigation(IMenuCommands &commands, QWidget &frame, CMainFrameClient &client,
                      const CConnectionTable &connections);
     ~CFrameNavigation() override;
 
@@ -50,7 +51,7 @@ private:
     void selectDefaultChild(Quillon::CSwitchEx *bar, Quillon::MenuItemConfig *item);
     void showRow(QStackedWidget *row, Quillon::CSwitchEx *bar);
 
-    IMainWindow &m_window;
+    IMenuCommands &m_commands;
     QWidget &m_frame;
     CMainFrameClient &m_client;
     const CConnectionTable &m_connections;

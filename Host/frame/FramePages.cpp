@@ -2,6 +2,7 @@
 
 #include "core/HostContext.h"
 #include "core/HostIds.h"
+#include "core/LayoutBounds.h"
 #include "core/LogCategories.h"
 #include "core/SchemeStore.h"
 #include "frame/FrameNavigation.h"
@@ -284,6 +285,9 @@ bool CFramePages::restore(const QJsonObject &frameScheme)
         front = views.at(current).toObject();
         views.removeAt(current);
     }
+    // A damaged or hand-edited file may list thousands; the current view stays among those kept.
+    views = LayoutBounds::firstEntries(views, LayoutBounds::MaxFrameViews - (current >= 0 ? 1 : 0),
+                                       "views besides the current one");
     QJsonObject firstOpened;
     for (const QJsonValue &view : qAsConst(views)) {
         if (openFromScheme(view.toObject(), false) && firstOpened.isEmpty())

@@ -11,7 +11,8 @@
 
 class CFrameTradeWindow
 {
-    // The window's texts.
+    // One of the main window's controllers: its texts stay in the window's translation
+    // context, where the catalogues keep them.
     Q_DECLARE_TR_FUNCTIONS(CMainFrame)
 
 public:

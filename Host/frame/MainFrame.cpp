@@ -1,6 +1,7 @@
 #include "frame/MainFrame.h"
 
 #include "core/HostContext.h"
+#include "core/LayoutBounds.h"
 #include "core/LogCategories.h"
 #include "core/SaveFailure.h"
 #include "core/SchemeStore.h"
@@ -82,12 +83,15 @@ CMainFrame::CMainFrame(Quillon::CQuillonConnection &connection, QScreen *screen)
     m_commands = std::make_unique<CCommandInterpreter>(*this, *m_viewContainer, *m_pages, *m_trade, m_endPoint);
     m_dialogs = std::make_unique<CFloatingDialogs>(*this, m_frameId, *m_viewContainer);
     m_tools = std::make_unique<CStatusTools>(*this, *m_viewContainer);
-    m_messages = std::make_unique<CModuleMessageRouter>(*this, *m_client, *m_viewContainer, *m_commands, *m_trade,
-                                                        *m_dialogs, *m_connections, *m_tools);
+    m_messages = std::make_unique<CModuleMessageRouter>(*this, *m_client->centralWidget, *m_viewContainer, *m_commands,
+                                                        *m_trade, *m_dialogs);
+    connect(m_messages.get(), &CModuleMessageRouter::serviceStateReported, this, &CMainFrame::setServiceState);
+    connect(m_messages.get(), &CModuleMessageRouter::serviceLoginReported, this, &CMainFrame::setServiceLogin);
+    connect(m_messages.get(), &CModuleMessageRouter::stockAlertRequested, this, &CMainFrame::onStockAlertClicked);
     m_borderResize = std::make_unique<CFrameBorderResize>(*this, m_client->caption);
     m_input = std::make_unique<CFrameInputRouter>(*this, *m_client, *m_viewContainer, *m_commands, *m_trade, *m_dialogs,
                                                   *m_borderResize);
-    m_caption = std::make_unique<CCaptionMenus>(*this, m_endPoint);
+    m_caption = std::make_unique<CCaptionMenus>(*this, *this, m_endPoint);
 
     // The endpoint's connect() hides QObject's: spell the signal connection out.
     QObject::connect(&m_endPoint, &LocalCommunication::EndPoint::messageReceived, this, &CMainFrame::onModuleMessage);
@@ -253,14 +257,12 @@ void CMainFrame::applyDrawLineData(QJsonObject frameScheme)
 
 int CMainFrame::closeSubFrames()
 {
-    CHostContext &context = CHostContext::instance();
-    QList<IMainWindow *> frames = context.mainWindows();
-    while (frames.size() > 1) {
-        IMainWindow *last = frames.takeLast();
-        last->windowWidget()->close();
-        context.unregisterFrame(last);
-    }
-    return frames.size();
+    return CHostContext::instance().closeSubFrames();
+}
+
+IMainWindow *CMainFrame::addScreen(QJsonObject frameScheme, QScreen *screen)
+{
+    return createSubFrame(frameScheme, screen);
 }
 
 void CMainFrame::createCaptionBar()
@@ -277,6 +279,9 @@ void CMainFrame::createCaptionBar()
     setWindowFlags((windowFlags() | Qt::FramelessWindowHint) & ~Qt::WindowFullscreenButtonHint);
 
     m_caption->addButtons(caption);
+    connect(m_caption->accountButton(), &QPushButton::clicked, this, &CMainFrame::buildAccountMenu);
+    connect(m_caption->settingsButton(), &QPushButton::clicked, this, &CMainFrame::buildSettingsMenu);
+    connect(m_caption->helpButton(), &QPushButton::clicked, this, &CMainFrame::buildHelpMenu);
     connect(m_caption->toolBoxButton(), &QPushButton::clicked, this, &CMainFrame::showToolBoxPalette);
     m_dialogs->setPaletteAnchor(m_caption->toolBoxButton());
     connect(m_caption->historyButton(), &QPushButton::clicked, this, &CMainFrame::toggleHistoryTabs);
@@ -318,7 +323,7 @@ void CMainFrame::closeEvent(QCloseEvent *event)
         if (!context.quittingFlag()) {
             switch (askSaveAndQuit()) {
             case QMessageBox::Discard:
-                context.schemes().setSchemeName(tr("默认"));
+                context.schemes().setSchemeName(CSchemeStore::defaultSchemeName());
                 closeSubFrames();
                 setFrameScheme(context.schemes().defaultScheme());
                 context.schemes().saveCurrentScheme();
@@ -362,16 +367,6 @@ void CMainFrame::showEvent(QShowEvent *event)
     }
     m_dialogs->raiseRestored();
     emit CHostContext::instance().mainframeVisible(true);
-}
-
-void CMainFrame::resizeEvent(QResizeEvent *event)
-{
-    QMainWindow::resizeEvent(event);
-}
-
-void CMainFrame::changeEvent(QEvent *event)
-{
-    QMainWindow::changeEvent(event);
 }
 
 void CMainFrame::setToolBoxDialogGroup(const QString &id, const QList<QDialog *> &dialogs)
@@ -424,6 +419,11 @@ void CMainFrame::activateView(QWidget *view)
 QList<QWidget *> CMainFrame::viewPages() const
 {
     return m_pages->pages();
+}
+
+QWidget *CMainFrame::currentPage() const
+{
+    return m_client->centralWidget->currentWidget();
 }
 
 QWidget *CMainFrame::currentLayoutView() const
@@ -575,7 +575,7 @@ void CMainFrame::setFrameScheme(QJsonObject frameScheme)
         qWarning() << "setFrameScheme: the default frame scheme opened no view";
         return;
     }
-    context.schemes().setSchemeName(tr("默认"));
+    context.schemes().setSchemeName(CSchemeStore::defaultSchemeName());
     closeSubFrames();
     ++fallbackDepth;
     setFrameScheme(context.schemes().defaultScheme());
@@ -600,13 +600,18 @@ bool CMainFrame::LoadScheme(QString name)
     const QJsonObject scheme = schemes.scheme(name);
     if (scheme.isEmpty())
         return false;
-    QJsonArray frames = scheme.value(QStringLiteral("frames")).toArray();
+    // A damaged or hand-edited file may ask for hundreds of windows.
+    QJsonArray frames = LayoutBounds::firstEntries(scheme.value(QStringLiteral("frames")).toArray(),
+                                                   LayoutBounds::MaxSchemeFrames, "frames");
     if (frames.isEmpty())
         return false;
 
-    // A choice the disk refused changes nothing: the store has told the user why.
-    if (!schemes.setCurrentScheme(name))
+    // A choice the disk refused changes nothing; the user is told why over this window.
+    CSaveFailure failure;
+    if (!schemes.setCurrentScheme(name, &failure)) {
+        failure.warn(context.prompts(), this);
         return false;
+    }
     schemes.setSchemeName(name);
     QList<IMainWindow *> windows = context.mainWindows();
     qCDebug(lcHostScheme).noquote() << "LoadScheme:" + name << ", frames=" << frames.size()
@@ -624,9 +629,7 @@ bool CMainFrame::LoadScheme(QString name)
     for (IMainWindow *window : qAsConst(windows)) {
         if (frames.isEmpty())
             break;
-        const QJsonObject frameScheme = frames.takeAt(0).toObject();
-        if (auto *frame = dynamic_cast<CMainFrame *>(window))
-            frame->setFrameScheme(frameScheme);
+        window->setFrameScheme(frames.takeAt(0).toObject());
     }
     // Decided before any window is added: a new window's screen is known only once it is placed.
     const QList<QScreen *> screens = screensForFrames(frames.size());
@@ -644,7 +647,7 @@ void CMainFrame::loadInitialScheme()
     schemes.setAutoSaveSchemeFlag(false);
     const bool loaded = LoadScheme(schemes.currentSchemeName());
     if (!loaded) {
-        schemes.setSchemeName(tr("默认"));
+        schemes.setSchemeName(CSchemeStore::defaultSchemeName());
         closeSubFrames();
         setFrameScheme(schemes.defaultScheme());
     }
@@ -912,6 +915,7 @@ void CMainFrame::thawTopLevelUpdates()
 void CMainFrame::restyleWindow()
 {
     QuillonSkin::CSkin &skin = QuillonSkin::CSkin::Instance();
+    // A new skin reaches every widget of the caption row, those its form made included.
     const QList<QWidget *> captionWidgets = m_client->caption->findChildren<QWidget *>();
     for (QWidget *widget : captionWidgets)
         skin.setStyleSheet(widget);

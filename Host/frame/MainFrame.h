@@ -4,14 +4,15 @@
 // container's views as pages and keeps its part of the screen scheme; it owns and wires
 // the controllers that do the rest: the command interpreter, the module-message router,
 // the navigation, the input routing, the connection indicators, the floating dialogs
-// and the trade window. The functions below that belong to those are thin entries.
+// and the trade window. The functions below that belong to those are thin entries; an
+// entry no part of the window calls says which caller it stands for.
 
 #include <EndPoint.h>
 #include <Quillon/Quillon.h>
 
-#include "core/IMainWindow.h"
 #include "core/InfoProvider.h"
 #include "frame/ConnectionInfo.h"
+#include "frame/ISchemeWindow.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -48,7 +49,7 @@ class QMouseEvent;
 class QPushButton;
 class QScreen;
 
-class CMainFrame : public QMainWindow, public IMainWindow
+class CMainFrame : public QMainWindow, public ISchemeWindow
 {
     Q_OBJECT
 
@@ -68,6 +69,7 @@ public:
     // Summed over every open main window.
     static PanelOpenCounts openPanelCounts();
 
+    // The core's quote mode; the login dialog reads CHostContext's itself.
     static int quoteMode();
     static void setQuoteMode(int mode);
 
@@ -82,38 +84,44 @@ public:
 
     // Command texts ("cmd", "web", "trade", "custom", "account", "help").
     bool executeCommand(QString cmd, QString title) override;
+    // Ends the application through the primary window; the account switch runs
+    // CCommandInterpreter's.
     static void exitWithMessage(QString message, bool restart);
 
     // Pages.
     void activateView(QWidget *view);
-    QList<QWidget *> viewPages() const;
+    QList<QWidget *> viewPages() const override;
+    QWidget *currentPage() const override;
     QWidget *currentLayoutView() const;
     Quillon::CTabBarEX *historyTabBar() const;
+    // The history tabs under their button (toggling them places them first).
     void placeHistoryTabs();
 
-    // Trade window.
+    // Trade window (CFrameTradeWindow, whose toggle runs its own show and hide).
     bool toggleTradeWindow() override;
     bool showTradeWindow();
     bool hideTradeWindow();
     void closeTradeWindow();
-    QWidget *tradeWindow() const;
+    QWidget *tradeWindow() const override;
 
     // Screen schemes.
     QJsonObject frameScheme() const override;
-    void setFrameScheme(QJsonObject frameScheme);
+    void setFrameScheme(QJsonObject frameScheme) override;
+    // One view of a frame scheme, as setFrameScheme opens each (CFramePages).
     QWidget *openViewFromScheme(QJsonObject view, bool front);
-    void clearViews();
+    void clearViews() override;
     // Shows the named screen scheme in the main windows, closing surplus ones and
     // creating missing ones; false (nothing changed) when it is missing or has no frames.
-    bool LoadScheme(QString name);
+    bool LoadScheme(QString name) override;
     // The scheme saved last, else the default frame scheme under "默认"; saving starts after it.
     void loadInitialScheme();
     void LoadToolBoxLayoutDlg();
-    // Chart draw lines of the frame scheme's chart views go to the framework.
+    // Chart draw lines of the frame scheme's chart views go to the framework; the scheme
+    // store does so itself whenever it reads the scheme file.
     static void applyDrawLineData(QJsonObject frameScheme);
 
-    // Scheme and screen menus. New and copied schemes, and loading from the menu,
-    // run on the primary window; names go through checkSchemeName.
+    // Scheme and screen menus (CSchemeMenu, whose menu runs the same on the window that shows
+    // it, new and copied schemes on the primary one); names go through checkSchemeName.
     void addBlankScreen();
     void addCopyOfCurrentScreen();
     void newScheme();
@@ -142,7 +150,7 @@ public:
 
     QJsonObject tradePageStock() const;
 
-    // Navigation.
+    // Navigation (CFrameNavigation, whose items run its click handler themselves).
     void buildNavigationBar();
     void buildNavigation();
     bool onNavigationItemSelected(Quillon::MenuItemConfig *item);
@@ -153,6 +161,7 @@ public:
 
     // Connection indicators.
     void initConnectionTable();
+    // The trade module's reports (CModuleMessageRouter's signals).
     void setServiceState(int connectionType, int connectionStatus, int tradeType);
     void setServiceLogin(QString object, int connectionType, int loginStatus);
     ConnectionTable connectionTable() const;
@@ -161,15 +170,15 @@ public:
     CImageButton *connectionButton() const;
     CScrollingWidget *serviceToast() const;
 
-    // Dialogs of the help menu.
+    // Dialogs of the help commands, which the command interpreter opens itself.
     void showAboutDialog();
     void showUpgradeNotes();
-    // The log upload dialog, without parent; it deletes itself when closed.
+    // The log upload dialog, without parent; it deletes itself when closed. No menu opens it.
     void showUploadLogDialog();
 
     // Input of the whole application: global and view shortcuts, edge resizing of
     // this frameless window, keys and mouse for the current page or the active
-    // floating toolbox dialog.
+    // floating toolbox dialog. The filter (CFrameInputRouter) runs the three below itself.
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool handleResizeMouseEvent(QObject *watched, QMouseEvent *event);
     bool handleGlobalShortcut(QKeyEvent *event);
@@ -183,16 +192,21 @@ signals:
     void OnZxgChanged();
 
 public slots:
+    // For a menu action bound to the window: the command, its result dropped. The caption
+    // menus reach executeCommand through IMenuCommands.
     void runMenuCommand(QString cmd, QString title);
-    // For a push button's click: the scheme menu under the button.
-    void showSchemeMenu();
+    // For a grouped dialog's finished: the sender leaves its group. CFloatingDialogs follows
+    // the dialogs it groups itself.
     void onToolBoxDialogFinished();
     void onNoticeTime();
 
     void onViewCreated(QWidget *view, bool front);
-    void onViewTitleChanged(QString title);
     void viewActivated(QWidget *view);
     void viewAttributeChanged(QWidget *view, int i);
+    // The pages' titles and the history tabs' clicks: CFramePages follows each page's
+    // windowTitleChanged and the tab bar itself. onViewTitleChanged retitles the tab of the
+    // page that sent the signal.
+    void onViewTitleChanged(QString title);
     void closeViewAt(int index);
     void closeOtherViews();
     void onCurrentViewChanged(int index);
@@ -202,37 +216,41 @@ public slots:
     void onNewInfoNotify(InfoProviderNotifyType type);
     void showConnected();
     void showDisconnected(QString message);
-    void onStatusButtonClicked();
     void onConnectionComplete(bool ok);
     void onQuoteTypeChanged(int type);
     void onPushServerStateUpdate();
-    void showToolBoxPalette();
+    // The status-bar buttons run their controllers' handlers themselves (CConnectionIndicator,
+    // CStatusTools); onStockAlertClicked also answers the module message asking for the alerts.
+    void onStatusButtonClicked();
     void openNewsCenter();
     void onStockAlertClicked();
+    void showToolBoxPalette();
+    // The caption row's menus, under the push button that sent the click.
     void buildAccountMenu();
     void buildSettingsMenu();
     void buildHelpMenu();
     void OnChangeSkin(QString skinName);
     void OnChangeStyle(QString styleName);
+    // The settings menu's entries; CCaptionMenus runs the same itself.
     void openSystemSettings();
     void onClipboardMonitorToggled();
     // Menus no button of the caption row opens; a push button's click pops them up.
+    void showSchemeMenu();
     void showSkinMenu();
     void showStyleMenu();
     void buildToolsMenu();
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
     // The close question of the primary window: a QMessageBox::StandardButton
     // (Discard, Save or Cancel), 0 when the box was closed without an answer.
     virtual int askSaveAndQuit();
 
 private:
+    IMainWindow *addScreen(QJsonObject frameScheme, QScreen *screen) override;
     void createHistoryTabBar();
     void createCaptionBar();
     void initStatusBar();

@@ -2,17 +2,13 @@
 
 #include "core/HostContext.h"
 #include "core/HostIds.h"
-#include "core/IMainWindow.h"
 #include "core/JsonConvert.h"
 #include "core/LogCategories.h"
 #include "core/SchemeStore.h"
 #include "core/TradeLockState.h"
 #include "frame/CommandInterpreter.h"
-#include "frame/ConnectionIndicator.h"
 #include "frame/FloatingDialogs.h"
 #include "frame/FrameTradeWindow.h"
-#include "frame/MainFrameClient.h"
-#include "frame/StatusTools.h"
 #include "views/LayoutView.h"
 #include "views/ViewContainer.h"
 #include "web/WebEngineDialog.h"
@@ -30,18 +26,15 @@
 #include <QUrl>
 #include <QUuid>
 
-CModuleMessageRouter::CModuleMessageRouter(IMainWindow &window, CMainFrameClient &client, CViewContainer &views,
+CModuleMessageRouter::CModuleMessageRouter(QWidget &frame, QStackedWidget &pages, CViewContainer &views,
                                            CCommandInterpreter &commands, CFrameTradeWindow &trade,
-                                           CFloatingDialogs &dialogs, CConnectionIndicator &connections,
-                                           CStatusTools &tools)
-    : m_window(window)
-    , m_client(client)
+                                           CFloatingDialogs &dialogs)
+    : m_frame(frame)
+    , m_pages(pages)
     , m_views(views)
     , m_commands(commands)
     , m_trade(trade)
     , m_dialogs(dialogs)
-    , m_connections(connections)
-    , m_tools(tools)
 {
 }
 
@@ -92,7 +85,7 @@ void CModuleMessageRouter::openDialogMessage(const QJsonObject &message)
     const QString web = message.value(QStringLiteral("web")).toString();
     if (number == LayoutDialogType::StockAlertSwitch) {
         // As the window's alert button does.
-        m_tools.openStockAlert();
+        emit stockAlertRequested();
         return;
     }
     if (web.isEmpty()) {
@@ -120,8 +113,9 @@ void CModuleMessageRouter::openDialogMessage(const QJsonObject &message)
         qWarning().noquote() << "OpenDialog: no web function" << web.left(64);
         return;
     }
-    QWidget *frame = m_window.windowWidget();
+    QWidget *frame = &m_frame;
     bool shown = false;
+    // Asked once per request: the window's open web dialogs are its children until they close.
     const QList<CWebEngineDialog *> dialogs = frame->findChildren<CWebEngineDialog *>();
     for (CWebEngineDialog *dialog : dialogs) {
         if (dialog->webView() && dialog->webView()->title() == web) {
@@ -139,7 +133,7 @@ void CModuleMessageRouter::showTradeWidget()
 {
     QWidget *trade = m_trade.widget();
     QWidget *custom = m_views.customView();
-    if (trade && !(custom && m_client.centralWidget->currentWidget() == custom))
+    if (trade && !(custom && m_pages.currentWidget() == custom))
         trade->show();
 }
 
@@ -205,18 +199,17 @@ void CModuleMessageRouter::runModuleCommand(const QJsonObject &message)
             text = tr("自选股添加失败：") + error;
         else if (type == WatchListError::DeleteFailed)
             text = tr("自选股删除失败：") + error;
-        CMessageBox::showMessageWithTitle(m_window.windowWidget(), CMessageBox::Warning, text, tr("自选股信息"),
-                                          QMessageBox::Ok);
+        CMessageBox::showMessageWithTitle(&m_frame, CMessageBox::Warning, text, tr("自选股信息"), QMessageBox::Ok);
     } else if (is("OrderProcessInfo")) {
         qCDebug(lcHostFrame).noquote() << message.value(QStringLiteral("error_info")).toString();
     } else if (is("ConnectStatus")) {
-        m_connections.setServiceState(message.value(QStringLiteral("connection_type")).toInt(0),
-                                      message.value(QStringLiteral("connection_status")).toInt(0),
-                                      message.value(QStringLiteral("trade_type")).toInt(0));
+        emit serviceStateReported(message.value(QStringLiteral("connection_type")).toInt(0),
+                                  message.value(QStringLiteral("connection_status")).toInt(0),
+                                  message.value(QStringLiteral("trade_type")).toInt(0));
     } else if (is("LoginStatus")) {
-        m_connections.setServiceLogin(message.value(QStringLiteral("object")).toString(),
-                                      message.value(QStringLiteral("connection_type")).toInt(0),
-                                      message.value(QStringLiteral("login_status")).toInt(0));
+        emit serviceLoginReported(message.value(QStringLiteral("object")).toString(),
+                                  message.value(QStringLiteral("connection_type")).toInt(0),
+                                  message.value(QStringLiteral("login_status")).toInt(0));
     }
     // "PopUpClock", "PriceNoticed" and every other command: nothing.
 }

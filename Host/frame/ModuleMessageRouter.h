@@ -2,31 +2,29 @@
 // What the maker's modules and the program's own windows send a main window on the bus:
 // view switches, dialog requests, panel changes, and the commands of the trade module and
 // the toolbox. Also the primary window's "OpenDialog" service, which opens a layout
-// dialog and replies with its address.
+// dialog and replies with its address. Reports for the window's indicators and tools
+// leave as signals, which the window connects.
 
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QJsonObject>
+#include <QObject>
+#include <QString>
 
 class CCommandInterpreter;
-class CConnectionIndicator;
 class CFloatingDialogs;
 class CFrameTradeWindow;
-class CMainFrameClient;
-class CStatusTools;
 class CViewContainer;
-class IMainWindow;
+class QStackedWidget;
+class QWidget;
 
-class CModuleMessageRouter
+class CModuleMessageRouter : public QObject
 {
-    // The window's texts.
-    Q_DECLARE_TR_FUNCTIONS(CMainFrame)
+    Q_OBJECT
 
 public:
-    CModuleMessageRouter(IMainWindow &window, CMainFrameClient &client, CViewContainer &views,
-                         CCommandInterpreter &commands, CFrameTradeWindow &trade, CFloatingDialogs &dialogs,
-                         CConnectionIndicator &connections, CStatusTools &tools);
-    Q_DISABLE_COPY(CModuleMessageRouter)
+    // frame: the window messages and web dialogs belong to; pages: its central page stack.
+    CModuleMessageRouter(QWidget &frame, QStackedWidget &pages, CViewContainer &views, CCommandInterpreter &commands,
+                         CFrameTradeWindow &trade, CFloatingDialogs &dialogs);
 
     // A payload that is not a JSON object is dropped.
     void route(const QByteArray &topic, const QByteArray &payload);
@@ -37,6 +35,13 @@ public:
     // halves of the dialog's address, or empty when nothing opened.
     static QByteArray openDialogService(const QByteArray &topic, const QByteArray &payload);
 
+signals:
+    // "ConnectStatus" and "LoginStatus" of the trade module.
+    void serviceStateReported(int connectionType, int connectionStatus, int tradeType);
+    void serviceLoginReported(const QString &object, int connectionType, int loginStatus);
+    // An "OpenDialog" message for the condition-alert switch.
+    void stockAlertRequested();
+
 private:
     void switchViewMessage(const QByteArray &topic, const QJsonObject &message);
     void openDialogMessage(const QJsonObject &message);
@@ -44,12 +49,10 @@ private:
     // without the lock test of the trade window's show.
     void showTradeWidget();
 
-    IMainWindow &m_window;
-    CMainFrameClient &m_client;
+    QWidget &m_frame;
+    QStackedWidget &m_pages;
     CViewContainer &m_views;
     CCommandInterpreter &m_commands;
     CFrameTradeWindow &m_trade;
     CFloatingDialogs &m_dialogs;
-    CConnectionIndicator &m_connections;
-    CStatusTools &m_tools;
 };

@@ -5,21 +5,20 @@
 #include "core/SaveFailure.h"
 #include "core/SchemeStore.h"
 #include "core/WindowHelper.h"
-#include "frame/MainFrame.h"
-#include "frame/MainFrameClient.h"
+#include "frame/ISchemeWindow.h"
 #include "views/LayoutView.h"
 
 #include <QAction>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPointer>
-#include <QStackedWidget>
+#include <QWidget>
 
 namespace {
 
-CMainFrame *primaryFrame()
+IMainWindow *primaryWindow()
 {
-    return dynamic_cast<CMainFrame *>(CHostContext::instance().primaryWindow());
+    return CHostContext::instance().primaryWindow();
 }
 
 IHostPrompts &prompts()
@@ -35,26 +34,27 @@ CSchemeStore &schemes()
 // The line of the save-failure message for the arrangement saved under name.
 QString notSaved(const QString &name)
 {
-    return CSaveFailure::item(CMainFrame::tr("屏幕方案“%1”").arg(name), QStringLiteral("scheme.json"),
+    return CSaveFailure::item(CSchemeMenu::tr("屏幕方案“%1”").arg(name), QStringLiteral("scheme.json"),
                               schemes().lastSaveError());
 }
 
 } // namespace
 
-QMenu *CSchemeMenu::create(CMainFrame &frame)
+QMenu *CSchemeMenu::create(ISchemeWindow &frame)
 {
-    auto *menu = new QMenu(&frame);
+    QWidget *window = frame.windowWidget();
+    auto *menu = new QMenu(window);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    CMainFrame *self = &frame;
-    menu->addAction(CMainFrame::tr("新建空白屏幕"), self, [self] { self->addBlankScreen(); });
-    menu->addAction(CMainFrame::tr("复制当前屏幕"), self, [self] { self->addCopyOfCurrentScreen(); });
-    menu->addAction(CMainFrame::tr("新建空白方案"), self, [] {
-        if (CMainFrame *primary = primaryFrame())
-            primary->newScheme();
+    ISchemeWindow *self = &frame;
+    menu->addAction(tr("新建空白屏幕"), window, [self] { addBlankScreen(*self); });
+    menu->addAction(tr("复制当前屏幕"), window, [self] { addCopyOfCurrentScreen(*self); });
+    menu->addAction(tr("新建空白方案"), window, [] {
+        if (IMainWindow *primary = primaryWindow())
+            newScheme(*primary);
     });
-    menu->addAction(CMainFrame::tr("复制当前方案"), self, [] {
-        if (CMainFrame *primary = primaryFrame())
-            primary->copyScheme();
+    menu->addAction(tr("复制当前方案"), window, [] {
+        if (IMainWindow *primary = primaryWindow())
+            copyScheme(*primary);
     });
     menu->addSeparator();
 
@@ -62,42 +62,37 @@ QMenu *CSchemeMenu::create(CMainFrame &frame)
     const QStringList names = schemes().schemeNames();
     for (const QString &name : names) {
         QMenu *sub = menu->addMenu(name);
-        sub->addAction(CMainFrame::tr("加载"), self, [name] {
-            if (CMainFrame *primary = primaryFrame())
-                primary->LoadScheme(name);
-        });
-        sub->addAction(CMainFrame::tr("另存为"), self, [self, name] { self->saveSchemeAs(name); });
-        sub->addAction(CMainFrame::tr("删除"), self, [self, name] { self->deleteScheme(name); });
+        // Loading acts on every main window alike, whichever runs it.
+        sub->addAction(tr("加载"), window, [self, name] { self->LoadScheme(name); });
+        sub->addAction(tr("另存为"), window, [self, name] { saveSchemeAs(*self, name); });
+        sub->addAction(tr("删除"), window, [self, name] { deleteScheme(*self, name); });
         if (name == current) {
-            sub->setTitle(name + CMainFrame::tr("[当前]"));
+            sub->setTitle(name + tr("[当前]"));
             sub->addSeparator();
-            frame.showScreenMenu(sub);
+            addScreenEntries(frame, sub);
         }
     }
     return menu;
 }
 
-void CSchemeMenu::addScreenEntries(CMainFrame &frame, QMenu *menu)
+void CSchemeMenu::addScreenEntries(IMainWindow &frame, QMenu *menu)
 {
     const QList<IMainWindow *> windows = CHostContext::instance().mainWindows();
-    IMainWindow *primary = CHostContext::instance().primaryWindow();
-    for (IMainWindow *window : windows) {
-        auto *other = dynamic_cast<CMainFrame *>(window);
-        if (!other)
-            continue;
-        QString title = window == primary
-                            ? CMainFrame::tr("主屏")
-                            : CMainFrame::tr("副屏-屏幕%1").arg(QGuiApplication::screens().indexOf(other->screen()));
+    IMainWindow *primary = primaryWindow();
+    for (IMainWindow *other : windows) {
+        QWidget *window = other->windowWidget();
+        QString title =
+            other == primary ? tr("主屏") : tr("副屏-屏幕%1").arg(QGuiApplication::screens().indexOf(window->screen()));
         if (other == &frame)
-            title += CMainFrame::tr("[当前]");
+            title += tr("[当前]");
         QMenu *sub = menu->addMenu(title);
-        QPointer<CMainFrame> target(other);
-        sub->addAction(CMainFrame::tr("关闭"), other, [target] {
+        QPointer<QWidget> target(window);
+        sub->addAction(tr("关闭"), window, [target] {
             if (target)
                 target->close();
         });
         sub->addSeparator();
-        QWidget *currentPage = other->client()->centralWidget->currentWidget();
+        QWidget *currentPage = other->currentPage();
         const QList<QWidget *> pages = other->viewPages();
         for (QWidget *page : pages) {
             if (auto *view = qobject_cast<CLayoutView *>(page))
@@ -111,32 +106,32 @@ void CSchemeMenu::addScreenEntries(CMainFrame &frame, QMenu *menu)
     }
 }
 
-void CSchemeMenu::addBlankScreen(CMainFrame &frame)
+void CSchemeMenu::addBlankScreen(ISchemeWindow &frame)
 {
-    if (!prompts().confirm(&frame, CMainFrame::tr("是否在当前加载的方案中增加一个屏幕？")))
+    if (!prompts().confirm(frame.windowWidget(), tr("是否在当前加载的方案中增加一个屏幕？")))
         return;
-    CMainFrame::createSubFrame(schemes().defaultScheme(), findFreeScreen());
+    frame.addScreen(schemes().defaultScheme(), findFreeScreen());
 }
 
-void CSchemeMenu::addCopyOfCurrentScreen(CMainFrame &frame)
+void CSchemeMenu::addCopyOfCurrentScreen(ISchemeWindow &frame)
 {
-    if (!prompts().confirm(&frame, CMainFrame::tr("是否在当前加载的方案中增加一个屏幕？")))
+    if (!prompts().confirm(frame.windowWidget(), tr("是否在当前加载的方案中增加一个屏幕？")))
         return;
-    CMainFrame *copy = CMainFrame::createSubFrame(frame.frameScheme(), findFreeScreen());
+    IMainWindow *copy = frame.addScreen(frame.frameScheme(), findFreeScreen());
     if (frame.tradeWindow())
         copy->toggleTradeWindow();
 }
 
-void CSchemeMenu::newScheme(CMainFrame &frame)
+void CSchemeMenu::newScheme(IMainWindow &frame)
 {
     QString name;
-    if (!prompts().inputName(nullptr, CMainFrame::tr("新建方案"), CMainFrame::tr("请输入方案名称"), QString(), name))
+    if (!prompts().inputName(nullptr, tr("新建方案"), tr("请输入方案名称"), QString(), name))
         return;
     if (!checkSchemeName(frame, name))
         return;
     CSchemeStore &store = schemes();
     store.setAutoSaveSchemeFlag(false);
-    CMainFrame::closeSubFrames();
+    CHostContext::instance().closeSubFrames();
     frame.clearViews();
     store.setAutoSaveSchemeFlag(true);
 
@@ -147,15 +142,14 @@ void CSchemeMenu::newScheme(CMainFrame &frame)
     QStringList failed;
     if (!store.saveCurrentScheme())
         failed << notSaved(name);
-    CSaveFailure::warn(prompts(), &frame, failed);
+    CSaveFailure::warn(prompts(), frame.windowWidget(), failed);
 }
 
-void CSchemeMenu::copyScheme(CMainFrame &frame)
+void CSchemeMenu::copyScheme(IMainWindow &frame)
 {
     CSchemeStore &store = schemes();
     QString name;
-    if (!prompts().inputName(nullptr, CMainFrame::tr("复制方案"), CMainFrame::tr("请输入方案名称"),
-                             store.schemeName() + CMainFrame::tr("-副本"), name))
+    if (!prompts().inputName(nullptr, tr("复制方案"), tr("请输入方案名称"), store.schemeName() + tr("-副本"), name))
         return;
     if (!checkSchemeName(frame, name))
         return;
@@ -166,52 +160,57 @@ void CSchemeMenu::copyScheme(CMainFrame &frame)
     store.setSchemeName(name);
     if (!store.saveCurrentScheme())
         failed << notSaved(name);
-    CSaveFailure::warn(prompts(), &frame, failed);
+    CSaveFailure::warn(prompts(), frame.windowWidget(), failed);
 }
 
-void CSchemeMenu::saveSchemeAs(CMainFrame &frame, const QString &name)
+void CSchemeMenu::saveSchemeAs(IMainWindow &frame, const QString &name)
 {
     CSchemeStore &store = schemes();
     QJsonObject stored = store.scheme(name);
     if (stored.isEmpty())
         return;
     QString text;
-    if (!prompts().inputName(nullptr, CMainFrame::tr("另存方案"), CMainFrame::tr("请输入方案名称"), QString(), text))
+    if (!prompts().inputName(nullptr, tr("另存方案"), tr("请输入方案名称"), QString(), text))
         return;
     if (text.isEmpty()) {
-        prompts().warn(&frame, QString(), CMainFrame::tr("方案名称不允许为空!"));
+        prompts().warn(frame.windowWidget(), QString(), tr("方案名称不允许为空!"));
         return;
     }
     if (isReservedName(text)) {
-        prompts().warn(&frame, QString(), CMainFrame::tr("该方案名称已存在!"));
+        prompts().warn(frame.windowWidget(), QString(), tr("该方案名称已存在!"));
         return;
     }
     if (store.schemeNames().contains(text)
-        && !prompts().confirm(&frame, CMainFrame::tr("该方案名称已存在，是否覆盖？")))
+        && !prompts().confirm(frame.windowWidget(), tr("该方案名称已存在，是否覆盖？")))
         return;
     stored.insert(QStringLiteral("name"), text);
-    store.addScheme(stored);
+    CSaveFailure failure;
+    if (!store.addScheme(stored, &failure))
+        failure.warn(prompts(), frame.windowWidget());
 }
 
-void CSchemeMenu::deleteScheme(CMainFrame &frame, const QString &name)
+void CSchemeMenu::deleteScheme(IMainWindow &frame, const QString &name)
 {
     CSchemeStore &store = schemes();
     if (name == store.currentSchemeName()) {
-        prompts().warn(&frame, QString(), CMainFrame::tr("当前方案正在使用，不允许删除！"));
+        prompts().warn(frame.windowWidget(), QString(), tr("当前方案正在使用，不允许删除！"));
         return;
     }
-    if (prompts().confirm(&frame, CMainFrame::tr("是否删除屏幕方案'%1'？").arg(name)))
-        store.removeScheme(name);
+    if (!prompts().confirm(frame.windowWidget(), tr("是否删除屏幕方案'%1'？").arg(name)))
+        return;
+    CSaveFailure failure;
+    if (!store.removeScheme(name, &failure))
+        failure.warn(prompts(), frame.windowWidget());
 }
 
-bool CSchemeMenu::checkSchemeName(CMainFrame &frame, const QString &name)
+bool CSchemeMenu::checkSchemeName(IMainWindow &frame, const QString &name)
 {
     if (name.isEmpty()) {
-        prompts().warn(&frame, QString(), CMainFrame::tr("方案名称不允许为空!"));
+        prompts().warn(frame.windowWidget(), QString(), tr("方案名称不允许为空!"));
         return false;
     }
     if (isReservedName(name) || schemes().schemeNames().contains(name)) {
-        prompts().warn(&frame, QString(), CMainFrame::tr("该方案名称已存在!"));
+        prompts().warn(frame.windowWidget(), QString(), tr("该方案名称已存在!"));
         return false;
     }
     return true;

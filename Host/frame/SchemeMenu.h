@@ -2,29 +2,37 @@
 // The scheme menu of a main window: screens added to the scheme in use, new and
 // copied schemes, and for every stored scheme loading, saving under another name
 // and deleting it; the entry of the scheme in use lists the open main windows.
-// Texts go through the main window's translation context; questions, names and
-// warnings through the application's prompts. A save the disk refuses is told in one message.
+// Questions, names and warnings go through the application's prompts. A save the
+// disk refuses is told in one message.
 
+#include <QCoreApplication>
 #include <QString>
 
-class CMainFrame;
+class IMainWindow;
+class ISchemeWindow;
 class QMenu;
-class QWidget;
 
 class CSchemeMenu
 {
-public:
-    // The whole menu, parented to frame and deleted when closed.
-    static QMenu *create(CMainFrame &frame);
-    static void addScreenEntries(CMainFrame &frame, QMenu *menu);
+    // One of the main window's controllers: its texts stay in the window's translation
+    // context, where the catalogues keep them.
+    Q_DECLARE_TR_FUNCTIONS(CMainFrame)
 
-    static void addBlankScreen(CMainFrame &frame);
-    static void addCopyOfCurrentScreen(CMainFrame &frame);
-    static void newScheme(CMainFrame &frame);
-    static void copyScheme(CMainFrame &frame);
-    static void saveSchemeAs(CMainFrame &frame, const QString &name);
-    static void deleteScheme(CMainFrame &frame, const QString &name);
-    static bool checkSchemeName(CMainFrame &frame, const QString &name);
+public:
+    // The whole menu, parented to frame and deleted when closed; new and copied schemes
+    // run on the primary window.
+    static QMenu *create(ISchemeWindow &frame);
+    // One submenu per open main window, primary first; frame is the one showing the menu.
+    static void addScreenEntries(IMainWindow &frame, QMenu *menu);
+
+    static void addBlankScreen(ISchemeWindow &frame);
+    static void addCopyOfCurrentScreen(ISchemeWindow &frame);
+    // Run on the primary window: the other windows close and it shows the default frame scheme.
+    static void newScheme(IMainWindow &frame);
+    static void copyScheme(IMainWindow &frame);
+    static void saveSchemeAs(IMainWindow &frame, const QString &name);
+    static void deleteScheme(IMainWindow &frame, const QString &name);
+    static bool checkSchemeName(IMainWindow &frame, const QString &name);
 
 private:
     // The document keeps its own members under these keys.

@@ -92,7 +92,9 @@ void CLoginDlg::initFromConfig()
 
     m_ui.labelUsername->setPixmap(QPixmap(QStringLiteral(":/login/username.png")));
     auto *completer = new QCompleter(config.getAllUser(), this);
-    completer->popup()->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 255);"));
+    // White in either skin, like the login form: its text the form's dark grey, never the
+    // skin's list colour, which is light in the dark skin.
+    completer->popup()->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 255); color: rgb(51, 51, 51);"));
     m_ui.editUsername->setCompleter(completer);
     m_ui.editUsername->setText(QString::fromStdString(m_current.user));
 

@@ -1,6 +1,7 @@
 #include "pages/CustomWidget.h"
 
 #include "core/HostContext.h"
+#include "core/SaveFailure.h"
 #include "core/ViewTemplateStore.h"
 #include "pages/CustomTabStyle.h"
 #include "pages/GridItem.h"
@@ -181,12 +182,16 @@ void CCustomWidget::onItemDelete(const QString &label, QWidget *)
     // The store announces the deletion; every gallery, this one too, then drops the
     // template's own tiles (onViewDelete). Removing by name here as well would take a
     // second tile that merely shares the name.
-    CHostContext::instance().templates().deleteCustomView(label, false);
+    CSaveFailure failure;
+    CHostContext::instance().templates().deleteCustomView(label, false, &failure);
+    failure.warn(CHostContext::instance().prompts(), window());
 }
 
 void CCustomWidget::onItemExport(const QString &label, QWidget *)
 {
-    CHostContext::instance().templates().exportCustomViews(label);
+    CSaveFailure failure;
+    CHostContext::instance().templates().exportCustomViews(label, &failure);
+    failure.warn(CHostContext::instance().prompts(), window());
 }
 
 void CCustomWidget::onItemRename(const QString &label, QWidget *item)
@@ -196,15 +201,19 @@ void CCustomWidget::onItemRename(const QString &label, QWidget *item)
     QPointer<CGridItem> tile = qobject_cast<CGridItem *>(item);
     if (!tile)
         return;
-    if (CHostContext::instance().templates().renameCustomViewWithDialog(label, newName) && tile)
+    CSaveFailure failure;
+    if (CHostContext::instance().templates().renameCustomViewWithDialog(label, newName, &failure) && tile)
         tile->setLabel(newName);
+    failure.warn(CHostContext::instance().prompts(), window());
 }
 
 void CCustomWidget::onItemTextChanged(const QString &text, QWidget *item)
 {
     if (auto *tile = qobject_cast<CGridItem *>(item)) {
-        if (CHostContext::instance().templates().setCustomViewText(tile->label(), text))
+        CSaveFailure failure;
+        if (CHostContext::instance().templates().setCustomViewText(tile->label(), text, &failure))
             tile->setText(text);
+        failure.warn(CHostContext::instance().prompts(), window());
     }
     if (m_page)
         m_page->setText(text);

@@ -32,6 +32,8 @@ CGridItem::CGridItem(const QString &icon, const QString &label, const QString &t
 
     if (icon == QLatin1String("EmptyView"))
         m_text = tr("添加后展示为空白页面，可自定义编辑模板内容");
+    else if (m_text.isEmpty())
+        m_text = tr("介绍介绍内容");
 
     if (user) {
         const QString path = CHostContext::instance().systemConfig().userConfigPath().absoluteFilePath(icon);
@@ -44,8 +46,6 @@ CGridItem::CGridItem(const QString &icon, const QString &label, const QString &t
 
     m_textLabel->setText(m_label);
     m_lineEdit->setText(m_text);
-    // A hint, not a description: the tile's text stays empty until the user writes one.
-    m_lineEdit->setPlaceholderText(editable ? tr("添加模板介绍") : tr("暂无介绍"));
     setToolTip(tooltip);
     setMouseTracking(true);
 

@@ -41,6 +41,12 @@ QString stripSpaces(QString text)
     return text.remove(QLatin1Char(' '));
 }
 
+// What a numbered name of that base begins with, up to its number.
+QString numberPrefix(const QString &base)
+{
+    return base + QLatin1Char('(');
+}
+
 CImageButtonEX *titleButton(QWidget *parent, const QString &objectName, const QString &image, double imageSize,
                             double spacerWidth)
 {
@@ -234,6 +240,7 @@ void CLayoutEditView::insertPage(const QJsonObject &page)
     // Only the current tab offers the page menu.
     menuButton->setVisible(m_tabBar->currentIndex() == index);
 
+    QObject::connect(widget, &CLayoutEditWidget::blankPageChosen, this, [this] { showToolBox(true, true); });
     QObject::connect(widget, &QWidget::windowTitleChanged, this, [this, widget](const QString &title) {
         const int at = m_stack->indexOf(widget);
         if (at >= 0) {
@@ -343,14 +350,29 @@ int CLayoutEditView::nextNumber(const QString &text, const QString &prefix) cons
     return n;
 }
 
+QString CLayoutEditView::customPageBase()
+{
+    return QStringLiteral("自定义");
+}
+
+QString CLayoutEditView::customPageName(int number)
+{
+    return numberedName(customPageBase(), number);
+}
+
+QString CLayoutEditView::numberedName(const QString &base, int number)
+{
+    return numberPrefix(base) + QString::number(number) + QLatin1Char(')');
+}
+
 int CLayoutEditView::nextCustomNumber(const QString &text) const
 {
-    return nextNumber(text, tr("自定义("));
+    return nextNumber(text, numberPrefix(customPageBase()));
 }
 
 int CLayoutEditView::nextCopyNumber(const QString &base) const
 {
-    return nextNumber(base, tr("%1(").arg(base));
+    return nextNumber(base, numberPrefix(base));
 }
 
 QStringList CLayoutEditView::tabNames() const
@@ -490,7 +512,7 @@ void CLayoutEditView::copyCurrentPage()
     }
     // Always the next free copy number: a base such as "自定义页" must not reuse a taken one.
     const int number = nextCopyNumber(base);
-    copy.insert(QStringLiteral("label"), tr("%1(%2)").arg(base).arg(number));
+    copy.insert(QStringLiteral("label"), numberedName(base, number));
     addPage(copy);
 }
 
@@ -501,7 +523,7 @@ void CLayoutEditView::renameCurrentPage()
         return;
     const QString oldName = stripSpaces(m_tabBar->tabText(m_stack->currentIndex()));
     QString newName;
-    if (page->renameTab(oldName, newName))
+    if (page->renameTab(oldName, tabNames(), newName))
         page->setWindowTitle(newName);
 }
 
@@ -530,8 +552,8 @@ void CLayoutEditView::closeCurrentPage()
 
 void CLayoutEditView::importPage()
 {
-    const QString path = CHostContext::instance().prompts().openFileName(nullptr, QStringLiteral("File"),
-                                                                         QDir::homePath(), QStringLiteral("*.json"));
+    const QString path = CHostContext::instance().prompts().openFileName(nullptr, tr("导入页"), QDir::homePath(),
+                                                                         QStringLiteral("*.json"));
     if (path.isEmpty())
         return;
     importPageFile(path);
@@ -542,18 +564,27 @@ void CLayoutEditView::importPageFile(const QString &path)
     QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
     name.remove(QStringLiteral(".json"));
 
+    // A file that gives no page says so, naming the file and why; nothing is added.
+    const auto refuse = [&path](const QString &reason) {
+        CHostContext::instance().prompts().warn(
+            nullptr, tr("导入页"), tr("无法导入页面文件“%1”：%2").arg(QDir::toNativeSeparators(path), reason));
+    };
     QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        refuse(tr("文件无法打开。"));
         return;
+    }
     if (file.size() > kMaxImportBytes) {
-        qWarning() << "importPage: the file is too large to be a page:" << path;
+        refuse(tr("文件太大（超过 %1 MB），不是页面描述。").arg(kMaxImportBytes / (1024 * 1024)));
         return;
     }
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
     QJsonObject description = document.object();
-    if (error.error != QJsonParseError::NoError || description.isEmpty())
+    if (error.error != QJsonParseError::NoError || description.isEmpty()) {
+        refuse(tr("文件内容不是页面描述。"));
         return;
+    }
     description.insert(QStringLiteral("label"), name);
     description.insert(QStringLiteral("date"), Quillon::GetHQServerDate());
 

@@ -49,6 +49,12 @@ public:
     void lockTrade();
     void unlockTrade();
 
+    // Numbered names: a new page's "自定义(n)" and a copy's "base(n)". The same text builds
+    // a name and finds the taken numbers, and in every language: these are names that saved
+    // pages and templates keep.
+    static QString customPageBase();
+    static QString customPageName(int number);
+    static QString numberedName(const QString &base, int number);
     // Tab names are compared without their spaces.
     int nextCustomNumber(const QString &text) const;
     int nextCopyNumber(const QString &base) const;

@@ -6,8 +6,10 @@
 #include "core/HostIds.h"
 #include "core/IHostPrompts.h"
 #include "core/JsonConvert.h"
+#include "core/LayoutAssembly.h"
 #include "core/LayoutBounds.h"
 #include "core/LogCategories.h"
+#include "core/SaveFailure.h"
 #include "core/SchemeStore.h"
 #include "core/TradeLockState.h"
 #include "core/ViewTemplateStore.h"
@@ -135,9 +137,9 @@ CLayoutEditWidget::CLayoutEditWidget(const QByteArray &group, CAbstractViewConta
     m_layout->addWidget(m_scrollArea);
 
     auto *customView = container ? qobject_cast<CLayoutEditView *>(container->customView()) : nullptr;
-    const QString title = customView
-                              ? QStringLiteral("自定义(%1)").arg(customView->nextCustomNumber(QStringLiteral("自定义")))
-                              : QStringLiteral("自定义");
+    const QString title =
+        customView ? CLayoutEditView::customPageName(customView->nextCustomNumber(CLayoutEditView::customPageBase()))
+                   : CLayoutEditView::customPageBase();
     setWindowTitle(title);
     m_label = title;
 
@@ -183,7 +185,20 @@ void CLayoutEditWidget::setCurrentPanel(CPanelEditor *panel)
 
 QList<CPanelEditor *> CLayoutEditWidget::panels() const
 {
+    // The page's panels are what its widgets hold: built into its canvas, layouts and
+    // splitters, they leave by closing or deletion (a floating dialog's panel moves out to
+    // its dialog), so the tree is asked rather than a list kept beside it.
     return findChildren<CPanelEditor *>();
+}
+
+bool CLayoutEditWidget::routeKeyEvent(QEvent *event) const
+{
+    const QList<CPanelEditor *> all = panels();
+    for (CPanelEditor *panel : all) {
+        if (CPanelEditor::dispatchKeyEvent(panel, event))
+            return true;
+    }
+    return false;
 }
 
 bool CLayoutEditWidget::routeMouseEvent(QObject *watched, QMouseEvent *event)
@@ -213,15 +228,6 @@ bool CLayoutEditWidget::routeMouseEvent(QObject *watched, QMouseEvent *event)
         }
     }
     return false;
-}
-
-CLayoutEditView *CLayoutEditWidget::findParentLayoutEditView(QWidget *widget)
-{
-    for (; widget; widget = widget->parentWidget()) {
-        if (auto *view = qobject_cast<CLayoutEditView *>(widget))
-            return view;
-    }
-    return nullptr;
 }
 
 CPanelEditor *CLayoutEditWidget::findParentPanelEditor(QWidget *widget)
@@ -378,10 +384,10 @@ void CLayoutEditWidget::setConfigure(const QJsonObject &page)
             } else if (target == kWidgetTarget) {
                 m_layout->addWidget(createWidget(this, node), stretch);
             } else if (isLayoutTarget(target)) {
-                if (QLayout *layout = buildLayout(this, node, 1))
+                if (QLayout *layout = buildLayout(this, node))
                     m_layout->addLayout(layout, stretch);
             } else if (isSplitterTarget(target)) {
-                if (QSplitter *splitter = buildSplitter(this, node, 1))
+                if (QSplitter *splitter = buildSplitter(this, node))
                     m_layout->addWidget(splitter, stretch);
             }
         }
@@ -420,12 +426,12 @@ void CLayoutEditWidget::panelChanged()
 
 QLayout *CLayoutEditWidget::createLayout(QWidget *parent, const QJsonObject &node)
 {
-    return buildLayout(parent, node, 1);
+    return buildLayout(parent, node);
 }
 
 QSplitter *CLayoutEditWidget::createSplitter(QWidget *parent, const QJsonObject &node)
 {
-    return buildSplitter(parent, node, 1);
+    return buildSplitter(parent, node);
 }
 
 QWidget *CLayoutEditWidget::createWidget(QWidget *parent, const QJsonObject &node)
@@ -435,9 +441,10 @@ QWidget *CLayoutEditWidget::createWidget(QWidget *parent, const QJsonObject &nod
     return new QWidget(parent, Qt::SubWindow | Qt::FramelessWindowHint);
 }
 
-QLayout *CLayoutEditWidget::buildLayout(QWidget *parent, const QJsonObject &node, int depth)
+QLayout *CLayoutEditWidget::buildLayout(QWidget *parent, const QJsonObject &node)
 {
-    if (depth > MaxNesting) {
+    const CLayoutAssembly::Level level(m_nesting);
+    if (level.refused()) {
         warnTooDeep();
         return nullptr;
     }
@@ -485,9 +492,9 @@ QLayout *CLayoutEditWidget::buildLayout(QWidget *parent, const QJsonObject &node
         } else if (isWidget) {
             widget = createWidget(parent, child);
         } else if (isLayout) {
-            nested = buildLayout(parent, child, depth + 1);
+            nested = buildLayout(parent, child);
         } else {
-            widget = buildSplitter(parent, child, depth + 1);
+            widget = buildSplitter(parent, child);
         }
         if (!widget && !nested)
             continue;
@@ -514,9 +521,10 @@ QLayout *CLayoutEditWidget::buildLayout(QWidget *parent, const QJsonObject &node
     return layout;
 }
 
-QSplitter *CLayoutEditWidget::buildSplitter(QWidget *parent, const QJsonObject &node, int depth)
+QSplitter *CLayoutEditWidget::buildSplitter(QWidget *parent, const QJsonObject &node)
 {
-    if (depth > MaxNesting) {
+    const CLayoutAssembly::Level level(m_nesting);
+    if (level.refused()) {
         warnTooDeep();
         return nullptr;
     }
@@ -546,7 +554,7 @@ QSplitter *CLayoutEditWidget::buildSplitter(QWidget *parent, const QJsonObject &
             widget = createWidget(splitter, child);
             keepLayoutAttribute(widget, attribute);
         } else if (isSplitterTarget(childTarget)) {
-            widget = buildSplitter(splitter, child, depth + 1);
+            widget = buildSplitter(splitter, child);
             keepLayoutAttribute(widget, attribute);
         } else {
             continue;
@@ -872,8 +880,7 @@ void CLayoutEditWidget::onBlankPageClicked()
     closeTemplateChooser();
     m_modified = true;
     edited();
-    if (CLayoutEditView *view = findParentLayoutEditView(this))
-        view->showToolBox(true, true);
+    emit blankPageChosen();
 }
 
 // --- Templates ---------------------------------------------------------------------------------
@@ -916,7 +923,11 @@ bool CLayoutEditWidget::saveAsUserTemplate()
             return false;
         break;
     }
-    return templates.saveCustomView(configure());
+    CSaveFailure failure;
+    if (templates.saveCustomView(configure(), &failure))
+        return true;
+    failure.warn(prompts, window());
+    return false;
 }
 
 void CLayoutEditWidget::saveThumbnail()
@@ -947,7 +958,7 @@ void CLayoutEditWidget::saveThumbnail()
         writeFileAtomically(path, png, false);
 }
 
-bool CLayoutEditWidget::renameTab(const QString &oldName, QString &newName)
+bool CLayoutEditWidget::renameTab(const QString &oldName, const QStringList &taken, QString &newName)
 {
     CHostContext &context = CHostContext::instance();
     if (!hasPanels()) {
@@ -957,22 +968,25 @@ bool CLayoutEditWidget::renameTab(const QString &oldName, QString &newName)
     CViewTemplateStore &templates = context.templates();
     if (!templates.hasCustomView(oldName)) {
         m_label = oldName;
-        if (!inputTabName(oldName, newName))
+        if (!inputTabName(oldName, taken, newName))
             return false;
         m_label = newName;
         edited();
         return true;
     }
-    if (!inputTabName(oldName, newName))
+    if (!inputTabName(oldName, taken, newName))
         return false;
-    if (!templates.renameCustomView(oldName, newName))
+    CSaveFailure failure;
+    if (!templates.renameCustomView(oldName, newName, &failure)) {
+        failure.warn(context.prompts(), window());
         return false;
+    }
     m_label = newName;
     edited();
     return true;
 }
 
-bool CLayoutEditWidget::inputTabName(const QString &oldName, QString &newName)
+bool CLayoutEditWidget::inputTabName(const QString &oldName, const QStringList &taken, QString &newName)
 {
     IHostPrompts &prompts = CHostContext::instance().prompts();
     const QString title = tr("页签");
@@ -982,8 +996,6 @@ bool CLayoutEditWidget::inputTabName(const QString &oldName, QString &newName)
             return false;
         newName = name;
         // The page's own tab is among them: its old name counts as taken.
-        const CLayoutEditView *view = findParentLayoutEditView(this);
-        const QStringList taken = view ? view->tabNames() : QStringList();
         using NameVerdict = CViewTemplateStore::NameVerdict;
         switch (CViewTemplateStore::checkPageName(name, taken)) {
         case NameVerdict::Ok: return true;
@@ -1000,7 +1012,12 @@ bool CLayoutEditWidget::inputTabName(const QString &oldName, QString &newName)
 
 bool CLayoutEditWidget::deleteTemplate()
 {
-    return CHostContext::instance().templates().deleteCustomView(m_label, false);
+    CHostContext &context = CHostContext::instance();
+    CSaveFailure failure;
+    if (context.templates().deleteCustomView(m_label, false, &failure))
+        return true;
+    failure.warn(context.prompts(), window());
+    return false;
 }
 
 bool CLayoutEditWidget::exportPage()
@@ -1016,5 +1033,9 @@ bool CLayoutEditWidget::exportPage()
         prompts.warn(this, tr("导出路径"), tr("路径不能为空！"));
         return false;
     }
-    return context.templates().exportView(QString(), folder, configure());
+    CSaveFailure failure;
+    if (context.templates().exportView(QString(), folder, configure(), &failure))
+        return true;
+    failure.warn(prompts, window());
+    return false;
 }

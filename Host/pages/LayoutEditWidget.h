@@ -19,7 +19,6 @@
 #include <QWidget>
 
 class CKeyGuyDialog;
-class CLayoutEditView;
 class CPanelEditor;
 class QEvent;
 class QHBoxLayout;
@@ -42,6 +41,9 @@ public:
     QByteArray messageGroup() const override { return m_messageGroup; }
     CAbstractViewContainer *viewContainer() const override { return m_container; }
     CPanelEditor *currentPanel() const override;
+    QList<CPanelEditor *> panels() const override;
+    // Typing for the page's panels (CPanelEditor::dispatchKeyEvent); true when one took it.
+    bool routeKeyEvent(QEvent *event) const;
     void setCurrentPanel(CPanelEditor *panel);
     void adjustContentSize() override;
     void releaseViewType(int viewtype) override;
@@ -68,7 +70,7 @@ public:
     static bool keyguyEventFilter(CLayoutEditWidget *page, QEvent *event);
     bool keyguyEvent(QEvent *event);
 
-    static CLayoutEditView *findParentLayoutEditView(QWidget *widget);
+    // The page's panel that widget is part of, null when none.
     static CPanelEditor *findParentPanelEditor(QWidget *widget);
 
     // --- The page description ---
@@ -101,8 +103,9 @@ public:
     // Refusals and questions go through the host's prompts; false when refused or declined.
     bool saveAsUserTemplate();
     void saveThumbnail();
-    bool renameTab(const QString &oldName, QString &newName);
-    bool inputTabName(const QString &oldName, QString &newName);
+    // taken: the names of the tabs beside the page, its own among them.
+    bool renameTab(const QString &oldName, const QStringList &taken, QString &newName);
+    bool inputTabName(const QString &oldName, const QStringList &taken, QString &newName);
     bool deleteTemplate();
     bool exportPage();
 
@@ -115,6 +118,10 @@ public:
 public slots:
     void keyguyFinished(QJsonObject content);
     void onBlankPageClicked();
+
+signals:
+    // The user chose to start from a blank page: the toolbox that fills it is wanted.
+    void blankPageChosen();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -130,9 +137,8 @@ private:
     CPanelEditor *buildPanel(QWidget *parent, const QJsonObject &panel, bool autoPlace, bool embedded);
     bool refusedByLimits(const QJsonObject &panel) const;
 
-    QLayout *buildLayout(QWidget *parent, const QJsonObject &node, int depth);
-    QSplitter *buildSplitter(QWidget *parent, const QJsonObject &node, int depth);
-    QList<CPanelEditor *> panels() const;
+    QLayout *buildLayout(QWidget *parent, const QJsonObject &node);
+    QSplitter *buildSplitter(QWidget *parent, const QJsonObject &node);
     bool hasPanels() const;
 
     QPointer<CAbstractViewContainer> m_container;
@@ -140,6 +146,8 @@ private:
     QByteArray m_screenGroup;
     QByteArray m_messageGroup;
     QPoint m_cascadePoint;
+    // Layouts and splitters being built around the current node (CLayoutAssembly::Level).
+    int m_nesting = 0;
     QPointer<QWidget> m_templateChooser;
     QString m_label;
     QString m_text;

@@ -2,8 +2,6 @@
 
 #include "core/HostContext.h"
 #include "core/IMainWindow.h"
-#include "panels/IPanelHostDialog.h"
-#include "panels/PanelEditor.h"
 #include "ui_PanelCaptionBar.h"
 #include "widgets/ImageButton.h"
 #include "widgets/ImageButtonEX.h"
@@ -27,6 +25,8 @@ CPanelCaptionBar::CPanelCaptionBar(QWidget *parent)
 {
     m_ui->setupUi(this);
 
+    // The group's character is what tells the link groups apart.
+    m_ui->group->setTextVisible(true);
     m_ui->group->setRadius(2);
     setGroupName(QString());
     m_ui->minimize->setImages(QStringLiteral("/Button/Min"), QString(), QString(), QString());
@@ -365,28 +365,23 @@ void CPanelCaptionBar::setCaptionWidgetsEnabled(bool enabled)
 
 // --- Mouse ---------------------------------------------------------------------
 
-QPoint CPanelCaptionBar::cursorInPlacement(const QMouseEvent *event) const
+void CPanelCaptionBar::setDragTarget(QWidget *target, SnapFunction snap)
 {
-    QWidget *owner = parentWidget();
-    QWidget *placement = owner && !owner->isWindow() ? owner->parentWidget() : nullptr;
-    return placement ? placement->mapFromGlobal(event->globalPos()) : event->globalPos();
+    m_dragTarget = target;
+    m_snap = std::move(snap);
 }
 
-QWidget *CPanelCaptionBar::draggedWidget() const
+QPoint CPanelCaptionBar::cursorInPlacement(const QMouseEvent *event) const
 {
-    // A floating dialog is headed by its panel's bar: dragging the bar moves the dialog,
-    // never the panel inside it. On a page the bar moves its panel.
-    if (QWidget *top = window(); top && dynamic_cast<IPanelHostDialog *>(top))
-        return top;
-    return parentWidget();
+    QWidget *placement = m_dragTarget && !m_dragTarget->isWindow() ? m_dragTarget->parentWidget() : nullptr;
+    return placement ? placement->mapFromGlobal(event->globalPos()) : event->globalPos();
 }
 
 void CPanelCaptionBar::mousePressEvent(QMouseEvent *event)
 {
     QWidget::mousePressEvent(event);
-    if (QWidget *dragged = draggedWidget())
-        m_pressOffset =
-            dragged->isWindow() ? event->globalPos() - dragged->pos() : cursorInPlacement(event) - dragged->pos();
+    if (m_dragTarget)
+        m_pressOffset = cursorInPlacement(event) - m_dragTarget->pos();
 }
 
 void CPanelCaptionBar::mouseReleaseEvent(QMouseEvent *event)
@@ -405,29 +400,20 @@ void CPanelCaptionBar::mouseDoubleClickEvent(QMouseEvent *event)
 void CPanelCaptionBar::mouseMoveEvent(QMouseEvent *event)
 {
     QWidget::mouseMoveEvent(event);
-    if (m_pressOffset.isNull() || !m_draggable)
+    QWidget *target = m_dragTarget;
+    if (m_pressOffset.isNull() || !m_draggable || !target || !m_snap)
         return;
-    QWidget *owner = draggedWidget();
-    if (auto *dialog = dynamic_cast<IPanelHostDialog *>(owner)) {
-        const QPoint displacement = event->globalPos() - m_pressOffset - owner->pos();
-        if (displacement.manhattanLength() <= QApplication::startDragDistance())
-            return;
-        const QPoint target = dialog->snapToNeighbours(owner->frameGeometry().translated(displacement));
-        if (target != owner->pos())
-            owner->move(target);
+    const QPoint cursor = cursorInPlacement(event);
+    const QPoint displacement = cursor - m_pressOffset - target->pos();
+    if (displacement.manhattanLength() <= QApplication::startDragDistance())
         return;
-    }
-    if (auto *panel = qobject_cast<CPanelEditor *>(owner)) {
-        const QPoint cursor = cursorInPlacement(event);
-        const QPoint displacement = cursor - m_pressOffset - panel->pos();
-        if (displacement.manhattanLength() <= QApplication::startDragDistance())
-            return;
-        const QPoint target = panel->snapPosition(panel->frameGeometry().translated(displacement));
-        if (target != panel->pos()) {
-            panel->move(target);
-            m_pressOffset = cursor - panel->pos();
-        }
-    }
+    const QPoint to = m_snap(target->frameGeometry().translated(displacement));
+    if (to == target->pos())
+        return;
+    target->move(to);
+    // A panel keeps the cursor where the snap left it; a window follows the cursor as pressed.
+    if (!target->isWindow())
+        m_pressOffset = cursor - target->pos();
 }
 
 // --- Painting --------------------------------------------------------------------

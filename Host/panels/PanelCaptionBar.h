@@ -7,9 +7,13 @@
 
 #include <QList>
 #include <QPoint>
+#include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
+
+#include <functional>
 
 namespace Ui {
 class CPanelCaptionBar;
@@ -56,6 +60,12 @@ public:
     void setMaximumVisible(bool visible);
     void setDraggable(bool draggable);
     bool isDraggable() const { return m_draggable; }
+    // Where a proposed frame of the dragged widget goes (its top left).
+    using SnapFunction = std::function<QPoint(const QRect &)>;
+    // What a drag of the bar moves and how it snaps: its panel on a page, the floating
+    // dialog it heads. Without a target a drag moves nothing.
+    void setDragTarget(QWidget *target, SnapFunction snap);
+    QWidget *dragTarget() const { return m_dragTarget; }
     void setBottomLineVisible(bool visible);
     bool isBottomLineVisible() const { return m_bottomLine; }
     void setStockTitleVisible(bool visible);
@@ -112,10 +122,8 @@ private:
     QBoxLayout *row() const;
     int indexOfSpacer() const;
 
-    // The cursor in the coordinates in which the parent is placed.
+    // The cursor in the coordinates in which the drag target is placed.
     QPoint cursorInPlacement(const QMouseEvent *event) const;
-    // What a drag of the bar moves: the floating dialog it heads, else its panel.
-    QWidget *draggedWidget() const;
     void insertAt(int index, QWidget *widget);
     void detach(QWidget *widget);
 
@@ -128,6 +136,8 @@ private:
     QPoint m_pressOffset;
     QList<QWidget *> m_captionWidgets;
     bool m_draggable = true;
+    QPointer<QWidget> m_dragTarget;
+    SnapFunction m_snap;
     bool m_bottomLine = true;
     QString m_backgroundKey;
     bool m_stockTitle = true;

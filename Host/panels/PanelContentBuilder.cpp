@@ -53,39 +53,9 @@ CPanelContentBuilder::CPanelContentBuilder(CPanelEditor &panel)
 
 namespace {
 
-// Containers being built around an element; deeper trees are refused.
-class NestingGuard
-{
-public:
-    explicit NestingGuard(int &depth)
-        : m_depth(depth)
-    {
-        ++m_depth;
-    }
-    ~NestingGuard() { --m_depth; }
-    NestingGuard(const NestingGuard &) = delete;
-    NestingGuard &operator=(const NestingGuard &) = delete;
-    bool refused() const { return m_depth > MaxNesting; }
-
-private:
-    int &m_depth;
-};
-
 void warnTooDeep()
 {
-    qWarning().noquote() << "panel description nested deeper than" << MaxNesting << "levels";
-}
-
-// Cells and spans a grid is asked for are bounded so that an imported description
-// cannot make the layout allocate without limit.
-constexpr int kMaxGridCell = 1000;
-
-bool validCell(int row, int column, int rowSpan, int columnSpan)
-{
-    // A span of -1 reaches the grid's far edge.
-    auto validSpan = [](int span) { return span == -1 || (span >= 1 && span < kMaxGridCell); };
-    return row >= 0 && column >= 0 && row < kMaxGridCell && column < kMaxGridCell && validSpan(rowSpan)
-           && validSpan(columnSpan);
+    qWarning().noquote() << "panel description nested deeper than" << LayoutBounds::MaxNesting << "levels";
 }
 
 } // namespace
@@ -132,30 +102,25 @@ QWidget *CPanelContentBuilder::buildItem(QWidget *parent, const CLayoutNode &ite
 
 QLayout *CPanelContentBuilder::createLayout(QWidget *parent, const CLayoutNode &node)
 {
-    NestingGuard nesting(m_nesting);
-    if (nesting.refused()) {
+    const CLayoutAssembly::Level level(m_nesting);
+    if (level.refused()) {
         warnTooDeep();
         return nullptr;
     }
 
-    const QString kind = node.text("layout");
-    Place place;
-    QLayout *layout = nullptr;
-    if (kind == QLatin1String("stacked") || kind == QLatin1String("switchStacked")) {
-        place = Place::Stacked;
-        layout = new QStackedLayout;
-    } else if (kind == QLatin1String("grid")) {
-        place = Place::Grid;
-        layout = new QGridLayout;
-    } else if (kind == QLatin1String("hbox")) {
-        place = Place::HBox;
-        layout = new QHBoxLayout;
-    } else if (kind == QLatin1String("vbox")) {
-        place = Place::VBox;
-        layout = new QVBoxLayout;
-    } else {
-        qWarning().noquote() << "unsupport layout type:" << kind;
+    CLayoutAssembly::Kind kind;
+    if (!node.layoutKind(&kind)) {
+        qWarning().noquote() << "unsupport layout type:" << node.text("layout");
         return nullptr;
+    }
+    CLayoutAssembly assembly(kind);
+    QLayout *layout = assembly.layout();
+    Place place = Place::Stacked;
+    switch (kind) {
+    case CLayoutAssembly::Kind::VBox: place = Place::VBox; break;
+    case CLayoutAssembly::Kind::HBox: place = Place::HBox; break;
+    case CLayoutAssembly::Kind::Grid: place = Place::Grid; break;
+    case CLayoutAssembly::Kind::Stacked: place = Place::Stacked; break;
     }
     readObjectAttribute(node, layout);
     readLayoutAttribute(node, layout);
@@ -164,54 +129,31 @@ QLayout *CPanelContentBuilder::createLayout(QWidget *parent, const CLayoutNode &
     const CLayoutNode::Children items =
         place == Place::Stacked ? CLayoutNode::Children(stackedItems(node.object()), true) : node.children();
     for (const CLayoutNode &item : items) {
-        QLayout *nested = nullptr;
-        QWidget *widget = nullptr;
-        int row = 0, column = 0, rowSpan = 1, columnSpan = 1;
+        CLayoutAssembly::Cell cell;
         if (place == Place::Grid) {
-            row = item.integer("row", -1);
-            column = item.integer("col", -1);
-            rowSpan = item.integer("row_span", 1);
-            columnSpan = item.integer("col_span", 1);
-            if (!validCell(row, column, rowSpan, columnSpan)) {
+            item.gridCell(&cell);
+            if (!CLayoutAssembly::isValidCell(cell)) {
                 qWarning().noquote() << QStringLiteral("QGridLayout can't place item at row %1 column %2 span %3 x %4")
-                                            .arg(row)
-                                            .arg(column)
-                                            .arg(rowSpan)
-                                            .arg(columnSpan);
+                                            .arg(cell.row)
+                                            .arg(cell.column)
+                                            .arg(cell.rowSpan)
+                                            .arg(cell.columnSpan);
                 // Kept in the grid's first cell, hidden, so that it is written back.
-                auto *grid = static_cast<QGridLayout *>(layout);
-                grid->addWidget(createPlaceholder(parent, item), 0, 0, 1, 1);
+                assembly.place(createPlaceholder(parent, item), 0, CLayoutAssembly::Cell());
                 continue;
             }
         }
-        widget = buildItem(parent, item, place, &nested);
+        QLayout *nested = nullptr;
+        QWidget *widget = buildItem(parent, item, place, &nested);
+        if (nested) {
+            assembly.place(nested, item.integer("stretch", 0), cell);
+            continue;
+        }
         // An item that did not build keeps its place, so pages and tabs stay aligned.
-        if (!widget && !nested)
+        if (!widget)
             widget = createPlaceholder(parent, item);
-        const int stretch = item.integer("stretch", 0);
-
-        switch (place) {
-        case Place::Stacked: static_cast<QStackedLayout *>(layout)->addWidget(widget); break;
-        case Place::Grid: {
-            auto *grid = static_cast<QGridLayout *>(layout);
-            if (nested)
-                grid->addLayout(nested, row, column, rowSpan, columnSpan);
-            else
-                grid->addWidget(widget, row, column, rowSpan, columnSpan);
-            break;
-        }
-        case Place::HBox:
-        case Place::VBox: {
-            auto *box = static_cast<QBoxLayout *>(layout);
-            const bool tabInRow = place == Place::HBox && qobject_cast<QTabWidget *>(widget);
-            if (nested)
-                box->addLayout(nested, stretch);
-            else
-                box->addWidget(widget, tabInRow ? 0 : stretch);
-            break;
-        }
-        case Place::Tab: break;
-        }
+        const bool tabInRow = place == Place::HBox && qobject_cast<QTabWidget *>(widget);
+        assembly.place(widget, tabInRow ? 0 : item.integer("stretch", 0), cell);
     }
     return layout;
 }
@@ -266,9 +208,11 @@ QWidget *CPanelContentBuilder::createQuote(QWidget *parent, const CLayoutNode &n
 QWidget *CPanelContentBuilder::createUI(QWidget *parent, const CLayoutNode &node)
 {
     // UI panels are not linked within the panel: no inner group, not in the quote list.
-    QWidget *ui = createFrameworkPanel(parent, node, node.panelAttributes(), false);
-    if (ui)
-        qCDebug(lcHostPanels, "create quote panel success");
+    Quillon::CQuillonWidget *ui = createFrameworkPanel(parent, node, node.panelAttributes(), false);
+    if (!ui)
+        return nullptr;
+    m_panel.m_uiWidgets.append(ui);
+    qCDebug(lcHostPanels, "create quote panel success");
     return ui;
 }
 
@@ -298,6 +242,7 @@ QWidget *CPanelContentBuilder::createTrade(QWidget *parent, const CLayoutNode &n
         m_panel.captionBar()->insertCaptionWidget(bar);
         bar->hide();
     }
+    m_panel.m_tradeWidgets.append(trade);
     qCDebug(lcHostPanels, "create trade panel success");
     return trade;
 }
@@ -317,8 +262,8 @@ QWidget *CPanelContentBuilder::createLayoutWidget(QWidget *parent, const CLayout
 
 QTabWidget *CPanelContentBuilder::createTabWidget(QWidget *parent, const CLayoutNode &node)
 {
-    NestingGuard nesting(m_nesting);
-    if (nesting.refused()) {
+    const CLayoutAssembly::Level level(m_nesting);
+    if (level.refused()) {
         warnTooDeep();
         return nullptr;
     }
@@ -351,7 +296,7 @@ QTabWidget *CPanelContentBuilder::createTabWidget(QWidget *parent, const CLayout
     // Without items and without "itemWidth" there is no width to share out.
     int tabWidth = -1;
     if (node.has("itemWidth"))
-        tabWidth = node.integer("itemWidth", 0);
+        tabWidth = LayoutBounds::bounded(node.integer("itemWidth", 0), -1, LayoutBounds::MaxSize, "itemWidth");
     else if (itemCount > 0)
         tabWidth = tabs->width() / itemCount;
     if (tabWidth >= 0)

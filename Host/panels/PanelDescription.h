@@ -9,9 +9,6 @@
 
 namespace PanelDescription {
 
-// Descriptions also come from imported files; deeper element trees are refused.
-constexpr int MaxNesting = 32;
-
 int intValue(const QJsonObject &object, const QString &key, int defaultValue = 0);
 bool boolValue(const QJsonObject &object, const QString &key, bool defaultValue);
 QString stringValue(const QJsonObject &object, const QString &key);

@@ -9,7 +9,6 @@
 #include "core/LayoutBounds.h"
 #include "core/LayoutNode.h"
 #include "core/SchemeStore.h"
-#include "panels/IPanelHostDialog.h"
 #include "panels/PanelCaptionBar.h"
 #include "panels/PanelContentBuilder.h"
 #include "panels/PanelDescription.h"
@@ -75,6 +74,25 @@ bool layoutHolds(const QLayout *layout, const QWidget *widget)
     return false;
 }
 
+// The widgets of list still alive.
+template <typename T>
+QList<T *> alive(const QList<QPointer<T>> &list)
+{
+    QList<T *> widgets;
+    widgets.reserve(list.size());
+    for (const QPointer<T> &widget : list) {
+        if (widget)
+            widgets.append(widget.data());
+    }
+    return widgets;
+}
+
+// The widget is within: within itself or one of its descendants.
+bool isWithin(const QWidget *widget, const QWidget *within)
+{
+    return widget == within || within->isAncestorOf(widget);
+}
+
 // Content is never a window: closing it must not make Qt look through every widget of the
 // application for a window still open, which it does for each widget closed inside a hidden
 // page (a page in a background tab, or one being torn down).
@@ -104,8 +122,10 @@ CPanelEditor::CPanelEditor(CPanelOwner *owner, QWidget *parent)
     QObject::connect(bar, &CPanelCaptionBar::clickMaxMin, this, &CPanelEditor::onClickMaxMin);
     QObject::connect(bar, &CPanelCaptionBar::clickGroup, this, &CPanelEditor::showGroupPopup);
     QObject::connect(bar, &CPanelCaptionBar::clickClose, this, &CPanelEditor::onClickClose);
+    // Dragging the bar moves the panel, snapped to its neighbours; a floating dialog the
+    // panel heads takes the drag over.
+    bar->setDragTarget(this, [this](const QRect &frame) { return snapPosition(frame); });
 
-    m_lockRect = QRect(QPoint(0, 0), CTradeLockedEffect::lockImageSize());
     setMouseTracking(true);
 
     m_endPoint.connect(QCoreApplication::applicationDirPath());
@@ -155,7 +175,17 @@ Quillon::CSwitchEx *CPanelEditor::switchBar() const
 
 QList<Quillon::CQuillonWidget *> CPanelEditor::quoteWidgets() const
 {
-    return m_quoteWidgets;
+    return alive(m_quoteWidgets);
+}
+
+QList<Quillon::CQuillonWidget *> CPanelEditor::frameworkPanels() const
+{
+    return alive(m_quoteWidgets) + alive(m_uiWidgets);
+}
+
+QList<OlmTrade::CTradeWidget *> CPanelEditor::tradeWidgets() const
+{
+    return alive(m_tradeWidgets);
 }
 
 void CPanelEditor::sendPayload(const QByteArray &channel, const QByteArray &topic, const QJsonObject &payload)
@@ -177,10 +207,10 @@ void CPanelEditor::setGroup(QByteArray group)
     m_group = group;
     m_endPoint.subscribe(screenGroup(), m_group);
     m_ui->caption->setGroupName(QString::fromUtf8(m_group));
-    const QList<Quillon::CQuillonWidget *> quotes = findChildren<Quillon::CQuillonWidget *>();
-    for (Quillon::CQuillonWidget *quote : quotes)
-        quote->setOuterGroup(m_group);
-    const QList<OlmTrade::CTradeWidget *> trades = findChildren<OlmTrade::CTradeWidget *>();
+    const QList<Quillon::CQuillonWidget *> panels = frameworkPanels();
+    for (Quillon::CQuillonWidget *panel : panels)
+        panel->setOuterGroup(m_group);
+    const QList<OlmTrade::CTradeWidget *> trades = tradeWidgets();
     for (OlmTrade::CTradeWidget *trade : trades)
         trade->setOuterGroup(m_group);
     descriptionChanged(false);
@@ -263,9 +293,10 @@ void CPanelEditor::processKeyguyContent(QJsonObject content)
         jsonToStock(content, stock);
         m_ui->caption->setStock(stock);
         const QJsonObject stockJson = stockToJson(stock);
-        for (Quillon::CQuillonWidget *quote : qAsConst(m_quoteWidgets))
+        const QList<Quillon::CQuillonWidget *> quotes = quoteWidgets();
+        for (Quillon::CQuillonWidget *quote : quotes)
             quote->setPanelAttribute(Quillon::PanelAttrStock, stockJson);
-        const QList<OlmTrade::CTradeWidget *> trades = findChildren<OlmTrade::CTradeWidget *>();
+        const QList<OlmTrade::CTradeWidget *> trades = tradeWidgets();
         for (OlmTrade::CTradeWidget *trade : trades)
             trade->setStock(stockJson);
 
@@ -279,8 +310,7 @@ void CPanelEditor::processKeyguyContent(QJsonObject content)
         sendPayload(screenGroup(), kPanelStockChanged.toUtf8(), message);
         sendPayload(messageGroup(), m_innerUuid, message);
 
-        if (auto *dialog = dynamic_cast<IPanelHostDialog *>(window()))
-            dialog->setStock(stock.setcode, QString::fromUtf8(stock.code));
+        emit wizardStockChosen(stock.setcode, QString::fromUtf8(stock.code));
         descriptionChanged(true);
         break;
     }
@@ -305,13 +335,15 @@ void CPanelEditor::processKeyguyContent(QJsonObject content)
         }
         break;
     }
-    case KeyGuyContentType::FreeContent:
-        for (Quillon::CQuillonWidget *quote : qAsConst(m_quoteWidgets)) {
+    case KeyGuyContentType::FreeContent: {
+        const QList<Quillon::CQuillonWidget *> quotes = quoteWidgets();
+        for (Quillon::CQuillonWidget *quote : quotes) {
             if (quote->panelType() == Quillon::PanelTypeIntraday || quote->panelType() == Quillon::PanelTypeChart)
                 quote->setPanelAttribute(Quillon::PanelAttrContent, content);
         }
         descriptionChanged(true);
         break;
+    }
     default: break;
     }
 }
@@ -344,7 +376,8 @@ void CPanelEditor::onMessageReceived(const QByteArray &topic, const QByteArray &
     if (topic == kPanelStockChanged.toUtf8() && m_group == group.toUtf8()) {
         Quillon::tagCodeWithName stock = CHostContext::instance().emptyStock();
         m_ui->caption->setStock(jsonToStock(stockJson, stock));
-        for (Quillon::CQuillonWidget *quote : qAsConst(m_quoteWidgets))
+        const QList<Quillon::CQuillonWidget *> quotes = quoteWidgets();
+        for (Quillon::CQuillonWidget *quote : quotes)
             quote->setPanelAttribute(Quillon::PanelAttrStock, stockJson);
         descriptionChanged(true);
     } else if (topic == m_group) {
@@ -387,9 +420,9 @@ void CPanelEditor::onMultiTitleChanged(int index)
         m_content->setVisible(m_content->isHidden());
         return;
     }
-    hideContentCaptionBars(stack->currentWidget());
+    setContentCaptionBarsVisible(stack->currentWidget(), false);
     stack->setCurrentIndex(index);
-    showContentCaptionBars(stack->currentWidget());
+    setContentCaptionBarsVisible(stack->currentWidget(), true);
     notifyTradeActivated(stack->currentWidget());
 }
 
@@ -420,68 +453,44 @@ void CPanelEditor::onClickClose()
         owner->adjustContentSize();
 }
 
-namespace {
-
-void setCaptionBarsVisible(QObject *object, bool visible)
+void CPanelEditor::setContentCaptionBarsVisible(QWidget *widget, bool visible)
 {
-    if (!object)
+    if (!widget)
         return;
-    if (auto *quote = qobject_cast<Quillon::CQuillonWidget *>(object)) {
-        if (QWidget *bar = quote->captionBar())
-            bar->setVisible(visible);
-        return;
-    }
-    if (auto *trade = qobject_cast<OlmTrade::CTradeWidget *>(object)) {
-        if (QWidget *bar = trade->captionBar())
-            bar->setVisible(visible);
-        return;
-    }
-    const QList<Quillon::CQuillonWidget *> quotes = object->findChildren<Quillon::CQuillonWidget *>();
-    for (Quillon::CQuillonWidget *quote : quotes) {
-        if (QWidget *bar = quote->captionBar())
+    const QList<Quillon::CQuillonWidget *> panels = frameworkPanels();
+    for (Quillon::CQuillonWidget *panel : panels) {
+        QWidget *bar = panel->captionBar();
+        if (bar && isWithin(panel, widget))
             bar->setVisible(visible);
     }
-    const QList<OlmTrade::CTradeWidget *> trades = object->findChildren<OlmTrade::CTradeWidget *>();
+    const QList<OlmTrade::CTradeWidget *> trades = tradeWidgets();
     for (OlmTrade::CTradeWidget *trade : trades) {
-        if (QWidget *bar = trade->captionBar())
+        QWidget *bar = trade->captionBar();
+        if (bar && isWithin(trade, widget))
             bar->setVisible(visible);
     }
 }
 
-} // namespace
-
-void CPanelEditor::showContentCaptionBars(QObject *object)
+void CPanelEditor::notifyTradeActivated(QWidget *widget)
 {
-    setCaptionBarsVisible(object, true);
-}
-
-void CPanelEditor::hideContentCaptionBars(QObject *object)
-{
-    setCaptionBarsVisible(object, false);
-}
-
-void CPanelEditor::notifyTradeActivated(QObject *object)
-{
-    if (!object || qobject_cast<Quillon::CQuillonWidget *>(object))
+    if (!widget)
         return;
-    if (auto *trade = qobject_cast<OlmTrade::CTradeWidget *>(object)) {
-        trade->activated();
-        return;
+    const QList<OlmTrade::CTradeWidget *> trades = tradeWidgets();
+    for (OlmTrade::CTradeWidget *trade : trades) {
+        if (isWithin(trade, widget))
+            trade->activated();
     }
-    const QList<OlmTrade::CTradeWidget *> trades = object->findChildren<OlmTrade::CTradeWidget *>();
-    for (OlmTrade::CTradeWidget *trade : trades)
-        trade->activated();
 }
 
 // --- Trade lock ------------------------------------------------------------------
 
 void CPanelEditor::lockTrade()
 {
-    const QList<OlmTrade::CTradeWidget *> trades = findChildren<OlmTrade::CTradeWidget *>();
+    const QList<OlmTrade::CTradeWidget *> trades = tradeWidgets();
     if (trades.isEmpty())
         return;
     m_locked = true;
-    setGraphicsEffect(new CTradeLockedEffect);
+    lockedArea()->setGraphicsEffect(new CTradeLockedEffect);
     m_ui->caption->setCaptionWidgetsEnabled(false);
     for (OlmTrade::CTradeWidget *trade : trades)
         trade->setEnabled(false);
@@ -492,22 +501,48 @@ void CPanelEditor::lockTrade()
 
 void CPanelEditor::unlockTrade()
 {
-    const QList<OlmTrade::CTradeWidget *> trades = findChildren<OlmTrade::CTradeWidget *>();
+    const QList<OlmTrade::CTradeWidget *> trades = tradeWidgets();
     if (trades.isEmpty())
         return;
     m_locked = false;
-    setGraphicsEffect(nullptr);
+    lockedArea()->setGraphicsEffect(nullptr);
     m_ui->caption->setCaptionWidgetsEnabled(true);
     for (OlmTrade::CTradeWidget *trade : trades)
         trade->setEnabled(true);
     emit tradeLockChanged(false);
 }
 
+QWidget *CPanelEditor::lockedArea() const
+{
+    QWidget *content = m_content;
+    return !m_lockCoversCaption && content ? content : const_cast<CPanelEditor *>(this);
+}
+
+void CPanelEditor::setLockCoversCaption(bool covers)
+{
+    if (covers == m_lockCoversCaption)
+        return;
+    // Already locked: the padlock moves with the area.
+    if (m_locked)
+        lockedArea()->setGraphicsEffect(nullptr);
+    m_lockCoversCaption = covers;
+    if (m_locked)
+        lockedArea()->setGraphicsEffect(new CTradeLockedEffect);
+}
+
+QRect CPanelEditor::lockRect() const
+{
+    // The padlock sits in the middle of what the effect covers, in the panel's coordinates.
+    const QWidget *area = lockedArea();
+    const QRect bounds = area == this ? rect() : QRect(area->mapTo(this, QPoint(0, 0)), area->size());
+    return CTradeLockedEffect::lockRect(bounds, CTradeLockedEffect::lockImageSize());
+}
+
 bool CPanelEditor::requestUnlock(QObject *watched, QMouseEvent *event)
 {
     if (watched != this || !event || !m_locked || !m_owner)
         return false;
-    if (!m_lockRect.contains(mapFromGlobal(event->globalPos())))
+    if (!lockRect().contains(mapFromGlobal(event->globalPos())))
         return false;
     m_owner->sendUnlockTrade();
     return true;
@@ -556,13 +591,13 @@ bool CPanelEditor::dispatchKeyEvent(CPanelEditor *panel, QEvent *event)
     if (event->type() == QEvent::KeyPress && panel->handleShortCut(static_cast<QKeyEvent *>(event)))
         return true;
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-        const QList<Quillon::CQuillonWidget *> quotes = panel->findChildren<Quillon::CQuillonWidget *>();
-        for (Quillon::CQuillonWidget *quote : quotes) {
-            if (quote->hasFocus() && quote->preEvent(event))
+        const QList<Quillon::CQuillonWidget *> panels = panel->frameworkPanels();
+        for (Quillon::CQuillonWidget *framework : panels) {
+            if (framework->hasFocus() && framework->preEvent(event))
                 return true;
         }
         // Disabled trade widgets (trading locked) take no keys.
-        const QList<OlmTrade::CTradeWidget *> trades = panel->findChildren<OlmTrade::CTradeWidget *>();
+        const QList<OlmTrade::CTradeWidget *> trades = panel->tradeWidgets();
         for (OlmTrade::CTradeWidget *trade : trades) {
             if (trade->isEnabled() && trade->preEvent(event))
                 return true;
@@ -598,8 +633,6 @@ void CPanelEditor::moveEvent(QMoveEvent *event)
 void CPanelEditor::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    // The unlock area lies exactly under the padlock the lock effect draws.
-    m_lockRect = CTradeLockedEffect::lockRect(rect(), m_lockRect.size());
     if (m_owner)
         m_owner->adjustContentSize();
     // The first resize event of a panel shown for the first time has no old size.
@@ -646,6 +679,21 @@ void CPanelEditor::saveDrawLineData(const QJsonObject &content)
             config.setDrawLineData(key, lines);
         else
             config.setTradeDrawLineData(key, lines);
+    }
+}
+
+void CPanelEditor::takeStock(const QJsonObject &stock, const QJsonObject &param)
+{
+    const QList<Quillon::CQuillonWidget *> panels = frameworkPanels();
+    for (Quillon::CQuillonWidget *panel : panels)
+        panel->setPanelAttribute(Quillon::PanelAttrStock, stock);
+    Quillon::tagCodeWithName code = CHostContext::instance().emptyStock();
+    jsonToStock(stock, code);
+    m_ui->caption->setStock(code);
+    const QList<OlmTrade::CTradeWidget *> trades = tradeWidgets();
+    for (OlmTrade::CTradeWidget *trade : trades) {
+        trade->setParam(param);
+        trade->setStock(stock);
     }
 }
 
@@ -708,7 +756,7 @@ bool CPanelEditor::createWidget(QJsonObject description)
             caption->setMultiTitleMode(false);
             addCaptionTitle(content);
             applyCaptionFlags(false);
-            showContentCaptionBars(quote);
+            setContentCaptionBarsVisible(quote, true);
         }
     } else if (isKind(kind, "Trade")) {
         if (QWidget *trade = createTrade(this, content.object())) {
@@ -717,7 +765,7 @@ bool CPanelEditor::createWidget(QJsonObject description)
             caption->setMultiTitleMode(false);
             addCaptionTitle(content);
             applyCaptionFlags(true);
-            showContentCaptionBars(trade);
+            setContentCaptionBarsVisible(trade, true);
         }
     } else if (isKind(kind, "Widget")) {
         if (QWidget *widget = createLayoutWidget(this, content.object())) {
@@ -729,7 +777,7 @@ bool CPanelEditor::createWidget(QJsonObject description)
             } else {
                 caption->setMultiTitleMode(false);
                 addCaptionTitle(content);
-                showContentCaptionBars(widget);
+                setContentCaptionBarsVisible(widget, true);
             }
             applyCaptionFlags(false);
         }
@@ -744,7 +792,7 @@ bool CPanelEditor::createWidget(QJsonObject description)
                 ui->show();
             }
             applyCaptionFlags(false);
-            showContentCaptionBars(widget);
+            setContentCaptionBarsVisible(widget, true);
         }
     } else if (isKind(kind, "Layout")) {
         auto *container = new QWidget(this, Qt::SubWindow);
@@ -784,7 +832,7 @@ bool CPanelEditor::createWidget(QJsonObject description)
             } else {
                 caption->setMultiTitleMode(false);
                 addCaptionTitle(content);
-                showContentCaptionBars(container);
+                setContentCaptionBarsVisible(container, true);
             }
             applyCaptionFlags(false);
         } else {
@@ -797,7 +845,7 @@ bool CPanelEditor::createWidget(QJsonObject description)
             caption->setMultiTitleMode(false);
             addCaptionTitle(content);
             applyCaptionFlags(false);
-            showContentCaptionBars(tabs);
+            setContentCaptionBarsVisible(tabs, true);
         }
     } else {
         qWarning().noquote() << "unsupport PanelType:" << kind;
@@ -932,20 +980,24 @@ void CPanelEditor::releaseContent(bool panelStays)
     // While the panel stays, its framework and trade panels leave it and go on the next pass
     // of the event loop. A panel that is going away takes them with it, as it takes the
     // content they sit in: taking each out of the panel first restyles its whole tree.
-    for (Quillon::CQuillonWidget *quote : qAsConst(m_quoteWidgets)) {
+    const QList<Quillon::CQuillonWidget *> quotes = quoteWidgets();
+    for (Quillon::CQuillonWidget *quote : quotes) {
         closeContent(quote);
         if (panelStays)
             quote->setParent(nullptr);
         quote->deleteLater();
     }
     m_quoteWidgets.clear();
-    const QList<OlmTrade::CTradeWidget *> trades = findChildren<OlmTrade::CTradeWidget *>();
+    // The UI panels go with the content they sit in.
+    m_uiWidgets.clear();
+    const QList<OlmTrade::CTradeWidget *> trades = tradeWidgets();
     for (OlmTrade::CTradeWidget *trade : trades) {
         closeContent(trade);
         if (panelStays)
             trade->setParent(nullptr);
         trade->deleteLater();
     }
+    m_tradeWidgets.clear();
     m_ui->verticalLayout->removeWidget(m_content);
     closeContent(m_content);
     m_content->deleteLater();

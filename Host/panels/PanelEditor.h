@@ -25,6 +25,9 @@ namespace Quillon {
 class CQuillonWidget;
 class CSwitchEx;
 } // namespace Quillon
+namespace OlmTrade {
+class CTradeWidget;
+}
 
 class CKeyGuyDialog;
 class CLayoutNode;
@@ -82,6 +85,7 @@ public:
     void initKeyGuy(int mode);
     CKeyGuyDialog *keyGuy() const { return m_keyGuy; }
 
+    // The content's linked framework panels ("Quote"), in the order they were built.
     QList<Quillon::CQuillonWidget *> quoteWidgets() const;
     QWidget *content() const { return m_content; }
     CPanelCaptionBar *captionBar() const;
@@ -92,8 +96,12 @@ public:
     // Locked while trading is locked and the panel holds trade widgets; the panel
     // follows the host's trade lock by itself.
     bool isLocked() const { return m_locked; }
-    // Where a press asks for the trade unlock, in the panel's coordinates.
-    QRect lockRect() const { return m_lockRect; }
+    // Where a press asks for the trade unlock, in the panel's coordinates: under the padlock.
+    QRect lockRect() const;
+    // What the lock blurs: the whole panel, or, in a floating dialog whose caption is this
+    // panel's bar, the content below it, so the dialog can still be moved, minimised and closed.
+    void setLockCoversCaption(bool covers);
+    QWidget *lockedArea() const;
     // A press on the padlock of this locked panel (watched is the panel itself, once per
     // press) asks the owner for the unlock; true when it asked.
     bool requestUnlock(QObject *watched, QMouseEvent *event);
@@ -108,6 +116,10 @@ public:
 
     // Drawing lines of a chart description go to the framework's store under the inner group.
     void saveDrawLineData(const QJsonObject &content);
+
+    // A configuration's stock and trade parameters: every framework panel of the content
+    // and the caption bar take the stock, every trade panel the parameters and then the stock.
+    void takeStock(const QJsonObject &stock, const QJsonObject &param);
 
 public slots:
     // A keyboard-wizard result for the panel.
@@ -127,6 +139,8 @@ public slots:
 signals:
     // The user picked another link group for the panel.
     void signalGroupChanged(QByteArray group);
+    // The keyboard wizard chose a stock for the panel (the floating dialog holding it keeps it).
+    void wizardStockChosen(int market, const QString &code);
     // The panel's trade content was locked or unlocked.
     void tradeLockChanged(bool locked);
 
@@ -140,16 +154,20 @@ private:
     QByteArray messageGroup() const;
     void sendPayload(const QByteArray &channel, const QByteArray &topic, const QJsonObject &payload);
 
-    void showContentCaptionBars(QObject *object);
-    void hideContentCaptionBars(QObject *object);
-    void notifyTradeActivated(QObject *object);
+    // Every framework panel of the content: the linked ones ("Quote") and the "UI" ones.
+    QList<Quillon::CQuillonWidget *> frameworkPanels() const;
+    QList<OlmTrade::CTradeWidget *> tradeWidgets() const;
+    // The caption bars of the framework and trade panels in widget (or widget itself).
+    void setContentCaptionBarsVisible(QWidget *widget, bool visible);
+    void notifyTradeActivated(QWidget *widget);
     bool handleShortCut(QKeyEvent *event);
     bool handleKeyGuyInput(QEvent *event);
     void processKeyguyContent(QJsonObject content);
     void lockTrade();
     void unlockTrade();
 
-    // The content builder wires what it builds to the panel's groups, caption and quote list.
+    // The content builder wires what it builds to the panel's groups and caption, and records
+    // the framework and trade panels it builds in the panel's lists.
     friend class CPanelContentBuilder;
 
     void applyCaptionFlags(bool tradeButtons);
@@ -169,13 +187,16 @@ private:
     Ui::CPanelEditor *m_ui = nullptr;
     LocalCommunication::EndPoint m_endPoint;
     QPointer<CPanelOwner> m_owner;
-    QList<Quillon::CQuillonWidget *> m_quoteWidgets;
+    // What the content builder built; the content's deletion empties them.
+    QList<QPointer<Quillon::CQuillonWidget>> m_quoteWidgets;
+    QList<QPointer<Quillon::CQuillonWidget>> m_uiWidgets;
+    QList<QPointer<OlmTrade::CTradeWidget>> m_tradeWidgets;
     QPointer<QWidget> m_content;
     QJsonObject m_description;
     QByteArray m_group;
     QByteArray m_innerUuid;
     CSelectGroupDlg *m_groupDlg = nullptr;
-    QRect m_lockRect;
+    bool m_lockCoversCaption = true;
     std::atomic<bool> m_locked{false};
     CKeyGuyDialog *m_keyGuy = nullptr;
 

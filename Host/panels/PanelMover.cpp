@@ -87,7 +87,7 @@ QPoint CPanelMover::snapPosition(const QRect &r) const
     const QPoint origin = r.topLeft();
     QPoint best;
     if (CPanelOwner *owner = m_panel.owner()) {
-        const QList<CPanelEditor *> panels = owner->findChildren<CPanelEditor *>();
+        const QList<CPanelEditor *> panels = owner->panels();
         for (CPanelEditor *other : panels) {
             // Geometries of panels with another parent are in other coordinates; hidden ones are not seen.
             if (other == &m_panel || other->parentWidget() != m_panel.parentWidget() || other->isHidden())

@@ -3,6 +3,7 @@
 // this: panels live in a lower layer and reach their page only through it.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -22,6 +23,8 @@ public:
     virtual QByteArray messageGroup() const = 0;
     // The page's selected panel, null when none.
     virtual CPanelEditor *currentPanel() const = 0;
+    // The panels on the page.
+    virtual QList<CPanelEditor *> panels() const = 0;
     virtual void adjustContentSize() = 0;
     // The page's open count of that panel kind drops by one.
     virtual void releaseViewType(int viewtype) = 0;

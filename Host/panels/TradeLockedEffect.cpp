@@ -35,8 +35,13 @@ QRect CTradeLockedEffect::lockRect(const QRect &bounds, const QSize &imageSize)
 
 void CTradeLockedEffect::draw(QPainter *painter)
 {
-    QGraphicsBlurEffect::draw(painter);
     // Logical coordinates are the panel's own, the same in which the panel places its unlock area.
     const QRect bounds = sourceBoundingRect(Qt::LogicalCoordinates).toAlignedRect();
+    // The blur stays on what it covers: left alone it spreads its radius beyond, over a
+    // floating dialog's caption, which must stay clear.
+    painter->save();
+    painter->setClipRect(bounds, Qt::IntersectClip);
+    QGraphicsBlurEffect::draw(painter);
+    painter->restore();
     painter->drawPixmap(lockRect(bounds, m_image.size()).topLeft(), m_image);
 }

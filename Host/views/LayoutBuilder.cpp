@@ -20,11 +20,6 @@ using Kind = CLayoutNode::Kind;
 
 namespace {
 
-// Grid cells and spans beyond these say nothing a screen can show; Qt would
-// allocate every row and column up to them.
-constexpr int MaxGridCell = 255;
-constexpr int MaxGridSpan = 256;
-
 Qt::Orientation orientationFrom(int value)
 {
     return value == Qt::Vertical ? Qt::Vertical : Qt::Horizontal;
@@ -36,44 +31,9 @@ int maximumSize(int value, const char *key)
     return LayoutBounds::bounded(value, 0, QWIDGETSIZE_MAX, key);
 }
 
-int stretchFactor(int value)
-{
-    return LayoutBounds::bounded(value, 0, LayoutBounds::MaxStretch, "stretch");
-}
-
 QStringList splitNames(const QString &text)
 {
     return text.split(QLatin1Char(','), Qt::SkipEmptyParts);
-}
-
-void placeInBox(QBoxLayout *box, QWidget *widget, QLayout *layout, int stretch)
-{
-    if (widget)
-        box->addWidget(widget, stretch);
-    else if (layout)
-        box->addLayout(layout, stretch);
-}
-
-// A new layout of the described type (0 vertical, 1 horizontal, 2 grid, else stacked).
-// Exactly one typed pointer is set, and callers branch on it to place the children.
-struct NewLayout
-{
-    QLayout *layout = nullptr;
-    QBoxLayout *box = nullptr;
-    QGridLayout *grid = nullptr;
-    QStackedLayout *stacked = nullptr;
-};
-
-NewLayout makeLayout(int type)
-{
-    NewLayout made;
-    switch (type) {
-    case 0: made.layout = made.box = new QVBoxLayout; break;
-    case 1: made.layout = made.box = new QHBoxLayout; break;
-    case 2: made.layout = made.grid = new QGridLayout; break;
-    default: made.layout = made.stacked = new QStackedLayout; break;
-    }
-    return made;
 }
 
 // The layout carries its own name as well, so it can be told apart without the table.
@@ -90,22 +50,6 @@ void selectPage(QStackedLayout *stacked, int sel)
         stacked->setCurrentIndex(sel);
 }
 
-bool gridCellInRange(int row, int col)
-{
-    return row >= 0 && col >= 0 && row <= MaxGridCell && col <= MaxGridCell;
-}
-
-struct DepthGuard
-{
-    int &depth;
-    explicit DepthGuard(int &d)
-        : depth(d)
-    {
-        ++depth;
-    }
-    ~DepthGuard() { --depth; }
-};
-
 } // namespace
 
 CLayoutBuilder::CLayoutBuilder(CLayoutImplement &engine)
@@ -117,47 +61,36 @@ CLayoutBuilder::CLayoutBuilder(CLayoutImplement &engine)
 
 QLayout *CLayoutBuilder::createLayout(QWidget *parent, const CLayoutNode &node, SwitchTable &switches)
 {
-    int type = -1;
-    if (!node.layoutType(&type) || type < 0 || type > 3)
+    CLayoutAssembly::Kind layoutKind;
+    if (!node.layoutKind(&layoutKind))
         return nullptr;
-    if (m_depth >= MaxNesting)
+    const CLayoutAssembly::Level level(m_depth);
+    if (level.refused())
         return nullptr;
-    const DepthGuard guard(m_depth);
 
-    const NewLayout made = makeLayout(type);
-    QLayout *const layout = made.layout;
-    QBoxLayout *const box = made.box;
-    QGridLayout *const grid = made.grid;
-    QStackedLayout *const stacked = made.stacked;
+    CLayoutAssembly assembly(layoutKind);
+    QLayout *const layout = assembly.layout();
+    QStackedLayout *const stacked = assembly.stacked();
     applyLayoutSpacing(layout, node);
     applyObjectInfo(layout, node);
     QString switchName;
     if (stacked && node.readText("switch", &switchName))
         registerSwitch(stacked, switchName, switches);
 
+    const bool vertical = layoutKind == CLayoutAssembly::Kind::VBox;
     for (const CLayoutNode &child : node.children()) {
-        int stretch = 0;
-        int row = 0;
-        int col = 0;
-        int rowSpan = 1;
-        int colSpan = 1;
         const Kind kind = child.kind();
-        if (box) {
-            stretch = stretchFactor(child.integer("stretch", 0));
-        } else if (grid) {
-            if (!child.readInt("col", &col) || !child.readInt("row", &row)) {
+        const bool isWeb = kind == Kind::Web;
+        CLayoutAssembly::Cell cell;
+        if (assembly.grid()) {
+            if (!child.gridCell(&cell)) {
                 qWarning("GridLayout child item MUST have col and row attributes.\n");
                 continue;
             }
-            rowSpan = child.integer("rowSpan", 1);
-            colSpan = child.integer("colSpan", 1);
-            if (kind != Kind::Web && !gridCellInRange(row, col))
+            if (!isWeb && !CLayoutAssembly::isValidCell(cell))
                 continue;
-            rowSpan = qBound(1, rowSpan, MaxGridSpan);
-            colSpan = qBound(1, colSpan, MaxGridSpan);
         }
 
-        const bool vertical = type == 0;
         QWidget *widget = nullptr;
         QLayout *nested = nullptr;
         switch (kind) {
@@ -183,22 +116,15 @@ QLayout *CLayoutBuilder::createLayout(QWidget *parent, const CLayoutNode &node, 
         case Kind::Web: widget = createWeb(parent, child); break;
         case Kind::Other: break;
         }
-        if (!widget && !nested)
-            continue;
 
-        const bool isWeb = kind == Kind::Web;
-        if (box) {
-            placeInBox(box, widget, nested, isWeb ? 0 : stretch);
-        } else if (grid) {
-            if (isWeb)
-                grid->addWidget(widget);
-            else if (widget)
-                grid->addWidget(widget, row, col, rowSpan, colSpan);
-            else
-                grid->addLayout(nested, row, col, rowSpan, colSpan);
-        } else if (stacked && widget) {
-            stacked->addWidget(widget);
-        }
+        // A web view in a grid goes to the grid's next row, whatever its cell says; in a box
+        // it takes no stretch.
+        if (widget && isWeb && assembly.grid())
+            assembly.grid()->addWidget(widget);
+        else if (widget)
+            assembly.place(widget, isWeb ? 0 : child.integer("stretch", 0), cell);
+        else if (nested)
+            assembly.place(nested, child.integer("stretch", 0), cell);
     }
 
     if (stacked)
@@ -245,6 +171,7 @@ QWidget *CLayoutBuilder::createSwitch(QWidget *parent, const CLayoutNode &node)
     applySizePolicy(bar, node);
     applySizeLimits(bar, node);
     addSwitchItems(bar, node);
+    m_engine.m_switchBars.append(bar);
     return bar;
 }
 
@@ -286,23 +213,21 @@ void CLayoutBuilder::showNamedWidgets(const QList<QPointer<QObject>> &objects, c
 
 QWidget *CLayoutBuilder::createSplitter(QWidget *parent, const CLayoutNode &node, SwitchTable &switches)
 {
-    if (m_depth >= MaxNesting)
+    const CLayoutAssembly::Level level(m_depth);
+    if (level.refused())
         return nullptr;
     auto *splitter = new QSplitter(parent);
-    {
-        const DepthGuard guard(m_depth);
-        for (const CLayoutNode &child : node.children()) {
-            QWidget *widget = nullptr;
-            switch (child.kind()) {
-            case Kind::Panel: widget = createPanel(splitter, child); break;
-            case Kind::Splitter: widget = createSplitter(splitter, child, switches); break;
-            case Kind::ScrollArea: widget = createScrollArea(splitter, child); break;
-            case Kind::Widget: widget = createWidget(splitter, child, switches); break;
-            default: break;
-            }
-            if (widget)
-                splitter->addWidget(widget);
+    for (const CLayoutNode &child : node.children()) {
+        QWidget *widget = nullptr;
+        switch (child.kind()) {
+        case Kind::Panel: widget = createPanel(splitter, child); break;
+        case Kind::Splitter: widget = createSplitter(splitter, child, switches); break;
+        case Kind::ScrollArea: widget = createScrollArea(splitter, child); break;
+        case Kind::Widget: widget = createWidget(splitter, child, switches); break;
+        default: break;
         }
+        if (widget)
+            splitter->addWidget(widget);
     }
     applyObjectInfo(splitter, node);
     applySplitterAttributes(splitter, node);

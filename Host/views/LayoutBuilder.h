@@ -44,9 +44,7 @@ public:
     static void showNamedWidgets(const QList<QPointer<QObject>> &objects, const QStringList &names);
 
 private:
-    // Layout levels below the root that a description may nest; deeper levels build nothing.
-    static constexpr int MaxNesting = 48;
-
     CLayoutImplement &m_engine;
+    // Containers being built around the current element (CLayoutAssembly::Level).
     int m_depth = 0;
 };

@@ -151,6 +151,16 @@ QList<CWebEngineWidget *> CLayoutImplement::webViews() const
     return result;
 }
 
+QList<CSwitchEx *> CLayoutImplement::switchBars() const
+{
+    QList<CSwitchEx *> result;
+    for (const QPointer<CSwitchEx> &bar : m_switchBars) {
+        if (bar)
+            result.append(bar);
+    }
+    return result;
+}
+
 void CLayoutImplement::registerPanel(CQuillonWidget *panel)
 {
     m_panels.append(panel);
@@ -376,9 +386,16 @@ void CLayoutImplement::retitleHost()
 
 void CLayoutImplement::markSchemeModified()
 {
+    // A view being made for a saved scheme, or put back as saved, marks nothing.
     if (m_settingUp)
         return;
-    CHostContext::instance().schemes().arrangementChanged(ArrangementChange::Edited);
+    CSchemeStore &schemes = CHostContext::instance().schemes();
+    // A view built while saving is held off is a stored arrangement being rebuilt (the
+    // start, a scheme being loaded): its first pages are no change of it. One built while
+    // saving is on is new to the arrangement.
+    if (m_choosingInitialPages && !schemes.autoSaveSchemeFlag())
+        return;
+    schemes.arrangementChanged(ArrangementChange::Edited);
 }
 
 // --- Schemes -------------------------------------------------------------------------
@@ -707,7 +724,7 @@ void CLayoutImplement::wireSwitches(const SwitchTable &switches, bool json)
                 first = item;
         }
         if (first) {
-            const QScopedValueRollback<bool> initial(m_settingUp, true);
+            const QScopedValueRollback<bool> initial(m_choosingInitialPages, true);
             bar->SetCurSel(first, true);
         }
     }
@@ -718,9 +735,10 @@ void CLayoutImplement::onSwitchPage(QStackedLayout *layout, int index, QWidget *
     QWidget *current = layout->currentWidget();
     auto *target = qobject_cast<CQuillonWidget *>(page);
     if (target && current) {
-        const QList<CQuillonWidget *> inside = current->findChildren<CQuillonWidget *>();
-        for (CQuillonWidget *panel : inside) {
-            if (panel->panelType() != 1)
+        const QList<CQuillonWidget *> all = panels(1);
+        for (CQuillonWidget *panel : all) {
+            // The first of the page being left, inside it.
+            if (panel == current || !current->isAncestorOf(panel))
                 continue;
             if (target->panelType() == Quillon::PanelTypeGroupFollower)
                 target->setPanelAttribute(Quillon::PanelAttrGroup, panel->panelAttribute(Quillon::PanelAttrGroup));
@@ -876,11 +894,12 @@ QDialog *CLayoutImplement::loadToolBoxDialog(const QJsonObject &description)
                          description.value(QStringLiteral("code")).toString());
     else
         window->setStock(2, QStringLiteral("00001"));
-    if (!load(description, window->contentWidget())) {
+    CPanelEditor *panel = load(description, window->contentWidget());
+    if (!panel) {
         delete window;
         return nullptr;
     }
-    window->attachPanels();
+    window->attachPanel(panel);
     if (description.value(QStringLiteral("viewtype")).toInt() == ToolBoxDialogId::KeyGuyTool
         && description.value(QStringLiteral("toolbox_keyguy")).toBool())
         window->createKeyGuy(description.value(QStringLiteral("toolbox_keyguy_type")).toInt());
@@ -892,10 +911,10 @@ QDialog *CLayoutImplement::loadToolBoxDialog(const QJsonObject &description)
     return window;
 }
 
-bool CLayoutImplement::load(const QJsonObject &description, QWidget *host)
+CPanelEditor *CLayoutImplement::load(const QJsonObject &description, QWidget *host)
 {
     if (!host)
-        return false;
+        return nullptr;
     auto *layout = new QVBoxLayout(host);
     auto *page = new CLayoutEditWidget(QByteArrayLiteral("toolBoxGroup"), m_container);
     page->setParent(host);
@@ -903,10 +922,10 @@ bool CLayoutImplement::load(const QJsonObject &description, QWidget *host)
     CPanelEditor *panel = page->createPanel(page, description, false, true);
     if (!panel) {
         qWarning() << "create panel fail";
-        return false;
+        return nullptr;
     }
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->show();
     qCDebug(lcHostViews) << "create panel success";
-    return true;
+    return panel;
 }

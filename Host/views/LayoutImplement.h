@@ -25,6 +25,7 @@
 #include <functional>
 
 class CLayoutNode;
+class CPanelEditor;
 class CViewContainer;
 class CWebEngineWidget;
 class QDialog;
@@ -63,8 +64,9 @@ public:
     bool load(int viewType, const QJsonObject &layout, QWidget *host);
     // A floating toolbox window holding the described panel, or null.
     QDialog *loadToolBoxDialog(const QJsonObject &description);
-    // Puts the described panel into host through an embedded custom page.
-    bool load(const QJsonObject &description, QWidget *host);
+    // Puts the described panel into host through an embedded custom page; null when it
+    // cannot be built.
+    CPanelEditor *load(const QJsonObject &description, QWidget *host);
     // Toolbox window sizing from its description.
     static void applyToolBoxSize(QWidget *window, const QJsonObject &description);
 
@@ -87,6 +89,7 @@ public:
     Quillon::CQuillonWidget *findPanel(int type, int style) const;
     QList<Quillon::CQuillonWidget *> panels(int type = 0) const;
     QList<CWebEngineWidget *> webViews() const;
+    QList<Quillon::CSwitchEx *> switchBars() const;
 
     // --- Attributes, stocks and paging ---------------------------------------
     void setPanelAttribute(int id, const QJsonValue &value);
@@ -113,8 +116,8 @@ public:
     QJsonObject describeScheme() const;
     // Puts the host back as the saved scheme has it: no edit of the user's.
     void restoreScheme(const QJsonObject &scheme);
-    // Runs work that sets the view up (its command applied as it is made, its saved scheme
-    // put back): nothing it changes is marked as the user's edit.
+    // Runs work that sets the view up for a saved scheme (its build and command, the saved
+    // pages and stock put back): nothing it changes is marked as the user's edit.
     void setUp(const std::function<void()> &work);
     // The "NowStock" payload of a stock change (compact JSON).
     static QByteArray nowStockPayload(const Quillon::tagCodeWithName &stock);
@@ -173,7 +176,7 @@ private:
     // The widget the engine builds into; its dynamic properties are watched from then on.
     void setHost(QWidget *host);
 
-    // The builder registers the panels and web views it makes with the engine.
+    // The builder registers the panels, switch bars and web views it makes with the engine.
     friend class CLayoutBuilder;
 
     // The build shared by both formats: the root layout, the panels' inner group, the
@@ -200,11 +203,13 @@ private:
     int m_pageStep = 1;
     QList<QPointer<Quillon::CQuillonWidget>> m_panels;
     QList<QPointer<CWebEngineWidget>> m_webViews;
+    QList<QPointer<Quillon::CSwitchEx>> m_switchBars;
     QByteArray m_messageGroup;
     LocalCommunication::EndPoint m_endPoint;
-    // The first page of each switch bar is chosen while the view is built, and the saved
-    // pages and stock while it is restored: no change of the user's.
+    // The view is being set up for a saved scheme (see setUp): no change of the user's.
     bool m_settingUp = false;
+    // The first page of each switch bar is being chosen while the view is built.
+    bool m_choosingInitialPages = false;
     // The saved scheme, kept until something it is made of changes.
     CLayoutScheme m_scheme{*this};
     QPointer<QWidget> m_propertiesWatched;

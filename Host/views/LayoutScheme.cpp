@@ -55,12 +55,10 @@ CLayoutScheme::Source CLayoutScheme::source() const
         source.drawLines = config.getPanelEditorDrawLineData(group);
         source.tradeDrawLines = config.getPanelEditorTradeDrawLineData(group);
     }
-    if (QWidget *host = m_engine.host()) {
-        const QList<CSwitchEx *> bars = host->findChildren<CSwitchEx *>();
-        for (CSwitchEx *bar : bars) {
-            if (!bar->objectName().isEmpty())
-                source.selection.append(qMakePair(bar->objectName(), bar->GetCurSel()));
-        }
+    const QList<CSwitchEx *> bars = m_engine.switchBars();
+    for (CSwitchEx *bar : bars) {
+        if (!bar->objectName().isEmpty())
+            source.selection.append(qMakePair(bar->objectName(), bar->GetCurSel()));
     }
     return source;
 }
@@ -108,12 +106,10 @@ QJsonObject CLayoutScheme::describe() const
     }
 
     QJsonObject selection;
-    if (host) {
-        const QList<CSwitchEx *> bars = host->findChildren<CSwitchEx *>();
-        for (CSwitchEx *bar : bars) {
-            if (!bar->objectName().isEmpty())
-                selection.insert(bar->objectName(), bar->GetCurSel());
-        }
+    const QList<CSwitchEx *> bars = m_engine.switchBars();
+    for (CSwitchEx *bar : bars) {
+        if (!bar->objectName().isEmpty())
+            selection.insert(bar->objectName(), bar->GetCurSel());
     }
 
     QJsonObject scheme;

@@ -140,6 +140,8 @@ bool CLayoutView::filterEvent(QEvent *event)
     }
     }
 
+    // Every web view of the view, those the layout left without a page too (the engine
+    // registers only those it gave one): any of them may keep typing from the wizard.
     const QList<CWebEngineWidget *> webViews = findChildren<CWebEngineWidget *>();
     for (CWebEngineWidget *web : webViews) {
         if (!web->isKeyGuyEnabled())

@@ -488,9 +488,15 @@ QDialog *CViewContainer::openToolBoxDialog(const QJsonObject &description)
     CHostContext::instance().setToolBoxDialogGroup(dialog, description.value(QStringLiteral("group")).toString());
     QObject::connect(dialog, &QDialog::finished, this, &CViewContainer::onToolBoxDialogFinished);
 
-    if (viewType != ToolBoxDialogId::KeyGuyTool && viewType != ToolBoxDialogId::DataManager) {
-        if (auto *panel = dialog->findChild<CPanelEditor *>())
-            QObject::connect(panel, &CPanelEditor::signalGroupChanged, this, &CViewContainer::onToolBoxGroupChanged);
+    auto *panelDialog = qobject_cast<CToolBoxLayoutDlg *>(dialog);
+    CPanelEditor *panel = panelDialog ? panelDialog->panel() : nullptr;
+    if (panel && viewType != ToolBoxDialogId::KeyGuyTool && viewType != ToolBoxDialogId::DataManager) {
+        // While the dialog is open, its link group follows the one its panel's user picks.
+        const QPointer<QWidget> guarded(dialog);
+        QObject::connect(panel, &CPanelEditor::signalGroupChanged, this, [this, guarded](const QByteArray &group) {
+            if (guarded && d->toolBoxDialogs.contains(guarded))
+                CHostContext::instance().setToolBoxDialogGroup(guarded, QString::fromUtf8(group));
+        });
     }
     return dialog;
 }
@@ -517,17 +523,6 @@ void CViewContainer::onToolBoxDialogFinished()
         }
     }
     CHostContext::instance().removeToolBoxDialogGroup(dialog);
-}
-
-void CViewContainer::onToolBoxGroupChanged(const QByteArray &group)
-{
-    for (QObject *object = sender(); object; object = object->parent()) {
-        auto *widget = qobject_cast<QWidget *>(object);
-        if (widget && d->toolBoxDialogs.contains(widget)) {
-            CHostContext::instance().setToolBoxDialogGroup(widget, QString::fromUtf8(group));
-            return;
-        }
-    }
 }
 
 // --- Going back and closing ----------------------------------------------------

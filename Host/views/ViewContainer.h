@@ -116,7 +116,6 @@ public slots:
 private slots:
     void onLayoutDialogFinished();
     void onToolBoxDialogFinished();
-    void onToolBoxGroupChanged(const QByteArray &group);
 
 private:
     // createView; restoring: the view is made for a saved scheme, so applying its command

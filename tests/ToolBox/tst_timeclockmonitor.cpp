@@ -38,9 +38,11 @@ class TestTimeClockMonitor : public QObject
             monitor.updateNotice(n.type, n);
     }
 
+    // A null time stands for a server time that is not valid (a date with a null time
+    // would be midnight).
     int emissionsAt(const QTime &time)
     {
-        m_now = QDateTime(QDate(2025, 9, 17), time);
+        m_now = time.isNull() ? QDateTime() : QDateTime(QDate(2025, 9, 17), time);
         QSignalSpy spy(&TimeClockMonitor::instance(), &TimeClockMonitor::SignalNoticeTime);
         TimeClockMonitor::instance().checkNotices();
         return spy.count();
@@ -83,6 +85,10 @@ private slots:
         QTest::newRow("unreadable time") << QByteArray("9:30") << QTime(9, 30, 0) << 0;
         QTest::newRow("empty time") << QByteArray("") << QTime(9, 30, 0) << 0;
         QTest::newRow("invalid clock") << QByteArray("") << QTime() << 0;
+        // A server time that is not valid means no notice is due, not midnight.
+        QTest::newRow("invalid clock, notice at midnight") << QByteArray("00:00:00") << QTime() << 0;
+        QTest::newRow("invalid clock, notice at 23:59:58") << QByteArray("23:59:58") << QTime() << 0;
+        QTest::newRow("invalid clock, notice at 09:30:00") << QByteArray("09:30:00") << QTime() << 0;
     }
 
     void dueWindow()

@@ -5,6 +5,7 @@
 
 #include "core/HostContext.h"
 #include "core/JsonConvert.h"
+#include "core/TradeLibrary.h"
 #include "support/ConfigFolders.h"
 #include "ToolBox/ToolBoxDlg.h"
 #include "ToolBoxTestSupport.h"
@@ -107,6 +108,8 @@ private slots:
     void rowsSharedByAllTabs();
     void brokenFilesLeaveNoTabs();
     void definitions();
+    void accountAssetSize_data();
+    void accountAssetSize();
 
     void itemClick_idsAndGroups();
     void related_data();
@@ -347,6 +350,63 @@ void TestToolBoxDlg::brokenFilesLeaveNoTabs()
         "<Any classCount='1'><ToolBoxClass classText='A' count='1'><ToolBoxItem text='1'/></ToolBoxClass></Any>");
     QCOMPARE(dlg->tabWidget()->count(), 1);
     QVERIFY(!dlg->loadToolBoxXml("/nonexistent/toolbox.xml"));
+}
+
+// "w" and "h" of the account asset widget's definition fix its size, bounded: a damaged
+// toolbox.json does not hand the window system a surface no screen shows.
+void TestToolBoxDlg::accountAssetSize_data()
+{
+    QTest::addColumn<int>("w");
+    QTest::addColumn<int>("h");
+    QTest::addColumn<QSize>("expected"); // empty: not fixed
+    QTest::addColumn<QStringList>("warnings");
+    QTest::newRow("as shipped") << 400 << 80 << QSize(400, 80) << QStringList();
+    QTest::newRow("huge") << 100000 << 2147483647 << QSize(8192, 8192)
+                          << QStringList{"layout: w = 100000 out of range [0, 8192], 8192 used",
+                                         "layout: h = 2147483647 out of range [0, 8192], 8192 used"};
+    QTest::newRow("one huge") << 400 << 9000 << QSize(400, 8192)
+                              << QStringList{"layout: h = 9000 out of range [0, 8192], 8192 used"};
+    QTest::newRow("zero") << 0 << 80 << QSize() << QStringList();
+    QTest::newRow("negative") << 400 << -2147483647 << QSize() << QStringList();
+}
+
+void TestToolBoxDlg::accountAssetSize()
+{
+    QFETCH(int, w);
+    QFETCH(int, h);
+    QFETCH(QSize, expected);
+    QFETCH(QStringList, warnings);
+    CTradeLibrary &trade = CHostContext::instance().tradeLibrary();
+    QVERIFY(trade.isLoaded() || trade.load(TestSupport::programDir() + QStringLiteral("/librevod.so")));
+    const QString definitions = m_programDir.filePath(QStringLiteral("config/toolbox.json"));
+    const QByteArray shipped = TestConfig::readFile(definitions);
+    TestConfig::writeFile(
+        definitions,
+        QJsonDocument(
+            QJsonObject{{"Layout", QJsonArray{QJsonObject{
+                                       {"viewtype", 904},
+                                       {"label", "资金账户"},
+                                       {"w", w},
+                                       {"h", h},
+                                       {"content", QJsonObject{{"PanelType", "Trade"},
+                                                               {"params", QJsonObject{{"module", "asset"}}}}}}}}})
+            .toJson());
+    CHostContext::instance().setMenuRights(
+        {{QStringLiteral("工具箱"), {{QStringLiteral("A"), {QStringLiteral("1")}}}}});
+    for (const QString &warning : warnings)
+        TestSupport::WarningGuard::expect(warning);
+    auto dlg = palette("<ToolBox classCount='1'><ToolBoxClass classText='A' count='1' attachAccountAssetWidget='904'>"
+                       "<ToolBoxItem text='1'/></ToolBoxClass></ToolBox>");
+    TestConfig::writeFile(definitions, shipped);
+    HOST_VERIFY_NO_WARNINGS();
+    QCOMPARE(dlg->accountAssetWidgets().size(), 1);
+    const QWidget *asset = dlg->accountAssetWidgets().first();
+    if (expected.isEmpty()) {
+        QCOMPARE(asset->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    } else {
+        QCOMPARE(asset->minimumSize(), expected);
+        QCOMPARE(asset->maximumSize(), expected);
+    }
 }
 
 void TestToolBoxDlg::definitions()

@@ -9,7 +9,12 @@
 #include "panels/PanelFixture.h"
 #include "ToolBox/ToolBoxLayoutDlg.h"
 
+#include <OlmTrade/TradeWidget.h>
+#include <Quillon/QuillonWidget.h>
+
+#include <QApplication>
 #include <QGuiApplication>
+#include <QJsonArray>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScreen>
@@ -63,6 +68,7 @@ private slots:
     void restoreGeometry_data();
     void restoreGeometry();
     void restoreActiveState();
+    void thePanelHeadsFeedsAndIsFed();
 
 private:
     QTemporaryDir m_userDir;
@@ -206,9 +212,7 @@ void TestToolBoxLayoutDlg::keyGuyResults()
 {
     PanelFixture::TestPage page;
     CToolBoxLayoutDlg dialog(QByteArrayLiteral("{frame}"));
-    new CPanelCaptionBar(dialog.contentWidget());
-    new CPanelEditor(&page, dialog.contentWidget());
-    dialog.attachPanels();
+    dialog.attachPanel(new CPanelEditor(&page, dialog.contentWidget()));
     dialog.setStock(1, QStringLiteral("600519"));
 
     // A command result is not a stock: nothing changes.
@@ -227,7 +231,7 @@ void TestToolBoxLayoutDlg::savedStateRoundTrip()
     PanelFixture::TestPage page;
     CToolBoxLayoutDlg dialog(QByteArrayLiteral("{frame}"));
     auto *panel = new CPanelEditor(&page, dialog.contentWidget());
-    dialog.attachPanels();
+    dialog.attachPanel(panel);
     dialog.setStock(1, QStringLiteral("600519"));
     dialog.setGeometry(placed);
 
@@ -242,8 +246,7 @@ void TestToolBoxLayoutDlg::savedStateRoundTrip()
 
     // What the builder does with the entry, then the dialog's part: it saves the same again.
     CToolBoxLayoutDlg restored(QByteArrayLiteral("{frame}"));
-    new CPanelEditor(&page, restored.contentWidget());
-    restored.attachPanels();
+    restored.attachPanel(new CPanelEditor(&page, restored.contentWidget()));
     restored.setStock(state.value("setcode").toInt(), state.value("code").toString());
     restored.restoreState(state, QGuiApplication::primaryScreen());
     QCOMPARE(restored.geometry(), placed);
@@ -255,14 +258,32 @@ void TestToolBoxLayoutDlg::restoreGeometry_data()
     QTest::addColumn<QString>("geometry");
     QTest::addColumn<bool>("withFallback");
     QTest::addColumn<QRect>("expected"); // relative to the free area's top left; null: the built geometry
+    QTest::addColumn<bool>("bounded");   // the size was out of bounds: one warning
 
-    QTest::newRow("four numbers") << "10,20,300,200" << true << QRect(10, 20, 300, 200);
-    QTest::newRow("more than four") << "10,20,300,200,7" << true << QRect(10, 20, 300, 200);
-    QTest::newRow("three") << "10,20,300" << true << QRect();
-    QTest::newRow("not a number") << "10,x,300,200" << true << QRect();
-    QTest::newRow("missing") << QString() << true << QRect();
-    QTest::newRow("on no screen") << "-90000,-90000,300,200" << true << QRect(0, 0, 300, 200);
-    QTest::newRow("on no screen, no fallback") << "-90000,-90000,300,200" << false << QRect();
+    const QSize area = QGuiApplication::primaryScreen()->availableGeometry().size();
+    const QSize minimum(40, 30);
+    QTest::newRow("four numbers") << "10,20,300,200" << true << QRect(10, 20, 300, 200) << false;
+    QTest::newRow("more than four") << "10,20,300,200,7" << true << QRect(10, 20, 300, 200) << false;
+    QTest::newRow("three") << "10,20,300" << true << QRect() << false;
+    QTest::newRow("not a number") << "10,x,300,200" << true << QRect() << false;
+    QTest::newRow("beyond an int") << "10,20,2147483648,200" << true << QRect() << false;
+    QTest::newRow("missing") << QString() << true << QRect() << false;
+    QTest::newRow("on no screen") << "-90000,-90000,300,200" << true << QRect(0, 0, 300, 200) << false;
+    // Without a fallback the primary screen takes the dialog.
+    QTest::newRow("on no screen, no fallback") << "-90000,-90000,300,200" << false << QRect(0, 0, 300, 200) << false;
+    QTest::newRow("huge") << "0,0,60000,60000" << true << QRect(QPoint(0, 0), area) << true;
+    QTest::newRow("overflowing") << "2147483000,2147483000,100000,100000" << true << QRect(QPoint(0, 0), area) << true;
+    QTest::newRow("overflowing, no fallback")
+        << "2147483000,2147483000,100000,100000" << false << QRect(QPoint(0, 0), area) << true;
+    QTest::newRow("negative") << "10,20,-300,-200" << true << QRect(QPoint(10, 20), minimum) << true;
+    QTest::newRow("zero") << "10,20,0,0" << true << QRect(QPoint(10, 20), minimum) << true;
+    // Partly off the screen: where the user left it.
+    QTest::newRow("partly off screen") << "-100,-50,300,200" << true << QRect(-100, -50, 300, 200) << false;
+    QTest::newRow("partly off and huge") << "-100,-50,60000,300" << true << QRect(-100, -50, area.width(), 300) << true;
+    QTest::newRow("one pixel on screen") << "-299,-199,300,200" << true << QRect(-299, -199, 300, 200) << false;
+    QTest::newRow("touching the screen's corner from outside")
+        << "-300,-200,300,200" << true << QRect(0, 0, 300, 200) << false;
+    QTest::newRow("wholly off screen") << "90000,10,300,200" << true << QRect(0, 0, 300, 200) << false;
 }
 
 void TestToolBoxLayoutDlg::restoreGeometry()
@@ -270,22 +291,24 @@ void TestToolBoxLayoutDlg::restoreGeometry()
     QFETCH(QString, geometry);
     QFETCH(bool, withFallback);
     QFETCH(QRect, expected);
+    QFETCH(bool, bounded);
     QScreen *screen = QGuiApplication::primaryScreen();
     const QPoint origin = screen->availableGeometry().topLeft();
     const QRect built(origin + QPoint(5, 6), QSize(250, 150));
 
     CToolBoxLayoutDlg dialog(QByteArrayLiteral("{frame}"));
+    dialog.setMinimumSize(40, 30);
     dialog.setGeometry(built);
     QJsonObject state{{"viewtype", 5}};
     if (!geometry.isNull())
         state.insert("geometry", geometry);
+    if (bounded)
+        TestSupport::WarningGuard::expect(QStringLiteral("toolboxLayoutDlg.json: geometry ") + geometry);
     dialog.restoreState(state, withFallback ? screen : nullptr);
+    HOST_VERIFY_NO_WARNINGS();
+    QCOMPARE(dialog.geometry(), expected.isNull() ? built : expected.translated(origin));
     if (!expected.isNull())
-        QCOMPARE(dialog.geometry(), expected.translated(origin));
-    else if (withFallback)
-        QCOMPARE(dialog.geometry(), built);
-    else
-        QCOMPARE(dialog.geometry(), QRect(-90000, -90000, 300, 200));
+        QVERIFY(dialog.geometry().intersects(screen->geometry()));
 }
 
 void TestToolBoxLayoutDlg::restoreActiveState()
@@ -295,6 +318,53 @@ void TestToolBoxLayoutDlg::restoreActiveState()
         dialog.restoreState(QJsonObject{{"viewtype", viewType}}, nullptr);
         QCOMPARE(dialog.property("__active_state__").toBool(), viewType != 902);
     }
+}
+
+// The dialog's one panel: its bar drags the dialog and not the panel, the stock its
+// wizard chooses becomes the dialog's, and a configuration's stock and parameters reach
+// its framework and trade panels while the dialog's own stock stays.
+void TestToolBoxLayoutDlg::thePanelHeadsFeedsAndIsFed()
+{
+    PanelFixture::TradeLibraryScope recording(QStringLiteral(PANELS_RECORDING_REVOD));
+    QVERIFY(recording.loaded);
+    PanelFixture::TestPage page;
+    CToolBoxLayoutDlg dialog(QByteArrayLiteral("{frame}"));
+    auto *panel = new CPanelEditor(&page, dialog.contentWidget());
+    QVERIFY(panel->createWidget(QJsonObject{
+        {"content", QJsonObject{{"PanelType", "Layout"},
+                                {"layout", "vbox"},
+                                {"items", QJsonArray{PanelFixture::quote(1), PanelFixture::recordingTrade()}}}}}));
+    dialog.attachPanel(panel);
+    QCOMPARE(dialog.panel(), panel);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    dialog.setGeometry(area.left() + 100, area.top() + 100, 320, 240);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+    CPanelCaptionBar *bar = panel->captionBar();
+    const QPoint dialogAt = dialog.pos();
+    const QPoint panelAt = panel->pos();
+    const QPoint start = bar->mapToGlobal(QPoint(20, 10));
+    for (const auto &[type, at] :
+         {qMakePair(QEvent::MouseButtonPress, start), qMakePair(QEvent::MouseMove, start + QPoint(40, 5)),
+          qMakePair(QEvent::MouseButtonRelease, start + QPoint(40, 5))}) {
+        QMouseEvent event(type, bar->mapFromGlobal(at), at, Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(bar, &event);
+    }
+    QCOMPARE(dialog.pos(), dialogAt + QPoint(40, 5));
+    QCOMPARE(panel->pos(), panelAt);
+
+    panel->keyguyFinished(QJsonObject{{"content_type", 3}, {"setcode", 0}, {"code", "000001"}});
+    QCOMPARE(stockOf(dialog), qMakePair(0, QStringLiteral("000001")));
+
+    const QJsonObject stock = PanelFixture::stock(1, "600000");
+    dialog.takeStock(stock, QJsonObject{{"price", 10.5}});
+    QCOMPARE(panel->quoteWidgets().first()->panelAttribute(Quillon::PanelAttrStock), QJsonValue(stock));
+    QCOMPARE(PanelFixture::callsOf(panel->findChild<OlmTrade::CTradeWidget *>()),
+             (QStringList{R"(stock:{"code":"000001","setcode":0})", R"(param:{"price":10.5})",
+                          R"(stock:{"code":"600000","setcode":1})"}));
+    QCOMPARE(stockOf(dialog), qMakePair(0, QStringLiteral("000001")));
 }
 
 HOST_TEST_MAIN(TestToolBoxLayoutDlg)

@@ -433,7 +433,7 @@ private slots:
         QCOMPARE(imageOf(table, 2, 3), QStringLiteral("Activate"));
         QCOMPARE(table->item(2, 0)->data(Qt::UserRole + 1).toBool(), true);
         QVERIFY(!QFile::exists(userFile(QStringLiteral("pricenotice.json"))));
-        BusSpy::drain();
+        QVERIFY(BusSpy::settle());
         QCOMPARE(spy.count(), 0);
     }
 
@@ -513,7 +513,7 @@ private slots:
         QCOMPARE(prices->item(0, 0)->data(Qt::UserRole + 1).toBool(), true);
         QCOMPARE(uIDs(prices), (QStringList{"u3", "u2", "u1"}));
         QVERIFY(!QFile::exists(userFile(QStringLiteral("timenotice.json"))));
-        BusSpy::drain();
+        QVERIFY(BusSpy::settle());
         QCOMPARE(spy.count(), 0);
     }
 
@@ -529,7 +529,7 @@ private slots:
         QCOMPARE(watcher.boxTexts.size(), 1);
         QCOMPARE(uIDs(priceTable(dialog)), (QStringList{"u3", "u2", "u1"}));
         QVERIFY(!QFile::exists(userFile(QStringLiteral("pricenotice.json"))));
-        BusSpy::drain();
+        QVERIFY(BusSpy::settle());
         QCOMPARE(spy.count(), 0);
     }
 

@@ -4,12 +4,15 @@
 // tests/core (tst_menustore, tst_layoutdocuments, tst_viewtemplatefiles, tst_viewtemplates).
 
 #include "support/ConfigFolders.h"
+#include "support/FakeHost.h"
+#include "support/ScriptedPrompts.h"
 #include "support/TestSupport.h"
 
 #include "app/HostGlobal.h"
 #include "core/HostContext.h"
 #include "core/LayoutDocuments.h"
 #include "core/MenuStore.h"
+#include "core/SchemeStore.h"
 #include "core/ViewTemplateStore.h"
 
 #include <QDir>
@@ -197,6 +200,44 @@ private slots:
         QCOMPARE(global.copyArray("a"), QJsonArray{1});
         QCOMPARE(global.resolveCopyObject(QJsonObject{{"JsonObject", "o"}}), (QJsonObject{{"v", 1}}));
         HOST_VERIFY_NO_WARNINGS();
+    }
+
+    // The facade's callers have no window: a write the disk refuses is told once, over the
+    // primary window, naming what was not saved, where and why.
+    void refusedWritesAreToldOverThePrimaryWindow_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("what");
+        QTest::newRow("template") << "template"
+                                  << "用户模板“mine” (custom_view.json)";
+        QTest::newRow("scheme") << "scheme"
+                                << "屏幕方案“mine” (scheme.json)";
+    }
+
+    void refusedWritesAreToldOverThePrimaryWindow()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, what);
+        useShippedFolders();
+        CHostGlobal &global = CHostGlobal::instance();
+        QVERIFY(global.loadConfigDocuments());
+        QVERIFY(global.loadSchemeConfigure());
+        TestSupport::FakeMainWindow primary;
+        TestSupport::FakeMainWindow second(QByteArrayLiteral("{second}"));
+        QCOMPARE(global.context().primaryWindowWidget(), &primary.window);
+        TestSupport::ScriptedPrompts prompts;
+        {
+            TestConfig::FullDisk full;
+            TestSupport::WarningGuard::expect(QStringLiteral("json"));
+            if (change == "template")
+                QVERIFY(!global.saveCustomView(QJsonObject{{"label", "mine"}}));
+            else
+                global.addScheme(QJsonObject{{"name", "mine"}});
+        }
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(prompts.seen, QStringList{QCoreApplication::applicationName() + "|以下内容未能保存：\n" + what + ": "
+                                           + TestConfig::FullDisk::cause()});
+        QCOMPARE(prompts.parents, QList<QWidget *>{&primary.window});
     }
 
     void toolBoxDialogFileNeedsAMainWindow()

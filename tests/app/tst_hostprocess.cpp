@@ -178,6 +178,16 @@ class TestHostProcess : public QObject
         return snapshot;
     }
 
+    // A copy that runs its event loop (the login dialog) ends when asked by SIGTERM, through
+    // that loop: proof that it was still running on, not ending by itself.
+    static void endWhenAsked(const QString &folder, QProcess *process)
+    {
+        process->terminate();
+        QVERIFY(process->waitForFinished(30000));
+        QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(logCount(folder, QStringLiteral("Quitting on signal 15")), 1);
+    }
+
     static const QString started() { return QStringLiteral("----------------程序启动------------------"); }
     static const QString ended() { return QStringLiteral("----------------程序关闭------------------"); }
 
@@ -242,10 +252,10 @@ private slots:
 
         auto next = start(folder->path(), env);
         QTRY_COMPARE_WITH_TIMEOUT(logCount(folder->path(), started()), 2, 30000);
-        // It runs on into its login dialog instead of ending after a notice.
-        QVERIFY(!next->waitForFinished(4000));
+        // It runs on into its login dialog instead of ending after a notice: it ends only
+        // when asked, through its event loop.
         QVERIFY(next->state() == QProcess::Running);
-        stop(next.get());
+        endWhenAsked(folder->path(), next.get());
     }
 
     void forcedUpdateEndsTheStart()
@@ -265,19 +275,29 @@ private slots:
         // With "no_check" after an existing updater, nobody is asked and the start goes on.
         auto unchecked = start(folder->path(), env, {QStringLiteral("update"), QStringLiteral("NO_CHECK")});
         QTRY_COMPARE_WITH_TIMEOUT(logCount(folder->path(), started()), 2, 30000);
-        QVERIFY(!unchecked->waitForFinished(3000));
+        QVERIFY(unchecked->state() == QProcess::Running);
+        endWhenAsked(folder->path(), unchecked.get());
         QCOMPARE(logCount(folder->path(), QStringLiteral("强制升级客户端")), 1);
-        stop(unchecked.get());
     }
 
-    void missingSkinEndsWithMinusThree()
+    // A folder the start cannot do without: its box "启动" is answered, and the run ends
+    // with -3 before the program's own end is logged.
+    void missingPartEndsWithMinusThree_data()
     {
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("skin") << "skin";
+        QTest::newRow("framework folder") << "quillon";
+    }
+
+    void missingPartEndsWithMinusThree()
+    {
+        QFETCH(QString, missing);
         // Without its virtual display the test fails: it never skips.
         auto display = startDisplay();
         QVERIFY2(display, qPrintable(QStringLiteral("no virtual display: ")
                                      + (displayToolsMissing().isEmpty() ? QStringLiteral("Xvfb did not start")
                                                                         : displayToolsMissing())));
-        auto folder = installation({QStringLiteral("skin")});
+        auto folder = installation({missing});
         QVERIFY(folder);
         QTemporaryDir user;
         const auto env = displayEnvironment(environment(user.path()), display->name);
@@ -288,24 +308,6 @@ private slots:
         QCOMPARE(process->exitStatus(), QProcess::NormalExit);
         QCOMPARE(process->exitCode(), 253); // -3
         QCOMPARE(logCount(folder->path(), ended()), 0);
-    }
-
-    void brokenFrameworkFolderEndsWithMinusThree()
-    {
-        // Without its virtual display the test fails: it never skips.
-        auto display = startDisplay();
-        QVERIFY2(display, qPrintable(QStringLiteral("no virtual display: ")
-                                     + (displayToolsMissing().isEmpty() ? QStringLiteral("Xvfb did not start")
-                                                                        : displayToolsMissing())));
-        auto folder = installation({QStringLiteral("quillon")});
-        QVERIFY(folder);
-        QTemporaryDir user;
-        const auto env = displayEnvironment(environment(user.path()), display->name);
-
-        auto process = start(folder->path(), env);
-        QVERIFY(pressIn(env, QStringLiteral("启动")));
-        QVERIFY(process->waitForFinished(20000));
-        QCOMPARE(process->exitCode(), 253);
     }
 
     void cancelledLoginShutsDownInOrder()

@@ -563,6 +563,30 @@ private slots:
         provider.stop();
     }
 
+    // The popup address is asked when its interval runs out, not on every wake: the fetches
+    // that wake the worker in between leave it alone.
+    void fetchesDoNotPollThePopup()
+    {
+        m_server.setAnswer("/popup", LocalHttpServer::ok("5"));
+        m_server.setAnswer("/info", LocalHttpServer::ok("[]"));
+        configure(3600, "/popup", "/info");
+        CInfoProvider provider;
+        NoticeReceiver receiver;
+        listen(provider, receiver);
+        const int popupPolls = m_server.requestCount("/popup");
+        const int fetches = m_server.requestCount("/info");
+        QVERIFY(provider.init(dbPath()));
+        for (int i = 1; i <= 3; ++i) {
+            provider.requestInfo("600519");
+            QTRY_COMPARE_WITH_TIMEOUT(receiver.received.size(), i, 5000);
+        }
+        QCOMPARE(receiver.received, (QList<InfoProviderNotifyType>{InfoNotifyInfo, InfoNotifyInfo, InfoNotifyInfo}));
+        QCOMPARE(m_server.requestCount("/info"), fetches + 3);
+        QCOMPARE(m_server.requestCount("/popup"), popupPolls);
+        QVERIFY(!provider.hasUnopenedPopup());
+        provider.stop();
+    }
+
     void queuedFetchesReachTheServer()
     {
         const QJsonArray first{QJsonObject{{"id", 501}, {"title", "first"}, {"type", 1}, {"ggtime", "20240301100000"}}};

@@ -7,6 +7,8 @@
 #include "core/LayoutBounds.h"
 
 #include <QDataStream>
+#include <QMargins>
+#include <QRegularExpression>
 #include <QSplitter>
 
 #include <climits>
@@ -23,6 +25,8 @@ QByteArray splitterState(const QList<int> &sizes, qint32 handle, qint32 orientat
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(QMargins)
 
 class TestLayoutBounds : public QObject
 {
@@ -55,6 +59,44 @@ private slots:
                                                   .arg(LayoutBounds::MaxSize)
                                                   .arg(expected));
         QCOMPARE(LayoutBounds::size(value, "w"), expected);
+    }
+
+    // Every side of a margin on its own in [0, MaxSpacing]: a side at a size a widget may
+    // have is still far beyond any margin.
+    void marginsEachSideBounded_data()
+    {
+        QTest::addColumn<QMargins>("value");
+        QTest::addColumn<QMargins>("expected");
+        QTest::addColumn<int>("warnings");
+        const int most = LayoutBounds::MaxSpacing;
+        QTest::newRow("inside") << QMargins(1, 2, 3, 4) << QMargins(1, 2, 3, 4) << 0;
+        QTest::newRow("at the bounds") << QMargins(0, most, 0, most) << QMargins(0, most, 0, most) << 0;
+        QTest::newRow("left too wide") << QMargins(most + 1, 0, 0, 0) << QMargins(most, 0, 0, 0) << 1;
+        QTest::newRow("top too wide") << QMargins(0, LayoutBounds::MaxSize, 0, 0) << QMargins(0, most, 0, 0) << 1;
+        QTest::newRow("right too wide") << QMargins(0, 0, LayoutBounds::MaxSize, 0) << QMargins(0, 0, most, 0) << 1;
+        QTest::newRow("bottom too wide") << QMargins(0, 0, 0, LayoutBounds::MaxSize) << QMargins(0, 0, 0, most) << 1;
+        QTest::newRow("negative sides") << QMargins(-1, -5, INT_MIN, -1) << QMargins(0, 0, 0, 0) << 4;
+    }
+
+    void marginsEachSideBounded()
+    {
+        QFETCH(QMargins, value);
+        QFETCH(QMargins, expected);
+        QFETCH(int, warnings);
+        if (warnings)
+            TestSupport::WarningGuard::expect(QRegularExpression(QStringLiteral("^layout: margin = ")), warnings);
+        QCOMPARE(LayoutBounds::margins(value, "margin"), expected);
+    }
+
+    // Up to the bound an array passes whole and silently; beyond it the first entries stay.
+    void firstEntries()
+    {
+        const QJsonArray three{1, 2, 3};
+        QCOMPARE(LayoutBounds::firstEntries(three, 3, "views"), three);
+        QCOMPARE(LayoutBounds::firstEntries(QJsonArray(), 3, "views"), QJsonArray());
+        HOST_VERIFY_NO_WARNINGS();
+        TestSupport::WarningGuard::expect(QStringLiteral("layout: views = 3 out of range [0, 2], 2 used"));
+        QCOMPARE(LayoutBounds::firstEntries(three, 2, "views"), (QJsonArray{1, 2}));
     }
 
     void splitterStateOfQtPassesUnchanged()

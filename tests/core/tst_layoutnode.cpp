@@ -43,9 +43,10 @@ QString policyName(QSizePolicy::Policy policy)
 }
 
 // One reading of a node as text: "int w", "integer mode 2" (with its default),
-// "number page", "text object", "bool show", "type", "kind", "children", "titles" (of
-// the children), "child <reading>" (of each child), "items", "attributes", "policy",
-// "event". A reading that finds nothing gives "absent".
+// "number page", "text object", "bool show", "type", "layout" (its kind), "cell" (row,
+// column, spans), "kind", "children", "titles" (of the children), "child <reading>" (of
+// each child), "items", "attributes", "policy", "event". A reading that finds nothing
+// gives "absent".
 QString read(const CLayoutNode &node, const QString &reading)
 {
     const QStringList words = reading.split(QLatin1Char(' '));
@@ -75,6 +76,23 @@ QString read(const CLayoutNode &node, const QString &reading)
     if (what == QLatin1String("type")) {
         int value = -99;
         return node.layoutType(&value) ? QString::number(value) : absent;
+    }
+    if (what == QLatin1String("layout")) {
+        CLayoutAssembly::Kind kind = CLayoutAssembly::Kind::VBox;
+        if (!node.layoutKind(&kind))
+            return absent;
+        switch (kind) {
+        case CLayoutAssembly::Kind::VBox: return QStringLiteral("vbox");
+        case CLayoutAssembly::Kind::HBox: return QStringLiteral("hbox");
+        case CLayoutAssembly::Kind::Grid: return QStringLiteral("grid");
+        case CLayoutAssembly::Kind::Stacked: return QStringLiteral("stacked");
+        }
+    }
+    if (what == QLatin1String("cell")) {
+        CLayoutAssembly::Cell cell;
+        if (!node.gridCell(&cell))
+            return absent;
+        return QStringLiteral("%1,%2 %3x%4").arg(cell.row).arg(cell.column).arg(cell.rowSpan).arg(cell.columnSpan);
     }
     if (what == QLatin1String("kind"))
         return kindName(node.kind());
@@ -198,6 +216,27 @@ private slots:
                                      << "2";
         QTest::newRow("layout type absent") << QByteArray("<n/>") << QByteArray("{}") << "type"
                                             << "absent";
+        const QStringList kinds{"absent", "vbox", "hbox", "grid", "stacked", "absent"};
+        for (int type = -1; type <= 4; ++type)
+            QTest::newRow(qPrintable(QStringLiteral("layout of type %1").arg(type)))
+                << QByteArray("<n type=\"") + QByteArray::number(type) + "\"/>"
+                << QByteArray("{\"type\": ") + QByteArray::number(type) + "}"
+                << "layout" << kinds.at(type + 1);
+        QTest::newRow("cell") << QByteArray(R"(<n row="2" col="3" rowSpan="4" colSpan="5"/>)")
+                              << QByteArray(R"({"row": 2, "col": 3, "rowSpan": 4, "colSpan": 5})") << "cell"
+                              << "2,3 4x5";
+        QTest::newRow("cell spans default to one")
+            << QByteArray(R"(<n row="0" col="1"/>)") << QByteArray(R"({"row": 0, "col": 1})") << "cell"
+            << "0,1 1x1";
+        QTest::newRow("cell spans bounded")
+            << QByteArray(R"(<n row="0" col="0" rowSpan="-1" colSpan="99999"/>)")
+            << QByteArray(R"({"row": 0, "col": 0, "rowSpan": -1, "colSpan": 99999})") << "cell"
+            << "0,0 1x256";
+        QTest::newRow("cell out of the grid is read as written")
+            << QByteArray(R"(<n row="-4" col="300"/>)") << QByteArray(R"({"row": -4, "col": 300})") << "cell"
+            << "-4,300 1x1";
+        QTest::newRow("cell without column") << QByteArray(R"(<n row="0"/>)") << QByteArray(R"({"row": 0})") << "cell"
+                                             << "absent";
         QTest::newRow("kind") << QByteArray("<switch/>") << QByteArray(R"({"target": "switch"})") << "kind"
                               << "switch";
         QTest::newRow("children in order")
@@ -389,6 +428,25 @@ private slots:
         QTest::newRow("event absent") << QByteArray("{}") << "event"
                                       << "absent"
                                       << "absent";
+        QTest::newRow("layout kind by name") << QByteArray(R"({"type": 1, "layout": "grid"})") << "layout"
+                                             << "hbox"
+                                             << "grid";
+        QTest::newRow("switched pages are stacked") << QByteArray(R"({"layout": "switchStacked"})") << "layout"
+                                                    << "absent"
+                                                    << "stacked";
+        QTest::newRow("layout names are exact") << QByteArray(R"({"layout": "VBox"})") << "layout"
+                                                << "absent"
+                                                << "absent";
+        QTest::newRow("cell of a panel item")
+            << QByteArray(R"({"row": 1, "col": 2, "row_span": -1, "col_span": 3, "rowSpan": 7})") << "cell"
+            << "1,2 7x1"
+            << "1,2 -1x3";
+        QTest::newRow("cell without row and column") << QByteArray("{}") << "cell"
+                                                     << "absent"
+                                                     << "-1,-1 1x1";
+        QTest::newRow("cell spans as written") << QByteArray(R"({"row": 0, "col": 0, "row_span": 99999})") << "cell"
+                                               << "0,0 1x1"
+                                               << "0,0 99999x1";
     }
 
     void panelContent()

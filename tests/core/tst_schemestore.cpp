@@ -9,6 +9,7 @@
 
 #include "core/FileAccess.h"
 #include "core/HostContext.h"
+#include "core/SaveFailure.h"
 #include "core/SchemeStore.h"
 #include "support/FakeHost.h"
 #include "support/ScriptedPrompts.h"
@@ -242,6 +243,18 @@ private slots:
         store.addScheme(schemeNamed("C"));
         QCOMPARE(readFile(userFile("scheme.json.bad")), content);
         HOST_VERIFY_NO_WARNINGS();
+
+        // A file damaged again goes beside the first copy, not over it.
+        writeFile(userFile("scheme.json"), "damaged again");
+        TestSupport::WarningGuard::expect(QStringLiteral("Damaged file: ") + userFile("scheme.json"));
+        QVERIFY(store.loadSchemeConfigure());
+        TestSupport::WarningGuard::expect(QStringLiteral("Damaged file kept as ") + userFile("scheme.json.bad.1"));
+        store.addScheme(schemeNamed("D"));
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(readFile(userFile("scheme.json.bad")), content);
+        QCOMPARE(readFile(userFile("scheme.json.bad.1")), QByteArray("damaged again"));
+        QCOMPARE(QJsonDocument::fromJson(readFile(userFile("scheme.json"))).object().value("names").toArray(),
+                 QJsonArray{"D"});
     }
 
     // Saving the arrangement writes once: the scheme stored and chosen as current, the
@@ -333,19 +346,21 @@ private slots:
         QVERIFY(QJsonDocument::fromJson(before).isObject());
 
         TestSupport::ScriptedPrompts prompts;
+        CSaveFailure failure;
         {
             FileSizeLimit limit(64);
             TestSupport::WarningGuard::expect(QStringLiteral("scheme.json"), 2);
-            QVERIFY(!store.addScheme(schemeNamed("B", 20)));
+            QVERIFY(!store.addScheme(schemeNamed("B", 20), &failure));
             QVERIFY(!store.saveSchemeFile());
         }
         HOST_VERIFY_NO_WARNINGS();
         QCOMPARE(readFile(userFile("scheme.json")), before);
         QCOMPARE(QDir(m_userDir.path()).entryList(QDir::Files), QStringList{"scheme.json"});
-        // The refused change is told once, with the system's words; the plain save tells nobody.
-        QCOMPARE(prompts.seen.size(), 1);
-        QVERIFY2(prompts.seen.at(0).endsWith(QString::fromLocal8Bit(std::strerror(EFBIG))),
-                 qPrintable(prompts.seen.at(0)));
+        // The refused change comes back with the system's words, for the caller to tell; the
+        // store itself tells nobody.
+        QVERIFY(prompts.seen.isEmpty());
+        QVERIFY2(failure.failed() && failure.item().endsWith(QString::fromLocal8Bit(std::strerror(EFBIG))),
+                 qPrintable(failure.item()));
         // Memory is as it was; the next write that succeeds stores it, and the change made again.
         QCOMPARE(store.schemeNames(), QStringList{"A"});
         QVERIFY(store.saveSchemeFile());
@@ -355,8 +370,8 @@ private slots:
     }
 
     // A change of the stored schemes that the disk refuses changes nothing, in memory or on
-    // disk, and the user is told once what was not saved and why; with room again the same
-    // change is written.
+    // disk, and hands back what was not saved and why; with room again the same change is
+    // written.
     void fullDiskChangesNothing_data()
     {
         QTest::addColumn<QString>("operation");
@@ -391,23 +406,26 @@ private slots:
         QVERIFY(store.addScheme(schemeNamed("B", 2)));
         QVERIFY(store.setCurrentScheme("A"));
         const QByteArray before = readFile(userFile("scheme.json"));
-        const auto change = [&] {
+        const auto change = [&](CSaveFailure *failure) {
             if (operation == "add")
-                return store.addScheme(schemeNamed(name, 3));
+                return store.addScheme(schemeNamed(name, 3), failure);
             if (operation == "remove")
-                return store.removeScheme(name);
-            return store.setCurrentScheme(name);
+                return store.removeScheme(name, failure);
+            return store.setCurrentScheme(name, failure);
         };
 
         TestSupport::ScriptedPrompts prompts;
+        CSaveFailure failure;
         {
             TestConfig::FullDisk full;
             TestSupport::WarningGuard::expect(QStringLiteral("scheme.json"));
-            QVERIFY(!change());
+            QVERIFY(!change(&failure));
         }
         HOST_VERIFY_NO_WARNINGS();
-        QCOMPARE(prompts.seen, QStringList{QCoreApplication::applicationName() + "|以下内容未能保存：\n" + what
-                                           + " (scheme.json): " + TestConfig::FullDisk::cause()});
+        // What was not saved, where and why, for the caller to tell: the store tells nobody.
+        QVERIFY(prompts.seen.isEmpty());
+        QVERIFY(failure.failed());
+        QCOMPARE(failure.item(), what + " (scheme.json): " + TestConfig::FullDisk::cause());
         QCOMPARE(store.lastSaveError(), TestConfig::FullDisk::cause());
         QCOMPARE(store.schemeNames(), (QStringList{"A", "B"}));
         QCOMPARE(store.currentSchemeName(), QStringLiteral("A"));
@@ -415,8 +433,10 @@ private slots:
         QCOMPARE(readFile(userFile("scheme.json")), before);
         QCOMPARE(QDir(m_userDir.path()).entryList(QDir::Files), QStringList{"scheme.json"});
 
-        QVERIFY(change());
-        QCOMPARE(prompts.seen.size(), 1);
+        CSaveFailure none;
+        QVERIFY(change(&none));
+        QVERIFY(!none.failed());
+        QVERIFY(prompts.seen.isEmpty());
         QCOMPARE(store.schemeNames(), namesAfter);
         QCOMPARE(store.currentSchemeName(), currentAfter);
         const QJsonObject onDisk = QJsonDocument::fromJson(readFile(userFile("scheme.json"))).object();

@@ -63,11 +63,13 @@ private slots:
         QCOMPARE(QJsonDocument::fromJson(readFile(userFile("custom_view.json"))).array(), custom);
         writeFile(userFile("custom_view.json"), "{\"label\": \"mine\"}");
         TestSupport::WarningGuard::expect(QStringLiteral("Damaged file: ") + userFile("custom_view.json"));
-        TestSupport::WarningGuard::expect(QStringLiteral("custom_view.json.bad"));
+        TestSupport::WarningGuard::expect(QStringLiteral("custom_view.json.bad.1"));
         QVERIFY(store.loadViews());
         QVERIFY(store.saveCustomViews());
         HOST_VERIFY_NO_WARNINGS();
-        QCOMPARE(readFile(userFile("custom_view.json.bad")), QByteArray("{\"label\": \"mine\"}"));
+        // Beside the first damaged copy, which stays.
+        QCOMPARE(readFile(userFile("custom_view.json.bad")), QByteArray("not json"));
+        QCOMPARE(readFile(userFile("custom_view.json.bad.1")), QByteArray("{\"label\": \"mine\"}"));
     }
 
     void copyItems()

@@ -1,7 +1,7 @@
 // View templates: lookups over the system and user lists, saving, deleting,
 // renaming with and without the name dialog (its name rules and messages),
 // the descriptive text, recent templates, exports, the signals in order, and
-// failing writes that change nothing, announce nothing and tell the user why.
+// failing writes that change nothing, announce nothing and hand back what failed and why.
 // Questions are answered through the prompts interface, without any window.
 
 #include "support/ConfigFolders.h"
@@ -10,6 +10,7 @@
 
 #include "core/HostContext.h"
 #include "core/IHostPrompts.h"
+#include "core/SaveFailure.h"
 #include "core/ViewTemplateStore.h"
 
 #include <Quillon/QuillonFunctions.h>
@@ -339,13 +340,13 @@ private slots:
             const QString unwritable = QDir(m_exportDir.path()).absoluteFilePath("plain/page.json");
             ScriptedPrompts script({QString(unwritable)});
             TestSupport::WarningGuard::expect(QStringLiteral("page.json"));
-            QVERIFY(!global.exportView(QStringLiteral("p"), m_exportDir.path(), page));
+            CSaveFailure failure;
+            QVERIFY(!global.exportView(QStringLiteral("p"), m_exportDir.path(), page, &failure));
             HOST_VERIFY_NO_WARNINGS();
             QCOMPARE(script.unexpected, 0);
-            QCOMPARE(script.seen.size(), 2);
-            QVERIFY2(script.seen.at(1).startsWith(QCoreApplication::applicationName()
-                                                  + "|以下内容未能保存：\n导出的页面“页面” (" + unwritable + "): "),
-                     qPrintable(script.seen.at(1)));
+            // Only the file was asked for: the failure is the caller's to tell.
+            QCOMPARE(script.seen.size(), 1);
+            QVERIFY2(failure.item().startsWith("导出的页面“页面” (" + unwritable + "): "), qPrintable(failure.item()));
         }
     }
 
@@ -371,16 +372,18 @@ private slots:
             const QString unwritable = QDir(m_exportDir.path()).absoluteFilePath("plain2/t.json");
             ScriptedPrompts script({QString(unwritable)});
             TestSupport::WarningGuard::expect(QStringLiteral("t.json"));
-            global.exportCustomViews("A");
+            CSaveFailure failure;
+            QVERIFY(!global.exportCustomViews("A", &failure));
             HOST_VERIFY_NO_WARNINGS();
             QCOMPARE(script.left(), 0);
-            QCOMPARE(script.seen.value(1), QCoreApplication::applicationName() + "|以下内容未能保存：\n导出的模板“A” ("
-                                               + unwritable + "): " + QString::fromLocal8Bit(std::strerror(ENOTDIR)));
+            QCOMPARE(script.seen.size(), 1);
+            QCOMPARE(failure.item(),
+                     "导出的模板“A” (" + unwritable + "): " + QString::fromLocal8Bit(std::strerror(ENOTDIR)));
         }
     }
 
-    // A full disk: no change takes effect or is announced, the file stays whole, and one
-    // message names the template, the file and the cause.
+    // A full disk: no change takes effect or is announced, the file stays whole, and what
+    // comes back names the template, the file and the cause.
     void failedWritesChangeNothing_data()
     {
         QTest::addColumn<QString>("operation");
@@ -411,26 +414,27 @@ private slots:
 
         ScriptedPrompts script(answers);
         QString newLabel = QStringLiteral("untouched");
+        CSaveFailure failure;
         {
             FullDisk full;
             TestSupport::WarningGuard::expect(QStringLiteral("custom_view.json"));
             bool result = true;
             if (operation == "save new")
-                result = global.saveCustomView(tpl("C"));
+                result = global.saveCustomView(tpl("C"), &failure);
             else if (operation == "save over")
-                result = global.saveCustomView(tpl("B", "new"));
+                result = global.saveCustomView(tpl("B", "new"), &failure);
             else if (operation == "delete")
-                result = global.deleteCustomView("B", false);
+                result = global.deleteCustomView("B", false, &failure);
             else if (operation == "rename")
-                result = global.renameCustomView("A", "N");
+                result = global.renameCustomView("A", "N", &failure);
             else if (operation == "rename over")
-                result = global.renameCustomView("A", "B");
+                result = global.renameCustomView("A", "B", &failure);
             else if (operation == "rename dialog")
-                result = global.renameCustomViewWithDialog("A", newLabel);
+                result = global.renameCustomViewWithDialog("A", newLabel, &failure);
             else if (operation == "text")
-                result = global.setCustomViewText("A", "new");
+                result = global.setCustomViewText("A", "new", &failure);
             else if (operation == "save all")
-                result = global.saveCustomViews();
+                result = global.saveCustomViews(&failure);
             QVERIFY(!result);
         }
         HOST_VERIFY_NO_WARNINGS();
@@ -441,9 +445,9 @@ private slots:
         QCOMPARE(readFile(userFile("custom_view.json")), file + "\n");
         QCOMPARE(QDir(m_userDir.path()).entryList({"custom_view.json*"}, QDir::Files), QStringList{"custom_view.json"});
         const QString what = named.isEmpty() ? QStringLiteral("用户模板") : "用户模板“" + named + "”";
-        QCOMPARE(script.seen.filter("以下内容未能保存"),
-                 QStringList{QCoreApplication::applicationName() + "|以下内容未能保存：\n" + what
-                             + " (custom_view.json): " + FullDisk::cause()});
+        // What was not saved, where and why, for the caller to tell: the store tells nobody.
+        QVERIFY(script.seen.filter("以下内容未能保存").isEmpty());
+        QCOMPARE(failure.item(), what + " (custom_view.json): " + FullDisk::cause());
 
         // Once the disk has room again the same change goes through.
         if (operation == "save new") {

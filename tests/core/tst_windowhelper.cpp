@@ -142,6 +142,46 @@ private slots:
                  QPoint(std::numeric_limits<int>::max(), std::numeric_limits<int>::min()));
     }
 
+    // A saved window's place on two screens side by side: the left one (the home) with a
+    // panel along its top, the right one smaller; a minimum of 300 x 200.
+    void boundedWindowGeometry_data()
+    {
+        QTest::addColumn<QList<int>>("saved"); // x, y, width, height
+        QTest::addColumn<QRect>("expected");
+        const int most = std::numeric_limits<int>::max();
+        const int least = std::numeric_limits<int>::min();
+        QTest::newRow("fits") << QList<int>{10, 60, 800, 600} << QRect(10, 60, 800, 600);
+        QTest::newRow("on the second screen") << QList<int>{2000, 100, 800, 600} << QRect(2000, 100, 800, 600);
+        QTest::newRow("huge") << QList<int>{0, 0, 60000, 60000} << QRect(0, 0, 1920, 1040);
+        QTest::newRow("huge on the second screen") << QList<int>{1920, 0, 60000, 60000} << QRect(1920, 0, 1280, 1024);
+        QTest::newRow("overflowing") << QList<int>{2147483000, 2147483000, 100000, 100000} << QRect(0, 40, 1920, 1040);
+        QTest::newRow("largest numbers") << QList<int>{most, most, most, most} << QRect(0, 40, 1920, 1040);
+        QTest::newRow("smallest numbers") << QList<int>{least, least, least, least} << QRect(0, 40, 300, 200);
+        QTest::newRow("negative size") << QList<int>{10, 60, -300, -5} << QRect(10, 60, 300, 200);
+        QTest::newRow("zero size") << QList<int>{10, 60, 0, 0} << QRect(10, 60, 300, 200);
+        QTest::newRow("below the minimum") << QList<int>{10, 60, 20, 10} << QRect(10, 60, 300, 200);
+        // A dialog that still meets a screen is where the user left it.
+        QTest::newRow("partly off, top left") << QList<int>{-100, -50, 800, 600} << QRect(-100, -50, 800, 600);
+        QTest::newRow("partly off, far right") << QList<int>{3000, 900, 800, 600} << QRect(3000, 900, 800, 600);
+        QTest::newRow("across both screens") << QList<int>{1500, 100, 800, 600} << QRect(1500, 100, 800, 600);
+        QTest::newRow("wholly off") << QList<int>{-90000, -90000, 300, 200} << QRect(0, 40, 300, 200);
+        QTest::newRow("wholly off, right") << QList<int>{3200, 0, 300, 200} << QRect(0, 40, 300, 200);
+        QTest::newRow("below the second screen") << QList<int>{2000, 1024, 300, 200} << QRect(0, 40, 300, 200);
+        // It met a screen only at the size it asked for.
+        QTest::newRow("met only when huge") << QList<int>{-2147483000, 100, most, 600} << QRect(0, 40, 1920, 600);
+    }
+
+    void boundedWindowGeometry()
+    {
+        QFETCH(QList<int>, saved);
+        QFETCH(QRect, expected);
+        const ScreenArea left{QRect(0, 0, 1920, 1080), QRect(0, 40, 1920, 1040)};
+        const ScreenArea right{QRect(1920, 0, 1280, 1024), QRect(1920, 0, 1280, 1024)};
+        QCOMPARE(::boundedWindowGeometry(saved.at(0), saved.at(1), saved.at(2), saved.at(3), {left, right}, left,
+                                         QSize(300, 200)),
+                 expected);
+    }
+
     void hitTest_data()
     {
         QTest::addColumn<QPoint>("point");

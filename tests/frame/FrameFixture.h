@@ -181,6 +181,59 @@ inline void deleteFrames()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The life of a main-window test case that keeps its screen schemes on disk: a copy of the
+// shipped system folder saving only when a window asks (useSystemDirWithoutMarkedSaves), a
+// user folder of its own for every test with no scheme chosen yet, and the test's prompts in
+// place of the user's answers. Call each step from the test slot of that name.
+class SchemeCase
+{
+public:
+    // prompts: the answers to every question and warning of the program; null for none.
+    explicit SchemeCase(IHostPrompts *prompts = nullptr)
+        : m_prompts(prompts)
+    {
+    }
+    Q_DISABLE_COPY(SchemeCase)
+
+    void initTestCase()
+    {
+        TestSupport::WarningGuard::install();
+        QApplication::setQuitOnLastWindowClosed(false);
+        QVERIFY(useSystemDirWithoutMarkedSaves(m_systemDir));
+        CHostContext::instance().setPrompts(m_prompts);
+    }
+
+    void init() { QVERIFY(useFreshUserFolder(m_userDir)); }
+
+    // Every window goes, with saving held off so that their going writes nothing; the flags
+    // are as a start leaves them, and no warning went unannounced.
+    void cleanup()
+    {
+        CHostContext &context = CHostContext::instance();
+        context.schemes().setAutoSaveSchemeFlag(false);
+        deleteFrames();
+        context.setQuittingFlag(false);
+        context.schemes().setAutoSaveSchemeFlag(true);
+        TestSupport::WarningGuard::clearExpected();
+        HOST_VERIFY_NO_WARNINGS();
+    }
+
+    void cleanupTestCase()
+    {
+        CHostContext::instance().setPrompts(nullptr);
+        Quillon::CSystemConfig::setSystemConfigDir(QString());
+        Quillon::CSystemConfig::setUserConfigDir(QString());
+    }
+
+    // A file of the current test's user folder.
+    QString userFile(const QString &name) const { return QDir(m_userDir->path()).absoluteFilePath(name); }
+
+private:
+    IHostPrompts *m_prompts;
+    QTemporaryDir m_systemDir;
+    std::unique_ptr<QTemporaryDir> m_userDir;
+};
+
 // A new primary main window of 1280 x 800, shown, whose close question gets answer.
 inline TestFrame *showPrimaryFrame(int answer = QMessageBox::Save)
 {

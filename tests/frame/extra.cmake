@@ -9,3 +9,7 @@ if(XVFB_RUN)
 else()
     message(WARNING "xvfb-run missing (xvfb): tst_framescreens will fail")
 endif()
+
+# The input routing test places a stand-in trade library's widget inside the window.
+add_dependencies(tst_inputrouting app_fakerevod)
+target_compile_definitions(tst_inputrouting PRIVATE FRAME_FAKE_REVOD="$<TARGET_FILE:app_fakerevod>")

@@ -1,7 +1,7 @@
 // Answering "保存" when the primary window closes keeps the arrangement even when
-// nothing marked a change during the run (only views were switched): the answer
-// is the user's own request to save. Its own process, since a marked change is
-// remembered for the rest of a run.
+// nothing marked a change during the run (the views the start restored were only
+// switched): the answer is the user's own request to save. Its own process, since a
+// marked change is remembered for the rest of a run.
 
 #include "FrameFixture.h"
 
@@ -10,6 +10,7 @@
 #include "support/SavedScheme.h"
 #include "support/SilentPrompts.h"
 
+#include <QJsonArray>
 #include <QStackedWidget>
 
 using FrameFixture::TestFrame;
@@ -18,6 +19,7 @@ class TestCloseSave : public QObject
 {
     Q_OBJECT
 
+    QTemporaryDir m_systemDir;
     std::unique_ptr<QTemporaryDir> m_userDir;
     TestSupport::SilentPrompts m_prompts;
 
@@ -33,7 +35,14 @@ private slots:
         QApplication::setQuitOnLastWindowClosed(false);
         CHostContext::instance().setPrompts(&m_prompts);
         QVERIFY(FrameFixture::useFreshUserFolder(m_userDir));
-        FrameFixture::useFolders(FrameFixture::shippedSystemDir(), *m_userDir);
+        // The start restores two views; opening them by command would be a change of the arrangement.
+        const QJsonObject board{{"class", "CLayoutView"},
+                                {"cmd", QJsonObject{{"type", 16}, {"param1", 9002}, {"param2", -1}}}};
+        const QJsonObject chart{{"class", "CLayoutView"}, {"cmd", QJsonObject{{"type", 2}}}};
+        const QJsonObject twoViews{
+            {"current", 1}, {"views", QJsonArray{chart, board}}, {"menus", QJsonObject{{"main_title_select", 0}}}};
+        QVERIFY(FrameFixture::copySystemDir(m_systemDir, {{QStringLiteral("default_scheme.json"), twoViews}}));
+        FrameFixture::useFolders(m_systemDir.path(), *m_userDir);
         QVERIFY(CHostContext::instance().layouts().loadLayoutXml());
     }
 
@@ -43,9 +52,8 @@ private slots:
         auto *frame = new TestFrame(nullptr, QMessageBox::Save);
         frame->resize(1280, 800);
         frame->show();
-        QVERIFY(frame->executeCommand(QStringLiteral("cmd:2,0,0,0,0"), QString()));
-        QVERIFY(frame->executeCommand(QStringLiteral("cmd:16,9002,-1,0,0"), QString()));
         QStackedWidget *stack = frame->client()->centralWidget;
+        QCOMPARE(stack->count(), 2);
         frame->activateView(frame->viewPages().first());
         const int current = stack->currentIndex();
         const int views = stack->count();

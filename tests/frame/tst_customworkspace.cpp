@@ -58,11 +58,10 @@ class TestCustomWorkspace : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_systemDir;
-    std::unique_ptr<QTemporaryDir> m_userDir;
     SilentPrompts m_prompts;
+    FrameFixture::SchemeCase m_case{&m_prompts};
 
-    QString userFile(const QString &name) const { return QDir(m_userDir->path()).absoluteFilePath(name); }
+    QString userFile(const QString &name) const { return m_case.userFile(name); }
 
     // The custom view entry of the first frame of the current scheme on disk.
     QJsonObject savedWorkspace() const
@@ -79,37 +78,16 @@ class TestCustomWorkspace : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        TestSupport::WarningGuard::install();
-        QApplication::setQuitOnLastWindowClosed(false);
-        QVERIFY(FrameFixture::useSystemDirWithoutMarkedSaves(m_systemDir));
-        CHostContext &context = CHostContext::instance();
-        context.setPrompts(&m_prompts);
-    }
+    void initTestCase() { m_case.initTestCase(); }
 
     void init()
     {
-        QVERIFY(FrameFixture::useFreshUserFolder(m_userDir));
+        m_case.init();
         m_prompts.warnings.clear();
     }
 
-    void cleanup()
-    {
-        deleteFrames();
-        CHostContext &context = CHostContext::instance();
-        context.setQuittingFlag(false);
-        context.schemes().setAutoSaveSchemeFlag(true);
-        TestSupport::WarningGuard::clearExpected();
-        HOST_VERIFY_NO_WARNINGS();
-    }
-
-    void cleanupTestCase()
-    {
-        CHostContext::instance().setPrompts(nullptr);
-        Quillon::CSystemConfig::setSystemConfigDir(QString());
-        Quillon::CSystemConfig::setUserConfigDir(QString());
-    }
+    void cleanup() { m_case.cleanup(); }
+    void cleanupTestCase() { m_case.cleanupTestCase(); }
 
     // "custom:" opens one workspace with a blank page; opening it again adds nothing.
     void theCommandOpensOneWorkspace()

@@ -22,6 +22,7 @@
 #include "ToolBox/TimeNoticeModifyDlg.h"
 #include "ToolBox/ToolBoxDlg.h"
 #include "ToolBox/ToolboxSet.h"
+#include "widgets/ImageButton.h"
 #include "widgets/InputName.h"
 #include "widgets/KeyGuyDialog.h"
 #include "widgets/MessageBox.h"
@@ -33,6 +34,7 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
 
 using Factory = std::function<QWidget *()>;
 Q_DECLARE_METATYPE(Factory)
@@ -132,6 +134,56 @@ private slots:
         QCoreApplication::processEvents();
         const QStringList clipped = TestSupport::clippedTexts(dialog.get());
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+    }
+
+    // Image buttons whose form gives them a text show it, in either skin: take the text
+    // away and the button looks different.
+    void imageButtonsShowTheirTexts_data()
+    {
+        QTest::addColumn<Factory>("make");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("skin");
+        const QList<std::tuple<const char *, Factory, const char *>> buttons{
+            {"about", [] { return new CAboutDlg(nullptr); }, "pushButton_close"},
+            {"login", [] { return new CLoginDlg(&Quillon::CQuillonConnection::Instance()); }, "buttonLogin"},
+            {"start-up connection",
+             [] {
+                 Quillon::CQuillonConnection::Instance().Disconnect();
+                 return new CInitializeDlg(&Quillon::CQuillonConnection::Instance());
+             },
+             "buttonCanceel"},
+            {"start-up connection",
+             [] {
+                 Quillon::CQuillonConnection::Instance().Disconnect();
+                 return new CInitializeDlg(&Quillon::CQuillonConnection::Instance());
+             },
+             "buttonLogin"},
+        };
+        for (const auto &[dialog, make, button] : buttons) {
+            for (const char *skin : {"黑色", "白色"}) {
+                QTest::addRow("%s %s, %s", dialog, button, skin)
+                    << make << QString::fromLatin1(button) << QString::fromUtf8(skin);
+            }
+        }
+    }
+
+    void imageButtonsShowTheirTexts()
+    {
+        QFETCH(Factory, make);
+        QFETCH(QString, button);
+        QFETCH(QString, skin);
+        QVERIFY(QuillonSkin::CSkin::Instance().ChangeSkin(skin));
+        std::unique_ptr<QWidget> dialog(make());
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        auto *shown = dialog->findChild<CImageButton *>(button);
+        QVERIFY(shown && shown->isVisible());
+        const QString text = shown->text();
+        QVERIFY(!text.isEmpty());
+        const QImage withText = shown->grab().toImage();
+        shown->setText(QString());
+        const QImage without = shown->grab().toImage();
+        QVERIFY(withText != without);
     }
 };
 

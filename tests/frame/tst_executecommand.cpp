@@ -79,6 +79,7 @@ private slots:
     void cmd_dialogIsShown();
     void web_byOpenMode();
     void web_unknownFunctionKeepsTradeWindow();
+    void web_dialogWithUnusableAddressHidesTradeWindow();
     void trade_libraryMissing();
     void trade_toggles();
     void trade_lockedStillAnnounces();
@@ -131,6 +132,7 @@ void TestExecuteCommand::initTestCase()
         {QStringLiteral("helpManual_vrn"), webFunction(helpFile(QStringLiteral("manual.html")), 0)},
         {QStringLiteral("commonShortcuts_vrn"), webFunction(helpFile(QStringLiteral("shortcuts.html")), 0)},
         {QStringLiteral("外部浏览"), webFunction(QStringLiteral("https://example.com/page"), 2)},
+        {QStringLiteral("坏地址"), webFunction(QStringLiteral("http://[::1"), 1)},
     };
     QVERIFY(FrameFixture::copySystemDir(m_systemDir, {{QStringLiteral("webfunctions.json"), functions}}));
     QVERIFY(FrameFixture::copySystemDir(m_bareSystemDir, {{QStringLiteral("webfunctions.json"), QJsonObject()}}));
@@ -302,6 +304,22 @@ void TestExecuteCommand::web_unknownFunctionKeepsTradeWindow()
     QVERIFY(m_frame->viewPages().isEmpty());
 }
 
+// A configured function is a web entry whatever its address: one the dialog cannot use
+// opens nothing (and is logged), and the entry leaves the window as every web entry does.
+void TestExecuteCommand::web_dialogWithUnusableAddressHidesTradeWindow()
+{
+    QVERIFY(loadTradeLibrary());
+    QVERIFY(m_frame->executeCommand(QStringLiteral("trade"), QString()));
+    QVERIFY(m_frame->tradeWindow()->isVisible());
+
+    TestSupport::WarningGuard::expect(QStringLiteral("openWebDialog: no usable address"));
+    QVERIFY(m_frame->executeCommand(QStringLiteral("web"), QStringLiteral("坏地址")));
+    QVERIFY(!m_frame->tradeWindow()->isVisible());
+    QVERIFY(m_frame->findChildren<QDialog *>().isEmpty());
+    QVERIFY(m_openedUrls.isEmpty());
+    QVERIFY(m_frame->viewPages().isEmpty());
+}
+
 // --- "trade" --------------------------------------------------------------------
 
 void TestExecuteCommand::trade_libraryMissing()
@@ -354,7 +372,7 @@ void TestExecuteCommand::trade_toggles()
     // Second: hidden, not announced.
     QVERIFY(m_frame->executeCommand(QStringLiteral("Trade"), QString()));
     QVERIFY(!trade->isVisible());
-    BusSpy::drain(100);
+    QVERIFY(BusSpy::settle());
     QCOMPARE(tradeMessages(spy), 1);
 
     // Third: the same window shown and announced again.
@@ -473,7 +491,7 @@ void TestExecuteCommand::custom_sendsAccountAndStock()
 
     const int expected = account >= 0 ? 2 : 1;
     QVERIFY(spy.waitForCount(expected));
-    BusSpy::drain(100);
+    QVERIFY(BusSpy::settle());
     QCOMPARE(spy.count(), expected);
     if (account >= 0) {
         QCOMPARE(spy.messages().first().topic, QByteArrayLiteral("AcountType"));
@@ -494,7 +512,7 @@ void TestExecuteCommand::custom_emptyLabelOpensCustomView()
     QVERIFY(spy.listen(m_frame->frameId(), QList<QByteArray>{"AcountType", "99"}));
     QVERIFY(m_frame->executeCommand(QStringLiteral("custom:"), QStringLiteral("买")));
     QVERIFY(qobject_cast<CLayoutEditView *>(m_frame->client()->centralWidget->currentWidget()));
-    BusSpy::drain(100);
+    QVERIFY(BusSpy::settle());
     QCOMPARE(spy.count(), 0);
 }
 
@@ -504,7 +522,7 @@ void TestExecuteCommand::custom_unknownPageSendsNothing()
     QVERIFY(spy.listen(m_frame->frameId(), QList<QByteArray>{"AcountType", "99"}));
     QVERIFY(m_frame->executeCommand(QStringLiteral("custom:没有的页面:2"), QString()));
     QVERIFY(m_frame->viewPages().isEmpty());
-    BusSpy::drain(100);
+    QVERIFY(BusSpy::settle());
     QCOMPARE(spy.count(), 0);
 }
 

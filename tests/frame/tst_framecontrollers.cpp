@@ -1,39 +1,43 @@
 // The parts of the main window's controllers that need no main window: how the command
-// interpreter reads a command text, the connection table's bookkeeping, and the
-// navigation working against the window's interface alone.
+// interpreter reads a command text, the connection table's bookkeeping, the navigation
+// and the caption menus working against the window's command entry alone, and the
+// module-message router's reports for the window.
 
 #include "FrameFixture.h"
 
-#include "core/IMainWindow.h"
+#include "core/IMenuCommands.h"
+#include "frame/CaptionMenus.h"
 #include "frame/CommandInterpreter.h"
 #include "frame/ConnectionTable.h"
+#include "frame/FloatingDialogs.h"
 #include "frame/FrameNavigation.h"
+#include "frame/FramePages.h"
+#include "frame/FrameTradeWindow.h"
 #include "frame/MainFrameClient.h"
+#include "frame/ModuleMessageRouter.h"
+#include "views/ViewContainer.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QThread>
 
+#include <iterator>
+
 namespace {
 
-// What the navigation may ask of a window: it only runs commands.
-class CommandRecorder : public IMainWindow
+// What the navigation and the caption menus ask of a window: they only run commands.
+class CommandRecorder : public IMenuCommands
 {
 public:
-    QWidget *windowWidget() override { return &widget; }
-    QByteArray frameId() const override { return QByteArrayLiteral("{recorder}"); }
-    CAbstractViewContainer *viewHost() const override { return nullptr; }
-    QJsonObject frameScheme() const override { return QJsonObject(); }
-    PanelOpenCounts panelCounts() const override { return PanelOpenCounts(); }
     bool executeCommand(QString cmd, QString title) override
     {
         commands << QStringList{cmd, title};
         return true;
     }
-    bool toggleTradeWindow() override { return false; }
-    void syncNavigationToCurrentView() override {}
-    QMetaObject::Connection connectWatchListChanged(QObject *, std::function<void()>) override { return {}; }
-    QWidget *showToolBoxDialog(int) override { return nullptr; }
 
     QWidget widget;
     QList<QStringList> commands;
@@ -75,6 +79,12 @@ private slots:
     void navigation_stripMarksSimulatedTrading_data();
     void navigation_stripMarksSimulatedTrading();
     void navigation_runsCommandsThroughTheInterface();
+
+    void captionMenus_runCommandsThroughTheInterface_data();
+    void captionMenus_runCommandsThroughTheInterface();
+
+    void router_reportsLeaveAsSignals_data();
+    void router_reportsLeaveAsSignals();
 
 private:
     QTemporaryDir m_userDir;
@@ -337,6 +347,122 @@ void TestFrameControllers::navigation_runsCommandsThroughTheInterface()
     client.centralWidget->setCurrentWidget(page);
     QVERIFY(window.commands.isEmpty());
     QVERIFY(!navigation.onItemSelected(nullptr));
+}
+
+enum CaptionMenu { AccountMenu, HelpMenu, ToolsMenu };
+
+void TestFrameControllers::captionMenus_runCommandsThroughTheInterface_data()
+{
+    QTest::addColumn<int>("menu");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("title"); // the entry's text, except for the account switch
+    QTest::newRow("switch account") << int(AccountMenu) << "切换账号" << 1 << "account:1"
+                                    << "";
+    QTest::newRow("about") << int(HelpMenu) << "关于本系统" << 0 << "help:3"
+                           << "关于本系统";
+    QTest::newRow("shortcuts") << int(HelpMenu) << "常见快捷键" << 1 << "help:4"
+                               << "常见快捷键";
+    const struct
+    {
+        const char *entry;
+        const char *command;
+    } tools[] = {{"阶段统计", "cmd:0,935"},   {"综合选股", "cmd:0,909,1"},     {"自定义板块管理", "cmd:0,941"},
+                 {"公式管理器", "cmd:0,900"}, {"自定义数据管理", "cmd:0,901"}, {"数据下载", "cmd:0,933"}};
+    for (int i = 0; i < int(std::size(tools)); ++i) {
+        QTest::newRow(tools[i].entry) << int(ToolsMenu) << QString::fromUtf8(tools[i].entry) << i
+                                      << QString::fromUtf8(tools[i].command) << QString::fromUtf8(tools[i].entry);
+    }
+}
+
+// Each menu pops up under its button as a child of the window, and its entry hands its
+// command to the window's command entry, nothing else of a window being there.
+void TestFrameControllers::captionMenus_runCommandsThroughTheInterface()
+{
+    QFETCH(int, menu);
+    QFETCH(QString, entry);
+    QFETCH(int, position);
+    QFETCH(QString, command);
+    QFETCH(QString, title);
+    CommandRecorder window;
+    LocalCommunication::EndPoint endPoint;
+    CCaptionMenus menus(window, window.widget, endPoint);
+    QPushButton button(&window.widget);
+    switch (menu) {
+    case AccountMenu: menus.showAccountMenu(&button); break;
+    case HelpMenu: menus.showHelpMenu(&button); break;
+    default: menus.showToolsMenu(&button); break;
+    }
+    const QList<QMenu *> opened = window.widget.findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(opened.size(), 1);
+    QVERIFY(opened.first()->testAttribute(Qt::WA_DeleteOnClose));
+    const QList<QAction *> actions = opened.first()->actions();
+    QVERIFY(position < actions.size());
+    QCOMPARE(actions.at(position)->text(), entry);
+    QVERIFY(window.commands.isEmpty());
+    actions.at(position)->trigger();
+    QCOMPARE(window.commands, (QList<QStringList>{{command, title}}));
+}
+
+void TestFrameControllers::router_reportsLeaveAsSignals_data()
+{
+    QTest::addColumn<QByteArray>("topic");
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<QVariantList>("state"); // the arguments of serviceStateReported, empty for none
+    QTest::addColumn<QVariantList>("login");
+    QTest::addColumn<int>("alerts");
+    QTest::newRow("connection state")
+        << QByteArray("ConnectStatus")
+        << QByteArray(R"({"cmd":"ConnectStatus","connection_type":2,"connection_status":1,"trade_type":3})")
+        << QVariantList{2, 1, 3} << QVariantList() << 0;
+    QTest::newRow("state, any case, members missing")
+        << QByteArray("TradeData") << QByteArray(R"({"cmd":"connectstatus"})") << QVariantList{0, 0, 0}
+        << QVariantList() << 0;
+    QTest::newRow("login") << QByteArray(
+        "LoginStatus") << QByteArray(R"({"cmd":"LoginStatus","object":"Login","connection_type":3,"login_status":0})")
+                           << QVariantList() << QVariantList{QStringLiteral("Login"), 3, 0} << 0;
+    QTest::newRow("alert switch") << QByteArray("OpenDialog") << QByteArray(R"({"dialog":939})") << QVariantList()
+                                  << QVariantList() << 1;
+    QTest::newRow("not an object") << QByteArray("ConnectStatus") << QByteArray(R"(["ConnectStatus"])")
+                                   << QVariantList() << QVariantList() << 0;
+}
+
+// The router decodes and the window decides: the trade module's reports and the alert
+// request reach no indicator or tool of the router's own.
+void TestFrameControllers::router_reportsLeaveAsSignals()
+{
+    QFETCH(QByteArray, topic);
+    QFETCH(QByteArray, payload);
+    QFETCH(QVariantList, state);
+    QFETCH(QVariantList, login);
+    QFETCH(int, alerts);
+    CommandRecorder window;
+    CMainFrameClient client;
+    CConnectionTable connections;
+    LocalCommunication::EndPoint endPoint;
+    const QByteArray frameId = QByteArrayLiteral("{router}");
+    CViewContainer views;
+    views.setScreenGroup(frameId);
+    CFrameNavigation navigation(window, window.widget, client, connections);
+    CFramePages pages(*client.centralWidget, views, navigation, endPoint, frameId);
+    CFrameTradeWindow trade(window.widget, frameId, endPoint);
+    CCommandInterpreter commands(window.widget, views, pages, trade, endPoint);
+    CFloatingDialogs dialogs(window.widget, frameId, views);
+    CModuleMessageRouter router(window.widget, *client.centralWidget, views, commands, trade, dialogs);
+    QSignalSpy stateReports(&router, &CModuleMessageRouter::serviceStateReported);
+    QSignalSpy loginReports(&router, &CModuleMessageRouter::serviceLoginReported);
+    QSignalSpy alertRequests(&router, &CModuleMessageRouter::stockAlertRequested);
+
+    router.route(topic, payload);
+    QCOMPARE(stateReports.size(), state.isEmpty() ? 0 : 1);
+    if (!state.isEmpty())
+        QCOMPARE(stateReports.first(), state);
+    QCOMPARE(loginReports.size(), login.isEmpty() ? 0 : 1);
+    if (!login.isEmpty())
+        QCOMPARE(loginReports.first(), login);
+    QCOMPARE(alertRequests.size(), alerts);
+    QVERIFY(window.commands.isEmpty());
 }
 
 HOST_TEST_MAIN(TestFrameControllers)

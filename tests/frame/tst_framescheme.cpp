@@ -8,6 +8,7 @@
 #include "core/HostContext.h"
 #include "core/IHostPrompts.h"
 #include "core/JsonConvert.h"
+#include "core/LayoutBounds.h"
 #include "core/LayoutDocuments.h"
 #include "core/SchemeStore.h"
 #include "core/ViewTemplateStore.h"
@@ -16,6 +17,7 @@
 #include "pages/LayoutEditWidget.h"
 #include "support/ConfigFolders.h"
 #include "support/SilentPrompts.h"
+#include "support/TextFit.h"
 #include "views/LayoutView.h"
 
 #include <QJsonArray>
@@ -78,13 +80,21 @@ class TestFrameScheme : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_systemDir;
-    std::unique_ptr<QTemporaryDir> m_userDir;
     RecordingPrompts m_prompts;
+    FrameFixture::SchemeCase m_case{&m_prompts};
 
-    QString userFile(const QString &name) const { return QDir(m_userDir->path()).absoluteFilePath(name); }
+    QString userFile(const QString &name) const { return m_case.userFile(name); }
 
     QJsonObject schemeFile() const { return QJsonDocument::fromJson(readFile(userFile("scheme.json"))).object(); }
+
+    // "scheme.json" holding one scheme of these frames, chosen as current.
+    void writeScheme(const QJsonArray &frames) const
+    {
+        const QJsonObject scheme{{"name", "我的"}, {"frames", frames}};
+        writeFile(
+            userFile("scheme.json"),
+            QJsonDocument(QJsonObject{{"names", QJsonArray{"我的"}}, {"current", "我的"}, {"我的", scheme}}).toJson());
+    }
 
     // The first frame scheme of the scheme that the file names as current.
     QJsonObject savedFrame() const
@@ -99,43 +109,32 @@ class TestFrameScheme : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        TestSupport::WarningGuard::install();
-        QApplication::setQuitOnLastWindowClosed(false);
-        // Only the main window's direct saves write: a marked change is just recorded.
-        QVERIFY(FrameFixture::useSystemDirWithoutMarkedSaves(m_systemDir));
-        CHostContext &context = CHostContext::instance();
-        context.setPrompts(&m_prompts);
-    }
+    void initTestCase() { m_case.initTestCase(); }
 
     void init()
     {
-        QVERIFY(FrameFixture::useFreshUserFolder(m_userDir));
+        m_case.init();
         m_prompts.warnings.clear();
     }
 
-    void cleanup()
+    void cleanup() { m_case.cleanup(); }
+    void cleanupTestCase() { m_case.cleanupTestCase(); }
+
+    // With no scheme file the window shows the default frame scheme under "默认", in every
+    // language (a run in another one must find it again), and nothing is ever stored under
+    // an empty name.
+    void startWithoutSchemesShowsTheDefault_data()
     {
-        deleteFrames();
-        CHostContext &context = CHostContext::instance();
-        context.setQuittingFlag(false);
-        context.schemes().setAutoSaveSchemeFlag(true);
-        TestSupport::WarningGuard::clearExpected();
-        HOST_VERIFY_NO_WARNINGS();
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("zh_CN") << "zh_CN";
+        QTest::newRow("en_US") << "en_US";
     }
 
-    void cleanupTestCase()
-    {
-        CHostContext::instance().setPrompts(nullptr);
-        Quillon::CSystemConfig::setSystemConfigDir(QString());
-        Quillon::CSystemConfig::setUserConfigDir(QString());
-    }
-
-    // With no scheme file the window shows the default frame scheme under "默认",
-    // and nothing is ever stored under an empty name.
     void startWithoutSchemesShowsTheDefault()
     {
+        QFETCH(QString, locale);
+        TestSupport::ProgramCatalogue catalogue(locale);
+        QVERIFY(catalogue.isLoaded());
         CSchemeStore &schemes = CHostContext::instance().schemes();
         schemes.markSchemeModified();
         TestFrame *frame = showPrimaryFrame();
@@ -333,6 +332,34 @@ private slots:
         QCOMPARE(frame->frameScheme().value("menus").toObject(), (QJsonObject{{"main_title_select", selected}}));
     }
 
+    // A front page the navigation lists chooses the entry itself: the written selection is
+    // only where the navigation starts, and does not override the front page's choice.
+    void frontPageChoosesTheNavigationOverTheSaved_data()
+    {
+        QTest::addColumn<QJsonObject>("front");
+        QTest::addColumn<QString>("leftEntry");
+        QTest::newRow("index in the third level") << layoutView(2, 116) << "行情";
+        QTest::newRow("custom workspace")
+            << QJsonObject{{"class", "CLayoutEditView"}, {"pages", QJsonArray()}} << "自定义";
+    }
+
+    void frontPageChoosesTheNavigationOverTheSaved()
+    {
+        QFETCH(QJsonObject, front);
+        QFETCH(QString, leftEntry);
+        TestFrame *frame = showPrimaryFrame();
+        Quillon::CSwitchEx *left = frame->leftSwitch();
+        const auto selected = [left] {
+            return left->itemAt(left->GetCurSel()) ? left->itemAt(left->GetCurSel())->text() : QString();
+        };
+        QJsonObject scheme = frameWithViews({front}, 0);
+        scheme.insert("menus", QJsonObject{{"main_title_select", 5}});
+        frame->setFrameScheme(scheme);
+        QCOMPARE(frame->viewPages().size(), 1);
+        QCOMPARE(selected(), leftEntry);
+        QVERIFY(left->GetCurSel() != 5);
+    }
+
     // A front view that cannot open: the first view that did open comes forward, and the
     // windows keep the user's scheme instead of falling back to the default one.
     void failedFrontViewBringsTheFirstOpenedForward()
@@ -346,6 +373,48 @@ private slots:
         QVERIFY(front);
         QCOMPARE(front->viewType(), 5);
         QCOMPARE(schemes.schemeName(), QStringLiteral("我的"));
+    }
+
+    // A damaged or hand-edited "scheme.json" asking for hundreds of windows: the start
+    // builds the first 16, with one warning, and the window comes up.
+    void tooManyFramesAreCut()
+    {
+        QJsonArray frames;
+        for (int i = 0; i < 300; ++i)
+            frames.append(frameWithViews({layoutView(2)}, 0));
+        writeScheme(frames);
+        TestSupport::WarningGuard::expect(QStringLiteral("frames = 300 out of range [0, 16], 16 used"));
+        TestFrame *frame = showPrimaryFrame();
+        HOST_VERIFY_NO_WARNINGS();
+        const QList<CMainFrame *> opened = FrameFixture::frames();
+        QCOMPARE(opened.size(), LayoutBounds::MaxSchemeFrames);
+        QCOMPARE(opened.first(), frame);
+        for (CMainFrame *each : opened)
+            QCOMPARE(viewTypes(each), QList<int>{2});
+    }
+
+    // The same file with thousands of views in one window: the first 200 are built, the
+    // current one (far behind them) among them and in front, with one warning.
+    void tooManyViewsAreCut()
+    {
+        QJsonArray views;
+        for (int i = 0; i < 2000; ++i) {
+            QJsonObject view = layoutView(16, 9002);
+            QJsonObject cmd = view.value("cmd").toObject();
+            cmd.insert("param3", i);
+            view.insert("cmd", cmd);
+            views.append(view);
+        }
+        writeScheme({frameWithViews(views, 1500)});
+        TestSupport::WarningGuard::expect(
+            QStringLiteral("views besides the current one = 1999 out of range [0, 199], 199 used"));
+        TestFrame *frame = showPrimaryFrame();
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(frame->viewPages().size(), LayoutBounds::MaxFrameViews);
+        auto *front = qobject_cast<CLayoutView *>(frame->client()->centralWidget->currentWidget());
+        QVERIFY(front);
+        QCOMPARE(front->viewCommand().param3, 1500);
+        QCOMPARE(frame->frameScheme().value("views").toArray().size(), LayoutBounds::MaxFrameViews);
     }
 
     void loadSchemeRefusesMissingOrEmptySchemes()
@@ -396,6 +465,36 @@ private slots:
         QCOMPARE(viewTypes(frames.at(1)), QList<int>{2});
         QCOMPARE(viewTypes(frames.at(2)), QList<int>{5});
         QVERIFY(schemes.autoSaveSchemeFlag());
+    }
+
+    // A save asked while the windows rebuild (a closed window going, a nested event loop
+    // running a scheduled save) must not write the half-built arrangement over the scheme
+    // being loaded: saving stays off until every window has its frame.
+    void loadSchemeSavesNothingHalfBuilt()
+    {
+        CSchemeStore &schemes = CHostContext::instance().schemes();
+        TestFrame *frame = showPrimaryFrame();
+        schemes.markSchemeModified();
+        const QJsonObject loaded{
+            {"name", "三屏"},
+            {"frames", QJsonArray{frameWithViews({layoutView(16, 9002)}, 0), frameWithViews({layoutView(2)}, 0),
+                                  frameWithViews({layoutView(5)}, 0)}}};
+        QVERIFY(schemes.addScheme(loaded));
+        int windowsAtSave = 0;
+        const QMetaObject::Connection midway =
+            connect(&CHostContext::instance(), &CHostContext::mainWindowsAdded, this, [&] {
+                if (windowsAtSave == 0) {
+                    windowsAtSave = FrameFixture::frames().size();
+                    QVERIFY(schemes.saveCurrentScheme());
+                }
+            });
+        QVERIFY(frame->LoadScheme(QStringLiteral("三屏")));
+        disconnect(midway);
+        QCOMPARE(windowsAtSave, 2);
+        QCOMPARE(FrameFixture::frames().size(), 3);
+        QVERIFY(schemes.autoSaveSchemeFlag());
+        QCOMPARE(schemeFile().value("三屏").toObject(), loaded);
+        QCOMPARE(schemeFile().value("current").toString(), QStringLiteral("三屏"));
     }
 
     // Floating dialogs this run could not reopen are written back as they were.

@@ -69,11 +69,10 @@ class TestFrameScreens : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_systemDir;
-    QTemporaryDir m_userDir;
     SilentPrompts m_prompts;
+    FrameFixture::SchemeCase m_case{&m_prompts};
 
-    QString userFile(const QString &name) const { return QDir(m_userDir.path()).absoluteFilePath(name); }
+    QString userFile(const QString &name) const { return m_case.userFile(name); }
 
     static TestFrame *start()
     {
@@ -86,24 +85,13 @@ class TestFrameScreens : public QObject
 private slots:
     void initTestCase()
     {
-        TestSupport::WarningGuard::install();
-        QApplication::setQuitOnLastWindowClosed(false);
+        m_case.initTestCase();
         QCOMPARE(QGuiApplication::screens().size(), 2);
-        QVERIFY(m_userDir.isValid());
-        QVERIFY(FrameFixture::useSystemDirWithoutMarkedSaves(m_systemDir));
-        FrameFixture::useFolders(m_systemDir.path(), m_userDir);
-        CHostContext &context = CHostContext::instance();
-        context.setPrompts(&m_prompts);
     }
 
-    void cleanupTestCase()
-    {
-        FrameFixture::deleteFrames();
-        CHostContext::instance().setPrompts(nullptr);
-        Quillon::CSystemConfig::setSystemConfigDir(QString());
-        Quillon::CSystemConfig::setUserConfigDir(QString());
-        HOST_VERIFY_NO_WARNINGS();
-    }
+    void init() { m_case.init(); }
+    void cleanup() { m_case.cleanup(); }
+    void cleanupTestCase() { m_case.cleanupTestCase(); }
 
     void twoFramesComeBackAfterARestart()
     {
@@ -161,6 +149,35 @@ private slots:
         QCOMPARE(dialogs.size(), 1);
         QCOMPARE(dialogs.first()->geometry(), QRect(100, 120, 500, 400));
         QVERIFY(m_prompts.warnings.isEmpty());
+    }
+
+    // A damaged scheme of 300 windows: the first 16 open, the second on the free screen and
+    // the rest on the primary one.
+    void tooManyFramesStillFollowTheScreenRule()
+    {
+        FrameFixture::deleteFrames();
+        QJsonArray frames;
+        for (int i = 0; i < 300; ++i)
+            frames.append(frameOf({view(2)}, 0, i % 2));
+        const QJsonObject scheme{{"name", "多屏"}, {"frames", frames}};
+        writeFile(
+            userFile("scheme.json"),
+            QJsonDocument(QJsonObject{{"names", QJsonArray{"多屏"}}, {"current", "多屏"}, {"多屏", scheme}}).toJson());
+        writeFile(userFile("toolboxLayoutDlg.json"), "[]");
+        CHostContext::instance().schemes().loadToolBoxLayoutDlg();
+        TestSupport::WarningGuard::expect(QStringLiteral("frames = 300 out of range [0, 16], 16 used"));
+        TestFrame *primary = start();
+        HOST_VERIFY_NO_WARNINGS();
+        const QList<CMainFrame *> opened = FrameFixture::frames();
+        QCOMPARE(opened.size(), 16);
+        QCOMPARE(opened.first(), primary);
+        QList<int> screens;
+        for (CMainFrame *frame : opened)
+            screens << screenOf(frame);
+        QList<int> expected{0, 1};
+        while (expected.size() < 16)
+            expected << 0;
+        QCOMPARE(screens, expected);
     }
 };
 

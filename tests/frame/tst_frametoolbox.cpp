@@ -74,17 +74,22 @@ int viewTypeOf(const CToolBoxLayoutDlg *dialog)
 }
 
 // Whether the dialog's trade content is locked as a user meets it: the trade widgets
-// disabled under the padlock effect, the search edit of its wizard disabled.
+// disabled under the padlock effect, the search edit of its wizard disabled, and the
+// panel's caption, which heads the dialog, left out of the effect.
 bool tradeLocked(const CToolBoxLayoutDlg *dialog)
 {
     const auto *panel = dialog->findChild<CPanelEditor *>();
     const QList<OlmTrade::CTradeWidget *> trades = dialog->findChildren<OlmTrade::CTradeWidget *>();
     if (!panel || trades.isEmpty())
         return false;
-    const bool effect = qobject_cast<CTradeLockedEffect *>(panel->graphicsEffect()) != nullptr;
+    const QWidget *blurred = panel->lockedArea();
+    const bool effect = qobject_cast<CTradeLockedEffect *>(blurred->graphicsEffect()) != nullptr;
+    const bool captionClear = blurred != panel && !blurred->isAncestorOf(panel->captionBar());
     const bool search = dialog->searchEdit() && !dialog->searchEdit()->isEnabled();
-    return panel->isLocked() && effect && search
-           && std::none_of(trades.begin(), trades.end(), [](const QWidget *w) { return w->isEnabled(); });
+    return panel->isLocked() && effect && captionClear && search
+           && std::all_of(trades.begin(), trades.end(), [blurred](const QWidget *w) {
+                  return !w->isEnabled() && (w == blurred || blurred->isAncestorOf(w));
+              });
 }
 
 bool tradeUnlocked(const CToolBoxLayoutDlg *dialog)
@@ -93,8 +98,21 @@ bool tradeUnlocked(const CToolBoxLayoutDlg *dialog)
     const QList<OlmTrade::CTradeWidget *> trades = dialog->findChildren<OlmTrade::CTradeWidget *>();
     if (!panel || trades.isEmpty())
         return false;
-    return !panel->isLocked() && !panel->graphicsEffect() && dialog->searchEdit() && dialog->searchEdit()->isEnabled()
+    return !panel->isLocked() && !panel->graphicsEffect() && !panel->lockedArea()->graphicsEffect()
+           && dialog->searchEdit() && dialog->searchEdit()->isEnabled()
            && std::all_of(trades.begin(), trades.end(), [](const QWidget *w) { return w->isEnabled(); });
+}
+
+QPoint centreIn(const QWidget *window, const QWidget *widget)
+{
+    return widget->mapTo(window, widget->rect().center());
+}
+
+void typeInto(QWidget *window, const QString &digits)
+{
+    for (const QChar digit : digits)
+        QTest::keyClick(window->windowHandle(), Qt::Key(Qt::Key_0 + digit.digitValue()), Qt::NoModifier);
+    QTest::keyClick(window->windowHandle(), Qt::Key_Return);
 }
 
 // The trade module's lock and unlock, sent to the frame as the module sends them.
@@ -123,6 +141,22 @@ class TestFrameToolBox : public QObject
     std::unique_ptr<QTemporaryDir> m_userDir;
 
     QString userFile(const QString &name) const { return QDir(m_userDir->path()).absoluteFilePath(name); }
+
+    // "toolboxLayoutDlg.json" holding the palette's tool of that id saved at geometry, read
+    // as a start reads it.
+    void saveDialog(int viewType, const QString &geometry)
+    {
+        QJsonObject definition;
+        {
+            TestFrame *frame = showPrimaryFrame();
+            definition = frame->toolBoxPalette()->definition(viewType);
+            closeAll();
+        }
+        definition.insert("class", "CToolBoxLayoutDlg");
+        definition.insert("geometry", geometry);
+        writeFile(userFile("toolboxLayoutDlg.json"), QJsonDocument(QJsonArray{definition}).toJson());
+        CHostContext::instance().schemes().loadToolBoxLayoutDlg();
+    }
 
     static void closeAll()
     {
@@ -419,6 +453,83 @@ private slots:
         panel->keyGuy()->hide();
     }
 
+    // Under the padlock the dialog's own caption stays as it was and works: it moves,
+    // minimises and closes the dialog; only the trade content below it is blurred.
+    void lockedDialog_keepsItsCaption()
+    {
+        TradeLockScope unlockAtEnd;
+        TestFrame *frame = showPrimaryFrame();
+        QPointer<CToolBoxLayoutDlg> order =
+            qobject_cast<CToolBoxLayoutDlg *>(frame->showToolBoxDialog(ToolBoxDialogId::KeyGuyTool));
+        QVERIFY(order);
+        QVERIFY(QTest::qWaitForWindowExposed(order));
+        auto *panel = order->findChild<CPanelEditor *>();
+        CPanelCaptionBar *caption = panel->captionBar();
+        const QRect captionArea(caption->mapTo(order, QPoint(0, 0)), caption->size());
+        const QRect contentArea(panel->content()->mapTo(order, QPoint(0, 0)), panel->content()->size());
+        const QImage before = order->grab().toImage();
+        unlockAtEnd.lock();
+        const QImage locked = order->grab().toImage();
+        QCOMPARE(locked.copy(captionArea), before.copy(captionArea));
+        QVERIFY(locked.copy(contentArea) != before.copy(contentArea));
+        QVERIFY(tradeLocked(order));
+
+        const QPoint start = order->pos();
+        const QPoint grip = caption->mapTo(order, QPoint(40, caption->height() / 2));
+        const QPoint target = order->mapToGlobal(grip) + QPoint(60, 40);
+        QTest::mousePress(order->windowHandle(), Qt::LeftButton, Qt::NoModifier, grip);
+        QTest::mouseMove(order->windowHandle(), grip + QPoint(60, 40));
+        // Released where the pointer is, over the dialog that followed it.
+        QTest::mouseRelease(order->windowHandle(), Qt::LeftButton, Qt::NoModifier, order->mapFromGlobal(target));
+        QCOMPARE(order->pos(), start + QPoint(60, 40));
+
+        QTest::mouseClick(order->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          centreIn(order, caption->findChild<QWidget *>(QStringLiteral("minimize"))));
+        QVERIFY(order->isMinimized());
+        order->showNormal();
+        QVERIFY(QTest::qWaitForWindowExposed(order));
+        QTest::mouseClick(order->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          centreIn(order, caption->findChild<QWidget *>(QStringLiteral("close"))));
+        QTRY_VERIFY(!order || !order->isVisible());
+    }
+
+    // Digits typed into a locked dialog, its search edit focused before the lock, change
+    // neither its stock nor what it saves; unlocked, the same typing does.
+    void lockedDialog_keepsItsStock()
+    {
+        TradeLockScope unlockAtEnd;
+        TestFrame *frame = showPrimaryFrame();
+        auto *order = qobject_cast<CToolBoxLayoutDlg *>(frame->showToolBoxDialog(ToolBoxDialogId::KeyGuyTool));
+        QVERIFY(order);
+        QVERIFY(QTest::qWaitForWindowExposed(order));
+        order->activateWindow();
+        QApplication::setActiveWindow(order);
+        QTRY_VERIFY(order->isActiveWindow());
+        QLineEdit *search = order->searchEdit();
+        QVERIFY(search && search->isVisible());
+        // The user has emptied the search, ready to type a code.
+        search->setFocus();
+        QTRY_COMPARE(order->focusWidget(), search);
+        search->clear();
+        const QPair<int, QString> stock = stockOf(order);
+        const QJsonObject saved = order->saveState();
+
+        unlockAtEnd.lock();
+        typeInto(order, QStringLiteral("600036"));
+        QTest::mouseClick(order->windowHandle(), Qt::LeftButton, Qt::NoModifier, centreIn(order, search));
+        typeInto(order, QStringLiteral("600036"));
+        QCOMPARE(stockOf(order), stock);
+        QVERIFY(search->text().isEmpty());
+        QCOMPARE(order->saveState(), saved);
+
+        unlockAtEnd.unlock();
+        QTest::mouseClick(order->windowHandle(), Qt::LeftButton, Qt::NoModifier, centreIn(order, search));
+        QTRY_COMPARE(order->focusWidget(), search);
+        search->clear();
+        typeInto(order, QStringLiteral("600036"));
+        QCOMPARE(stockOf(order).second, QStringLiteral("600036"));
+    }
+
     // A click on the padlock of a locked dialog asks the trade module for the unlock,
     // on the channel of floating dialogs; elsewhere on the panel it asks nothing.
     void padlockClick_asksForTheUnlock()
@@ -438,13 +549,13 @@ private slots:
         QTest::mouseClick(order->windowHandle(), Qt::LeftButton, Qt::NoModifier, padlock);
         unlockAtEnd.lock();
         QTest::mouseClick(order->windowHandle(), Qt::LeftButton, Qt::NoModifier, beside);
-        BusSpy::drain();
+        QVERIFY(BusSpy::settle());
         QCOMPARE(bus.count(), 0);
 
         QTest::mouseClick(order->windowHandle(), Qt::LeftButton, Qt::NoModifier, padlock);
         QVERIFY(bus.waitForCount(1));
         QCOMPARE(bus.last().payload, QByteArray(R"({"cmd":"UnlockTrade"})"));
-        BusSpy::drain();
+        QVERIFY(BusSpy::settle());
         QCOMPARE(bus.count(), 1);
         // Only the trade module unlocks.
         QVERIFY(tradeLocked(order));
@@ -453,16 +564,7 @@ private slots:
     // Dialogs that come back at start while trading is locked come back locked.
     void dialogsRestoredWhileLocked_startLocked()
     {
-        QJsonObject definition;
-        {
-            TestFrame *frame = showPrimaryFrame();
-            definition = frame->toolBoxPalette()->definition(ToolBoxDialogId::KeyGuyTool);
-            closeAll();
-        }
-        definition.insert("class", "CToolBoxLayoutDlg");
-        definition.insert("geometry", "40,50,420,360");
-        writeFile(userFile("toolboxLayoutDlg.json"), QJsonDocument(QJsonArray{definition}).toJson());
-        CHostContext::instance().schemes().loadToolBoxLayoutDlg();
+        saveDialog(ToolBoxDialogId::KeyGuyTool, "40,50,420,360");
         TradeLockScope lock(true);
         TestFrame *frame = showPrimaryFrame();
         const QList<CToolBoxLayoutDlg *> dialogs = floatingDialogs(frame);
@@ -594,21 +696,42 @@ private slots:
     // A dialog saved on a screen that is gone reopens on its main window's screen.
     void dialogOfAGoneScreenComesBackOnTheWindowsScreen()
     {
-        QJsonObject definition;
-        {
-            TestFrame *frame = showPrimaryFrame();
-            definition = frame->toolBoxPalette()->definition(901);
-            closeAll();
-        }
-        definition.insert("class", "CToolBoxLayoutDlg");
-        definition.insert("geometry", "90000,90000,400,300");
-        writeFile(userFile("toolboxLayoutDlg.json"), QJsonDocument(QJsonArray{definition}).toJson());
-        CHostContext::instance().schemes().loadToolBoxLayoutDlg();
+        saveDialog(901, "90000,90000,400,300");
         TestFrame *frame = showPrimaryFrame();
         const QList<CToolBoxLayoutDlg *> dialogs = floatingDialogs(frame);
         QCOMPARE(dialogs.size(), 1);
         QVERIFY(frame->screen()->availableGeometry().intersects(dialogs.first()->geometry()));
         QCOMPARE(dialogs.first()->size(), QSize(400, 300));
+    }
+
+    // A damaged "toolboxLayoutDlg.json" (valid JSON, so never set aside) with numbers no
+    // screen shows: the window starts, and the dialog comes back on the screen, no larger
+    // than its free area and no smaller than the dialog's minimum, with one warning.
+    void damagedGeometryStillOpensOnTheScreen_data()
+    {
+        QTest::addColumn<QString>("geometry");
+        QTest::newRow("huge") << "0,0,60000,60000";
+        QTest::newRow("overflowing") << "2147483000,2147483000,100000,100000";
+        QTest::newRow("negative") << "-2147483648,-5,-400,-2147483648";
+        QTest::newRow("zero") << "0,0,0,0";
+    }
+
+    void damagedGeometryStillOpensOnTheScreen()
+    {
+        QFETCH(QString, geometry);
+        saveDialog(901, geometry);
+        TestSupport::WarningGuard::expect(QStringLiteral("toolboxLayoutDlg.json: geometry ") + geometry);
+        TestFrame *frame = showPrimaryFrame();
+        HOST_VERIFY_NO_WARNINGS();
+        const QList<CToolBoxLayoutDlg *> dialogs = floatingDialogs(frame);
+        QCOMPARE(dialogs.size(), 1);
+        CToolBoxLayoutDlg *dialog = dialogs.first();
+        QVERIFY(dialog->isVisible());
+        const QRect area = frame->screen()->availableGeometry();
+        QVERIFY(area.contains(dialog->geometry()));
+        const QSize minimum = dialog->minimumSize().expandedTo(dialog->minimumSizeHint());
+        QVERIFY(!minimum.isEmpty());
+        QCOMPARE(dialog->size(), dialog->size().expandedTo(minimum));
     }
 };
 

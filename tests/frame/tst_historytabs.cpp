@@ -148,7 +148,7 @@ void TestHistoryTabs::tabChoice_movesStackOnce()
     QCOMPARE(activated.first().at(0).value<QWidget *>(), a);
     QCOMPARE(m_frame->viewContainer()->recentViews().last(), a);
     QVERIFY(spy.waitForCount(1));
-    BusSpy::drain(100);
+    QVERIFY(BusSpy::settle());
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.last().payload, QByteArrayLiteral("{\"cmd\":\"ViewChange\"}"));
     QCOMPARE(spy.last().channel, m_frame->frameId());
@@ -157,7 +157,7 @@ void TestHistoryTabs::tabChoice_movesStackOnce()
     tabs()->SetCurrentIndex(2);
     QCOMPARE(stack()->currentWidget(), c);
     QVERIFY(spy.waitForCount(2));
-    BusSpy::drain(100);
+    QVERIFY(BusSpy::settle());
     QCOMPARE(spy.count(), 2);
     verifyMirror();
 }
@@ -176,13 +176,13 @@ void TestHistoryTabs::stackChange_movesTabOnce()
     QCOMPARE(tabs()->CurrentIndex(), 0);
     QCOMPARE(tabChanged.count(), 1);
     QVERIFY(spy.waitForCount(1));
-    BusSpy::drain(100);
+    QVERIFY(BusSpy::settle());
     QCOMPARE(spy.count(), 1);
     verifyMirror();
 
     // Making the current page current again changes nothing and sends nothing.
     m_frame->activateView(a);
-    BusSpy::drain(100);
+    QVERIFY(BusSpy::settle());
     QCOMPARE(tabChanged.count(), 1);
     QCOMPARE(spy.count(), 1);
 }

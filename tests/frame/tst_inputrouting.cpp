@@ -8,6 +8,7 @@
 
 #include "core/LayoutDocuments.h"
 #include "core/SchemeStore.h"
+#include "core/TradeLibrary.h"
 #include "core/ViewTemplateStore.h"
 #include "frame/MainFrameClient.h"
 #include "pages/LayoutEditView.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -47,6 +49,30 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override { keys.append(event->key()); }
+};
+
+// The user's own layout.xml for as long as it lives; the layouts are read again both ways.
+class UserLayouts
+{
+public:
+    UserLayouts(const QTemporaryDir &userDir, const QByteArray &xml)
+        : m_path(QDir(userDir.path()).absoluteFilePath(QStringLiteral("layout.xml")))
+    {
+        QFile file(m_path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(xml);
+        file.close();
+        CHostContext::instance().layouts().loadLayoutXml();
+    }
+    ~UserLayouts()
+    {
+        QFile::remove(m_path);
+        CHostContext::instance().layouts().loadLayoutXml();
+    }
+    Q_DISABLE_COPY(UserLayouts)
+
+private:
+    QString m_path;
 };
 
 } // namespace
@@ -361,6 +387,72 @@ private slots:
         QTRY_VERIFY(panels.at(1)->keyGuy()->isVisible());
         QVERIFY(!panels.at(0)->keyGuy()->isVisible());
         panels.at(1)->keyGuy()->hide();
+    }
+
+    // What a view's panels take from the filter stops there for the views of types 1, 2, 5,
+    // 18 and 19; any other view passes it on up the widgets (the wizard not being open).
+    void keyTakenByAPanelStopsOnlyForListedViewTypes_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("consumed");
+        QTest::newRow("1 group list") << "cmd:1,6,14,1,0" << true;
+        QTest::newRow("2 stock analysis") << "cmd:2,0,0,0,0" << true;
+        QTest::newRow("5 several periods") << "cmd:5,0,0,0,0" << true;
+        QTest::newRow("18 several stocks") << "cmd:18,0,0,0,0" << true;
+        QTest::newRow("19") << "cmd:19,0,0,0,0" << true;
+        QTest::newRow("16 market board") << "cmd:16,9002,-1,0,0" << false;
+        QTest::newRow("3") << "cmd:3,0,0,0,0" << false;
+    }
+
+    void keyTakenByAPanelStopsOnlyForListedViewTypes()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, consumed);
+        // Views whose first panel is a quote list, which takes the arrow keys.
+        const QByteArray list = R"(type="0" margin="0" space="0"><panel object="list" type="1" style="1"/></View>)";
+        UserLayouts layouts(m_userDir, "<config><View id=\"2\" " + list + "<View id=\"18\" " + list + "<View id=\"19\" "
+                                           + list + "<View id=\"3\" " + list + "</config>");
+        QVERIFY(m_frame->executeCommand(command, QString()));
+        CLayoutView *view = currentView();
+        QVERIFY(view);
+        QCOMPARE(view->viewType(), command.section(':', 1).section(',', 0, 0).toInt());
+        QVERIFY(!view->panels().isEmpty());
+        Quillon::CQuillonWidget *panel = view->panels().first();
+        panel->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(panel));
+
+        QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+        QVERIFY2(view->filterEvent(&up), "the panel did not take the key");
+        QKeyEvent again(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+        QCOMPARE(m_frame->eventFilter(panel, &again), consumed);
+    }
+
+    // Keys typed into a trade widget the window holds reach it unchanged: the view in front
+    // neither opens its wizard for them nor routes them to its panels.
+    void keysTypedInAnEmbeddedTradeWidgetReachIt()
+    {
+        CTradeLibrary &library = CHostContext::instance().tradeLibrary();
+        QVERIFY(library.load(QStringLiteral(FRAME_FAKE_REVOD)));
+        const auto unload = qScopeGuard([&library] { library.unload(); });
+        QVERIFY(m_frame->executeCommand(QStringLiteral("cmd:2,0,0,0,0"), QString()));
+        CLayoutView *view = currentView();
+        QVERIFY(view);
+        QVERIFY(m_frame->toggleTradeWindow());
+        QWidget *trade = m_frame->tradeWindow();
+        QVERIFY(trade);
+        // The stand-in's widget is a window of its own; here it lies in the window's client area.
+        trade->setParent(m_frame->client()->caption);
+        auto *field = new KeyProbe(trade);
+        trade->show();
+        field->show();
+        field->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(field));
+
+        QTest::keyClick(field, Qt::Key_6);
+        QTest::keyClick(field, Qt::Key_PageDown);
+        QCOMPARE(field->keys, (QList<int>{Qt::Key_6, Qt::Key_PageDown}));
+        QVERIFY(!view->keyGuyDialog() || !view->keyGuyDialog()->isVisible());
+        m_frame->closeTradeWindow();
     }
 
     void pageSwitchedByKey_savesScheme()

@@ -102,7 +102,7 @@ void TestMainFrame::construction_sendsOneLoginPerFrame()
     QVERIFY(spy.waitForCount(1));
     new TestFrame(QGuiApplication::primaryScreen());
     QVERIFY(spy.waitForCount(2));
-    BusSpy::drain(100);
+    QVERIFY(BusSpy::settle());
 
     QCOMPARE(spy.count(), 2);
     for (const BusSpy::Message &message : spy.messages()) {
@@ -147,7 +147,7 @@ void TestMainFrame::construction_subscribesInOrder()
     QVERIFY(peer.sendRaw(QByteArrayLiteral("TradeData"), QByteArrayLiteral("Unknown"), "{}"));
 
     QTRY_COMPARE(received.count(), sent.size());
-    BusSpy::drain(100);
+    QVERIFY(BusSpy::settle());
     QCOMPARE(received.count(), sent.size());
     for (int i = 0; i < sent.size(); ++i) {
         QCOMPARE(received.at(i).at(0).toByteArray(), sent.at(i).second);

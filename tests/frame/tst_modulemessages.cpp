@@ -17,6 +17,7 @@
 #include "panels/PanelEditor.h"
 #include "support/BusSpy.h"
 #include "support/SilentPrompts.h"
+#include "ToolBox/ToolBoxLayoutDlg.h"
 #include "views/LayoutView.h"
 #include "widgets/MessageBox.h"
 
@@ -49,16 +50,6 @@ void whenModal(QObject *context, std::function<void(QWidget *)> answer)
     });
     poll->start(10);
 }
-
-// A trade widget that records what a toolbox configuration hands it.
-class RecordingTradeWidget : public OlmTrade::CTradeWidget
-{
-public:
-    using OlmTrade::CTradeWidget::CTradeWidget;
-    void setStock(QJsonObject stock) override { calls.append({QStringLiteral("stock"), stock}); }
-    void setParam(QJsonObject param) override { calls.append({QStringLiteral("param"), param}); }
-    QList<QPair<QString, QJsonObject>> calls;
-};
 
 class RecordingPrompts : public TestSupport::SilentPrompts
 {
@@ -630,12 +621,21 @@ void TestModuleMessages::otherCommandsDoNothing()
 
 void TestModuleMessages::toolBoxConfig_feedsRecordedDialogs()
 {
+    // A floating dialog whose panel shows a quote and a trade panel of the recording library.
+    PanelFixture::TradeLibraryScope recording(QStringLiteral(PANELS_RECORDING_REVOD));
+    QVERIFY(recording.loaded);
+    PanelFixture::TestPage page;
     const QString id = QUuid::createUuid().toString();
-    auto *dialog = new QDialog;
-    auto *panel = new Quillon::CQuillonWidget(dialog);
-    auto *inner = new CPanelCaptionBar(panel);
-    auto *outer = new CPanelCaptionBar(dialog);
-    auto *trade = new RecordingTradeWidget(dialog);
+    auto *dialog = new CToolBoxLayoutDlg(QByteArrayLiteral("{frame}"));
+    auto *panel = new CPanelEditor(&page, dialog->contentWidget());
+    QVERIFY(panel->createWidget(QJsonObject{
+        {QStringLiteral("content"),
+         QJsonObject{{QStringLiteral("PanelType"), QStringLiteral("Layout")},
+                     {QStringLiteral("layout"), QStringLiteral("vbox")},
+                     {QStringLiteral("items"), QJsonArray{PanelFixture::quote(1), PanelFixture::recordingTrade()}}}}}));
+    dialog->attachPanel(panel);
+    auto *trade = panel->findChild<OlmTrade::CTradeWidget *>();
+    QVERIFY(trade);
     m_frame->setToolBoxDialogGroup(QUuid(id).toString(), {dialog});
 
     const QJsonObject stock{{QStringLiteral("setcode"), 1}, {QStringLiteral("code"), QStringLiteral("600000")}};
@@ -649,11 +649,10 @@ void TestModuleMessages::toolBoxConfig_feedsRecordedDialogs()
                                {QStringLiteral("param"), param}}))
             .toJson());
 
-    QCOMPARE(panel->panelAttribute(Quillon::PanelAttrStock), QJsonValue(stock));
-    QCOMPARE(QString::fromUtf8(inner->stock().code), QStringLiteral("600000"));
-    QCOMPARE(QString::fromUtf8(outer->stock().code), QStringLiteral("600000"));
-    QCOMPARE(trade->calls,
-             (QList<QPair<QString, QJsonObject>>{{QStringLiteral("param"), param}, {QStringLiteral("stock"), stock}}));
+    QCOMPARE(panel->quoteWidgets().first()->panelAttribute(Quillon::PanelAttrStock), QJsonValue(stock));
+    QCOMPARE(QString::fromUtf8(panel->captionBar()->stock().code), QStringLiteral("600000"));
+    QCOMPARE(PanelFixture::callsOf(trade), (QStringList{QStringLiteral(R"(param:{"price":10.5})"),
+                                                        QStringLiteral(R"(stock:{"code":"600000","setcode":1})")}));
     // Fed, not opened: the group still holds the one dialog.
     QCOMPARE(m_frame->toolBoxDialogGroups().value(QUuid(id).toString()), QList<QDialog *>{dialog});
     delete dialog;

@@ -11,6 +11,7 @@
 #include "core/ViewTemplateStore.h"
 #include "frame/MainFrameClient.h"
 #include "frame/MenuCommandMap.h"
+#include "pages/LayoutEditWidget.h"
 #include "views/LayoutView.h"
 
 #include <QStackedWidget>
@@ -64,8 +65,7 @@ class TestNavigation : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_systemDir;
-    QTemporaryDir m_userDir;
+    FrameFixture::SchemeCase m_case;
     QPointer<RecordingFrame> m_frame;
 
     QStackedWidget *row() const { return m_frame->client()->sub_navigate; }
@@ -74,17 +74,11 @@ class TestNavigation : public QObject
     bool shown(QWidget *w) const { return w->isVisibleTo(m_frame); }
 
 private slots:
-    void initTestCase()
-    {
-        TestSupport::WarningGuard::install();
-        QApplication::setQuitOnLastWindowClosed(false);
-        QVERIFY(m_userDir.isValid());
-        QVERIFY(FrameFixture::useSystemDirWithoutMarkedSaves(m_systemDir));
-        FrameFixture::useFolders(m_systemDir.path(), m_userDir);
-    }
+    void initTestCase() { m_case.initTestCase(); }
 
     void init()
     {
+        m_case.init();
         m_frame = new RecordingFrame();
         m_frame->resize(1280, 800);
         m_frame->show();
@@ -92,17 +86,11 @@ private slots:
 
     void cleanup()
     {
-        FrameFixture::deleteFrames();
+        m_case.cleanup();
         QVERIFY(!m_frame);
-        CHostContext::instance().schemes().setSchemeName(QString());
-        HOST_VERIFY_NO_WARNINGS();
     }
 
-    void cleanupTestCase()
-    {
-        Quillon::CSystemConfig::setSystemConfigDir(QString());
-        Quillon::CSystemConfig::setUserConfigDir(QString());
-    }
+    void cleanupTestCase() { m_case.cleanupTestCase(); }
 
     // Seven first-level positions (one separator), a bar for every type-0 item with
     // children, one third-level bar; the root's default child is selected after building.
@@ -225,6 +213,68 @@ private slots:
         QVERIFY(!shown(row2()));
         // Only the two opened views ran commands.
         QCOMPARE(m_frame->commands.size(), 2);
+    }
+
+    // A chart no entry lists, reached while the second row is hidden, shows the list of its
+    // stock's market: Hong Kong for market 2, the A shares for any other.
+    void chartOutsideTheNavigationShowsItsMarketsList_data()
+    {
+        QTest::addColumn<int>("setcode");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("Hong Kong") << 2 << "00001"
+                                   << "港股";
+        QTest::newRow("Shanghai") << 1 << "600000"
+                                  << "沪深A股";
+        QTest::newRow("Shenzhen") << 0 << "000001"
+                                  << "沪深A股";
+    }
+
+    void chartOutsideTheNavigationShowsItsMarketsList()
+    {
+        QFETCH(int, setcode);
+        QFETCH(QString, code);
+        QFETCH(QString, entry);
+        m_frame->forward = true;
+        QVERIFY(!menuItemsByCommand().contains(FrameFixture::command(2, 7)));
+        QVERIFY(m_frame->executeCommand(QStringLiteral("cmd:2,7,0,0,0"), QString()));
+        auto *chart = qobject_cast<CLayoutView *>(m_frame->client()->centralWidget->currentWidget());
+        QVERIFY(chart);
+        QCOMPARE(chart->viewType(), 2);
+        Quillon::tagCodeWithName stock;
+        QVERIFY(Quillon::GetStock(short(setcode), code.toUtf8().constData(), stock));
+        chart->layoutImplement()->setCurrentStock(stock);
+        QCOMPARE(int(chart->layoutImplement()->currentStock().setcode), setcode);
+        m_frame->selectNavigationItem(FrameFixture::menuItem("关于"));
+        row()->hide();
+
+        m_frame->viewContainer()->activateView(chart);
+        QCOMPARE(leftSelection(), QStringLiteral("行情"));
+        QVERIFY(shown(row()));
+        QCOMPARE(selectedText(barStartingWith(row(), "行情报价")), entry);
+
+        // With the second row in view the chart leaves the navigation where it is.
+        m_frame->selectNavigationItem(FrameFixture::menuItem("创业板"));
+        m_frame->viewContainer()->activateView(chart);
+        QCOMPARE(selectedText(barStartingWith(row(), "行情报价")), QStringLiteral("创业板"));
+    }
+
+    // A custom page the third level does not list hides both rows when it comes to the front.
+    void unlistedCustomPageHidesBothRows()
+    {
+        m_frame->forward = true;
+        QVERIFY(m_frame->executeCommand(QStringLiteral("custom:盯盘看板"), QString()));
+        auto *page = qobject_cast<CLayoutEditWidget *>(m_frame->client()->centralWidget->currentWidget());
+        QVERIFY(page);
+        // The second-level entry under "自定义"; no third-level entry carries its name.
+        page->setViewId(QStringLiteral("证券交易"));
+        QVERIFY(m_frame->executeCommand(QStringLiteral("cmd:2,116,0,0,0"), QString()));
+        QTRY_VERIFY(shown(row()) && shown(row2()));
+
+        m_frame->client()->centralWidget->setCurrentWidget(page);
+        QCOMPARE(leftSelection(), QStringLiteral("自定义"));
+        QVERIFY(!shown(row()));
+        QVERIFY(!shown(row2()));
     }
 
     // The custom workspace reached outside the navigation (a restored scheme, a command) shows

@@ -104,11 +104,10 @@ class TestSchemeMenu : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_systemDir;
-    std::unique_ptr<QTemporaryDir> m_userDir;
     ScriptedPrompts m_prompts;
+    FrameFixture::SchemeCase m_case{&m_prompts};
 
-    QString userFile(const QString &name) const { return QDir(m_userDir->path()).absoluteFilePath(name); }
+    QString userFile(const QString &name) const { return m_case.userFile(name); }
     QJsonObject schemeFile() const { return QJsonDocument::fromJson(readFile(userFile("scheme.json"))).object(); }
     CSchemeStore &schemes() const { return CHostContext::instance().schemes(); }
 
@@ -130,36 +129,16 @@ class TestSchemeMenu : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        TestSupport::WarningGuard::install();
-        QApplication::setQuitOnLastWindowClosed(false);
-        QVERIFY(FrameFixture::useSystemDirWithoutMarkedSaves(m_systemDir));
-        CHostContext &context = CHostContext::instance();
-        context.setPrompts(&m_prompts);
-    }
+    void initTestCase() { m_case.initTestCase(); }
 
     void init()
     {
-        QVERIFY(FrameFixture::useFreshUserFolder(m_userDir));
+        m_case.init();
         m_prompts.reset();
     }
 
-    void cleanup()
-    {
-        schemes().setAutoSaveSchemeFlag(false);
-        FrameFixture::deleteFrames();
-        schemes().setAutoSaveSchemeFlag(true);
-        TestSupport::WarningGuard::clearExpected();
-        HOST_VERIFY_NO_WARNINGS();
-    }
-
-    void cleanupTestCase()
-    {
-        CHostContext::instance().setPrompts(nullptr);
-        Quillon::CSystemConfig::setSystemConfigDir(QString());
-        Quillon::CSystemConfig::setUserConfigDir(QString());
-    }
+    void cleanup() { m_case.cleanup(); }
+    void cleanupTestCase() { m_case.cleanupTestCase(); }
 
     // A copy made in a run where nothing else changed is stored all the same. The store
     // remembers any change until the process ends, so this runs before every other test.
@@ -395,24 +374,33 @@ private slots:
 
     // On a full disk loading, saving as and deleting from the menu change no scheme, in the
     // store, in the file or in the windows, and the user is told once what was not saved and why.
+    // The message goes over the window whose menu it is.
     void fullDiskChangesNoScheme_data()
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("what");
+        QTest::addColumn<bool>("fromSecond");
         QTest::newRow("load") << "加载"
-                              << "选用屏幕方案“默认”";
-        QTest::newRow("save as") << "另存为"
-                                 << "屏幕方案“第三”";
-        QTest::newRow("delete") << "删除"
-                                << "删除屏幕方案“默认”";
+                              << "选用屏幕方案“默认”" << false;
+        for (const bool second : {false, true}) {
+            const QByteArray where = second ? " from the second window" : "";
+            QTest::newRow("save as" + where) << "另存为"
+                                             << "屏幕方案“第三”" << second;
+            QTest::newRow("delete" + where) << "删除"
+                                            << "删除屏幕方案“默认”" << second;
+        }
     }
 
     void fullDiskChangesNoScheme()
     {
         QFETCH(QString, action);
         QFETCH(QString, what);
+        QFETCH(bool, fromSecond);
         TestFrame *frame = startWithTwoSchemes();
         QVERIFY(frame);
+        const QList<CMainFrame *> windows = FrameFixture::frames();
+        QCOMPARE(windows.size(), 2);
+        CMainFrame *second = windows.at(0) == frame ? windows.at(1) : windows.at(0);
         const QByteArray before = readFile(userFile("scheme.json"));
         const QList<int> views = viewTypes(frame);
         m_prompts.names = QStringList{QStringLiteral("第三")};
@@ -420,11 +408,13 @@ private slots:
         {
             TestConfig::FullDisk full;
             TestSupport::WarningGuard::expect(QStringLiteral("scheme.json"));
-            std::unique_ptr<QMenu> menu(CSchemeMenu::create(*frame));
+            std::unique_ptr<QMenu> menu(CSchemeMenu::create(fromSecond ? *second : *frame));
             entry(entry(menu.get(), "默认")->menu(), action)->trigger();
         }
         QCOMPARE(m_prompts.warnings,
                  QStringList{"以下内容未能保存：\n" + what + " (scheme.json): " + TestConfig::FullDisk::cause()});
+        QCOMPARE(m_prompts.warningParents,
+                 QList<QWidget *>{fromSecond ? static_cast<QWidget *>(second) : static_cast<QWidget *>(frame)});
         QCOMPARE(readFile(userFile("scheme.json")), before);
         QCOMPARE(schemes().schemeNames(), (QStringList{"默认", "工作"}));
         QCOMPARE(schemes().currentSchemeName(), QStringLiteral("工作"));

@@ -101,9 +101,10 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(dialog->webView()->page()->title(), QStringLiteral("资讯中心"), 20000);
         QVERIFY(m_frame->viewContainer()->webViews().isEmpty());
 
-        // Nothing opens for an address that is none: the command says so.
+        // Nothing opens for an address that is none (the log says why); the entry is done as
+        // any web entry is.
         TestSupport::WarningGuard::expect(QStringLiteral("openWebDialog: no usable address"));
-        QVERIFY(!m_frame->executeCommand(QStringLiteral("web"), QStringLiteral("坏地址")));
+        QVERIFY(m_frame->executeCommand(QStringLiteral("web"), QStringLiteral("坏地址")));
         QCOMPARE(m_frame->findChildren<CWebEngineDialog *>().size(), 1);
     }
 };

@@ -150,7 +150,7 @@ private slots:
         QVERIFY(module.send(m_frame->frameId(), QByteArrayLiteral("OpenDialog"),
                             QJsonObject{{QStringLiteral("web"), QStringLiteral("公告弹窗")}}));
         QTRY_VERIFY(named->isVisible());
-        BusSpy::drain();
+        QVERIFY(BusSpy::settle(2));
         QCOMPARE(m_frame->findChildren<CWebEngineDialog *>().size(), 2);
     }
 

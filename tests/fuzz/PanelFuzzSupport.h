@@ -17,8 +17,6 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
-#include <sanitizer/lsan_interface.h>
-
 #include <cstddef>
 #include <cstdint>
 
@@ -54,13 +52,7 @@ inline QApplication &application(const char *name)
 
 inline QJsonDocument parse(const uint8_t *data, size_t size)
 {
-    // Qt 5.15's parser leaks the first value of a duplicated key when that
-    // value is an object or array ({"a":{},"a":1}); not ours to find here.
-    __lsan_disable();
-    const QJsonDocument document =
-        QJsonDocument::fromJson(QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size)));
-    __lsan_enable();
-    return document;
+    return QJsonDocument::fromJson(QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size)));
 }
 
 } // namespace PanelFuzzSupport

@@ -11,8 +11,6 @@
 #include <QDir>
 #include <QJsonDocument>
 
-#include <sanitizer/lsan_interface.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -77,11 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     sizePolicyFromString(text);
     parseMargins(text);
 
-    // Qt 5.15's parser leaks the first value of a duplicated key when that
-    // value is an object or array ({"a":{},"a":1}); not ours to find here.
-    __lsan_disable();
     const QJsonDocument doc = QJsonDocument::fromJson(bytes);
-    __lsan_enable();
     if (doc.isObject()) {
         convertValue(doc.object());
         convertObject(doc.object());

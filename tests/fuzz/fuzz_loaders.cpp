@@ -26,8 +26,6 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
-#include <sanitizer/lsan_interface.h>
-
 #include <cstddef>
 #include <cstdint>
 
@@ -122,13 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     case 1: {
         writeUserFile("scheme.json", content);
-        // Qt 5.15's parser leaks the first value of a duplicated key when that value is
-        // an object or array ({"a":{},"a":1}): the parses run with leak checking off,
-        // the views built from their result with it on.
-        __lsan_disable();
         context.schemes().loadSchemeConfigure();
         const QJsonObject document = QJsonDocument::fromJson(content).object();
-        __lsan_enable();
         context.schemes().schemeNames();
         context.schemes().currentSchemeName();
         restoreFixedViews(document);
@@ -137,9 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     case 2: {
         writeUserFile("custom_view.json", content);
         CViewTemplateStore &templates = context.templates();
-        __lsan_disable();
         templates.loadViews();
-        __lsan_enable();
         for (const QJsonValue &view : templates.customViews())
             templates.findCustomView(view.toObject().value(QStringLiteral("label")).toString());
         QStringList recent;

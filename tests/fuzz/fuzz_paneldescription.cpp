@@ -23,6 +23,7 @@ public:
     QByteArray screenGroup() const override { return QByteArrayLiteral("fuzz-screen"); }
     QByteArray messageGroup() const override { return QByteArrayLiteral("{fuzz-message}"); }
     CPanelEditor *currentPanel() const override { return nullptr; }
+    QList<CPanelEditor *> panels() const override { return findChildren<CPanelEditor *>(); }
     void adjustContentSize() override {}
     void releaseViewType(int) override {}
     void setViewId(const QString &) override {}

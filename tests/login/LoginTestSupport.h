@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <Quillon/Quillon.h>
@@ -125,6 +126,17 @@ inline QByteArray menuRightsOk()
 }
 
 // Quick stand-ins: a few milliseconds per reply and per quote-connection step.
+// Returns once the trade-library stand-in has no reply under way: every one it was asked
+// for has reached whoever was registered then, and what their callbacks queued for this
+// thread has run. For "no (late) reply reached it" checks, and so that no reply of one
+// test reaches the dialog of the next.
+inline bool settleTradeReplies(int timeoutMs = 10000)
+{
+    const bool idle = QTest::qWaitFor([] { return revodPendingReplies() == 0; }, timeoutMs);
+    QCoreApplication::sendPostedEvents();
+    return idle;
+}
+
 inline void quickServices()
 {
     revodSetReplyDelay(5);

@@ -88,7 +88,8 @@ private slots:
         // The first connect and two silent reconnects fail before each question.
         QCOMPARE(startsAtQuestion, retry ? (QList<int>{3, 6}) : (QList<int>{3}));
         QCOMPARE(dlg.findChild<QLabel *>("status")->text(), connection.errorMsg());
-        QTest::qWait(20);
+        // No connect runs any more: a step it would take comes before this probe.
+        QVERIFY(TestSupport::passTimers(1));
         QCOMPARE(progress.count(), startsAtQuestion.last());
 
         // A later dialog counts its own failures.

@@ -121,7 +121,7 @@ private slots:
     void cleanup()
     {
         // Replies the stand-in still has under way go to nobody, not to the next test's dialog.
-        QTest::qWait(60);
+        QVERIFY(settleTradeReplies());
         Quillon::CQuillonConnection::Instance().Disconnect();
         m_folders.reset();
         HOST_VERIFY_NO_WARNINGS();
@@ -371,6 +371,10 @@ private slots:
         QCOMPARE(boxes.boxes.first().parent, overDialog ? static_cast<QWidget *>(&dlg) : nullptr);
         QCOMPARE(dlg.step(), Step::Idle);
         QVERIFY(dlg.result() != QDialog::Accepted);
+        // Progress the quote connection still reports does not write over the failure.
+        emit Quillon::CQuillonConnection::Instance().initializeProgress(QStringLiteral("正在下载代码表"), 8, 3);
+        emit Quillon::CQuillonConnection::Instance().initializeProgress(QStringLiteral("正在连接"), 0, 0);
+        QCOMPARE(statusOf(dlg), status);
 
         // The failed step's success arriving late changes nothing; the user can try again.
         deliver(dlg, ok(103));
@@ -582,10 +586,12 @@ private slots:
         dlg->findChild<QPushButton *>("close")->click();
         QCOMPARE(dlg->result(), int(QDialog::Rejected));
         QVERIFY(!dlg->isVisible());
-        QTest::qWait(150);
+        // The trade login's reply has been handed out (to nobody) by now.
+        QVERIFY(settleTradeReplies());
         QCOMPARE(dlg->step(), Step::TradeLogin);
+        // Nothing is under way any more that could reach the dialog once it is gone.
         dlg.reset();
-        QTest::qWait(100);
+        QCOMPARE(revodPendingReplies(), 0);
     }
 
     void escapeRejectsAndUnregisters()
@@ -596,7 +602,7 @@ private slots:
         press(dlg);
         QTest::keyClick(&dlg, Qt::Key_Escape);
         QCOMPARE(dlg.result(), int(QDialog::Rejected));
-        QTest::qWait(100);
+        QVERIFY(settleTradeReplies());
         QCOMPARE(dlg.step(), Step::TradeLogin);
     }
 };

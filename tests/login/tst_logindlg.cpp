@@ -4,12 +4,18 @@
 #include "login/LoginDlg.h"
 #include "LoginTestSupport.h"
 
+#include "support/Contrast.h"
+
+#include <Skin.h>
+
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QStackedWidget>
 
 using namespace LoginTest;
@@ -61,7 +67,7 @@ private slots:
     void cleanup()
     {
         // Replies the stand-in still has under way go to nobody, not to the next test's dialog.
-        QTest::qWait(60);
+        QVERIFY(settleTradeReplies());
         Quillon::CQuillonConnection::Instance().Disconnect();
         m_folders.reset();
         HOST_VERIFY_NO_WARNINGS();
@@ -122,6 +128,37 @@ private slots:
             offered << completer->model()->index(i, 0).data().toString();
         offered.sort();
         QCOMPARE(offered, (QStringList{"demo", "sim"}));
+    }
+
+    // The account list that completes the user name is white like the form in either skin,
+    // and its text is dark enough to read on it.
+    void theAccountListIsReadableInEitherSkin_data()
+    {
+        QTest::addColumn<QString>("skin");
+        QTest::newRow("dark") << QStringLiteral("黑色");
+        QTest::newRow("light") << QStringLiteral("白色");
+    }
+
+    void theAccountListIsReadableInEitherSkin()
+    {
+        QFETCH(QString, skin);
+        QuillonSkin::CSkin &skins = QuillonSkin::CSkin::Instance();
+        QVERIFY(skins.Load(TestSupport::programDir() + QStringLiteral("/skin")));
+        const auto unload = qScopeGuard([&skins] { skins.Cleanup(); });
+        QVERIFY(skins.ChangeSkin(skin));
+        config().addUser(account("demo", "demo123", false, false, false));
+        config().addUser(account("dora", "dora123", false, false, false));
+        CLoginDlg dlg(&Quillon::CQuillonConnection::Instance());
+        QCompleter *completer = userField(dlg)->completer();
+        completer->setCompletionPrefix(QStringLiteral("d"));
+        completer->complete();
+        QAbstractItemView *list = completer->popup();
+        QTRY_VERIFY(list->isVisible());
+        const QColor back = list->palette().color(QPalette::Base);
+        const QColor text = list->palette().color(QPalette::Text);
+        QCOMPARE(back, QColor(Qt::white));
+        QVERIFY2(TestSupport::contrast(text, back) >= 4.5, qPrintable(text.name()));
+        list->hide();
     }
 
     void inputChecks_data()

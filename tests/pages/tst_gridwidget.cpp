@@ -211,10 +211,9 @@ private slots:
         QVERIFY(tile.textLabel()->property("GridItem").toBool());
         QVERIFY(tile.lineEdit()->property("GridItemLine").toBool());
         QCOMPARE(tile.textLabel()->text(), QStringLiteral("名"));
-        // No description: the line stays empty and hints at it.
-        QCOMPARE(tile.text(), QString());
-        QCOMPARE(tile.lineEdit()->text(), QString());
-        QCOMPARE(tile.lineEdit()->placeholderText(), QStringLiteral("暂无介绍"));
+        // No description: the default one.
+        QCOMPARE(tile.text(), QStringLiteral("介绍介绍内容"));
+        QCOMPARE(tile.lineEdit()->text(), tile.text());
         QVERIFY(tile.lineEdit()->isReadOnly());
         QVERIFY(!tile.caption());
         QCOMPARE(tile.toolTip(), QStringLiteral("提示"));

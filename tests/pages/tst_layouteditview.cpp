@@ -1,6 +1,7 @@
 // The tabbed custom workspace: loading and writing its pages scheme, closing pages,
-// the numbered names of new pages and copies, the page menu and its actions, the
-// import of page files (well-formed, malformed and with a name already taken), and
+// the numbered names of new pages and copies (the same in every language), the page menu
+// and its actions, the import of page files (well-formed, unreadable ones saying why, and
+// with a name already taken), and
 // the panel toolbox that follows the buttons, the added pages and the current tab.
 
 #include "core/ViewTemplateStore.h"
@@ -8,6 +9,7 @@
 #include "pages/LayoutEditView.h"
 #include "pages/PanelToolBox.h"
 #include "support/ConfigFolders.h"
+#include "support/TextFit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -349,6 +351,47 @@ private slots:
         container.tabs = nullptr;
     }
 
+    // A new page's name and a copy's are built and looked for with one text, in every
+    // language: in English too the name of an open page is never handed out again.
+    void numberedNamesAreTheSameInEveryLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("tabs");
+        QTest::addColumn<bool>("copy");
+        QTest::addColumn<QString>("name");
+        for (const char *locale : {"zh_CN", "en_US"}) {
+            const QString l = QString::fromLatin1(locale);
+            QTest::addRow("%s, new page beside 自定义(1)", locale)
+                << l << QStringList{"自定义(1)"} << false << "自定义(2)";
+            QTest::addRow("%s, new page in a gap", locale)
+                << l << QStringList{"自定义(1)", "自定义(3)"} << false << "自定义(2)";
+            QTest::addRow("%s, copy of 自定义(1)", locale) << l << QStringList{"自定义(1)"} << true << "自定义(2)";
+            QTest::addRow("%s, copy of a named page", locale)
+                << l << QStringList{"Alpha(1)", "Alpha"} << true << "Alpha(2)";
+        }
+    }
+
+    void numberedNamesAreTheSameInEveryLanguage()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, tabs);
+        QFETCH(bool, copy);
+        QFETCH(QString, name);
+        TestSupport::ProgramCatalogue catalogue(locale);
+        QVERIFY(catalogue.isLoaded());
+        TabbedContainer container;
+        CLayoutEditView view(&container, nullptr);
+        container.tabs = &view;
+        view.loadPages(schemeOf(tabs, 0));
+        if (copy)
+            view.copyCurrentPage();
+        else
+            view.addPage(QJsonObject());
+        QCOMPARE(view.pageCount(), tabs.size() + 1);
+        QCOMPARE(view.tabBar()->tabText(tabs.size()), name);
+        container.tabs = nullptr;
+    }
+
     void tabNamesAreComparedWithoutSpaces()
     {
         FakeContainer container;
@@ -483,40 +526,59 @@ private slots:
         CLayoutEditView view(&container, nullptr);
         view.loadPages(schemeOf({"A"}));
         view.importPage();
-        QCOMPARE(m_prompts.fileDialogs, (QList<QStringList>{{"File", QDir::homePath(), "*.json"}}));
+        QCOMPARE(m_prompts.fileDialogs, (QList<QStringList>{{"导入页", QDir::homePath(), "*.json"}}));
         QCOMPARE(view.pageCount(), 1);
     }
 
-    // Files that hold no page description add nothing and show nothing.
-    void malformedFilesImportNothing_data()
+    // A file that gives no page says so once, naming the file and why, and adds nothing:
+    // no tab, no name question, no saved template.
+    void unreadablePageFilesSayWhyAndAddNothing_data()
     {
+        QTest::addColumn<QString>("file");
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("not JSON") << QByteArray("{\"label\": ");
-        QTest::newRow("an array") << QByteArray("[{\"label\": \"x\"}]");
-        QTest::newRow("empty object") << QByteArray("{}");
-        QTest::newRow("empty file") << QByteArray();
-        QTest::newRow("binary") << QByteArray("\x00\xff\xfe{", 4);
-        QTest::newRow("trailing garbage") << QByteArray("{\"items\": []} x");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QString>("reason");
+        const QString unopenable = QStringLiteral("文件无法打开。");
+        const QString notAPage = QStringLiteral("文件内容不是页面描述。");
+        QTest::newRow("missing") << "missing.json" << QByteArray() << qint64(-1) << unopenable;
+        QTest::newRow("a folder") << "folder.json" << QByteArray() << qint64(-1) << unopenable;
+        QTest::newRow("not JSON") << "Beta.json" << QByteArray("{\"label\": ") << qint64(0) << notAPage;
+        QTest::newRow("random bytes") << "Beta.json" << QByteArray("\x00\xff\xfe{\x13\x87", 6) << qint64(0) << notAPage;
+        QTest::newRow("an array") << "Beta.json" << QByteArray("[{\"label\": \"x\"}]") << qint64(0) << notAPage;
+        QTest::newRow("empty object") << "Beta.json" << QByteArray("{}") << qint64(0) << notAPage;
+        QTest::newRow("empty file") << "Beta.json" << QByteArray() << qint64(0) << notAPage;
+        QTest::newRow("trailing garbage") << "Beta.json" << QByteArray("{\"items\": []} x") << qint64(0) << notAPage;
+        // A page object at its start, so only the size refuses it.
+        QTest::newRow("oversized") << "Beta.json" << QByteArray("{\"items\": []}") << qint64(16 * 1024 * 1024 + 1)
+                                   << QStringLiteral("文件太大（超过 16 MB），不是页面描述。");
     }
 
-    void malformedFilesImportNothing()
+    void unreadablePageFilesSayWhyAndAddNothing()
     {
+        QFETCH(QString, file);
         QFETCH(QByteArray, content);
+        QFETCH(qint64, size);
+        QFETCH(QString, reason);
         FakeContainer container;
         CLayoutEditView view(&container, nullptr);
         view.loadPages(schemeOf({"A"}));
-        m_prompts.file = writePageFile(QStringLiteral("Beta.json"), content);
+        const QJsonArray templates = CHostContext::instance().templates().customViews();
+        QString path = m_files.filePath(file);
+        if (file == QLatin1String("folder.json")) {
+            QVERIFY(QDir(m_files.path()).mkpath(file));
+        } else if (size >= 0) {
+            path = writePageFile(file, content);
+            QFile grown(path);
+            QVERIFY(size == 0 || grown.resize(size));
+        }
+        m_prompts.file = path;
         view.importPage();
+        QCOMPARE(m_prompts.warnings,
+                 QStringList{QStringLiteral("无法导入页面文件“%1”：%2").arg(QDir::toNativeSeparators(path), reason)});
+        QCOMPARE(m_prompts.titles, QStringList{"导入页"});
         QCOMPARE(tabTexts(view), QStringList{"A"});
         QVERIFY(m_prompts.nameDialogs.isEmpty());
-        QVERIFY(m_prompts.warnings.isEmpty());
-
-        m_prompts.file = m_files.filePath(QStringLiteral("missing.json"));
-        view.importPage();
-        m_prompts.file = m_files.path();
-        view.importPage();
-        QCOMPARE(tabTexts(view), QStringList{"A"});
-        QVERIFY(m_prompts.warnings.isEmpty());
+        QCOMPARE(CHostContext::instance().templates().customViews(), templates);
     }
 
     void importTakesTheFileNameAsLabel()
@@ -724,6 +786,12 @@ private slots:
         // Cancelled: nothing changes.
         view.renameCurrentPage();
         QCOMPARE(view.tabBar()->tabText(0), QStringLiteral(" Neu    "));
+        // Another tab's name is taken: asked again.
+        m_prompts.clear();
+        m_prompts.names = QStringList{"B", "Zwei"};
+        view.renameCurrentPage();
+        QCOMPARE(m_prompts.warnings, QStringList{QStringLiteral("页签:B,已存在！")});
+        QCOMPARE(view.tabBar()->tabText(0), QStringLiteral(" Zwei    "));
     }
 
     // "删除" closes the page whatever the answer to the template question.
@@ -817,6 +885,12 @@ private slots:
         QVERIFY(box->isVisible());
         button->click();
         QVERIFY(box->isHidden());
+
+        // The blank tile of a new page's chooser forces it open as well.
+        view.addPage(QJsonObject());
+        QVERIFY(box->isHidden());
+        view.currentPage()->onBlankPageClicked();
+        QVERIFY(box->isVisible());
         QVERIFY(!view.isToolBoxWanted());
     }
 

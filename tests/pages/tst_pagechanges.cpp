@@ -188,7 +188,7 @@ private slots:
         } else if (change == "rename") {
             TestSupport::ScriptedPrompts prompts({QStringLiteral("新名")});
             QString name;
-            QVERIFY(page.renameTab(page.label(), name));
+            QVERIFY(page.renameTab(page.label(), {page.label()}, name));
         } else if (change == "blank") {
             page.onBlankPageClicked();
         } else if (change == "splitter") {

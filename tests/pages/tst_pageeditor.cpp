@@ -310,10 +310,8 @@ private slots:
         QVERIFY(inner);
         QCOMPARE(CLayoutEditWidget::findParentPanelEditor(inner), panel);
         QCOMPARE(CLayoutEditWidget::findParentPanelEditor(panel), panel);
-        QCOMPARE(CLayoutEditWidget::findParentLayoutEditView(inner), &view);
         QVERIFY(!CLayoutEditWidget::findParentPanelEditor(page));
         QVERIFY(!CLayoutEditWidget::findParentPanelEditor(nullptr));
-        QVERIFY(!CLayoutEditWidget::findParentLayoutEditView(nullptr));
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include "core/ViewTemplateStore.h"
 #include "PageFixture.h"
+#include "pages/CustomWidget.h"
 #include "pages/GridItem.h"
 #include "pages/GridWidget.h"
 #include "pages/LayoutEditView.h"
@@ -67,6 +68,7 @@ private:
     QTemporaryDir m_exportDir;
 
     QDir userDir() const { return QDir(m_userDir.path()); }
+    QString exportFile() const { return QDir(m_exportDir.path()).absoluteFilePath(QStringLiteral("页.json")); }
     QString customFile() const { return userDir().absoluteFilePath(QStringLiteral("custom_view.json")); }
     QStringList pictures() const { return userDir().entryList(QDir::Files).filter(QStringLiteral("{")); }
 
@@ -286,12 +288,103 @@ private slots:
         QCOMPARE(pictures(), QStringList{page.icon()});
     }
 
+    // A write the disk refuses, made from a page or from its gallery's tile: one message
+    // over the window the page is in names what was not saved, where and why.
+    void refusedWritesAreToldOverThePagesWindow_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QList<QVariant>>("answers");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<bool>("exported");
+        QTest::addColumn<int>("writes");
+        const QString stored = QStringLiteral("用户模板“页”");
+        QTest::newRow("page: save over its template") << "save" << QList<QVariant>{true} << stored << false << 2;
+        QTest::newRow("page: rename") << "rename" << QList<QVariant>{"新"} << stored << false << 1;
+        QTest::newRow("page: delete") << "delete" << QList<QVariant>{true} << stored << false << 1;
+        QTest::newRow("page: export") << "export" << QList<QVariant>{m_exportDir.path(), exportFile()}
+                                      << QStringLiteral("导出的页面“页”") << true << 1;
+        QTest::newRow("gallery: delete") << "tile delete" << QList<QVariant>{true} << stored << false << 1;
+        QTest::newRow("gallery: rename") << "tile rename" << QList<QVariant>{"新"} << stored << false << 1;
+        QTest::newRow("gallery: text") << "tile text" << QList<QVariant>() << stored << false << 1;
+        QTest::newRow("gallery: export") << "tile export" << QList<QVariant>{exportFile()}
+                                         << QStringLiteral("导出的模板“页”") << true << 1;
+    }
+
+    void refusedWritesAreToldOverThePagesWindow()
+    {
+        QFETCH(QString, action);
+        QFETCH(QList<QVariant>, answers);
+        QFETCH(QString, what);
+        QFETCH(bool, exported);
+        QFETCH(int, writes);
+        QWidget window;
+        window.resize(1000, 700);
+        auto *page = new CLayoutEditWidget(QByteArrayLiteral("screen"), nullptr);
+        page->setParent(&window);
+        page->resize(800, 600);
+        page->setConfigure(pageWithPanel(QStringLiteral("页")));
+        {
+            ScriptedPrompts quiet;
+            QVERIFY(page->saveAsUserTemplate());
+        }
+        // An empty page beside it shows the gallery, with the template's tile.
+        auto *empty = new CLayoutEditWidget(QByteArrayLiteral("screen"), nullptr);
+        empty->setParent(&window);
+        empty->showTemplateChooser();
+        auto *gallery = qobject_cast<CCustomWidget *>(empty->templateChooser());
+        QVERIFY(gallery);
+        CGridItem *tile = nullptr;
+        for (QWidget *item : gallery->userTab()->items()) {
+            auto *candidate = qobject_cast<CGridItem *>(item);
+            if (candidate && candidate->label() == QStringLiteral("页"))
+                tile = candidate;
+        }
+        QVERIFY(tile);
+        const QJsonArray before = store().customViews();
+
+        ScriptedPrompts prompts(answers);
+        {
+            TestConfig::FullDisk full;
+            TestSupport::WarningGuard::expect(QStringLiteral("Fail to write file"), writes);
+            QString newName;
+            if (action == "save")
+                QVERIFY(!page->saveAsUserTemplate());
+            else if (action == "rename")
+                QVERIFY(!page->renameTab(QStringLiteral("页"), {QStringLiteral("页")}, newName));
+            else if (action == "delete")
+                QVERIFY(!page->deleteTemplate());
+            else if (action == "export")
+                QVERIFY(!page->exportPage());
+            else if (action == "tile delete")
+                emit tile->onDeleteClicked(tile->label(), tile);
+            else if (action == "tile rename")
+                emit tile->onEditClicked(tile->label(), tile);
+            else if (action == "tile text")
+                emit tile->textChanged(QStringLiteral("新说明"), tile);
+            else if (action == "tile export")
+                emit tile->onExportClicked(tile->label(), tile);
+        }
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(prompts.left(), 0);
+        const QString where = exported ? exportFile() : QStringLiteral("custom_view.json");
+        QList<QWidget *> boxParents;
+        for (int i = 0; i < prompts.seen.size(); ++i) {
+            if (prompts.seen.at(i).contains(QStringLiteral("以下内容未能保存")))
+                boxParents << prompts.parents.at(i);
+        }
+        QCOMPARE(prompts.seen.filter(QStringLiteral("以下内容未能保存")),
+                 QStringList{QCoreApplication::applicationName() + "|以下内容未能保存：\n" + what + " (" + where
+                             + "): " + TestConfig::FullDisk::cause()});
+        QCOMPARE(boxParents, QList<QWidget *>{&window});
+        QCOMPARE(store().customViews(), before);
+    }
+
     void renameEmptyPageIsRefused()
     {
         ScriptedPrompts prompts;
         CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
         QString newName;
-        QVERIFY(!page.renameTab(QStringLiteral("自定义(1)"), newName));
+        QVERIFY(!page.renameTab(QStringLiteral("自定义(1)"), {QStringLiteral("自定义(1)")}, newName));
         QCOMPARE(prompts.seen, QStringList{QStringLiteral("面板|不允许修改空自定义页签名称！")});
         QCOMPARE(prompts.parents, QList<QWidget *>{&page});
     }
@@ -351,7 +444,7 @@ private slots:
 
         ScriptedPrompts prompts(answers);
         QString newName;
-        QCOMPARE(page->renameTab(QStringLiteral("页A"), newName), !result.isEmpty());
+        QCOMPARE(page->renameTab(QStringLiteral("页A"), view.tabNames(), newName), !result.isEmpty());
         QCOMPARE(prompts.seen, seen);
         QCOMPARE(prompts.left(), 0);
         QCOMPARE(prompts.unexpected, 0);
@@ -383,7 +476,7 @@ private slots:
         QString newName;
         {
             ScriptedPrompts no({"页C", false});
-            QVERIFY(!view.page(0)->renameTab(QStringLiteral("页A"), newName));
+            QVERIFY(!view.page(0)->renameTab(QStringLiteral("页A"), view.tabNames(), newName));
             QCOMPARE(no.seen.last(),
                      QCoreApplication::applicationName() + "|" + QStringLiteral("模板 页C 已存在，确定要覆盖吗？"));
         }
@@ -391,7 +484,7 @@ private slots:
         QCOMPARE(customLabels(), (QStringList{"页A", "页C"}));
         {
             ScriptedPrompts yes({"页C", true});
-            QVERIFY(view.page(0)->renameTab(QStringLiteral("页A"), newName));
+            QVERIFY(view.page(0)->renameTab(QStringLiteral("页A"), view.tabNames(), newName));
         }
         QCOMPARE(view.page(0)->label(), QStringLiteral("页C"));
         QCOMPARE(customLabels(), QStringList{"页C"});

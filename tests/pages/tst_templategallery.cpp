@@ -184,8 +184,8 @@ private slots:
         QVERIFY(user && !user->lineEdit()->isReadOnly());
         QCOMPARE(user->text(), QStringLiteral("说明1"));
         CGridItem *undescribed = tileOf(g.gallery->userTab(), "");
-        QCOMPARE(undescribed->text(), QString());
-        QCOMPARE(undescribed->lineEdit()->placeholderText(), QStringLiteral("添加模板介绍"));
+        QCOMPARE(undescribed->text(), QStringLiteral("介绍介绍内容"));
+        QCOMPARE(undescribed->lineEdit()->text(), undescribed->text());
     }
 
     void withoutTemplatesOnlyTheBlankTile()

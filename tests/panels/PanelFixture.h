@@ -78,6 +78,7 @@ public:
     QByteArray screenGroup() const override { return m_screen; }
     QByteArray messageGroup() const override { return m_message; }
     CPanelEditor *currentPanel() const override { return current; }
+    QList<CPanelEditor *> panels() const override { return findChildren<CPanelEditor *>(); }
     void adjustContentSize() override { ++adjusted; }
     void releaseViewType(int viewtype) override { released.append(viewtype); }
     void setViewId(const QString &id) override { viewId = id; }
@@ -148,6 +149,34 @@ inline bool loadTradeLibrary(const QString &path = TestSupport::programDir() + Q
 inline QJsonObject json(const char *text)
 {
     return QJsonDocument::fromJson(QByteArray(text)).object();
+}
+
+// Another trade library in place of the stand-in for the scope's life. Declared before
+// the panels it builds, so that they go while its code is still loaded.
+class TradeLibraryScope
+{
+public:
+    explicit TradeLibraryScope(const QString &path) { loaded = loadTradeLibrary(path); }
+    ~TradeLibraryScope()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        loadTradeLibrary();
+    }
+    Q_DISABLE_COPY(TradeLibraryScope)
+    bool loaded = false;
+};
+
+// The trade panel of the recording trade library (tests/panels/fixtures/RecordingRevod.cpp):
+// it takes every key press offered to it and records the parameters and stocks handed to it.
+inline QJsonObject recordingTrade()
+{
+    return QJsonObject{{"PanelType", "Trade"}, {"params", QJsonObject{{"module", "recording"}}}};
+}
+
+// What a recording trade panel was handed, in order: "param:<json>", "stock:<json>".
+inline QStringList callsOf(const QObject *trade)
+{
+    return trade ? trade->property("calls").toStringList() : QStringList();
 }
 
 inline QJsonObject quote(int type, const QString &title = QString())

@@ -449,17 +449,25 @@ private slots:
         QTest::addColumn<QString>("element");
         QTest::addColumn<QString>("sheet");
         QTest::addColumn<int>("current");
+        QTest::addColumn<QString>("warning");
         QTest::newRow("item width") << R"("itemWidth": 80, "items": [{"PanelType": "Quote", "type": 1}])"
-                                    << "QTabBar::tab{width:80px;}" << 0;
+                                    << "QTabBar::tab{width:80px;}" << 0 << QString();
         QTest::newRow("shared width")
             << R"("w": 400, "current": 2, "items": [{"PanelType": "Quote", "type": 1}, {"PanelType": "Quote", "type": 1},
                   {"PanelType": "Quote", "type": 1}, {"PanelType": "Quote", "type": 1}])"
-            << "QTabBar::tab{width:100px;}" << 2;
+            << "QTabBar::tab{width:100px;}" << 2 << QString();
         QTest::newRow("fractional item width")
             << R"("itemWidth": 7.5, "current": 3, "items": [{"PanelType": "Quote", "type": 1}])"
-            << "QTabBar::tab{width:0px;}" << 0;
+            << "QTabBar::tab{width:0px;}" << 0 << QString();
         QTest::newRow("nothing to share") << R"("items": [])"
-                                          << "" << -1;
+                                          << "" << -1 << QString();
+        // A damaged description: the width bounded before it reaches the sheet.
+        QTest::newRow("huge item width") << R"("itemWidth": 2147483647, "items": [{"PanelType": "Quote", "type": 1}])"
+                                         << "QTabBar::tab{width:8192px;}" << 0
+                                         << "layout: itemWidth = 2147483647 out of range [-1, 8192], 8192 used";
+        QTest::newRow("negative item width")
+            << R"("itemWidth": -2147483648, "items": [{"PanelType": "Quote", "type": 1}])"
+            << "" << 0 << "layout: itemWidth = -2147483648 out of range [-1, 8192], -1 used";
     }
 
     void tabWidgets()
@@ -467,9 +475,13 @@ private slots:
         QFETCH(QString, element);
         QFETCH(QString, sheet);
         QFETCH(int, current);
+        QFETCH(QString, warning);
+        if (!warning.isEmpty())
+            TestSupport::WarningGuard::expect(warning);
         Embedded e(QJsonDocument::fromJson(
                        QStringLiteral(R"({"content": {"PanelType": "TabWidget", %1}})").arg(element).toUtf8())
                        .object());
+        HOST_VERIFY_NO_WARNINGS();
         auto *tabs = qobject_cast<QTabWidget *>(e.panel->content());
         QVERIFY(tabs);
         QCOMPARE(tabs->styleSheet(), sheet);

@@ -2,13 +2,14 @@
 // caption widgets, the group button, painting, double-click and dragging.
 
 #include "PanelFixture.h"
-#include "panels/IPanelHostDialog.h"
 #include "panels/PanelCaptionBar.h"
 #include "widgets/ImageButton.h"
 #include "widgets/PaintRecorder.h"
 
 #include <Quillon/TabBarEX.h>
 #include <Skin.h>
+
+#include <algorithm>
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -17,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QSignalSpy>
 
@@ -51,20 +53,21 @@ void drag(QWidget *bar, const QPoint &local, const QPoint &by)
     sendMouse(bar, QEvent::MouseButtonRelease, start + by);
 }
 
-class TestDialog : public QWidget, public IPanelHostDialog
+// A floating dialog as far as a bar heading it sees one: it snaps what it is dragged to.
+class TestDialog : public QWidget
 {
 public:
-    QPoint snapToNeighbours(const QRect &frame) override
+    QPoint snapToNeighbours(const QRect &frame)
     {
         asked.append(frame);
         return frame.topLeft();
     }
-    void setStock(int market, const QString &code) override
+    // Heads the dialog with bar, as the floating dialog does with its panel's.
+    void headWith(CPanelCaptionBar *bar)
     {
-        stocks.append(QStringLiteral("%1:%2").arg(market).arg(code));
+        bar->setDragTarget(this, [this](const QRect &frame) { return snapToNeighbours(frame); });
     }
     QList<QRect> asked;
-    QStringList stocks;
 };
 
 QStringList texts(const QVector<PaintOp> &ops, const QColor &color = QColor())
@@ -397,6 +400,43 @@ private slots:
         QCOMPARE(button->currentFrame().image, QStringLiteral("panel/PanelGroup"));
     }
 
+    // With a group the button shows its character on the group background, so that
+    // panels of different groups look different, in either skin.
+    void groupButtonShowsItsCharacter_data()
+    {
+        QTest::addColumn<QString>("skin");
+        QTest::newRow("dark") << QStringLiteral("黑色");
+        QTest::newRow("light") << QStringLiteral("白色");
+    }
+
+    void groupButtonShowsItsCharacter()
+    {
+        QFETCH(QString, skin);
+        QuillonSkin::CSkin &skins = QuillonSkin::CSkin::Instance();
+        const QString before = skins.skinName();
+        QVERIFY(skins.ChangeSkin(skin));
+        const auto restore = qScopeGuard([&] { skins.ChangeSkin(before); });
+        QWidget parent;
+        CPanelCaptionBar bar(&parent);
+        auto *button = qobject_cast<CImageButton *>(bar.groupButton());
+        QVERIFY(button);
+        button->resize(14, 14);
+
+        bar.setGroupName(QStringLiteral("1"));
+        const QVector<PaintOp> ops = PaintRecorder::record(button);
+        QCOMPARE(texts(ops, skins.GetColor(QStringLiteral("PanelText"))), QStringList{"1"});
+        const QColor back = skins.GetColor(QStringLiteral("PanelGroupBack"));
+        QVERIFY(std::any_of(ops.begin(), ops.end(),
+                            [&back](const PaintOp &op) { return op.kind != PaintOp::Text && op.color == back; }));
+        const QImage one = button->grab().toImage();
+        bar.setGroupName(QStringLiteral("2"));
+        const QImage two = button->grab().toImage();
+        QVERIFY(one != two);
+        // The same button without its character: what every group looked like.
+        button->setText(QString());
+        QVERIFY(button->grab().toImage() != one);
+    }
+
     void groupButtonReportsItsCorner()
     {
         QWidget parent;
@@ -515,6 +555,7 @@ private slots:
         dialog.setGeometry(100, 100, 300, 200);
         auto *bar = new CPanelCaptionBar(&dialog);
         bar->setGeometry(0, 0, 300, 30);
+        dialog.headWith(bar);
         drag(bar, QPoint(20, 10), QPoint(40, 5));
         QCOMPARE(dialog.asked.size(), 1);
         QCOMPARE(dialog.asked[0], dialog.frameGeometry());
@@ -537,6 +578,7 @@ private slots:
         const QPoint dialogAt = dialog.pos();
         CPanelCaptionBar *bar = panel->captionBar();
         QCOMPARE(bar->parentWidget(), static_cast<QWidget *>(panel));
+        dialog.headWith(bar);
 
         drag(bar, QPoint(20, 10), QPoint(40, 5));
         QCOMPARE(dialog.asked.size(), 1);

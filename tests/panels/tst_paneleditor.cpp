@@ -3,7 +3,6 @@
 // the unlock press, key routing, painting and the drawing-line store.
 
 #include "PanelFixture.h"
-#include "panels/IPanelHostDialog.h"
 #include "panels/PanelCaptionBar.h"
 #include "panels/SelectGroupDlg.h"
 #include "panels/TradeLockedEffect.h"
@@ -57,22 +56,6 @@ QJsonObject tradePanel()
         {"PanelType": "Trade", "params": {"module": "order"}},
         {"PanelType": "Quote", "type": 3}]}})");
 }
-
-// A trade widget that takes every key press offered to it.
-class KeyTrade : public OlmTrade::CTradeWidget
-{
-public:
-    using OlmTrade::CTradeWidget::CTradeWidget;
-    bool preEvent(QEvent *event) override { return event->type() == QEvent::KeyPress; }
-};
-
-class HostDialog : public QWidget, public IPanelHostDialog
-{
-public:
-    QPoint snapToNeighbours(const QRect &frame) override { return frame.topLeft(); }
-    void setStock(int market, const QString &code) override { stocks << QStringLiteral("%1:%2").arg(market).arg(code); }
-    QStringList stocks;
-};
 
 bool sendKey(CPanelEditor *panel, int key, Qt::KeyboardModifiers modifiers, const QString &text = QString())
 {
@@ -161,7 +144,7 @@ private slots:
 
         panel->keyguyFinished(kStockContent);
         QVERIFY(spy.waitForCount(topics.size()));
-        BusSpy::drain();
+        QVERIFY(BusSpy::settle());
         QCOMPARE(spy.count(), topics.size());
         for (int i = 0; i < topics.size(); ++i) {
             const BusSpy::Message m = spy.messages().at(i);
@@ -195,7 +178,7 @@ private slots:
         QTRY_COMPARE(QString::fromUtf8(linked->captionBar()->stock().code), QStringLiteral("600000"));
         QTRY_COMPARE(linked->quoteWidgets().first()->panelAttribute(Quillon::PanelAttrStock).toObject().value("code"),
                      QJsonValue(QStringLiteral("600000")));
-        BusSpy::drain();
+        QVERIFY(BusSpy::settle(2));
         for (CPanelEditor *panel : {other, loose, otherPage}) {
             QVERIFY(panel->captionBar()->stock().isEmpty());
             QVERIFY(panel->quoteWidgets().first()->panelAttribute(Quillon::PanelAttrStock).isUndefined());
@@ -228,7 +211,7 @@ private slots:
         BusSpy peer;
         QJsonObject message{{"cmd", "StockChanged"}, {"group", sentGroup}, {"stock", stock(0, "000002")}};
         peer.send(page.screenGroup(), topic, message);
-        BusSpy::drain(100);
+        QVERIFY(BusSpy::settle(2));
         QCOMPARE(QString::fromUtf8(panel->captionBar()->stock().code), caption ? QStringLiteral("000002") : QString());
         QCOMPARE(panel->quoteWidgets().first()->panelAttribute(Quillon::PanelAttrStock).isUndefined(), !attribute);
     }
@@ -240,7 +223,8 @@ private slots:
         BusSpy peer;
         auto titleAfter = [&](const QByteArray &topic, const QByteArray &payload) {
             peer.sendRaw(page.messageGroup(), topic, payload);
-            BusSpy::drain(60);
+            if (!BusSpy::settle(2))
+                return QStringLiteral("<the marker did not come back>");
             return panel->captionBar()->title();
         };
         QCOMPARE(titleAfter("0", R"({"cmd":"ChangeWindowTitle","title":"T1"})"), QStringLiteral("T1"));
@@ -332,14 +316,19 @@ private slots:
         QVERIFY(quotes[2]->panelAttribute(Quillon::PanelAttrContent).isUndefined());
     }
 
-    void hostDialogTakesTheWizardStock()
+    // The floating dialog holding the panel keeps the stock the wizard chose.
+    void wizardStockIsAnnounced()
     {
         TestPage page;
-        HostDialog dialog;
+        QWidget dialog;
         auto *panel = new CPanelEditor(&page, &dialog);
         panel->createWidget(quotePanel(QString()));
+        QSignalSpy chosen(panel, &CPanelEditor::wizardStockChosen);
+        panel->keyguyFinished(QJsonObject{{"content_type", 1}, {"type", 6}});
+        QCOMPARE(chosen.count(), 0);
         panel->keyguyFinished(kStockContent);
-        QCOMPARE(dialog.stocks, QStringList{QStringLiteral("1:600000")});
+        QCOMPARE(chosen.count(), 1);
+        QCOMPARE(chosen.at(0), (QList<QVariant>{1, QStringLiteral("600000")}));
     }
 
     void closeReleasesTheViewType()
@@ -425,6 +414,56 @@ private slots:
         QVERIFY(!picker->isVisible());
     }
 
+    // The panel reaches every framework and trade panel its content built, wherever it sits
+    // in the content, "UI" panels included, and none that has gone.
+    void builtPanelsTakeGroupAndStock()
+    {
+        TradeLibraryScope recording(QStringLiteral(PANELS_RECORDING_REVOD));
+        QVERIFY(recording.loaded);
+        TestPage page;
+        const QJsonObject nested{
+            {"PanelType", "Widget"}, {"layout", "hbox"}, {"items", QJsonArray{recordingTrade(), recordingTrade()}}};
+        CPanelEditor *mixed =
+            makePanel(page, QJsonObject{{"content", QJsonObject{{"PanelType", "Layout"},
+                                                                {"layout", "vbox"},
+                                                                {"items", QJsonArray{quote(1), nested}}}}});
+        CPanelEditor *ui = makePanel(page, json(R"({"content": {"PanelType": "UI", "type": 3}})"));
+        auto *framework = qobject_cast<Quillon::CQuillonWidget *>(ui->content());
+        QVERIFY(framework);
+        const QList<OlmTrade::CTradeWidget *> trades = mixed->findChildren<OlmTrade::CTradeWidget *>();
+        QCOMPARE(trades.size(), 2);
+        // One trade panel closes by itself (it deletes on close): the panel forgets it.
+        QPointer<OlmTrade::CTradeWidget> gone = trades.at(1);
+        gone->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!gone);
+
+        mixed->setGroup("C");
+        ui->setGroup("D");
+        QCOMPARE(mixed->quoteWidgets().first()->outerGroup(), QByteArray("C"));
+        QCOMPARE(trades.at(0)->outerGroup(), QByteArray("C"));
+        QCOMPARE(framework->outerGroup(), QByteArray("D"));
+
+        const QJsonObject given = stock(1, "600000");
+        const QJsonObject param{{"price", 10.5}};
+        mixed->takeStock(given, param);
+        ui->takeStock(given, param);
+        QCOMPARE(mixed->quoteWidgets().first()->panelAttribute(Quillon::PanelAttrStock), QJsonValue(given));
+        QCOMPARE(framework->panelAttribute(Quillon::PanelAttrStock), QJsonValue(given));
+        for (CPanelEditor *panel : {mixed, ui})
+            QCOMPARE(QString::fromUtf8(panel->captionBar()->stock().code), QStringLiteral("600000"));
+        // The parameters first: the stock may depend on them.
+        QCOMPARE(callsOf(trades.at(0)),
+                 (QStringList{R"(param:{"price":10.5})", R"(stock:{"code":"600000","setcode":1})"}));
+
+        TradeLockScope lock(true);
+        QVERIFY(mixed->isLocked());
+        QVERIFY(!trades.at(0)->isEnabled());
+        QVERIFY(!ui->isLocked());
+        lock.unlock();
+        QVERIFY(trades.at(0)->isEnabled());
+    }
+
     // Clearing from the picker: the panel leaves its group, follows no one and writes no group.
     void clearedGroupFollowsNoOne()
     {
@@ -449,7 +488,7 @@ private slots:
         const QJsonObject message{{"cmd", "StockChanged"}, {"group", "A"}, {"stock", stock(0, "000002")}};
         peer.send(page.screenGroup(), "PanelStockChanged", message);
         peer.send(page.screenGroup(), "A", message);
-        BusSpy::drain(100);
+        QVERIFY(BusSpy::settle(2));
         QVERIFY(QString::fromUtf8(panel->captionBar()->stock().code).isEmpty());
         QVERIFY(panel->quoteWidgets().first()->panelAttribute(Quillon::PanelAttrStock).isUndefined());
 
@@ -542,7 +581,7 @@ private slots:
         TradeLockScope lock(true);
         press(panel, panel, panel->lockRect().topLeft() - QPoint(1, 1));
         press(panel, panel->content(), onLock);
-        BusSpy::drain();
+        QVERIFY(BusSpy::settle());
         QCOMPARE(spy.count(), 0);
 
         press(panel, panel, onLock);
@@ -600,10 +639,10 @@ private slots:
 
     void lockedTradeWidgetsTakeNoKeys()
     {
+        TradeLibraryScope recording(QStringLiteral(PANELS_RECORDING_REVOD));
+        QVERIFY(recording.loaded);
         TestPage page;
-        CPanelEditor *panel = makePanel(page, tradePanel());
-        auto *keys = new KeyTrade(panel->content());
-        Q_UNUSED(keys)
+        CPanelEditor *panel = makePanel(page, QJsonObject{{"content", recordingTrade()}});
         QVERIFY(sendKey(panel, Qt::Key_F11, Qt::NoModifier));
         TradeLockScope lock(true);
         QVERIFY(!sendKey(panel, Qt::Key_F11, Qt::NoModifier));

@@ -38,6 +38,24 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// True while a child of the process runs the named command ("sleep" of a shell's wait loop).
+bool hasChild(qint64 parent, const QByteArray &command)
+{
+    const QStringList processes = QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs);
+    for (const QString &process : processes) {
+        // "pid (comm) state ppid ...": the name may hold spaces, so read on from its last ')'.
+        const QByteArray stat = readFile(QStringLiteral("/proc/%1/stat").arg(process));
+        const int open = stat.indexOf('(');
+        const int close = stat.lastIndexOf(')');
+        if (open < 0 || close < open)
+            continue;
+        const QList<QByteArray> rest = stat.mid(close + 2).split(' ');
+        if (rest.size() > 1 && rest.at(1).toLongLong() == parent && stat.mid(open + 1, close - open - 1) == command)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 class TestOutsidePrograms : public QObject
@@ -183,8 +201,9 @@ void TestOutsidePrograms::updaterRestartWaitsForTheOldCopy()
     QProcess restart;
     restart.start(updater, QStringList());
     QVERIFY(restart.waitForStarted(10000));
-    // While the old copy runs, nothing starts.
-    QVERIFY(!restart.waitForFinished(800));
+    // While the old copy runs, nothing starts: the updater has found it running and waits.
+    QTRY_VERIFY_WITH_TIMEOUT(hasChild(restart.processId(), "sleep"), 10000);
+    QCOMPARE(restart.state(), QProcess::Running);
     QVERIFY(!QFile::exists(marker));
     QVERIFY(writeFile(release, ""));
     QVERIFY(old.waitForFinished(10000));

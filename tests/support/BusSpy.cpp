@@ -63,9 +63,30 @@ bool BusSpy::waitForCount(int total, int timeoutMs)
     return m_messages.size() >= total;
 }
 
-void BusSpy::drain(int ms)
+bool BusSpy::settle(int hops, int timeoutMs)
 {
-    QTest::qWait(ms);
+    static int markers = 0;
+    const QByteArray channel = QByteArrayLiteral("{bus-spy-marker}");
+    const QString bus = QCoreApplication::applicationDirPath();
+    LocalCommunication::EndPoint sender;
+    LocalCommunication::EndPoint receiver;
+    if (!sender.connect(bus) || !receiver.connect(bus))
+        return false;
+    QByteArray awaited;
+    bool arrived = false;
+    QObject::connect(&receiver, &LocalCommunication::EndPoint::messageReceived, &receiver,
+                     [&](const QByteArray &topic, const QByteArray &, const QByteArray &) {
+                         arrived = arrived || topic == awaited;
+                     });
+    for (int hop = 0; hop < hops; ++hop) {
+        awaited = QByteArray::number(++markers);
+        arrived = false;
+        if (!receiver.subscribe(channel, awaited) || !sender.sendMessage(channel, awaited, QByteArray()))
+            return false;
+        if (!QTest::qWaitFor([&arrived] { return arrived; }, timeoutMs))
+            return false;
+    }
+    return true;
 }
 
 void BusSpy::onMessage(const QByteArray &topic, const QByteArray &payload, const QByteArray &channel)

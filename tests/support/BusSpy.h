@@ -52,8 +52,13 @@ public:
 
     // Runs the event loop until at least `total` messages are recorded or time runs out.
     bool waitForCount(int total, int timeoutMs = 5000);
-    // Runs the event loop briefly so queued messages arrive; for "nothing came" checks.
-    static void drain(int ms = 50);
+    // For "nothing (more) came" checks: returns once every message sent on any bus before
+    // the call has been handed to its receivers on this thread. A marker sent now reaches a
+    // receiver of its own after all of them: every sender's messages are queued in one
+    // order, and a thread serves its queue in that order. Each further hop does the same
+    // again, for what the handlers of those messages sent at once in turn. False when a
+    // marker did not come back in time.
+    static bool settle(int hops = 1, int timeoutMs = 5000);
 
     LocalCommunication::EndPoint &endPoint() { return m_endPoint; }
 

@@ -52,6 +52,10 @@ public:
     QByteArray frameId() const override { return m_frameId; }
     CAbstractViewContainer *viewHost() const override { return m_container; }
     QJsonObject frameScheme() const override { return QJsonObject(); }
+    void setFrameScheme(QJsonObject) override {}
+    void clearViews() override {}
+    QList<QWidget *> viewPages() const override { return {}; }
+    QWidget *currentPage() const override { return nullptr; }
     PanelOpenCounts panelCounts() const override { return PanelOpenCounts(); }
     bool executeCommand(QString, QString) override { return false; }
     bool toggleTradeWindow() override { return false; }

@@ -13,7 +13,11 @@ class SilentPrompts : public IHostPrompts
 {
 public:
     bool confirm(QWidget *, const QString &) override { return false; }
-    void warn(QWidget *, const QString &, const QString &text) override { warnings << text; }
+    void warn(QWidget *parent, const QString &, const QString &text) override
+    {
+        warnings << text;
+        warningParents << parent;
+    }
     void inform(QWidget *, const QString &) override {}
     QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
     bool inputName(QWidget *, const QString &, const QString &, const QString &, QString &) override { return false; }
@@ -21,6 +25,7 @@ public:
     QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
 
     QStringList warnings;
+    QList<QWidget *> warningParents;
 };
 
 } // namespace TestSupport

@@ -4,6 +4,8 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QScreen>
+#include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -120,6 +122,17 @@ void WarningGuard::clearExpected()
 {
     QMutexLocker lock(&s_mutex);
     s_expected.clear();
+}
+
+bool passTimers(int intervalMs, int timeoutMs)
+{
+    bool fired = false;
+    QTimer probe;
+    probe.setSingleShot(true);
+    probe.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&probe, &QTimer::timeout, [&fired] { fired = true; });
+    probe.start(intervalMs);
+    return QTest::qWaitFor([&fired] { return fired; }, timeoutMs);
 }
 
 int runTest(int argc, char **argv, QObject *test, bool gui)

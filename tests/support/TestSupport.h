@@ -31,6 +31,15 @@ public:
 // Runs a QtTest class with the application attributes the program uses and the warning guard.
 int runTest(int argc, char **argv, QObject *test, bool gui = true);
 
+// For "nothing more happened" checks of work a timer paces: returns once a timer of
+// intervalMs started now has fired. Qt fires due timers in the order of their deadlines,
+// so by then every timer of this thread with that interval or a shorter one that was
+// running at the call has fired again: the work has taken its next step, if it had one.
+// Holds for the timers Qt keeps to the millisecond (precise ones, and coarse ones of 20 ms
+// or less); a longer coarse timer may be moved later. False when the probe did not fire
+// within timeoutMs.
+bool passTimers(int intervalMs, int timeoutMs = 5000);
+
 } // namespace TestSupport
 
 #define HOST_TEST_MAIN(TestObject)                                                                                     \

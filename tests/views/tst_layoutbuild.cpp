@@ -391,6 +391,33 @@ private slots:
         QCOMPARE(label->property("bold").toBool(), true);
     }
 
+    // Layouts, widgets and splitters all count as levels of one limit, the root among them.
+    void nestingLimit_data()
+    {
+        QTest::addColumn<QByteArray>("open");
+        QTest::addColumn<QByteArray>("close");
+        QTest::newRow("widgets") << QByteArray("<widget type='1'>") << QByteArray("</widget>");
+        QTest::newRow("layouts") << QByteArray("<layout type='0'>") << QByteArray("</layout>");
+        QTest::newRow("splitters") << QByteArray("<splitter>") << QByteArray("</splitter>");
+    }
+
+    void nestingLimit()
+    {
+        QFETCH(QByteArray, open);
+        QFETCH(QByteArray, close);
+        const auto nested = [&](int levels) {
+            // The root is the first level.
+            return "<View type='0'>" + open.repeated(levels - 1) + "<panel object='bottom'/>"
+                   + close.repeated(levels - 1) + "</View>";
+        };
+        auto deepest = build(nested(LayoutBounds::MaxNesting));
+        QVERIFY(deepest->ok);
+        QVERIFY(deepest->child("bottom"));
+        auto tooDeep = build(nested(LayoutBounds::MaxNesting + 1));
+        QVERIFY(tooDeep->ok);
+        QVERIFY(!tooDeep->child("bottom"));
+    }
+
     // Descriptions no layout designer writes must still leave a working program.
     void pathologicalDescriptions()
     {

@@ -105,7 +105,7 @@ private slots:
         b.engine->setCurrentStock(s);
         QVERIFY(Quillon::CurrentVisitStock() == s);
         QVERIFY(spy.waitForCount(1));
-        BusSpy::drain();
+        QVERIFY(BusSpy::settle());
         QCOMPARE(spy.count(), 1);
         const BusSpy::Message m = spy.last();
         QCOMPARE(m.channel, Frame);
@@ -120,7 +120,7 @@ private slots:
         b.host->setWindowTitle(QStringLiteral("unchanged"));
         spy.clear();
         b.engine->setCurrentStock(s);
-        BusSpy::drain();
+        QVERIFY(BusSpy::settle());
         QCOMPARE(spy.count(), 0);
         QCOMPARE(b.host->windowTitle(), QStringLiteral("unchanged"));
     }
@@ -297,7 +297,7 @@ private slots:
         spy.clear();
         const QVector<tagCodeWithName> list = firstStocks(5);
         b.engine->setStockList(list);
-        BusSpy::drain();
+        QVERIFY(BusSpy::settle());
         QCOMPARE(spy.count(), 0);
         QVERIFY(b.engine->currentStock() == s);
         QCOMPARE(b.engine->stockList().size(), 5);

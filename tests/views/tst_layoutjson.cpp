@@ -94,6 +94,30 @@ private slots:
         QVERIFY(!bar->isHidden());
     }
 
+    // Every JSON view has a group of its own, the chart type too: the XML charts' shared
+    // group is not theirs, and two views of one type never share.
+    void everyViewHasAFreshGroup_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("chart") << 2;
+        QTest::newRow("other") << 3;
+    }
+
+    void everyViewHasAFreshGroup()
+    {
+        QFETCH(int, type);
+        const QJsonObject layout = parse("{\"type\": 0, \"content\": [{\"target\": \"panel\", \"object\": \"a\"},"
+                                         " {\"target\": \"panel\", \"object\": \"b\"}]}");
+        auto first = build(layout, type);
+        auto second = build(layout, type);
+        QVERIFY(first->ok && second->ok);
+        const QByteArray group = first->engine->panels().first()->innerGroup();
+        QVERIFY2(group.startsWith('{'), group.constData());
+        QCOMPARE(first->engine->panels().last()->innerGroup(), group);
+        QVERIFY(second->engine->panels().first()->innerGroup().startsWith('{'));
+        QVERIFY(second->engine->panels().first()->innerGroup() != group);
+    }
+
     void gridChildren()
     {
         TestSupport::WarningGuard::expect(QStringLiteral("GridLayout child item MUST have col and row attributes."));

@@ -28,7 +28,7 @@ private slots:
     void window_setUp();
     void stock_data();
     void stock();
-    void attachPanels_leavesCaptionBarToItsPanel();
+    void attachPanel_leavesCaptionBarToItsPanel();
     void createKeyGuy_needsSearchEdit();
     void addToolButtons();
     void watchListButton_sendsToggle();
@@ -99,7 +99,7 @@ void TestViewContainerToolBox::stock()
     QCOMPARE(dialog.hasStock(), expectedMarket != -1);
 }
 
-void TestViewContainerToolBox::attachPanels_leavesCaptionBarToItsPanel()
+void TestViewContainerToolBox::attachPanel_leavesCaptionBarToItsPanel()
 {
     PanelFixture::TestPage page;
     CToolBoxLayoutDlg dialog(QByteArrayLiteral("{frame}"));
@@ -108,7 +108,7 @@ void TestViewContainerToolBox::attachPanels_leavesCaptionBarToItsPanel()
     auto *panel = new CPanelEditor(&page, holder);
     CPanelCaptionBar *bar = panel->captionBar();
 
-    dialog.attachPanels();
+    dialog.attachPanel(panel);
     // The panel moves into the dialog; its caption bar stays its own and heads it.
     QCOMPARE(panel->parentWidget(), &dialog);
     QCOMPARE(dialog.layout()->indexOf(panel), 0);
@@ -136,9 +136,9 @@ void TestViewContainerToolBox::createKeyGuy_needsSearchEdit()
     bare.createKeyGuy(3);
     QVERIFY(!bare.keyGuy());
 
+    PanelFixture::TestPage page;
     CToolBoxLayoutDlg dialog(QByteArrayLiteral("{frame}"));
-    new CPanelCaptionBar(dialog.contentWidget());
-    dialog.attachPanels();
+    dialog.attachPanel(new CPanelEditor(&page, dialog.contentWidget()));
     dialog.createKeyGuy(3);
     QVERIFY(dialog.keyGuy());
     QCOMPARE(dialog.keyGuy()->keyGuyType(), 3);

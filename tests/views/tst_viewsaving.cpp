@@ -1,7 +1,9 @@
-// A view being built chooses the first page of each switch bar itself: that is not a
-// change of the user's and saves nothing. The user's own choice of a page does.
+// A view being built chooses the first page of each switch bar itself. While saving is
+// held off (a stored arrangement being rebuilt: the start, a scheme loaded) that is no
+// change and saves nothing; a view built while saving is on is new to the arrangement,
+// which that marks changed. The user's own choice of a page is a change too.
 // The scheme-modified flag is never cleared in a run, so everything here happens
-// in one test, builds first.
+// in one test, the builds with saving held off first.
 
 #include "LayoutFixture.h"
 
@@ -40,14 +42,25 @@ private slots:
         Quillon::CSystemConfig::setUserConfigDir(QString());
     }
 
-    void initialPageIsNoChangeButTheUsersChoiceIs()
+    void initialPageMarksOnlyWhileSavingIsOn()
     {
+        CSchemeStore &schemes = CHostContext::instance().schemes();
         const int syncsBefore = TestSupport::syncCalls();
         // The scheduled save describes the open windows.
         TestSupport::FakeMainWindow window;
 
         LayoutFixture::SampleLayout sample;
         QVERIFY(sample.loaded());
+        const QJsonObject jsonLayout =
+            QJsonDocument::fromJson(
+                "{\"type\": 0, \"content\": ["
+                "{\"target\": \"widget\", \"object\": \"box\", \"type\": 3, \"switch\": \"pg\", \"content\": ["
+                " {\"target\": \"panel\", \"object\": \"one\"}, {\"target\": \"panel\", \"object\": \"two\"}]},"
+                "{\"target\": \"switch\", \"object\": \"pg\"}]}")
+                .object();
+
+        // Rebuilt from a stored arrangement, saving held off meanwhile.
+        schemes.setAutoSaveSchemeFlag(false);
         Built xml;
         xml.ok = xml.engine->loadXml(2, sample.view(2), xml.host.get());
         QVERIFY(xml.ok);
@@ -57,15 +70,7 @@ private slots:
         QCOMPARE(xmlBar->GetCurSel(), 0);
 
         Built json;
-        json.ok = json.engine->loadJson(
-            3,
-            QJsonDocument::fromJson(
-                "{\"type\": 0, \"content\": ["
-                "{\"target\": \"widget\", \"object\": \"box\", \"type\": 3, \"switch\": \"pg\", \"content\": ["
-                " {\"target\": \"panel\", \"object\": \"one\"}, {\"target\": \"panel\", \"object\": \"two\"}]},"
-                "{\"target\": \"switch\", \"object\": \"pg\"}]}")
-                .object(),
-            json.host.get());
+        json.ok = json.engine->loadJson(3, jsonLayout, json.host.get());
         QVERIFY(json.ok);
         auto *jsonBar = json.child<Quillon::CSwitchEx>("pg");
         QVERIFY(jsonBar);
@@ -73,18 +78,32 @@ private slots:
         auto *pages = qobject_cast<QStackedLayout *>(json.child("box")->layout());
         QVERIFY(pages);
         QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("one"));
+        schemes.setAutoSaveSchemeFlag(true);
 
-        // Neither build marked a change, so nothing was saved.
+        // Neither build marked a change: a change of the views schedules nothing, nothing was saved.
+        schemes.arrangementChanged(ArrangementChange::ViewsChanged);
+        QVERIFY(!schemes.hasScheduledSave());
         QVERIFY(!QFile::exists(schemeFile()));
         QCOMPARE(TestSupport::syncCalls(), syncsBefore);
+
+        // A view built while saving is on (one the user opens) changes the arrangement.
+        for (const bool isJson : {false, true}) {
+            Built opened;
+            opened.ok = isJson ? opened.engine->loadJson(3, jsonLayout, opened.host.get())
+                               : opened.engine->loadXml(2, sample.view(2), opened.host.get());
+            QVERIFY(opened.ok);
+            QVERIFY2(schemes.hasScheduledSave(), isJson ? "JSON view" : "XML view");
+            QVERIFY(schemes.flushScheduledSave());
+            QVERIFY(QFile::exists(schemeFile()));
+        }
+        QVERIFY(TestSupport::syncCalls() > syncsBefore);
 
         // The user's choice is a change, saved with the next scheduled save.
         jsonBar->SetCurSel(1, true);
         QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("two"));
-        QVERIFY(CHostContext::instance().schemes().hasScheduledSave());
-        QVERIFY(CHostContext::instance().schemes().flushScheduledSave());
+        QVERIFY(schemes.hasScheduledSave());
+        QVERIFY(schemes.flushScheduledSave());
         QVERIFY(QFile::exists(schemeFile()));
-        QVERIFY(TestSupport::syncCalls() > syncsBefore);
         HOST_VERIFY_NO_WARNINGS();
     }
 };

@@ -79,6 +79,10 @@ private slots:
         makeFile(QStringLiteral("program/config/web.json"), R"({"accessTokenKey": "secret"})");
         makeFile(QStringLiteral("program/configs.txt"), "not the settings folder");
         makeFile(QStringLiteral("program/top.txt"), "top");
+        makeFile(QStringLiteral("program/webcache/page.html"), "<p>cached</p>");
+        makeFile(QStringLiteral("program/web-old/page.html"), "<p>old</p>");
+        makeFile(QStringLiteral("bare/top.txt"), "top");
+        makeFile(QStringLiteral("bare/pages/page.html"), "<p>no web folder</p>");
         makeFile(QStringLiteral("outside.txt"), "outside");
         QVERIFY(QDir().mkpath(m_program + QStringLiteral("/web/folder")));
         QVERIFY(QFile::link(m_root.filePath(QStringLiteral("outside.txt")), m_program + QStringLiteral("/web/escape")));
@@ -398,6 +402,9 @@ private slots:
         QTest::newRow("program folder outside web") << "mrlofile:top.txt" << false;
         QTest::newRow("dot steps out of web") << "mrlofile:web/../top.txt" << false;
         QTest::newRow("link out of folder") << "mrlofile:web/escape" << false;
+        QTest::newRow("sibling folder starting like web") << "mrlofile:webcache/page.html" << false;
+        QTest::newRow("sibling folder web-old") << "mrlofile:web-old/page.html" << false;
+        QTest::newRow("sibling folder, absolute") << "mrlofile:@/web-old/page.html" << false;
         QTest::newRow("missing page") << "mrlofile:web/missing.html" << false;
         QTest::newRow("file scheme") << "file://@/web/page.html" << false;
         QTest::newRow("blank") << "about:blank" << false;
@@ -412,6 +419,20 @@ private slots:
                                        WebOrigin::of(QUrl(QStringLiteral("https://secure.example.com/x"))),
                                        WebOrigin::of(QUrl(QStringLiteral("http://127.0.0.1:8080/")))};
         QTEST(CWebEngineExternal::isTrustedAddress(QUrl(url), origins, m_program), "trusted");
+    }
+
+    // A program folder without a web folder has no own pages: none of its files is trusted.
+    void trust_noWebFolderTrustsNoProgramFile()
+    {
+        const QString bare = m_root.filePath(QStringLiteral("bare"));
+        QVERIFY(!QFileInfo::exists(bare + QStringLiteral("/web")));
+        for (const QString &url : {QStringLiteral("mrlofile:top.txt"), QStringLiteral("mrlofile:pages/page.html"),
+                                   QStringLiteral("mrlossl:top.txt"), QStringLiteral("mrlofile:web/page.html")}) {
+            // Readable as program files, but not pages of the program's own.
+            QVERIFY2(!CWebEngineExternal::isTrustedAddress(QUrl(url), {}, bare), qPrintable(url));
+        }
+        QCOMPARE(CWebEngineUrlSchemeHandler::resolveProgramFile(bare, QStringLiteral("top.txt")).error,
+                 QWebEngineUrlRequestJob::NoError);
     }
 
     void trust_originsOfConfiguredFunctions()

@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -44,6 +45,21 @@ enum Effect {
     WindowMaximised,    // the window holding the view
     WindowFaded,        // the window holding the view, half transparent
 };
+
+// Calls popWin "count" times for the address in "open", then shows "done" (or "flooded") as
+// its title once the host has taken every call (the bridge answers in order).
+const QByteArray FloodPage = R"(<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>flood</title>
+<script>
+window.externalReady.then(function (external) {
+    var query = new URLSearchParams(location.search);
+    var count = Number(query.get("count") || 0);
+    for (var i = 0; i < count; ++i)
+        external.popWin(query.get("open"), "flood", 300, 200);
+    external.currentStock(function () { document.title = query.get("done") || "flooded"; });
+});
+</script></head><body>flood</body></html>
+)";
 
 } // namespace
 
@@ -100,8 +116,11 @@ private slots:
         writeFile(m_program.filePath(QStringLiteral("config/web.json")), R"({"accessTokenKey": "Test-Key-012"})");
         CWebEngineUrlSchemeHandler::setProgramDir(m_program.path());
         QVERIFY(m_trusted.start() && m_stranger.start());
-        for (LocalHttpServer *server : {&m_trusted, &m_stranger})
+        for (LocalHttpServer *server : {&m_trusted, &m_stranger}) {
             server->setAnswer("/probe.html", LocalHttpServer::ok(ProbePage));
+            server->setAnswer("/flood.html", LocalHttpServer::ok(FloodPage));
+        }
+        WebFixture::writeFile(m_program.filePath(QStringLiteral("web/flood.html")), FloodPage);
         const QJsonObject functions{
             {QStringLiteral("可信"), webFunction(m_trusted.url(QStringLiteral("/start.html")).toString())},
             {QStringLiteral("步进"), webFunction(QStringLiteral("mrlofile:web/plain.html?code={code}"))}};
@@ -347,7 +366,7 @@ private slots:
         QCOMPARE(open(stockText(1, "600000"), -1), QStringLiteral("void"));
         QCOMPARE(open(stockText(1, "999999"), 1), QStringLiteral("void"));
         QCOMPARE(open(QStringLiteral("600000"), 1), QStringLiteral("void"));
-        BusSpy::drain(200);
+        QVERIFY(BusSpy::settle());
         QCOMPARE(bus.count(), 2);
         HOST_VERIFY_NO_WARNINGS();
     }
@@ -475,6 +494,63 @@ private slots:
                                    probe(QStringLiteral("resizeWindow"), QJsonArray{100000000, 100000000}))),
                  QStringLiteral("void"));
         QCOMPARE(view->maximumSize(), view->screen()->availableGeometry().size());
+    }
+
+    // A page calling popWin in a loop, trusted or not, keeps at most MaxPopWins dialogs open,
+    // those its dialogs' pages open (here the same loop again) counted with its own, and
+    // says so once; a dialog closed makes room for another.
+    void popWin_floodKeepsTheLimit_data()
+    {
+        QTest::addColumn<bool>("trusted");
+        QTest::newRow("stranger's page") << false;
+        QTest::newRow("own page") << true;
+    }
+
+    void popWin_floodKeepsTheLimit()
+    {
+        QFETCH(bool, trusted);
+        // The dialogs' pages flood again, with dialogs of a page of their own.
+        QUrlQuery inner;
+        inner.addQueryItem(QStringLiteral("count"), QStringLiteral("100"));
+        inner.addQueryItem(QStringLiteral("open"), own(QStringLiteral("plain.html")).toString());
+        QUrlQuery outer;
+        outer.addQueryItem(QStringLiteral("count"), QStringLiteral("100"));
+        outer.addQueryItem(QStringLiteral("open"),
+                           own(QStringLiteral("flood.html"), inner.toString(QUrl::FullyEncoded)).toString());
+        const QString query = outer.toString(QUrl::FullyEncoded);
+        const auto flood = [&](const QString &floodQuery) {
+            if (trusted)
+                return own(QStringLiteral("flood.html"), floodQuery);
+            QUrl url = m_stranger.url(QStringLiteral("/flood.html"));
+            url.setQuery(floodQuery);
+            return url;
+        };
+        const auto flooded = [](QWebEngineView *view) { return view->page()->title() == QLatin1String("flooded"); };
+        CWebEngineWidget opener(nullptr, nullptr, false, true);
+        TestSupport::WarningGuard::expect(QStringLiteral("web bridge: popWin refused, 4 dialogs of the page are open"));
+        opener.load(flood(query));
+        QTRY_VERIFY_WITH_TIMEOUT(flooded(&opener), 20000);
+        const QList<CWebEngineDialog *> popped =
+            opener.findChildren<CWebEngineDialog *>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(popped.size(), CWebEngineExternal::MaxPopWins);
+        // Each dialog's page has tried its own hundred once it reports; what they opened
+        // (nothing) would be dialogs inside them.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            std::all_of(popped.begin(), popped.end(), [&](CWebEngineDialog *d) { return flooded(d->webView()); }),
+            20000);
+        QCOMPARE(opener.findChildren<CWebEngineDialog *>().size(), CWebEngineExternal::MaxPopWins);
+        HOST_VERIFY_NO_WARNINGS();
+
+        // One closed: one more opens, and the next refusal is told again.
+        QPointer<CWebEngineDialog> closed = opener.findChildren<CWebEngineDialog *>().first();
+        closed->close();
+        QTRY_VERIFY(!closed);
+        TestSupport::WarningGuard::expect(QStringLiteral("web bridge: popWin refused"));
+        opener.load(flood(QStringLiteral("done=again&count=2&open=") + own(QStringLiteral("plain.html")).toString()));
+        QTRY_COMPARE_WITH_TIMEOUT(opener.page()->title(), QStringLiteral("again"), 20000);
+        QCOMPARE(opener.findChildren<CWebEngineDialog *>().size(), CWebEngineExternal::MaxPopWins);
+        HOST_VERIFY_NO_WARNINGS();
+        qDeleteAll(opener.findChildren<CWebEngineDialog *>(QString(), Qt::FindDirectChildrenOnly));
     }
 
     void nextAndLastStock_stepThroughTheRange()

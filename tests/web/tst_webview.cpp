@@ -420,7 +420,7 @@ private slots:
         QVERIFY(!view.setChannelTopic(QByteArray()));
         bus.clear();
         view.setExternVisible(true);
-        BusSpy::drain(200);
+        QVERIFY(BusSpy::settle());
         QCOMPARE(bus.count(), 0);
     }
 

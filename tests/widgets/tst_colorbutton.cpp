@@ -207,6 +207,7 @@ private slots:
         Shown s;
         QVERIFY(QTest::qWaitForWindowExposed(&s.window));
         int paints = 0;
+        int markerPaints = 0;
         struct Counter : QObject
         {
             int *count;
@@ -220,11 +221,22 @@ private slots:
                     ++*count;
                 return false;
             }
-        } counter(&paints);
-        QTest::qWait(50);
+        } counter(&paints), markerCounter(&markerPaints);
+        // A widget beside the button: its repaint is a repaint of the window, which paints
+        // whatever else of the window waits for one.
+        auto *marker = new QWidget(&s.window);
+        marker->setGeometry(150, 10, 20, 20);
+        marker->show();
+        marker->installEventFilter(&markerCounter);
+        const auto repaintWindow = [&] {
+            const int before = markerPaints;
+            marker->update();
+            return QTest::qWaitFor([&] { return markerPaints > before; });
+        };
+        QVERIFY(repaintWindow());
         s.button->installEventFilter(&counter);
         s.button->setRadius(8);
-        QTest::qWait(50);
+        QVERIFY(repaintWindow());
         QCOMPARE(paints, 0);
         s.button->setTextOffset(4);
         QTRY_VERIFY(paints > 0);

@@ -136,12 +136,8 @@ p, li { white-space: pre-wrap; }
         <translation>Adds an empty page whose template you can edit</translation>
     </message>
     <message>
-        <source>添加模板介绍</source>
-        <translation>Add a description</translation>
-    </message>
-    <message>
-        <source>暂无介绍</source>
-        <translation>No description</translation>
+        <source>介绍介绍内容</source>
+        <translation>Template description</translation>
     </message>
 </context>
 <context>
@@ -191,14 +187,6 @@ p, li { white-space: pre-wrap; }
         <translation>New panel tab</translation>
     </message>
     <message>
-        <source>自定义(</source>
-        <translation>Custom(</translation>
-    </message>
-    <message>
-        <source>%1(</source>
-        <translation>%1(</translation>
-    </message>
-    <message>
         <source>隐藏工具箱</source>
         <translation>Hide toolbox</translation>
     </message>
@@ -213,10 +201,6 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>导入页</source>
         <translation>Import page</translation>
-    </message>
-    <message>
-        <source>%1(%2)</source>
-        <translation>%1(%2)</translation>
     </message>
     <message>
         <source>编辑</source>
@@ -265,6 +249,22 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>删除</source>
         <translation>Delete</translation>
+    </message>
+    <message>
+        <source>无法导入页面文件“%1”：%2</source>
+        <translation>Cannot import the page file "%1": %2</translation>
+    </message>
+    <message>
+        <source>文件无法打开。</source>
+        <translation>the file cannot be opened.</translation>
+    </message>
+    <message>
+        <source>文件太大（超过 %1 MB），不是页面描述。</source>
+        <translation>the file is too large (over %1 MB) to be a page description.</translation>
+    </message>
+    <message>
+        <source>文件内容不是页面描述。</source>
+        <translation>the file does not hold a page description.</translation>
     </message>
 </context>
 <context>
@@ -643,10 +643,6 @@ p, li { white-space: pre-wrap; }
         <translation>Cancel</translation>
     </message>
     <message>
-        <source>默认</source>
-        <translation>Default</translation>
-    </message>
-    <message>
         <source>加载交易模块失败:%1</source>
         <translation>Loading the trade module failed: %1</translation>
     </message>
@@ -695,18 +691,6 @@ Switched to standard quotes for you</translation>
     <message>
         <source>条件预警没有启动，您是否启动？</source>
         <translation>Condition alerts are not running. Start them?</translation>
-    </message>
-    <message>
-        <source>自选股添加失败：</source>
-        <translation>Could not add to the watch list:</translation>
-    </message>
-    <message>
-        <source>自选股删除失败：</source>
-        <translation>Could not delete from the watch list:</translation>
-    </message>
-    <message>
-        <source>自选股信息</source>
-        <translation>Watch list</translation>
     </message>
     <message>
         <source>(模拟)</source>
@@ -966,6 +950,21 @@ Switched to standard quotes for you</translation>
     <message>
         <source>确定(%1)</source>
         <translation>OK (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>CModuleMessageRouter</name>
+    <message>
+        <source>自选股添加失败：</source>
+        <translation>Could not add to the watch list:</translation>
+    </message>
+    <message>
+        <source>自选股删除失败：</source>
+        <translation>Could not delete from the watch list:</translation>
+    </message>
+    <message>
+        <source>自选股信息</source>
+        <translation>Watch list</translation>
     </message>
 </context>
 <context>
@@ -1277,6 +1276,10 @@ Switched to standard quotes for you</translation>
     <message>
         <source>导出的页面“%1”</source>
         <translation>Exported page "%1"</translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation>Export</translation>
     </message>
 </context>
 <context>

@@ -124,11 +124,7 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>添加模板介绍</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>暂无介绍</source>
+        <source>介绍介绍内容</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -179,14 +175,6 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>自定义(</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1(</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>隐藏工具箱</source>
         <translation type="unfinished"></translation>
     </message>
@@ -200,10 +188,6 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>导入页</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1(%2)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -252,6 +236,22 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法导入页面文件“%1”：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件无法打开。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件太大（超过 %1 MB），不是页面描述。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件内容不是页面描述。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -631,10 +631,6 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>默认</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>加载交易模块失败:%1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -681,18 +677,6 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>条件预警没有启动，您是否启动？</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>自选股添加失败：</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>自选股删除失败：</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>自选股信息</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -952,6 +936,21 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>确定(%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CModuleMessageRouter</name>
+    <message>
+        <source>自选股添加失败：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自选股删除失败：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自选股信息</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1262,6 +1261,10 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>导出的页面“%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -101,8 +101,17 @@ void CReplyDispatcher::runNext(QObject *t)
         if (jobs.isEmpty())
             return;
         job = jobs.dequeue();
+        ++m_running;
     }
     job();
+    QMutexLocker lock(&m_mutex);
+    --m_running;
+}
+
+int CReplyDispatcher::pending() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_guiJobs.size() + m_workerJobs.size() + m_running;
 }
 
 void CReplyDispatcher::shutdown()

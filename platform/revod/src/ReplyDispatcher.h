@@ -25,6 +25,8 @@ public:
     void post(std::function<void()> job);
     // Stops the worker thread; replies still queued for it are dropped.
     void shutdown();
+    // Jobs posted and not yet run to their end, on either thread.
+    int pending() const;
 
 private:
     CReplyDispatcher();
@@ -39,4 +41,5 @@ private:
     QThread *m_thread = nullptr;
     QQueue<std::function<void()>> m_guiJobs;
     QQueue<std::function<void()>> m_workerJobs;
+    int m_running = 0;
 };

@@ -147,6 +147,11 @@ void revodSetReplyDelay(int milliseconds)
     CReplyDispatcher::instance().setDelay(milliseconds);
 }
 
+int revodPendingReplies()
+{
+    return CReplyDispatcher::instance().pending();
+}
+
 void revodSetAccountsFile(const char *path)
 {
     CTradeService::instance().setAccountsFile(path ? QString::fromUtf8(path) : QString());

@@ -20,7 +20,8 @@ enum class ReadStatus {
 ReadStatus readFile(const QString &path, QByteArray &data, QString *error = nullptr);
 
 // The file does not hold what its store expects. Logs a warning now; the next
-// write of the path first keeps the file as "<path>.bad", replacing an older one.
+// write of the path first keeps the file as "<path>.bad" or, when an earlier damaged
+// copy holds that name, as the first free of "<path>.bad.1", "<path>.bad.2", ...
 // A later read of the path forgets the mark.
 void markDamaged(const QString &path, const QString &reason);
 bool isMarkedDamaged(const QString &path);

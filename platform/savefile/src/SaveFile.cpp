@@ -50,21 +50,37 @@ QString systemError(int code)
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
-// Keeps a damaged file aside before it is replaced; false when it could not be.
+// Damaged copies kept beside one file: "<path>.bad" and "<path>.bad.1" up to this number.
+const int kMaxDamagedCopies = 999;
+
+bool nameTaken(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// Keeps a damaged file aside before it is replaced, never over an earlier damaged copy:
+// a user may still recover something from each. False when it could not be.
 bool keepDamaged(const QString &path, QString *error)
 {
-    const QString aside = path + QStringLiteral(".bad");
-    if (QFileInfo::exists(aside) && !QFile::remove(aside)) {
-        *error = QStringLiteral("cannot replace %1").arg(aside);
-        return false;
-    }
     QFile file(path);
-    if (!file.rename(aside)) {
-        *error = file.errorString();
-        return false;
+    const QString first = path + QStringLiteral(".bad");
+    for (int number = 0; number <= kMaxDamagedCopies; ++number) {
+        const QString aside = number == 0 ? first : first + QLatin1Char('.') + QString::number(number);
+        if (nameTaken(aside))
+            continue;
+        // QFile::rename never replaces a file that is there.
+        if (file.rename(aside)) {
+            qWarning().noquote() << "Damaged file kept as" << aside;
+            return true;
+        }
+        if (!nameTaken(aside)) {
+            *error = file.errorString();
+            return false;
+        }
     }
-    qWarning().noquote() << "Damaged file kept as" << aside;
-    return true;
+    *error = QStringLiteral("no free name for another damaged copy beside %1").arg(path);
+    return false;
 }
 
 // The temporaries' mark and the length of their random part.

@@ -108,7 +108,7 @@ void TestEndPoint::exchangesWithTopicPayloadChannelOrder()
     QCOMPARE(args.at(2).toByteArray(), QByteArray("frame-1"));
 
     // The sender is subscribed to the same pair but does not hear itself.
-    BusSpy::drain();
+    QVERIFY(BusSpy::settle());
     QCOMPARE(spyA.count(), 0);
 
     // And the other way round.
@@ -150,7 +150,7 @@ void TestEndPoint::otherFolderHearsNothing()
 
     sender.sendMessage("Global", "Login", "{}");
     QVERIFY(near.waitForCount(1));
-    BusSpy::drain();
+    QVERIFY(BusSpy::settle());
     QCOMPARE(far.count(), 0);
 }
 
@@ -203,7 +203,7 @@ void TestEndPoint::matchesChannelAndTopicExactly()
     QVERIFY(spy.listen("screen", QByteArray()));
 
     sender.sendMessage(channel, topic, "{}");
-    BusSpy::drain();
+    QVERIFY(BusSpy::settle());
     QCOMPARE(spy.count(), heard ? 1 : 0);
     if (heard) {
         QCOMPARE(spy.last().channel, channel);
@@ -222,7 +222,7 @@ void TestEndPoint::topicListSubscribesEach()
     for (const QByteArray topic : {"Quillon", "SwitchView", "GoToView", "OpenDialog", "PanelChanged", "Other"})
         sender.sendMessage("frame-1", topic, "{}");
     QVERIFY(frame.waitForCount(5));
-    BusSpy::drain();
+    QVERIFY(BusSpy::settle());
     QCOMPARE(frame.count(), 5);
     QCOMPARE(frame.messages().at(3).topic, QByteArray("OpenDialog"));
 }
@@ -236,13 +236,13 @@ void TestEndPoint::doubleSubscribeDeliversOnce()
     QVERIFY(spy.listen("ToolBoxSet", "PriceNotice"));
 
     sender.sendMessage("ToolBoxSet", "PriceNotice", "{}");
-    BusSpy::drain();
+    QVERIFY(BusSpy::settle());
     QCOMPARE(spy.count(), 1);
 
     // One unsubscribe ends it: subscriptions are a set, not a count.
     QVERIFY(spy.stopListening("ToolBoxSet", "PriceNotice"));
     sender.sendMessage("ToolBoxSet", "PriceNotice", "{}");
-    BusSpy::drain();
+    QVERIFY(BusSpy::settle());
     QCOMPARE(spy.count(), 1);
 }
 
@@ -264,7 +264,7 @@ void TestEndPoint::unsubscribeStopsDelivery()
     sender.sendMessage("screen", "groupB", R"({"cmd":"B"})");
     sender.sendMessage("screen", "PanelStockChanged", R"({"cmd":"P"})");
     QVERIFY(spy.waitForCount(2));
-    BusSpy::drain();
+    QVERIFY(BusSpy::settle());
     QCOMPARE(spy.commands(), QStringList({"B", "P"}));
 }
 
@@ -277,7 +277,7 @@ void TestEndPoint::unsubscribeDropsAlreadyQueuedMessages()
     sender.sendMessage("screen", "groupA", "{}");
     // Queued but not delivered yet: a receiver that has left the group must not get it late.
     QVERIFY(spy.stopListening("screen", "groupA"));
-    BusSpy::drain();
+    QVERIFY(BusSpy::settle());
     QCOMPARE(spy.count(), 0);
 }
 
@@ -289,13 +289,13 @@ void TestEndPoint::disconnectLeavesTheBus()
     QVERIFY(spy.listen("c", "t"));
     sender.sendMessage("c", "t", "{}");
     QVERIFY(spy.endPoint().disconnect());
-    BusSpy::drain();
+    QVERIFY(BusSpy::settle());
     QCOMPARE(spy.count(), 0);
 
     // Rejoining starts from no subscriptions.
     QVERIFY(spy.endPoint().connect(folder()));
     sender.sendMessage("c", "t", "{}");
-    BusSpy::drain();
+    QVERIFY(BusSpy::settle());
     QCOMPARE(spy.count(), 0);
     QVERIFY(spy.listen("c", "t"));
     sender.sendMessage("c", "t", "{}");
@@ -316,7 +316,7 @@ void TestEndPoint::reconnectMovesToTheNewFolder()
     senderHere.sendMessage("c", "t", R"({"cmd":"here"})");
     senderThere.sendMessage("c", "t", R"({"cmd":"there"})");
     QVERIFY(spy.waitForCount(1));
-    BusSpy::drain();
+    QVERIFY(BusSpy::settle());
     QCOMPARE(spy.commands(), QStringList({"there"}));
 }
 

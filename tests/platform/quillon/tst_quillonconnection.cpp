@@ -24,6 +24,9 @@ class TestQuillonConnection : public QObject
     Q_OBJECT
 
 private:
+    // The pace of the simulated sequence here.
+    static constexpr int kStepMs = 1;
+
     std::unique_ptr<QTemporaryDir> m_user;
     QStringList m_log;
     QVector<QMetaObject::Connection> m_connections;
@@ -53,7 +56,7 @@ private slots:
     {
         TestSupport::WarningGuard::install();
         CSystemConfig::setSystemConfigDir(TestSupport::programDir() + QStringLiteral("/quillon/system"));
-        CQuillonConnection::setStepInterval(1);
+        CQuillonConnection::setStepInterval(kStepMs);
     }
 
     void init()
@@ -104,9 +107,9 @@ private slots:
         QCOMPARE(m_log.mid(codes),
                  (QStringList{QStringLiteral("codes"), QStringLiteral("connected"), QStringLiteral("complete true")}));
 
-        // Nothing more arrives afterwards.
+        // Nothing more arrives afterwards: a step still due would come before the probe.
         const int size = m_log.size();
-        QTest::qWait(50);
+        QVERIFY(TestSupport::passTimers(kStepMs));
         QCOMPARE(m_log.size(), size);
 
         // Connecting again (the login button pressed twice) runs the sequence again.
@@ -139,7 +142,7 @@ private slots:
         QVERIFY(connection().Connect(QString(), 1));
         connection().Disconnect();
         QCOMPARE(m_log, QStringList{QStringLiteral("disconnected")});
-        QTest::qWait(50);
+        QVERIFY(TestSupport::passTimers(kStepMs));
         QCOMPARE(m_log, QStringList{QStringLiteral("disconnected")});
         QVERIFY(!connection().IsConnected());
         // Disconnecting what is not connected reports nothing.
@@ -239,9 +242,13 @@ private slots:
         QCOMPARE(rises.fireTime / 1000000000LL, qint64(GetHQServerDate()));
         QVERIFY(!config.getPriceNotice(QStringLiteral("falls")).fired);
         QVERIFY(!config.getPriceNotice(QStringLiteral("off")).fired);
-        // Fired once: later ticks stay quiet, and the flags were saved.
-        QTest::qWait(1700);
-        QCOMPARE(received.count(), 1);
+        // Fired once: later ticks stay quiet, and the flags were saved. A notice added now
+        // fires at the next tick, which looks at "rises" again.
+        config.getPriceNotice().append(notice("later", "600036", PriceRisesTo, 0.01, true));
+        QTRY_VERIFY_WITH_TIMEOUT(received.count() >= 2, 6000);
+        QCOMPARE(received.count(), 2);
+        QCOMPARE(QJsonDocument::fromJson(received.at(1).at(1).toByteArray()).object().value("uID").toString(),
+                 QStringLiteral("later"));
         CSystemConfig::reload();
         QVERIFY(CSystemConfig().getPriceNotice(QStringLiteral("rises")).noticed);
         received.clear();

@@ -326,15 +326,18 @@ void TestRevod::unregisterInsideCallbackStopsDelivery()
     WT_FUNC_QUERYCAPTIALLIST("demo");
     WT_FUNC_GETTRADESTOCKLIST("demo");
     WT_FUNC_MENURIGHT("demo");
+    // Each reply reaches the recorders in the order they registered: the third one has
+    // reached "staying", so it has passed "leaving" already.
     QTRY_COMPARE(staying.count(), 3);
-    QTest::qWait(kDelay * 3);
     QCOMPARE(leaving.count(), 1);
     QCOMPARE(leaving.at(0).value(QStringLiteral("process_type")).toInt(), 105);
     WT_FUNC_UNREGISTERCALLBACK(&Recorder::callback, &staying);
 
-    // Nothing reaches either once both are gone.
+    // Nothing reaches either once both are gone: the reply reaches one registered now.
+    Recorder later;
+    Registration laterRegistration(&later);
     WT_FUNC_QUERYCAPTIALLIST("demo");
-    QTest::qWait(kDelay * 4);
+    QTRY_COMPARE(later.count(), 1);
     QCOMPARE(staying.count(), 3);
     QCOMPARE(leaving.count(), 1);
 }
@@ -735,7 +738,7 @@ void TestRevod::lockAndUnlockGoOverTheBus()
     QCOMPARE(password->echoMode(), QLineEdit::Password);
     password->setText(QStringLiteral("bad-password"));
     prompt->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
-    BusSpy::drain();
+    QVERIFY(BusSpy::settle());
     QCOMPARE(spy.count(), 1);
     QVERIFY(prompt->isVisible());
     password->setText(QStringLiteral("sim123"));
@@ -745,7 +748,7 @@ void TestRevod::lockAndUnlockGoOverTheBus()
 
     // Not locked: an unlock request asks nothing and sends nothing.
     spy.send(frame, QByteArrayLiteral("Trade"), QJsonObject{{"cmd", "UnlockTrade"}});
-    BusSpy::drain();
+    QVERIFY(BusSpy::settle(2));
     QCOMPARE(spy.count(), 2);
 }
 
@@ -767,7 +770,7 @@ void TestRevod::showTradeWhileLockedAsksForPassword()
 
     // Not locked: a main window showing its trade window asks nothing.
     spy.send(frame, QByteArrayLiteral("Trade"), QJsonObject{{"cmd", "ShowTrade"}});
-    BusSpy::drain();
+    QVERIFY(BusSpy::settle(2));
     QVERIFY(!findPrompt());
 
     QPushButton *lock = nullptr;

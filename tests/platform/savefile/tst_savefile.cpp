@@ -200,33 +200,70 @@ private slots:
         QCOMPARE(files(), QStringList{"scheme.json"});
     }
 
+    // A damaged file goes aside at the first write over it, never over an earlier damaged
+    // copy: the first as ".bad", each later one under the first free number.
     void damagedFileIsKeptAsBad()
     {
-        writeFile(path("custom_view.json"), "older damage");
         writeFile(path("custom_view.json.bad"), "oldest damage");
-        QByteArray data;
-        QCOMPARE(SaveFile::readFile(path("custom_view.json"), data), SaveFile::ReadStatus::Read);
-        TestSupport::WarningGuard::expect(QStringLiteral("Damaged file: ") + path("custom_view.json"));
-        SaveFile::markDamaged(path("custom_view.json"), QStringLiteral("not a JSON array"));
-        HOST_VERIFY_NO_WARNINGS();
-
-        TestSupport::WarningGuard::expect(QStringLiteral("custom_view.json.bad"));
+        const auto damage = [this](const QByteArray &content) {
+            writeFile(path("custom_view.json"), content);
+            QByteArray data;
+            QCOMPARE(SaveFile::readFile(path("custom_view.json"), data), SaveFile::ReadStatus::Read);
+            TestSupport::WarningGuard::expect(QStringLiteral("Damaged file: ") + path("custom_view.json"));
+            SaveFile::markDamaged(path("custom_view.json"), QStringLiteral("not a JSON array"));
+            HOST_VERIFY_NO_WARNINGS();
+        };
+        damage("older damage");
+        TestSupport::WarningGuard::expect(QStringLiteral("Damaged file kept as ") + path("custom_view.json.bad.1"));
         QVERIFY(SaveFile::writeFile(path("custom_view.json"), "[]"));
         HOST_VERIFY_NO_WARNINGS();
-        QCOMPARE(readFile(path("custom_view.json.bad")), QByteArray("older damage"));
+        QCOMPARE(readFile(path("custom_view.json.bad")), QByteArray("oldest damage"));
+        QCOMPARE(readFile(path("custom_view.json.bad.1")), QByteArray("older damage"));
         QCOMPARE(readFile(path("custom_view.json")), QByteArray("[]"));
 
         // Kept once: later saves only replace the file.
         QVERIFY(SaveFile::writeFile(path("custom_view.json"), "[1]"));
-        QCOMPARE(readFile(path("custom_view.json.bad")), QByteArray("older damage"));
+        QCOMPARE(files(), (QStringList{"custom_view.json", "custom_view.json.bad", "custom_view.json.bad.1"}));
+
+        // The next damage beside both.
+        damage("newer damage");
+        TestSupport::WarningGuard::expect(QStringLiteral("Damaged file kept as ") + path("custom_view.json.bad.2"));
+        QVERIFY(SaveFile::writeFile(path("custom_view.json"), "[2]"));
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(readFile(path("custom_view.json.bad")), QByteArray("oldest damage"));
+        QCOMPARE(readFile(path("custom_view.json.bad.1")), QByteArray("older damage"));
+        QCOMPARE(readFile(path("custom_view.json.bad.2")), QByteArray("newer damage"));
 
         // A read of a sound file forgets an earlier mark.
         TestSupport::WarningGuard::expect(QStringLiteral("Damaged file:"));
         SaveFile::markDamaged(path("custom_view.json"), QStringLiteral("test"));
+        QByteArray data;
         QCOMPARE(SaveFile::readFile(path("custom_view.json"), data), SaveFile::ReadStatus::Read);
         QVERIFY(!SaveFile::isMarkedDamaged(path("custom_view.json")));
-        QVERIFY(SaveFile::writeFile(path("custom_view.json"), "[2]"));
-        QCOMPARE(readFile(path("custom_view.json.bad")), QByteArray("older damage"));
+        QVERIFY(SaveFile::writeFile(path("custom_view.json"), "[3]"));
+        QCOMPARE(files(), (QStringList{"custom_view.json", "custom_view.json.bad", "custom_view.json.bad.1",
+                                       "custom_view.json.bad.2"}));
+    }
+
+    // With every name for a damaged copy taken, the write fails and says why: the damaged
+    // file and every copy stay as they are.
+    void noFreeNameForAnotherDamagedCopy()
+    {
+        writeFile(path("scheme.json.bad"), "copy");
+        for (int number = 1; number <= 999; ++number)
+            writeFile(path("scheme.json.bad.%1").arg(number), "copy");
+        writeFile(path("scheme.json"), "damage");
+        QByteArray data;
+        QCOMPARE(SaveFile::readFile(path("scheme.json"), data), SaveFile::ReadStatus::Read);
+        TestSupport::WarningGuard::expect(QStringLiteral("Damaged file:"));
+        SaveFile::markDamaged(path("scheme.json"), QStringLiteral("test"));
+        TestSupport::WarningGuard::expect(QStringLiteral("no free name for another damaged copy"));
+        QString error;
+        QVERIFY(!SaveFile::writeFile(path("scheme.json"), "{}", {}, &error));
+        HOST_VERIFY_NO_WARNINGS();
+        QVERIFY(error.contains(QStringLiteral("no free name")));
+        QCOMPARE(readFile(path("scheme.json")), QByteArray("damage"));
+        QCOMPARE(files().size(), 1001);
     }
 
     // Only names with the writer's mark are its own; the user's copies beside a file stay,
@@ -285,6 +322,22 @@ private slots:
         QCOMPARE(SaveFile::readFile(path("layout.xml"), data), SaveFile::ReadStatus::Read);
         QCOMPARE(data, QByteArray("<config/>"));
         QCOMPARE(files(), QStringList{"layout.xml"});
+    }
+
+    // Only the first read of a path clears: a temporary that appears later belongs to a
+    // write under way (the scheme writer's thread), and a read meanwhile must leave it.
+    void laterReadsLeaveATemporaryOfAWriteUnderWay()
+    {
+        writeFile(path("scheme.json"), "{}");
+        QByteArray data;
+        QCOMPARE(SaveFile::readFile(path("scheme.json"), data), SaveFile::ReadStatus::Read);
+        const QString underWay = path("scheme.json.korvex-save-Wr1te5");
+        writeFile(underWay, "{\"half\":");
+        for (int read = 0; read < 2; ++read) {
+            QCOMPARE(SaveFile::readFile(path("scheme.json"), data), SaveFile::ReadStatus::Read);
+            QCOMPARE(data, QByteArray("{}"));
+            QVERIFY2(QFile::exists(underWay), "a later read removed the temporary of a write under way");
+        }
     }
 };
 

@@ -2,13 +2,13 @@
 // contrast of at least 4.5:1 against each background key it is painted on, in every skin;
 // and the compact style really is compact.
 
+#include "support/Contrast.h"
 #include "support/TestSupport.h"
 
 #include <Skin.h>
 
-#include <QtMath>
-
 using QuillonSkin::CSkin;
+using TestSupport::contrast;
 
 namespace {
 
@@ -26,6 +26,8 @@ const struct
     {"UP", {"PanelClient", "QuoteAltBack", "QuoteSelectBack", "PanelCaption"}},
     {"DOWN", {"PanelClient", "QuoteAltBack", "QuoteSelectBack", "PanelCaption"}},
     {"FLAT", {"PanelClient", "QuoteAltBack", "QuoteSelectBack", "PanelCaption"}},
+    // A panel caption's link-group character.
+    {"PanelText", {"PanelGroupBack"}},
     // Switch items: left strip and navigation bars / page tabs; the tab bar.
     {"LeftToolButtonText", {"LeftToolButtonBgColor", "LeftToolButtonBgHover"}},
     {"LeftToolButtonSelText", {"LeftToolButtonBgSelColor"}},
@@ -70,19 +72,6 @@ const char *const kPaintedKeys[] = {
     "TradeButtonBorder", "TradeBuyBorder",  "TradeSellBorder", "TradeGrid",        "TradeCardBorder",
     "TradeDisabledText", "LoginLine",
 };
-
-double luminance(const QColor &c)
-{
-    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : qPow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-
-double contrast(const QColor &a, const QColor &b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
-}
 
 } // namespace
 

@@ -76,5 +76,7 @@ REVOD_EXPORT void revodSetReplyDelay(int milliseconds);
 // Accounts file to use instead of "revod_data/accounts.json" beside the library; null or
 // empty restores the default. Takes effect at the next login.
 REVOD_EXPORT void revodSetAccountsFile(const char *path);
+// Replies asked for and not yet handed to every registered callback, on either thread.
+REVOD_EXPORT int revodPendingReplies();
 
 } // extern "C"

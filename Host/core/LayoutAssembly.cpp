@@ -1,0 +1,60 @@
+#include "core/LayoutAssembly.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QStackedLayout>
+
+CLayoutAssembly::CLayoutAssembly(Kind kind)
+    : m_kind(kind)
+{
+    switch (kind) {
+    case Kind::VBox: m_layout = new QVBoxLayout; break;
+    case Kind::HBox: m_layout = new QHBoxLayout; break;
+    case Kind::Grid: m_layout = new QGridLayout; break;
+    case Kind::Stacked: m_layout = new QStackedLayout; break;
+    }
+}
+
+QBoxLayout *CLayoutAssembly::box() const
+{
+    return m_kind == Kind::VBox || m_kind == Kind::HBox ? static_cast<QBoxLayout *>(m_layout) : nullptr;
+}
+
+QGridLayout *CLayoutAssembly::grid() const
+{
+    return m_kind == Kind::Grid ? static_cast<QGridLayout *>(m_layout) : nullptr;
+}
+
+QStackedLayout *CLayoutAssembly::stacked() const
+{
+    return m_kind == Kind::Stacked ? static_cast<QStackedLayout *>(m_layout) : nullptr;
+}
+
+bool CLayoutAssembly::place(QWidget *widget, int stretch, const Cell &cell)
+{
+    if (QBoxLayout *row = box())
+        row->addWidget(widget, LayoutBounds::bounded(stretch, 0, LayoutBounds::MaxStretch, "stretch"));
+    else if (QGridLayout *cells = grid())
+        cells->addWidget(widget, cell.row, cell.column, cell.rowSpan, cell.columnSpan);
+    else
+        stacked()->addWidget(widget);
+    return true;
+}
+
+bool CLayoutAssembly::place(QLayout *nested, int stretch, const Cell &cell)
+{
+    if (QBoxLayout *row = box())
+        row->addLayout(nested, LayoutBounds::bounded(stretch, 0, LayoutBounds::MaxStretch, "stretch"));
+    else if (QGridLayout *cells = grid())
+        cells->addLayout(nested, cell.row, cell.column, cell.rowSpan, cell.columnSpan);
+    else
+        return false;
+    return true;
+}
+
+bool CLayoutAssembly::isValidCell(const Cell &cell)
+{
+    const auto validSpan = [](int span) { return span == -1 || (span >= 1 && span <= LayoutBounds::MaxGridCells); };
+    return cell.row >= 0 && cell.column >= 0 && cell.row < LayoutBounds::MaxGridCells
+           && cell.column < LayoutBounds::MaxGridCells && validSpan(cell.rowSpan) && validSpan(cell.columnSpan);
+}

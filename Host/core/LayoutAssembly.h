@@ -1,0 +1,73 @@
+#pragma once
+// One layout of a description being assembled, as every builder of descriptions does it
+// (a view's layout, a panel's content): the Qt layout of the described kind, the one
+// limit on nesting, the grid cells a description may ask for, and where a built child
+// goes. What each child is, and what stands in for one that did not build, stays with
+// the builder.
+
+#include "core/LayoutBounds.h"
+
+class QBoxLayout;
+class QGridLayout;
+class QLayout;
+class QStackedLayout;
+class QWidget;
+
+class CLayoutAssembly
+{
+public:
+    enum class Kind { VBox, HBox, Grid, Stacked };
+
+    // A grid child's place; a span of -1 reaches the grid's far edge.
+    struct Cell
+    {
+        int row = 0;
+        int column = 0;
+        int rowSpan = 1;
+        int columnSpan = 1;
+    };
+
+    // One level of nested containers for as long as it lives; depth counts the levels of
+    // one build. A level beyond LayoutBounds::MaxNesting is refused: the builders recurse
+    // once per level.
+    class Level
+    {
+    public:
+        explicit Level(int &depth)
+            : m_depth(depth)
+        {
+            ++m_depth;
+        }
+        ~Level() { --m_depth; }
+        Level(const Level &) = delete;
+        Level &operator=(const Level &) = delete;
+        bool refused() const { return m_depth > LayoutBounds::MaxNesting; }
+
+    private:
+        int &m_depth;
+    };
+
+    // A new layout of kind, without parent: the builder hands it on.
+    explicit CLayoutAssembly(Kind kind);
+
+    Kind kind() const { return m_kind; }
+    QLayout *layout() const { return m_layout; }
+    // The layout as its kind's type; null for the other kinds.
+    QBoxLayout *box() const;
+    QGridLayout *grid() const;
+    QStackedLayout *stacked() const;
+
+    // A built child in its place: a box's next item with stretch (bounded to
+    // [0, LayoutBounds::MaxStretch]), a grid's item at cell, a stacked layout's next page.
+    // A stacked layout takes widgets only: false, and nothing placed, for a layout.
+    bool place(QWidget *widget, int stretch, const Cell &cell);
+    bool place(QLayout *nested, int stretch, const Cell &cell);
+
+    // Row and column in [0, LayoutBounds::MaxGridCells), each span -1 or within
+    // [1, LayoutBounds::MaxGridCells]: Qt allocates every row and column up to a cell.
+    static bool isValidCell(const Cell &cell);
+
+private:
+    Kind m_kind;
+    QLayout *m_layout = nullptr;
+};
