@@ -4,6 +4,7 @@
 #include "core/HostIds.h"
 #include "core/JsonConvert.h"
 #include "core/LogCategories.h"
+#include "core/SchemeStore.h"
 #include "pages/LayoutEditView.h"
 #include "pages/LayoutEditWidget.h"
 #include "panels/PanelEditor.h"
@@ -115,24 +116,43 @@ CLayoutView *CViewContainer::createView(const Quillon::ViewCommand &cmd, bool fr
 CLayoutView *CViewContainer::makeView(const Quillon::ViewCommand &cmd, bool front, bool restoring)
 {
     auto *view = new CLayoutView(this);
+    CLayoutImplement *engine = view->layoutImplement();
     TiXmlElement *element = d->viewElement(cmd.type);
-    if (!element || !view->layoutImplement()->loadXml(cmd.type, element, view)) {
+    // A view made for a saved scheme is built and given its command as no edit of the user's.
+    const auto setUp = [engine, restoring](const std::function<void()> &work) {
+        if (restoring)
+            engine->setUp(work);
+        else
+            work();
+    };
+    bool built = false;
+    setUp([&built, engine, element, view, &cmd] { built = element && engine->loadXml(cmd.type, element, view); });
+    if (!built) {
         delete view;
         return nullptr;
     }
     QObject::connect(view, &CLayoutView::CmdChangedSignal, this, &CViewContainer::onViewCmdChanged,
                      Qt::UniqueConnection);
 
-    if (restoring)
-        view->layoutImplement()->setUp([this, view, &cmd] { d->applyViewCommand(view, cmd); });
-    else
-        d->applyViewCommand(view, cmd);
+    setUp([this, view, &cmd] { d->applyViewCommand(view, cmd); });
+    if (!restoring)
+        markOpened();
     emit viewCreated(view, front);
     d->viewEntries.append(ViewEntry{cmd, view});
     if (front)
         activateView(view);
     view->updateTitle();
     return view;
+}
+
+void CViewContainer::markOpened()
+{
+    // A view or page the user opens is new to the arrangement. One opened while saving is
+    // held off belongs to an arrangement being rebuilt: a window building its navigation, a
+    // scheme being loaded.
+    CSchemeStore &schemes = CHostContext::instance().schemes();
+    if (schemes.autoSaveSchemeFlag())
+        schemes.arrangementChanged(ArrangementChange::Edited);
 }
 
 CLayoutView *CViewContainer::createViewFromJson(const Quillon::ViewCommand &cmd, bool front)
@@ -224,6 +244,14 @@ QWidget *CViewContainer::findEditWidget(const QString &page)
 
 CLayoutEditWidget *CViewContainer::openNewEditWidget(const QString &page, bool front)
 {
+    CLayoutEditWidget *widget = makeEditWidget(page, front);
+    if (widget)
+        markOpened();
+    return widget;
+}
+
+CLayoutEditWidget *CViewContainer::makeEditWidget(const QString &page, bool front)
+{
     const QStringList parts = page.split(QLatin1Char(','));
     if (parts.size() == 1) {
         const QJsonObject description = d->findTemplate(page);
@@ -311,7 +339,7 @@ QWidget *CViewContainer::restoreEditWidget(const QJsonObject &description, bool 
         if (label == kVisualTrading)
             widget = openEditWidgetFromJson(description, front);
         else
-            widget = openNewEditWidget(label, front);
+            widget = makeEditWidget(label, front);
     }
     if (front && widget)
         emit viewActivated(widget);

@@ -95,6 +95,35 @@ class TestStartSaving : public QObject
         return frame;
     }
 
+    // The views of the first window in the saved current scheme.
+    QJsonArray savedViews() const
+    {
+        const QJsonObject saved = QJsonDocument::fromJson(TestConfig::readFile(schemeFile())).object();
+        return saved.value(saved.value("current").toString())
+            .toObject()
+            .value("frames")
+            .toArray()
+            .at(0)
+            .toObject()
+            .value("views")
+            .toArray();
+    }
+
+    // The saved views of that class: a fixed view's "cmd" type, a page's label.
+    QStringList savedEntries(const QString &className) const
+    {
+        QStringList found;
+        const QJsonArray views = savedViews();
+        for (const QJsonValue &value : views) {
+            const QJsonObject view = value.toObject();
+            if (view.value("class").toString() != className)
+                continue;
+            found << (className == "CLayoutView" ? QString::number(view.value("cmd").toObject().value("type").toInt())
+                                                 : view.value("label").toString());
+        }
+        return found;
+    }
+
     // The arrangement a user left: saved by closing the window after an edit.
     void saveAnArrangement()
     {
@@ -120,15 +149,7 @@ class TestStartSaving : public QObject
         settle();
         QVERIFY(frame->close());
         deleteFrames();
-        const QJsonObject saved = QJsonDocument::fromJson(TestConfig::readFile(schemeFile())).object();
-        const QJsonArray views = saved.value(saved.value("current").toString())
-                                     .toObject()
-                                     .value("frames")
-                                     .toArray()
-                                     .at(0)
-                                     .toObject()
-                                     .value("views")
-                                     .toArray();
+        const QJsonArray views = savedViews();
         QStringList classes;
         for (const QJsonValue &view : views)
             classes << view.toObject().value("class").toString();
@@ -208,6 +229,63 @@ private slots:
         QVERIFY(schemes().waitForSchemeWrites());
         QCOMPARE(m_writes->load(), 0);
         QCOMPARE(TestConfig::readFile(schemeFile()), before);
+    }
+
+    // After such a start, a view or page the user opens from the menu is a change of the
+    // arrangement: the scheduled save writes it, once. One already open is only brought to
+    // the front, which changes nothing.
+    void whatTheUserOpensIsSaved_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QString>("written"); // the view's "cmd" type, or the page's label
+        QTest::newRow("market list") << "cmd:1,6,14,1,0"
+                                     << "CLayoutView"
+                                     << "1";
+        QTest::newRow("board") << "cmd:16,9002,-1,0,0"
+                               << "CLayoutView"
+                               << "16";
+        QTest::newRow("multi-stock") << "cmd:18"
+                                     << "CLayoutView"
+                                     << "18";
+        QTest::newRow("custom page") << "custom:盯盘看板"
+                                     << "CLayoutEditWidget"
+                                     << "盯盘看板";
+        QTest::newRow("open view") << "cmd:2,0,0,0,0" << QString() << QString();
+        QTest::newRow("open page") << "custom:证券交易" << QString() << QString();
+    }
+
+    void whatTheUserOpensIsSaved()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, className);
+        QFETCH(QString, written);
+        const QByteArray before = TestConfig::readFile(schemeFile());
+        m_writes->store(0);
+        TestFrame *frame = start();
+        QVERIFY(frame);
+        const int pages = frame->viewPages().size();
+        QVERIFY(!schemes().hasScheduledSave());
+
+        QVERIFY(frame->executeCommand(command, QString()));
+        settle();
+        if (className.isEmpty()) {
+            QCOMPARE(frame->viewPages().size(), pages);
+            QVERIFY(!schemes().hasScheduledSave());
+            QCOMPARE(m_writes->load(), 0);
+        } else {
+            QCOMPARE(frame->viewPages().size(), pages + 1);
+            QVERIFY(schemes().hasScheduledSave());
+            QVERIFY(schemes().flushScheduledSave());
+            QCOMPARE(m_writes->load(), 1);
+            const QStringList saved = savedEntries(className);
+            QVERIFY2(saved.contains(written), qPrintable(saved.join(',')));
+        }
+        // The answer to closing keeps the arrangement as it is now; the other cases start from
+        // the one saved at first.
+        QVERIFY(frame->close());
+        QVERIFY(schemes().waitForSchemeWrites());
+        TestConfig::writeFile(schemeFile(), before);
     }
 
     // After such a start the user's first change is saved, in one write.

@@ -33,6 +33,16 @@ std::unique_ptr<Built> build(TiXmlElement *e, int type)
     return b;
 }
 
+// Made for a saved scheme as the container makes such a view: its build is part of setting
+// it up (built outside, with saving on, it would be a view the user opened).
+std::unique_ptr<Built> buildForScheme(TiXmlElement *e, int type)
+{
+    std::unique_ptr<Built> b(new Built);
+    bool built = false;
+    b->engine->setUp([&] { built = b->engine->loadXml(type, e, b->host.get()); });
+    return built ? std::move(b) : nullptr;
+}
+
 QJsonArray attrsOf(const QJsonObject &scheme, int panel)
 {
     return scheme.value("panels").toArray().at(panel).toObject().value("attrs").toArray();
@@ -111,8 +121,9 @@ private slots:
         QCOMPARE(second->engine->saveScheme(), scheme);
     }
 
-    // Putting a view back as it was saved (its stock, its switch pages) is no edit of the
-    // user's: nothing is marked, so a start saves nothing. The same switch made by the user
+    // Building a view for a saved scheme and putting it back as it was saved (its first
+    // switch pages, its stock, its chosen pages) is no edit of the user's: nothing is marked,
+    // so a start saves nothing, even with saving on. The same switch made by the user
     // afterwards is one.
     void restoreMarksNothing()
     {
@@ -128,7 +139,7 @@ private slots:
         schemes.clear();
         schemes.setAutoSaveSchemeFlag(true);
         QVERIFY(CHostContext::instance().systemConfig().getSaveSchemeConfig());
-        auto restored = build(m_sample.view(2), 2);
+        auto restored = buildForScheme(m_sample.view(2), 2);
         QVERIFY(restored);
         restored->engine->restoreScheme(scheme);
         auto *bar = restored->host->findChild<CSwitchEx *>(QStringLiteral("detailPages"));
