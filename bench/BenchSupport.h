@@ -1,19 +1,30 @@
 #pragma once
 // What the benchmarks share: one temporary folder that holds everything a run may
 // write (the user folder, a copy of the shipped system folder, and the home, config,
-// data, cache, runtime and temporary folders of the framework, Qt and SQLite),
-// alternating rounds with warm-up, and the min/median/max of the per-round ratio.
+// data, cache, runtime and temporary folders of the framework, Qt and SQLite), the
+// program's log and skin as the program sets them up, alternating rounds with warm-up,
+// and the min/median/max of the per-round ratio.
+
+#include "core/HostLogger.h"
 
 #include <Quillon/SystemConfig.h>
+#include <Skin.h>
+
+#include <spdlog/spdlog.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -51,11 +62,9 @@ public:
         // Temporary files of Qt and of SQLite (sorting, building an index) stay inside too.
         setPath("TMPDIR", "tmp");
         setPath("SQLITE_TMPDIR", "tmp");
-        // The log line must read the same whatever the caller's environment asks of Qt.
+        // The log line must read the same whatever the caller's environment asks of Qt; the
+        // logging rules are the user's own, as in the program.
         qunsetenv("QT_MESSAGE_PATTERN");
-        // Debug lines would go to the terminal, whose speed is not the host's.
-        if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
-            qputenv("QT_LOGGING_RULES", "*.debug=false");
         if (!copyFolder(QStringLiteral(HOST_PROGRAM_DIR "/quillon/system"), path("system"))) {
             std::fprintf(stderr, "cannot copy the system folder of %s\n", HOST_PROGRAM_DIR);
             std::exit(2);
@@ -102,6 +111,113 @@ private:
 
     QTemporaryDir m_root;
 };
+
+// The program's log as main installs it, for the benchmark's lifetime: the daily file in
+// the folder "Log" of the work folder, the host's handler in front of Qt's default one,
+// warnings, critical, fatal and info messages to the file.
+class ProgramLog
+{
+public:
+    explicit ProgramLog(const Sandbox &sandbox)
+    {
+        const QString folder = sandbox.path("work");
+        if (!initLogLevel(folder)) {
+            std::fprintf(stderr, "cannot prepare the log folder\n");
+            std::exit(2);
+        }
+        setHostLogLevel(QtWarningMsg);
+        installHostLogger(folder);
+    }
+    ~ProgramLog()
+    {
+        uninstallHostLogger();
+        spdlog::shutdown();
+    }
+    ProgramLog(const ProgramLog &) = delete;
+    ProgramLog &operator=(const ProgramLog &) = delete;
+};
+
+// The program's skin and with it the application's style sheet, which every window gets.
+inline void loadProgramSkin()
+{
+    if (!QuillonSkin::CSkin::Instance().Load(QStringLiteral(HOST_PROGRAM_DIR "/skin"))) {
+        std::fprintf(stderr, "cannot load the skin of %s\n", HOST_PROGRAM_DIR);
+        std::exit(2);
+    }
+}
+
+// Counts the paints of the widget it filters.
+class PaintWatch : public QObject
+{
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
+
+// Runs show (which shows widget, or makes it the current page of a shown window) and then
+// the event loop until widget has painted; false when it never did.
+template <typename Show>
+bool showAndPaint(QWidget &widget, Show &&show)
+{
+    PaintWatch watch;
+    widget.installEventFilter(&watch);
+    show();
+    for (int i = 0; i < 1000 && !watch.painted; ++i)
+        QCoreApplication::processEvents();
+    widget.removeEventFilter(&watch);
+    return watch.painted;
+}
+
+// A quote panel's content element as a page description holds it.
+inline QJsonObject quoteElement(int type, const QString &title)
+{
+    return QJsonObject{{"PanelType", "Quote"},
+                       {"type", type},
+                       {"style", 2},
+                       {"title", title},
+                       {"policy", "Expanding,Expanding"},
+                       {"attributes", QJsonArray{QJsonObject{{"key", 4008}, {"value", 6}}}}};
+}
+
+// A custom page of free panels as the program saves one: quote panels of several kinds,
+// panels of two switched pages and panels of two tabs, each at its own place.
+inline QJsonObject customPage(const QString &label, int panels)
+{
+    const auto quote = quoteElement;
+    const int types[] = {1, 3, 5, 7, 8, 9};
+    QJsonArray items;
+    for (int i = 0; i < panels; ++i) {
+        QJsonObject content;
+        if (i % 5 == 3)
+            content =
+                QJsonObject{{"PanelType", "Layout"},
+                            {"layout", "stacked"},
+                            {"current", 0},
+                            {"items", QJsonArray{quote(7, QStringLiteral("分时")), quote(8, QStringLiteral("K线"))}}};
+        else if (i % 5 == 4)
+            content =
+                QJsonObject{{"PanelType", "TabWidget"},
+                            {"title", QStringLiteral("板块")},
+                            {"items", QJsonArray{quote(1, QStringLiteral("自选")), quote(1, QStringLiteral("板块"))}}};
+        else
+            content = quote(types[i % 6], QStringLiteral("面板%1").arg(i));
+        items.append(QJsonObject{{"viewtype", 100 + i},
+                                 {"group", QString(QLatin1Char(char('A' + i % 4)))},
+                                 {"x", 20 + (i % 5) * 330},
+                                 {"y", 20 + (i / 5) * 250},
+                                 {"iniw", 320},
+                                 {"inih", 240},
+                                 {"content", content}});
+    }
+    return QJsonObject{{"label", label}, {"text", label}, {"items", items}};
+}
 
 template <typename Work>
 qint64 elapsedNs(Work &&work)

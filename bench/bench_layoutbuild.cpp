@@ -1,10 +1,13 @@
-// Opening view 2 ("个股分析") of the sample layout file as the program opens it:
-// CViewContainer::createView makes the CLayoutView (with its keyboard wizard), builds it
-// from its XML element and registers it with the container; closing it unregisters it.
-// Against: the same widgets (panels, splitter, caption bar, stacked pages, switch bar)
-// written out in code in a plain QWidget, kept in a plain list. Scheme saving is on as
-// in the running program (a scheme name, a change already marked, the shipped "save at
-// once" setting), so whatever an opening marks as changed is saved with it.
+// Opening view 2 ("个股分析") of the sample layout file as the program opens it, in a
+// window: CViewContainer::createView makes the CLayoutView (with its keyboard wizard),
+// builds it from its XML element and registers it with the container, the window's page
+// stack takes it as its current page, and it is timed until it has painted; closing it
+// unregisters it. Against: the same widgets (panels, splitter, caption bar, stacked pages,
+// switch bar) written out in code in a plain QWidget, kept in a plain list, put into the
+// same kind of window and timed until painted, then closed. Scheme saving is on as in the
+// running program (a scheme name, a change already marked, the shipped "save at once"
+// setting), so whatever an opening marks as changed is saved with it. Both sides run under
+// the skin's style sheet with the program's log, as the program does.
 
 #include "BenchSupport.h"
 #include "support/SyncCounter.h"
@@ -23,6 +26,8 @@
 #include <QPointer>
 #include <QSplitter>
 #include <QStackedLayout>
+#include <QStackedWidget>
+#include <QTest>
 #include <QUuid>
 #include <QVBoxLayout>
 
@@ -67,7 +72,7 @@ void buildDirect(QWidget *host)
     caption->addTitle(QStringLiteral("五档盘口"), QString());
     auto *captionRow = new QHBoxLayout;
     captionRow->setContentsMargins(0, 0, 0, 0);
-    qobject_cast<QBoxLayout *>(caption->layout())->insertLayout(2, captionRow, 1);
+    caption->insertLayoutAfterTitles(captionRow, 1);
     caption->setObjectName(QStringLiteral("orderBookCaption"));
     caption->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     caption->setFixedHeight(24);
@@ -127,6 +132,33 @@ void buildDirect(QWidget *host)
     bar->SetCurSel(first, true);
 }
 
+// A window whose page stack shows one view at a time, as the main window's does.
+struct Frame
+{
+    QWidget window;
+    QStackedWidget *stack = nullptr;
+
+    Frame()
+    {
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        stack = new QStackedWidget(&window);
+        layout->addWidget(stack);
+        window.resize(1280, 800);
+        window.show();
+    }
+
+    // Makes view the current page and runs the event loop until it has painted.
+    bool showAndPaint(QWidget *view)
+    {
+        return Bench::showAndPaint(*view, [this, view] {
+            if (stack->indexOf(view) < 0)
+                stack->addWidget(view);
+            stack->setCurrentWidget(view);
+        });
+    }
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -134,6 +166,8 @@ int main(int argc, char **argv)
     Bench::Sandbox sandbox;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const Bench::ProgramLog programLog(sandbox);
+    Bench::loadProgramSkin();
     Quillon::CSystemConfig::reload();
     const int rounds = Bench::roundsFrom(argc, argv, 40);
     const int buildsPerRound = 10;
@@ -150,11 +184,22 @@ int main(int argc, char **argv)
     schemes.markSchemeModified();
     const int syncsBefore = TestSupport::syncCalls();
 
+    Frame containerFrame;
+    Frame plainFrame;
+    if (!QTest::qWaitForWindowExposed(&containerFrame.window) || !QTest::qWaitForWindowExposed(&plainFrame.window)) {
+        std::fprintf(stderr, "the windows were not shown\n");
+        return 1;
+    }
     CViewContainer container;
     container.setScreenGroup(QByteArrayLiteral("{bench}"));
+    container.setViewParent(containerFrame.stack);
+    // As the main window does: a view the container makes becomes a page of its stack.
+    QObject::connect(&container, &CViewContainer::viewCreated, containerFrame.stack,
+                     [&containerFrame](QWidget *view, bool) { containerFrame.stack->addWidget(view); });
     Quillon::ViewCommand command;
     command.type = 2;
     int wrong = 0;
+    int unpainted = 0;
     QList<QWidget *> plainViews;
 
     const Bench::Figures figures = Bench::alternate(
@@ -163,9 +208,13 @@ int main(int argc, char **argv)
             return Bench::elapsedNs([&] {
                 for (int i = 0; i < buildsPerRound; ++i) {
                     CLayoutView *view = container.createView(command, true);
-                    if (!view || container.viewEntries().size() != 1)
+                    if (!view || container.viewEntries().size() != 1) {
                         ++wrong;
+                        continue;
+                    }
+                    unpainted += containerFrame.showAndPaint(view) ? 0 : 1;
                     delete view;
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 }
             });
         },
@@ -175,8 +224,10 @@ int main(int argc, char **argv)
                     auto *view = new QWidget;
                     buildDirect(view);
                     plainViews.append(view);
+                    unpainted += plainFrame.showAndPaint(view) ? 0 : 1;
                     plainViews.removeOne(view);
                     delete view;
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 }
             });
         });
@@ -186,12 +237,18 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the container did not open and close the view\n");
         return 1;
     }
+    if (unpainted) {
+        std::fprintf(stderr, "%d views were not painted\n", unpainted);
+        return 1;
+    }
 
     Bench::Sandbox::printBuild();
-    std::printf("view 2, %d openings per side per round (open and close), %d rounds\n", buildsPerRound, rounds);
-    std::printf("  container: createView -> CLayoutView from XML, registered : %.3f ms per view\n",
+    std::printf("view 2 in a 1280x800 window under the skin's style sheet, %d openings per side per round (open, "
+                "show, paint, close), %d rounds\n",
+                buildsPerRound, rounds);
+    std::printf("  container: createView -> CLayoutView from XML, registered, shown : %.3f ms per view\n",
                 figures.totalA() / rounds / buildsPerRound / 1e6);
-    std::printf("  the same widgets written in code, plain list              : %.3f ms per view\n",
+    std::printf("  the same widgets written in code, plain list, shown              : %.3f ms per view\n",
                 figures.totalB() / rounds / buildsPerRound / 1e6);
     std::printf("  disk syncs while opening: %d\n", syncs);
     figures.print("container / code", 1.5);

@@ -4,11 +4,12 @@
 //   installed hostMessageHandler queues the line for the asynchronous file logger
 //   "HostLogger", and the previous handler, Qt's default one as in the program, writes
 //   the echo "%{file}:%{line} - %{message}" to stderr;
-// - spdlog: the same line formatted by spdlog for the same daily file sink, pattern,
-//   queue and worker, and written to a stderr sink as the echo. The echo is written on
-//   the caller's thread on both sides (Qt's console output is synchronous).
-// Also printed, without a goal: spdlog with both sinks behind its asynchronous logger,
-// where the caller pays nothing for the console.
+// - baseline: what the program must pay at least, since its log keeps Qt's formatting and
+//   Qt's default handler: the same qInfo with Qt's default handler alone (formatting, the
+//   echo on stderr), plus the same line handed by the caller to spdlog's asynchronous
+//   logger with the same daily file sink, pattern, queue and worker.
+// Also printed, without a goal: spdlog alone with both sinks behind its asynchronous
+// logger, where the caller pays nothing for the console.
 //
 // stderr points at a file of the benchmark's folder while the rounds run, so both sides
 // write the same kind of file and the terminal's speed counts for neither.
@@ -90,18 +91,13 @@ int main(int argc, char **argv)
     setHostLogLevel(QtWarningMsg);
     installHostLogger(exeDir);
 
-    // The same sink, pattern and queue as the host's file logger; the echo with the text
-    // of Qt's message pattern.
+    // The same sink, pattern and queue as the host's file logger.
     const std::string aloneFile = QFile::encodeName(exeDir + QStringLiteral("/Log/Alone.log")).toStdString();
     auto fileSink = std::make_shared<spdlog::sinks::daily_file_sink_mt>(aloneFile, 0, 0, false, 7);
-    auto stderrSink = std::make_shared<spdlog::sinks::stderr_sink_mt>();
     auto alone = std::make_shared<spdlog::async_logger>("Alone", fileSink, spdlog::thread_pool(),
                                                         spdlog::async_overflow_policy::overrun_oldest);
     alone->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] [%t] %v", spdlog::pattern_time_type::local);
     alone->set_level(spdlog::level::info);
-    auto echo = std::make_shared<spdlog::logger>("Echo", stderrSink);
-    echo->set_pattern("%v");
-    echo->set_level(spdlog::level::info);
     // Both sinks behind the asynchronous logger: the echo leaves the caller's thread too.
     const std::string bothFile = QFile::encodeName(exeDir + QStringLiteral("/Log/Both.log")).toStdString();
     auto bothFileSink = std::make_shared<spdlog::sinks::daily_file_sink_mt>(bothFile, 0, 0, false, 7);
@@ -120,14 +116,18 @@ int main(int argc, char **argv)
                 qInfo("bench line %d of the host logger", i);
         });
     };
-    auto spdlogSide = [&alone, &echo] {
+    // Qt's default handler for this side only; the host's goes back in afterwards.
+    auto baseline = [&alone] {
         drainQueue();
-        return Bench::elapsedNs([&alone, &echo] {
+        const QtMessageHandler hostHandler = qInstallMessageHandler(nullptr);
+        const qint64 ns = Bench::elapsedNs([&alone] {
             for (int i = 0; i < kLines; ++i) {
+                qInfo("bench line %d of the host logger", i);
                 alone->info("{}:{} - bench line {} of the host logger", __FILE__, __LINE__, i);
-                echo->info("{}:{} - bench line {} of the host logger", __FILE__, __LINE__, i);
             }
         });
+        qInstallMessageHandler(hostHandler);
+        return ns;
     };
     auto spdlogBoth = [&both] {
         drainQueue();
@@ -141,14 +141,13 @@ int main(int argc, char **argv)
     Bench::Figures asyncEcho;
     {
         const StderrToFile redirect(sandbox.workFile(QStringLiteral("stderr.txt")));
-        figures = Bench::alternate(3, rounds, host, spdlogSide);
+        figures = Bench::alternate(3, rounds, host, baseline);
         asyncEcho = Bench::alternate(3, rounds, host, spdlogBoth);
         drainQueue();
     }
 
     uninstallHostLogger();
     alone.reset();
-    echo.reset();
     both.reset();
     spdlog::shutdown();
 
@@ -157,9 +156,9 @@ int main(int argc, char **argv)
                 rounds);
     std::printf("  host: qInfo -> host handler -> async file logger, Qt's default handler -> stderr: %.0f ns/line\n",
                 figures.totalA() / rounds / kLines);
-    std::printf("  spdlog: async file logger + stderr sink on the caller's thread:                 %.0f ns/line\n",
+    std::printf("  baseline: qInfo -> Qt's default handler -> stderr, + spdlog's async file logger:  %.0f ns/line\n",
                 figures.totalB() / rounds / kLines);
-    figures.print("host / spdlog", 1.5);
+    figures.print("host / baseline", 1.2);
     std::printf("  spdlog, both sinks behind the async logger (console off the caller's thread):  %.0f ns/line\n",
                 asyncEcho.totalB() / rounds / kLines);
     asyncEcho.print("host / spdlog with an asynchronous echo");

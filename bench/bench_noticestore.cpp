@@ -202,6 +202,7 @@ int main(int argc, char **argv)
         settings.write(R"({"popupUrl": "", "popupInterval": 3600})");
     }
     QCoreApplication app(argc, argv);
+    const Bench::ProgramLog programLog(sandbox);
     const int rounds = Bench::roundsFrom(argc, argv, 21);
 
     // --- Batch of info items --------------------------------------------------------

@@ -1,19 +1,21 @@
-// A custom page of 20 panels loaded as the program loads a saved page: a
-// CLayoutEditWidget given the page description through setConfigure (template
+// A custom page of 20 panels loaded as the program loads a saved page, shown and painted:
+// a CLayoutEditWidget given the page description through setConfigure (template
 // resolution, the panel shells with caption and switch bars, the framework and trade
 // panels, the saving switch, the content sizing). Against: the same stand-in panels
 // (the framework's quote panels and the trade library's order panel, with the same
 // types, styles, attributes and groups) placed in plain Qt widgets at the same
-// geometry: a frame with a title label per panel, a QStackedLayout with a QTabBar for
-// switched pages, a QTabWidget with the description's tab width, a QHBoxLayout.
+// geometry: a frame per panel whose title row holds the title (or the page tabs) and the
+// caption buttons the page shows as plain QToolButtons, a QStackedLayout with a QTabBar
+// for switched pages, a QTabWidget with the description's tab width, a QHBoxLayout.
 //
-// On both sides the events the build posted (polish requests, layout requests) are
-// delivered before the page goes, as the program's event loop delivers them long before a
-// page is closed; destroyed with them still queued, every widget would pay a scan of the
-// queue that the program never pays.
+// Both sides run as the program runs: the skin's style sheet on the application (style
+// sheet matching grows with the widgets), the program's log installed, no logging rule
+// set. Each side's window is shown at the same size and timed until it has painted; the
+// events its build posted are delivered before it goes, as the program's event loop
+// delivers them long before a page is closed.
 //
-// Rounds alternate which side goes first; each round loads and destroys the page once
-// per side. Prints min, median and max of the per-round ratio.
+// Rounds alternate which side goes first; each round loads, shows, paints and destroys the
+// page once per side. Prints min, median and max of the per-round ratio.
 
 #include "BenchSupport.h"
 
@@ -21,11 +23,13 @@
 #include "core/SchemeStore.h"
 #include "core/TradeLibrary.h"
 #include "pages/LayoutEditWidget.h"
+#include "panels/PanelCaptionBar.h"
 #include "panels/PanelEditor.h"
 
 #include <OlmTrade/TradeWidget.h>
 #include <Quillon/Quillon.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -35,6 +39,7 @@
 #include <QStackedLayout>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QUuid>
 #include <QVBoxLayout>
 
@@ -43,16 +48,6 @@
 namespace {
 
 // --- The page as descriptions ---------------------------------------------------
-
-QJsonObject quoteElement(int type, const QString &title)
-{
-    return QJsonObject{{"PanelType", "Quote"},
-                       {"type", type},
-                       {"style", 2},
-                       {"title", title},
-                       {"policy", "Expanding,Expanding"},
-                       {"attributes", QJsonArray{QJsonObject{{"key", 4008}, {"value", 6}}}}};
-}
 
 QJsonObject panelOf(int i, const QJsonObject &content)
 {
@@ -71,29 +66,32 @@ QJsonArray pageDescription()
     const int types[] = {1, 3, 5, 7, 8, 9, 1, 3, 5, 7};
     int i = 0;
     for (int type : types) {
-        panels.append(panelOf(i, quoteElement(type, QStringLiteral("面板%1").arg(i))));
+        panels.append(panelOf(i, Bench::quoteElement(type, QStringLiteral("面板%1").arg(i))));
         ++i;
     }
     for (int n = 0; n < 3; ++n, ++i)
-        panels.append(panelOf(i, QJsonObject{{"PanelType", "Layout"},
-                                             {"layout", "stacked"},
-                                             {"current", 0},
-                                             {"items", QJsonArray{quoteElement(7, "分时"), quoteElement(8, "K线")}}}));
+        panels.append(panelOf(
+            i, QJsonObject{{"PanelType", "Layout"},
+                           {"layout", "stacked"},
+                           {"current", 0},
+                           {"items", QJsonArray{Bench::quoteElement(7, "分时"), Bench::quoteElement(8, "K线")}}}));
     for (int n = 0; n < 2; ++n, ++i)
-        panels.append(panelOf(i, QJsonObject{{"PanelType", "Layout"},
-                                             {"layout", "switchStacked"},
-                                             {"title", "明细"},
-                                             {"current", 0},
-                                             {"items", QJsonArray{quoteElement(5, "分笔"), quoteElement(9, "分价")}}}));
+        panels.append(panelOf(
+            i, QJsonObject{{"PanelType", "Layout"},
+                           {"layout", "switchStacked"},
+                           {"title", "明细"},
+                           {"current", 0},
+                           {"items", QJsonArray{Bench::quoteElement(5, "分笔"), Bench::quoteElement(9, "分价")}}}));
     for (int n = 0; n < 2; ++n, ++i)
-        panels.append(panelOf(i, QJsonObject{{"PanelType", "TabWidget"},
-                                             {"title", "板块"},
-                                             {"itemWidth", 80},
-                                             {"items", QJsonArray{quoteElement(1, "自选"), quoteElement(1, "板块")}}}));
+        panels.append(panelOf(
+            i, QJsonObject{{"PanelType", "TabWidget"},
+                           {"title", "板块"},
+                           {"itemWidth", 80},
+                           {"items", QJsonArray{Bench::quoteElement(1, "自选"), Bench::quoteElement(1, "板块")}}}));
     for (int n = 0; n < 2; ++n, ++i) {
-        QJsonObject left = quoteElement(3, "盘口");
+        QJsonObject left = Bench::quoteElement(3, "盘口");
         left.insert("stretch", 1);
-        QJsonObject right = quoteElement(5, "分笔");
+        QJsonObject right = Bench::quoteElement(5, "分笔");
         right.insert("stretch", 2);
         panels.append(panelOf(i, QJsonObject{{"PanelType", "Layout"},
                                              {"layout", "hbox"},
@@ -111,6 +109,8 @@ struct PlainPage
 {
     QByteArray screen = QByteArrayLiteral("bench");
     QByteArray message = QUuid::createUuid().toByteArray();
+    // The caption buttons each panel of the page shows (group, minimise, close).
+    int captionButtons = 3;
 };
 
 Quillon::CQuillonWidget *quote(QWidget *parent, int type, const QByteArray &inner, const PlainPage &page)
@@ -125,8 +125,10 @@ Quillon::CQuillonWidget *quote(QWidget *parent, int type, const QByteArray &inne
     return widget;
 }
 
-// A frame with a title row at the panel's place; the content goes below the title.
-QVBoxLayout *frame(QWidget *contents, int i, const QString &title, QFrame **made)
+// A frame at the panel's place with a title row: the title (or the tabs of the panel's
+// pages) and the caption buttons; the content goes below the title row.
+QVBoxLayout *frame(QWidget *contents, int i, const QString &title, QFrame **made, const PlainPage &page,
+                   QTabBar **tabs = nullptr)
 {
     auto *panel = new QFrame(contents);
     panel->setFrameShape(QFrame::Box);
@@ -134,16 +136,38 @@ QVBoxLayout *frame(QWidget *contents, int i, const QString &title, QFrame **made
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new QLabel(title, panel));
+    auto *titleRow = new QWidget(panel);
+    auto *row = new QHBoxLayout(titleRow);
+    row->setContentsMargins(0, 0, 10, 0);
+    row->setSpacing(10);
+    if (tabs) {
+        *tabs = new QTabBar(titleRow);
+        row->addWidget(*tabs, 1);
+    } else {
+        row->addWidget(new QLabel(title, titleRow));
+    }
+    row->addStretch(1);
+    for (int b = 0; b < page.captionButtons; ++b) {
+        auto *button = new QToolButton(titleRow);
+        button->setFixedSize(14, 14);
+        button->setFocusPolicy(Qt::NoFocus);
+        row->addWidget(button);
+    }
+    column->addWidget(titleRow);
     *made = panel;
     return column;
 }
 
-QWidget *switchedPages(QFrame *panel, QVBoxLayout *column, int first, int second, const QStringList &titles,
-                       const PlainPage &page)
+// Two pages and the tab bar that switches them: the title row's, or a bar of its own
+// above the pages.
+QWidget *switchedPages(QFrame *panel, QVBoxLayout *column, QTabBar *bar, int first, int second,
+                       const QStringList &titles, const PlainPage &page)
 {
     const QByteArray inner = QUuid::createUuid().toByteArray();
-    auto *bar = new QTabBar(panel);
+    if (!bar) {
+        bar = new QTabBar(panel);
+        column->addWidget(bar);
+    }
     for (const QString &title : titles)
         bar->addTab(title);
     auto *container = new QWidget(panel);
@@ -151,7 +175,6 @@ QWidget *switchedPages(QFrame *panel, QVBoxLayout *column, int first, int second
     pages->addWidget(quote(container, first, inner, page));
     pages->addWidget(quote(container, second, inner, page));
     QObject::connect(bar, &QTabBar::currentChanged, pages, &QStackedLayout::setCurrentIndex);
-    column->addWidget(bar);
     column->addWidget(container);
     return container;
 }
@@ -170,20 +193,22 @@ void buildPlain(QWidget *host, const PlainPage &page)
     int i = 0;
     QFrame *panel = nullptr;
     for (int type : types) {
-        QVBoxLayout *column = frame(contents, i, QStringLiteral("面板%1").arg(i), &panel);
+        QVBoxLayout *column = frame(contents, i, QStringLiteral("面板%1").arg(i), &panel, page);
         column->addWidget(quote(panel, type, QUuid::createUuid().toByteArray(), page));
         ++i;
     }
     for (int n = 0; n < 3; ++n, ++i) {
-        QVBoxLayout *column = frame(contents, i, QString(), &panel);
-        switchedPages(panel, column, 7, 8, {QStringLiteral("分时"), QStringLiteral("K线")}, page);
+        // The page's tabs sit in the title row in place of the title.
+        QTabBar *tabs = nullptr;
+        QVBoxLayout *column = frame(contents, i, QString(), &panel, page, &tabs);
+        switchedPages(panel, column, tabs, 7, 8, {QStringLiteral("分时"), QStringLiteral("K线")}, page);
     }
     for (int n = 0; n < 2; ++n, ++i) {
-        QVBoxLayout *column = frame(contents, i, QStringLiteral("明细"), &panel);
-        switchedPages(panel, column, 5, 9, {QStringLiteral("分笔"), QStringLiteral("分价")}, page);
+        QVBoxLayout *column = frame(contents, i, QStringLiteral("明细"), &panel, page);
+        switchedPages(panel, column, nullptr, 5, 9, {QStringLiteral("分笔"), QStringLiteral("分价")}, page);
     }
     for (int n = 0; n < 2; ++n, ++i) {
-        QVBoxLayout *column = frame(contents, i, QStringLiteral("板块"), &panel);
+        QVBoxLayout *column = frame(contents, i, QStringLiteral("板块"), &panel, page);
         const QByteArray inner = QUuid::createUuid().toByteArray();
         auto *tabs = new QTabWidget(panel);
         tabs->addTab(quote(tabs, 1, inner, page), QStringLiteral("自选"));
@@ -193,7 +218,7 @@ void buildPlain(QWidget *host, const PlainPage &page)
         column->addWidget(tabs);
     }
     for (int n = 0; n < 2; ++n, ++i) {
-        QVBoxLayout *column = frame(contents, i, QStringLiteral("盘口"), &panel);
+        QVBoxLayout *column = frame(contents, i, QStringLiteral("盘口"), &panel, page);
         const QByteArray inner = QUuid::createUuid().toByteArray();
         auto *row = new QHBoxLayout;
         row->setContentsMargins(0, 0, 0, 0);
@@ -202,7 +227,7 @@ void buildPlain(QWidget *host, const PlainPage &page)
         row->addWidget(quote(panel, 5, inner, page), 2);
         column->addLayout(row);
     }
-    QVBoxLayout *column = frame(contents, i, QStringLiteral("下单"), &panel);
+    QVBoxLayout *column = frame(contents, i, QStringLiteral("下单"), &panel, page);
     QWidget *module = CHostContext::instance().tradeLibrary().module(QJsonObject{{"module", "order"}});
     if (auto *trade = qobject_cast<OlmTrade::CTradeWidget *>(module)) {
         trade->setParent(panel);
@@ -216,30 +241,56 @@ void buildPlain(QWidget *host, const PlainPage &page)
     }
 }
 
+const QSize kWindowSize(1280, 800);
+
+// Shows the window and runs the event loop until it has painted (its visible widgets paint
+// in the same pass).
+bool showAndPaint(QWidget &window)
+{
+    return Bench::showAndPaint(window, [&window] {
+        window.resize(kWindowSize);
+        window.show();
+    });
+}
+
+int unpainted = 0;
+
 qint64 loadPage(const QJsonObject &description)
 {
     return Bench::elapsedNs([&description] {
         {
             CLayoutEditWidget page(QByteArrayLiteral("bench"), nullptr);
             page.setConfigure(description);
+            unpainted += showAndPaint(page) ? 0 : 1;
             QCoreApplication::sendPostedEvents();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     });
 }
 
-qint64 plainPage()
+qint64 plainPage(const PlainPage &shape)
 {
-    return Bench::elapsedNs([] {
+    return Bench::elapsedNs([&shape] {
         {
-            const PlainPage page;
+            PlainPage page = shape;
+            page.message = QUuid::createUuid().toByteArray();
             QWidget host;
-            host.resize(838, 912);
             buildPlain(&host, page);
+            unpainted += showAndPaint(host) ? 0 : 1;
             QCoreApplication::sendPostedEvents();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     });
+}
+
+// The caption buttons a panel of the page shows.
+int shownCaptionButtons(const CPanelEditor &panel)
+{
+    int shown = 0;
+    const QList<QAbstractButton *> buttons = panel.captionBar()->findChildren<QAbstractButton *>();
+    for (const QAbstractButton *button : buttons)
+        shown += button->isVisibleTo(panel.captionBar()) ? 1 : 0;
+    return shown;
 }
 
 } // namespace
@@ -250,8 +301,10 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const Bench::ProgramLog programLog(sandbox);
+    Bench::loadProgramSkin();
     Quillon::CSystemConfig::reload();
-    const int rounds = Bench::roundsFrom(argc, argv, 200);
+    const int rounds = Bench::roundsFrom(argc, argv, 100);
 
     // Saving is off so that neither side measures file writes (setConfigure still turns it
     // off and on again around the build, as it does in the program).
@@ -268,27 +321,40 @@ int main(int argc, char **argv)
     // most of the difference in time.
     int pageWidgets = 0;
     int plainWidgets = 0;
+    PlainPage shape;
     {
         CLayoutEditWidget check(QByteArrayLiteral("bench"), nullptr);
         check.setConfigure(description);
-        if (check.findChildren<CPanelEditor *>().size() != panels.size()
-            || check.findChildren<OlmTrade::CTradeWidget *>().size() != 1) {
+        const QList<CPanelEditor *> built = check.findChildren<CPanelEditor *>();
+        if (built.size() != panels.size() || check.findChildren<OlmTrade::CTradeWidget *>().size() != 1) {
             std::fprintf(stderr, "the page did not build its %d panels\n", int(panels.size()));
             return 1;
         }
+        shape.captionButtons = shownCaptionButtons(*built.first());
+        for (const CPanelEditor *panel : built) {
+            if (shownCaptionButtons(*panel) != shape.captionButtons) {
+                std::fprintf(stderr, "the panels show different caption buttons\n");
+                return 1;
+            }
+        }
         pageWidgets = check.findChildren<QWidget *>().size();
-        const PlainPage page;
         QWidget host;
-        buildPlain(&host, page);
+        buildPlain(&host, shape);
         plainWidgets = host.findChildren<QWidget *>().size();
     }
     const Bench::Figures figures = Bench::alternate(
-        3, rounds, [&description] { return loadPage(description); }, plainPage);
+        3, rounds, [&description] { return loadPage(description); }, [&shape] { return plainPage(shape); });
+    if (unpainted) {
+        std::fprintf(stderr, "%d windows were not painted\n", unpainted);
+        return 1;
+    }
 
     Bench::Sandbox::printBuild();
-    std::printf("page of %d panels, %d rounds each (load and destroy); widgets: page %d, plain %d\n",
-                int(panels.size()), rounds, pageWidgets, plainWidgets);
-    std::printf("  CLayoutEditWidget::setConfigure        : %.3f ms per page\n", figures.totalA() / rounds / 1e6);
+    std::printf("page of %d panels in a %dx%d window, %d rounds each (load, show, paint, destroy), under the "
+                "skin's style sheet; widgets: page %d, plain %d; caption buttons shown per panel: %d\n",
+                int(panels.size()), kWindowSize.width(), kWindowSize.height(), rounds, pageWidgets, plainWidgets,
+                shape.captionButtons);
+    std::printf("  CLayoutEditWidget::setConfigure, shown : %.3f ms per page\n", figures.totalA() / rounds / 1e6);
     std::printf("  the same panels in plain Qt widgets    : %.3f ms per page\n", figures.totalB() / rounds / 1e6);
     figures.print("page / plain", 1.5);
     return 0;

@@ -6,6 +6,11 @@
 // the switch: another scheme of 4 windows x 10 views (the windows stay, their views
 // go), and one window of 10 views (three windows are created). Goals: a switch under
 // 0.25 s, and at most 1.5 times the switch by command.
+//
+// Then a scheme of one window with 50 fixed views and the custom workspace of 10 pages of
+// 10 panels, switched to from one window of 10 other views, against the same views opened
+// by command and the same pages added to the workspace one by one (goal: at most 1.5
+// times). The program's skin and log are set up as the program does.
 
 #include "BenchSupport.h"
 
@@ -15,12 +20,14 @@
 #include "core/SchemeStore.h"
 #include "core/ViewTemplateStore.h"
 #include "frame/MainFrame.h"
+#include "pages/LayoutEditView.h"
 #include "views/ViewContainer.h"
 
 #include <Quillon/Quillon.h>
 
 #include <QApplication>
 #include <QJsonArray>
+#include <QTabBar>
 
 #include <algorithm>
 #include <cstdio>
@@ -29,6 +36,9 @@ namespace {
 
 constexpr int kFrames = 4;
 constexpr int kViews = 10;
+constexpr int kCustomViews = 50;
+constexpr int kCustomPages = 10;
+constexpr int kPanelsPerPage = 10;
 
 // Views 5 and 18 are not single-view types: each command makes its own view. The
 // arrangement before the switch uses other commands, so that no view is kept.
@@ -53,6 +63,28 @@ QJsonObject schemeOf(const QString &name, int frameCount, int base)
                                   {"menus", QJsonObject{{"main_title_select", 0}}}});
     }
     return QJsonObject{{"name", name}, {"frames", frames}};
+}
+
+QJsonArray customPages()
+{
+    QJsonArray pages;
+    for (int k = 0; k < kCustomPages; ++k)
+        pages.append(Bench::customPage(QStringLiteral("页%1").arg(k), kPanelsPerPage));
+    return pages;
+}
+
+// One window: 50 fixed views and the custom workspace, which is in front.
+QJsonObject customScheme(const QString &name)
+{
+    QJsonArray views;
+    for (int v = 0; v < kCustomViews; ++v)
+        views.append(QJsonObject{{"class", "CLayoutView"}, {"cmd", viewCommandToJson(commandFor(0, v))}});
+    views.append(QJsonObject{{"class", "CLayoutEditView"}, {"panels", customPages()}, {"current", 0}});
+    return QJsonObject{{"name", name},
+                       {"frames", QJsonArray{QJsonObject{{"views", views},
+                                                         {"screen", 0},
+                                                         {"current", kCustomViews},
+                                                         {"menus", QJsonObject{{"main_title_select", 0}}}}}}};
 }
 
 QList<CMainFrame *> openFrames()
@@ -112,6 +144,36 @@ qint64 direct(CMainFrame *primary, const QString &before)
     });
 }
 
+qint64 directCustom(CMainFrame *primary, const QString &before)
+{
+    arrange(primary, before);
+    const QJsonArray pages = customPages();
+    return Bench::elapsedNs([primary, &pages] {
+        for (CMainFrame *frame : openFrames())
+            frame->clearViews();
+        for (int v = 0; v < kCustomViews; ++v) {
+            const Quillon::ViewCommand cmd = commandFor(0, v);
+            primary->executeCommand(QStringLiteral("cmd:%1,%2").arg(cmd.type).arg(cmd.param1), QString());
+        }
+        primary->executeCommand(QStringLiteral("custom:"), QString());
+        if (CLayoutEditView *workspace = primary->viewContainer()->customView()) {
+            // The blank page the workspace opens with gives way to the first page added.
+            for (const QJsonValue &page : pages)
+                workspace->addPage(page.toObject());
+            workspace->closePage(0);
+            workspace->tabBar()->setCurrentIndex(0);
+        }
+        settle();
+    });
+}
+
+bool arrangedAsCustom(CMainFrame *primary)
+{
+    CLayoutEditView *workspace = primary->viewContainer()->customView();
+    return openFrames().size() == 1 && workspace && workspace->pageCount() == kCustomPages
+           && primary->viewContainer()->viewEntries().size() >= kCustomViews;
+}
+
 bool arrangedAsBench()
 {
     const QList<CMainFrame *> frames = openFrames();
@@ -140,6 +202,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    const Bench::ProgramLog programLog(sandbox);
+    Bench::loadProgramSkin();
     Quillon::CSystemConfig::reload();
     const int rounds = Bench::roundsFrom(argc, argv, 10);
 
@@ -154,6 +218,7 @@ int main(int argc, char **argv)
     context.schemes().addScheme(schemeOf(QStringLiteral("bench"), kFrames, 0));
     context.schemes().addScheme(schemeOf(QStringLiteral("four"), kFrames, 5000));
     context.schemes().addScheme(schemeOf(QStringLiteral("one"), 1, 5000));
+    context.schemes().addScheme(customScheme(QStringLiteral("custom")));
 
     struct Case
     {
@@ -178,6 +243,34 @@ int main(int argc, char **argv)
             0, rounds, [primary, before] { return restore(primary, before); },
             [primary, before] { return direct(primary, before); });
     }
+
+    // Custom pages beside fixed views, from one window of other views.
+    const QString from = QStringLiteral("one");
+    for (bool restoring : {true, false}) {
+        if (restoring) {
+            arrange(primary, from);
+            primary->LoadScheme(QStringLiteral("custom"));
+            settle();
+        } else {
+            directCustom(primary, from);
+        }
+        if (!arrangedAsCustom(primary)) {
+            std::fprintf(stderr, "custom pages %s: not the arrangement of the scheme\n",
+                         restoring ? "restore" : "direct");
+            return 1;
+        }
+    }
+    const Bench::Figures custom = Bench::alternate(
+        0, rounds,
+        [primary, from] {
+            arrange(primary, from);
+            return Bench::elapsedNs([primary] {
+                primary->LoadScheme(QStringLiteral("custom"));
+                settle();
+            });
+        },
+        [primary, from] { return directCustom(primary, from); });
+
     CMainFrame::closeSubFrames();
     settle();
     primary->clearViews();
@@ -198,5 +291,12 @@ int main(int argc, char **argv)
         std::printf("  ");
         c.figures.print("restored / by command", 1.5);
     }
+    std::printf("switch to a scheme of one window with %d fixed views and %d custom pages x %d panels, from one "
+                "window of %d other views, %d rounds each:\n",
+                kCustomViews, kCustomPages, kPanelsPerPage, kViews, rounds);
+    std::printf("    restored from the scheme (LoadScheme):    %.3f s per switch\n", custom.totalA() / rounds / 1e9);
+    std::printf("    views opened by command, pages added:     %.3f s per switch\n", custom.totalB() / rounds / 1e9);
+    std::printf("  ");
+    custom.print("restored / by command", 1.5);
     return 0;
 }

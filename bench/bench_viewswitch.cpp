@@ -14,7 +14,11 @@
 //
 // Then one save after a switch, as the scheduled save makes it: the GUI thread's part
 // (describing the windows, handing the document to the writer) beside the whole save until
-// the file is written; the goal is a GUI-thread median of at most 5 ms.
+// the file is written; the goal is a GUI-thread median of at most 5 ms. And the same with
+// custom pages: the window holds 50 fixed views and the custom workspace with 10 pages of
+// 10 panels, and each save follows a panel moved on one of the pages (goal: the same).
+//
+// The program's skin and log are set up as the program does.
 
 #include "BenchSupport.h"
 #include "support/SyncCounter.h"
@@ -25,6 +29,9 @@
 #include "core/SchemeStore.h"
 #include "frame/MainFrame.h"
 #include "frame/MainFrameClient.h"
+#include "pages/LayoutEditView.h"
+#include "pages/LayoutEditWidget.h"
+#include "panels/PanelEditor.h"
 #include "views/ViewContainer.h"
 
 #include <Quillon/Quillon.h>
@@ -33,6 +40,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStackedWidget>
@@ -41,6 +49,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <tuple>
 #include <unistd.h>
 #include <vector>
@@ -96,6 +105,8 @@ int main(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    const Bench::ProgramLog programLog(sandbox);
+    Bench::loadProgramSkin();
     Quillon::CSystemConfig::reload();
     const int rounds = Bench::roundsFrom(argc, argv, 30);
 
@@ -249,22 +260,27 @@ int main(int argc, char **argv)
     // which makes the JSON text and the checked write. Timed: the GUI thread's part, and the
     // whole save until the file is written.
     const int saveRounds = 40;
+    // Each of 3 + saveRounds saves follows change(k); the first 3 warm up.
+    auto timeSaves = [&](const std::function<void(int)> &change, std::vector<double> &guiNs,
+                         std::vector<double> &wholeNs) {
+        for (int k = 0; k < saveRounds + 3; ++k) {
+            change(k);
+            paint();
+            context.schemes().waitForSchemeWrites();
+            QElapsedTimer whole;
+            whole.start();
+            const qint64 gui = Bench::elapsedNs([&] { context.schemes().saveCurrentSchemeInBackground(); });
+            context.schemes().waitForSchemeWrites();
+            if (k >= 3) {
+                guiNs.push_back(double(gui));
+                wholeNs.push_back(double(whole.nsecsElapsed()));
+            }
+        }
+    };
     std::vector<double> saveGuiNs;
     std::vector<double> saveWholeNs;
     const int syncsBeforeSaves = TestSupport::syncCalls();
-    for (int k = 0; k < saveRounds + 3; ++k) {
-        tabs->SetCurrentIndex(firstView + targetOf(nextFrame++));
-        paint();
-        context.schemes().waitForSchemeWrites();
-        QElapsedTimer whole;
-        whole.start();
-        const qint64 gui = Bench::elapsedNs([&] { context.schemes().saveCurrentSchemeInBackground(); });
-        context.schemes().waitForSchemeWrites();
-        if (k >= 3) {
-            saveGuiNs.push_back(double(gui));
-            saveWholeNs.push_back(double(whole.nsecsElapsed()));
-        }
-    }
+    timeSaves([&](int) { tabs->SetCurrentIndex(firstView + targetOf(nextFrame++)); }, saveGuiNs, saveWholeNs);
     const int saveSyncs = TestSupport::syncCalls() - syncsBeforeSaves;
     auto spread = [](const std::vector<double> &ns) {
         return std::make_tuple(*std::min_element(ns.begin(), ns.end()) / 1e6, Bench::Figures::medianOf(ns) / 1e6,
@@ -275,6 +291,69 @@ int main(int argc, char **argv)
     context.schemes().setAutoSaveSchemeFlag(false);
     const Bench::Figures unsaved = Bench::alternate(1, rounds, frameSide, plainSide);
     context.schemes().setAutoSaveSchemeFlag(true);
+
+    // --- One save with custom pages: 50 fixed views and 10 pages x 10 panels, after a panel
+    // moved on one page -------------------------------------------------------------------
+    const int customViews = 50;
+    const int customPages = 10;
+    const int panelsPerPage = 10;
+    frame->clearViews();
+    paint();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (int i = 0; i < customViews; ++i)
+        frame->viewContainer()->openView(commandFor(i));
+    if (!frame->executeCommand(QStringLiteral("custom:"), QString()) || !frame->viewContainer()->customView()) {
+        std::fprintf(stderr, "the custom workspace did not open\n");
+        return 1;
+    }
+    CLayoutEditView *workspace = frame->viewContainer()->customView();
+    QJsonArray pageDescriptions;
+    for (int k = 0; k < customPages; ++k)
+        pageDescriptions.append(Bench::customPage(QStringLiteral("页%1").arg(k), panelsPerPage));
+    workspace->loadPages(QJsonObject{{"panels", pageDescriptions}, {"current", 0}});
+    frame->activateView(workspace);
+    paint();
+    context.schemes().markSchemeModified();
+    context.schemes().flushScheduledSave();
+    context.schemes().saveCurrentScheme();
+    const qint64 customBytes = QFileInfo(schemePath).size();
+    std::vector<double> customGuiNs;
+    std::vector<double> customWholeNs;
+    timeSaves(
+        [&](int k) {
+            CLayoutEditWidget *page = workspace->page(k % customPages);
+            const QList<CPanelEditor *> panels = page->findChildren<CPanelEditor *>();
+            CPanelEditor *panel = panels.value((k / customPages) % panels.size());
+            panel->move(panel->pos() + QPoint(k % 2 ? -3 : 3, 0));
+        },
+        customGuiNs, customWholeNs);
+    // What the last save wrote of each page is the page as it stands.
+    int staleDescriptions = 0;
+    {
+        QFile written(schemePath);
+        written.open(QIODevice::ReadOnly);
+        const QJsonObject savedDocument = QJsonDocument::fromJson(written.readAll()).object();
+        const QJsonArray savedViews = savedDocument.value(savedDocument.value(QStringLiteral("current")).toString())
+                                          .toObject()
+                                          .value(QStringLiteral("frames"))
+                                          .toArray()
+                                          .at(0)
+                                          .toObject()
+                                          .value(QStringLiteral("views"))
+                                          .toArray();
+        QJsonArray savedPages;
+        for (const QJsonValue &view : savedViews) {
+            if (view.toObject().value(QStringLiteral("class")).toString() == QLatin1String("CLayoutEditView"))
+                savedPages = view.toObject().value(QStringLiteral("panels")).toArray();
+        }
+        for (int k = 0; k < customPages; ++k) {
+            QJsonObject saved = savedPages.at(k).toObject();
+            QJsonObject now = workspace->page(k)->configure();
+            saved.remove(QStringLiteral("date"));
+            now.remove(QStringLiteral("date"));
+            staleDescriptions += QJsonDocument(saved).toJson() == QJsonDocument(now).toJson() ? 0 : 1;
+        }
+    }
 
     Bench::Sandbox::printBuild();
     std::printf("views opened one by one in the main window: %d (disk syncs %d, %.1f per open)\n", kViews, openSyncs,
@@ -316,9 +395,24 @@ int main(int argc, char **argv)
                     std::get<0>(whole), std::get<1>(whole), std::get<2>(whole));
     }
 
+    {
+        const auto gui = spread(customGuiNs);
+        const auto whole = spread(customWholeNs);
+        const double guiMedian = std::get<1>(gui);
+        std::printf("one save of %d fixed views and %d custom pages x %d panels (%lld bytes) after a panel moved on "
+                    "one page, %d saves%s:\n",
+                    customViews, customPages, panelsPerPage, customBytes, int(customGuiNs.size()),
+                    staleDescriptions ? " (STALE page descriptions)" : "");
+        std::printf("  GUI thread (describing, handing over): min %.2f ms, median %.2f ms, max %.2f ms "
+                    "(goal <= 5.00 ms median: %s)\n",
+                    std::get<0>(gui), guiMedian, std::get<2>(gui), guiMedian <= 5.0 ? "met" : "NOT met");
+        std::printf("  whole save until written:              min %.2f ms, median %.2f ms, max %.2f ms\n",
+                    std::get<0>(whole), std::get<1>(whole), std::get<2>(whole));
+    }
+
     context.schemes().setAutoSaveSchemeFlag(false);
     plainContainer.closeAllViews();
     delete frame;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return wrong == 0 && sameSyncs == 0 ? 0 : 1;
+    return wrong == 0 && sameSyncs == 0 && staleDescriptions == 0 ? 0 : 1;
 }

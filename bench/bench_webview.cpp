@@ -5,7 +5,8 @@
 // reports two animation frames after its load event (so a frame with its content has
 // been made), then the view's rendering widget paints. Then the view is deleted;
 // rounds alternate between the two after a warm-up. Prints min, median and max of the
-// per-round ratio ours/bare; the goal is a median of at most 1.2.
+// per-round ratio ours/bare; the goal is a median of at most 1.2. The program's skin and
+// log are set up as the program does.
 // Run with QTWEBENGINE_DISABLE_SANDBOX=1 when root.
 
 #include "BenchSupport.h"
@@ -118,6 +119,8 @@ int main(int argc, char **argv)
     CWebEngineUrlSchemeHandler::registerSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    const Bench::ProgramLog programLog(sandbox);
+    Bench::loadProgramSkin();
     const int rounds = Bench::roundsFrom(argc, argv, 15);
 
     const QString program = sandbox.path("work");

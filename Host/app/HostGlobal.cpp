@@ -2,6 +2,7 @@
 
 #include "core/HostResources.h"
 #include "core/LayoutDocuments.h"
+#include "core/LogCategories.h"
 #include "core/MenuStore.h"
 #include "core/SaveFailure.h"
 #include "core/SchemeStore.h"
@@ -511,20 +512,20 @@ bool CHostGlobal::loadLanguageTranslator(QString locale)
     QStringList names;
     for (const QFileInfo &entry : entries)
         names << entry.fileName();
-    qDebug() << names;
+    qCDebug(lcHostApp) << names;
 
     for (const QFileInfo &entry : entries) {
         auto *translator = new QTranslator;
         if (translator->load(entry.absoluteFilePath(), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""))) {
             const bool installed = QCoreApplication::installTranslator(translator);
-            qDebug() << "installTranslator:" << entry.fileName() << installed;
+            qCDebug(lcHostApp) << "installTranslator:" << entry.fileName() << installed;
             m_translators.append(translator);
         } else {
             delete translator;
         }
     }
     m_locale = locale;
-    qDebug() << "translate:" << locale << QCoreApplication::translate("CMainFrame", "语言");
+    qCDebug(lcHostApp) << "translate:" << locale << QCoreApplication::translate("CMainFrame", "语言");
     return !m_translators.isEmpty();
 }
 

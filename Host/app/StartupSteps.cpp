@@ -1,5 +1,7 @@
 #include "app/StartupSteps.h"
 
+#include "core/LogCategories.h"
+
 #include <QDebug>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -73,8 +75,8 @@ bool CheckUpdate(QString updaterPath, int waitMs)
             const bool success = object.value(QStringLiteral("success")).toBool(false);
             const bool update = object.value(QStringLiteral("update")).toBool(false);
             const QString error = object.value(QStringLiteral("errormsg")).toString();
-            qDebug().nospace().noquote() << "CheckUpdate:success=" << success << ",need_update=" << update
-                                         << ",error=" << error;
+            qCDebug(lcHostApp).nospace().noquote()
+                << "CheckUpdate:success=" << success << ",need_update=" << update << ",error=" << error;
             // The updater may go on working; its object goes when it ends.
             if (success) {
                 if (process->state() != QProcess::NotRunning)

@@ -5,6 +5,7 @@
 #include "core/HostIds.h"
 #include "core/IMainWindow.h"
 #include "core/JsonConvert.h"
+#include "core/LogCategories.h"
 #include "core/SaveFailure.h"
 
 #include <Quillon/SystemConfig.h>
@@ -262,7 +263,7 @@ bool CSchemeStore::collectCurrentScheme()
         return false;
     // Nothing is ever stored under an empty name: it would only stand in for the user's scheme.
     if (m_schemeName.isEmpty()) {
-        qDebug() << "SaveCurrentScheme: no scheme name yet";
+        qCDebug(lcHostScheme) << "SaveCurrentScheme: no scheme name yet";
         return false;
     }
     m_collecting = true;
@@ -278,7 +279,7 @@ bool CSchemeStore::collectCurrentScheme()
     const bool stored =
         storeInDocument(m_document, QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("frames"), frames}});
     const bool chosen = chooseInDocument(m_document, name);
-    qDebug().noquote() << "SaveCurrentScheme:name=" + name;
+    qCDebug(lcHostScheme).noquote() << "SaveCurrentScheme:name=" + name;
     return stored || chosen;
 }
 
@@ -327,7 +328,7 @@ bool CSchemeStore::loadSchemeConfigure()
         qWarning().noquote() << "Fail to read file:" << path << ",error=" << error;
         break;
     case SaveFile::ReadStatus::Read:
-        qDebug().noquote() << path;
+        qCDebug(lcHostScheme).noquote() << path;
         doc = QJsonDocument::fromJson(data);
         if (doc.isObject())
             m_writer.rememberFile(path, doc.object(), data);
@@ -389,7 +390,7 @@ bool CSchemeStore::loadToolBoxLayoutDlg()
         qWarning().noquote() << "Fail to read file:" << path << ",error=" << error;
         break;
     case SaveFile::ReadStatus::Read: {
-        qDebug() << path;
+        qCDebug(lcHostScheme) << path;
         const QJsonDocument doc = QJsonDocument::fromJson(data);
         if (!doc.isArray())
             SaveFile::markDamaged(path, QStringLiteral("not a JSON array"));
@@ -411,6 +412,7 @@ void CSchemeStore::clear()
     m_saveTimer.stop();
     waitForSchemeWrites();
     m_autoSave = false;
+    m_modified = false;
     m_schemeName.clear();
     m_defaultScheme = QJsonObject();
     m_document = QJsonObject();

@@ -108,6 +108,7 @@ public:
     QJsonArray toolBoxLayoutDlgs() const { return m_toolBoxLayoutDlgs; }
     bool saveToolBoxLayoutDlgs(const QJsonArray &dialogs, QString *error = nullptr);
 
+    // Back to the state before start-up: nothing loaded, chosen or edited, saving off.
     void clear();
 
 private:

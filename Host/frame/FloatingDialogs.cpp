@@ -2,6 +2,7 @@
 
 #include "core/HostContext.h"
 #include "core/HostIds.h"
+#include "core/LogCategories.h"
 #include "core/SchemeStore.h"
 #include "ToolBox/ToolBoxDlg.h"
 #include "ToolBox/ToolBoxLayoutDlg.h"
@@ -171,10 +172,10 @@ void CFloatingDialogs::restore()
     const QJsonArray dialogs = CHostContext::instance().schemes().toolBoxLayoutDlgs();
     if (dialogs.isEmpty())
         return;
-    qDebug() << dialogs;
+    qCDebug(lcHostScheme) << dialogs;
     for (const QJsonValue &value : dialogs) {
         const QJsonObject entry = value.toObject();
-        qDebug() << entry;
+        qCDebug(lcHostScheme) << entry;
         QDialog *dialog = m_views.openToolBoxDialog(entry);
         if (!dialog) {
             // Not shown in this run, still the user's: written back as it was.

@@ -3,6 +3,7 @@
 #include "core/HostContext.h"
 #include "core/HostIds.h"
 #include "core/LayoutBounds.h"
+#include "core/LogCategories.h"
 #include "core/SchemeStore.h"
 #include "frame/FrameNavigation.h"
 #include "pages/LayoutEditView.h"
@@ -75,8 +76,8 @@ void CFramePages::retitle(QWidget *page, const QString &title)
 
 void CFramePages::viewActivated(QWidget *view)
 {
-    qDebug("view activated:%p,title=%s", static_cast<void *>(view),
-           view ? view->windowTitle().toUtf8().constData() : "");
+    qCDebug(lcHostFrame, "view activated:%p,title=%s", static_cast<void *>(view),
+            view ? view->windowTitle().toUtf8().constData() : "");
     if (!view)
         return;
     if (auto *layoutView = qobject_cast<CLayoutView *>(view)) {
@@ -91,8 +92,8 @@ void CFramePages::viewActivated(QWidget *view)
 
 void CFramePages::viewAttributeChanged(QWidget *view, int i)
 {
-    qDebug("view activated:%p,title=%s", static_cast<void *>(view),
-           view ? view->windowTitle().toUtf8().constData() : "");
+    qCDebug(lcHostFrame, "view activated:%p,title=%s", static_cast<void *>(view),
+            view ? view->windowTitle().toUtf8().constData() : "");
     if (auto *page = qobject_cast<CLayoutEditWidget *>(view))
         emit page->viewAttributeChanged(i);
 }
@@ -237,7 +238,7 @@ QJsonArray CFramePages::describe(int *current) const
                 continue;
             view = layoutView->schemeEntry();
         } else if (auto *editWidget = qobject_cast<CLayoutEditWidget *>(page)) {
-            view = editWidget->configure();
+            view = editWidget->schemeConfigure();
             view.insert(QStringLiteral("class"), QStringLiteral("CLayoutEditWidget"));
         } else if (auto *editView = qobject_cast<CLayoutEditView *>(page)) {
             view = editView->pagesScheme();
@@ -274,9 +275,9 @@ bool CFramePages::restore(const QJsonObject &frameScheme)
     clear();
     int current = frameScheme.value(QStringLiteral("current")).toInt(-1);
     QJsonArray views = frameScheme.value(QStringLiteral("views")).toArray();
-    qDebug() << "setFrameScheme:screen=" << QJsonDocument(frameScheme).toJson(QJsonDocument::Compact)
-             << frameScheme.value(QStringLiteral("screen")).toInt(0) << ",views=" << views.size()
-             << ",current=" << current;
+    qCDebug(lcHostScheme) << "setFrameScheme:screen=" << QJsonDocument(frameScheme).toJson(QJsonDocument::Compact)
+                          << frameScheme.value(QStringLiteral("screen")).toInt(0) << ",views=" << views.size()
+                          << ",current=" << current;
     if (current < 0 || current >= views.size())
         current = views.size() - 1;
     QJsonObject front;

@@ -2,6 +2,7 @@
 
 #include "core/HostContext.h"
 #include "core/LayoutBounds.h"
+#include "core/LogCategories.h"
 #include "core/SaveFailure.h"
 #include "core/SchemeStore.h"
 #include "core/WindowHelper.h"
@@ -135,7 +136,7 @@ CMainFrame::CMainFrame(Quillon::CQuillonConnection &connection, QScreen *screen)
         PriceNoticeWidget::instance();
     }
 
-    qDebug() << this << ", screen = " << screen;
+    qCDebug(lcHostFrame) << this << ", screen = " << screen;
 
     if (Quillon::IsHasFomulaYj()) {
         auto *box = new QMessageBox(this);
@@ -554,7 +555,8 @@ QJsonObject CMainFrame::frameScheme() const
     QJsonObject menus{{QStringLiteral("main_title_select"), selected}};
     if (selected == 5)
         menus.insert(QStringLiteral("sub_title_select"), -1);
-    qDebug() << "frameScheme:screen=" << screenNumber << ",views=" << views.size() << ",current=" << current;
+    qCDebug(lcHostScheme) << "frameScheme:screen=" << screenNumber << ",views=" << views.size()
+                          << ",current=" << current;
     return QJsonObject{{QStringLiteral("views"), views},
                        {QStringLiteral("screen"), screenNumber},
                        {QStringLiteral("current"), current},
@@ -612,7 +614,8 @@ bool CMainFrame::LoadScheme(QString name)
     }
     schemes.setSchemeName(name);
     QList<IMainWindow *> windows = context.mainWindows();
-    qDebug().noquote() << "LoadScheme:" + name << ", frames=" << frames.size() << ", windows=" << windows.size();
+    qCDebug(lcHostScheme).noquote() << "LoadScheme:" + name << ", frames=" << frames.size()
+                                    << ", windows=" << windows.size();
 
     // Half-built arrangements are not saved while the windows rebuild their views.
     const bool autoSave = schemes.autoSaveSchemeFlag();
@@ -933,18 +936,18 @@ void CMainFrame::restyleMainWindows()
 void CMainFrame::OnChangeSkin(QString skinName)
 {
     QuillonSkin::CSkin &skin = QuillonSkin::CSkin::Instance();
-    qDebug().noquote() << "ChangeSkin:from=" + skin.skinName() + ",to=" + skinName;
+    qCDebug(lcHostFrame).noquote() << "ChangeSkin:from=" + skin.skinName() + ",to=" + skinName;
     freezeTopLevelUpdates();
     skin.ChangeSkin(skinName);
     restyleMainWindows();
     thawTopLevelUpdates();
-    qDebug().noquote() << "ChangeSkin:end";
+    qCDebug(lcHostFrame).noquote() << "ChangeSkin:end";
 }
 
 void CMainFrame::OnChangeStyle(QString styleName)
 {
     QuillonSkin::CSkin &skin = QuillonSkin::CSkin::Instance();
-    qDebug().noquote() << "ChangeStyle:from=" + skin.styleName() + ",to=" + styleName;
+    qCDebug(lcHostFrame).noquote() << "ChangeStyle:from=" + skin.styleName() + ",to=" + styleName;
     freezeTopLevelUpdates();
     if (skin.ChangeStyle(styleName)) {
         const QWidgetList widgets = QApplication::allWidgets();
@@ -955,7 +958,7 @@ void CMainFrame::OnChangeStyle(QString styleName)
         restyleMainWindows();
     }
     thawTopLevelUpdates();
-    qDebug().noquote() << "ChangeStyle:end";
+    qCDebug(lcHostFrame).noquote() << "ChangeStyle:end";
 }
 
 // Bus messages of the modules and the "OpenDialog" service: CModuleMessageRouter.

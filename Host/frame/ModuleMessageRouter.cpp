@@ -3,6 +3,7 @@
 #include "core/HostContext.h"
 #include "core/HostIds.h"
 #include "core/JsonConvert.h"
+#include "core/LogCategories.h"
 #include "core/SchemeStore.h"
 #include "core/TradeLockState.h"
 #include "frame/CommandInterpreter.h"
@@ -200,7 +201,7 @@ void CModuleMessageRouter::runModuleCommand(const QJsonObject &message)
             text = tr("自选股删除失败：") + error;
         CMessageBox::showMessageWithTitle(&m_frame, CMessageBox::Warning, text, tr("自选股信息"), QMessageBox::Ok);
     } else if (is("OrderProcessInfo")) {
-        qDebug().noquote() << message.value(QStringLiteral("error_info")).toString();
+        qCDebug(lcHostFrame).noquote() << message.value(QStringLiteral("error_info")).toString();
     } else if (is("ConnectStatus")) {
         emit serviceStateReported(message.value(QStringLiteral("connection_type")).toInt(0),
                                   message.value(QStringLiteral("connection_status")).toInt(0),

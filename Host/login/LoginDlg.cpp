@@ -3,6 +3,7 @@
 #include "core/HostContext.h"
 #include "core/HostResources.h"
 #include "core/JsonConvert.h"
+#include "core/LogCategories.h"
 #include "login/RegisterUI.h"
 #include "widgets/MessageBox.h"
 
@@ -358,11 +359,11 @@ void CLoginDlg::wtMsgCallback(const char *text, void *context)
 void CLoginDlg::handleQueued(const QByteArray &text, quint32 generation)
 {
     if (m_ended) {
-        qDebug() << "CLoginDlg: reply after the dialog ended dropped";
+        qCDebug(lcHostLogin) << "CLoginDlg: reply after the dialog ended dropped";
         return;
     }
     if (generation != m_generation.load()) {
-        qDebug() << "CLoginDlg: reply of an earlier login attempt dropped";
+        qCDebug(lcHostLogin) << "CLoginDlg: reply of an earlier login attempt dropped";
         return;
     }
     OnWtMsgRsp(text.constData());
@@ -372,13 +373,13 @@ bool CLoginDlg::awaits(Step step, const char *what) const
 {
     if (m_step == step)
         return true;
-    qDebug() << "CLoginDlg: unexpected" << what << "ignored in step" << int(m_step);
+    qCDebug(lcHostLogin) << "CLoginDlg: unexpected" << what << "ignored in step" << int(m_step);
     return false;
 }
 
 void CLoginDlg::OnWtMsgRsp(const char *text)
 {
-    qDebug() << "CLoginDlg::OnWtMsgRsp" << (text ? text : "");
+    qCDebug(lcHostLogin) << "CLoginDlg::OnWtMsgRsp" << (text ? text : "");
     if (!text || m_ended)
         return;
     const QJsonDocument doc = QJsonDocument::fromJson(QByteArray(text));
@@ -466,9 +467,11 @@ void CLoginDlg::onPushLoginReply(const QJsonObject &reply)
     Quillon::QuoteUserInfo saved = m_current;
     if (!saved.savePassword)
         saved.password.clear();
-    config.addUser(saved);
+    // The current and sub user first: the record's write takes them along, so the login
+    // writes the accounts once.
     config.setCurrentUser(QString::fromStdString(m_current.user));
     config.setCurrentSubUser(QString::fromStdString(m_other.user));
+    config.addUser(saved);
     connectQuote();
 }
 
@@ -479,7 +482,7 @@ void CLoginDlg::onMenuRightsReply(const QJsonObject &reply)
         return;
     }
     const QJsonObject menus = QJsonDocument::fromJson(member(reply, "menu_config").toUtf8()).object();
-    qDebug() << "CLoginDlg menu rights" << QJsonDocument(menus).toJson(QJsonDocument::Compact);
+    qCDebug(lcHostLogin) << "CLoginDlg menu rights" << QJsonDocument(menus).toJson(QJsonDocument::Compact);
     CHostContext::instance().setMenuRights(jsonToMenuRights(menus));
     m_step = Step::CapitalAccounts;
     setStatusText(tr("正在获取资金账号..."));

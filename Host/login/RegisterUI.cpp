@@ -2,6 +2,7 @@
 
 #include "core/HostContext.h"
 #include "core/HttpRequest.h"
+#include "core/LogCategories.h"
 #include "widgets/MessageBox.h"
 
 #include <QColor>
@@ -105,7 +106,7 @@ bool RegisterUI::replySucceeded(const QByteArray &body, QString *message)
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError)
-        qDebug().noquote() << QStringLiteral("===> QJsonDocument：") + QString::fromUtf8(body);
+        qCDebug(lcHostLogin).noquote() << QStringLiteral("===> QJsonDocument：") + QString::fromUtf8(body);
     const QJsonObject reply = doc.object();
     if (message)
         *message = reply.value(QStringLiteral("message")).toString();

@@ -131,12 +131,12 @@ void CCustomWidget::addTemplateItem(CGridWidget *tab, const QJsonObject &view, b
         QObject::connect(item, &CGridItem::clicked, this, [this, item] {
             const QJsonObject current = CHostContext::instance().templates().findCustomView(item->label());
             if (m_page && !current.isEmpty())
-                m_page->setConfigure(current);
+                m_page->chooseTemplate(current);
         });
     } else {
         QObject::connect(item, &CGridItem::clicked, this, [this, view] {
             if (m_page)
-                m_page->setConfigure(view);
+                m_page->chooseTemplate(view);
         });
     }
     QObject::connect(item, &CGridItem::textChanged, this, &CCustomWidget::onItemTextChanged);

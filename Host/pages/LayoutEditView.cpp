@@ -3,6 +3,7 @@
 #include "core/AbstractViewContainer.h"
 #include "core/HostContext.h"
 #include "core/IHostPrompts.h"
+#include "core/SchemeStore.h"
 #include "core/TradeLockState.h"
 #include "core/ViewTemplateStore.h"
 #include "pages/CustomTabStyle.h"
@@ -182,12 +183,12 @@ void CLayoutEditView::loadPages(const QJsonObject &scheme)
     const QJsonArray panels = scheme.value(QStringLiteral("panels")).toArray();
     if (panels.isEmpty()) {
         if (pageCount() == 0)
-            addPage(QJsonObject());
+            insertPage(QJsonObject());
         return;
     }
     clearPages();
     for (const QJsonValue &panel : panels)
-        addPage(panel.toObject());
+        insertPage(panel.toObject());
     const int current = scheme.value(QStringLiteral("current")).toInt(-1);
     if (current >= 0 && current < pageCount())
         m_tabBar->setCurrentIndex(current);
@@ -202,7 +203,7 @@ QJsonObject CLayoutEditView::pagesScheme() const
         // A page that still offers its templates has nothing to keep.
         if (!page || !page->isTemplateChooserClosed())
             continue;
-        panels.append(page->configure());
+        panels.append(page->schemeConfigure());
         if (m_stack->currentWidget() == page)
             scheme.insert(QStringLiteral("current"), panels.size() - 1);
     }
@@ -211,6 +212,12 @@ QJsonObject CLayoutEditView::pagesScheme() const
 }
 
 void CLayoutEditView::addPage(const QJsonObject &page)
+{
+    insertPage(page);
+    CHostContext::instance().schemes().arrangementChanged(ArrangementChange::Edited);
+}
+
+void CLayoutEditView::insertPage(const QJsonObject &page)
 {
     auto *widget = new CLayoutEditWidget(m_container ? m_container->screenGroup() : QByteArray(), m_container);
     if (!page.isEmpty())
@@ -276,9 +283,10 @@ void CLayoutEditView::closePage(int index)
             m_toolBox->setLayoutEditWidget(currentPage());
     } else {
         // The workspace is never left without a page.
-        addPage(QJsonObject());
+        insertPage(QJsonObject());
     }
     releasePage(page);
+    CHostContext::instance().schemes().arrangementChanged(ArrangementChange::Edited);
 }
 
 void CLayoutEditView::clearPages()
@@ -448,6 +456,8 @@ void CLayoutEditView::onCurrentTabChanged(int index)
     }
     if (index >= 0 && index < m_stack->count())
         m_stack->setCurrentIndex(index);
+    // The current page is part of the saved arrangement, as the current view is.
+    CHostContext::instance().schemes().arrangementChanged(ArrangementChange::ViewsChanged);
     // Null once the view is being destroyed.
     if (m_toolBox)
         m_toolBox->setLayoutEditWidget(currentPage());

@@ -33,8 +33,9 @@ public:
     // {"panels": page descriptions, "current": index}.
     void loadPages(const QJsonObject &scheme);
     QJsonObject pagesScheme() const;
-    // An empty object adds a blank page, made current.
+    // The user's new page: an empty object adds a blank page, made current.
     void addPage(const QJsonObject &page);
+    // The user closes a page.
     void closePage(int index);
     void clearPages();
     CLayoutEditWidget *currentPage() const;
@@ -86,6 +87,8 @@ public:
     void onCurrentTabChanged(int index);
 
 private:
+    // addPage without marking the arrangement changed: pages being restored.
+    void insertPage(const QJsonObject &page);
     int nextNumber(const QString &text, const QString &prefix) const;
     void closePageOfButton(QAbstractButton *button);
     void releasePage(QWidget *page);

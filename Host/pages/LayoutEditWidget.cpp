@@ -8,6 +8,7 @@
 #include "core/JsonConvert.h"
 #include "core/LayoutAssembly.h"
 #include "core/LayoutBounds.h"
+#include "core/LogCategories.h"
 #include "core/SaveFailure.h"
 #include "core/SchemeStore.h"
 #include "core/TradeLockState.h"
@@ -281,7 +282,7 @@ bool CLayoutEditWidget::keyguyEvent(QEvent *event)
 
 void CLayoutEditWidget::keyguyFinished(QJsonObject content)
 {
-    qDebug().noquote() << "keyguyFinished:" << QJsonDocument(content).toJson(QJsonDocument::Compact);
+    qCDebug(lcHostPages).noquote() << "keyguyFinished:" << QJsonDocument(content).toJson(QJsonDocument::Compact);
     switch (intValue(content, QStringLiteral("content_type"))) {
     case KeyGuyContentType::Command: {
         if (!m_container)
@@ -313,6 +314,7 @@ void CLayoutEditWidget::keyguyFinished(QJsonObject content)
                     quote->setPanelAttribute(Quillon::PanelAttrContent, content);
             }
         }
+        edited();
         break;
     }
     case KeyGuyContentType::Stock: {
@@ -400,9 +402,26 @@ void CLayoutEditWidget::setConfigure(const QJsonObject &page)
     }
 
     schemes.setAutoSaveSchemeFlag(saving);
-    schemes.arrangementChanged(ArrangementChange::Edited);
+    m_descriptions.invalidate();
     adjustContentSize();
     update();
+}
+
+void CLayoutEditWidget::chooseTemplate(const QJsonObject &page)
+{
+    setConfigure(page);
+    edited();
+}
+
+void CLayoutEditWidget::edited()
+{
+    m_descriptions.invalidate();
+    CHostContext::instance().schemes().arrangementChanged(ArrangementChange::Edited);
+}
+
+void CLayoutEditWidget::panelChanged()
+{
+    m_descriptions.invalidate();
 }
 
 QLayout *CLayoutEditWidget::createLayout(QWidget *parent, const QJsonObject &node)
@@ -516,6 +535,8 @@ QSplitter *CLayoutEditWidget::buildSplitter(QWidget *parent, const QJsonObject &
     splitter->setChildrenCollapsible(true);
     splitter->setOpaqueResize(false);
     splitter->setOrientation(target == QLatin1String("vertical_splitter") ? Qt::Vertical : Qt::Horizontal);
+    // Only the user's drags of a handle report a move; the sizes set below do not.
+    QObject::connect(splitter, &QSplitter::splitterMoved, this, [this] { edited(); });
     if (node.contains(QStringLiteral("object")))
         splitter->setObjectName(stringValue(node, QStringLiteral("object")));
 
@@ -571,6 +592,22 @@ QSplitter *CLayoutEditWidget::buildSplitter(QWidget *parent, const QJsonObject &
 
 QJsonObject CLayoutEditWidget::configure() const
 {
+    QJsonObject page = describe();
+    page.insert(QStringLiteral("date"), Quillon::GetHQServerDate());
+    return page;
+}
+
+QJsonObject CLayoutEditWidget::schemeConfigure() const
+{
+    const CPageDescriptionCache::PageFields fields{
+        m_label, m_text, m_icon, m_viewId, m_selfAdaption, m_keyGuy != nullptr, isTemplateChooserClosed()};
+    QJsonObject page = m_descriptions.description(*this, fields, [this] { return describe(); });
+    page.insert(QStringLiteral("date"), Quillon::GetHQServerDate());
+    return page;
+}
+
+QJsonObject CLayoutEditWidget::describe() const
+{
     QJsonArray items;
     for (int i = 0; i < m_layout->count(); ++i) {
         QLayoutItem *item = m_layout->itemAt(i);
@@ -603,7 +640,6 @@ QJsonObject CLayoutEditWidget::configure() const
     page.insert(QStringLiteral("label"), m_label);
     page.insert(QStringLiteral("text"), m_text);
     page.insert(QStringLiteral("view_id"), m_viewId);
-    page.insert(QStringLiteral("date"), Quillon::GetHQServerDate());
     if (m_keyGuy)
         page.insert(QStringLiteral("keyguy"), true);
     page.insert(QStringLiteral("items"), items);
@@ -626,6 +662,10 @@ QJsonObject CLayoutEditWidget::configureSplitter(QSplitter *splitter) const
 CPanelEditor *CLayoutEditWidget::createPanel(QWidget *parent, const QJsonObject &panel, bool autoPlace, bool embedded)
 {
     CPanelEditor *editor = buildPanel(parent, panel, autoPlace, embedded);
+    // A panel the user adds to the page; an embedded one holds a floating dialog's content,
+    // which is no part of the scheme.
+    if (editor && !embedded)
+        edited();
     // A panel that could not be built is left as a hidden placeholder.
     return editor && !editor->isHidden() ? editor : nullptr;
 }
@@ -666,6 +706,8 @@ CPanelEditor *CLayoutEditWidget::buildPanel(QWidget *parent, const QJsonObject &
     }
 
     auto *editor = new CPanelEditor(this, embedded ? (parent ? parent : this) : m_scrollContents);
+    // A panel that goes (closed, or deleted by whoever) leaves the page's description.
+    QObject::connect(editor, &QObject::destroyed, this, [this] { m_descriptions.invalidate(); });
     applyKeyguy(editor, panel);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     if (!editor->createWidget(panel)) {
@@ -686,8 +728,8 @@ CPanelEditor *CLayoutEditWidget::buildPanel(QWidget *parent, const QJsonObject &
     if (editor->parentWidget()->isVisible())
         editor->show();
     setCurrentPanel(editor);
-    CHostContext::instance().schemes().arrangementChanged(ArrangementChange::Edited);
-    qDebug() << "create panel success";
+    m_descriptions.invalidate();
+    qCDebug(lcHostPages) << "create panel success";
     return editor;
 }
 
@@ -837,6 +879,7 @@ void CLayoutEditWidget::onBlankPageClicked()
 {
     closeTemplateChooser();
     m_modified = true;
+    edited();
     emit blankPageChosen();
 }
 
@@ -891,8 +934,10 @@ void CLayoutEditWidget::saveThumbnail()
 {
     // Only a plain file name keeps the picture inside the user folder; anything else
     // (an imported page's path) gives way as an empty name does.
-    if (!CViewTemplateStore::isPlainFileName(m_icon))
+    if (!CViewTemplateStore::isPlainFileName(m_icon)) {
         m_icon = QString::fromUtf8(m_messageGroup);
+        edited();
+    }
 
     const QRect area = m_scrollContents->childrenRect();
     const QPixmap shot = area.isEmpty() ? m_scrollContents->grab() : m_scrollContents->grab(area);
@@ -926,6 +971,7 @@ bool CLayoutEditWidget::renameTab(const QString &oldName, const QStringList &tak
         if (!inputTabName(oldName, taken, newName))
             return false;
         m_label = newName;
+        edited();
         return true;
     }
     if (!inputTabName(oldName, taken, newName))
@@ -936,6 +982,7 @@ bool CLayoutEditWidget::renameTab(const QString &oldName, const QStringList &tak
         return false;
     }
     m_label = newName;
+    edited();
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/AbstractViewContainer.h"
 #include "core/IMainWindow.h"
+#include "pages/PageDescriptionCache.h"
 #include "panels/PanelOwner.h"
 
 #include <EndPoint.h>
@@ -48,6 +49,7 @@ public:
     void releaseViewType(int viewtype) override;
     void sendUnlockTrade() override;
     void setViewId(const QString &id) override { m_viewId = id; }
+    void panelChanged() override;
     QString viewId() const { return m_viewId; }
 
     QString label() const { return m_label; }
@@ -72,8 +74,14 @@ public:
     static CPanelEditor *findParentPanelEditor(QWidget *widget);
 
     // --- The page description ---
+    // Loads a description; a restore or an opening, which edits nothing.
     void setConfigure(const QJsonObject &page);
+    // The template the user chose for the page: loaded, and the arrangement marked changed.
+    void chooseTemplate(const QJsonObject &page);
+    // The page's description as it stands now.
     QJsonObject configure() const;
+    // The same for a scheme save: kept and handed out again until the page changes.
+    QJsonObject schemeConfigure() const;
     QLayout *createLayout(QWidget *parent, const QJsonObject &node);
     QSplitter *createSplitter(QWidget *parent, const QJsonObject &node);
     QWidget *createWidget(QWidget *parent, const QJsonObject &node);
@@ -119,6 +127,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // configure() without its date.
+    QJsonObject describe() const;
+    // The user changed the page: its description is made again and the arrangement is marked changed.
+    void edited();
+
     // Builds a panel; a panel whose content cannot be built stays as a hidden
     // placeholder so that its description is written back.
     CPanelEditor *buildPanel(QWidget *parent, const QJsonObject &panel, bool autoPlace, bool embedded);
@@ -149,4 +162,5 @@ private:
     QScrollArea *m_scrollArea = nullptr;
     QWidget *m_scrollContents = nullptr;
     LocalCommunication::EndPoint m_endPoint;
+    mutable CPageDescriptionCache m_descriptions;
 };

@@ -4,6 +4,7 @@
 #include "core/IMainWindow.h"
 #include "ui_PanelCaptionBar.h"
 #include "widgets/ImageButton.h"
+#include "widgets/ImageButtonEX.h"
 
 #include <Quillon/QuillonFunctions.h>
 #include <Quillon/TabBarEX.h>
@@ -24,39 +25,17 @@ CPanelCaptionBar::CPanelCaptionBar(QWidget *parent)
 {
     m_ui->setupUi(this);
 
-    m_ui->multi_title->ModifyCloseButtonSize(0, 0);
-    m_ui->multi_title->SetMode(2);
-    m_ui->multi_title->SetSpace(4);
-    m_ui->multi_title->SetItemMargin(8, 8, 0, 0);
-    m_ui->multi_title->SetLayoutStyle(4);
-    m_ui->multi_title->hide();
-
-    m_ui->help->setImages(QStringLiteral("panel/PanelHelp"), QString(), QString(), QString());
-    m_ui->refresh->setImages(QStringLiteral("Refresh"), QStringLiteral("RefreshSel"), QStringLiteral("RefreshSel"),
-                             QString());
     // The group's character is what tells the link groups apart.
     m_ui->group->setTextVisible(true);
     m_ui->group->setRadius(2);
     setGroupName(QString());
-    m_ui->setting->setImages(QStringLiteral("panel/PanelSetting"), QString(), QString(), QString());
     m_ui->minimize->setImages(QStringLiteral("/Button/Min"), QString(), QString(), QString());
     m_ui->maximize->setImages(QStringLiteral("/Button/Max"), QString(), QString(), QString());
     m_ui->close->setImages(QStringLiteral("panel/PanelClose"), QString(), QString(), QString());
-    m_ui->help->hide();
-    m_ui->refresh->hide();
-    m_ui->setting->hide();
-    m_ui->expansion->hide();
 
-    QObject::connect(m_ui->multi_title, &Quillon::CTabBarEX::currentChanged, this,
-                     &CPanelCaptionBar::multiTitleChanged);
-    QObject::connect(m_ui->help, &QPushButton::clicked, this, &CPanelCaptionBar::clickHelp);
-    QObject::connect(m_ui->refresh, &QPushButton::clicked, this, &CPanelCaptionBar::clickRefresh);
-    QObject::connect(m_ui->setting, &QPushButton::clicked, this, &CPanelCaptionBar::clickSetting);
     QObject::connect(m_ui->minimize, &QPushButton::clicked, this, &CPanelCaptionBar::clickMinimize);
     QObject::connect(m_ui->maximize, &QPushButton::clicked, this, &CPanelCaptionBar::clickMaximize);
     QObject::connect(m_ui->close, &QPushButton::clicked, this, &CPanelCaptionBar::clickClose);
-    // The expansion button is the way to maximise a panel inside its page's splitters.
-    QObject::connect(m_ui->expansion, &QPushButton::clicked, this, &CPanelCaptionBar::clickMaxMin);
     QObject::connect(m_ui->group, &QPushButton::clicked, this,
                      [this] { emit clickGroup(m_ui->group->frameGeometry().bottomLeft()); });
 
@@ -76,6 +55,103 @@ CPanelCaptionBar::~CPanelCaptionBar()
     delete m_ui;
 }
 
+// --- Items made when first shown ------------------------------------------------
+
+QBoxLayout *CPanelCaptionBar::row() const
+{
+    return static_cast<QBoxLayout *>(layout());
+}
+
+int CPanelCaptionBar::indexOfSpacer() const
+{
+    QBoxLayout *items = row();
+    for (int i = 0; i < items->count(); ++i) {
+        if (items->itemAt(i)->spacerItem() == m_ui->horizontalSpacer)
+            return i;
+    }
+    return items->count();
+}
+
+Quillon::CTabBarEX *CPanelCaptionBar::makeTitleTabs()
+{
+    if (m_titleTabs)
+        return m_titleTabs;
+    m_titleTabs = new Quillon::CTabBarEX(this);
+    m_titleTabs->setObjectName(QStringLiteral("multi_title"));
+    m_titleTabs->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    m_titleTabs->setProperty("drawSelectLine", true);
+    m_titleTabs->ModifyCloseButtonSize(0, 0);
+    m_titleTabs->SetMode(2);
+    m_titleTabs->SetSpace(4);
+    m_titleTabs->SetItemMargin(8, 8, 0, 0);
+    m_titleTabs->SetLayoutStyle(4);
+    QObject::connect(m_titleTabs, &Quillon::CTabBarEX::currentChanged, this, &CPanelCaptionBar::multiTitleChanged);
+    // Right after the title label, taking a share of the row as in the form.
+    row()->insertWidget(row()->indexOf(m_ui->title) + 1, m_titleTabs, 1);
+    return m_titleTabs;
+}
+
+CImageButton *CPanelCaptionBar::makeSmallButton(const char *name, const QString &toolTip, int index)
+{
+    auto *button = new CImageButton(this);
+    button->setObjectName(QLatin1String(name));
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    button->setFixedSize(14, 14);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setToolTip(toolTip);
+    button->setFlat(true);
+    button->hide();
+    row()->insertWidget(index, button);
+    return button;
+}
+
+CImageButton *CPanelCaptionBar::makeHelp()
+{
+    if (!m_help) {
+        // Before the spacer, sharing the row as the title tabs do.
+        m_help = makeSmallButton("help", tr("说明"), indexOfSpacer());
+        row()->setStretchFactor(m_help, 1);
+        m_help->setImages(QStringLiteral("panel/PanelHelp"), QString(), QString(), QString());
+        QObject::connect(m_help, &QPushButton::clicked, this, &CPanelCaptionBar::clickHelp);
+    }
+    return m_help;
+}
+
+CImageButton *CPanelCaptionBar::makeRefresh()
+{
+    if (!m_refresh) {
+        m_refresh = makeSmallButton("refresh", tr("刷新"), indexOfSpacer() + 1);
+        m_refresh->setImages(QStringLiteral("Refresh"), QStringLiteral("RefreshSel"), QStringLiteral("RefreshSel"),
+                             QString());
+        QObject::connect(m_refresh, &QPushButton::clicked, this, &CPanelCaptionBar::clickRefresh);
+    }
+    return m_refresh;
+}
+
+CImageButtonEX *CPanelCaptionBar::makeExpansion()
+{
+    if (!m_expansion) {
+        m_expansion = new CImageButtonEX(this);
+        m_expansion->setObjectName(QStringLiteral("expansion"));
+        m_expansion->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        m_expansion->setFixedSize(45, 24);
+        m_expansion->setFocusPolicy(Qt::NoFocus);
+        m_expansion->setToolTip(tr("设置"));
+        m_expansion->setFlat(true);
+        m_expansion->hide();
+        row()->insertWidget(row()->indexOf(m_ui->minimize), m_expansion);
+        // The expansion button is the way to maximise a panel inside its page's splitters.
+        QObject::connect(m_expansion, &QPushButton::clicked, this, &CPanelCaptionBar::clickMaxMin);
+    }
+    return m_expansion;
+}
+
+void CPanelCaptionBar::insertLayoutAfterTitles(QLayout *layout, int stretch)
+{
+    const int title = row()->indexOf(m_ui->title);
+    row()->insertLayout(title + (m_titleTabs ? 2 : 1), layout, stretch);
+}
+
 // --- Titles ------------------------------------------------------------------
 
 void CPanelCaptionBar::setMultiTitleMode(bool multi)
@@ -83,7 +159,10 @@ void CPanelCaptionBar::setMultiTitleMode(bool multi)
     if (multi == m_multiTitle)
         return;
     m_multiTitle = multi;
-    m_ui->multi_title->setVisible(multi);
+    if (multi)
+        makeTitleTabs()->show();
+    else if (m_titleTabs)
+        m_titleTabs->hide();
     m_ui->title->setVisible(!multi);
 }
 
@@ -92,11 +171,11 @@ void CPanelCaptionBar::addTitle(const QString &title, const QString &shortcut)
     const QString text = title + shortcut;
     QWidget *target = parentWidget();
     if (m_multiTitle) {
-        const int index = m_ui->multi_title->AddTab(text);
+        Quillon::CTabBarEX *tabs = m_titleTabs;
+        const int index = tabs->AddTab(text);
         if (!shortcut.isEmpty() && target) {
             auto *key = new QShortcut(QKeySequence(shortcut, QKeySequence::NativeText), target);
             key->setContext(Qt::WindowShortcut);
-            Quillon::CTabBarEX *tabs = m_ui->multi_title;
             QObject::connect(key, &QShortcut::activated, tabs, [tabs, index] { tabs->SetCurrentIndex(index); });
         }
         return;
@@ -111,8 +190,9 @@ void CPanelCaptionBar::addTitle(const QString &title, const QString &shortcut)
 
 void CPanelCaptionBar::setCurrentTitle(int index)
 {
-    if (index < m_ui->multi_title->Count())
-        m_ui->multi_title->SetCurrentIndex(index);
+    // Without title tabs there is no tab to select.
+    if (m_titleTabs && index < m_titleTabs->Count())
+        m_titleTabs->SetCurrentIndex(index);
 }
 
 QString CPanelCaptionBar::title() const
@@ -134,8 +214,8 @@ void CPanelCaptionBar::setTitleProperty(const QString &name, const QVariant &val
 
 void CPanelCaptionBar::hideWindowButtons()
 {
+    // The setting button is never shown, so never made.
     m_ui->group->hide();
-    m_ui->setting->hide();
     m_ui->minimize->hide();
     m_ui->maximize->hide();
     m_ui->close->hide();
@@ -143,17 +223,23 @@ void CPanelCaptionBar::hideWindowButtons()
 
 void CPanelCaptionBar::showExpansion()
 {
-    m_ui->expansion->show();
+    makeExpansion()->show();
 }
 
 void CPanelCaptionBar::setHelpVisible(bool visible)
 {
-    m_ui->help->setVisible(visible);
+    if (visible)
+        makeHelp()->show();
+    else if (m_help)
+        m_help->hide();
 }
 
 void CPanelCaptionBar::setRefreshVisible(bool visible)
 {
-    m_ui->refresh->setVisible(visible);
+    if (visible)
+        makeRefresh()->show();
+    else if (m_refresh)
+        m_refresh->hide();
 }
 
 void CPanelCaptionBar::setGroupVisible(bool visible)

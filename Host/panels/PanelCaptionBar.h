@@ -18,6 +18,13 @@
 namespace Ui {
 class CPanelCaptionBar;
 }
+namespace Quillon {
+class CTabBarEX;
+}
+class CImageButton;
+class CImageButtonEX;
+class QBoxLayout;
+class QLayout;
 
 class CPanelCaptionBar : public QWidget
 {
@@ -38,6 +45,10 @@ public:
     void setTitle(const QString &title);
     // A dynamic property on the title label, for style sheets.
     void setTitleProperty(const QString &name, const QVariant &value);
+    // The row of title tabs; null until multi-title mode is first turned on.
+    Quillon::CTabBarEX *titleTabs() const { return m_titleTabs; }
+    // Places a layout of the bar's owner in the row right after the titles.
+    void insertLayoutAfterTitles(QLayout *layout, int stretch);
 
     // Buttons and flags.
     void hideWindowButtons();
@@ -101,12 +112,26 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The items hidden at start (the title tabs, help, refresh and expansion; the setting
+    // button is never shown) are made when first shown: most bars never show them.
+    Quillon::CTabBarEX *makeTitleTabs();
+    CImageButton *makeHelp();
+    CImageButton *makeRefresh();
+    CImageButtonEX *makeExpansion();
+    CImageButton *makeSmallButton(const char *name, const QString &toolTip, int index);
+    QBoxLayout *row() const;
+    int indexOfSpacer() const;
+
     // The cursor in the coordinates in which the drag target is placed.
     QPoint cursorInPlacement(const QMouseEvent *event) const;
     void insertAt(int index, QWidget *widget);
     void detach(QWidget *widget);
 
     Ui::CPanelCaptionBar *m_ui = nullptr;
+    Quillon::CTabBarEX *m_titleTabs = nullptr;
+    CImageButton *m_help = nullptr;
+    CImageButton *m_refresh = nullptr;
+    CImageButtonEX *m_expansion = nullptr;
     bool m_multiTitle = false;
     QPoint m_pressOffset;
     QList<QWidget *> m_captionWidgets;

@@ -3,6 +3,7 @@
 #include "core/HostContext.h"
 #include "core/JsonConvert.h"
 #include "core/LayoutBounds.h"
+#include "core/LogCategories.h"
 #include "core/SchemeStore.h"
 #include "core/TradeLibrary.h"
 #include "core/XmlProperty.h"
@@ -18,14 +19,10 @@
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLoggingCategory>
 #include <QStackedLayout>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-// Build steps are traced at debug level, which the log does not keep.
-Q_LOGGING_CATEGORY(lcPanelBuild, "host.panels", QtInfoMsg)
 
 using namespace PanelDescription;
 
@@ -164,7 +161,7 @@ QLayout *CPanelContentBuilder::createLayout(QWidget *parent, const CLayoutNode &
 Quillon::CQuillonWidget *CPanelContentBuilder::createFrameworkPanel(QWidget *parent, const CLayoutNode &node,
                                                                     const PanelAttributes &attributes, bool innerGroup)
 {
-    qCDebug(lcPanelBuild, "start create quote panel: json=%s",
+    qCDebug(lcHostPanels, "start create quote panel: json=%s",
             QJsonDocument(node.object()).toJson(QJsonDocument::Compact).constData());
     auto *quote = new Quillon::CQuillonWidget(parent, &m_panel);
     if (!quote->createPanel(node.integer("type", 0), node.integer("style", 0), attributes)) {
@@ -204,7 +201,7 @@ QWidget *CPanelContentBuilder::createQuote(QWidget *parent, const CLayoutNode &n
     // Lines drawn on a chart were saved in its attributes; the store starts from them.
     if (node.integer("type", 0) == Quillon::PanelTypeChart)
         m_panel.saveDrawLineData(node.object());
-    qCDebug(lcPanelBuild, "create quote panel success");
+    qCDebug(lcHostPanels, "create quote panel success");
     return quote;
 }
 
@@ -215,13 +212,13 @@ QWidget *CPanelContentBuilder::createUI(QWidget *parent, const CLayoutNode &node
     if (!ui)
         return nullptr;
     m_panel.m_uiWidgets.append(ui);
-    qCDebug(lcPanelBuild, "create quote panel success");
+    qCDebug(lcHostPanels, "create quote panel success");
     return ui;
 }
 
 QWidget *CPanelContentBuilder::createTrade(QWidget *parent, const CLayoutNode &node)
 {
-    qCDebug(lcPanelBuild, "start create trade panel: json=%s",
+    qCDebug(lcHostPanels, "start create trade panel: json=%s",
             QJsonDocument(node.object()).toJson(QJsonDocument::Compact).constData());
     // The trade library reads its own parameters.
     QWidget *module =
@@ -246,7 +243,7 @@ QWidget *CPanelContentBuilder::createTrade(QWidget *parent, const CLayoutNode &n
         bar->hide();
     }
     m_panel.m_tradeWidgets.append(trade);
-    qCDebug(lcPanelBuild, "create trade panel success");
+    qCDebug(lcHostPanels, "create trade panel success");
     return trade;
 }
 

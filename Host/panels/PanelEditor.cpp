@@ -36,6 +36,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStackedLayout>
+#include <QTabWidget>
 #include <QUuid>
 
 using namespace PanelDescription;
@@ -212,7 +213,7 @@ void CPanelEditor::setGroup(QByteArray group)
     const QList<OlmTrade::CTradeWidget *> trades = tradeWidgets();
     for (OlmTrade::CTradeWidget *trade : trades)
         trade->setOuterGroup(m_group);
-    markSchemeModified();
+    descriptionChanged(false);
 }
 
 void CPanelEditor::showGroupPopup(QPoint pt)
@@ -249,6 +250,7 @@ void CPanelEditor::onGroupSelected()
 {
     const QByteArray group = m_groupDlg->group();
     setGroup(group);
+    descriptionChanged(true);
     m_groupDlg->hide();
     emit signalGroupChanged(group);
 }
@@ -309,6 +311,7 @@ void CPanelEditor::processKeyguyContent(QJsonObject content)
         sendPayload(messageGroup(), m_innerUuid, message);
 
         emit wizardStockChosen(stock.setcode, QString::fromUtf8(stock.code));
+        descriptionChanged(true);
         break;
     }
     case KeyGuyContentType::Command: {
@@ -338,6 +341,7 @@ void CPanelEditor::processKeyguyContent(QJsonObject content)
             if (quote->panelType() == Quillon::PanelTypeIntraday || quote->panelType() == Quillon::PanelTypeChart)
                 quote->setPanelAttribute(Quillon::PanelAttrContent, content);
         }
+        descriptionChanged(true);
         break;
     }
     default: break;
@@ -375,6 +379,7 @@ void CPanelEditor::onMessageReceived(const QByteArray &topic, const QByteArray &
         const QList<Quillon::CQuillonWidget *> quotes = quoteWidgets();
         for (Quillon::CQuillonWidget *quote : quotes)
             quote->setPanelAttribute(Quillon::PanelAttrStock, stockJson);
+        descriptionChanged(true);
     } else if (topic == m_group) {
         Quillon::tagCodeWithName stock = CHostContext::instance().emptyStock();
         m_ui->caption->setStock(jsonToStock(stockJson, stock));
@@ -395,6 +400,7 @@ void CPanelEditor::onViewAttributeChanged(int i)
             m_ui->caption->addTitle(name, QString());
             if (m_owner)
                 m_owner->setViewId(QString::fromUtf8(chosen.viewId));
+            descriptionChanged(true);
             break;
         }
     }
@@ -438,7 +444,7 @@ void CPanelEditor::onClickSetting()
 
 void CPanelEditor::onClickClose()
 {
-    markSchemeModified();
+    descriptionChanged(true);
     QPointer<CPanelOwner> owner = m_owner;
     if (owner)
         owner->releaseViewType(m_viewType);
@@ -620,7 +626,8 @@ void CPanelEditor::moveEvent(QMoveEvent *event)
     QWidget::moveEvent(event);
     if (m_owner)
         m_owner->adjustContentSize();
-    markSchemeModified();
+    // Qt's first move event of a panel shown for the first time repeats where it is.
+    geometryChanged(event->oldPos() != event->pos());
 }
 
 void CPanelEditor::resizeEvent(QResizeEvent *event)
@@ -628,7 +635,24 @@ void CPanelEditor::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (m_owner)
         m_owner->adjustContentSize();
-    markSchemeModified();
+    // The first resize event of a panel shown for the first time has no old size.
+    geometryChanged(event->oldSize().isValid() && event->oldSize() != event->size());
+}
+
+void CPanelEditor::geometryChanged(bool changed)
+{
+    // Only a free panel keeps its place and size in the description. Panels in layouts and
+    // splitters follow them (the user's splitter drags are the page's edits), and a panel
+    // following the canvas follows the window, not the user.
+    descriptionChanged(changed && isFreePanel() && !m_mover.isFollowingCanvas());
+}
+
+void CPanelEditor::descriptionChanged(bool edited)
+{
+    if (m_owner)
+        m_owner->panelChanged();
+    if (edited)
+        markSchemeModified();
 }
 
 // --- Drawing lines -------------------------------------------------------------------
@@ -829,12 +853,31 @@ bool CPanelEditor::createWidget(QJsonObject description)
 
     m_description = description;
     setGroup(stringValue(description, QStringLiteral("group")).toUtf8());
+    watchContentSwitches();
     readPolicyAttribute(description, this);
     readGeometryAttribute(description, this);
     if (CHostContext::instance().tradeLock().isLocked())
         lockTrade();
     m_viewType = viewType;
     return m_content != nullptr;
+}
+
+void CPanelEditor::watchContentSwitches()
+{
+    if (!m_content)
+        return;
+    // Connected once the content is built: the choices the description made are no edits.
+    const auto edited = [this] { descriptionChanged(true); };
+    QList<QStackedLayout *> stacks = m_content->findChildren<QStackedLayout *>();
+    if (auto *own = qobject_cast<QStackedLayout *>(m_content->layout()); own && !stacks.contains(own))
+        stacks.append(own);
+    for (QStackedLayout *stack : qAsConst(stacks))
+        m_contentSwitches.append(QObject::connect(stack, &QStackedLayout::currentChanged, this, edited));
+    QList<QTabWidget *> tabs = m_content->findChildren<QTabWidget *>();
+    if (auto *own = qobject_cast<QTabWidget *>(m_content.data()))
+        tabs.append(own);
+    for (QTabWidget *tab : qAsConst(tabs))
+        m_contentSwitches.append(QObject::connect(tab, &QTabWidget::currentChanged, this, edited));
 }
 
 void CPanelEditor::addCaptionTitle(const CLayoutNode &element)
@@ -927,6 +970,10 @@ void CPanelEditor::clearContent()
 
 void CPanelEditor::releaseContent(bool panelStays)
 {
+    // Pages and tabs that go with the content are no switch of the user's.
+    for (const QMetaObject::Connection &watched : qAsConst(m_contentSwitches))
+        QObject::disconnect(watched);
+    m_contentSwitches.clear();
     m_ui->caption->clearCaptionWidgets();
     if (!m_content)
         return;
@@ -1016,4 +1063,5 @@ void CPanelEditor::onLayoutEditWidgetResize(int newheight, int newwidth)
 void CPanelEditor::onClickMaxMin()
 {
     m_mover.toggleMaximized();
+    descriptionChanged(true);
 }

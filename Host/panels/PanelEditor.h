@@ -171,6 +171,13 @@ private:
     friend class CPanelContentBuilder;
 
     void applyCaptionFlags(bool tradeButtons);
+    // What the panel writes back changed; edited when the user changed it, which marks the
+    // arrangement changed (a change made by a layout, a restore or the canvas is not an edit).
+    void descriptionChanged(bool edited);
+    // A move or resize of the panel: edited when the user moved a free panel.
+    void geometryChanged(bool changed);
+    // Pages and tabs of the content that the user switches are kept with the description.
+    void watchContentSwitches();
     // clearContent; panelStays false for the destructor.
     void releaseContent(bool panelStays);
     void addCaptionTitle(const CLayoutNode &element);
@@ -211,6 +218,9 @@ private:
     int m_verticalExpand = 0;
     int m_verticalMove = 0;
     int m_viewType = 0;
+
+    // The content's page and tab switches watched; let go with the content, before it goes.
+    QList<QMetaObject::Connection> m_contentSwitches;
 
     // Edge drags, docking, canvas following and maximising.
     CPanelMover m_mover{*this};

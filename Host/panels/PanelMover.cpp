@@ -1,5 +1,6 @@
 #include "panels/PanelMover.h"
 
+#include "core/LogCategories.h"
 #include "core/WindowHelper.h"
 #include "panels/PanelEditor.h"
 #include "panels/PanelOwner.h"
@@ -7,6 +8,7 @@
 #include <QDebug>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QSplitter>
 
 namespace {
@@ -236,6 +238,7 @@ void CPanelMover::cancelMouseTracking()
 
 void CPanelMover::followCanvas(int newheight, int newwidth, const CanvasFollow &follow)
 {
+    const QScopedValueRollback<bool> following(m_followingCanvas, true);
     const int oldHeight = m_canvasHeight;
     const int oldWidth = m_canvasWidth;
     m_canvasHeight = qMax(newheight, kCanvasHeight);
@@ -298,7 +301,7 @@ void CPanelMover::splitterExpansion(QSplitter *splitter, bool &found)
             giveWholeLength(splitter, i, splitterLength(splitter, m_panel.minimumSizeHint()));
             found = true;
         } else if (auto *nested = qobject_cast<QSplitter *>(child)) {
-            qDebug() << nested->objectName();
+            qCDebug(lcHostPanels) << nested->objectName();
             m_splitterStates.append(nested->saveState());
             bool nestedFound = false;
             splitterExpansion(nested, nestedFound);

@@ -35,6 +35,8 @@ public:
     bool handleMouseEvent(QObject *watched, QMouseEvent *event);
     void cancelMouseTracking();
     void followCanvas(int newheight, int newwidth, const CanvasFollow &follow);
+    // While the panel follows the canvas (its moves and resizes are not the user's).
+    bool isFollowingCanvas() const { return m_followingCanvas; }
     void toggleMaximized();
 
 private:
@@ -53,5 +55,6 @@ private:
     int m_canvasHeight = 900;
     int m_canvasWidth = 1750;
     bool m_maximized = false;
+    bool m_followingCanvas = false;
     QList<QByteArray> m_splitterStates;
 };

@@ -32,6 +32,9 @@ public:
     // Asks for the trade unlock: {"cmd":"UnlockTrade"} on (screen group, "Trade").
     virtual void sendUnlockTrade() = 0;
     virtual CAbstractViewContainer *viewContainer() const = 0;
+    // Something a panel writes into the page's description changed (its place, size, group
+    // or content): a description the page keeps must be made again.
+    virtual void panelChanged() {}
 
 signals:
     void LayoutEditWidgetResize(int newheight, int newwidth);

@@ -276,10 +276,7 @@ QWidget *CLayoutBuilder::createCaption(QWidget *parent, const CLayoutNode &node,
     applySizePolicy(bar, node);
     applySizeLimits(bar, node);
     // The bar's own row holds the title first; the described widgets follow it.
-    if (auto *row = qobject_cast<QBoxLayout *>(bar->layout()))
-        row->insertLayout(2, layout, 1);
-    else
-        delete layout;
+    bar->insertLayoutAfterTitles(layout, 1);
     return bar;
 }
 

@@ -6,6 +6,7 @@
 #include "core/JsonConvert.h"
 #include "core/LayoutBounds.h"
 #include "core/LayoutNode.h"
+#include "core/LogCategories.h"
 #include "core/SchemeStore.h"
 #include "core/XmlAttribute.h"
 #include "views/HisDlg.h"
@@ -385,9 +386,13 @@ void CLayoutImplement::retitleHost()
 
 void CLayoutImplement::markSchemeModified()
 {
+    // A view being made for a saved scheme, or put back as saved, marks nothing.
+    if (m_settingUp)
+        return;
     CSchemeStore &schemes = CHostContext::instance().schemes();
     // A view built while saving is held off is a stored arrangement being rebuilt (the
-    // start, a scheme being loaded): its first pages are no change of it.
+    // start, a scheme being loaded): its first pages are no change of it. One built while
+    // saving is on is new to the arrangement.
     if (m_choosingInitialPages && !schemes.autoSaveSchemeFlag())
         return;
     schemes.arrangementChanged(ArrangementChange::Edited);
@@ -427,7 +432,13 @@ QJsonObject CLayoutImplement::describeScheme() const
 
 void CLayoutImplement::restoreScheme(const QJsonObject &scheme)
 {
-    m_scheme.restore(scheme);
+    setUp([this, &scheme] { m_scheme.restore(scheme); });
+}
+
+void CLayoutImplement::setUp(const std::function<void()> &work)
+{
+    const QScopedValueRollback<bool> settingUp(m_settingUp, true);
+    work();
 }
 
 // --- Slots -------------------------------------------------------------------------
@@ -500,7 +511,7 @@ bool CLayoutImplement::load(int viewType, const QJsonObject &layout, QWidget *ho
     if (!host)
         return false;
     m_command.type = viewType;
-    qDebug() << layout;
+    qCDebug(lcHostViews) << layout;
 
     SwitchTable switches;
     QLayout *root = buildRoot(CLayoutNode(layout), host, QUuid::createUuid().toByteArray(), switches);
@@ -875,7 +886,7 @@ void CLayoutImplement::applyToolBoxSize(QWidget *window, const QJsonObject &desc
 
 QDialog *CLayoutImplement::loadToolBoxDialog(const QJsonObject &description)
 {
-    qDebug() << description;
+    qCDebug(lcHostViews) << description;
     auto *window = new CToolBoxLayoutDlg(screenGroup(), nullptr);
     window->setWindowTitle(description.value(QStringLiteral("label")).toString());
     if (description.contains(QStringLiteral("code")) && description.contains(QStringLiteral("setcode")))
@@ -915,6 +926,6 @@ CPanelEditor *CLayoutImplement::load(const QJsonObject &description, QWidget *ho
     }
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->show();
-    qDebug() << "create panel success";
+    qCDebug(lcHostViews) << "create panel success";
     return panel;
 }

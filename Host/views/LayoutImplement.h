@@ -22,6 +22,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 class CLayoutNode;
 class CPanelEditor;
 class CViewContainer;
@@ -112,7 +114,11 @@ public:
     QJsonObject saveScheme() const;
     // The saved scheme made now, whatever was kept.
     QJsonObject describeScheme() const;
+    // Puts the host back as the saved scheme has it: no edit of the user's.
     void restoreScheme(const QJsonObject &scheme);
+    // Runs work that sets the view up for a saved scheme (its build and command, the saved
+    // pages and stock put back): nothing it changes is marked as the user's edit.
+    void setUp(const std::function<void()> &work);
     // The "NowStock" payload of a stock change (compact JSON).
     static QByteArray nowStockPayload(const Quillon::tagCodeWithName &stock);
 
@@ -200,6 +206,8 @@ private:
     QList<QPointer<Quillon::CSwitchEx>> m_switchBars;
     QByteArray m_messageGroup;
     LocalCommunication::EndPoint m_endPoint;
+    // The view is being set up for a saved scheme (see setUp): no change of the user's.
+    bool m_settingUp = false;
     // The first page of each switch bar is being chosen while the view is built.
     bool m_choosingInitialPages = false;
     // The saved scheme, kept until something it is made of changes.

@@ -3,6 +3,8 @@
 #include "core/HostContext.h"
 #include "core/HostIds.h"
 #include "core/JsonConvert.h"
+#include "core/LogCategories.h"
+#include "core/SchemeStore.h"
 #include "pages/LayoutEditView.h"
 #include "pages/LayoutEditWidget.h"
 #include "panels/PanelEditor.h"
@@ -108,22 +110,49 @@ QWidget *CViewContainer::findView(const Quillon::ViewCommand &cmd)
 
 CLayoutView *CViewContainer::createView(const Quillon::ViewCommand &cmd, bool front)
 {
+    return makeView(cmd, front, false);
+}
+
+CLayoutView *CViewContainer::makeView(const Quillon::ViewCommand &cmd, bool front, bool restoring)
+{
     auto *view = new CLayoutView(this);
+    CLayoutImplement *engine = view->layoutImplement();
     TiXmlElement *element = d->viewElement(cmd.type);
-    if (!element || !view->layoutImplement()->loadXml(cmd.type, element, view)) {
+    // A view made for a saved scheme is built and given its command as no edit of the user's.
+    const auto setUp = [engine, restoring](const std::function<void()> &work) {
+        if (restoring)
+            engine->setUp(work);
+        else
+            work();
+    };
+    bool built = false;
+    setUp([&built, engine, element, view, &cmd] { built = element && engine->loadXml(cmd.type, element, view); });
+    if (!built) {
         delete view;
         return nullptr;
     }
     QObject::connect(view, &CLayoutView::CmdChangedSignal, this, &CViewContainer::onViewCmdChanged,
                      Qt::UniqueConnection);
 
-    d->applyViewCommand(view, cmd);
+    setUp([this, view, &cmd] { d->applyViewCommand(view, cmd); });
+    if (!restoring)
+        markOpened();
     emit viewCreated(view, front);
     d->viewEntries.append(ViewEntry{cmd, view});
     if (front)
         activateView(view);
     view->updateTitle();
     return view;
+}
+
+void CViewContainer::markOpened()
+{
+    // A view or page the user opens is new to the arrangement. One opened while saving is
+    // held off belongs to an arrangement being rebuilt: a window building its navigation, a
+    // scheme being loaded.
+    CSchemeStore &schemes = CHostContext::instance().schemes();
+    if (schemes.autoSaveSchemeFlag())
+        schemes.arrangementChanged(ArrangementChange::Edited);
 }
 
 CLayoutView *CViewContainer::createViewFromJson(const Quillon::ViewCommand &cmd, bool front)
@@ -215,6 +244,14 @@ QWidget *CViewContainer::findEditWidget(const QString &page)
 
 CLayoutEditWidget *CViewContainer::openNewEditWidget(const QString &page, bool front)
 {
+    CLayoutEditWidget *widget = makeEditWidget(page, front);
+    if (widget)
+        markOpened();
+    return widget;
+}
+
+CLayoutEditWidget *CViewContainer::makeEditWidget(const QString &page, bool front)
+{
     const QStringList parts = page.split(QLatin1Char(','));
     if (parts.size() == 1) {
         const QJsonObject description = d->findTemplate(page);
@@ -252,8 +289,8 @@ CLayoutEditWidget *CViewContainer::openNewEditWidget(const QString &page, bool f
     auto *widget = new CLayoutEditWidget(d->screenGroup, this);
     widget->setConfigure(description);
     widget->setViewId(page);
-    qDebug().noquote() << "viewContainer load:"
-                       << QStringLiteral("%1ms").arg(double(timer.nsecsElapsed()) / 1e6, 0, 'f', 2);
+    qCDebug(lcHostViews).noquote() << "viewContainer load:"
+                                   << QStringLiteral("%1ms").arg(double(timer.nsecsElapsed()) / 1e6, 0, 'f', 2);
     emit viewCreated(widget, front);
     d->pages.insert(widget->label(), widget);
     d->trackView(widget);
@@ -288,7 +325,7 @@ QWidget *CViewContainer::restoreLayoutView(const QJsonObject &scheme, bool front
             return view;
         }
     }
-    CLayoutView *view = createView(cmd, front);
+    CLayoutView *view = makeView(cmd, front, true);
     if (view)
         view->restoreScheme(scheme);
     return view;
@@ -302,7 +339,7 @@ QWidget *CViewContainer::restoreEditWidget(const QJsonObject &description, bool 
         if (label == kVisualTrading)
             widget = openEditWidgetFromJson(description, front);
         else
-            widget = openNewEditWidget(label, front);
+            widget = makeEditWidget(label, front);
     }
     if (front && widget)
         emit viewActivated(widget);
@@ -316,7 +353,7 @@ CLayoutEditView *CViewContainer::switchToCustomView(const QJsonObject &pages, bo
         d->trackView(d->customView);
         emit viewCreated(d->customView, front);
     }
-    qDebug().noquote() << "switchToCustomView:" << QJsonDocument(pages).toJson(QJsonDocument::Compact);
+    qCDebug(lcHostScheme).noquote() << "switchToCustomView:" << QJsonDocument(pages).toJson(QJsonDocument::Compact);
     d->customView->loadPages(pages);
     if (front)
         emit viewActivated(d->customView);
@@ -449,7 +486,7 @@ void CViewContainer::onLayoutDialogFinished()
 
 QDialog *CViewContainer::openToolBoxDialog(const QJsonObject &description)
 {
-    qDebug().noquote() << "openToolBoxDialog:" << QJsonDocument(description).toJson(QJsonDocument::Compact);
+    qCDebug(lcHostViews).noquote() << "openToolBoxDialog:" << QJsonDocument(description).toJson(QJsonDocument::Compact);
     const int viewType = description.value(QStringLiteral("viewtype")).toInt();
 
     if (viewType == ToolBoxDialogId::Settings) {

@@ -61,6 +61,7 @@ public:
     // Fixed views.
     QWidget *openView(const Quillon::ViewCommand &cmd) override;
     QWidget *findView(const Quillon::ViewCommand &cmd);
+    // A view the user opens; it marks the arrangement changed.
     CLayoutView *createView(const Quillon::ViewCommand &cmd, bool front);
     CLayoutView *createViewFromJson(const Quillon::ViewCommand &cmd, bool front);
     void activateView(QWidget *view);
@@ -70,6 +71,7 @@ public:
     // Custom pages by "label" or "label,index".
     QWidget *openEditWidget(const QString &page);
     QWidget *findEditWidget(const QString &page);
+    // A page the user opens; it marks the arrangement changed.
     CLayoutEditWidget *openNewEditWidget(const QString &page, bool front);
     QWidget *openEditWidgetFromJson(const QJsonObject &description, bool front);
 
@@ -118,6 +120,14 @@ private slots:
     void onToolBoxDialogFinished();
 
 private:
+    // createView; restoring: the view is made for a saved scheme, so building it and
+    // applying its command is no edit of the user's, and the view is not marked new.
+    CLayoutView *makeView(const Quillon::ViewCommand &cmd, bool front, bool restoring);
+    // openNewEditWidget without marking the arrangement changed: a page being restored.
+    CLayoutEditWidget *makeEditWidget(const QString &page, bool front);
+    // A view or page opened by the user: the arrangement is marked changed.
+    void markOpened();
+
     friend class CViewContainerPrivate;
     CViewContainerPrivate *d = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "core/HostContext.h"
 #include "core/IMainWindow.h"
 #include "core/JsonConvert.h"
+#include "core/LogCategories.h"
 #include "core/WindowHelper.h"
 #include "web/WebEngineDialog.h"
 #include "web/WebEnginePage.h"
@@ -35,7 +36,7 @@ QString quoted(const QString &text)
 
 void debugLine(const QString &line)
 {
-    qDebug().noquote() << line;
+    qCDebug(lcHostWeb).noquote() << line;
 }
 
 QString flag(bool value)
@@ -162,7 +163,8 @@ bool CWebEngineExternal::refuseUntrusted(const char *slot) const
 {
     if (isTrusted())
         return false;
-    qDebug().noquote() << QStringLiteral("web bridge: %1 refused for an untrusted page").arg(QLatin1String(slot));
+    qCDebug(lcHostWeb).noquote()
+        << QStringLiteral("web bridge: %1 refused for an untrusted page").arg(QLatin1String(slot));
     return true;
 }
 

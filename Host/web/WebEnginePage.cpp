@@ -3,6 +3,7 @@
 #include "core/AbstractViewContainer.h"
 #include "core/HostContext.h"
 #include "core/JsonConvert.h"
+#include "core/LogCategories.h"
 #include "web/WebEngineExternal.h"
 #include "web/WebEngineWidget.h"
 #include "web/WebHelpers.h"
@@ -211,7 +212,7 @@ void CWebEnginePage::onEndPointMessage(const QByteArray &topic, const QByteArray
 
 bool CWebEnginePage::acceptNavigationRequest(const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame)
 {
-    qDebug() << this << " start to navigate new url:" << url;
+    qCDebug(lcHostWeb) << this << " start to navigate new url:" << url;
     const bool popup = m_view && m_view->isPopup();
     const CWebNavigationCommand command = CWebNavigationCommand::parse(url, popup, frameClientDigits());
     if (command.kind != CWebNavigationCommand::Load) {
@@ -231,8 +232,8 @@ void CWebEnginePage::runCommand(const CWebNavigationCommand &command)
     switch (command.kind) {
     case CWebNavigationCommand::PopupPage:
     case CWebNavigationCommand::NoticePopup: {
-        qDebug() << this << " popup web dlg:" << command.url << ",w=" << command.width << ",h=" << command.height
-                 << ",title=" << command.title;
+        qCDebug(lcHostWeb) << this << " popup web dlg:" << command.url << ",w=" << command.width
+                           << ",h=" << command.height << ",title=" << command.title;
         QWidget *parent = command.kind == CWebNavigationCommand::PopupPage ? m_view : nullptr;
         openWebDialog(parent, container, command.url, command.title, command.width, command.height, true);
         break;
@@ -349,9 +350,9 @@ void CWebEnginePage::onRenderProcessTerminated(QWebEnginePage::RenderProcessTerm
 {
     const char *statusName =
         QMetaEnum::fromType<QWebEnginePage::RenderProcessTerminationStatus>().valueToKey(int(status));
-    qDebug().noquote() << QStringLiteral("onRenderProcessTerminated():terminationStatus=")
-                              + QLatin1String(statusName ? statusName : "?") + QStringLiteral(",exitCode=")
-                              + QString::number(exitCode);
+    qCDebug(lcHostWeb).noquote() << QStringLiteral("onRenderProcessTerminated():terminationStatus=")
+                                        + QLatin1String(statusName ? statusName : "?") + QStringLiteral(",exitCode=")
+                                        + QString::number(exitCode);
     const qint64 now = monotonicMs();
     while (!m_crashTimes.isEmpty() && now - m_crashTimes.first() >= qint64(CrashWindowSeconds) * 1000)
         m_crashTimes.removeFirst();
@@ -375,7 +376,7 @@ void CWebEnginePage::onDownloadRequested(QWebEngineDownloadItem *item)
     // Every page hears the shared profile; the first takes the download.
     if (!item || item->state() != QWebEngineDownloadItem::DownloadRequested)
         return;
-    qDebug() << "onDownloadRequested():item=" << item->url();
+    qCDebug(lcHostWeb) << "onDownloadRequested():item=" << item->url();
     // A suggested name with folder steps ("../../x") would move the directory the
     // engine proposes: the file goes to the default download folder under Qt's
     // sanitised name, and is never opened or run.

@@ -4,6 +4,7 @@
 #include "core/HostContext.h"
 #include "core/HostIds.h"
 #include "core/JsonConvert.h"
+#include "core/LogCategories.h"
 #include "web/WebEngineDialog.h"
 #include "web/WebEngineExternal.h"
 #include "web/WebEnginePage.h"
@@ -66,7 +67,8 @@ void CWebEngineWidget::setUpEngine(const void *seed)
     if (settings.remoteDebugging()) {
         g_debuggingPort = quint16(1024 + reinterpret_cast<quintptr>(seed) % 10000);
         qputenv("QTWEBENGINE_REMOTE_DEBUGGING", QByteArray::number(g_debuggingPort));
-        qDebug().noquote() << QStringLiteral("QTWEBENGINE_REMOTE_DEBUGGING:port=") + QString::number(g_debuggingPort);
+        qCDebug(lcHostWeb).noquote() << QStringLiteral("QTWEBENGINE_REMOTE_DEBUGGING:port=")
+                                            + QString::number(g_debuggingPort);
     } else {
         // Only the program's setting turns debugging on, not an inherited environment.
         qunsetenv("QTWEBENGINE_REMOTE_DEBUGGING");
@@ -90,7 +92,7 @@ void CWebEngineWidget::setUpEngine(const void *seed)
         // Schemes are declared before the application exists; a process that did
         // not (a test without pages of its own) serves none of them.
         if (QWebEngineUrlScheme::schemeByName(name).name().isEmpty()) {
-            qDebug() << "web scheme not declared, no handler:" << name;
+            qCDebug(lcHostWeb) << "web scheme not declared, no handler:" << name;
             continue;
         }
         // The profile does not own its handlers: they go with it as its children.

@@ -1,5 +1,6 @@
 #include "widgets/CaptionBar.h"
 
+#include "core/LogCategories.h"
 #include "widgets/ImageButton.h"
 
 #include <Skin.h>
@@ -231,7 +232,7 @@ void CCaptionBar::mouseMoveEvent(QMouseEvent *event)
     const QPoint target = event->globalPos() - m_pressOffset;
 
     if (m_moveMode == MainFrameMove && !m_dragged && win->isMaximized()) {
-        qDebug() << "正常化主窗口";
+        qCDebug(lcHostWidgets) << "正常化主窗口";
         win->showNormal();
         m_dragged = true;
         m_maximizeOnRelease = false;
@@ -261,7 +262,7 @@ void CCaptionBar::mouseReleaseEvent(QMouseEvent *event)
     m_pressed = false;
     m_moving = false;
     if (m_moveMode == MainFrameMove && m_maximizeOnRelease) {
-        qDebug() << "最大化主窗口";
+        qCDebug(lcHostWidgets) << "最大化主窗口";
         window()->showMaximized();
         m_dragged = false;
         m_maximizeOnRelease = false;
@@ -270,7 +271,7 @@ void CCaptionBar::mouseReleaseEvent(QMouseEvent *event)
 
 void CCaptionBar::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    qDebug() << "mouseDoubleClickEvent";
+    qCDebug(lcHostWidgets) << "mouseDoubleClickEvent";
     m_doubleClicked = true;
     QWidget::mouseDoubleClickEvent(event);
     if (m_maximize && event->button() == Qt::LeftButton)

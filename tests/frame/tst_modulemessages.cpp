@@ -300,6 +300,8 @@ void TestModuleMessages::panelChanged_savesTheScheme()
     CSchemeStore &schemes = CHostContext::instance().schemes();
     const QString name = schemes.schemeName();
     QVERIFY(!name.isEmpty());
+    // The user has changed something in this run: from now on a changed panel is saved.
+    schemes.markSchemeModified();
     m_frame->viewContainer()->openView(FrameFixture::command(16, 9002, -1));
     QVERIFY(schemes.flushScheduledSave());
     schemes.removeScheme(name);

@@ -4,6 +4,7 @@
 
 #include "login/LoginDlg.h"
 #include "LoginTestSupport.h"
+#include "support/RenameCounter.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -209,6 +210,29 @@ private slots:
         QCOMPARE(chain, kChainTexts);
         QVERIFY(!CHostContext::instance().menuRights().isEmpty());
         QCOMPARE(config().getCurrentUser().user, std::string("demo"));
+    }
+
+    // The account, the current user and the other account of a login reach "users.json" in
+    // one write.
+    void aLoginWritesTheAccountsOnce()
+    {
+        revodSetWorkerCallbacks(false);
+        BoxWatcher boxes;
+        CLoginDlg dlg(&Quillon::CQuillonConnection::Instance());
+        type(dlg, "demo", "demo123");
+        const int before = TestSupport::renamesTo(QStringLiteral("users.json"));
+        press(dlg);
+        QTRY_COMPARE_WITH_TIMEOUT(dlg.result(), int(QDialog::Accepted), 15000);
+        // Whatever the login left for later has had its turn of the event loop.
+        QCoreApplication::processEvents();
+        QCOMPARE(TestSupport::renamesTo(QStringLiteral("users.json")) - before, 1);
+        QFile file(config().userConfigPath().filePath("users.json"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject saved = QJsonDocument::fromJson(file.readAll()).object();
+        QCOMPARE(saved.value("current").toString(), QStringLiteral("demo"));
+        QCOMPARE(saved.value("users").toArray().size(), 1);
+        QCOMPARE(saved.value("users").toArray().at(0).toObject().value("user").toString(), QStringLiteral("demo"));
+        QVERIFY(boxes.texts().isEmpty());
     }
 
     void wrongPasswordIsRefusedAndRetryWorks_data() { standInLogsIn_data(); }

@@ -102,4 +102,20 @@ inline QList<CPanelEditor *> panelsOf(const QWidget &page)
     return page.findChildren<CPanelEditor *>();
 }
 
+inline CPanelEditor *panelOfType(const QWidget &page, int viewType)
+{
+    for (CPanelEditor *panel : panelsOf(page)) {
+        if (panel->viewType() == viewType)
+            return panel;
+    }
+    return nullptr;
+}
+
+// Pages carry the date of their writing.
+inline QJsonObject withoutDate(QJsonObject page)
+{
+    page.remove(QStringLiteral("date"));
+    return page;
+}
+
 } // namespace PageFixture

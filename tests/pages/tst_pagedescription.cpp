@@ -27,21 +27,6 @@ QJsonObject embedded(int viewType, const QJsonObject &attribute = QJsonObject())
     return panel;
 }
 
-CPanelEditor *panelOfType(const QWidget &page, int viewType)
-{
-    for (CPanelEditor *panel : panelsOf(page)) {
-        if (panel->viewType() == viewType)
-            return panel;
-    }
-    return nullptr;
-}
-
-QJsonObject withoutDate(QJsonObject page)
-{
-    page.remove(QStringLiteral("date"));
-    return page;
-}
-
 // Every kind of node the reader builds, with stretch factors, a disabled splitter
 // handle, grid cells and a stacked layout.
 QJsonObject everyNodeKind()
@@ -446,10 +431,17 @@ private slots:
         schemes.setSchemeName(QStringLiteral("测试"));
         schemes.setAutoSaveSchemeFlag(saving);
 
+        // A page restored or opened edits nothing: no save follows.
+        CLayoutEditWidget restored(QByteArrayLiteral("screen"), nullptr);
+        restored.setConfigure(freePage(QJsonArray{quotePanel(1), quotePanel(2), quotePanel(3)}));
+        QCOMPARE(panelsOf(restored).size(), 3);
+        QVERIFY(!schemes.hasScheduledSave());
+
+        // The template the user chose: one save for the whole page, and none at all while a
+        // larger rebuild holds saving off.
         CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
-        page.setConfigure(freePage(QJsonArray{quotePanel(1), quotePanel(2), quotePanel(3)}));
+        page.chooseTemplate(freePage(QJsonArray{quotePanel(1), quotePanel(2), quotePanel(3)}));
         QCOMPARE(panelsOf(page).size(), 3);
-        // One save for the whole page, and none at all while a larger rebuild holds saving off.
         QCOMPARE(schemes.hasScheduledSave(), saving);
         QVERIFY(schemes.flushScheduledSave());
         QCOMPARE(collected, saving ? 1 : 0);

@@ -383,8 +383,11 @@ private slots:
         CPanelCaptionBar *bar = e.panel->captionBar();
         const QPair<QChar, const char *> buttons[] = {{'g', "group"}, {'m', "maximize"}, {'c', "close"},
                                                       {'h', "help"},  {'r', "refresh"},  {'e', "expansion"}};
-        for (const auto &button : buttons)
-            QCOMPARE(part(bar, button.second)->isVisibleTo(bar), visible.contains(button.first));
+        // A button never shown may not have been made at all.
+        for (const auto &button : buttons) {
+            const QWidget *shown = part(bar, button.second);
+            QCOMPARE(shown && shown->isVisibleTo(bar), visible.contains(button.first));
+        }
         QCOMPARE(bar->isVisibleTo(e.panel), visible.contains('b'));
     }
 

@@ -13,9 +13,11 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QShortcut>
 #include <QSignalSpy>
@@ -146,6 +148,154 @@ private slots:
         QCOMPARE(tabs->CurrentIndex(), 2);
         bar->setCurrentTitle(1);
         QCOMPARE(tabs->CurrentIndex(), 1);
+    }
+
+    // The items hidden at start are made when first shown; made, each is what the form had
+    // (name, tooltip, size, image) and reports its click.
+    void itemsHiddenAtStartAreMadeWhenShown_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("toolTip");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("image");
+        QTest::addColumn<QString>("hoverImage");
+        QTest::newRow("help") << "help"
+                              << "说明" << QSize(14, 14) << "panel/PanelHelp"
+                              << "panel/PanelHelp";
+        QTest::newRow("refresh") << "refresh"
+                                 << "刷新" << QSize(14, 14) << "Refresh"
+                                 << "RefreshSel";
+        QTest::newRow("expansion") << "expansion"
+                                   << "设置" << QSize(45, 24) << QString() << QString();
+    }
+
+    void itemsHiddenAtStartAreMadeWhenShown()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, toolTip);
+        QFETCH(QSize, size);
+        QFETCH(QString, image);
+        QFETCH(QString, hoverImage);
+        QWidget parent;
+        auto *bar = new CPanelCaptionBar(&parent);
+        for (const char *hidden : {"multi_title", "help", "refresh", "setting", "expansion"})
+            QVERIFY2(!part(bar, hidden), hidden);
+        QVERIFY(!bar->titleTabs());
+        // Hiding what was never shown makes nothing.
+        bar->setHelpVisible(false);
+        bar->setRefreshVisible(false);
+        bar->hideWindowButtons();
+        QVERIFY(!part(bar, "help") && !part(bar, "refresh") && !part(bar, "setting"));
+
+        QSignalSpy help(bar, &CPanelCaptionBar::clickHelp);
+        QSignalSpy refresh(bar, &CPanelCaptionBar::clickRefresh);
+        QSignalSpy maxMin(bar, &CPanelCaptionBar::clickMaxMin);
+        const auto show = [&](bool on) {
+            if (name == "help")
+                bar->setHelpVisible(on);
+            else if (name == "refresh")
+                bar->setRefreshVisible(on);
+            else if (on)
+                bar->showExpansion();
+        };
+        show(true);
+        auto *button = part<QPushButton>(bar, name.toLatin1().constData());
+        QVERIFY(button);
+        QVERIFY(button->isVisibleTo(bar));
+        QCOMPARE(button->toolTip(), toolTip);
+        QCOMPARE(button->minimumSize(), size);
+        QCOMPARE(button->maximumSize(), size);
+        QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+        QVERIFY(button->isFlat());
+        if (auto *imageButton = qobject_cast<CImageButton *>(button))
+            QCOMPARE(imageButton->currentFrame().image, imageButton->isHovered() ? hoverImage : image);
+        button->click();
+        QSignalSpy &expected = name == "help" ? help : name == "refresh" ? refresh : maxMin;
+        QCOMPARE(expected.count(), 1);
+        QCOMPARE(help.count() + refresh.count() + maxMin.count(), 1);
+
+        // Shown again, it is the same one.
+        show(false);
+        show(true);
+        QCOMPARE(bar->findChildren<QPushButton *>(name).size(), 1);
+        if (name != "expansion") {
+            show(false);
+            QVERIFY(!button->isVisibleTo(bar));
+        }
+    }
+
+    // Made in any order, the items take their places of the form: title, title tabs, help,
+    // spacer, refresh, caption widgets, group, expansion, then the window buttons; a layout
+    // of the owner stays right after the titles, and leading widgets before everything.
+    void itemsMadeLaterTakeTheirPlaces()
+    {
+        // Lent to the bar, which gives them back as it goes: they outlive it.
+        QLabel lentWidget(QStringLiteral("w"));
+        QLabel lentLeading(QStringLiteral("l"));
+        QLabel *widget = &lentWidget;
+        QLabel *leading = &lentLeading;
+        QWidget parent;
+        auto *bar = new CPanelCaptionBar(&parent);
+        auto *row = qobject_cast<QBoxLayout *>(bar->layout());
+        QVERIFY(row);
+        auto *own = new QHBoxLayout;
+        bar->insertLayoutAfterTitles(own, 1);
+        bar->insertCaptionWidget(widget);
+        bar->showExpansion();
+        bar->setRefreshVisible(true);
+        bar->setHelpVisible(true);
+        bar->setMultiTitleMode(true);
+        bar->insertLeadingWidget(leading);
+
+        QStringList order;
+        for (int i = 0; i < row->count(); ++i) {
+            QLayoutItem *item = row->itemAt(i);
+            if (item->spacerItem())
+                order << "spacer";
+            else if (item->layout() == own)
+                order << "own";
+            else if (item->widget() == widget)
+                order << "widget";
+            else if (item->widget() == leading)
+                order << "leading";
+            else if (item->widget())
+                order << item->widget()->objectName();
+        }
+        QCOMPARE(order, (QStringList{"leading", "title", "multi_title", "own", "help", "spacer", "refresh", "widget",
+                                     "group", "expansion", "minimize", "maximize", "close"}));
+        // The title tabs and help share the row's room, as in the form.
+        QCOMPARE(row->stretch(order.indexOf("multi_title")), 1);
+        QCOMPARE(row->stretch(order.indexOf("help")), 1);
+        QCOMPARE(row->stretch(order.indexOf("own")), 1);
+
+        // Multi-title mode off and on again: the same tabs, hidden and shown.
+        Quillon::CTabBarEX *tabs = bar->titleTabs();
+        bar->setMultiTitleMode(false);
+        QVERIFY(!tabs->isVisibleTo(bar));
+        QVERIFY(part(bar, "title")->isVisibleTo(bar));
+        bar->setMultiTitleMode(true);
+        QCOMPARE(bar->titleTabs(), tabs);
+        QVERIFY(tabs->isVisibleTo(bar));
+        QCOMPARE(tabs->property("drawSelectLine").toBool(), true);
+    }
+
+    // A tab chosen before there are tabs changes nothing; the tabs made later work as before.
+    void titleCallsBeforeTheTabsExist()
+    {
+        QWidget parent;
+        auto *bar = new CPanelCaptionBar(&parent);
+        bar->setCurrentTitle(0);
+        bar->setCurrentTitle(2);
+        bar->addTitle(QStringLiteral("单"), QString());
+        QVERIFY(!bar->titleTabs());
+        QCOMPARE(bar->title(), QStringLiteral("单"));
+        bar->setMultiTitleMode(true);
+        bar->addTitle(QStringLiteral("A"), QString());
+        bar->addTitle(QStringLiteral("B"), QString());
+        QSignalSpy changed(bar, &CPanelCaptionBar::multiTitleChanged);
+        bar->setCurrentTitle(1);
+        QCOMPARE(bar->titleTabs()->CurrentIndex(), 1);
+        QCOMPARE(changed.count(), 1);
     }
 
     void marketFilter_data()

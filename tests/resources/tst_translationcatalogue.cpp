@@ -193,7 +193,8 @@ QList<Literal> untranslatedLiterals(const QString &path)
     }
     static const QRegularExpression translated(QStringLiteral(
         "(?:\\btr|QT_TR_NOOP|QT_TRANSLATE_NOOP\\s*\\(\\s*\"\\s*\"\\s*,|\\btranslate\\s*\\(\\s*\"\\s*\"\\s*,)\\s*\\(?\\s*$"));
-    static const QRegularExpression logLine(QStringLiteral("\\bq(?:Debug|Info|Warning|Critical|Fatal)\\b|\\bspdlog::"));
+    static const QRegularExpression logLine(
+        QStringLiteral("\\bqC?(?:Debug|Info|Warning|Critical|Fatal)\\b|\\bspdlog::"));
     QList<Literal> found;
     for (const Found &f : qAsConst(chinese)) {
         // The statement the literal belongs to, up to the literal.
@@ -350,6 +351,8 @@ private slots:
             << "box.setText(QCoreApplication::translate(\"main\", \"程序已运行\"));" << QStringList();
         QTest::newRow("log line over two lines")
             << "qWarning().noquote()\n    << QStringLiteral(\"失败\");" << QStringList();
+        QTest::newRow("log line of a category")
+            << "qCDebug(lcHostWidgets) << QStringLiteral(\"正常化主窗口\");" << QStringList();
         QTest::newRow("comment") << "// 中文说明\nint a = 1; /* 注释 */" << QStringList();
         QTest::newRow("shared name") << "QFont font(QStringLiteral(\"微软雅黑\"));" << QStringList();
         QTest::newRow("second argument") << "fail(tr(\"失败\"), this,\n     QStringLiteral(\"登录交易服务失败\"));"

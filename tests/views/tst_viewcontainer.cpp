@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 
 #include "core/HostContext.h"
+#include "core/SchemeStore.h"
 #include "pages/LayoutEditView.h"
 #include "pages/LayoutEditWidget.h"
 #include "views/LayoutImplement.h"
@@ -16,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -126,6 +128,8 @@ private slots:
     void editWidget_visualTradingWithoutTemplate_data();
     void editWidget_visualTradingWithoutTemplate();
     void restoreEditWidget();
+    void restoringMarksNothing_openingMarks_data();
+    void restoringMarksNothing_openingMarks();
     void customView_createdOnce();
     void webUrl_schemes_data();
     void webUrl_schemes();
@@ -447,6 +451,51 @@ void TestViewContainer::restoreEditWidget()
     QVERIFY(page);
     QCOMPARE(page->text(), QStringLiteral("tpl:盯盘"));
     QCOMPARE(m_container->restoreEditWidget(pageTemplate(QStringLiteral("盯盘"), QString()), true), page);
+}
+
+void TestViewContainer::restoringMarksNothing_openingMarks_data()
+{
+    QTest::addColumn<bool>("page");
+    QTest::addColumn<bool>("restoring");
+    QTest::addColumn<bool>("saving");
+    QTest::addColumn<bool>("marks");
+    // View 2 has switch bars, whose first pages are chosen as it is built.
+    QTest::newRow("view opened") << false << false << true << true;
+    QTest::newRow("view restored") << false << true << true << false;
+    QTest::newRow("view opened, saving held off") << false << false << false << false;
+    QTest::newRow("page opened") << true << false << true << true;
+    QTest::newRow("page restored") << true << true << true << false;
+    QTest::newRow("page opened, saving held off") << true << false << false << false;
+}
+
+// A view or page the user opens is new to the arrangement and marks it changed; one made
+// for a saved scheme, or while saving is held off (an arrangement being rebuilt), does not.
+void TestViewContainer::restoringMarksNothing_openingMarks()
+{
+    QFETCH(bool, page);
+    QFETCH(bool, restoring);
+    QFETCH(bool, saving);
+    QFETCH(bool, marks);
+    CSchemeStore &schemes = CHostContext::instance().schemes();
+    schemes.clear();
+    const auto cleared = qScopeGuard([&schemes] { schemes.clear(); });
+    QVERIFY(CHostContext::instance().systemConfig().getSaveSchemeConfig());
+    schemes.setAutoSaveSchemeFlag(saving);
+
+    QWidget *opened = nullptr;
+    if (page) {
+        opened = restoring ? m_container->restoreEditWidget(pageTemplate(QStringLiteral("盯盘"), QString()), true)
+                           : m_container->openEditWidget(QStringLiteral("盯盘"));
+    } else {
+        opened = restoring ? m_container->restoreLayoutView(
+                     QJsonObject{{QStringLiteral("cmd"), QJsonObject{{QStringLiteral("type"), 2}}}}, true)
+                           : m_container->openView(command(2));
+    }
+    QVERIFY(opened);
+    // A change of the views schedules a save only once the arrangement was marked changed.
+    schemes.setAutoSaveSchemeFlag(true);
+    schemes.arrangementChanged(ArrangementChange::ViewsChanged);
+    QCOMPARE(schemes.hasScheduledSave(), marks);
 }
 
 void TestViewContainer::customView_createdOnce()

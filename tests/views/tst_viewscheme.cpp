@@ -3,6 +3,7 @@
 
 #include "core/HostContext.h"
 #include "core/JsonConvert.h"
+#include "core/SchemeStore.h"
 #include "LayoutFixture.h"
 #include "support/TestSupport.h"
 #include "views/LayoutImplement.h"
@@ -30,6 +31,16 @@ std::unique_ptr<Built> build(TiXmlElement *e, int type)
     if (!b->engine->loadXml(type, e, b->host.get()))
         return nullptr;
     return b;
+}
+
+// Made for a saved scheme as the container makes such a view: its build is part of setting
+// it up (built outside, with saving on, it would be a view the user opened).
+std::unique_ptr<Built> buildForScheme(TiXmlElement *e, int type)
+{
+    std::unique_ptr<Built> b(new Built);
+    bool built = false;
+    b->engine->setUp([&] { built = b->engine->loadXml(type, e, b->host.get()); });
+    return built ? std::move(b) : nullptr;
 }
 
 QJsonArray attrsOf(const QJsonObject &scheme, int panel)
@@ -108,6 +119,37 @@ private slots:
         QCOMPARE(second->host->property("myRatio").toDouble(), 1.5);
         QCOMPARE(second->engine->findPanel(8, 2)->panelAttribute(Quillon::PanelAttrDayCount).toInt(), 120);
         QCOMPARE(second->engine->saveScheme(), scheme);
+    }
+
+    // Building a view for a saved scheme and putting it back as it was saved (its first
+    // switch pages, its stock, its chosen pages) is no edit of the user's: nothing is marked,
+    // so a start saves nothing, even with saving on. The same switch made by the user
+    // afterwards is one.
+    void restoreMarksNothing()
+    {
+        auto saved = build(m_sample.view(2), 2);
+        QVERIFY(saved);
+        const QVector<Quillon::tagCodeWithName> list = Quillon::FilterStockCode(stock(0, "399001"));
+        saved->engine->setCurrentStock(list.at(1));
+        saved->host->findChild<CSwitchEx *>(QStringLiteral("detailPages"))->SetCurSel(2, true);
+        const QJsonObject scheme = saved->engine->saveScheme();
+        QVERIFY(scheme.contains("stock"));
+
+        CSchemeStore &schemes = CHostContext::instance().schemes();
+        schemes.clear();
+        schemes.setAutoSaveSchemeFlag(true);
+        QVERIFY(CHostContext::instance().systemConfig().getSaveSchemeConfig());
+        auto restored = buildForScheme(m_sample.view(2), 2);
+        QVERIFY(restored);
+        restored->engine->restoreScheme(scheme);
+        auto *bar = restored->host->findChild<CSwitchEx *>(QStringLiteral("detailPages"));
+        QCOMPARE(bar->GetCurSel(), 2);
+        QVERIFY(restored->engine->currentStock() == list.at(1));
+        QVERIFY(!schemes.hasScheduledSave());
+
+        bar->SetCurSel(0, true);
+        QVERIFY(schemes.hasScheduledSave());
+        schemes.clear();
     }
 
     void emptyStockIsNotWritten()

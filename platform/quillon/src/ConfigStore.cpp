@@ -10,6 +10,7 @@
 #include <QJsonValue>
 #include <QStandardPaths>
 #include <QtDebug>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstring>
@@ -127,11 +128,16 @@ void ConfigStore::setSystemDirOverride(const QString &path)
 
 void ConfigStore::setUserDirOverride(const QString &path)
 {
+    // Changes kept for later belong to the folder they were made in.
+    if (m_usersChanged)
+        saveUsers();
     m_userOverride = path;
 }
 
 void ConfigStore::reset()
 {
+    if (m_usersChanged)
+        saveUsers();
     // Live tables are cleared in place: references taken earlier stay valid.
     m_settingsLoaded = false;
     m_settings = QJsonObject();
@@ -499,8 +505,27 @@ void ConfigStore::setCurrentSubUser(const QString &name)
     m_currentSub = name;
 }
 
+void ConfigStore::saveUsersLater()
+{
+    m_usersChanged = true;
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app) {
+        saveUsers();
+        return;
+    }
+    if (m_usersSavePosted)
+        return;
+    m_usersSavePosted = true;
+    QTimer::singleShot(0, app, [this] {
+        m_usersSavePosted = false;
+        if (m_usersChanged)
+            saveUsers();
+    });
+}
+
 bool ConfigStore::saveUsers()
 {
+    m_usersChanged = false;
     QJsonArray list;
     for (const QuoteUserInfo &user : users()) {
         QJsonObject o;

@@ -68,7 +68,11 @@ public:
     QString currentSubUser();
     void setCurrentUser(const QString &name);
     void setCurrentSubUser(const QString &name);
+    // Writes the accounts now, with whatever was changed for later.
     bool saveUsers();
+    // Writes the accounts with the next saveUsers, or once the event loop runs again, so
+    // that the changes of one login reach the file in one write.
+    void saveUsersLater();
     QString loggedInUser;
 
     QHash<QString, QJsonArray> drawLines;
@@ -117,6 +121,8 @@ private:
     QVector<QuoteUserInfo> m_users;
     QString m_current;
     QString m_currentSub;
+    bool m_usersChanged = false;
+    bool m_usersSavePosted = false;
 
     bool m_watchLoaded = false;
     QVector<tagCodeWithName> m_watch;

@@ -223,13 +223,13 @@ void CSystemConfig::setCurrentUser(const QString &userName)
 {
     store().setCurrentUser(userName);
     store().loggedInUser = userName;
-    store().saveUsers();
+    store().saveUsersLater();
 }
 
 void CSystemConfig::setCurrentSubUser(const QString &userName)
 {
     store().setCurrentSubUser(userName);
-    store().saveUsers();
+    store().saveUsersLater();
 }
 
 QString CSystemConfig::getCurrentUserName() const

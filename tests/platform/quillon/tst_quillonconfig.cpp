@@ -470,6 +470,23 @@ private slots:
         QVERIFY(!next.addUser(QuoteUserInfo()));
     }
 
+    // The current user set on its own is not lost for want of a later record: it is written
+    // once the event loop runs; set before a record, it is written with it.
+    void currentUserReachesTheFile()
+    {
+        CSystemConfig config;
+        QVERIFY(config.addUser(QuoteUserInfo{"demo", "", "", false, false, 0, false}));
+        const QString path = config.userConfigPath().filePath(QStringLiteral("users.json"));
+        config.setCurrentUser(QStringLiteral("demo"));
+        QTRY_VERIFY(QJsonDocument::fromJson(TestConfig::readFile(path)).object().value("current") == "demo");
+
+        config.setCurrentSubUser(QStringLiteral("sim"));
+        QVERIFY(config.addUser(QuoteUserInfo{"sim", "", "", false, false, 0, true}));
+        const QJsonObject saved = QJsonDocument::fromJson(TestConfig::readFile(path)).object();
+        QCOMPARE(saved.value("currentSub").toString(), QStringLiteral("sim"));
+        QCOMPARE(saved.value("users").toArray().size(), 2);
+    }
+
     // Saved logins on a full disk: the old file stays whole and the failure is logged.
     void accountsOnAFullDisk()
     {

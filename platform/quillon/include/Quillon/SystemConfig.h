@@ -67,7 +67,9 @@ public:
     QuoteUserInfo getCurrentUser() const;
     QuoteUserInfo getCurrentSubUser() const;
     QStringList getAllUser() const;
+    // Stores the record and writes the accounts, with the current and sub user set before.
     bool addUser(const QuoteUserInfo &user);
+    // Written with the next addUser, or once the event loop runs again.
     void setCurrentUser(const QString &userName);
     void setCurrentSubUser(const QString &userName);
     // The account logged in during this run; empty before a login.

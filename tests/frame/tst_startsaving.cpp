@@ -1,0 +1,320 @@
+// A start writes nothing the user did not change. The primary window restores a saved
+// arrangement (fixed views with their switch pages and stock, a page opened by command, the
+// custom workspace with a self-adapting page and a page of free panels of every kind), shows
+// and lays it out, and the user looks through every view and page: no save is scheduled and
+// closing the window writes nothing. The first real change afterwards is saved, once.
+// The "save at once" setting is on, as shipped.
+
+#include "FrameFixture.h"
+
+#include "core/FileAccess.h"
+#include "core/JsonConvert.h"
+#include "core/TradeLibrary.h"
+#include "frame/MainFrameClient.h"
+#include "pages/LayoutEditView.h"
+#include "pages/LayoutEditWidget.h"
+#include "panels/PanelEditor.h"
+#include "support/ConfigFolders.h"
+#include "support/SilentPrompts.h"
+#include "views/LayoutView.h"
+
+#include <QJsonArray>
+#include <QStackedWidget>
+#include <QTabBar>
+
+#include <atomic>
+
+using FrameFixture::deleteFrames;
+using FrameFixture::showPrimaryFrame;
+using FrameFixture::TestFrame;
+
+namespace {
+
+QJsonObject quoteContent(int type, const QString &title)
+{
+    return QJsonObject{{"PanelType", "Quote"}, {"type", type}, {"style", 2}, {"title", title}};
+}
+
+QJsonObject freePanel(int viewType, const QJsonObject &content, int x, int y)
+{
+    return QJsonObject{{"viewtype", viewType}, {"group", "A"},      {"x", x}, {"y", y}, {"iniw", 300},
+                       {"inih", 200},          {"content", content}};
+}
+
+QJsonObject freePageOfEveryKind()
+{
+    return QJsonObject{
+        {"label", "自由页"},
+        {"items",
+         QJsonArray{freePanel(101, quoteContent(1, "报价"), 10, 10),
+                    freePanel(102,
+                              QJsonObject{{"PanelType", "Layout"},
+                                          {"layout", "stacked"},
+                                          {"current", 1},
+                                          {"items", QJsonArray{quoteContent(7, "分时"), quoteContent(8, "K线")}}},
+                              320, 10),
+                    freePanel(103,
+                              QJsonObject{{"PanelType", "TabWidget"},
+                                          {"items", QJsonArray{quoteContent(1, "自选"), quoteContent(1, "板块")}}},
+                              630, 10),
+                    freePanel(201, QJsonObject{{"PanelType", "Trade"}, {"params", QJsonObject{{"module", "order"}}}},
+                              10, 220)}}};
+}
+
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+class TestStartSaving : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_systemDir;
+    std::unique_ptr<QTemporaryDir> m_userDir;
+    TestSupport::SilentPrompts m_prompts;
+    std::shared_ptr<std::atomic<int>> m_writes = std::make_shared<std::atomic<int>>(0);
+
+    static CSchemeStore &schemes() { return CHostContext::instance().schemes(); }
+    QString schemeFile() const { return QDir(m_userDir->path()).absoluteFilePath(QStringLiteral("scheme.json")); }
+
+    // A new run of the program: nothing edited yet, saving on.
+    TestFrame *start()
+    {
+        deleteFrames();
+        schemes().clear();
+        schemes().setAutoSaveSchemeFlag(true);
+        TestFrame *frame = showPrimaryFrame();
+        if (!QTest::qWaitForWindowExposed(frame))
+            return nullptr;
+        settle();
+        return frame;
+    }
+
+    // The views of the first window in the saved current scheme.
+    QJsonArray savedViews() const
+    {
+        const QJsonObject saved = QJsonDocument::fromJson(TestConfig::readFile(schemeFile())).object();
+        return saved.value(saved.value("current").toString())
+            .toObject()
+            .value("frames")
+            .toArray()
+            .at(0)
+            .toObject()
+            .value("views")
+            .toArray();
+    }
+
+    // The saved views of that class: a fixed view's "cmd" type, a page's label.
+    QStringList savedEntries(const QString &className) const
+    {
+        QStringList found;
+        const QJsonArray views = savedViews();
+        for (const QJsonValue &value : views) {
+            const QJsonObject view = value.toObject();
+            if (view.value("class").toString() != className)
+                continue;
+            found << (className == "CLayoutView" ? QString::number(view.value("cmd").toObject().value("type").toInt())
+                                                 : view.value("label").toString());
+        }
+        return found;
+    }
+
+    // The arrangement a user left: saved by closing the window after an edit.
+    void saveAnArrangement()
+    {
+        TestFrame *frame = start();
+        QVERIFY(frame);
+        QVERIFY(frame->executeCommand(QStringLiteral("cmd:2,0,0,0,0"), QString()));
+        auto *stockView = qobject_cast<CLayoutView *>(frame->client()->centralWidget->currentWidget());
+        QVERIFY(stockView);
+        auto *details = stockView->findChild<Quillon::CSwitchEx *>(QStringLiteral("detailPages"));
+        QVERIFY(details);
+        details->SetCurSel(2, true);
+        Quillon::tagCodeWithName stock;
+        QVERIFY(Quillon::GetStock(0, "000001", stock));
+        stockView->setPanelAttribute(Quillon::PanelAttrStock, stockToJson(stock));
+        QVERIFY(frame->executeCommand(QStringLiteral("cmd:16,46,-1,0,0"), QString()));
+        QVERIFY(frame->executeCommand(QStringLiteral("custom:证券交易"), QString()));
+        QVERIFY(frame->executeCommand(QStringLiteral("custom:"), QString()));
+        CLayoutEditView *workspace = frame->viewContainer()->customView();
+        QVERIFY(workspace);
+        const QJsonObject trading = CHostContext::instance().templates().findView(QStringLiteral("证券交易"));
+        QVERIFY(!trading.isEmpty());
+        workspace->loadPages(QJsonObject{{"panels", QJsonArray{trading, freePageOfEveryKind()}}, {"current", 1}});
+        settle();
+        QVERIFY(frame->close());
+        deleteFrames();
+        const QJsonArray views = savedViews();
+        QStringList classes;
+        for (const QJsonValue &view : views)
+            classes << view.toObject().value("class").toString();
+        QCOMPARE(classes, (QStringList{"CLayoutView", "CLayoutEditWidget", "CLayoutEditView"}));
+        // The fixed view comes back with what a restore puts back by itself.
+        const QJsonObject fixed = views.at(0).toObject();
+        QCOMPARE(fixed.value("selection").toObject().value("detailPages").toInt(), 2);
+        QVERIFY(fixed.contains("stock"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::WarningGuard::install();
+        QApplication::setQuitOnLastWindowClosed(false);
+        QVERIFY(FrameFixture::copySystemDir(m_systemDir, {}));
+        Quillon::CSystemConfig::setSystemConfigDir(m_systemDir.path());
+        QVERIFY(FrameFixture::useFreshUserFolder(m_userDir));
+        CHostContext &context = CHostContext::instance();
+        QVERIFY(context.layouts().loadLayoutXml() && context.templates().loadViews());
+        QVERIFY(context.systemConfig().getSaveSchemeConfig());
+        if (!context.tradeLibrary().isLoaded())
+            QVERIFY(context.tradeLibrary().load(TestSupport::programDir() + QStringLiteral("/librevod.so")));
+        context.setPrompts(&m_prompts);
+        std::shared_ptr<std::atomic<int>> writes = m_writes;
+        schemes().setSchemeWriteFunction([writes](const QString &path, const QByteArray &content, QString *error) {
+            ++*writes;
+            return writeFileAtomically(path, content, false, error);
+        });
+        saveAnArrangement();
+    }
+
+    void cleanup() { HOST_VERIFY_NO_WARNINGS(); }
+
+    void cleanupTestCase()
+    {
+        deleteFrames();
+        schemes().setSchemeWriteFunction(nullptr);
+        schemes().clear();
+        CHostContext::instance().setPrompts(nullptr);
+        Quillon::CSystemConfig::setSystemConfigDir(QString());
+        Quillon::CSystemConfig::setUserConfigDir(QString());
+    }
+
+    void aStartWritesNothing()
+    {
+        const QByteArray before = TestConfig::readFile(schemeFile());
+        m_writes->store(0);
+        TestFrame *frame = start();
+        QVERIFY(frame);
+        CLayoutEditView *workspace = frame->viewContainer()->customView();
+        QVERIFY(workspace);
+        QCOMPARE(workspace->pageCount(), 2);
+        QCOMPARE(workspace->tabBar()->currentIndex(), 1);
+        QVERIFY(!schemes().hasScheduledSave());
+
+        // Looking is no change: every page of the workspace, then every view, comes to the front.
+        for (int i = 0; i < workspace->pageCount(); ++i) {
+            frame->activateView(workspace);
+            workspace->tabBar()->setCurrentIndex(i);
+            settle();
+            QVERIFY2(!schemes().hasScheduledSave(), qPrintable(QStringLiteral("page %1").arg(i)));
+        }
+        const QList<QWidget *> pages = frame->viewPages();
+        QStringList classes;
+        for (QWidget *page : pages)
+            classes << page->metaObject()->className();
+        QCOMPARE(classes, (QStringList{"CLayoutView", "CLayoutEditWidget", "CLayoutEditView"}));
+        for (QWidget *page : pages) {
+            frame->activateView(page);
+            settle();
+            QVERIFY2(!schemes().hasScheduledSave(), qPrintable(page->metaObject()->className()));
+        }
+
+        // Closing saves what is due: nothing.
+        QVERIFY(frame->close());
+        QVERIFY(schemes().waitForSchemeWrites());
+        QCOMPARE(m_writes->load(), 0);
+        QCOMPARE(TestConfig::readFile(schemeFile()), before);
+    }
+
+    // After such a start, a view or page the user opens from the menu is a change of the
+    // arrangement: the scheduled save writes it, once. One already open is only brought to
+    // the front, which changes nothing.
+    void whatTheUserOpensIsSaved_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QString>("written"); // the view's "cmd" type, or the page's label
+        QTest::newRow("market list") << "cmd:1,6,14,1,0"
+                                     << "CLayoutView"
+                                     << "1";
+        QTest::newRow("board") << "cmd:16,9002,-1,0,0"
+                               << "CLayoutView"
+                               << "16";
+        QTest::newRow("multi-stock") << "cmd:18"
+                                     << "CLayoutView"
+                                     << "18";
+        QTest::newRow("custom page") << "custom:盯盘看板"
+                                     << "CLayoutEditWidget"
+                                     << "盯盘看板";
+        QTest::newRow("open view") << "cmd:2,0,0,0,0" << QString() << QString();
+        QTest::newRow("open page") << "custom:证券交易" << QString() << QString();
+    }
+
+    void whatTheUserOpensIsSaved()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, className);
+        QFETCH(QString, written);
+        const QByteArray before = TestConfig::readFile(schemeFile());
+        m_writes->store(0);
+        TestFrame *frame = start();
+        QVERIFY(frame);
+        const int pages = frame->viewPages().size();
+        QVERIFY(!schemes().hasScheduledSave());
+
+        QVERIFY(frame->executeCommand(command, QString()));
+        settle();
+        if (className.isEmpty()) {
+            QCOMPARE(frame->viewPages().size(), pages);
+            QVERIFY(!schemes().hasScheduledSave());
+            QCOMPARE(m_writes->load(), 0);
+        } else {
+            QCOMPARE(frame->viewPages().size(), pages + 1);
+            QVERIFY(schemes().hasScheduledSave());
+            QVERIFY(schemes().flushScheduledSave());
+            QCOMPARE(m_writes->load(), 1);
+            const QStringList saved = savedEntries(className);
+            QVERIFY2(saved.contains(written), qPrintable(saved.join(',')));
+        }
+        // The answer to closing keeps the arrangement as it is now; the other cases start from
+        // the one saved at first.
+        QVERIFY(frame->close());
+        QVERIFY(schemes().waitForSchemeWrites());
+        TestConfig::writeFile(schemeFile(), before);
+    }
+
+    // After such a start the user's first change is saved, in one write.
+    void theFirstChangeIsSaved()
+    {
+        m_writes->store(0);
+        TestFrame *frame = start();
+        QVERIFY(frame);
+        CLayoutEditView *workspace = frame->viewContainer()->customView();
+        QVERIFY(workspace);
+        CLayoutEditWidget *page = workspace->page(1);
+        QVERIFY(page);
+        frame->activateView(workspace);
+        settle();
+        QVERIFY(!schemes().hasScheduledSave());
+        CPanelEditor *panel = page->findChildren<CPanelEditor *>().value(0);
+        QVERIFY(panel);
+        panel->move(panel->pos() + QPoint(40, 30));
+        const int movedTo = panel->x();
+        QVERIFY(schemes().hasScheduledSave());
+        QVERIFY(schemes().flushScheduledSave());
+        QCOMPARE(m_writes->load(), 1);
+        // The window goes with its pages; what it wrote stays.
+        QVERIFY(frame->close());
+        QVERIFY(schemes().waitForSchemeWrites());
+        QCOMPARE(m_writes->load(), 1);
+        QVERIFY(TestConfig::readFile(schemeFile()).contains(QByteArray::number(movedTo)));
+    }
+};
+
+HOST_TEST_MAIN(TestStartSaving)
+#include "tst_startsaving.moc"
