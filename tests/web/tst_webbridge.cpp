@@ -49,9 +49,10 @@ enum Effect {
 
 // Opens "count" web dialogs, one road after another of the comma list "via" ("popWin" the
 // default, "open" a script's new window with "features", "dlg" the pop-up command, "notice"
-// a notice page), for the address in "open" (a notice road: in "notice", else "open"),
-// relative to the page; then shows "done" (or "flooded") as its title once the host has
-// taken every call (the bridge answers in order, after the navigations that came before).
+// a notice page), for the address in "first" (when given) and then those in "open" (a
+// notice road: in "notice", else "open"), relative to the page; then shows "done" (or
+// "flooded") as its title once the host has taken every call (the bridge answers in order,
+// after the navigations that came before).
 const QByteArray FloodPage = R"(<!DOCTYPE html>
 <html><head><meta charset="utf-8"><title>flood</title>
 <script>
@@ -60,10 +61,10 @@ window.externalReady.then(async function (external) {
     var count = Number(query.get("count") || 0);
     var roads = (query.get("via") || "popWin").split(",");
     var answered = function () { return new Promise(function (done) { external.currentStock(done); }); };
-    var open = query.get("open");
-    var absolute = new URL(open, location.href).href;
     for (var i = 0; i < count; ++i) {
         var road = roads[i % roads.length];
+        var open = (i == 0 && query.get("first")) || (road == "notice" && query.get("notice")) || query.get("open");
+        var absolute = new URL(open, location.href).href;
         if (road == "popWin")
             external.popWin(absolute, "flood", 300, 200);
         else if (road == "open")
@@ -71,7 +72,7 @@ window.externalReady.then(async function (external) {
         else if (road == "dlg")
             location.href = "PAGE_COMMANDS" + "dlg" + absolute;
         else if (road == "notice")
-            location.href = query.get("notice") || query.get("open");
+            location.href = open;
         await answered();
     }
     document.title = query.get("done") || "flooded";
@@ -545,9 +546,9 @@ private slots:
     }
 
     // A page opening web dialogs in a loop, trusted or not, by any road or a mix of them,
-    // keeps at most MaxOpenDialogs open, those its dialogs' pages open (here the same loop
-    // again) counted with its own, and says so once; a dialog closed makes room for
-    // another. Another page has a count of its own.
+    // keeps at most MaxOpenDialogs open, those its dialogs' pages open counted with its
+    // own (here the first dialog's page runs the same loop), and says so once; a dialog
+    // closed makes room for another. Another page has a count of its own.
     void pageDialogs_floodKeepsTheLimit_data()
     {
         QTest::addColumn<bool>("trusted");
@@ -558,7 +559,7 @@ private slots:
         QTest::newRow("pop-up command") << true << "dlg";
         QTest::newRow("notice pages") << true << "notice";
         QTest::newRow("every road, stranger's page") << false << "popWin,open,dlg,notice";
-        QTest::newRow("every road, own page") << true << "dlg,notice,open,popWin";
+        QTest::newRow("every road, own page") << true << "notice,dlg,open,popWin";
     }
 
     void pageDialogs_floodKeepsTheLimit()
@@ -570,40 +571,46 @@ private slots:
             url.setQuery(query);
             return url;
         };
-        const auto relative = [](const QString &name, const QUrlQuery &query) {
-            return query.isEmpty() ? name : name + QLatin1Char('?') + query.toString(QUrl::FullyEncoded);
-        };
-        // The dialogs' pages flood again, with dialogs of a page of their own.
-        const auto floodQuery = [&](int count, const QString &open, const QString &notice) {
+        const auto floodQuery = [&](int count) {
             QUrlQuery query;
             query.addQueryItem(QStringLiteral("count"), QString::number(count));
             query.addQueryItem(QStringLiteral("via"), via);
-            query.addQueryItem(QStringLiteral("open"), QString::fromUtf8(QUrl::toPercentEncoding(open)));
-            query.addQueryItem(QStringLiteral("notice"), QString::fromUtf8(QUrl::toPercentEncoding(notice)));
+            query.addQueryItem(QStringLiteral("open"), QStringLiteral("plain.html"));
+            query.addQueryItem(QStringLiteral("notice"), QStringLiteral("notice.html"));
             // An embedded view opens a dialog for a script's window with features only.
             query.addQueryItem(QStringLiteral("features"), QStringLiteral("width=300"));
             return query;
         };
-        QUrlQuery inner = floodQuery(100, QStringLiteral("plain.html"), QStringLiteral("notice.html"));
+        // The first dialog's page floods in turn; the rest show plain pages, so that a
+        // missing limit opens a few hundred dialogs, not ten thousand.
+        QUrlQuery inner = floodQuery(100);
         inner.removeAllQueryItems(QStringLiteral("features"));
-        const QUrlQuery outer = floodQuery(100, relative(QStringLiteral("flood.html"), inner),
-                                           relative(QStringLiteral("noticeflood.html"), inner));
-        const auto flooded = [](QWebEngineView *view) { return view->page()->title() == QLatin1String("flooded"); };
+        const QString firstPage =
+            via.startsWith(QLatin1String("notice")) ? QStringLiteral("noticeflood.html") : QStringLiteral("flood.html");
+        QUrlQuery outer = floodQuery(100);
+        outer.addQueryItem(QStringLiteral("first"),
+                           QString::fromUtf8(QUrl::toPercentEncoding(firstPage + QLatin1Char('?')
+                                                                     + inner.toString(QUrl::FullyEncoded))));
+        const auto settled = [](QWebEngineView *view) {
+            // A flood page once it has tried all its calls, or the page a dialog opened.
+            static const QStringList done{QStringLiteral("flooded"), QStringLiteral("plain"), QStringLiteral("notice")};
+            return done.contains(view->page()->title());
+        };
         QVERIFY(webDialogs().isEmpty());
         CWebEngineWidget opener(nullptr, nullptr, false, true);
         TestSupport::WarningGuard::expect(QStringLiteral("web page: dialog refused, 4 dialogs of the page are open"));
         opener.load(page(QStringLiteral("flood.html"), outer));
-        QTRY_VERIFY_WITH_TIMEOUT(flooded(&opener), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(&opener), 20000);
         QList<CWebEngineDialog *> popped = webDialogs();
         QCOMPARE(popped.size(), CWebEnginePage::MaxOpenDialogs);
-        // Each dialog's page has tried its own hundred once it reports, or shows the page
-        // it opened; a script's window may be made after its opener reported, and one of
-        // its own windows may have come first.
-        const auto settled = [](CWebEngineDialog *dialog) {
-            static const QStringList done{QStringLiteral("flooded"), QStringLiteral("plain"), QStringLiteral("notice")};
-            return done.contains(dialog->webView()->page()->title());
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(popped.begin(), popped.end(), settled), 20000);
+        // A script's window may be made after its opener reported, and the first dialog's
+        // own dialogs may come before the rest of the opener's.
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(popped.begin(), popped.end(),
+                                             [&](CWebEngineDialog *dialog) { return settled(dialog->webView()); }),
+                                 20000);
+        QVERIFY(std::any_of(popped.begin(), popped.end(), [](CWebEngineDialog *dialog) {
+            return dialog->webView()->page()->title() == QLatin1String("flooded");
+        }));
         QCOMPARE(webDialogs().size(), CWebEnginePage::MaxOpenDialogs);
         // Those that opened are what their road opens: a notice page a top-level dialog,
         // any other page a dialog over the view that opened it.
@@ -619,7 +626,7 @@ private slots:
         closed->close();
         QTRY_VERIFY(!closed);
         TestSupport::WarningGuard::expect(QStringLiteral("web page: dialog refused"));
-        QUrlQuery again = floodQuery(2, QStringLiteral("plain.html"), QStringLiteral("notice.html"));
+        QUrlQuery again = floodQuery(2);
         again.addQueryItem(QStringLiteral("done"), QStringLiteral("again"));
         opener.load(page(QStringLiteral("flood.html"), again));
         QTRY_COMPARE_WITH_TIMEOUT(opener.page()->title(), QStringLiteral("again"), 20000);
@@ -628,9 +635,8 @@ private slots:
 
         // The count is the page's: another page still opens one.
         CWebEngineWidget other(nullptr, nullptr, false, true);
-        other.load(page(QStringLiteral("flood.html"),
-                        floodQuery(1, QStringLiteral("plain.html"), QStringLiteral("notice.html"))));
-        QTRY_VERIFY_WITH_TIMEOUT(flooded(&other), 20000);
+        other.load(page(QStringLiteral("flood.html"), floodQuery(1)));
+        QTRY_VERIFY_WITH_TIMEOUT(settled(&other), 20000);
         QCOMPARE(webDialogs().size(), CWebEnginePage::MaxOpenDialogs + 1);
         closeWebDialogs();
     }
