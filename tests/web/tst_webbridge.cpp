@@ -80,6 +80,8 @@ window.externalReady.then(async function (external) {
 </script></head><body>flood</body></html>
 )";
 
+const QString Refused = QStringLiteral("web page: dialog refused, 4 dialogs of the page are open");
+
 QByteArray floodPage()
 {
     return QByteArray(FloodPage).replace("PAGE_COMMANDS", CWebNavigationCommand::PageCommandPrefix.toUtf8());
@@ -598,7 +600,7 @@ private slots:
         };
         QVERIFY(webDialogs().isEmpty());
         CWebEngineWidget opener(nullptr, nullptr, false, true);
-        TestSupport::WarningGuard::expect(QStringLiteral("web page: dialog refused, 4 dialogs of the page are open"));
+        TestSupport::WarningGuard::expect(Refused);
         opener.load(page(QStringLiteral("flood.html"), outer));
         QTRY_VERIFY_WITH_TIMEOUT(settled(&opener), 20000);
         QList<CWebEngineDialog *> popped = webDialogs();
@@ -612,6 +614,7 @@ private slots:
             return dialog->webView()->page()->title() == QLatin1String("flooded");
         }));
         QCOMPARE(webDialogs().size(), CWebEnginePage::MaxOpenDialogs);
+        QVERIFY(!TestSupport::WarningGuard::awaits(Refused));
         // Those that opened are what their road opens: a notice page a top-level dialog,
         // any other page a dialog over the view that opened it.
         for (CWebEngineDialog *dialog : popped) {
@@ -625,12 +628,13 @@ private slots:
         QPointer<CWebEngineDialog> closed = popped.first();
         closed->close();
         QTRY_VERIFY(!closed);
-        TestSupport::WarningGuard::expect(QStringLiteral("web page: dialog refused"));
+        TestSupport::WarningGuard::expect(Refused);
         QUrlQuery again = floodQuery(2);
         again.addQueryItem(QStringLiteral("done"), QStringLiteral("again"));
         opener.load(page(QStringLiteral("flood.html"), again));
         QTRY_COMPARE_WITH_TIMEOUT(opener.page()->title(), QStringLiteral("again"), 20000);
         QCOMPARE(webDialogs().size(), CWebEnginePage::MaxOpenDialogs);
+        QVERIFY(!TestSupport::WarningGuard::awaits(Refused));
         HOST_VERIFY_NO_WARNINGS();
 
         // The count is the page's: another page still opens one.
@@ -659,10 +663,11 @@ private slots:
         CWebEngineDialog *dialog = webDialogs().first();
         query.addQueryItem(QStringLiteral("wbndlg"), QStringLiteral("1"));
         query.addQueryItem(QStringLiteral("done"), QStringLiteral("late"));
-        TestSupport::WarningGuard::expect(QStringLiteral("web page: dialog refused, 4 dialogs of the page are open"));
+        TestSupport::WarningGuard::expect(Refused);
         dialog->load(own(QStringLiteral("noticeflood.html"), query.toString(QUrl::FullyEncoded)));
         QTRY_COMPARE_WITH_TIMEOUT(dialog->webView()->page()->title(), QStringLiteral("late"), 20000);
         QCOMPARE(webDialogs().size(), CWebEnginePage::MaxOpenDialogs);
+        QVERIFY(!TestSupport::WarningGuard::awaits(Refused));
         HOST_VERIFY_NO_WARNINGS();
         closeWebDialogs();
     }
