@@ -87,17 +87,6 @@ QByteArray floodPage()
     return QByteArray(FloodPage).replace("PAGE_COMMANDS", CWebNavigationCommand::PageCommandPrefix.toUtf8());
 }
 
-// Every web dialog of the process, top-level or inside another window.
-QList<CWebEngineDialog *> webDialogs()
-{
-    QList<CWebEngineDialog *> dialogs;
-    for (QWidget *widget : QApplication::allWidgets()) {
-        if (auto *dialog = qobject_cast<CWebEngineDialog *>(widget))
-            dialogs.append(dialog);
-    }
-    return dialogs;
-}
-
 void closeWebDialogs()
 {
     // One at a time: a dialog takes those over its page with it.
@@ -186,8 +175,12 @@ private slots:
         HOST_VERIFY_NO_WARNINGS();
     }
 
-    // A failed check leaves no dialog to the next test.
-    void cleanup() { closeWebDialogs(); }
+    // A failed check leaves no dialog and no announced warning to the next test.
+    void cleanup()
+    {
+        closeWebDialogs();
+        TestSupport::WarningGuard::clearExpected();
+    }
 
     void currentStock_ofOwnPage()
     {
@@ -603,6 +596,9 @@ private slots:
         TestSupport::WarningGuard::expect(Refused);
         opener.load(page(QStringLiteral("flood.html"), outer));
         QTRY_VERIFY_WITH_TIMEOUT(settled(&opener), 20000);
+        // The engine may ask for a script's windows after the page's last answer: the
+        // refusal tells that the limit was reached.
+        QTRY_VERIFY_WITH_TIMEOUT(!TestSupport::WarningGuard::awaits(Refused), 20000);
         QList<CWebEngineDialog *> popped = webDialogs();
         QCOMPARE(popped.size(), CWebEnginePage::MaxOpenDialogs);
         // A script's window may be made after its opener reported, and the first dialog's
@@ -614,7 +610,6 @@ private slots:
             return dialog->webView()->page()->title() == QLatin1String("flooded");
         }));
         QCOMPARE(webDialogs().size(), CWebEnginePage::MaxOpenDialogs);
-        QVERIFY(!TestSupport::WarningGuard::awaits(Refused));
         // Those that opened are what their road opens: a notice page a top-level dialog,
         // any other page a dialog over the view that opened it.
         for (CWebEngineDialog *dialog : popped) {
@@ -624,8 +619,11 @@ private slots:
         }
         HOST_VERIFY_NO_WARNINGS();
 
-        // One closed: one more opens, and the next refusal is told again.
-        QPointer<CWebEngineDialog> closed = popped.first();
+        // One closed (with no dialog over its page): one more opens, and the next refusal
+        // is told again.
+        QPointer<CWebEngineDialog> closed = *std::find_if(popped.begin(), popped.end(), [](CWebEngineDialog *dialog) {
+            return dialog->findChildren<CWebEngineDialog *>().isEmpty();
+        });
         closed->close();
         QTRY_VERIFY(!closed);
         TestSupport::WarningGuard::expect(Refused);
@@ -633,15 +631,15 @@ private slots:
         again.addQueryItem(QStringLiteral("done"), QStringLiteral("again"));
         opener.load(page(QStringLiteral("flood.html"), again));
         QTRY_COMPARE_WITH_TIMEOUT(opener.page()->title(), QStringLiteral("again"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!TestSupport::WarningGuard::awaits(Refused), 20000);
         QCOMPARE(webDialogs().size(), CWebEnginePage::MaxOpenDialogs);
-        QVERIFY(!TestSupport::WarningGuard::awaits(Refused));
         HOST_VERIFY_NO_WARNINGS();
 
         // The count is the page's: another page still opens one.
         CWebEngineWidget other(nullptr, nullptr, false, true);
         other.load(page(QStringLiteral("flood.html"), floodQuery(1)));
         QTRY_VERIFY_WITH_TIMEOUT(settled(&other), 20000);
-        QCOMPARE(webDialogs().size(), CWebEnginePage::MaxOpenDialogs + 1);
+        QTRY_COMPARE_WITH_TIMEOUT(webDialogs().size(), CWebEnginePage::MaxOpenDialogs + 1, 20000);
         closeWebDialogs();
     }
 
@@ -656,7 +654,7 @@ private slots:
         auto opener = std::make_unique<CWebEngineWidget>(nullptr, nullptr, false, true);
         opener->load(own(QStringLiteral("flood.html"), query.toString(QUrl::FullyEncoded)));
         QTRY_COMPARE_WITH_TIMEOUT(opener->page()->title(), QStringLiteral("flooded"), 20000);
-        QCOMPARE(webDialogs().size(), CWebEnginePage::MaxOpenDialogs);
+        QTRY_COMPARE_WITH_TIMEOUT(webDialogs().size(), CWebEnginePage::MaxOpenDialogs, 20000);
         opener.reset();
 
         // One of them floods: the marked address loads in it and opens no dialog itself.
@@ -666,8 +664,8 @@ private slots:
         TestSupport::WarningGuard::expect(Refused);
         dialog->load(own(QStringLiteral("noticeflood.html"), query.toString(QUrl::FullyEncoded)));
         QTRY_COMPARE_WITH_TIMEOUT(dialog->webView()->page()->title(), QStringLiteral("late"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!TestSupport::WarningGuard::awaits(Refused), 20000);
         QCOMPARE(webDialogs().size(), CWebEnginePage::MaxOpenDialogs);
-        QVERIFY(!TestSupport::WarningGuard::awaits(Refused));
         HOST_VERIFY_NO_WARNINGS();
         closeWebDialogs();
     }
