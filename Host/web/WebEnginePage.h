@@ -4,7 +4,7 @@
 // endpoint, publishes the page's events on the channel its layout assigns,
 // follows the stock its main window announces, rewrites colour parameters when
 // the skin changes, shows script dialogs with the program's boxes, reloads after
-// a render process ended and accepts downloads.
+// a render process ended and accepts downloads. It bounds the web dialogs it opens.
 
 #include <EndPoint.h>
 #include <Quillon/QuillonTypes.h>
@@ -38,8 +38,8 @@ public:
     static constexpr int MaxCrashReloads = 3;
     static constexpr int CrashWindowSeconds = 60;
     // Web dialogs a page keeps open at a time, by every road (the bridge's popWin, a
-    // script's new window, a pop-up command), those that pages in them opened included:
-    // a page opening them in a loop opened dialogs without end.
+    // script's new window, the pop-up command, a notice page), those that pages in them
+    // opened included: a page opening them in a loop opened dialogs without end.
     static constexpr int MaxOpenDialogs = 4;
 
     explicit CWebEnginePage(CWebEngineWidget *view);
@@ -107,7 +107,7 @@ private:
     Quillon::WebFuncInfo m_webFunction;
     bool m_externVisible = true;
     QList<qint64> m_crashTimes; // monotonic milliseconds of the recent reloads
-    // Shared with the pages of the dialogs it opens, so they outlive any of them: a
+    // Shared with the pages of the dialogs it opens, and kept while any of them lives: a
     // top-level dialog whose opener closed still counts.
     struct OpenDialogs;
     std::shared_ptr<OpenDialogs> m_dialogs;
