@@ -6,7 +6,6 @@
 #include "core/JsonConvert.h"
 #include "core/LogCategories.h"
 #include "core/WindowHelper.h"
-#include "web/WebEngineDialog.h"
 #include "web/WebEnginePage.h"
 #include "web/WebEngineUrlSchemeHandler.h"
 #include "web/WebEngineWidget.h"
@@ -196,39 +195,7 @@ void CWebEngineExternal::popWin(QString url, QString title, int w, int h)
     CWebEngineWidget *web = view();
     if (!web)
         return;
-    CWebEngineExternal *owner = popWinOwner();
-    if (!owner->takesAnotherPopWin())
-        return;
-    if (CWebEngineDialog *dialog = openWebDialog(web, web->container(), QUrl(url), title, w, h, true))
-        owner->m_popWins.append(dialog);
-}
-
-CWebEngineExternal *CWebEngineExternal::popWinOwner()
-{
-    // Else a page that opens itself would open four, each of them four more, and so on.
-    CWebEngineExternal *owner = this;
-    while (CWebEngineWidget *web = owner->view()) {
-        auto *dialog = qobject_cast<CWebEngineDialog *>(web->window());
-        auto *opener = dialog ? qobject_cast<CWebEngineWidget *>(dialog->parentWidget()) : nullptr;
-        if (!opener || !opener->webPage() || !opener->webPage()->external())
-            break;
-        owner = opener->webPage()->external();
-    }
-    return owner;
-}
-
-bool CWebEngineExternal::takesAnotherPopWin()
-{
-    m_popWins.removeAll(nullptr);
-    if (m_popWins.size() < MaxPopWins) {
-        m_popWinRefused = false;
-        return true;
-    }
-    if (!m_popWinRefused)
-        qWarning().noquote()
-            << QStringLiteral("web bridge: popWin refused, %1 dialogs of the page are open").arg(m_popWins.size());
-    m_popWinRefused = true;
-    return false;
+    m_page->openDialog([&]() { return openWebDialog(web, web->container(), QUrl(url), title, w, h, true); });
 }
 
 void CWebEngineExternal::openStockView(QString stock, int type)

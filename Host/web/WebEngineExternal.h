@@ -8,11 +8,9 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QUrl>
 
-class CWebEngineDialog;
 class CWebEnginePage;
 class CWebEngineWidget;
 
@@ -42,9 +40,6 @@ class CWebEngineExternal : public QObject
 public:
     // A window never becomes less opaque than this through a page.
     static constexpr double MinimumOpacity = 0.2;
-    // popWin dialogs one page keeps open at a time, those that pages in them opened
-    // included: a page calling it in a loop opened dialogs without end.
-    static constexpr int MaxPopWins = 4;
 
     explicit CWebEngineExternal(CWebEnginePage *page);
     ~CWebEngineExternal() override;
@@ -93,14 +88,6 @@ private:
     bool mayTouchMainWindow(const char *slot) const;
     bool refuseUntrusted(const char *slot) const;
     void stepStock(bool forward);
-    // The bridge whose popWin dialogs this page's count against: its own, or for a page in a
-    // web dialog that a web view opened, that view's page's (up to a page no view opened).
-    CWebEngineExternal *popWinOwner();
-    // Whether the owner may open another popWin dialog; the first refusal since the last
-    // dialog opened is logged.
-    bool takesAnotherPopWin();
 
     CWebEnginePage *m_page = nullptr;
-    QList<QPointer<CWebEngineDialog>> m_popWins;
-    bool m_popWinRefused = false;
 };

@@ -4,6 +4,7 @@
 #include "core/HostContext.h"
 #include "core/JsonConvert.h"
 #include "core/LogCategories.h"
+#include "web/WebEngineDialog.h"
 #include "web/WebEngineExternal.h"
 #include "web/WebEngineWidget.h"
 #include "web/WebHelpers.h"
@@ -24,6 +25,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMetaEnum>
+#include <QPointer>
 #include <QWebEngineDownloadItem>
 #include <QWebEngineProfile>
 
@@ -60,10 +62,17 @@ qint64 monotonicMs()
 
 } // namespace
 
+struct CWebEnginePage::OpenDialogs
+{
+    QList<QPointer<CWebEngineDialog>> dialogs;
+    bool refused = false;
+};
+
 CWebEnginePage::CWebEnginePage(CWebEngineWidget *view)
     : QWebEnginePage(static_cast<QObject *>(nullptr))
     , m_view(view)
     , m_skin(QuillonSkin::CSkinImplement::GetIt())
+    , m_dialogs(std::make_shared<OpenDialogs>())
 {
     m_external = new CWebEngineExternal(this);
     m_endPoint.connect(QCoreApplication::applicationDirPath());
@@ -235,7 +244,9 @@ void CWebEnginePage::runCommand(const CWebNavigationCommand &command)
         qCDebug(lcHostWeb) << this << " popup web dlg:" << command.url << ",w=" << command.width
                            << ",h=" << command.height << ",title=" << command.title;
         QWidget *parent = command.kind == CWebNavigationCommand::PopupPage ? m_view : nullptr;
-        openWebDialog(parent, container, command.url, command.title, command.width, command.height, true);
+        openDialog([&]() {
+            return openWebDialog(parent, container, command.url, command.title, command.width, command.height, true);
+        });
         break;
     }
     case CWebNavigationCommand::StockChanged:
@@ -304,6 +315,29 @@ void CWebEnginePage::sendSwitchView(int market, const QString &code)
     const QJsonObject message{{QStringLiteral("type"), 2}, {QStringLiteral("attrs"), attrs}};
     m_endPoint.sendMessage(m_stockPeer, QByteArrayLiteral("SwitchView"),
                            QJsonDocument(message).toJson(QJsonDocument::Compact));
+}
+
+// --- Dialogs ---------------------------------------------------------------------------
+
+CWebEngineDialog *CWebEnginePage::openDialog(const std::function<CWebEngineDialog *()> &open)
+{
+    OpenDialogs &counted = *m_dialogs;
+    counted.dialogs.removeAll(nullptr);
+    if (counted.dialogs.size() >= MaxOpenDialogs) {
+        if (!counted.refused)
+            qWarning().noquote() << QStringLiteral("web page: dialog refused, %1 dialogs of the page are open")
+                                        .arg(counted.dialogs.size());
+        counted.refused = true;
+        return nullptr;
+    }
+    counted.refused = false;
+    CWebEngineDialog *dialog = open();
+    if (!dialog)
+        return nullptr;
+    counted.dialogs.append(dialog);
+    // Else a page that opens itself would open four, each of them four more, and so on.
+    dialog->webView()->webPage()->m_dialogs = m_dialogs;
+    return dialog;
 }
 
 // --- Skin, script dialogs, render process, downloads ------------------------------

@@ -4,7 +4,7 @@
 // endpoint, publishes the page's events on the channel its layout assigns,
 // follows the stock its main window announces, rewrites colour parameters when
 // the skin changes, shows script dialogs with the program's boxes, reloads after
-// a render process ended and accepts downloads.
+// a render process ended and accepts downloads. It bounds the web dialogs it opens.
 
 #include <EndPoint.h>
 #include <Quillon/QuillonTypes.h>
@@ -16,6 +16,10 @@
 #include <QUrl>
 #include <QWebEnginePage>
 
+#include <functional>
+#include <memory>
+
+class CWebEngineDialog;
 class CWebEngineExternal;
 class CWebEngineWidget;
 class CWebNavigationCommand;
@@ -33,6 +37,10 @@ public:
     // A render process that keeps ending is reloaded this often within the window, then left.
     static constexpr int MaxCrashReloads = 3;
     static constexpr int CrashWindowSeconds = 60;
+    // Web dialogs a page keeps open at a time, by every road (the bridge's popWin, a
+    // script's new window, the pop-up command, a notice page), those that pages in them
+    // opened included: a page opening them in a loop opened dialogs without end.
+    static constexpr int MaxOpenDialogs = 4;
 
     explicit CWebEnginePage(CWebEngineWidget *view);
     ~CWebEnginePage() override;
@@ -61,6 +69,11 @@ public:
     void switchStockExtern(int functional);
 
     QUrl lastUrl() const { return m_lastUrl; }
+
+    // The dialog that open makes for this page, counted with the page's dialogs; null,
+    // without calling open, while they are at the limit. The first refusal since a
+    // dialog last opened is logged.
+    CWebEngineDialog *openDialog(const std::function<CWebEngineDialog *()> &open);
 
     void onEndPointMessage(const QByteArray &topic, const QByteArray &payload);
     void onSkinChanged();
@@ -94,4 +107,8 @@ private:
     Quillon::WebFuncInfo m_webFunction;
     bool m_externVisible = true;
     QList<qint64> m_crashTimes; // monotonic milliseconds of the recent reloads
+    // Shared with the pages of the dialogs it opens, and kept while any of them lives: a
+    // top-level dialog whose opener closed still counts.
+    struct OpenDialogs;
+    std::shared_ptr<OpenDialogs> m_dialogs;
 };

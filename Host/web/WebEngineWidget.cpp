@@ -210,10 +210,14 @@ void CWebEngineWidget::setExternVisible(bool visible)
 QWebEngineView *CWebEngineWidget::createWindow(QWebEnginePage::WebWindowType type)
 {
     if (m_popup || type == QWebEnginePage::WebDialog) {
-        auto *dialog = new CWebEngineDialog(this, m_container);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->show();
-        return dialog->webView();
+        CWebEngineDialog *dialog = m_page->openDialog([this]() {
+            auto *opened = new CWebEngineDialog(this, m_container);
+            opened->setAttribute(Qt::WA_DeleteOnClose);
+            opened->show();
+            return opened;
+        });
+        // Null: the engine opens no window.
+        return dialog ? dialog->webView() : nullptr;
     }
     if (m_container) {
         if (auto *view = qobject_cast<QWebEngineView *>(

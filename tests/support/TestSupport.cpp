@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 #ifdef HOST_SANITIZE
@@ -108,6 +109,14 @@ void WarningGuard::expect(const QRegularExpression &pattern, int count)
 void WarningGuard::expect(const QString &substring, int count)
 {
     expect(QRegularExpression(QRegularExpression::escape(substring)), count);
+}
+
+bool WarningGuard::awaits(const QString &substring)
+{
+    const QString pattern = QRegularExpression::escape(substring);
+    QMutexLocker lock(&s_mutex);
+    return std::any_of(s_expected.cbegin(), s_expected.cend(),
+                       [&](const Expectation &expected) { return expected.pattern.pattern() == pattern; });
 }
 
 QStringList WarningGuard::takeUnexpected()

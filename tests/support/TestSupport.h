@@ -24,6 +24,9 @@ public:
     static void install();
     static void expect(const QRegularExpression &pattern, int count = 1);
     static void expect(const QString &substring, int count = 1);
+    // Whether a warning announced with this substring has still to come: an announcement
+    // allows a warning, this requires it.
+    static bool awaits(const QString &substring);
     static QStringList takeUnexpected();
     static void clearExpected();
 };

@@ -10,6 +10,7 @@
 #include "core/AbstractViewContainer.h"
 #include "core/HostContext.h"
 #include "core/IMainWindow.h"
+#include "web/WebEngineDialog.h"
 #include "web/WebEngineUrlSchemeHandler.h"
 #include "web/WebEngineWidget.h"
 
@@ -97,6 +98,17 @@ inline const QByteArray TitledPage(const QByteArray &title)
 {
     return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title + "</title></head><body>" + title
            + "</body></html>";
+}
+
+// Every web dialog of the process: each is a window, over a view or of its own.
+inline QList<CWebEngineDialog *> webDialogs()
+{
+    QList<CWebEngineDialog *> dialogs;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<CWebEngineDialog *>(widget))
+            dialogs.append(dialog);
+    }
+    return dialogs;
 }
 
 inline void writeFile(const QString &path, const QByteArray &content)

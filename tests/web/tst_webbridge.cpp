@@ -11,6 +11,7 @@
 #include "web/WebEngineExternal.h"
 #include "web/WebEnginePage.h"
 #include "web/WebHelpers.h"
+#include "web/WebNavigationCommand.h"
 
 #include <Quillon/QuillonConnection.h>
 
@@ -46,20 +47,52 @@ enum Effect {
     WindowFaded,        // the window holding the view, half transparent
 };
 
-// Calls popWin "count" times for the address in "open", then shows "done" (or "flooded") as
-// its title once the host has taken every call (the bridge answers in order).
+// Opens "count" web dialogs, one road after another of the comma list "via" ("popWin" the
+// default, "open" a script's new window with "features", "dlg" the pop-up command, "notice"
+// a notice page), for the address in "first" (when given) and then those in "open" (a
+// notice road: in "notice", else "open"), relative to the page; then shows "done" (or
+// "flooded") as its title once the host has taken every call (the bridge answers in order,
+// after the navigations that came before).
 const QByteArray FloodPage = R"(<!DOCTYPE html>
 <html><head><meta charset="utf-8"><title>flood</title>
 <script>
-window.externalReady.then(function (external) {
+window.externalReady.then(async function (external) {
     var query = new URLSearchParams(location.search);
     var count = Number(query.get("count") || 0);
-    for (var i = 0; i < count; ++i)
-        external.popWin(query.get("open"), "flood", 300, 200);
-    external.currentStock(function () { document.title = query.get("done") || "flooded"; });
+    var roads = (query.get("via") || "popWin").split(",");
+    var answered = function () { return new Promise(function (done) { external.currentStock(done); }); };
+    for (var i = 0; i < count; ++i) {
+        var road = roads[i % roads.length];
+        var open = (i == 0 && query.get("first")) || (road == "notice" && query.get("notice")) || query.get("open");
+        var absolute = new URL(open, location.href).href;
+        if (road == "popWin")
+            external.popWin(absolute, "flood", 300, 200);
+        else if (road == "open")
+            window.open(open, "_blank", query.get("features") || "");
+        else if (road == "dlg")
+            location.href = "PAGE_COMMANDS" + "dlg" + absolute;
+        else if (road == "notice")
+            location.href = open;
+        await answered();
+    }
+    document.title = query.get("done") || "flooded";
 });
 </script></head><body>flood</body></html>
 )";
+
+const QString Refused = QStringLiteral("web page: dialog refused, 4 dialogs of the page are open");
+
+QByteArray floodPage()
+{
+    return QByteArray(FloodPage).replace("PAGE_COMMANDS", CWebNavigationCommand::PageCommandPrefix.toUtf8());
+}
+
+void closeWebDialogs()
+{
+    // One at a time: a dialog takes those over its page with it.
+    while (!webDialogs().isEmpty())
+        delete webDialogs().first();
+}
 
 } // namespace
 
@@ -118,9 +151,13 @@ private slots:
         QVERIFY(m_trusted.start() && m_stranger.start());
         for (LocalHttpServer *server : {&m_trusted, &m_stranger}) {
             server->setAnswer("/probe.html", LocalHttpServer::ok(ProbePage));
-            server->setAnswer("/flood.html", LocalHttpServer::ok(FloodPage));
+            server->setAnswer("/flood.html", LocalHttpServer::ok(floodPage()));
+            server->setAnswer("/noticeflood.html", LocalHttpServer::ok(floodPage()));
+            server->setAnswer("/plain.html", LocalHttpServer::ok(TitledPage("plain")));
+            server->setAnswer("/notice.html", LocalHttpServer::ok(TitledPage("notice")));
         }
-        WebFixture::writeFile(m_program.filePath(QStringLiteral("web/flood.html")), FloodPage);
+        WebFixture::writeFile(m_program.filePath(QStringLiteral("web/flood.html")), floodPage());
+        WebFixture::writeFile(m_program.filePath(QStringLiteral("web/noticeflood.html")), floodPage());
         const QJsonObject functions{
             {QStringLiteral("可信"), webFunction(m_trusted.url(QStringLiteral("/start.html")).toString())},
             {QStringLiteral("步进"), webFunction(QStringLiteral("mrlofile:web/plain.html?code={code}"))}};
@@ -136,6 +173,13 @@ private slots:
         forgetFolders();
         Quillon::CSystemConfig::reload();
         HOST_VERIFY_NO_WARNINGS();
+    }
+
+    // A failed check leaves no dialog and no announced warning to the next test.
+    void cleanup()
+    {
+        closeWebDialogs();
+        TestSupport::WarningGuard::clearExpected();
     }
 
     void currentStock_ofOwnPage()
@@ -496,61 +540,134 @@ private slots:
         QCOMPARE(view->maximumSize(), view->screen()->availableGeometry().size());
     }
 
-    // A page calling popWin in a loop, trusted or not, keeps at most MaxPopWins dialogs open,
-    // those its dialogs' pages open (here the same loop again) counted with its own, and
-    // says so once; a dialog closed makes room for another.
-    void popWin_floodKeepsTheLimit_data()
+    // A page opening web dialogs in a loop, trusted or not, by any road or a mix of them,
+    // keeps at most MaxOpenDialogs open, those its dialogs' pages open counted with its
+    // own (here the first dialog's page runs the same loop), and says so once; a dialog
+    // closed makes room for another. Another page has a count of its own.
+    void pageDialogs_floodKeepsTheLimit_data()
     {
         QTest::addColumn<bool>("trusted");
-        QTest::newRow("stranger's page") << false;
-        QTest::newRow("own page") << true;
+        QTest::addColumn<QString>("via");
+        QTest::newRow("popWin, stranger's page") << false << "popWin";
+        QTest::newRow("popWin, own page") << true << "popWin";
+        QTest::newRow("script windows") << true << "open";
+        QTest::newRow("pop-up command") << true << "dlg";
+        QTest::newRow("notice pages") << true << "notice";
+        QTest::newRow("every road, stranger's page") << false << "popWin,open,dlg,notice";
+        QTest::newRow("every road, own page") << true << "notice,dlg,open,popWin";
     }
 
-    void popWin_floodKeepsTheLimit()
+    void pageDialogs_floodKeepsTheLimit()
     {
         QFETCH(bool, trusted);
-        // The dialogs' pages flood again, with dialogs of a page of their own.
-        QUrlQuery inner;
-        inner.addQueryItem(QStringLiteral("count"), QStringLiteral("100"));
-        inner.addQueryItem(QStringLiteral("open"), own(QStringLiteral("plain.html")).toString());
-        QUrlQuery outer;
-        outer.addQueryItem(QStringLiteral("count"), QStringLiteral("100"));
-        outer.addQueryItem(QStringLiteral("open"),
-                           own(QStringLiteral("flood.html"), inner.toString(QUrl::FullyEncoded)).toString());
-        const QString query = outer.toString(QUrl::FullyEncoded);
-        const auto flood = [&](const QString &floodQuery) {
-            if (trusted)
-                return own(QStringLiteral("flood.html"), floodQuery);
-            QUrl url = m_stranger.url(QStringLiteral("/flood.html"));
-            url.setQuery(floodQuery);
+        QFETCH(QString, via);
+        const auto page = [&](const QString &name, const QUrlQuery &query) {
+            QUrl url = trusted ? own(name) : m_stranger.url(QLatin1Char('/') + name);
+            url.setQuery(query);
             return url;
         };
-        const auto flooded = [](QWebEngineView *view) { return view->page()->title() == QLatin1String("flooded"); };
+        const auto floodQuery = [&](int count) {
+            QUrlQuery query;
+            query.addQueryItem(QStringLiteral("count"), QString::number(count));
+            query.addQueryItem(QStringLiteral("via"), via);
+            query.addQueryItem(QStringLiteral("open"), QStringLiteral("plain.html"));
+            query.addQueryItem(QStringLiteral("notice"), QStringLiteral("notice.html"));
+            // An embedded view opens a dialog for a script's window with features only.
+            query.addQueryItem(QStringLiteral("features"), QStringLiteral("width=300"));
+            return query;
+        };
+        // The first dialog's page floods in turn; the rest show plain pages, so that a
+        // missing limit opens a few hundred dialogs, not ten thousand.
+        QUrlQuery inner = floodQuery(100);
+        inner.removeAllQueryItems(QStringLiteral("features"));
+        const QString firstPage =
+            via.startsWith(QLatin1String("notice")) ? QStringLiteral("noticeflood.html") : QStringLiteral("flood.html");
+        QUrlQuery outer = floodQuery(100);
+        outer.addQueryItem(QStringLiteral("first"),
+                           QString::fromUtf8(QUrl::toPercentEncoding(firstPage + QLatin1Char('?')
+                                                                     + inner.toString(QUrl::FullyEncoded))));
+        const auto settled = [](QWebEngineView *view) {
+            // A flood page once it has tried all its calls, or the page a dialog opened.
+            static const QStringList done{QStringLiteral("flooded"), QStringLiteral("plain"), QStringLiteral("notice")};
+            return done.contains(view->page()->title());
+        };
+        QVERIFY(webDialogs().isEmpty());
         CWebEngineWidget opener(nullptr, nullptr, false, true);
-        TestSupport::WarningGuard::expect(QStringLiteral("web bridge: popWin refused, 4 dialogs of the page are open"));
-        opener.load(flood(query));
-        QTRY_VERIFY_WITH_TIMEOUT(flooded(&opener), 20000);
-        const QList<CWebEngineDialog *> popped =
-            opener.findChildren<CWebEngineDialog *>(QString(), Qt::FindDirectChildrenOnly);
-        QCOMPARE(popped.size(), CWebEngineExternal::MaxPopWins);
-        // Each dialog's page has tried its own hundred once it reports; what they opened
-        // (nothing) would be dialogs inside them.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            std::all_of(popped.begin(), popped.end(), [&](CWebEngineDialog *d) { return flooded(d->webView()); }),
-            20000);
-        QCOMPARE(opener.findChildren<CWebEngineDialog *>().size(), CWebEngineExternal::MaxPopWins);
+        TestSupport::WarningGuard::expect(Refused);
+        opener.load(page(QStringLiteral("flood.html"), outer));
+        QTRY_VERIFY_WITH_TIMEOUT(settled(&opener), 20000);
+        // The engine may ask for a script's windows after the page's last answer: the
+        // refusal tells that the limit was reached.
+        QTRY_VERIFY_WITH_TIMEOUT(!TestSupport::WarningGuard::awaits(Refused), 20000);
+        QList<CWebEngineDialog *> popped = webDialogs();
+        QCOMPARE(popped.size(), CWebEnginePage::MaxOpenDialogs);
+        // A script's window may be made after its opener reported, and the first dialog's
+        // own dialogs may come before the rest of the opener's.
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(popped.begin(), popped.end(),
+                                             [&](CWebEngineDialog *dialog) { return settled(dialog->webView()); }),
+                                 20000);
+        QVERIFY(std::any_of(popped.begin(), popped.end(), [](CWebEngineDialog *dialog) {
+            return dialog->webView()->page()->title() == QLatin1String("flooded");
+        }));
+        QCOMPARE(webDialogs().size(), CWebEnginePage::MaxOpenDialogs);
+        // Those that opened are what their road opens: a notice page a top-level dialog,
+        // any other page a dialog over the view that opened it.
+        for (CWebEngineDialog *dialog : popped) {
+            const bool notice = dialog->webView()->url().path().contains(QLatin1String("notice"));
+            QCOMPARE(!dialog->parentWidget(), notice);
+            QCOMPARE(qobject_cast<CWebEngineWidget *>(dialog->parentWidget()) != nullptr, !notice);
+        }
         HOST_VERIFY_NO_WARNINGS();
 
-        // One closed: one more opens, and the next refusal is told again.
-        QPointer<CWebEngineDialog> closed = opener.findChildren<CWebEngineDialog *>().first();
+        // One closed (with no dialog over its page): one more opens, and the next refusal
+        // is told again.
+        QPointer<CWebEngineDialog> closed = *std::find_if(popped.begin(), popped.end(), [](CWebEngineDialog *dialog) {
+            return dialog->findChildren<CWebEngineDialog *>().isEmpty();
+        });
         closed->close();
         QTRY_VERIFY(!closed);
-        TestSupport::WarningGuard::expect(QStringLiteral("web bridge: popWin refused"));
-        opener.load(flood(QStringLiteral("done=again&count=2&open=") + own(QStringLiteral("plain.html")).toString()));
+        TestSupport::WarningGuard::expect(Refused);
+        QUrlQuery again = floodQuery(2);
+        again.addQueryItem(QStringLiteral("done"), QStringLiteral("again"));
+        opener.load(page(QStringLiteral("flood.html"), again));
         QTRY_COMPARE_WITH_TIMEOUT(opener.page()->title(), QStringLiteral("again"), 20000);
-        QCOMPARE(opener.findChildren<CWebEngineDialog *>().size(), CWebEngineExternal::MaxPopWins);
+        QTRY_VERIFY_WITH_TIMEOUT(!TestSupport::WarningGuard::awaits(Refused), 20000);
+        QCOMPARE(webDialogs().size(), CWebEnginePage::MaxOpenDialogs);
         HOST_VERIFY_NO_WARNINGS();
-        qDeleteAll(opener.findChildren<CWebEngineDialog *>(QString(), Qt::FindDirectChildrenOnly));
+
+        // The count is the page's: another page still opens one.
+        CWebEngineWidget other(nullptr, nullptr, false, true);
+        other.load(page(QStringLiteral("flood.html"), floodQuery(1)));
+        QTRY_VERIFY_WITH_TIMEOUT(settled(&other), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(webDialogs().size(), CWebEnginePage::MaxOpenDialogs + 1, 20000);
+        closeWebDialogs();
+    }
+
+    // A notice page's dialog is a window of its own and outlives the view that opened it;
+    // its page still counts with the dialogs of that view's page.
+    void pageDialogs_outliveTheirOpenerAndStillCount()
+    {
+        QUrlQuery query;
+        query.addQueryItem(QStringLiteral("count"), QString::number(CWebEnginePage::MaxOpenDialogs));
+        query.addQueryItem(QStringLiteral("via"), QStringLiteral("notice"));
+        query.addQueryItem(QStringLiteral("open"), QStringLiteral("notice.html"));
+        auto opener = std::make_unique<CWebEngineWidget>(nullptr, nullptr, false, true);
+        opener->load(own(QStringLiteral("flood.html"), query.toString(QUrl::FullyEncoded)));
+        QTRY_COMPARE_WITH_TIMEOUT(opener->page()->title(), QStringLiteral("flooded"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(webDialogs().size(), CWebEnginePage::MaxOpenDialogs, 20000);
+        opener.reset();
+
+        // One of them floods: the marked address loads in it and opens no dialog itself.
+        CWebEngineDialog *dialog = webDialogs().first();
+        query.addQueryItem(QStringLiteral("wbndlg"), QStringLiteral("1"));
+        query.addQueryItem(QStringLiteral("done"), QStringLiteral("late"));
+        TestSupport::WarningGuard::expect(Refused);
+        dialog->load(own(QStringLiteral("noticeflood.html"), query.toString(QUrl::FullyEncoded)));
+        QTRY_COMPARE_WITH_TIMEOUT(dialog->webView()->page()->title(), QStringLiteral("late"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!TestSupport::WarningGuard::awaits(Refused), 20000);
+        QCOMPARE(webDialogs().size(), CWebEnginePage::MaxOpenDialogs);
+        HOST_VERIFY_NO_WARNINGS();
+        closeWebDialogs();
     }
 
     void nextAndLastStock_stepThroughTheRange()

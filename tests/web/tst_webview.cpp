@@ -32,16 +32,6 @@ namespace {
 
 const QByteArray Frame = QByteArrayLiteral("{web-view-frame}");
 
-QList<CWebEngineDialog *> topLevelDialogs()
-{
-    QList<CWebEngineDialog *> dialogs;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *dialog = qobject_cast<CWebEngineDialog *>(widget))
-            dialogs.append(dialog);
-    }
-    return dialogs;
-}
-
 } // namespace
 
 class TestWebView : public QObject, private TestConfig::Folders
@@ -300,15 +290,16 @@ private slots:
     void navigation_noticeOpensTopLevelDialog()
     {
         CWebEngineWidget view(nullptr, nullptr, false, true);
-        QVERIFY(topLevelDialogs().isEmpty());
+        QVERIFY(webDialogs().isEmpty());
         view.load(own(QStringLiteral("notice.html"), QStringLiteral("a=1")));
-        QTRY_COMPARE_WITH_TIMEOUT(topLevelDialogs().size(), 1, 20000);
-        CWebEngineDialog *dialog = topLevelDialogs().first();
+        QTRY_COMPARE_WITH_TIMEOUT(webDialogs().size(), 1, 20000);
+        CWebEngineDialog *dialog = webDialogs().first();
+        QVERIFY(!dialog->parentWidget());
         // The marked page loads in the dialog instead of opening yet another one.
         QTRY_COMPARE_WITH_TIMEOUT(dialog->webView()->page()->title(), QStringLiteral("notice"), 20000);
         QCOMPARE(QUrlQuery(dialog->webView()->url()).queryItemValue(QStringLiteral("wbndlg")), QStringLiteral("0"));
         QCOMPARE(QUrlQuery(dialog->webView()->url()).queryItemValue(QStringLiteral("a")), QStringLiteral("1"));
-        QCOMPARE(topLevelDialogs().size(), 1);
+        QCOMPARE(webDialogs().size(), 1);
         QCOMPARE(dialog->webView()->webPage()->lastUrl(), own(QStringLiteral("notice.html")));
         delete dialog;
     }
