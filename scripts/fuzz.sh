@@ -13,9 +13,10 @@ if ! ls "$ROOT"/tests/fuzz/fuzz_*.cpp >/dev/null 2>&1; then
 fi
 CC=clang CXX=clang++ cmake -S "$ROOT" -B "$FUZZ_DIR" -G Ninja -DHOST_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$FUZZ_DIR" --target fuzzers --parallel "$(nproc)"
-# Full stacks of every allocation: a leak inside Qt's JSON parser is told apart by name only
-# in them (scripts/lsan.supp); frame pointers end at Qt's first frame.
-export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1:fast_unwind_on_malloc=0
+# Full and long stacks of every allocation: a leak inside Qt's JSON parser is told apart by
+# name only in them (scripts/lsan.supp); frame pointers end at Qt's first frame, and the
+# parser spends two frames on every level of nesting (tests/fuzz/QtJsonLeak.h).
+export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1:fast_unwind_on_malloc=0:malloc_context_size=255
 # The same leaks of the system's own libraries as the sanitizer pass, each with its reason.
 export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
 # Undefined behaviour ends the run like a crash instead of scrolling past in the log.

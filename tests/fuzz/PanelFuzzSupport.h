@@ -3,6 +3,8 @@
 // build from the program's folders and the copy table, with nothing reaching the
 // user's folders, and the input read as one JSON document.
 
+#include "QtJsonLeak.h"
+
 #include "core/HostContext.h"
 #include "core/SchemeStore.h"
 #include "core/TradeLibrary.h"
@@ -52,7 +54,8 @@ inline QApplication &application(const char *name)
 
 inline QJsonDocument parse(const uint8_t *data, size_t size)
 {
-    return QJsonDocument::fromJson(QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size)));
+    const QByteArray json = QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size));
+    return QtJsonLeak::run(json, [&] { return QJsonDocument::fromJson(json); });
 }
 
 } // namespace PanelFuzzSupport

@@ -4,6 +4,8 @@
 //
 // No application object is needed: nothing here touches widgets or events.
 
+#include "QtJsonLeak.h"
+
 #include "core/JsonConvert.h"
 #include "core/XmlProperty.h"
 
@@ -75,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     sizePolicyFromString(text);
     parseMargins(text);
 
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes);
+    const QJsonDocument doc = QtJsonLeak::run(bytes, [&] { return QJsonDocument::fromJson(bytes); });
     if (doc.isObject()) {
         convertValue(doc.object());
         convertObject(doc.object());

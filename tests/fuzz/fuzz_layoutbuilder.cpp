@@ -7,6 +7,8 @@
 // then titles, saves and restores itself, which walks every panel and switch bar the
 // build made.
 
+#include "QtJsonLeak.h"
+
 #include "core/XmlParse.h"
 #include "views/LayoutImplement.h"
 
@@ -72,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
 
     if (bytes.startsWith('{')) {
-        const QJsonObject layout = QJsonDocument::fromJson(bytes).object();
+        const QJsonObject layout = QtJsonLeak::run(bytes, [&] { return QJsonDocument::fromJson(bytes).object(); });
         QWidget host;
         CLayoutImplement engine(nullptr);
         if (engine.loadJson(3, layout, &host))

@@ -7,6 +7,8 @@
 //      restored by a view container (the frame's restore path);
 //   2: "custom_view.json", read by the template store and looked through.
 
+#include "QtJsonLeak.h"
+
 #include "core/HostContext.h"
 #include "core/LayoutDocuments.h"
 #include "core/SchemeStore.h"
@@ -120,8 +122,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     case 1: {
         writeUserFile("scheme.json", content);
-        context.schemes().loadSchemeConfigure();
-        const QJsonObject document = QJsonDocument::fromJson(content).object();
+        const QJsonObject document = QtJsonLeak::run(content, [&] {
+            context.schemes().loadSchemeConfigure();
+            return QJsonDocument::fromJson(content).object();
+        });
         context.schemes().schemeNames();
         context.schemes().currentSchemeName();
         restoreFixedViews(document);
@@ -130,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     case 2: {
         writeUserFile("custom_view.json", content);
         CViewTemplateStore &templates = context.templates();
-        templates.loadViews();
+        QtJsonLeak::run(content, [&] { templates.loadViews(); });
         for (const QJsonValue &view : templates.customViews())
             templates.findCustomView(view.toObject().value(QStringLiteral("label")).toString());
         QStringList recent;
