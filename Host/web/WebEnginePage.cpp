@@ -62,17 +62,37 @@ qint64 monotonicMs()
 
 } // namespace
 
-struct CWebEnginePage::OpenDialogs
+struct CWebEnginePage::Opened
 {
-    QList<QPointer<CWebEngineDialog>> dialogs;
-    bool refused = false;
+    struct Count
+    {
+        QList<QPointer<QWidget>> open;
+        bool refused = false;
+
+        // True below the limit; the first refusal since one last opened is logged.
+        bool admits(int limit, const QString &what)
+        {
+            open.removeAll(nullptr);
+            if (open.size() < limit) {
+                refused = false;
+                return true;
+            }
+            if (!refused)
+                qWarning().noquote()
+                    << QStringLiteral("web page: %1 refused, %2 %1s of the page are open").arg(what).arg(open.size());
+            refused = true;
+            return false;
+        }
+    };
+    Count dialogs;
+    Count webViews;
 };
 
 CWebEnginePage::CWebEnginePage(CWebEngineWidget *view)
     : QWebEnginePage(static_cast<QObject *>(nullptr))
     , m_view(view)
     , m_skin(QuillonSkin::CSkinImplement::GetIt())
-    , m_dialogs(std::make_shared<OpenDialogs>())
+    , m_opened(std::make_shared<Opened>())
 {
     m_external = new CWebEngineExternal(this);
     m_endPoint.connect(QCoreApplication::applicationDirPath());
@@ -321,23 +341,33 @@ void CWebEnginePage::sendSwitchView(int market, const QString &code)
 
 CWebEngineDialog *CWebEnginePage::openDialog(const std::function<CWebEngineDialog *()> &open)
 {
-    OpenDialogs &counted = *m_dialogs;
-    counted.dialogs.removeAll(nullptr);
-    if (counted.dialogs.size() >= MaxOpenDialogs) {
-        if (!counted.refused)
-            qWarning().noquote() << QStringLiteral("web page: dialog refused, %1 dialogs of the page are open")
-                                        .arg(counted.dialogs.size());
-        counted.refused = true;
+    if (!m_opened->dialogs.admits(MaxOpenDialogs, QStringLiteral("dialog")))
         return nullptr;
-    }
-    counted.refused = false;
     CWebEngineDialog *dialog = open();
     if (!dialog)
         return nullptr;
-    counted.dialogs.append(dialog);
-    // Else a page that opens itself would open four, each of them four more, and so on.
-    dialog->webView()->webPage()->m_dialogs = m_dialogs;
+    m_opened->dialogs.open.append(dialog);
+    shareOpened(dialog->webView());
     return dialog;
+}
+
+QWidget *CWebEnginePage::openWebView(const std::function<QWidget *()> &open)
+{
+    if (!m_opened->webViews.admits(MaxOpenWebViews, QStringLiteral("web view")))
+        return nullptr;
+    QWidget *view = open();
+    if (!view)
+        return nullptr;
+    m_opened->webViews.open.append(view);
+    shareOpened(qobject_cast<CWebEngineWidget *>(view));
+    return view;
+}
+
+void CWebEnginePage::shareOpened(CWebEngineWidget *view)
+{
+    // Else a page that opens itself would open the limit, each of those as many, and so on.
+    if (view && view->webPage())
+        view->webPage()->m_opened = m_opened;
 }
 
 // --- Skin, script dialogs, render process, downloads ------------------------------

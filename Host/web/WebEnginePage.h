@@ -4,7 +4,8 @@
 // endpoint, publishes the page's events on the channel its layout assigns,
 // follows the stock its main window announces, rewrites colour parameters when
 // the skin changes, shows script dialogs with the program's boxes, reloads after
-// a render process ended and accepts downloads. It bounds the web dialogs it opens.
+// a render process ended and accepts downloads. It bounds the web dialogs and the
+// container's web views it opens.
 
 #include <EndPoint.h>
 #include <Quillon/QuillonTypes.h>
@@ -24,6 +25,7 @@ class CWebEngineExternal;
 class CWebEngineWidget;
 class CWebNavigationCommand;
 class QWebEngineDownloadItem;
+class QWidget;
 
 namespace QuillonSkin {
 class CSkinImplement;
@@ -38,9 +40,14 @@ public:
     static constexpr int MaxCrashReloads = 3;
     static constexpr int CrashWindowSeconds = 60;
     // Web dialogs a page keeps open at a time, by every road (the bridge's popWin, a
-    // script's new window, the pop-up command, a notice page), those that pages in them
-    // opened included: a page opening them in a loop opened dialogs without end.
+    // script's new window, the pop-up command, a notice page), with those of the pages it
+    // opened in dialogs and views: a page opening them in a loop opened dialogs without end.
     static constexpr int MaxOpenDialogs = 4;
+    // Web views of the container a page keeps open at a time, by every road (the bridge's
+    // openNewTab, a script's new window or tab), with those of the pages it opened: each is
+    // a page of the engine, and a page opening them in a loop opened them without end. The
+    // views the window opens for the user's commands are no page's and not counted.
+    static constexpr int MaxOpenWebViews = 16;
 
     explicit CWebEnginePage(CWebEngineWidget *view);
     ~CWebEnginePage() override;
@@ -74,6 +81,8 @@ public:
     // without calling open, while they are at the limit. The first refusal since a
     // dialog last opened is logged.
     CWebEngineDialog *openDialog(const std::function<CWebEngineDialog *()> &open);
+    // The same for the web view of the container that open makes for this page.
+    QWidget *openWebView(const std::function<QWidget *()> &open);
 
     void onEndPointMessage(const QByteArray &topic, const QByteArray &payload);
     void onSkinChanged();
@@ -95,6 +104,8 @@ private:
     void runWindowCommand(const CWebNavigationCommand &command);
     void sendSwitchView(int market, const QString &code);
     void loadInView(const QUrl &url);
+    // The page of a view this page opened counts with it.
+    void shareOpened(CWebEngineWidget *view);
 
     CWebEngineWidget *m_view = nullptr;
     CWebEngineExternal *m_external = nullptr;
@@ -107,8 +118,8 @@ private:
     Quillon::WebFuncInfo m_webFunction;
     bool m_externVisible = true;
     QList<qint64> m_crashTimes; // monotonic milliseconds of the recent reloads
-    // Shared with the pages of the dialogs it opens, and kept while any of them lives: a
-    // top-level dialog whose opener closed still counts.
-    struct OpenDialogs;
-    std::shared_ptr<OpenDialogs> m_dialogs;
+    // What the page opened, shared with the pages of the dialogs and views it opens and kept
+    // while any of them lives: a top-level dialog or a view whose opener closed still counts.
+    struct Opened;
+    std::shared_ptr<Opened> m_opened;
 };

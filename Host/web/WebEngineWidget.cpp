@@ -220,10 +220,12 @@ QWebEngineView *CWebEngineWidget::createWindow(QWebEnginePage::WebWindowType typ
         return dialog ? dialog->webView() : nullptr;
     }
     if (m_container) {
+        const bool front = type != QWebEnginePage::WebBrowserBackgroundTab;
         if (auto *view = qobject_cast<QWebEngineView *>(
-                m_container->openWebView(QJsonObject(), type != QWebEnginePage::WebBrowserBackgroundTab)))
+                m_page->openWebView([this, front]() { return m_container->openWebView(QJsonObject(), front); })))
             return view;
     }
+    // Refused or without a container: the base makes none, and the engine opens no window.
     return QWebEngineView::createWindow(type);
 }
 

@@ -56,7 +56,8 @@ public:
     CKeyGuyDialog *keyGuyDialog() const { return m_keyGuyDialog; }
 
     // A pop-up view (or a dialog window) opens a web dialog; an embedded view a new
-    // view of its container (in the background for a background tab).
+    // view of its container (in the background for a background tab). Each within the
+    // limits of its page.
     QWebEngineView *createWindow(QWebEnginePage::WebWindowType type) override;
 
     // The standard actions of the context menu; NoWebAction stands for a separator.

@@ -47,12 +47,13 @@ enum Effect {
     WindowFaded,        // the window holding the view, half transparent
 };
 
-// Opens "count" web dialogs, one road after another of the comma list "via" ("popWin" the
-// default, "open" a script's new window with "features", "dlg" the pop-up command, "notice"
-// a notice page), for the address in "first" (when given) and then those in "open" (a
-// notice road: in "notice", else "open"), relative to the page; then shows "done" (or
-// "flooded") as its title once the host has taken every call (the bridge answers in order,
-// after the navigations that came before).
+// Opens "count" web dialogs or views, one road after another of the comma list "via"
+// ("popWin" the default, "open" a script's new window with "features" or, without, its new
+// tab, "dlg" the pop-up command, "notice" a notice page, "tab" the bridge's openNewTab), for
+// the address in "first" (when given) and then those in "open" (a notice road: in "notice",
+// else "open"), relative to the page; then shows "done" (or "flooded") as its title once the
+// host has taken every call (the bridge answers in order, after the navigations that came
+// before).
 const QByteArray FloodPage = R"(<!DOCTYPE html>
 <html><head><meta charset="utf-8"><title>flood</title>
 <script>
@@ -73,6 +74,8 @@ window.externalReady.then(async function (external) {
             location.href = "PAGE_COMMANDS" + "dlg" + absolute;
         else if (road == "notice")
             location.href = open;
+        else if (road == "tab")
+            external.openNewTab(absolute);
         await answered();
     }
     document.title = query.get("done") || "flooded";
@@ -81,6 +84,7 @@ window.externalReady.then(async function (external) {
 )";
 
 const QString Refused = QStringLiteral("web page: dialog refused, 4 dialogs of the page are open");
+const QString RefusedView = QStringLiteral("web page: web view refused, 16 web views of the page are open");
 
 QByteArray floodPage()
 {
@@ -668,6 +672,99 @@ private slots:
         QCOMPARE(webDialogs().size(), CWebEnginePage::MaxOpenDialogs);
         HOST_VERIFY_NO_WARNINGS();
         closeWebDialogs();
+    }
+
+    // A page opening web views of its container in a loop, trusted or not, by the bridge or
+    // by a script's new tabs, keeps at most MaxOpenWebViews open, those the first view's page
+    // opens counted with its own, and says so once; a view closed makes room for another. A
+    // view the window opens for a menu command is no page's: it opens at the limit, takes no
+    // room, and its page has a count of its own.
+    void pageWebViews_floodKeepsTheLimit_data()
+    {
+        QTest::addColumn<bool>("trusted");
+        QTest::addColumn<QString>("via");
+        QTest::newRow("openNewTab, stranger's page") << false << "tab";
+        QTest::newRow("script tabs, own page") << true << "open";
+        QTest::newRow("both, stranger's page") << false << "tab,open";
+    }
+
+    void pageWebViews_floodKeepsTheLimit()
+    {
+        QFETCH(bool, trusted);
+        QFETCH(QString, via);
+        const int limit = CWebEnginePage::MaxOpenWebViews;
+        const auto page = [&](const QString &name, const QUrlQuery &query) {
+            QUrl url = trusted ? own(name) : m_stranger.url(QLatin1Char('/') + name);
+            url.setQuery(query);
+            return url;
+        };
+        const auto floodQuery = [&](int count) {
+            QUrlQuery query;
+            query.addQueryItem(QStringLiteral("count"), QString::number(count));
+            query.addQueryItem(QStringLiteral("via"), via);
+            query.addQueryItem(QStringLiteral("open"), QStringLiteral("plain.html"));
+            return query;
+        };
+        // The first view's page floods in turn, past a limit of its own but no further: a
+        // missing limit opens a hundred-odd views.
+        QUrlQuery outer = floodQuery(100);
+        outer.addQueryItem(QStringLiteral("first"),
+                           QString::fromUtf8(QUrl::toPercentEncoding(
+                               QStringLiteral("flood.html?") + floodQuery(limit + 4).toString(QUrl::FullyEncoded))));
+        FakeContainer container;
+        const auto openViews = [&container]() {
+            QList<QWebEngineView *> views;
+            for (const QPointer<QWidget> &view : qAsConst(container.created)) {
+                if (view)
+                    views.append(qobject_cast<QWebEngineView *>(view.data()));
+            }
+            return views;
+        };
+        const auto titled = [](const QList<QWebEngineView *> &views, const QString &title) {
+            return int(std::count_if(views.begin(), views.end(),
+                                     [&](QWebEngineView *view) { return view->page()->title() == title; }));
+        };
+
+        CWebEngineWidget opener(nullptr, &container, false, true);
+        TestSupport::WarningGuard::expect(RefusedView);
+        opener.load(page(QStringLiteral("flood.html"), outer));
+        QTRY_COMPARE_WITH_TIMEOUT(opener.page()->title(), QStringLiteral("flooded"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!TestSupport::WarningGuard::awaits(RefusedView), 20000);
+        QCOMPARE(openViews().size(), limit);
+        // Every view shows its page, the first one after trying all its own calls.
+        QTRY_COMPARE_WITH_TIMEOUT(titled(openViews(), QStringLiteral("plain")), limit - 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(titled(openViews(), QStringLiteral("flooded")), 1, 20000);
+        QCOMPARE(openViews().size(), limit);
+        QVERIFY(std::all_of(
+            container.webRequests.begin(), container.webRequests.end(),
+            [](const QPair<QJsonObject, bool> &request) { return request.first.isEmpty() && request.second; }));
+        HOST_VERIFY_NO_WARNINGS();
+
+        // A menu command's view opens at the limit and is no page's.
+        QWidget *menuView =
+            container.openWebView(QJsonObject{{"url", own(QStringLiteral("plain.html")).toString()}}, true);
+        QVERIFY(menuView);
+        const QList<QWebEngineView *> flooded = openViews();
+        QCOMPARE(flooded.size(), limit + 1);
+
+        // One of the page's closed: one more opens, and the next refusal is told again.
+        QPointer<QWebEngineView> closed = flooded.last() == menuView ? flooded.at(flooded.size() - 2) : flooded.last();
+        delete closed.data();
+        TestSupport::WarningGuard::expect(RefusedView);
+        QUrlQuery again = floodQuery(2);
+        again.addQueryItem(QStringLiteral("done"), QStringLiteral("again"));
+        opener.load(page(QStringLiteral("flood.html"), again));
+        QTRY_COMPARE_WITH_TIMEOUT(opener.page()->title(), QStringLiteral("again"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!TestSupport::WarningGuard::awaits(RefusedView), 20000);
+        QCOMPARE(openViews().size(), limit + 1);
+        HOST_VERIFY_NO_WARNINGS();
+
+        // The menu view's page opens views on a count of its own.
+        auto *menuWeb = qobject_cast<QWebEngineView *>(menuView);
+        menuWeb->load(page(QStringLiteral("flood.html"), floodQuery(1)));
+        QTRY_COMPARE_WITH_TIMEOUT(menuWeb->page()->title(), QStringLiteral("flooded"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(openViews().size(), limit + 2, 20000);
+        HOST_VERIFY_NO_WARNINGS();
     }
 
     void nextAndLastStock_stepThroughTheRange()
