@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QUrlQuery>
 
 #include <algorithm>
 #include <limits>
@@ -115,6 +116,24 @@ class TestWebBridge : public QObject, private TestConfig::Folders
         if (!query.isEmpty())
             url.setQuery(query);
         return url;
+    }
+
+    // A flood page (or the page it opens) of the program or of the stranger's server.
+    QUrl floodPageUrl(bool trusted, const QString &name, const QUrlQuery &query) const
+    {
+        QUrl url = trusted ? own(name) : m_stranger.url(QLatin1Char('/') + name);
+        url.setQuery(query);
+        return url;
+    }
+
+    // The flood page's query: "count" calls by the roads in "via", each opening a plain page.
+    static QUrlQuery floodQuery(int count, const QString &via)
+    {
+        QUrlQuery query;
+        query.addQueryItem(QStringLiteral("count"), QString::number(count));
+        query.addQueryItem(QStringLiteral("via"), via);
+        query.addQueryItem(QStringLiteral("open"), QStringLiteral("plain.html"));
+        return query;
     }
 
     static QUrl served(const LocalHttpServer &server, const QString &query, bool mrlo = false)
@@ -566,15 +585,10 @@ private slots:
         QFETCH(bool, trusted);
         QFETCH(QString, via);
         const auto page = [&](const QString &name, const QUrlQuery &query) {
-            QUrl url = trusted ? own(name) : m_stranger.url(QLatin1Char('/') + name);
-            url.setQuery(query);
-            return url;
+            return floodPageUrl(trusted, name, query);
         };
         const auto floodQuery = [&](int count) {
-            QUrlQuery query;
-            query.addQueryItem(QStringLiteral("count"), QString::number(count));
-            query.addQueryItem(QStringLiteral("via"), via);
-            query.addQueryItem(QStringLiteral("open"), QStringLiteral("plain.html"));
+            QUrlQuery query = TestWebBridge::floodQuery(count, via);
             query.addQueryItem(QStringLiteral("notice"), QStringLiteral("notice.html"));
             // An embedded view opens a dialog for a script's window with features only.
             query.addQueryItem(QStringLiteral("features"), QStringLiteral("width=300"));
@@ -694,17 +708,9 @@ private slots:
         QFETCH(QString, via);
         const int limit = CWebEnginePage::MaxOpenWebViews;
         const auto page = [&](const QString &name, const QUrlQuery &query) {
-            QUrl url = trusted ? own(name) : m_stranger.url(QLatin1Char('/') + name);
-            url.setQuery(query);
-            return url;
+            return floodPageUrl(trusted, name, query);
         };
-        const auto floodQuery = [&](int count) {
-            QUrlQuery query;
-            query.addQueryItem(QStringLiteral("count"), QString::number(count));
-            query.addQueryItem(QStringLiteral("via"), via);
-            query.addQueryItem(QStringLiteral("open"), QStringLiteral("plain.html"));
-            return query;
-        };
+        const auto floodQuery = [&](int count) { return TestWebBridge::floodQuery(count, via); };
         // The first view's page floods in turn, past a limit of its own but no further: a
         // missing limit opens a hundred-odd views.
         QUrlQuery outer = floodQuery(100);
