@@ -7,6 +7,7 @@
 #include <EndPoint.h>
 
 #include <QAtomicInt>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -651,10 +652,13 @@ void TestEndPoint::pendingServiceCallReleasedWhenOwnerDies()
     auto *frame = new EndPoint;
     QVERIFY(frame->connect(folder()));
     bool ran = false;
-    QVERIFY(frame->registerService("OpenDialog", [&ran](const QByteArray &, const QByteArray &) {
+    // Every copy of the service holds the token: the hub's, and one per queued request.
+    const auto token = std::make_shared<int>();
+    QVERIFY(frame->registerService("OpenDialog", [&ran, token](const QByteArray &, const QByteArray &) {
         ran = true;
         return QByteArray("x");
     }));
+    QCOMPARE(token.use_count(), 2L);
 
     QByteArray reply("unset");
     const QString dir = folder();
@@ -664,12 +668,17 @@ void TestEndPoint::pendingServiceCallReleasedWhenOwnerDies()
         reply = module.callService("OpenDialog", "OpenDialog", "{}");
     }));
     worker->start();
-    // Give the request time to be queued, without running the GUI loop that would answer it.
-    QThread::msleep(200);
+    // Until the request is queued, without running the loop that would answer it.
+    QDeadlineTimer deadline(10000);
+    while (token.use_count() < 3 && !deadline.hasExpired())
+        QThread::msleep(1);
+    QVERIFY(token.use_count() >= 3);
     delete frame;
     QVERIFY(worker->wait(10000));
     QVERIFY(!ran);
     QVERIFY(reply.isEmpty());
+    // The request went with its owner, unanswered.
+    QCOMPARE(token.use_count(), 1L);
 }
 
 void TestEndPoint::busSpyRecordsJson()
