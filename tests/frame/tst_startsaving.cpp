@@ -15,6 +15,7 @@
 #include "pages/LayoutEditWidget.h"
 #include "panels/PanelEditor.h"
 #include "support/ConfigFolders.h"
+#include "support/SavedScheme.h"
 #include "support/SilentPrompts.h"
 #include "views/LayoutView.h"
 
@@ -98,15 +99,7 @@ class TestStartSaving : public QObject
     // The views of the first window in the saved current scheme.
     QJsonArray savedViews() const
     {
-        const QJsonObject saved = QJsonDocument::fromJson(TestConfig::readFile(schemeFile())).object();
-        return saved.value(saved.value("current").toString())
-            .toObject()
-            .value("frames")
-            .toArray()
-            .at(0)
-            .toObject()
-            .value("views")
-            .toArray();
+        return TestSupport::savedFirstFrame(schemeFile()).value("views").toArray();
     }
 
     // The saved views of that class: a fixed view's "cmd" type, a page's label.
