@@ -331,8 +331,7 @@ int main(int argc, char **argv)
     // What the last save wrote of each page is the page as it stands.
     int staleDescriptions = 0;
     {
-        const QJsonArray savedViews =
-            TestSupport::savedFirstFrame(schemePath).value(QStringLiteral("views")).toArray();
+        const QJsonArray savedViews = TestSupport::savedFirstFrame(schemePath).value(QStringLiteral("views")).toArray();
         QJsonArray savedPages;
         for (const QJsonValue &view : savedViews) {
             if (view.toObject().value(QStringLiteral("class")).toString() == QLatin1String("CLayoutEditView"))

@@ -97,10 +97,7 @@ class TestStartSaving : public QObject
     }
 
     // The views of the first window in the saved current scheme.
-    QJsonArray savedViews() const
-    {
-        return TestSupport::savedFirstFrame(schemeFile()).value("views").toArray();
-    }
+    QJsonArray savedViews() const { return TestSupport::savedFirstFrame(schemeFile()).value("views").toArray(); }
 
     // The saved views of that class: a fixed view's "cmd" type, a page's label.
     QStringList savedEntries(const QString &className) const
