@@ -4,6 +4,8 @@
 
 #include "../panels/PanelFixture.h"
 #include "core/IHostPrompts.h"
+#include "pages/GridItem.h"
+#include "pages/GridWidget.h"
 #include "pages/LayoutEditWidget.h"
 #include "support/SilentPrompts.h"
 
@@ -158,6 +160,17 @@ inline CPanelEditor *panelOfType(const QWidget &page, int viewType)
     for (CPanelEditor *panel : panelsOf(page)) {
         if (panel->viewType() == viewType)
             return panel;
+    }
+    return nullptr;
+}
+
+// The tile of that label in that tab: the user's (editable) one or the other.
+inline CGridItem *tileOf(const CGridWidget *tab, const QString &label, bool user = true)
+{
+    for (QWidget *item : tab->items()) {
+        auto *tile = qobject_cast<CGridItem *>(item);
+        if (tile && tile->label() == label && (tile->caption() != nullptr) == user)
+            return tile;
     }
     return nullptr;
 }
