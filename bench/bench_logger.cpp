@@ -84,12 +84,7 @@ int main(int argc, char **argv)
 
     // The previous handler is Qt's default one, as in the program.
     qInstallMessageHandler(nullptr);
-    if (!initLogLevel(exeDir)) {
-        std::fprintf(stderr, "cannot prepare the log folder\n");
-        return 1;
-    }
-    setHostLogLevel(QtWarningMsg);
-    installHostLogger(exeDir);
+    const Bench::ProgramLog programLog(sandbox);
 
     // The same sink, pattern and queue as the host's file logger.
     const std::string aloneFile = QFile::encodeName(exeDir + QStringLiteral("/Log/Alone.log")).toStdString();
@@ -145,11 +140,6 @@ int main(int argc, char **argv)
         asyncEcho = Bench::alternate(3, rounds, host, spdlogBoth);
         drainQueue();
     }
-
-    uninstallHostLogger();
-    alone.reset();
-    both.reset();
-    spdlog::shutdown();
 
     Bench::Sandbox::printBuild();
     std::printf("log lines: %d per side per round, %d rounds; file and console echo (stderr on a file)\n", kLines,

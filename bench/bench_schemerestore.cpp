@@ -112,11 +112,12 @@ void arrange(CMainFrame *primary, const QString &before)
     settle();
 }
 
-qint64 restore(CMainFrame *primary, const QString &before)
+// From the arrangement before, the scheme of that name restored; only the restore measured.
+qint64 restore(CMainFrame *primary, const QString &before, const QString &scheme)
 {
     arrange(primary, before);
-    return Bench::elapsedNs([primary] {
-        primary->LoadScheme(QStringLiteral("bench"));
+    return Bench::elapsedNs([primary, &scheme] {
+        primary->LoadScheme(scheme);
         settle();
     });
 }
@@ -230,30 +231,30 @@ int main(int argc, char **argv)
                     {"from 1 window of 10 other views (3 windows made)", QStringLiteral("one"), {}}};
     for (Case &c : cases) {
         // Each side once, checked; these runs also warm up (fonts, style sheets).
-        for (qint64 (*run)(CMainFrame *, const QString &) : {restore, direct}) {
-            run(primary, c.before);
+        for (bool restoring : {true, false}) {
+            if (restoring)
+                restore(primary, c.before, QStringLiteral("bench"));
+            else
+                direct(primary, c.before);
             if (!arrangedAsBench()) {
                 std::fprintf(stderr, "%s %s: not the arrangement of the scheme\n", c.label,
-                             run == restore ? "restore" : "direct");
+                             restoring ? "restore" : "direct");
                 return 1;
             }
         }
         const QString before = c.before;
         c.figures = Bench::alternate(
-            0, rounds, [primary, before] { return restore(primary, before); },
+            0, rounds, [primary, before] { return restore(primary, before, QStringLiteral("bench")); },
             [primary, before] { return direct(primary, before); });
     }
 
     // Custom pages beside fixed views, from one window of other views.
     const QString from = QStringLiteral("one");
     for (bool restoring : {true, false}) {
-        if (restoring) {
-            arrange(primary, from);
-            primary->LoadScheme(QStringLiteral("custom"));
-            settle();
-        } else {
+        if (restoring)
+            restore(primary, from, QStringLiteral("custom"));
+        else
             directCustom(primary, from);
-        }
         if (!arrangedAsCustom(primary)) {
             std::fprintf(stderr, "custom pages %s: not the arrangement of the scheme\n",
                          restoring ? "restore" : "direct");
@@ -261,14 +262,7 @@ int main(int argc, char **argv)
         }
     }
     const Bench::Figures custom = Bench::alternate(
-        0, rounds,
-        [primary, from] {
-            arrange(primary, from);
-            return Bench::elapsedNs([primary] {
-                primary->LoadScheme(QStringLiteral("custom"));
-                settle();
-            });
-        },
+        0, rounds, [primary, from] { return restore(primary, from, QStringLiteral("custom")); },
         [primary, from] { return directCustom(primary, from); });
 
     CMainFrame::closeSubFrames();

@@ -21,6 +21,7 @@
 // The program's skin and log are set up as the program does.
 
 #include "BenchSupport.h"
+#include "support/SavedScheme.h"
 #include "support/SyncCounter.h"
 
 #include "core/FileAccess.h"
@@ -330,17 +331,7 @@ int main(int argc, char **argv)
     // What the last save wrote of each page is the page as it stands.
     int staleDescriptions = 0;
     {
-        QFile written(schemePath);
-        written.open(QIODevice::ReadOnly);
-        const QJsonObject savedDocument = QJsonDocument::fromJson(written.readAll()).object();
-        const QJsonArray savedViews = savedDocument.value(savedDocument.value(QStringLiteral("current")).toString())
-                                          .toObject()
-                                          .value(QStringLiteral("frames"))
-                                          .toArray()
-                                          .at(0)
-                                          .toObject()
-                                          .value(QStringLiteral("views"))
-                                          .toArray();
+        const QJsonArray savedViews = TestSupport::savedFirstFrame(schemePath).value(QStringLiteral("views")).toArray();
         QJsonArray savedPages;
         for (const QJsonValue &view : savedViews) {
             if (view.toObject().value(QStringLiteral("class")).toString() == QLatin1String("CLayoutEditView"))

@@ -330,10 +330,7 @@ void TestToolBoxLayoutDlg::thePanelHeadsFeedsAndIsFed()
     PanelFixture::TestPage page;
     CToolBoxLayoutDlg dialog(QByteArrayLiteral("{frame}"));
     auto *panel = new CPanelEditor(&page, dialog.contentWidget());
-    QVERIFY(panel->createWidget(QJsonObject{
-        {"content", QJsonObject{{"PanelType", "Layout"},
-                                {"layout", "vbox"},
-                                {"items", QJsonArray{PanelFixture::quote(1), PanelFixture::recordingTrade()}}}}}));
+    QVERIFY(panel->createWidget(PanelFixture::quoteOverRecordingTrade()));
     dialog.attachPanel(panel);
     QCOMPARE(dialog.panel(), panel);
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
@@ -344,14 +341,7 @@ void TestToolBoxLayoutDlg::thePanelHeadsFeedsAndIsFed()
     CPanelCaptionBar *bar = panel->captionBar();
     const QPoint dialogAt = dialog.pos();
     const QPoint panelAt = panel->pos();
-    const QPoint start = bar->mapToGlobal(QPoint(20, 10));
-    for (const auto &[type, at] :
-         {qMakePair(QEvent::MouseButtonPress, start), qMakePair(QEvent::MouseMove, start + QPoint(40, 5)),
-          qMakePair(QEvent::MouseButtonRelease, start + QPoint(40, 5))}) {
-        QMouseEvent event(type, bar->mapFromGlobal(at), at, Qt::LeftButton,
-                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(bar, &event);
-    }
+    PanelFixture::drag(bar, QPoint(20, 10), QPoint(40, 5));
     QCOMPARE(dialog.pos(), dialogAt + QPoint(40, 5));
     QCOMPARE(panel->pos(), panelAt);
 

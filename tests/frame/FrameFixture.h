@@ -3,6 +3,7 @@
 // the shipped layout file, and a main window whose close question is answered
 // by the test.
 
+#include "support/ConfigFolders.h"
 #include "support/TestSupport.h"
 
 #include "core/HostContext.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageBox>
@@ -227,6 +229,18 @@ public:
 
     // A file of the current test's user folder.
     QString userFile(const QString &name) const { return QDir(m_userDir->path()).absoluteFilePath(name); }
+
+    // The current test's "scheme.json" holding one scheme of these frames, of that name,
+    // chosen as current.
+    void writeScheme(const QString &name, const QJsonArray &frames) const
+    {
+        const QJsonObject scheme{{QStringLiteral("name"), name}, {QStringLiteral("frames"), frames}};
+        TestConfig::writeFile(userFile(QStringLiteral("scheme.json")),
+                              QJsonDocument(QJsonObject{{QStringLiteral("names"), QJsonArray{name}},
+                                                        {QStringLiteral("current"), name},
+                                                        {name, scheme}})
+                                  .toJson());
+    }
 
 private:
     IHostPrompts *m_prompts;

@@ -57,33 +57,27 @@ class TestDebugLogging : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_systemDir;
-    std::unique_ptr<QTemporaryDir> m_userDir;
     TestSupport::SilentPrompts m_prompts;
+    FrameFixture::SchemeCase m_case{&m_prompts};
 
 private slots:
     void initTestCase()
     {
-        TestSupport::WarningGuard::install();
-        QApplication::setQuitOnLastWindowClosed(false);
-        QVERIFY(FrameFixture::useSystemDirWithoutMarkedSaves(m_systemDir));
-        QVERIFY(FrameFixture::useFreshUserFolder(m_userDir));
+        m_case.initTestCase();
         QVERIFY(QuillonSkin::CSkin::Instance().Load(TestSupport::programDir() + QStringLiteral("/skin")));
         CHostContext &context = CHostContext::instance();
         if (!context.tradeLibrary().isLoaded())
             QVERIFY(context.tradeLibrary().load(TestSupport::programDir() + QStringLiteral("/librevod.so")));
-        context.setPrompts(&m_prompts);
     }
+
+    void init() { m_case.init(); }
+    void cleanup() { m_case.cleanup(); }
 
     void cleanupTestCase()
     {
-        FrameFixture::deleteFrames();
-        CHostContext::instance().setPrompts(nullptr);
         CHostContext::instance().schemes().clear();
         QuillonSkin::CSkin::Instance().Cleanup();
-        Quillon::CSystemConfig::setSystemConfigDir(QString());
-        Quillon::CSystemConfig::setUserConfigDir(QString());
-        HOST_VERIFY_NO_WARNINGS();
+        m_case.cleanupTestCase();
     }
 
     void categoriesAreQuietByDefault()

@@ -87,15 +87,6 @@ class TestFrameScheme : public QObject
 
     QJsonObject schemeFile() const { return QJsonDocument::fromJson(readFile(userFile("scheme.json"))).object(); }
 
-    // "scheme.json" holding one scheme of these frames, chosen as current.
-    void writeScheme(const QJsonArray &frames) const
-    {
-        const QJsonObject scheme{{"name", "我的"}, {"frames", frames}};
-        writeFile(
-            userFile("scheme.json"),
-            QJsonDocument(QJsonObject{{"names", QJsonArray{"我的"}}, {"current", "我的"}, {"我的", scheme}}).toJson());
-    }
-
     // The first frame scheme of the scheme that the file names as current.
     QJsonObject savedFrame() const
     {
@@ -382,7 +373,7 @@ private slots:
         QJsonArray frames;
         for (int i = 0; i < 300; ++i)
             frames.append(frameWithViews({layoutView(2)}, 0));
-        writeScheme(frames);
+        m_case.writeScheme("我的", frames);
         TestSupport::WarningGuard::expect(QStringLiteral("frames = 300 out of range [0, 16], 16 used"));
         TestFrame *frame = showPrimaryFrame();
         HOST_VERIFY_NO_WARNINGS();
@@ -405,7 +396,7 @@ private slots:
             view.insert("cmd", cmd);
             views.append(view);
         }
-        writeScheme({frameWithViews(views, 1500)});
+        m_case.writeScheme("我的", {frameWithViews(views, 1500)});
         TestSupport::WarningGuard::expect(
             QStringLiteral("views besides the current one = 1999 out of range [0, 199], 199 used"));
         TestFrame *frame = showPrimaryFrame();

@@ -95,12 +95,8 @@ private slots:
 
     void twoFramesComeBackAfterARestart()
     {
-        const QJsonObject scheme{{"name", "两屏"},
-                                 {"frames", QJsonArray{frameOf({view(2), view(16, 9002), view(5)}, 1, 0),
-                                                       frameOf({view(5), view(2)}, 0, 1)}}};
-        writeFile(
-            userFile("scheme.json"),
-            QJsonDocument(QJsonObject{{"names", QJsonArray{"两屏"}}, {"current", "两屏"}, {"两屏", scheme}}).toJson());
+        m_case.writeScheme(
+            "两屏", QJsonArray{frameOf({view(2), view(16, 9002), view(5)}, 1, 0), frameOf({view(5), view(2)}, 0, 1)});
         const QJsonObject dialog{{"class", "CToolBoxLayoutDlg"},
                                  {"viewtype", 12},
                                  {"label", "分时"},
@@ -159,10 +155,7 @@ private slots:
         QJsonArray frames;
         for (int i = 0; i < 300; ++i)
             frames.append(frameOf({view(2)}, 0, i % 2));
-        const QJsonObject scheme{{"name", "多屏"}, {"frames", frames}};
-        writeFile(
-            userFile("scheme.json"),
-            QJsonDocument(QJsonObject{{"names", QJsonArray{"多屏"}}, {"current", "多屏"}, {"多屏", scheme}}).toJson());
+        m_case.writeScheme("多屏", frames);
         writeFile(userFile("toolboxLayoutDlg.json"), "[]");
         CHostContext::instance().schemes().loadToolBoxLayoutDlg();
         TestSupport::WarningGuard::expect(QStringLiteral("frames = 300 out of range [0, 16], 16 used"));

@@ -628,11 +628,7 @@ void TestModuleMessages::toolBoxConfig_feedsRecordedDialogs()
     const QString id = QUuid::createUuid().toString();
     auto *dialog = new CToolBoxLayoutDlg(QByteArrayLiteral("{frame}"));
     auto *panel = new CPanelEditor(&page, dialog->contentWidget());
-    QVERIFY(panel->createWidget(QJsonObject{
-        {QStringLiteral("content"),
-         QJsonObject{{QStringLiteral("PanelType"), QStringLiteral("Layout")},
-                     {QStringLiteral("layout"), QStringLiteral("vbox")},
-                     {QStringLiteral("items"), QJsonArray{PanelFixture::quote(1), PanelFixture::recordingTrade()}}}}}));
+    QVERIFY(panel->createWidget(PanelFixture::quoteOverRecordingTrade()));
     dialog->attachPanel(panel);
     auto *trade = panel->findChild<OlmTrade::CTradeWidget *>();
     QVERIFY(trade);

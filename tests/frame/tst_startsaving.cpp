@@ -7,6 +7,8 @@
 
 #include "FrameFixture.h"
 
+#include "../pages/PageFixture.h"
+
 #include "core/FileAccess.h"
 #include "core/JsonConvert.h"
 #include "core/TradeLibrary.h"
@@ -15,6 +17,7 @@
 #include "pages/LayoutEditWidget.h"
 #include "panels/PanelEditor.h"
 #include "support/ConfigFolders.h"
+#include "support/SavedScheme.h"
 #include "support/SilentPrompts.h"
 #include "views/LayoutView.h"
 
@@ -30,35 +33,14 @@ using FrameFixture::TestFrame;
 
 namespace {
 
-QJsonObject quoteContent(int type, const QString &title)
-{
-    return QJsonObject{{"PanelType", "Quote"}, {"type", type}, {"style", 2}, {"title", title}};
-}
-
-QJsonObject freePanel(int viewType, const QJsonObject &content, int x, int y)
-{
-    return QJsonObject{{"viewtype", viewType}, {"group", "A"},      {"x", x}, {"y", y}, {"iniw", 300},
-                       {"inih", 200},          {"content", content}};
-}
-
+// Free panels of every kind, of one group, their quotes in one style.
 QJsonObject freePageOfEveryKind()
 {
     return QJsonObject{
         {"label", "自由页"},
-        {"items",
-         QJsonArray{freePanel(101, quoteContent(1, "报价"), 10, 10),
-                    freePanel(102,
-                              QJsonObject{{"PanelType", "Layout"},
-                                          {"layout", "stacked"},
-                                          {"current", 1},
-                                          {"items", QJsonArray{quoteContent(7, "分时"), quoteContent(8, "K线")}}},
-                              320, 10),
-                    freePanel(103,
-                              QJsonObject{{"PanelType", "TabWidget"},
-                                          {"items", QJsonArray{quoteContent(1, "自选"), quoteContent(1, "板块")}}},
-                              630, 10),
-                    freePanel(201, QJsonObject{{"PanelType", "Trade"}, {"params", QJsonObject{{"module", "order"}}}},
-                              10, 220)}}};
+        {"items", PageFixture::panelsOfEveryKind(
+                      QJsonObject{{"viewtype", 101}, {"content", PageFixture::styledQuote(1, "报价", 2)}}, 1, 2,
+                      QJsonObject{{"group", "A"}})}};
 }
 
 void settle()
@@ -96,18 +78,7 @@ class TestStartSaving : public QObject
     }
 
     // The views of the first window in the saved current scheme.
-    QJsonArray savedViews() const
-    {
-        const QJsonObject saved = QJsonDocument::fromJson(TestConfig::readFile(schemeFile())).object();
-        return saved.value(saved.value("current").toString())
-            .toObject()
-            .value("frames")
-            .toArray()
-            .at(0)
-            .toObject()
-            .value("views")
-            .toArray();
-    }
+    QJsonArray savedViews() const { return TestSupport::savedFirstFrame(schemeFile()).value("views").toArray(); }
 
     // The saved views of that class: a fixed view's "cmd" type, a page's label.
     QStringList savedEntries(const QString &className) const

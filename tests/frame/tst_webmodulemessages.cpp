@@ -4,6 +4,8 @@
 
 #include "FrameFixture.h"
 
+#include "../web/WebFixture.h"
+
 #include "core/HostContext.h"
 #include "support/BusSpy.h"
 #include "support/LocalHttpServer.h"
@@ -17,6 +19,7 @@
 #include <QMutexLocker>
 
 using FrameFixture::TestFrame;
+using WebFixture::webDialogs;
 
 namespace {
 
@@ -61,16 +64,6 @@ private:
     mutable QMutex m_mutex;
     QStringList m_warnings;
 };
-
-QList<CWebEngineDialog *> webDialogs()
-{
-    QList<CWebEngineDialog *> dialogs;
-    for (QWidget *widget : QApplication::allWidgets()) {
-        if (auto *dialog = qobject_cast<CWebEngineDialog *>(widget))
-            dialogs << dialog;
-    }
-    return dialogs;
-}
 
 } // namespace
 
@@ -213,13 +206,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    CWebEngineUrlSchemeHandler::registerSchemes();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    TestWebModuleMessages tc;
-    return TestSupport::runTest(argc, argv, &tc, true);
-}
+HOST_WEB_TEST_MAIN(TestWebModuleMessages)
 
 #include "tst_webmodulemessages.moc"

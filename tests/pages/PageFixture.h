@@ -4,6 +4,8 @@
 
 #include "../panels/PanelFixture.h"
 #include "core/IHostPrompts.h"
+#include "pages/GridItem.h"
+#include "pages/GridWidget.h"
 #include "pages/LayoutEditWidget.h"
 #include "support/SilentPrompts.h"
 
@@ -85,6 +87,57 @@ inline QJsonObject brokenPanel(int viewType)
     return panel;
 }
 
+// Quote content of that type and title in that style; 0 leaves the style to the panel.
+inline QJsonObject styledQuote(int type, const QString &title, int style)
+{
+    QJsonObject content = quote(type, title);
+    if (style != 0)
+        content.insert(QStringLiteral("style"), style);
+    return content;
+}
+
+// The panel as a free one of 300 x 200 at x, y, with the keys of common added.
+inline QJsonObject placed(QJsonObject panel, int x, int y, const QJsonObject &common = QJsonObject())
+{
+    panel.insert(QStringLiteral("x"), x);
+    panel.insert(QStringLiteral("y"), y);
+    panel.insert(QStringLiteral("iniw"), 300);
+    panel.insert(QStringLiteral("inih"), 200);
+    for (auto it = common.begin(); it != common.end(); ++it)
+        panel.insert(it.key(), it.value());
+    return panel;
+}
+
+// Free panels of every content kind the description writes back: first at (10, 10); a
+// stacked layout of two quotes showing stackedCurrent at (320, 10) and a tab widget of two
+// quotes at (630, 10), of the two viewtypes after first's; an order trade panel (201) at
+// (10, 220). The quotes of the layout and tabs are in style; every panel has common's keys.
+inline QJsonArray panelsOfEveryKind(const QJsonObject &first, int stackedCurrent, int style = 0,
+                                    const QJsonObject &common = QJsonObject())
+{
+    const int viewType = first.value(QStringLiteral("viewtype")).toInt();
+    return QJsonArray{
+        placed(first, 10, 10, common),
+        placed(QJsonObject{{QStringLiteral("viewtype"), viewType + 1},
+                           {QStringLiteral("content"),
+                            QJsonObject{
+                                {QStringLiteral("PanelType"), QStringLiteral("Layout")},
+                                {QStringLiteral("layout"), QStringLiteral("stacked")},
+                                {QStringLiteral("current"), stackedCurrent},
+                                {QStringLiteral("items"), QJsonArray{styledQuote(7, QStringLiteral("分时"), style),
+                                                                     styledQuote(8, QStringLiteral("K线"), style)}}}}},
+               320, 10, common),
+        placed(QJsonObject{{QStringLiteral("viewtype"), viewType + 2},
+                           {QStringLiteral("content"),
+                            QJsonObject{
+                                {QStringLiteral("PanelType"), QStringLiteral("TabWidget")},
+                                {QStringLiteral("items"), QJsonArray{styledQuote(1, QStringLiteral("自选"), style),
+                                                                     styledQuote(1, QStringLiteral("板块"), style)}}}}},
+               630, 10, common),
+        placed(tradePanel(201), 10, 220, common),
+    };
+}
+
 inline QJsonObject freePage(const QJsonArray &items)
 {
     return QJsonObject{{QStringLiteral("label"), QStringLiteral("页")}, {QStringLiteral("items"), items}};
@@ -107,6 +160,17 @@ inline CPanelEditor *panelOfType(const QWidget &page, int viewType)
     for (CPanelEditor *panel : panelsOf(page)) {
         if (panel->viewType() == viewType)
             return panel;
+    }
+    return nullptr;
+}
+
+// The tile of that label in that tab: the user's (editable) one or the other.
+inline CGridItem *tileOf(const CGridWidget *tab, const QString &label, bool user = true)
+{
+    for (QWidget *item : tab->items()) {
+        auto *tile = qobject_cast<CGridItem *>(item);
+        if (tile && tile->label() == label && (tile->caption() != nullptr) == user)
+            return tile;
     }
     return nullptr;
 }

@@ -38,14 +38,6 @@ QList<QRect> geometries(const CGridWidget &grid)
     return out;
 }
 
-void sendMouse(QWidget *target, QEvent::Type type, const QPoint &global)
-{
-    QMouseEvent event(type, target->mapFromGlobal(global), global, Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton),
-                      Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
-
 void flushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

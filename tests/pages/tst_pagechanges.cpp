@@ -22,34 +22,12 @@ using namespace PageFixture;
 
 namespace {
 
-QJsonObject placed(QJsonObject panel, int x, int y)
-{
-    panel.insert(QStringLiteral("x"), x);
-    panel.insert(QStringLiteral("y"), y);
-    panel.insert(QStringLiteral("iniw"), 300);
-    panel.insert(QStringLiteral("inih"), 200);
-    return panel;
-}
-
-// Free panels of every content kind the description writes back.
+// Free panels of every content kind the description writes back, and one following its window.
 QJsonObject freePageOfEveryKind()
 {
-    QJsonObject following = quotePanel(5, QJsonObject{{"HorizontalMove", 50}});
-    return freePage(QJsonArray{
-        placed(quotePanel(1), 10, 10),
-        placed(QJsonObject{{"viewtype", 2},
-                           {"content", QJsonObject{{"PanelType", "Layout"},
-                                                   {"layout", "stacked"},
-                                                   {"current", 0},
-                                                   {"items", QJsonArray{quote(7, "分时"), quote(8, "K线")}}}}},
-               320, 10),
-        placed(QJsonObject{{"viewtype", 3},
-                           {"content", QJsonObject{{"PanelType", "TabWidget"},
-                                                   {"items", QJsonArray{quote(1, "自选"), quote(1, "板块")}}}}},
-               630, 10),
-        placed(tradePanel(201), 10, 220),
-        placed(following, 320, 220),
-    });
+    QJsonArray items = panelsOfEveryKind(quotePanel(1), 0);
+    items.append(placed(quotePanel(5, QJsonObject{{"HorizontalMove", 50}}), 320, 220));
+    return freePage(items);
 }
 
 QJsonObject splitPage()

@@ -333,12 +333,7 @@ private slots:
         empty->showTemplateChooser();
         auto *gallery = qobject_cast<CCustomWidget *>(empty->templateChooser());
         QVERIFY(gallery);
-        CGridItem *tile = nullptr;
-        for (QWidget *item : gallery->userTab()->items()) {
-            auto *candidate = qobject_cast<CGridItem *>(item);
-            if (candidate && candidate->label() == QStringLiteral("页"))
-                tile = candidate;
-        }
+        CGridItem *tile = tileOf(gallery->userTab(), QStringLiteral("页"));
         QVERIFY(tile);
         const QJsonArray before = store().customViews();
 

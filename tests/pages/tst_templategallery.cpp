@@ -46,17 +46,6 @@ QStringList labelsOf(const CGridWidget *tab)
     return out;
 }
 
-// The tile of that label in that tab: the user's (editable) one or the other.
-CGridItem *tileOf(const CGridWidget *tab, const QString &label, bool user = true)
-{
-    for (QWidget *item : tab->items()) {
-        auto *tile = qobject_cast<CGridItem *>(item);
-        if (tile && tile->label() == label && (tile->caption() != nullptr) == user)
-            return tile;
-    }
-    return nullptr;
-}
-
 // A page that shows its gallery.
 struct GalleryPage
 {

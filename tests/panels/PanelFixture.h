@@ -13,11 +13,13 @@
 #include <EndPoint.h>
 #include <Quillon/Quillon.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
+#include <QMouseEvent>
 #include <QPair>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -187,9 +189,36 @@ inline QJsonObject quote(int type, const QString &title = QString())
     return element;
 }
 
+// A panel of a quote above a trade panel of the recording trade library.
+inline QJsonObject quoteOverRecordingTrade()
+{
+    return QJsonObject{
+        {QStringLiteral("content"), QJsonObject{{QStringLiteral("PanelType"), QStringLiteral("Layout")},
+                                                {QStringLiteral("layout"), QStringLiteral("vbox")},
+                                                {QStringLiteral("items"), QJsonArray{quote(1), recordingTrade()}}}}};
+}
+
 inline QJsonObject stock(int market, const char *code)
 {
     return QJsonObject{{QStringLiteral("setcode"), market}, {QStringLiteral("code"), QString::fromLatin1(code)}};
+}
+
+// A left-button mouse event at a global position, sent to w.
+inline void sendMouse(QWidget *w, QEvent::Type type, const QPoint &global)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+    QMouseEvent event(type, w->mapFromGlobal(global), global, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      held, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+// A left-button drag on bar from local, by the given distance: press, one move, release.
+inline void drag(QWidget *bar, const QPoint &local, const QPoint &by)
+{
+    const QPoint start = bar->mapToGlobal(local);
+    sendMouse(bar, QEvent::MouseButtonPress, start);
+    sendMouse(bar, QEvent::MouseMove, start + by);
+    sendMouse(bar, QEvent::MouseButtonRelease, start + by);
 }
 
 // Attribute lists come back in the framework's own order; compare them sorted by key.

@@ -22,6 +22,9 @@
 #include <QShortcut>
 #include <QSignalSpy>
 
+using PanelFixture::drag;
+using PanelFixture::sendMouse;
+
 namespace {
 
 template <typename T = QWidget>
@@ -35,22 +38,6 @@ Quillon::tagCodeWithName stockOf(int market, const char *code)
     Quillon::tagCodeWithName stock;
     Quillon::GetStock(short(market), code, stock);
     return stock;
-}
-
-void sendMouse(QWidget *w, QEvent::Type type, const QPoint &global)
-{
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
-    QMouseEvent event(type, w->mapFromGlobal(global), global, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      held, Qt::NoModifier);
-    QApplication::sendEvent(w, &event);
-}
-
-void drag(QWidget *bar, const QPoint &local, const QPoint &by)
-{
-    const QPoint start = bar->mapToGlobal(local);
-    sendMouse(bar, QEvent::MouseButtonPress, start);
-    sendMouse(bar, QEvent::MouseMove, start + by);
-    sendMouse(bar, QEvent::MouseButtonRelease, start + by);
 }
 
 // A floating dialog as far as a bar heading it sees one: it snaps what it is dragged to.

@@ -126,14 +126,25 @@ class TestWebBridge : public QObject, private TestConfig::Folders
         return url;
     }
 
-    // The flood page's query: "count" calls by the roads in "via", each opening a plain page.
-    static QUrlQuery floodQuery(int count, const QString &via)
+    // The flood page's query: "count" calls by the roads in "via", each opening the page open.
+    static QUrlQuery floodQuery(int count, const QString &via, const QString &open = QStringLiteral("plain.html"))
     {
         QUrlQuery query;
         query.addQueryItem(QStringLiteral("count"), QString::number(count));
         query.addQueryItem(QStringLiteral("via"), via);
-        query.addQueryItem(QStringLiteral("open"), QStringLiteral("plain.html"));
+        query.addQueryItem(QStringLiteral("open"), open);
         return query;
+    }
+
+    // Loads a flood page into view with refusal expected: waits until the page titles itself
+    // title, having tried all its calls, and then for the refusal, which the engine may ask
+    // for after the page's last answer. The test has failed when either did not come.
+    static void loadUntilRefused(QWebEngineView *view, const QUrl &url, const QString &title, const QString &refusal)
+    {
+        TestSupport::WarningGuard::expect(refusal);
+        view->load(url);
+        QTRY_COMPARE_WITH_TIMEOUT(view->page()->title(), title, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!TestSupport::WarningGuard::awaits(refusal), 20000);
     }
 
     static QUrl served(const LocalHttpServer &server, const QString &query, bool mrlo = false)
@@ -644,12 +655,11 @@ private slots:
         });
         closed->close();
         QTRY_VERIFY(!closed);
-        TestSupport::WarningGuard::expect(Refused);
         QUrlQuery again = floodQuery(2);
         again.addQueryItem(QStringLiteral("done"), QStringLiteral("again"));
-        opener.load(page(QStringLiteral("flood.html"), again));
-        QTRY_COMPARE_WITH_TIMEOUT(opener.page()->title(), QStringLiteral("again"), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(!TestSupport::WarningGuard::awaits(Refused), 20000);
+        loadUntilRefused(&opener, page(QStringLiteral("flood.html"), again), QStringLiteral("again"), Refused);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(webDialogs().size(), CWebEnginePage::MaxOpenDialogs);
         HOST_VERIFY_NO_WARNINGS();
 
@@ -665,10 +675,8 @@ private slots:
     // its page still counts with the dialogs of that view's page.
     void pageDialogs_outliveTheirOpenerAndStillCount()
     {
-        QUrlQuery query;
-        query.addQueryItem(QStringLiteral("count"), QString::number(CWebEnginePage::MaxOpenDialogs));
-        query.addQueryItem(QStringLiteral("via"), QStringLiteral("notice"));
-        query.addQueryItem(QStringLiteral("open"), QStringLiteral("notice.html"));
+        QUrlQuery query =
+            floodQuery(CWebEnginePage::MaxOpenDialogs, QStringLiteral("notice"), QStringLiteral("notice.html"));
         auto opener = std::make_unique<CWebEngineWidget>(nullptr, nullptr, false, true);
         opener->load(own(QStringLiteral("flood.html"), query.toString(QUrl::FullyEncoded)));
         QTRY_COMPARE_WITH_TIMEOUT(opener->page()->title(), QStringLiteral("flooded"), 20000);
@@ -679,10 +687,10 @@ private slots:
         CWebEngineDialog *dialog = webDialogs().first();
         query.addQueryItem(QStringLiteral("wbndlg"), QStringLiteral("1"));
         query.addQueryItem(QStringLiteral("done"), QStringLiteral("late"));
-        TestSupport::WarningGuard::expect(Refused);
-        dialog->load(own(QStringLiteral("noticeflood.html"), query.toString(QUrl::FullyEncoded)));
-        QTRY_COMPARE_WITH_TIMEOUT(dialog->webView()->page()->title(), QStringLiteral("late"), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(!TestSupport::WarningGuard::awaits(Refused), 20000);
+        loadUntilRefused(dialog->webView(), own(QStringLiteral("noticeflood.html"), query.toString(QUrl::FullyEncoded)),
+                         QStringLiteral("late"), Refused);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(webDialogs().size(), CWebEnginePage::MaxOpenDialogs);
         HOST_VERIFY_NO_WARNINGS();
         closeWebDialogs();
@@ -732,10 +740,9 @@ private slots:
         };
 
         CWebEngineWidget opener(nullptr, &container, false, true);
-        TestSupport::WarningGuard::expect(RefusedView);
-        opener.load(page(QStringLiteral("flood.html"), outer));
-        QTRY_COMPARE_WITH_TIMEOUT(opener.page()->title(), QStringLiteral("flooded"), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(!TestSupport::WarningGuard::awaits(RefusedView), 20000);
+        loadUntilRefused(&opener, page(QStringLiteral("flood.html"), outer), QStringLiteral("flooded"), RefusedView);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(openViews().size(), limit);
         // Every view shows its page, the first one after trying all its own calls.
         QTRY_COMPARE_WITH_TIMEOUT(titled(openViews(), QStringLiteral("plain")), limit - 1, 20000);
@@ -756,12 +763,11 @@ private slots:
         // One of the page's closed: one more opens, and the next refusal is told again.
         QPointer<QWebEngineView> closed = flooded.last() == menuView ? flooded.at(flooded.size() - 2) : flooded.last();
         delete closed.data();
-        TestSupport::WarningGuard::expect(RefusedView);
         QUrlQuery again = floodQuery(2);
         again.addQueryItem(QStringLiteral("done"), QStringLiteral("again"));
-        opener.load(page(QStringLiteral("flood.html"), again));
-        QTRY_COMPARE_WITH_TIMEOUT(opener.page()->title(), QStringLiteral("again"), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(!TestSupport::WarningGuard::awaits(RefusedView), 20000);
+        loadUntilRefused(&opener, page(QStringLiteral("flood.html"), again), QStringLiteral("again"), RefusedView);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(openViews().size(), limit + 1);
         HOST_VERIFY_NO_WARNINGS();
 
