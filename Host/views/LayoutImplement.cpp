@@ -50,6 +50,22 @@ bool isEmptyStock(const tagCodeWithName &stock)
     return stock == CHostContext::instance().emptyStock();
 }
 
+// Where findChild on root meets object: it looks at a parent's own children, in order,
+// before any of their descendants, then into each child in turn. Of two positions the
+// smaller is met first. Empty when object is not below root.
+QVector<QPair<int, int>> searchPosition(const QObject *root, QObject *object)
+{
+    QVector<QPair<int, int>> position;
+    for (QObject *child = object; child != root; child = child->parent()) {
+        QObject *parent = child ? child->parent() : nullptr;
+        if (!parent)
+            return {};
+        // The object itself (0) comes before anything met deeper below the same parent (1).
+        position.prepend(qMakePair(position.isEmpty() ? 0 : 1, parent->children().indexOf(child)));
+    }
+    return position;
+}
+
 int indexOfStock(const QVector<tagCodeWithName> &list, const tagCodeWithName &stock)
 {
     for (int i = 0; i < list.size(); ++i) {
@@ -161,6 +177,28 @@ QList<CSwitchEx *> CLayoutImplement::switchBars() const
     return result;
 }
 
+QMap<QString, CSwitchEx *> CLayoutImplement::switchBarsByName() const
+{
+    QMap<QString, CSwitchEx *> result;
+    QHash<QString, QVector<QPair<int, int>>> found;
+    if (!m_host)
+        return result;
+    for (CSwitchEx *bar : switchBars()) {
+        const QString name = bar->objectName();
+        if (name.isEmpty())
+            continue;
+        QVector<QPair<int, int>> position = searchPosition(m_host, bar);
+        if (position.isEmpty())
+            continue;
+        const auto known = found.constFind(name);
+        if (known != found.cend() && !(position < known.value()))
+            continue;
+        found.insert(name, std::move(position));
+        result.insert(name, bar);
+    }
+    return result;
+}
+
 void CLayoutImplement::registerPanel(CQuillonWidget *panel)
 {
     m_panels.append(panel);
@@ -200,7 +238,7 @@ void CLayoutImplement::setPanelAttributes(const PanelAttributeHash &attributes)
 
     const bool hasList = rest.contains(Quillon::PanelAttrStockList);
     const bool hasStock = rest.contains(Quillon::PanelAttrStock);
-    if (hasList && viewType() != 18) {
+    if (hasList && viewType() != ViewCommandType::SeveralStocks) {
         const QJsonValue list = rest.take(Quillon::PanelAttrStockList);
         setStockList(jsonToStockList(list.toArray()));
         if (hasStock) {
@@ -350,7 +388,8 @@ bool CLayoutImplement::pageKeyEvent(QEvent *event)
 {
     if (!event || event->type() != QEvent::KeyPress)
         return false;
-    if (!supportsPaging(1) && viewType() != 18 && viewType() != 5)
+    if (!supportsPaging(1) && viewType() != ViewCommandType::SeveralStocks
+        && viewType() != ViewCommandType::SeveralPeriods)
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
     if (key->key() == Qt::Key_PageUp)
@@ -390,12 +429,11 @@ void CLayoutImplement::markSchemeModified()
     if (m_settingUp)
         return;
     CSchemeStore &schemes = CHostContext::instance().schemes();
-    // A view built while saving is held off is a stored arrangement being rebuilt (the
-    // start, a scheme being loaded): its first pages are no change of it. One built while
-    // saving is on is new to the arrangement.
-    if (m_choosingInitialPages && !schemes.autoSaveSchemeFlag())
-        return;
-    schemes.arrangementChanged(ArrangementChange::Edited);
+    // A new view's first pages come with its opening.
+    if (m_choosingInitialPages)
+        schemes.viewOpened();
+    else
+        schemes.markSchemeModified();
 }
 
 // --- Schemes -------------------------------------------------------------------------
@@ -483,7 +521,7 @@ bool CLayoutImplement::loadXmlLayout(int viewType, TiXmlElement *element, QWidge
 
     SwitchTable switches;
     const QByteArray innerGroup =
-        viewType == 2 ? QByteArrayLiteral("view_type_chart") : QUuid::createUuid().toByteArray();
+        viewType == ViewCommandType::Chart ? QByteArrayLiteral("view_type_chart") : QUuid::createUuid().toByteArray();
     QLayout *root = buildRoot(CLayoutNode(m_rootElement), host, innerGroup, switches);
     if (!root)
         return false;
@@ -697,10 +735,13 @@ void CLayoutImplement::applySplitterAttributes(QSplitter *splitter, const TiXmlE
 
 void CLayoutImplement::wireSwitches(const SwitchTable &switches, bool json)
 {
-    for (auto it = switches.cbegin(); it != switches.cend(); ++it) {
-        auto *bar = qobject_cast<CSwitchEx *>(m_host ? m_host->findChild<QWidget *>(it.key()) : nullptr);
-        QStackedLayout *stacked = it.value();
-        if (!bar || !stacked)
+    // Only names the bars carry, each once. The bar is the widget a search of the host by
+    // the name meets first: another widget named alike leaves the pages without a bar.
+    const QMap<QString, CSwitchEx *> bars = switchBarsByName();
+    for (auto it = bars.cbegin(); it != bars.cend(); ++it) {
+        QStackedLayout *stacked = switches.value(it.key());
+        auto *bar = stacked ? qobject_cast<CSwitchEx *>(m_host->findChild<QWidget *>(it.key())) : nullptr;
+        if (!bar)
             continue;
         SwitchItem *first = nullptr;
         for (int i = 0; i < stacked->count(); ++i) {
@@ -735,7 +776,7 @@ void CLayoutImplement::onSwitchPage(QStackedLayout *layout, int index, QWidget *
     QWidget *current = layout->currentWidget();
     auto *target = qobject_cast<CQuillonWidget *>(page);
     if (target && current) {
-        const QList<CQuillonWidget *> all = panels(1);
+        const QList<CQuillonWidget *> all = panels(Quillon::PanelTypeStockList);
         for (CQuillonWidget *panel : all) {
             // The first of the page being left, inside it.
             if (panel == current || !current->isAncestorOf(panel))
@@ -744,7 +785,7 @@ void CLayoutImplement::onSwitchPage(QStackedLayout *layout, int index, QWidget *
                 target->setPanelAttribute(Quillon::PanelAttrGroup, panel->panelAttribute(Quillon::PanelAttrGroup));
             break;
         }
-        if (target->panelType() == 1)
+        if (target->panelType() == Quillon::PanelTypeStockList)
             target->notifyStockChanged(false);
     }
     showSwitchPage(layout, index, page);
