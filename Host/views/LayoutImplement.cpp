@@ -50,22 +50,6 @@ bool isEmptyStock(const tagCodeWithName &stock)
     return stock == CHostContext::instance().emptyStock();
 }
 
-// Where findChild on root meets object: it looks at a parent's own children, in order,
-// before any of their descendants, then into each child in turn. Of two positions the
-// smaller is met first. Empty when object is not below root.
-QVector<QPair<int, int>> searchPosition(const QObject *root, QObject *object)
-{
-    QVector<QPair<int, int>> position;
-    for (QObject *child = object; child != root; child = child->parent()) {
-        QObject *parent = child ? child->parent() : nullptr;
-        if (!parent)
-            return {};
-        // The object itself (0) comes before anything met deeper below the same parent (1).
-        position.prepend(qMakePair(position.isEmpty() ? 0 : 1, parent->children().indexOf(child)));
-    }
-    return position;
-}
-
 int indexOfStock(const QVector<tagCodeWithName> &list, const tagCodeWithName &stock)
 {
     for (int i = 0; i < list.size(); ++i) {
@@ -173,28 +157,6 @@ QList<CSwitchEx *> CLayoutImplement::switchBars() const
     for (const QPointer<CSwitchEx> &bar : m_switchBars) {
         if (bar)
             result.append(bar);
-    }
-    return result;
-}
-
-QMap<QString, CSwitchEx *> CLayoutImplement::switchBarsByName() const
-{
-    QMap<QString, CSwitchEx *> result;
-    QHash<QString, QVector<QPair<int, int>>> found;
-    if (!m_host)
-        return result;
-    for (CSwitchEx *bar : switchBars()) {
-        const QString name = bar->objectName();
-        if (name.isEmpty())
-            continue;
-        QVector<QPair<int, int>> position = searchPosition(m_host, bar);
-        if (position.isEmpty())
-            continue;
-        const auto known = found.constFind(name);
-        if (known != found.cend() && !(position < known.value()))
-            continue;
-        found.insert(name, std::move(position));
-        result.insert(name, bar);
     }
     return result;
 }
@@ -735,13 +697,10 @@ void CLayoutImplement::applySplitterAttributes(QSplitter *splitter, const TiXmlE
 
 void CLayoutImplement::wireSwitches(const SwitchTable &switches, bool json)
 {
-    // Only names the bars carry, each once. The bar is the widget a search of the host by
-    // the name meets first: another widget named alike leaves the pages without a bar.
-    const QMap<QString, CSwitchEx *> bars = switchBarsByName();
-    for (auto it = bars.cbegin(); it != bars.cend(); ++it) {
-        QStackedLayout *stacked = switches.value(it.key());
-        auto *bar = stacked ? qobject_cast<CSwitchEx *>(m_host->findChild<QWidget *>(it.key())) : nullptr;
-        if (!bar)
+    for (auto it = switches.cbegin(); it != switches.cend(); ++it) {
+        auto *bar = qobject_cast<CSwitchEx *>(m_host ? m_host->findChild<QWidget *>(it.key()) : nullptr);
+        QStackedLayout *stacked = it.value();
+        if (!bar || !stacked)
             continue;
         SwitchItem *first = nullptr;
         for (int i = 0; i < stacked->count(); ++i) {

@@ -15,7 +15,6 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
-#include <QMap>
 #include <QObject>
 #include <QPair>
 #include <QPointer>
@@ -91,9 +90,6 @@ public:
     QList<Quillon::CQuillonWidget *> panels(int type = 0) const;
     QList<CWebEngineWidget *> webViews() const;
     QList<Quillon::CSwitchEx *> switchBars() const;
-    // The named bars in the host by name; of bars sharing a name, the one findChild on the
-    // host would find.
-    QMap<QString, Quillon::CSwitchEx *> switchBarsByName() const;
 
     // --- Attributes, stocks and paging ---------------------------------------
     void setPanelAttribute(int id, const QJsonValue &value);

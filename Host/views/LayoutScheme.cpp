@@ -6,6 +6,7 @@
 #include <Quillon/Quillon.h>
 
 #include <QMetaObject>
+#include <QSet>
 #include <QWidget>
 
 #include <cstring>
@@ -150,11 +151,15 @@ void CLayoutScheme::restore(const QJsonObject &scheme)
         }
 
         const QJsonObject selection = scheme.value(QStringLiteral("selection")).toObject();
-        const QMap<QString, CSwitchEx *> bars = m_engine.switchBarsByName();
-        for (auto it = bars.cbegin(); it != bars.cend(); ++it) {
-            const QJsonValue sel = selection.value(it.key());
-            if (!sel.isUndefined())
-                it.value()->SetCurSel(sel.toInt(), true);
+        // A search of the host per name the view's bars carry, not per key of the file.
+        QSet<QString> names;
+        for (CSwitchEx *bar : m_engine.switchBars())
+            names.insert(bar->objectName());
+        for (auto it = selection.begin(); it != selection.end(); ++it) {
+            if (!names.contains(it.key()))
+                continue;
+            if (auto *bar = host->findChild<CSwitchEx *>(it.key()))
+                bar->SetCurSel(it.value().toInt(), true);
         }
     }
 
