@@ -20,9 +20,6 @@ public:
     CSaveFailure(const QString &what, const QString &file, const QString &cause);
 
     bool failed() const { return m_failed; }
-    QString what() const { return m_what; }
-    QString file() const { return m_file; }
-    QString cause() const { return m_cause; }
     // Its line of the message; empty when nothing failed.
     QString item() const;
     // The message box for this failure alone; none when nothing failed.

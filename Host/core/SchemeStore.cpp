@@ -295,6 +295,12 @@ void CSchemeStore::arrangementChanged(ArrangementChange change)
     }
 }
 
+void CSchemeStore::viewOpened()
+{
+    if (m_autoSave)
+        arrangementChanged(ArrangementChange::Edited);
+}
+
 bool CSchemeStore::saveSchemeFile()
 {
     // Through the writer like every save, so that no older snapshot lands after this one.

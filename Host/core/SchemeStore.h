@@ -91,6 +91,10 @@ public:
     void arrangementChanged(ArrangementChange change);
     // The name the application facade gives an edit: arrangementChanged(Edited).
     void markSchemeModified() { arrangementChanged(ArrangementChange::Edited); }
+    // A view or page was opened, or a new view chose its first pages: an edit while saving
+    // is on. One made while saving is held off belongs to an arrangement being rebuilt (a
+    // window building its navigation, the start, a scheme being loaded) and is none.
+    void viewOpened();
     bool autoSaveSchemeFlag() const { return m_autoSave; }
     // Turning saving off first writes a change scheduled while it was on.
     void setAutoSaveSchemeFlag(bool on);

@@ -200,7 +200,7 @@ void CLayoutImplement::setPanelAttributes(const PanelAttributeHash &attributes)
 
     const bool hasList = rest.contains(Quillon::PanelAttrStockList);
     const bool hasStock = rest.contains(Quillon::PanelAttrStock);
-    if (hasList && viewType() != 18) {
+    if (hasList && viewType() != ViewCommandType::SeveralStocks) {
         const QJsonValue list = rest.take(Quillon::PanelAttrStockList);
         setStockList(jsonToStockList(list.toArray()));
         if (hasStock) {
@@ -350,7 +350,8 @@ bool CLayoutImplement::pageKeyEvent(QEvent *event)
 {
     if (!event || event->type() != QEvent::KeyPress)
         return false;
-    if (!supportsPaging(1) && viewType() != 18 && viewType() != 5)
+    if (!supportsPaging(1) && viewType() != ViewCommandType::SeveralStocks
+        && viewType() != ViewCommandType::SeveralPeriods)
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
     if (key->key() == Qt::Key_PageUp)
@@ -390,12 +391,11 @@ void CLayoutImplement::markSchemeModified()
     if (m_settingUp)
         return;
     CSchemeStore &schemes = CHostContext::instance().schemes();
-    // A view built while saving is held off is a stored arrangement being rebuilt (the
-    // start, a scheme being loaded): its first pages are no change of it. One built while
-    // saving is on is new to the arrangement.
-    if (m_choosingInitialPages && !schemes.autoSaveSchemeFlag())
-        return;
-    schemes.arrangementChanged(ArrangementChange::Edited);
+    // A new view's first pages come with its opening.
+    if (m_choosingInitialPages)
+        schemes.viewOpened();
+    else
+        schemes.markSchemeModified();
 }
 
 // --- Schemes -------------------------------------------------------------------------
@@ -483,7 +483,7 @@ bool CLayoutImplement::loadXmlLayout(int viewType, TiXmlElement *element, QWidge
 
     SwitchTable switches;
     const QByteArray innerGroup =
-        viewType == 2 ? QByteArrayLiteral("view_type_chart") : QUuid::createUuid().toByteArray();
+        viewType == ViewCommandType::Chart ? QByteArrayLiteral("view_type_chart") : QUuid::createUuid().toByteArray();
     QLayout *root = buildRoot(CLayoutNode(m_rootElement), host, innerGroup, switches);
     if (!root)
         return false;
@@ -735,7 +735,7 @@ void CLayoutImplement::onSwitchPage(QStackedLayout *layout, int index, QWidget *
     QWidget *current = layout->currentWidget();
     auto *target = qobject_cast<CQuillonWidget *>(page);
     if (target && current) {
-        const QList<CQuillonWidget *> all = panels(1);
+        const QList<CQuillonWidget *> all = panels(Quillon::PanelTypeStockList);
         for (CQuillonWidget *panel : all) {
             // The first of the page being left, inside it.
             if (panel == current || !current->isAncestorOf(panel))
@@ -744,7 +744,7 @@ void CLayoutImplement::onSwitchPage(QStackedLayout *layout, int index, QWidget *
                 target->setPanelAttribute(Quillon::PanelAttrGroup, panel->panelAttribute(Quillon::PanelAttrGroup));
             break;
         }
-        if (target->panelType() == 1)
+        if (target->panelType() == Quillon::PanelTypeStockList)
             target->notifyStockChanged(false);
     }
     showSwitchPage(layout, index, page);

@@ -6,6 +6,7 @@
 #include <Quillon/Quillon.h>
 
 #include <QMetaObject>
+#include <QSet>
 #include <QWidget>
 
 #include <cstring>
@@ -68,7 +69,7 @@ QJsonObject CLayoutScheme::save() const
     Source now = source();
     if (m_cached && now == m_source)
         return m_scheme;
-    m_scheme = describe();
+    m_scheme = describe(now);
     m_source = std::move(now);
     m_cached = true;
     return m_scheme;
@@ -76,18 +77,20 @@ QJsonObject CLayoutScheme::save() const
 
 QJsonObject CLayoutScheme::describe() const
 {
+    return describe(source());
+}
+
+QJsonObject CLayoutScheme::describe(const Source &source) const
+{
     QJsonArray panelArray;
-    for (CQuillonWidget *panel : m_engine.panels()) {
+    for (const Source::Panel &panel : source.panels) {
         QJsonObject entry;
-        entry.insert(QStringLiteral("type"), panel->panelType());
-        entry.insert(QStringLiteral("style"), panel->panelStyle());
-        QJsonArray attrs = panelAttributesToJson(panel->panelAttributes());
-        if (panel->panelType() == Quillon::PanelTypeChart) {
-            Quillon::CSystemConfig &config = CHostContext::instance().systemConfig();
-            const QString group = QStringLiteral("view_type_chart");
-            const QPair<int, QJsonArray> lines[2] = {
-                {int(Quillon::PanelAttrDrawLines), config.getPanelEditorDrawLineData(group)},
-                {int(Quillon::PanelAttrTradeDrawLines), config.getPanelEditorTradeDrawLineData(group)}};
+        entry.insert(QStringLiteral("type"), panel.type);
+        entry.insert(QStringLiteral("style"), panel.style);
+        QJsonArray attrs = panelAttributesToJson(panel.attributes);
+        if (panel.type == Quillon::PanelTypeChart) {
+            const QPair<int, QJsonArray> lines[2] = {{int(Quillon::PanelAttrDrawLines), source.drawLines},
+                                                     {int(Quillon::PanelAttrTradeDrawLines), source.tradeDrawLines}};
             for (const auto &line : lines) {
                 if (!line.second.isEmpty())
                     putPanelAttribute(attrs, line.first, line.second);
@@ -106,19 +109,15 @@ QJsonObject CLayoutScheme::describe() const
     }
 
     QJsonObject selection;
-    const QList<CSwitchEx *> bars = m_engine.switchBars();
-    for (CSwitchEx *bar : bars) {
-        if (!bar->objectName().isEmpty())
-            selection.insert(bar->objectName(), bar->GetCurSel());
-    }
+    for (const auto &choice : source.selection)
+        selection.insert(choice.first, choice.second);
 
     QJsonObject scheme;
-    const tagCodeWithName stock = m_engine.currentStock();
-    scheme.insert(QStringLiteral("cmd"), viewCommandToJson(m_engine.viewCommand()));
+    scheme.insert(QStringLiteral("cmd"), viewCommandToJson(source.command));
     scheme.insert(QStringLiteral("panels"), panelArray);
-    if (!isEmptyStock(stock))
-        scheme.insert(QStringLiteral("stock"), stockToJson(stock));
-    scheme.insert(QStringLiteral("page"), m_engine.pageStep());
+    if (!isEmptyStock(source.stock))
+        scheme.insert(QStringLiteral("stock"), stockToJson(source.stock));
+    scheme.insert(QStringLiteral("page"), source.pageStep);
     scheme.insert(QStringLiteral("propertys"), properties);
     scheme.insert(QStringLiteral("selection"), selection);
     return scheme;
@@ -152,7 +151,13 @@ void CLayoutScheme::restore(const QJsonObject &scheme)
         }
 
         const QJsonObject selection = scheme.value(QStringLiteral("selection")).toObject();
+        // A search of the host per name the view's bars carry, not per key of the file.
+        QSet<QString> names;
+        for (CSwitchEx *bar : m_engine.switchBars())
+            names.insert(bar->objectName());
         for (auto it = selection.begin(); it != selection.end(); ++it) {
+            if (!names.contains(it.key()))
+                continue;
             if (auto *bar = host->findChild<CSwitchEx *>(it.key()))
                 bar->SetCurSel(it.value().toInt(), true);
         }

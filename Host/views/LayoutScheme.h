@@ -58,6 +58,8 @@ private:
         bool operator==(const Source &o) const;
     };
     Source source() const;
+    // The scheme made of what source() read.
+    QJsonObject describe(const Source &source) const;
 
     CLayoutImplement &m_engine;
     quint64 m_propertyRevision = 0;

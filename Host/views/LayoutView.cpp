@@ -140,6 +140,10 @@ bool CLayoutView::filterEvent(QEvent *event)
     }
     }
 
+    // Only typing reaches the wizard or pages the view: every other event of the application
+    // passes here too, and must not walk the view's tree.
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::InputMethod)
+        return false;
     // Every web view of the view, those the layout left without a page too (the engine
     // registers only those it gave one): any of them may keep typing from the wizard.
     const QList<CWebEngineWidget *> webViews = findChildren<CWebEngineWidget *>();
@@ -156,8 +160,8 @@ bool CLayoutView::routeKeyEvent(QEvent *event)
         return false;
     CQuillonWidget *panel = nullptr;
     switch (viewType()) {
-    case 1: panel = panelByType(1); break;
-    case 2: {
+    case ViewCommandType::StockGroupList: panel = panelByType(Quillon::PanelTypeStockList); break;
+    case ViewCommandType::Chart: {
         CQuillonWidget *intraday = panelByType(Quillon::PanelTypeIntraday);
         CQuillonWidget *chart = panelByType(Quillon::PanelTypeChart);
         if (intraday && intraday->panelStyle() == Quillon::PanelStyleMain)
@@ -166,8 +170,8 @@ bool CLayoutView::routeKeyEvent(QEvent *event)
             panel = chart;
         break;
     }
-    case 16:
-    case 18:
+    case ViewCommandType::MarketBoard:
+    case ViewCommandType::SeveralStocks:
     case 52: {
         CQuillonWidget *follower = panelByType(Quillon::PanelTypeGroupFollower);
         if (follower && follower->isVisible())

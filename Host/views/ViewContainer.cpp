@@ -118,41 +118,29 @@ CLayoutView *CViewContainer::makeView(const Quillon::ViewCommand &cmd, bool fron
     auto *view = new CLayoutView(this);
     CLayoutImplement *engine = view->layoutImplement();
     TiXmlElement *element = d->viewElement(cmd.type);
-    // A view made for a saved scheme is built and given its command as no edit of the user's.
-    const auto setUp = [engine, restoring](const std::function<void()> &work) {
-        if (restoring)
-            engine->setUp(work);
-        else
-            work();
-    };
     bool built = false;
-    setUp([&built, engine, element, view, &cmd] { built = element && engine->loadXml(cmd.type, element, view); });
+    const std::function<void()> build = [this, &built, engine, element, view, &cmd] {
+        built = element && engine->loadXml(cmd.type, element, view);
+        if (!built)
+            return;
+        QObject::connect(view, &CLayoutView::CmdChangedSignal, this, &CViewContainer::onViewCmdChanged,
+                         Qt::UniqueConnection);
+        d->applyViewCommand(view, cmd);
+    };
+    // A view made for a saved scheme is built and given its command as no edit of the user's.
+    restoring ? engine->setUp(build) : build();
     if (!built) {
         delete view;
         return nullptr;
     }
-    QObject::connect(view, &CLayoutView::CmdChangedSignal, this, &CViewContainer::onViewCmdChanged,
-                     Qt::UniqueConnection);
-
-    setUp([this, view, &cmd] { d->applyViewCommand(view, cmd); });
     if (!restoring)
-        markOpened();
+        CHostContext::instance().schemes().viewOpened();
     emit viewCreated(view, front);
     d->viewEntries.append(ViewEntry{cmd, view});
     if (front)
         activateView(view);
     view->updateTitle();
     return view;
-}
-
-void CViewContainer::markOpened()
-{
-    // A view or page the user opens is new to the arrangement. One opened while saving is
-    // held off belongs to an arrangement being rebuilt: a window building its navigation, a
-    // scheme being loaded.
-    CSchemeStore &schemes = CHostContext::instance().schemes();
-    if (schemes.autoSaveSchemeFlag())
-        schemes.arrangementChanged(ArrangementChange::Edited);
 }
 
 CLayoutView *CViewContainer::createViewFromJson(const Quillon::ViewCommand &cmd, bool front)
@@ -246,7 +234,7 @@ CLayoutEditWidget *CViewContainer::openNewEditWidget(const QString &page, bool f
 {
     CLayoutEditWidget *widget = makeEditWidget(page, front);
     if (widget)
-        markOpened();
+        CHostContext::instance().schemes().viewOpened();
     return widget;
 }
 

@@ -125,8 +125,6 @@ private:
     CLayoutView *makeView(const Quillon::ViewCommand &cmd, bool front, bool restoring);
     // openNewEditWidget without marking the arrangement changed: a page being restored.
     CLayoutEditWidget *makeEditWidget(const QString &page, bool front);
-    // A view or page opened by the user: the arrangement is marked changed.
-    void markOpened();
 
     friend class CViewContainerPrivate;
     CViewContainerPrivate *d = nullptr;

@@ -17,6 +17,7 @@
 #include <Quillon/Quillon.h>
 
 #include <QDialog>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QSplitter>
@@ -246,6 +247,23 @@ private slots:
         QKeyEvent seven(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
         QVERIFY(view->keyguyEvent(&seven));
         QCOMPARE(view->findChildren<QDialog *>().size(), 1);
+    }
+
+    // Text committed by an input method starts the wizard as typed keys do; an event that
+    // is no typing passes the filter untaken.
+    void inputMethodTextStartsWizard()
+    {
+        auto container = newContainer();
+        CLayoutView *view = open(*container, command(2));
+        QVERIFY(view);
+        QEvent shown(QEvent::Show);
+        QVERIFY(!view->filterEvent(&shown));
+        QVERIFY(!view->keyGuyDialog());
+        QInputMethodEvent typed;
+        typed.setCommitString(QStringLiteral("平安"));
+        QVERIFY(view->filterEvent(&typed));
+        QVERIFY(view->keyGuyDialog());
+        QCOMPARE(view->keyGuyDialog()->edit->text(), QStringLiteral("平安"));
     }
 
     void wizardCommandOpensView()

@@ -263,6 +263,29 @@ private slots:
         QVERIFY(!b->host->findChild<QWidget *>(QStringLiteral("分笔"))->isVisibleTo(b->host.get()));
     }
 
+    // Two bars named alike: the one a search of the host by name meets first, a child of the
+    // host, takes the pages and the saved choice, though the nested one was built first.
+    void barsSharingANameTheOneFoundByName()
+    {
+        auto e = element("<View type='0'><widget object='box' type='0'><switch object='pg'/></widget>"
+                         "<layout type='3' switch='pg'><panel object='a'/><panel object='b'/></layout>"
+                         "<switch object='pg'/></View>");
+        auto b = build(e.get(), 0);
+        QVERIFY(b);
+        auto *found = b->host->findChild<CSwitchEx *>(QStringLiteral("pg"));
+        auto *nested = b->host->findChild<QWidget *>(QStringLiteral("box"))->findChild<CSwitchEx *>();
+        QVERIFY(found && nested && found != nested);
+        QCOMPARE(found->count(), 2);
+        QCOMPARE(nested->count(), 0);
+
+        QJsonObject scheme;
+        scheme.insert("selection", QJsonObject{{"pg", 1}});
+        b->engine->restoreScheme(scheme);
+        QCOMPARE(found->GetCurSel(), 1);
+        QCOMPARE(nested->GetCurSel(), -1);
+        QVERIFY(b->host->findChild<QWidget *>(QStringLiteral("b"))->isVisibleTo(b->host.get()));
+    }
+
     void wrongTypesReadAsEmpty()
     {
         auto b = build(m_sample.view(2), 2);

@@ -129,15 +129,13 @@ void ConfigStore::setSystemDirOverride(const QString &path)
 void ConfigStore::setUserDirOverride(const QString &path)
 {
     // Changes kept for later belong to the folder they were made in.
-    if (m_usersChanged)
-        saveUsers();
+    flushUsers();
     m_userOverride = path;
 }
 
 void ConfigStore::reset()
 {
-    if (m_usersChanged)
-        saveUsers();
+    flushUsers();
     // Live tables are cleared in place: references taken earlier stay valid.
     m_settingsLoaded = false;
     m_settings = QJsonObject();
@@ -507,20 +505,22 @@ void ConfigStore::setCurrentSubUser(const QString &name)
 
 void ConfigStore::saveUsersLater()
 {
+    // While changes wait, a write is already posted: later changes go with it.
+    const bool posted = m_usersChanged;
     m_usersChanged = true;
     QCoreApplication *app = QCoreApplication::instance();
     if (!app) {
         saveUsers();
         return;
     }
-    if (m_usersSavePosted)
-        return;
-    m_usersSavePosted = true;
-    QTimer::singleShot(0, app, [this] {
-        m_usersSavePosted = false;
-        if (m_usersChanged)
-            saveUsers();
-    });
+    if (!posted)
+        QTimer::singleShot(0, app, [this] { flushUsers(); });
+}
+
+void ConfigStore::flushUsers()
+{
+    if (m_usersChanged)
+        saveUsers();
 }
 
 bool ConfigStore::saveUsers()

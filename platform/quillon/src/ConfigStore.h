@@ -88,6 +88,8 @@ public:
     int yjState = 0;
 
 private:
+    // Writes the accounts' changes kept for later, if any.
+    void flushUsers();
     ConfigStore() = default;
     void loadMenu();
     void loadUsers();
@@ -121,8 +123,8 @@ private:
     QVector<QuoteUserInfo> m_users;
     QString m_current;
     QString m_currentSub;
+    // Changes kept for later; while set, a write of them is posted.
     bool m_usersChanged = false;
-    bool m_usersSavePosted = false;
 
     bool m_watchLoaded = false;
     QVector<tagCodeWithName> m_watch;
