@@ -611,11 +611,9 @@ bool CMainFrame::LoadScheme(QString name)
         return false;
 
     // A choice the disk refused changes nothing; the user is told why over this window.
-    CSaveFailure failure;
-    if (!schemes.setCurrentScheme(name, &failure)) {
-        failure.warn(context.prompts(), this);
+    if (!CSaveFailure::warnAfter(context.prompts(), this,
+                                 [&](CSaveFailure *failure) { return schemes.setCurrentScheme(name, failure); }))
         return false;
-    }
     schemes.setSchemeName(name);
     QList<IMainWindow *> windows = context.mainWindows();
     qCDebug(lcHostScheme).noquote() << "LoadScheme:" + name << ", frames=" << frames.size()
