@@ -29,10 +29,7 @@ namespace {
 template <typename Change>
 bool toldOverPrimary(CHostContext &context, Change change)
 {
-    CSaveFailure failure;
-    const bool done = change(&failure);
-    failure.warn(context.prompts(), context.primaryWindowWidget());
-    return done;
+    return CSaveFailure::warnAfter(context.prompts(), context.primaryWindowWidget(), change);
 }
 
 } // namespace

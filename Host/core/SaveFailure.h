@@ -30,6 +30,17 @@ public:
     // Every line in one warning; none shown for no lines.
     static void warn(IHostPrompts &prompts, QWidget *parent, const QStringList &items);
 
+    // Makes change (a bool callable taking a CSaveFailure *), then shows what it could
+    // not save over parent; change's answer.
+    template <typename Change>
+    static bool warnAfter(IHostPrompts &prompts, QWidget *parent, Change change)
+    {
+        CSaveFailure failure;
+        const bool done = change(&failure);
+        failure.warn(prompts, parent);
+        return done;
+    }
+
 private:
     bool m_failed = false;
     QString m_what;

@@ -22,9 +22,7 @@ CAboutDlg::CAboutDlg(QWidget *parent)
     m_ui.pushButton_close->setImages(QStringLiteral("Close"), QStringLiteral("Close"), QStringLiteral("CloseSelect"),
                                      QString());
     // A labelled button: its "关闭" on a background of its own, over the images.
-    m_ui.pushButton_close->setTextVisible(true);
-    m_ui.pushButton_close->setColorKeys(QStringLiteral("DefaultButtonText"), QStringLiteral("DefaultButtonBack"));
-    m_ui.pushButton_close->setRadius(2);
+    m_ui.pushButton_close->setDefaultButtonLook();
     connect(m_ui.pushButton_close, &QPushButton::clicked, this, &QDialog::accept);
     m_ui.label->setText(QCoreApplication::applicationName());
 }

@@ -323,9 +323,7 @@ void CMainFrame::closeEvent(QCloseEvent *event)
         if (!context.quittingFlag()) {
             switch (askSaveAndQuit()) {
             case QMessageBox::Discard:
-                context.schemes().setSchemeName(CSchemeStore::defaultSchemeName());
-                closeSubFrames();
-                setFrameScheme(context.schemes().defaultScheme());
+                showDefaultScheme();
                 context.schemes().saveCurrentScheme();
                 break;
             case QMessageBox::Save:
@@ -575,12 +573,18 @@ void CMainFrame::setFrameScheme(QJsonObject frameScheme)
         qWarning() << "setFrameScheme: the default frame scheme opened no view";
         return;
     }
-    context.schemes().setSchemeName(CSchemeStore::defaultSchemeName());
-    closeSubFrames();
     ++fallbackDepth;
-    setFrameScheme(context.schemes().defaultScheme());
+    showDefaultScheme();
     --fallbackDepth;
     context.schemes().saveCurrentScheme();
+}
+
+void CMainFrame::showDefaultScheme()
+{
+    CSchemeStore &schemes = CHostContext::instance().schemes();
+    schemes.setSchemeName(CSchemeStore::defaultSchemeName());
+    closeSubFrames();
+    setFrameScheme(schemes.defaultScheme());
 }
 
 QWidget *CMainFrame::openViewFromScheme(QJsonObject view, bool front)
@@ -607,11 +611,9 @@ bool CMainFrame::LoadScheme(QString name)
         return false;
 
     // A choice the disk refused changes nothing; the user is told why over this window.
-    CSaveFailure failure;
-    if (!schemes.setCurrentScheme(name, &failure)) {
-        failure.warn(context.prompts(), this);
+    if (!CSaveFailure::warnAfter(context.prompts(), this,
+                                 [&](CSaveFailure *failure) { return schemes.setCurrentScheme(name, failure); }))
         return false;
-    }
     schemes.setSchemeName(name);
     QList<IMainWindow *> windows = context.mainWindows();
     qCDebug(lcHostScheme).noquote() << "LoadScheme:" + name << ", frames=" << frames.size()
@@ -646,11 +648,8 @@ void CMainFrame::loadInitialScheme()
     CSchemeStore &schemes = context.schemes();
     schemes.setAutoSaveSchemeFlag(false);
     const bool loaded = LoadScheme(schemes.currentSchemeName());
-    if (!loaded) {
-        schemes.setSchemeName(CSchemeStore::defaultSchemeName());
-        closeSubFrames();
-        setFrameScheme(schemes.defaultScheme());
-    }
+    if (!loaded)
+        showDefaultScheme();
     // The windows show the user's arrangement (or the default one) now: saving may start.
     schemes.setAutoSaveSchemeFlag(true);
     if (!loaded)

@@ -255,6 +255,8 @@ private:
     void createCaptionBar();
     void initStatusBar();
     void placeOnScreen(QScreen *screen);
+    // The default scheme under its name, in this window alone.
+    void showDefaultScheme();
     // The skin's style sheet for the caption row, the status bar and the trade window.
     void restyleWindow();
     static void restyleMainWindows();

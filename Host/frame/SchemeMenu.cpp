@@ -184,9 +184,8 @@ void CSchemeMenu::saveSchemeAs(IMainWindow &frame, const QString &name)
         && !prompts().confirm(frame.windowWidget(), tr("该方案名称已存在，是否覆盖？")))
         return;
     stored.insert(QStringLiteral("name"), text);
-    CSaveFailure failure;
-    if (!store.addScheme(stored, &failure))
-        failure.warn(prompts(), frame.windowWidget());
+    CSaveFailure::warnAfter(prompts(), frame.windowWidget(),
+                            [&](CSaveFailure *failure) { return store.addScheme(stored, failure); });
 }
 
 void CSchemeMenu::deleteScheme(IMainWindow &frame, const QString &name)
@@ -198,9 +197,8 @@ void CSchemeMenu::deleteScheme(IMainWindow &frame, const QString &name)
     }
     if (!prompts().confirm(frame.windowWidget(), tr("是否删除屏幕方案'%1'？").arg(name)))
         return;
-    CSaveFailure failure;
-    if (!store.removeScheme(name, &failure))
-        failure.warn(prompts(), frame.windowWidget());
+    CSaveFailure::warnAfter(prompts(), frame.windowWidget(),
+                            [&](CSaveFailure *failure) { return store.removeScheme(name, failure); });
 }
 
 bool CSchemeMenu::checkSchemeName(IMainWindow &frame, const QString &name)

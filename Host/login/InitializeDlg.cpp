@@ -23,11 +23,8 @@ CInitializeDlg::CInitializeDlg(Quillon::CQuillonConnection *connection)
     m_ui.setting->setImage(QStringLiteral("setting.png"), CImageButton::HoverStrip, false, false);
     m_ui.close->setImage(QStringLiteral("close.png"), CImageButton::HoverStrip, false, false);
     // Image buttons without images: their texts are all they show.
-    for (CImageButton *button : {m_ui.buttonCanceel, m_ui.buttonLogin}) {
-        button->setTextVisible(true);
-        button->setColorKeys(QStringLiteral("DefaultButtonText"), QStringLiteral("DefaultButtonBack"));
-        button->setRadius(2);
-    }
+    for (CImageButton *button : {m_ui.buttonCanceel, m_ui.buttonLogin})
+        button->setDefaultButtonLook();
 
     raise();
     show();

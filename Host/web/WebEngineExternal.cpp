@@ -192,10 +192,8 @@ void CWebEngineExternal::openNewTab(QString url)
 void CWebEngineExternal::popWin(QString url, QString title, int w, int h)
 {
     debugLine(QStringLiteral("popWin():url=%1,title=%2,w=%3,h=%4").arg(url, title).arg(w).arg(h));
-    CWebEngineWidget *web = view();
-    if (!web)
-        return;
-    m_page->openDialog([&]() { return openWebDialog(web, web->container(), QUrl(url), title, w, h, true); });
+    if (CWebEngineWidget *web = view())
+        m_page->openPopupDialog(web, QUrl(url), title, w, h);
 }
 
 void CWebEngineExternal::openStockView(QString stock, int type)

@@ -66,22 +66,27 @@ struct CWebEnginePage::Opened
 {
     struct Count
     {
-        QList<QPointer<QWidget>> open;
+        QList<QPointer<QWidget>> opened;
         bool refused = false;
 
-        // True below the limit; the first refusal since one last opened is logged.
-        bool admits(int limit, const QString &what)
+        // What make returns, counted; null, without calling make, at the limit. The first
+        // refusal since one last opened is logged.
+        QWidget *open(int limit, const QString &what, const std::function<QWidget *()> &make)
         {
-            open.removeAll(nullptr);
-            if (open.size() < limit) {
-                refused = false;
-                return true;
+            opened.removeAll(nullptr);
+            if (opened.size() >= limit) {
+                if (!refused)
+                    qWarning().noquote() << QStringLiteral("web page: %1 refused, %2 %1s of the page are open")
+                                                .arg(what)
+                                                .arg(opened.size());
+                refused = true;
+                return nullptr;
             }
-            if (!refused)
-                qWarning().noquote()
-                    << QStringLiteral("web page: %1 refused, %2 %1s of the page are open").arg(what).arg(open.size());
-            refused = true;
-            return false;
+            refused = false;
+            QWidget *widget = make();
+            if (widget)
+                opened.append(widget);
+            return widget;
         }
     };
     Count dialogs;
@@ -257,16 +262,13 @@ bool CWebEnginePage::acceptNavigationRequest(const QUrl &url, QWebEnginePage::Na
 void CWebEnginePage::runCommand(const CWebNavigationCommand &command)
 {
     const QString sender = m_view ? m_view->objectName() : QString();
-    CAbstractViewContainer *container = m_view ? m_view->container() : nullptr;
     switch (command.kind) {
     case CWebNavigationCommand::PopupPage:
     case CWebNavigationCommand::NoticePopup: {
         qCDebug(lcHostWeb) << this << " popup web dlg:" << command.url << ",w=" << command.width
                            << ",h=" << command.height << ",title=" << command.title;
-        QWidget *parent = command.kind == CWebNavigationCommand::PopupPage ? m_view : nullptr;
-        openDialog([&]() {
-            return openWebDialog(parent, container, command.url, command.title, command.width, command.height, true);
-        });
+        openPopupDialog(command.kind == CWebNavigationCommand::PopupPage ? m_view : nullptr, command.url, command.title,
+                        command.width, command.height);
         break;
     }
     case CWebNavigationCommand::StockChanged:
@@ -341,24 +343,23 @@ void CWebEnginePage::sendSwitchView(int market, const QString &code)
 
 CWebEngineDialog *CWebEnginePage::openDialog(const std::function<CWebEngineDialog *()> &open)
 {
-    if (!m_opened->dialogs.admits(MaxOpenDialogs, QStringLiteral("dialog")))
-        return nullptr;
-    CWebEngineDialog *dialog = open();
-    if (!dialog)
-        return nullptr;
-    m_opened->dialogs.open.append(dialog);
-    shareOpened(dialog->webView());
+    auto *dialog =
+        static_cast<CWebEngineDialog *>(m_opened->dialogs.open(MaxOpenDialogs, QStringLiteral("dialog"), open));
+    if (dialog)
+        shareOpened(dialog->webView());
     return dialog;
+}
+
+CWebEngineDialog *CWebEnginePage::openPopupDialog(QWidget *parent, const QUrl &url, const QString &title, int width,
+                                                  int height)
+{
+    CAbstractViewContainer *container = m_view ? m_view->container() : nullptr;
+    return openDialog([&]() { return openWebDialog(parent, container, url, title, width, height, true); });
 }
 
 QWidget *CWebEnginePage::openWebView(const std::function<QWidget *()> &open)
 {
-    if (!m_opened->webViews.admits(MaxOpenWebViews, QStringLiteral("web view")))
-        return nullptr;
-    QWidget *view = open();
-    if (!view)
-        return nullptr;
-    m_opened->webViews.open.append(view);
+    QWidget *view = m_opened->webViews.open(MaxOpenWebViews, QStringLiteral("web view"), open);
     shareOpened(qobject_cast<CWebEngineWidget *>(view));
     return view;
 }

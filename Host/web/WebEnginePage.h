@@ -83,6 +83,8 @@ public:
     CWebEngineDialog *openDialog(const std::function<CWebEngineDialog *()> &open);
     // The same for the web view of the container that open makes for this page.
     QWidget *openWebView(const std::function<QWidget *()> &open);
+    // openDialog for a web dialog of url over parent, sized width x height, with scroll bars.
+    CWebEngineDialog *openPopupDialog(QWidget *parent, const QUrl &url, const QString &title, int width, int height);
 
     void onEndPointMessage(const QByteArray &topic, const QByteArray &payload);
     void onSkinChanged();

@@ -105,6 +105,13 @@ void CImageButton::setRadius(double radius)
     update();
 }
 
+void CImageButton::setDefaultButtonLook()
+{
+    setTextVisible(true);
+    setColorKeys(QStringLiteral("DefaultButtonText"), QStringLiteral("DefaultButtonBack"));
+    setRadius(2);
+}
+
 bool CImageButton::isHovered() const
 {
     return SkinButton::isCursorOver(this);

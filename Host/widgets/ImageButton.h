@@ -43,6 +43,8 @@ public:
     void setColorKeys(const QString &textColorKey, const QString &backgroundKey);
     void setBackgroundAlpha(double alpha);
     void setRadius(double radius);
+    // A labelled button in the skin's default button colours, slightly rounded.
+    void setDefaultButtonLook();
 
     int imageMode() const { return m_imageMode; }
     // The image name, frame count and frame index the next paint uses for the current state.
