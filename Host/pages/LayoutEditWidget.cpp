@@ -60,7 +60,7 @@ const QString kLayoutAttributeKey = QStringLiteral("layout_attribute");
 const QString kPanelTarget = QStringLiteral("panel_editor");
 const QString kWidgetTarget = QStringLiteral("widget");
 
-enum class Holder { Top, Box, Grid, Stacked, Splitter };
+enum class Holder { Box, Grid, Stacked };
 
 int stretchValue(const QJsonObject &object)
 {
@@ -424,16 +424,6 @@ void CLayoutEditWidget::panelChanged()
     m_descriptions.invalidate();
 }
 
-QLayout *CLayoutEditWidget::createLayout(QWidget *parent, const QJsonObject &node)
-{
-    return buildLayout(parent, node);
-}
-
-QSplitter *CLayoutEditWidget::createSplitter(QWidget *parent, const QJsonObject &node)
-{
-    return buildSplitter(parent, node);
-}
-
 QWidget *CLayoutEditWidget::createWidget(QWidget *parent, const QJsonObject &node)
 {
     Q_UNUSED(node)
@@ -645,16 +635,6 @@ QJsonObject CLayoutEditWidget::describe() const
     page.insert(QStringLiteral("items"), items);
     page.insert(QStringLiteral("custom"), !isTemplateChooserClosed() && items.isEmpty());
     return page;
-}
-
-QJsonObject CLayoutEditWidget::configureBoxLayout(QLayout *layout) const
-{
-    return CPageLayoutWriter::writeBoxLayout(layout);
-}
-
-QJsonObject CLayoutEditWidget::configureSplitter(QSplitter *splitter) const
-{
-    return CPageLayoutWriter::writeSplitter(splitter);
 }
 
 // --- Panel creation and open counts -------------------------------------------------------

@@ -118,7 +118,6 @@ CPanelEditor::CPanelEditor(CPanelOwner *owner, QWidget *parent)
     QObject::connect(bar, &CPanelCaptionBar::multiTitleChanged, this, &CPanelEditor::onMultiTitleChanged);
     QObject::connect(bar, &CPanelCaptionBar::clickHelp, this, &CPanelEditor::onClickHelp);
     QObject::connect(bar, &CPanelCaptionBar::clickRefresh, this, &CPanelEditor::onClickRefresh);
-    QObject::connect(bar, &CPanelCaptionBar::clickSetting, this, &CPanelEditor::onClickSetting);
     QObject::connect(bar, &CPanelCaptionBar::clickMaxMin, this, &CPanelEditor::onClickMaxMin);
     QObject::connect(bar, &CPanelCaptionBar::clickGroup, this, &CPanelEditor::showGroupPopup);
     QObject::connect(bar, &CPanelCaptionBar::clickClose, this, &CPanelEditor::onClickClose);
@@ -436,10 +435,6 @@ void CPanelEditor::onClickRefresh()
 {
     if (auto *trade = qobject_cast<OlmTrade::CTradeWidget *>(m_content.data()))
         trade->refresh();
-}
-
-void CPanelEditor::onClickSetting()
-{
 }
 
 void CPanelEditor::onClickClose()

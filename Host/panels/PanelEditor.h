@@ -129,7 +129,6 @@ public slots:
     void onMultiTitleChanged(int index);
     void onClickHelp();
     void onClickRefresh();
-    void onClickSetting();
     void showGroupPopup(QPoint pt);
     void onClickClose();
     void onGroupSelected();
