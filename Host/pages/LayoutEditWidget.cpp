@@ -193,6 +193,15 @@ QList<CPanelEditor *> CLayoutEditWidget::panels() const
 
 bool CLayoutEditWidget::routeKeyEvent(QEvent *event) const
 {
+    // Keys go to the current panel alone while it is one of the page's (a floating dialog's
+    // panel has left it); only with none current is each panel asked in turn.
+    if (CPanelEditor *current = currentPanel()) {
+        for (const QObject *up = current->parent(); up; up = up->parent()) {
+            if (up == this)
+                return CPanelEditor::dispatchKeyEvent(current, event);
+        }
+        return false;
+    }
     const QList<CPanelEditor *> all = panels();
     for (CPanelEditor *panel : all) {
         if (CPanelEditor::dispatchKeyEvent(panel, event))
