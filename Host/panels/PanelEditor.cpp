@@ -863,10 +863,9 @@ void CPanelEditor::watchContentSwitches()
         return;
     // Connected once the content is built: the choices the description made are no edits.
     const auto edited = [this] { descriptionChanged(true); };
-    QList<QStackedLayout *> stacks = m_content->findChildren<QStackedLayout *>();
-    if (auto *own = qobject_cast<QStackedLayout *>(m_content->layout()); own && !stacks.contains(own))
-        stacks.append(own);
-    for (QStackedLayout *stack : qAsConst(stacks))
+    // The content's own layout is among its children: setLayout makes it one.
+    const QList<QStackedLayout *> stacks = m_content->findChildren<QStackedLayout *>();
+    for (QStackedLayout *stack : stacks)
         m_contentSwitches.append(QObject::connect(stack, &QStackedLayout::currentChanged, this, edited));
     QList<QTabWidget *> tabs = m_content->findChildren<QTabWidget *>();
     if (auto *own = qobject_cast<QTabWidget *>(m_content.data()))
