@@ -52,9 +52,9 @@ bool CLayoutAssembly::place(QLayout *nested, int stretch, const Cell &cell)
     return true;
 }
 
-bool CLayoutAssembly::isValidCell(const Cell &cell)
+bool CLayoutAssembly::isValidCell(const Cell &cell, int maxCells)
 {
-    const auto validSpan = [](int span) { return span == -1 || (span >= 1 && span <= LayoutBounds::MaxGridCells); };
-    return cell.row >= 0 && cell.column >= 0 && cell.row < LayoutBounds::MaxGridCells
-           && cell.column < LayoutBounds::MaxGridCells && validSpan(cell.rowSpan) && validSpan(cell.columnSpan);
+    const auto validSpan = [maxCells](int span) { return span == -1 || (span >= 1 && span <= maxCells); };
+    return cell.row >= 0 && cell.column >= 0 && cell.row < maxCells && cell.column < maxCells && validSpan(cell.rowSpan)
+           && validSpan(cell.columnSpan);
 }

@@ -63,9 +63,9 @@ public:
     bool place(QWidget *widget, int stretch, const Cell &cell);
     bool place(QLayout *nested, int stretch, const Cell &cell);
 
-    // Row and column in [0, LayoutBounds::MaxGridCells), each span -1 or within
-    // [1, LayoutBounds::MaxGridCells]: Qt allocates every row and column up to a cell.
-    static bool isValidCell(const Cell &cell);
+    // Row and column in [0, maxCells), each span -1 or within [1, maxCells]: Qt allocates
+    // every row and column up to a cell. A builder may keep its grids smaller.
+    static bool isValidCell(const Cell &cell, int maxCells = LayoutBounds::MaxGridCells);
 
 private:
     Kind m_kind;

@@ -330,12 +330,12 @@ CLayoutEditWidget *CLayoutEditView::page(int index) const
     return qobject_cast<CLayoutEditWidget *>(m_stack->widget(index));
 }
 
-int CLayoutEditView::nextNumber(const QString &text, const QString &prefix) const
+int CLayoutEditView::nextNumber(const QString &prefix) const
 {
     QSet<int> used;
     for (int i = 0; i < m_tabBar->count(); ++i) {
         const QString name = stripSpaces(m_tabBar->tabText(i));
-        if (!name.contains(text) || !name.startsWith(prefix) || !name.endsWith(QLatin1Char(')')))
+        if (!name.startsWith(prefix) || !name.endsWith(QLatin1Char(')')))
             continue;
         const int open = name.indexOf(QLatin1Char('('));
         const int close = name.indexOf(QLatin1Char(')'));
@@ -367,12 +367,12 @@ QString CLayoutEditView::numberedName(const QString &base, int number)
 
 int CLayoutEditView::nextCustomNumber(const QString &text) const
 {
-    return nextNumber(text, numberPrefix(customPageBase()));
+    return nextNumber(numberPrefix(text));
 }
 
 int CLayoutEditView::nextCopyNumber(const QString &base) const
 {
-    return nextNumber(base, numberPrefix(base));
+    return nextNumber(numberPrefix(base));
 }
 
 QStringList CLayoutEditView::tabNames() const

@@ -89,7 +89,8 @@ public:
 private:
     // addPage without marking the arrangement changed: pages being restored.
     void insertPage(const QJsonObject &page);
-    int nextNumber(const QString &text, const QString &prefix) const;
+    // The lowest number from 1 up that no tab named prefix, a number and ")" holds.
+    int nextNumber(const QString &prefix) const;
     void closePageOfButton(QAbstractButton *button);
     void releasePage(QWidget *page);
     // The toolbox button's check and tooltip for a shown or hidden toolbox.

@@ -30,7 +30,6 @@
 #include <QDebug>
 #include <QDialog>
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -40,9 +39,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QStackedLayout>
 #include <QUuid>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -50,8 +47,7 @@ using namespace PanelDescription;
 
 namespace {
 
-// Imported descriptions must not blow up a layout's arithmetic or its cell tables.
-constexpr int kMaxStretch = 255;
+// A page's grid is smaller than a view's: imported pages must not blow up its cell tables.
 constexpr int kMaxGridCells = 100;
 
 const QString kTarget = QStringLiteral("target");
@@ -60,11 +56,9 @@ const QString kLayoutAttributeKey = QStringLiteral("layout_attribute");
 const QString kPanelTarget = QStringLiteral("panel_editor");
 const QString kWidgetTarget = QStringLiteral("widget");
 
-enum class Holder { Top, Box, Grid, Stacked, Splitter };
-
 int stretchValue(const QJsonObject &object)
 {
-    return std::clamp(intValue(object, QStringLiteral("stretch")), 0, kMaxStretch);
+    return std::clamp(intValue(object, QStringLiteral("stretch")), 0, LayoutBounds::MaxStretch);
 }
 
 bool isLayoutTarget(const QString &target)
@@ -77,14 +71,20 @@ bool isSplitterTarget(const QString &target)
     return target.contains(QLatin1String("splitter"));
 }
 
-bool validCell(int cell)
+bool layoutKind(const QString &target, CLayoutAssembly::Kind *kind)
 {
-    return cell >= 0 && cell < kMaxGridCells;
-}
-
-bool validSpan(int span)
-{
-    return span == -1 || (span >= 1 && span <= kMaxGridCells);
+    using Kind = CLayoutAssembly::Kind;
+    if (target == QLatin1String("horizontal_layout"))
+        *kind = Kind::HBox;
+    else if (target == QLatin1String("vertical_layout"))
+        *kind = Kind::VBox;
+    else if (target == QLatin1String("grid_layout"))
+        *kind = Kind::Grid;
+    else if (target == QLatin1String("stacked_layout"))
+        *kind = Kind::Stacked;
+    else
+        return false;
+    return true;
 }
 
 void keepLayoutAttribute(QObject *object, const QJsonObject &attribute)
@@ -193,6 +193,15 @@ QList<CPanelEditor *> CLayoutEditWidget::panels() const
 
 bool CLayoutEditWidget::routeKeyEvent(QEvent *event) const
 {
+    // Keys go to the current panel alone while it is one of the page's (a floating dialog's
+    // panel has left it); only with none current is each panel asked in turn.
+    if (CPanelEditor *current = currentPanel()) {
+        for (const QObject *up = current->parent(); up; up = up->parent()) {
+            if (up == this)
+                return CPanelEditor::dispatchKeyEvent(current, event);
+        }
+        return false;
+    }
     const QList<CPanelEditor *> all = panels();
     for (CPanelEditor *panel : all) {
         if (CPanelEditor::dispatchKeyEvent(panel, event))
@@ -424,16 +433,6 @@ void CLayoutEditWidget::panelChanged()
     m_descriptions.invalidate();
 }
 
-QLayout *CLayoutEditWidget::createLayout(QWidget *parent, const QJsonObject &node)
-{
-    return buildLayout(parent, node);
-}
-
-QSplitter *CLayoutEditWidget::createSplitter(QWidget *parent, const QJsonObject &node)
-{
-    return buildSplitter(parent, node);
-}
-
 QWidget *CLayoutEditWidget::createWidget(QWidget *parent, const QJsonObject &node)
 {
     Q_UNUSED(node)
@@ -448,22 +447,10 @@ QLayout *CLayoutEditWidget::buildLayout(QWidget *parent, const QJsonObject &node
         warnTooDeep();
         return nullptr;
     }
-    const QString target = stringValue(node, kTarget);
-    Holder holder = Holder::Box;
-    QLayout *layout = nullptr;
-    if (target == QLatin1String("horizontal_layout")) {
-        layout = new QHBoxLayout;
-    } else if (target == QLatin1String("vertical_layout")) {
-        layout = new QVBoxLayout;
-    } else if (target == QLatin1String("grid_layout")) {
-        layout = new QGridLayout;
-        holder = Holder::Grid;
-    } else if (target == QLatin1String("stacked_layout")) {
-        layout = new QStackedLayout;
-        holder = Holder::Stacked;
-    } else {
+    CLayoutAssembly::Kind kind;
+    if (!layoutKind(stringValue(node, kTarget), &kind))
         return nullptr;
-    }
+    CLayoutAssembly assembly(kind);
 
     const QJsonArray content = arrayValue(node, kContent);
     for (const QJsonValue &value : content) {
@@ -473,16 +460,17 @@ QLayout *CLayoutEditWidget::buildLayout(QWidget *parent, const QJsonObject &node
         const bool isPanel = childTarget == kPanelTarget;
         const bool isWidget = childTarget == kWidgetTarget;
         const bool isSplitter = !isPanel && !isWidget && isSplitterTarget(childTarget);
-        const bool isLayout = !isPanel && !isWidget && holder != Holder::Stacked && isLayoutTarget(childTarget);
+        const bool isLayout = !isPanel && !isWidget && !assembly.stacked() && isLayoutTarget(childTarget);
         if (!isPanel && !isWidget && !isLayout && !isSplitter)
             continue;
 
-        const int row = intValue(attribute, QStringLiteral("row"), -1);
-        const int col = intValue(attribute, QStringLiteral("col"), -1);
-        const int rowSpan = intValue(attribute, QStringLiteral("row_span"), 1);
-        const int colSpan = intValue(attribute, QStringLiteral("col_span"), 1);
+        CLayoutAssembly::Cell cell;
+        cell.row = intValue(attribute, QStringLiteral("row"), -1);
+        cell.column = intValue(attribute, QStringLiteral("col"), -1);
+        cell.rowSpan = intValue(attribute, QStringLiteral("row_span"), 1);
+        cell.columnSpan = intValue(attribute, QStringLiteral("col_span"), 1);
         // A child without a usable cell has no place in the grid: it is not built at all.
-        if (holder == Holder::Grid && !(validCell(row) && validCell(col) && validSpan(rowSpan) && validSpan(colSpan)))
+        if (assembly.grid() && !CLayoutAssembly::isValidCell(cell, kMaxGridCells))
             continue;
 
         QWidget *widget = nullptr;
@@ -501,24 +489,13 @@ QLayout *CLayoutEditWidget::buildLayout(QWidget *parent, const QJsonObject &node
         if (!isPanel)
             keepLayoutAttribute(widget ? static_cast<QObject *>(widget) : nested, attribute);
 
-        if (holder == Holder::Box) {
-            auto *box = static_cast<QBoxLayout *>(layout);
-            const int stretch = stretchValue(attribute);
-            if (widget)
-                box->addWidget(widget, stretch);
-            else
-                box->addLayout(nested, stretch);
-        } else if (holder == Holder::Grid) {
-            auto *grid = static_cast<QGridLayout *>(layout);
-            if (widget)
-                grid->addWidget(widget, row, col, rowSpan, colSpan);
-            else
-                grid->addLayout(nested, row, col, rowSpan, colSpan);
-        } else {
-            static_cast<QStackedLayout *>(layout)->addWidget(widget);
-        }
+        // Bounded here as the page's other stretches are, without a warning.
+        if (widget)
+            assembly.place(widget, stretchValue(attribute), cell);
+        else
+            assembly.place(nested, stretchValue(attribute), cell);
     }
-    return layout;
+    return assembly.layout();
 }
 
 QSplitter *CLayoutEditWidget::buildSplitter(QWidget *parent, const QJsonObject &node)
@@ -579,7 +556,7 @@ QSplitter *CLayoutEditWidget::buildSplitter(QWidget *parent, const QJsonObject &
             const QSize hint = splitter->widget(i)->minimumSizeHint();
             unit = std::max(unit, splitter->orientation() == Qt::Horizontal ? hint.width() : hint.height());
         }
-        unit = std::clamp(unit, 0, QWIDGETSIZE_MAX / kMaxStretch);
+        unit = std::clamp(unit, 0, QWIDGETSIZE_MAX / LayoutBounds::MaxStretch);
         QList<int> sizes;
         for (int stretch : qAsConst(stretches))
             sizes.append(unit * stretch);
@@ -645,16 +622,6 @@ QJsonObject CLayoutEditWidget::describe() const
     page.insert(QStringLiteral("items"), items);
     page.insert(QStringLiteral("custom"), !isTemplateChooserClosed() && items.isEmpty());
     return page;
-}
-
-QJsonObject CLayoutEditWidget::configureBoxLayout(QLayout *layout) const
-{
-    return CPageLayoutWriter::writeBoxLayout(layout);
-}
-
-QJsonObject CLayoutEditWidget::configureSplitter(QSplitter *splitter) const
-{
-    return CPageLayoutWriter::writeSplitter(splitter);
 }
 
 // --- Panel creation and open counts -------------------------------------------------------

@@ -82,12 +82,7 @@ public:
     QJsonObject configure() const;
     // The same for a scheme save: kept and handed out again until the page changes.
     QJsonObject schemeConfigure() const;
-    QLayout *createLayout(QWidget *parent, const QJsonObject &node);
-    QSplitter *createSplitter(QWidget *parent, const QJsonObject &node);
     QWidget *createWidget(QWidget *parent, const QJsonObject &node);
-    // The writing of layouts and splitters: CPageLayoutWriter.
-    QJsonObject configureBoxLayout(QLayout *layout) const;
-    QJsonObject configureSplitter(QSplitter *splitter) const;
 
     // --- Panels ---
     // The page's panel built from a panel description; null when refused or when it cannot be built.

@@ -65,7 +65,6 @@ public:
     // What a drag of the bar moves and how it snaps: its panel on a page, the floating
     // dialog it heads. Without a target a drag moves nothing.
     void setDragTarget(QWidget *target, SnapFunction snap);
-    QWidget *dragTarget() const { return m_dragTarget; }
     void setBottomLineVisible(bool visible);
     bool isBottomLineVisible() const { return m_bottomLine; }
     void setStockTitleVisible(bool visible);
@@ -98,7 +97,6 @@ signals:
     void clickGroup(QPoint pt);
     void clickHelp();
     void clickRefresh();
-    void clickSetting();
     void clickMinimize();
     void clickMaximize();
     void clickMaxMin();

@@ -118,7 +118,6 @@ CPanelEditor::CPanelEditor(CPanelOwner *owner, QWidget *parent)
     QObject::connect(bar, &CPanelCaptionBar::multiTitleChanged, this, &CPanelEditor::onMultiTitleChanged);
     QObject::connect(bar, &CPanelCaptionBar::clickHelp, this, &CPanelEditor::onClickHelp);
     QObject::connect(bar, &CPanelCaptionBar::clickRefresh, this, &CPanelEditor::onClickRefresh);
-    QObject::connect(bar, &CPanelCaptionBar::clickSetting, this, &CPanelEditor::onClickSetting);
     QObject::connect(bar, &CPanelCaptionBar::clickMaxMin, this, &CPanelEditor::onClickMaxMin);
     QObject::connect(bar, &CPanelCaptionBar::clickGroup, this, &CPanelEditor::showGroupPopup);
     QObject::connect(bar, &CPanelCaptionBar::clickClose, this, &CPanelEditor::onClickClose);
@@ -291,14 +290,8 @@ void CPanelEditor::processKeyguyContent(QJsonObject content)
     case KeyGuyContentType::Stock: {
         Quillon::tagCodeWithName stock = CHostContext::instance().emptyStock();
         jsonToStock(content, stock);
-        m_ui->caption->setStock(stock);
         const QJsonObject stockJson = stockToJson(stock);
-        const QList<Quillon::CQuillonWidget *> quotes = quoteWidgets();
-        for (Quillon::CQuillonWidget *quote : quotes)
-            quote->setPanelAttribute(Quillon::PanelAttrStock, stockJson);
-        const QList<OlmTrade::CTradeWidget *> trades = tradeWidgets();
-        for (OlmTrade::CTradeWidget *trade : trades)
-            trade->setStock(stockJson);
+        handOutStock(stock, stockJson, false, TradeStock::Stock);
 
         QJsonObject message;
         message.insert(QStringLiteral("cmd"), QStringLiteral("StockChanged"));
@@ -375,10 +368,7 @@ void CPanelEditor::onMessageReceived(const QByteArray &topic, const QByteArray &
     const QJsonObject stockJson = message.value(QStringLiteral("stock")).toObject();
     if (topic == kPanelStockChanged.toUtf8() && m_group == group.toUtf8()) {
         Quillon::tagCodeWithName stock = CHostContext::instance().emptyStock();
-        m_ui->caption->setStock(jsonToStock(stockJson, stock));
-        const QList<Quillon::CQuillonWidget *> quotes = quoteWidgets();
-        for (Quillon::CQuillonWidget *quote : quotes)
-            quote->setPanelAttribute(Quillon::PanelAttrStock, stockJson);
+        handOutStock(jsonToStock(stockJson, stock), stockJson, false, TradeStock::None);
         descriptionChanged(true);
     } else if (topic == m_group) {
         Quillon::tagCodeWithName stock = CHostContext::instance().emptyStock();
@@ -436,10 +426,6 @@ void CPanelEditor::onClickRefresh()
 {
     if (auto *trade = qobject_cast<OlmTrade::CTradeWidget *>(m_content.data()))
         trade->refresh();
-}
-
-void CPanelEditor::onClickSetting()
-{
 }
 
 void CPanelEditor::onClickClose()
@@ -684,15 +670,27 @@ void CPanelEditor::saveDrawLineData(const QJsonObject &content)
 
 void CPanelEditor::takeStock(const QJsonObject &stock, const QJsonObject &param)
 {
-    const QList<Quillon::CQuillonWidget *> panels = frameworkPanels();
-    for (Quillon::CQuillonWidget *panel : panels)
-        panel->setPanelAttribute(Quillon::PanelAttrStock, stock);
     Quillon::tagCodeWithName code = CHostContext::instance().emptyStock();
     jsonToStock(stock, code);
-    m_ui->caption->setStock(code);
-    const QList<OlmTrade::CTradeWidget *> trades = tradeWidgets();
-    for (OlmTrade::CTradeWidget *trade : trades) {
-        trade->setParam(param);
+    handOutStock(code, stock, true, TradeStock::ParamThenStock, param);
+}
+
+void CPanelEditor::handOutStock(const Quillon::tagCodeWithName &code, const QJsonObject &stock,
+                                bool everyFrameworkPanel, TradeStock trades, const QJsonObject &param)
+{
+    if (!everyFrameworkPanel)
+        m_ui->caption->setStock(code);
+    const QList<Quillon::CQuillonWidget *> panels = everyFrameworkPanel ? frameworkPanels() : quoteWidgets();
+    for (Quillon::CQuillonWidget *panel : panels)
+        panel->setPanelAttribute(Quillon::PanelAttrStock, stock);
+    if (everyFrameworkPanel)
+        m_ui->caption->setStock(code);
+    if (trades == TradeStock::None)
+        return;
+    const QList<OlmTrade::CTradeWidget *> tradePanels = tradeWidgets();
+    for (OlmTrade::CTradeWidget *trade : tradePanels) {
+        if (trades == TradeStock::ParamThenStock)
+            trade->setParam(param);
         trade->setStock(stock);
     }
 }
@@ -868,10 +866,9 @@ void CPanelEditor::watchContentSwitches()
         return;
     // Connected once the content is built: the choices the description made are no edits.
     const auto edited = [this] { descriptionChanged(true); };
-    QList<QStackedLayout *> stacks = m_content->findChildren<QStackedLayout *>();
-    if (auto *own = qobject_cast<QStackedLayout *>(m_content->layout()); own && !stacks.contains(own))
-        stacks.append(own);
-    for (QStackedLayout *stack : qAsConst(stacks))
+    // The content's own layout is among its children: setLayout makes it one.
+    const QList<QStackedLayout *> stacks = m_content->findChildren<QStackedLayout *>();
+    for (QStackedLayout *stack : stacks)
         m_contentSwitches.append(QObject::connect(stack, &QStackedLayout::currentChanged, this, edited));
     QList<QTabWidget *> tabs = m_content->findChildren<QTabWidget *>();
     if (auto *own = qobject_cast<QTabWidget *>(m_content.data()))

@@ -24,6 +24,7 @@ class CPanelEditor;
 namespace Quillon {
 class CQuillonWidget;
 class CSwitchEx;
+struct tagCodeWithName;
 } // namespace Quillon
 namespace OlmTrade {
 class CTradeWidget;
@@ -129,7 +130,6 @@ public slots:
     void onMultiTitleChanged(int index);
     void onClickHelp();
     void onClickRefresh();
-    void onClickSetting();
     void showGroupPopup(QPoint pt);
     void onClickClose();
     void onGroupSelected();
@@ -160,6 +160,14 @@ private:
     // The caption bars of the framework and trade panels in widget (or widget itself).
     void setContentCaptionBarsVisible(QWidget *widget, bool visible);
     void notifyTradeActivated(QWidget *widget);
+    // What the trade panels take of a stock handed out: nothing, the stock, or a
+    // configuration's parameters and then the stock.
+    enum class TradeStock { None, Stock, ParamThenStock };
+    // A stock (code, and stock as JSON) handed to the caption and the content's framework
+    // panels: the linked ones after the caption, or every one before it as a configuration
+    // is applied; then to the trade panels.
+    void handOutStock(const Quillon::tagCodeWithName &code, const QJsonObject &stock, bool everyFrameworkPanel,
+                      TradeStock trades, const QJsonObject &param = QJsonObject());
     bool handleShortCut(QKeyEvent *event);
     bool handleKeyGuyInput(QEvent *event);
     void processKeyguyContent(QJsonObject content);

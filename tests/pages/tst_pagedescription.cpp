@@ -282,6 +282,26 @@ private slots:
         QVERIFY(plain->windowFlags().testFlag(Qt::FramelessWindowHint));
     }
 
+    // A page's grid keeps to 100 rows and columns, fewer than a view's: a child beyond them,
+    // or spanning more, is not built.
+    void pageGridsStopAtTheirOwnCellLimit()
+    {
+        CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
+        page.setConfigure(adaptingPage(QJsonArray{QJsonObject{
+            {"target", "grid_layout"},
+            {"content", QJsonArray{embedded(1, {{"row", 99}, {"col", 99}}), embedded(2, {{"row", 100}, {"col", 0}}),
+                                   embedded(3, {{"row", 0}, {"col", 100}}),
+                                   embedded(4, {{"row", 1}, {"col", 0}, {"row_span", 100}}),
+                                   embedded(5, {{"row", 2}, {"col", 0}, {"col_span", 101}}),
+                                   embedded(6, {{"row", 3}, {"col", 0}, {"row_span", -1}})}}}}));
+        QVERIFY(panelOfType(page, 1));
+        QVERIFY(!panelOfType(page, 2));
+        QVERIFY(!panelOfType(page, 3));
+        QVERIFY(panelOfType(page, 4));
+        QVERIFY(!panelOfType(page, 5));
+        QVERIFY(panelOfType(page, 6));
+    }
+
     void splitterHandlesAndSizes()
     {
         CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);

@@ -4,6 +4,7 @@
 
 #include "PageFixture.h"
 #include "panels/PanelCaptionBar.h"
+#include "widgets/KeyGuyDialog.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -270,6 +271,39 @@ private slots:
         QCOMPARE(embedded->parentWidget(), &elsewhere);
         QVERIFY(!embedded->keyGuy());
         delete embedded;
+    }
+
+    // Typing goes to the page's current panel alone; to none when the current panel has left
+    // the page (as a floating dialog's does); with none current, to the first panel taking it.
+    void typingReachesTheCurrentPanelOfThePage()
+    {
+        CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
+        CPanelEditor *plain = page.createPanel(&page, quotePanel(1), false, false);
+        CPanelEditor *wizard =
+            page.createPanel(&page, quotePanel(2, {{"keyguy", true}, {"keyguy_tpye", 1}}), false, false);
+        QVERIFY(plain && wizard && wizard->keyGuy());
+        const auto type = [&page] {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_6, Qt::NoModifier, QStringLiteral("6"));
+            return page.routeKeyEvent(&key);
+        };
+
+        page.setCurrentPanel(plain);
+        QVERIFY(!type());
+        QVERIFY(!wizard->keyGuy()->isVisible());
+        page.setCurrentPanel(wizard);
+        QVERIFY(type());
+        QVERIFY(wizard->keyGuy()->isVisible());
+        wizard->keyGuy()->hide();
+        page.setCurrentPanel(nullptr);
+        QVERIFY(type());
+        QVERIFY(wizard->keyGuy()->isVisible());
+        wizard->keyGuy()->hide();
+
+        QWidget dialog;
+        wizard->setParent(&dialog);
+        page.setCurrentPanel(wizard);
+        QVERIFY(!type());
+        QVERIFY(!wizard->keyGuy()->isVisible());
     }
 
     void placement_data()

@@ -464,6 +464,33 @@ private slots:
         QVERIFY(trades.at(0)->isEnabled());
     }
 
+    // A stock chosen in the panel's wizard goes to the caption, the linked framework panels and
+    // the trade panels (without parameters); a "UI" panel keeps its own.
+    void wizardStockReachesLinkedAndTradePanels()
+    {
+        TradeLibraryScope recording(QStringLiteral(PANELS_RECORDING_REVOD));
+        QVERIFY(recording.loaded);
+        TestPage page;
+        CPanelEditor *mixed =
+            makePanel(page, QJsonObject{{"content", QJsonObject{{"PanelType", "Layout"},
+                                                                {"layout", "vbox"},
+                                                                {"items", QJsonArray{quote(1), recordingTrade()}}}}});
+        CPanelEditor *ui = makePanel(page, json(R"({"content": {"PanelType": "UI", "type": 3}})"));
+        auto *framework = qobject_cast<Quillon::CQuillonWidget *>(ui->content());
+        QVERIFY(framework);
+        const QList<OlmTrade::CTradeWidget *> trades = mixed->findChildren<OlmTrade::CTradeWidget *>();
+        QCOMPARE(trades.size(), 1);
+
+        mixed->keyguyFinished(kStockContent);
+        ui->keyguyFinished(kStockContent);
+        const QJsonValue given = mixed->quoteWidgets().first()->panelAttribute(Quillon::PanelAttrStock);
+        QCOMPARE(given.toObject().value("code").toString(), QStringLiteral("600000"));
+        QCOMPARE(callsOf(trades.first()), (QStringList{R"(stock:{"code":"600000","setcode":1})"}));
+        QVERIFY(!framework->panelAttribute(Quillon::PanelAttrStock).isObject());
+        for (CPanelEditor *panel : {mixed, ui})
+            QCOMPARE(QString::fromUtf8(panel->captionBar()->stock().code), QStringLiteral("600000"));
+    }
+
     // Clearing from the picker: the panel leaves its group, follows no one and writes no group.
     void clearedGroupFollowsNoOne()
     {
