@@ -85,29 +85,83 @@ QJsonObject CToolBoxLayoutDlg::saveState() const
     return object;
 }
 
+namespace {
+
+// How much of a text read from the file a warning repeats.
+constexpr int LoggedTextLength = 64;
+
+QString sizeText(const QSize &size)
+{
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+// Lowers what keeps window larger than most along an axis (its minimum, the size its layout
+// asks for, a fixed size) to most; false when nothing was larger.
+bool lowerSizeLimits(QWidget &window, const QSize &most)
+{
+    const QSize least = window.minimumSize().expandedTo(window.minimumSizeHint());
+    bool lowered = false;
+    // An explicit minimum also overrides the layout's along its axis.
+    if (least.width() > most.width()) {
+        const bool fixed = window.minimumWidth() == window.maximumWidth();
+        window.setMinimumWidth(most.width());
+        if (fixed)
+            window.setMaximumWidth(most.width());
+        lowered = true;
+    }
+    if (least.height() > most.height()) {
+        const bool fixed = window.minimumHeight() == window.maximumHeight();
+        window.setMinimumHeight(most.height());
+        if (fixed)
+            window.setMaximumHeight(most.height());
+        lowered = true;
+    }
+    return lowered;
+}
+
+} // namespace
+
 void CToolBoxLayoutDlg::restoreState(const QJsonObject &state, QScreen *fallback)
 {
-    const QStringList fields = state.value(QStringLiteral("geometry")).toString().split(QLatin1Char(','));
+    const QString geometryText = state.value(QStringLiteral("geometry")).toString();
+    const QStringList fields = geometryText.split(QLatin1Char(','));
     int numbers[4] = {};
     bool complete = fields.size() >= 4;
     for (int i = 0; complete && i < 4; ++i)
         numbers[i] = fields.at(i).toInt(&complete, 10);
     if (complete) {
         // A damaged file's numbers: a dialog larger than every screen keeps the event loop
-        // painting it, and some do not even make a QRect.
+        // painting it, and some do not even make a QRect. The entry's own minimum counts
+        // too: it would make the dialog as large again.
         const QSize minimum = minimumSize().expandedTo(minimumSizeHint());
         const QRect placed = boundedWindowGeometry(numbers[0], numbers[1], numbers[2], numbers[3], fallback, minimum);
-        // Raising a size to the minimum is what Qt does anyway; that says nothing of the file.
-        if (placed.width() < numbers[2] || placed.height() < numbers[3] || numbers[2] <= 0 || numbers[3] <= 0)
-            qWarning().noquote() << QStringLiteral("toolboxLayoutDlg.json: geometry %1 out of the screens' bounds, "
-                                                   "%2,%3,%4,%5 used")
-                                        .arg(state.value(QStringLiteral("geometry")).toString().left(64))
-                                        .arg(placed.x())
-                                        .arg(placed.y())
-                                        .arg(placed.width())
-                                        .arg(placed.height());
-        if (!placed.isNull())
+        if (!placed.isNull()) {
+            const bool lowered = lowerSizeLimits(*this, placed.size());
+            // Raising a size to the minimum is what Qt does anyway; that says nothing of the file.
+            const bool cut =
+                placed.width() < numbers[2] || placed.height() < numbers[3] || numbers[2] <= 0 || numbers[3] <= 0;
+            const bool moved = placed.topLeft() != QPoint(numbers[0], numbers[1]);
+            if (lowered || cut || moved) {
+                const QString saved = lowered ? QStringLiteral("%1 with minimum %2")
+                                                    .arg(geometryText.left(LoggedTextLength), sizeText(minimum))
+                                              : geometryText.left(LoggedTextLength);
+                QString used = QStringLiteral("%1,%2,%3,%4")
+                                   .arg(placed.x())
+                                   .arg(placed.y())
+                                   .arg(placed.width())
+                                   .arg(placed.height());
+                if (lowered)
+                    used += QStringLiteral(" with minimum ") + sizeText(minimum.boundedTo(placed.size()));
+                // One pass: a label may hold "%1" itself.
+                qWarning().noquote() << QStringLiteral(
+                                            "toolboxLayoutDlg.json: dialog \"%1\" (viewtype %2): geometry %3 "
+                                            "out of the screens' bounds or caption out of reach, %4 used")
+                                            .arg(state.value(QStringLiteral("label")).toString().left(LoggedTextLength),
+                                                 QString::number(state.value(QStringLiteral("viewtype")).toInt(0)),
+                                                 saved, used);
+            }
             setGeometry(placed);
+        }
     }
     const int viewType = state.value(QStringLiteral("viewtype")).toInt(0);
     if (viewType == ToolBoxDialogId::KeyGuyTool || viewType == ToolBoxDialogId::DataManager)

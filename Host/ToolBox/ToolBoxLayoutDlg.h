@@ -45,10 +45,13 @@ public:
     // "geometry" ("x,y,width,height"), "setcode" and "code".
     QJsonObject saveState() const;
     // What the builder leaves to the dialog of such an entry (it sets the stock itself): a
-    // "geometry" of fewer than four whole numbers keeps the built one; its size is bounded by the
-    // free area of the screen it lies on and the dialog's minimum (with a warning), and one on
-    // no screen moves to the top left of fallback's free area (the primary screen's without
-    // fallback); "viewtype" decides whether the dialog takes the active state when shown.
+    // "geometry" of fewer than four whole numbers keeps the built one; otherwise it is placed
+    // as boundedWindowGeometry places it: no larger than the free area of the screen that
+    // holds its caption, the dialog's minimum (the entry's own "toolBoxMinW" and the like) and
+    // fixed size lowered to match, with its caption where the user can grab it, or on
+    // fallback's free area (the primary screen's without fallback) when no screen shows it.
+    // A dialog moved, cut or with its minimum lowered logs one warning naming the entry and
+    // what was used. "viewtype" decides whether the dialog takes the active state when shown.
     void restoreState(const QJsonObject &state, QScreen *fallback);
 
     // Where the layout engine builds the panel's page before attachPanel takes the panel over.

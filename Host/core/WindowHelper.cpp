@@ -4,7 +4,6 @@
 #include <QScreen>
 #include <QWidget>
 
-#include <climits>
 #include <cstdlib>
 
 namespace {
@@ -57,7 +56,11 @@ QList<QScreen *> screensForFrames(const QList<QWidget *> &windows, int n)
 QSize boundedWindowSize(const QSize &asked, const QRect &available, const QSize &minimum)
 {
     const auto bound = [](int value, int most, int least) {
-        return qMax(qMin(qMax(value, 0), qMax(most, 0)), qMax(least, 0));
+        least = qMax(least, 0);
+        // No area: nothing can be shown, the smallest size is the safe one.
+        if (most <= 0)
+            return least;
+        return qMin(qMax(value, least), most);
     };
     return QSize(bound(asked.width(), available.width(), minimum.width()),
                  bound(asked.height(), available.height(), minimum.height()));
@@ -65,31 +68,88 @@ QSize boundedWindowSize(const QSize &asked, const QRect &available, const QSize 
 
 QSize boundedWindowSize(const QSize &asked, const QScreen *screen, const QSize &minimum)
 {
-    // Without a screen nothing can be shown; the smallest size is the safe one.
     return boundedWindowSize(asked, screen ? screen->availableGeometry() : QRect(), minimum);
 }
 
-QPoint boundedWindowPosition(qint64 x, qint64 y, const QRect &area)
+namespace {
+
+// How many of length pixels from at lie in extent pixels from start, in 64 bits: at + length
+// overflows an int for numbers a damaged file may hold.
+qint64 overlap(qint64 at, int length, int start, int extent)
 {
-    if (area.isEmpty())
-        return QPoint(int(qBound<qint64>(INT_MIN, x, INT_MAX)), int(qBound<qint64>(INT_MIN, y, INT_MAX)));
-    return QPoint(int(qBound<qint64>(area.left(), x, area.right())), int(qBound<qint64>(area.top(), y, area.bottom())));
+    return qMax<qint64>(0, qMin(at + length, qint64(start) + extent) - qMax(at, qint64(start)));
+}
+
+// at moved along one axis so that length pixels from it lie inside extent pixels from start
+// (length is no larger than extent).
+int inside(qint64 at, int length, int start, int extent)
+{
+    return int(qMax<qint64>(start, qMin(at, qint64(start) + extent - length)));
+}
+
+QRect placedInside(int x, int y, const QSize &size, const QRect &area)
+{
+    return QRect(
+        QPoint(inside(x, size.width(), area.left(), area.width()), inside(y, size.height(), area.top(), area.height())),
+        size);
+}
+
+// The columns of the caption of a window at x, y of size that lie on area, 0 unless enough
+// of it does to grab it.
+qint64 captionOnArea(int x, int y, const QSize &size, const QRect &area)
+{
+    // An empty window has no caption to grab.
+    if (size.isEmpty())
+        return 0;
+    const int gripHeight = qMin(CaptionGripHeight, size.height());
+    const int gripWidth = qMin(CaptionGripWidth, size.width());
+    const qint64 columns = overlap(x, size.width(), area.left(), area.width());
+    return overlap(y, gripHeight, area.top(), area.height()) == gripHeight && columns >= gripWidth ? columns : 0;
+}
+
+} // namespace
+
+bool captionReachable(int x, int y, const QSize &size, const QRect &area)
+{
+    return captionOnArea(x, y, size, area) > 0;
 }
 
 QRect boundedWindowGeometry(int x, int y, int width, int height, const QList<ScreenArea> &screens,
                             const ScreenArea &home, const QSize &minimum)
 {
-    const auto meets = [x, y](const QSize &size, const QRect &screen) {
-        // In 64 bits: x + width overflows an int for numbers a damaged file may hold.
-        return qint64(x) < qint64(screen.left()) + screen.width() && qint64(x) + size.width() > screen.left()
-               && qint64(y) < qint64(screen.top()) + screen.height() && qint64(y) + size.height() > screen.top();
-    };
     const QSize asked(width, height);
+    // The screen that holds most of the caption, each judged at the size it allows.
+    const ScreenArea *holds = nullptr;
+    qint64 held = 0;
+    for (const ScreenArea &screen : screens) {
+        const qint64 columns =
+            captionOnArea(x, y, boundedWindowSize(asked, screen.available, minimum), screen.available);
+        if (columns > held) {
+            holds = &screen;
+            held = columns;
+        }
+    }
+    if (holds) {
+        const QSize size = boundedWindowSize(asked, holds->available, minimum);
+        const QSize wanted = asked.expandedTo(minimum);
+        if (size.width() < wanted.width() || size.height() < wanted.height())
+            return placedInside(x, y, size, holds->available);
+        return QRect(QPoint(x, y), size);
+    }
+    // The screen that shows most of the window.
+    const ScreenArea *shows = nullptr;
+    qint64 shown = 0;
     for (const ScreenArea &screen : screens) {
         const QSize size = boundedWindowSize(asked, screen.available, minimum);
-        if (meets(size, screen.geometry))
-            return QRect(QPoint(x, y), size);
+        const qint64 pixels = overlap(x, size.width(), screen.geometry.left(), screen.geometry.width())
+                              * overlap(y, size.height(), screen.geometry.top(), screen.geometry.height());
+        if (pixels > shown) {
+            shows = &screen;
+            shown = pixels;
+        }
     }
+    if (shows)
+        return placedInside(x, y, boundedWindowSize(asked, shows->available, minimum), shows->available);
     return QRect(home.available.topLeft(), boundedWindowSize(asked, home.available, minimum));
 }
 

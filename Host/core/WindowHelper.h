@@ -58,17 +58,26 @@ QList<QScreen *> screensForFrames(int n);
 
 // --- Sizes and places asked from outside ----------------------------------
 
-// The size a window may take when a page or a file asks for asked: no larger than
-// the available area of its screen (a larger surface can take the window system
-// down) and no smaller than minimum, which wins where the two disagree; a negative
-// dimension counts as zero.
+// The size a window may take when a page or a file asks for asked: at least minimum, but
+// never larger than the available area of its screen, which wins where the two disagree (a
+// larger surface can take the window system down, and it hides the window's caption
+// buttons); a window whose minimum comes from a file lowers it to the result. A negative
+// dimension counts as zero; without an area (no screen), minimum.
 QSize boundedWindowSize(const QSize &asked, const QRect &available, const QSize &minimum);
 // The same against the available area of screen; minimum alone without a screen.
 QSize boundedWindowSize(const QSize &asked, const QScreen *screen, const QSize &minimum);
 
-// The top-left corner asked, computed without overflow, moved into area (a window
-// never leaves every screen); asked itself when area is empty.
-QPoint boundedWindowPosition(qint64 x, qint64 y, const QRect &area);
+// How much of a window's caption must lie on one screen's available area for the user to
+// grab it and drag the window back: its top CaptionGripHeight rows (the caption bars of our
+// frameless windows are at least that tall, and their lower rows lie beyond the resize band
+// of the top edge), along CaptionGripWidth columns (room to press beside the caption's
+// buttons). A window narrower or lower than that needs all of its width or height.
+constexpr int CaptionGripWidth = 100;
+constexpr int CaptionGripHeight = 20;
+
+// Whether the caption of a window at x, y of size can be grabbed on area (computed without
+// overflow).
+bool captionReachable(int x, int y, const QSize &size, const QRect &area);
 
 // One screen as a window's saved place is checked against: all of it, and the part free
 // of panels and docks.
@@ -78,11 +87,14 @@ struct ScreenArea
     QRect available;
 };
 
-// Where a window saved at x, y with width and height comes back: its size bounded as
-// boundedWindowSize does, against the available area of the first of screens it still
-// meets at that size, where it keeps its place (partly off that screen or not); when it
-// meets none of them, it goes to the top left of home's available area, its size bounded
-// against that. Computed without overflow, whatever the numbers.
+// Where a window saved (or asked for by a page) at x, y with width and height goes. Its size
+// is bounded as boundedWindowSize does against the available area of the screen that holds
+// most of its caption among those that hold its caption grip (each judged at the size it
+// allows); there it keeps its place (partly off that screen or across two), unless its size
+// was cut to that area: then it moves inside the area, so that its caption buttons show. A
+// window whose caption no screen holds moves inside the available area of the screen that
+// shows most of it, sized against that; one that no screen shows goes to the top left of
+// home's available area, sized against that. Computed without overflow, whatever the numbers.
 QRect boundedWindowGeometry(int x, int y, int width, int height, const QList<ScreenArea> &screens,
                             const ScreenArea &home, const QSize &minimum);
 // The same against the live screens, home falling back on the primary screen; a null

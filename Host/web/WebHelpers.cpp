@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QWebEngineSettings>
 
+#include <climits>
+
 QSize pageWindowSize(const QWidget *window, int width, int height)
 {
     const QSize minimum = window->minimumSize().expandedTo(window->minimumSizeHint());
@@ -17,8 +19,12 @@ QSize pageWindowSize(const QWidget *window, int width, int height)
 
 QPoint pageWindowPosition(const QWidget *window, qint64 x, qint64 y)
 {
-    const QScreen *screen = window->screen();
-    return boundedWindowPosition(x, y, screen ? screen->availableVirtualGeometry() : QRect());
+    const auto coordinate = [](qint64 value) { return int(qBound<qint64>(INT_MIN, value, INT_MAX)); };
+    // A page's move is placed as a saved window is: the caption stays where the user can grab it.
+    const QSize size = window->frameGeometry().size();
+    const QRect placed =
+        boundedWindowGeometry(coordinate(x), coordinate(y), size.width(), size.height(), window->screen(), QSize());
+    return placed.isNull() ? QPoint(coordinate(x), coordinate(y)) : placed.topLeft();
 }
 
 CWebEngineDialog *openWebDialog(QWidget *parent, CAbstractViewContainer *container, const QUrl &url,

@@ -12,8 +12,9 @@ class QSize;
 class QWidget;
 
 // A page's numbers are never trusted with a window's geometry: the size a page may
-// give window (within the available area of its screen, at least its minimum) and
-// the place it may move it to (its top-left corner on the screens' area).
+// give window (within the available area of its screen, at least its minimum where that
+// fits) and the place it may move it to (where its caption stays on a screen, as
+// boundedWindowGeometry places a saved window).
 QSize pageWindowSize(const QWidget *window, int width, int height);
 QPoint pageWindowPosition(const QWidget *window, qint64 x, qint64 y);
 

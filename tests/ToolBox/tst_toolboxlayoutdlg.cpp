@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 
 #include "core/HostContext.h"
+#include "core/WindowHelper.h"
 #include "panels/PanelCaptionBar.h"
 #include "panels/PanelFixture.h"
 #include "ToolBox/ToolBoxLayoutDlg.h"
@@ -67,6 +68,8 @@ private slots:
     void savedStateRoundTrip();
     void restoreGeometry_data();
     void restoreGeometry();
+    void restoreGeometry_entrySizes_data();
+    void restoreGeometry_entrySizes();
     void restoreActiveState();
     void thePanelHeadsFeedsAndIsFed();
 
@@ -258,7 +261,7 @@ void TestToolBoxLayoutDlg::restoreGeometry_data()
     QTest::addColumn<QString>("geometry");
     QTest::addColumn<bool>("withFallback");
     QTest::addColumn<QRect>("expected"); // relative to the free area's top left; null: the built geometry
-    QTest::addColumn<bool>("bounded");   // the size was out of bounds: one warning
+    QTest::addColumn<bool>("warned");    // cut, or moved back onto the screen: one warning
 
     const QSize area = QGuiApplication::primaryScreen()->availableGeometry().size();
     const QSize minimum(40, 30);
@@ -268,22 +271,30 @@ void TestToolBoxLayoutDlg::restoreGeometry_data()
     QTest::newRow("not a number") << "10,x,300,200" << true << QRect() << false;
     QTest::newRow("beyond an int") << "10,20,2147483648,200" << true << QRect() << false;
     QTest::newRow("missing") << QString() << true << QRect() << false;
-    QTest::newRow("on no screen") << "-90000,-90000,300,200" << true << QRect(0, 0, 300, 200) << false;
+    QTest::newRow("on no screen") << "-90000,-90000,300,200" << true << QRect(0, 0, 300, 200) << true;
     // Without a fallback the primary screen takes the dialog.
-    QTest::newRow("on no screen, no fallback") << "-90000,-90000,300,200" << false << QRect(0, 0, 300, 200) << false;
+    QTest::newRow("on no screen, no fallback") << "-90000,-90000,300,200" << false << QRect(0, 0, 300, 200) << true;
     QTest::newRow("huge") << "0,0,60000,60000" << true << QRect(QPoint(0, 0), area) << true;
     QTest::newRow("overflowing") << "2147483000,2147483000,100000,100000" << true << QRect(QPoint(0, 0), area) << true;
     QTest::newRow("overflowing, no fallback")
         << "2147483000,2147483000,100000,100000" << false << QRect(QPoint(0, 0), area) << true;
     QTest::newRow("negative") << "10,20,-300,-200" << true << QRect(QPoint(10, 20), minimum) << true;
     QTest::newRow("zero") << "10,20,0,0" << true << QRect(QPoint(10, 20), minimum) << true;
-    // Partly off the screen: where the user left it.
-    QTest::newRow("partly off screen") << "-100,-50,300,200" << true << QRect(-100, -50, 300, 200) << false;
-    QTest::newRow("partly off and huge") << "-100,-50,60000,300" << true << QRect(-100, -50, area.width(), 300) << true;
-    QTest::newRow("one pixel on screen") << "-299,-199,300,200" << true << QRect(-299, -199, 300, 200) << false;
+    // Partly off the screen with its caption on it: where the user left it.
+    QTest::newRow("partly off screen") << "-100,50,300,200" << true << QRect(-100, 50, 300, 200) << false;
+    // Its caption out of reach: moved inside the screen.
+    QTest::newRow("caption above the screen") << "-100,-50,300,200" << true << QRect(0, 0, 300, 200) << true;
+    QTest::newRow("caption strip off the top") << "50,-10,300,200" << true << QRect(50, 0, 300, 200) << true;
+    QTest::newRow("partly off and huge") << "-100,-50,60000,300" << true << QRect(0, 0, area.width(), 300) << true;
+    QTest::newRow("one pixel on screen") << "-299,-199,300,200" << true << QRect(0, 0, 300, 200) << true;
+    // On no screen: the top left of the free area.
     QTest::newRow("touching the screen's corner from outside")
-        << "-300,-200,300,200" << true << QRect(0, 0, 300, 200) << false;
-    QTest::newRow("wholly off screen") << "90000,10,300,200" << true << QRect(0, 0, 300, 200) << false;
+        << "-300,-200,300,200" << true << QRect(0, 0, 300, 200) << true;
+    QTest::newRow("touching the screen's left edge from outside")
+        << "-300,50,300,200" << true << QRect(0, 0, 300, 200) << true;
+    QTest::newRow("touching the screen's top edge from outside")
+        << "50,-200,300,200" << true << QRect(0, 0, 300, 200) << true;
+    QTest::newRow("wholly off screen") << "90000,10,300,200" << true << QRect(0, 0, 300, 200) << true;
 }
 
 void TestToolBoxLayoutDlg::restoreGeometry()
@@ -291,9 +302,10 @@ void TestToolBoxLayoutDlg::restoreGeometry()
     QFETCH(QString, geometry);
     QFETCH(bool, withFallback);
     QFETCH(QRect, expected);
-    QFETCH(bool, bounded);
+    QFETCH(bool, warned);
     QScreen *screen = QGuiApplication::primaryScreen();
-    const QPoint origin = screen->availableGeometry().topLeft();
+    const QRect area = screen->availableGeometry();
+    const QPoint origin = area.topLeft();
     const QRect built(origin + QPoint(5, 6), QSize(250, 150));
 
     CToolBoxLayoutDlg dialog(QByteArrayLiteral("{frame}"));
@@ -302,13 +314,90 @@ void TestToolBoxLayoutDlg::restoreGeometry()
     QJsonObject state{{"viewtype", 5}};
     if (!geometry.isNull())
         state.insert("geometry", geometry);
-    if (bounded)
-        TestSupport::WarningGuard::expect(QStringLiteral("toolboxLayoutDlg.json: geometry ") + geometry);
+    const QRect placed = expected.translated(origin);
+    const QString warning = QStringLiteral("(viewtype 5): geometry %1 out of the screens' bounds or caption out of "
+                                           "reach, %2,%3,%4,%5 used")
+                                .arg(geometry)
+                                .arg(placed.x())
+                                .arg(placed.y())
+                                .arg(placed.width())
+                                .arg(placed.height());
+    if (warned)
+        TestSupport::WarningGuard::expect(warning);
     dialog.restoreState(state, withFallback ? screen : nullptr);
     HOST_VERIFY_NO_WARNINGS();
-    QCOMPARE(dialog.geometry(), expected.isNull() ? built : expected.translated(origin));
+    QVERIFY(!TestSupport::WarningGuard::awaits(warning));
+    QCOMPARE(dialog.geometry(), expected.isNull() ? built : placed);
     if (!expected.isNull())
-        QVERIFY(dialog.geometry().intersects(screen->geometry()));
+        QVERIFY(captionReachable(dialog.x(), dialog.y(), dialog.size(), area));
+}
+
+// An entry's own minimum or fixed size (its "toolBoxMinW" and the like reach the dialog
+// before its geometry) larger than the screen: lowered to the screen's free area, the dialog
+// inside that, and one warning naming the entry, its numbers and those used.
+void TestToolBoxLayoutDlg::restoreGeometry_entrySizes_data()
+{
+    QTest::addColumn<QString>("geometry");
+    QTest::addColumn<QSize>("least");
+    QTest::addColumn<bool>("fixed");
+    QTest::addColumn<QRect>("expected"); // relative to the free area's top left
+
+    const QSize area = QGuiApplication::primaryScreen()->availableGeometry().size();
+    const QSize huge(8192, 8192);
+    QTest::newRow("minimum larger than the screen") << "10,20,300,200" << huge << false << QRect(QPoint(0, 0), area);
+    QTest::newRow("fixed size larger than the screen") << "10,20,300,200" << huge << true << QRect(QPoint(0, 0), area);
+    QTest::newRow("minimum wider than the screen")
+        << "10,20,300,200" << QSize(8192, 30) << false << QRect(0, 20, area.width(), 200);
+    QTest::newRow("fixed height larger than the screen")
+        << "10,20,300,200" << QSize(300, 8192) << true << QRect(10, 0, 300, area.height());
+    QTest::newRow("minimum larger than the screen, on none")
+        << "-5000,-5000,300,200" << huge << false << QRect(QPoint(0, 0), area);
+    QTest::newRow("minimum that fits") << "10,20,300,200" << QSize(200, 100) << false << QRect(10, 20, 300, 200);
+}
+
+void TestToolBoxLayoutDlg::restoreGeometry_entrySizes()
+{
+    QFETCH(QString, geometry);
+    QFETCH(QSize, least);
+    QFETCH(bool, fixed);
+    QFETCH(QRect, expected);
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect area = screen->availableGeometry();
+    const QRect placed = expected.translated(area.topLeft());
+
+    CToolBoxLayoutDlg dialog(QByteArrayLiteral("{frame}"));
+    if (fixed)
+        dialog.setFixedSize(least);
+    else
+        dialog.setMinimumSize(least);
+    const QSize used = least.boundedTo(area.size());
+    const QString warning =
+        QStringLiteral("toolboxLayoutDlg.json: dialog \"分时\" (viewtype 5): geometry %1 with minimum "
+                       "%2x%3 out of the screens' bounds or caption out of reach, %4,%5,%6,%7 with "
+                       "minimum %8x%9 used")
+            .arg(geometry)
+            .arg(least.width())
+            .arg(least.height())
+            .arg(placed.x())
+            .arg(placed.y())
+            .arg(placed.width())
+            .arg(placed.height())
+            .arg(used.width())
+            .arg(used.height());
+    if (used != least)
+        TestSupport::WarningGuard::expect(warning);
+    dialog.restoreState(QJsonObject{{"viewtype", 5}, {"label", "分时"}, {"geometry", geometry}}, screen);
+    HOST_VERIFY_NO_WARNINGS();
+    QVERIFY(!TestSupport::WarningGuard::awaits(warning));
+    QCOMPARE(dialog.geometry(), placed);
+    QCOMPARE(dialog.minimumSize(), used);
+    if (fixed)
+        QCOMPARE(dialog.maximumSize(), used);
+    // Shown, it stays so: nothing raises it to the entry's size again.
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.geometry(), placed);
+    QVERIFY(area.contains(dialog.frameGeometry()));
 }
 
 void TestToolBoxLayoutDlg::restoreActiveState()

@@ -105,8 +105,9 @@ private slots:
 
     void boundedWindowSize_edges()
     {
-        // A minimum larger than the screen wins: the window cannot be smaller.
-        QCOMPARE(::boundedWindowSize(QSize(5000, 5000), QRect(0, 0, 800, 600), QSize(1000, 100)), QSize(1000, 600));
+        // The screen wins over a larger minimum: a window larger than it hides its caption buttons.
+        QCOMPARE(::boundedWindowSize(QSize(5000, 5000), QRect(0, 0, 800, 600), QSize(1000, 100)), QSize(800, 600));
+        QCOMPARE(::boundedWindowSize(QSize(10, 10), QRect(0, 0, 800, 600), QSize(8192, 8192)), QSize(800, 600));
         // No minimum at all.
         QCOMPARE(::boundedWindowSize(QSize(-5, 5000), QRect(0, 0, 800, 600), QSize()), QSize(0, 600));
         // No screen: nothing larger than the minimum.
@@ -117,69 +118,107 @@ private slots:
                  QSize(screen->availableGeometry().width(), 100));
     }
 
-    void boundedWindowPosition_data()
-    {
-        QTest::addColumn<qint64>("x");
-        QTest::addColumn<qint64>("y");
-        QTest::addColumn<QPoint>("expected");
-        const qint64 most = std::numeric_limits<int>::max();
-        QTest::newRow("inside") << qint64(100) << qint64(200) << QPoint(100, 200);
-        QTest::newRow("past the far corner") << most + most << most << QPoint(3839, 1079);
-        QTest::newRow("before the near corner") << -most * 2 << qint64(-1) << QPoint(-1920, 40);
-        QTest::newRow("on the edges") << qint64(-1920) << qint64(1079) << QPoint(-1920, 1079);
-    }
-
-    void boundedWindowPosition()
-    {
-        QFETCH(qint64, x);
-        QFETCH(qint64, y);
-        QFETCH(QPoint, expected);
-        // Two screens side by side, the left one at negative coordinates.
-        QCOMPARE(::boundedWindowPosition(x, y, QRect(-1920, 40, 5760, 1040)), expected);
-        // No area: the corner as asked, within what a coordinate holds.
-        QCOMPARE(::boundedWindowPosition(100, -100, QRect()), QPoint(100, -100));
-        QCOMPARE(::boundedWindowPosition(qint64(1) << 40, -(qint64(1) << 40), QRect()),
-                 QPoint(std::numeric_limits<int>::max(), std::numeric_limits<int>::min()));
-    }
-
-    // A saved window's place on two screens side by side: the left one (the home) with a
-    // panel along its top, the right one smaller; a minimum of 300 x 200.
+    // A saved window's place on three screens: the home one at the origin with a panel along
+    // its top, a smaller one right of it, and one left of it at negative coordinates with a
+    // dock along its bottom. The minimum is 300 x 200 unless a row gives one.
     void boundedWindowGeometry_data()
     {
         QTest::addColumn<QList<int>>("saved"); // x, y, width, height
+        QTest::addColumn<QSize>("minimum");
         QTest::addColumn<QRect>("expected");
         const int most = std::numeric_limits<int>::max();
         const int least = std::numeric_limits<int>::min();
-        QTest::newRow("fits") << QList<int>{10, 60, 800, 600} << QRect(10, 60, 800, 600);
-        QTest::newRow("on the second screen") << QList<int>{2000, 100, 800, 600} << QRect(2000, 100, 800, 600);
-        QTest::newRow("huge") << QList<int>{0, 0, 60000, 60000} << QRect(0, 0, 1920, 1040);
-        QTest::newRow("huge on the second screen") << QList<int>{1920, 0, 60000, 60000} << QRect(1920, 0, 1280, 1024);
-        QTest::newRow("overflowing") << QList<int>{2147483000, 2147483000, 100000, 100000} << QRect(0, 40, 1920, 1040);
-        QTest::newRow("largest numbers") << QList<int>{most, most, most, most} << QRect(0, 40, 1920, 1040);
-        QTest::newRow("smallest numbers") << QList<int>{least, least, least, least} << QRect(0, 40, 300, 200);
-        QTest::newRow("negative size") << QList<int>{10, 60, -300, -5} << QRect(10, 60, 300, 200);
-        QTest::newRow("zero size") << QList<int>{10, 60, 0, 0} << QRect(10, 60, 300, 200);
-        QTest::newRow("below the minimum") << QList<int>{10, 60, 20, 10} << QRect(10, 60, 300, 200);
-        // A dialog that still meets a screen is where the user left it.
-        QTest::newRow("partly off, top left") << QList<int>{-100, -50, 800, 600} << QRect(-100, -50, 800, 600);
-        QTest::newRow("partly off, far right") << QList<int>{3000, 900, 800, 600} << QRect(3000, 900, 800, 600);
-        QTest::newRow("across both screens") << QList<int>{1500, 100, 800, 600} << QRect(1500, 100, 800, 600);
-        QTest::newRow("wholly off") << QList<int>{-90000, -90000, 300, 200} << QRect(0, 40, 300, 200);
-        QTest::newRow("wholly off, right") << QList<int>{3200, 0, 300, 200} << QRect(0, 40, 300, 200);
-        QTest::newRow("below the second screen") << QList<int>{2000, 1024, 300, 200} << QRect(0, 40, 300, 200);
+        const QSize usual(300, 200);
+        const QSize huge(8192, 8192);
+        QTest::newRow("fits") << QList<int>{10, 60, 800, 600} << usual << QRect(10, 60, 800, 600);
+        QTest::newRow("on the second screen") << QList<int>{2000, 100, 800, 600} << usual << QRect(2000, 100, 800, 600);
+        // Its caption under the panel: moved below it.
+        QTest::newRow("huge") << QList<int>{0, 0, 60000, 60000} << usual << QRect(0, 40, 1920, 1040);
+        QTest::newRow("huge on the second screen")
+            << QList<int>{1920, 0, 60000, 60000} << usual << QRect(1920, 0, 1280, 1024);
+        QTest::newRow("huge on the left screen")
+            << QList<int>{-1600, 200, 60000, 60000} << usual << QRect(-1600, 200, 1600, 860);
+        QTest::newRow("overflowing") << QList<int>{2147483000, 2147483000, 100000, 100000} << usual
+                                     << QRect(0, 40, 1920, 1040);
+        QTest::newRow("largest numbers") << QList<int>{most, most, most, most} << usual << QRect(0, 40, 1920, 1040);
+        QTest::newRow("smallest numbers") << QList<int>{least, least, least, least} << usual << QRect(0, 40, 300, 200);
+        QTest::newRow("negative size") << QList<int>{10, 60, -300, -5} << usual << QRect(10, 60, 300, 200);
+        QTest::newRow("zero size") << QList<int>{10, 60, 0, 0} << usual << QRect(10, 60, 300, 200);
+        QTest::newRow("below the minimum") << QList<int>{10, 60, 20, 10} << usual << QRect(10, 60, 300, 200);
+        // A minimum larger than the screens (an entry's own) is cut to the screen that holds
+        // the caption, and the window moves inside it so that its caption buttons show.
+        QTest::newRow("minimum larger than the screens")
+            << QList<int>{10, 60, 800, 600} << huge << QRect(0, 40, 1920, 1040);
+        QTest::newRow("minimum larger than the screens, on the second")
+            << QList<int>{2000, 100, 800, 600} << huge << QRect(1920, 0, 1280, 1024);
+        QTest::newRow("minimum wider than the screens")
+            << QList<int>{10, 60, 800, 600} << QSize(8192, 100) << QRect(0, 60, 1920, 600);
+        QTest::newRow("minimum larger than the screens, on none")
+            << QList<int>{-5000, -5000, 300, 200} << huge << QRect(0, 40, 1920, 1040);
+        // A window whose caption can be grabbed is where the user left it.
+        QTest::newRow("partly off, left") << QList<int>{-100, 60, 800, 600} << usual << QRect(-100, 60, 800, 600);
+        QTest::newRow("partly off, far right")
+            << QList<int>{3000, 900, 800, 600} << usual << QRect(3000, 900, 800, 600);
+        QTest::newRow("across both screens") << QList<int>{1500, 100, 800, 600} << usual << QRect(1500, 100, 800, 600);
+        QTest::newRow("across both screens, caption mostly on the second")
+            << QList<int>{1880, 100, 800, 600} << usual << QRect(1880, 100, 800, 600);
+        QTest::newRow("on the left screen") << QList<int>{-1500, 300, 800, 600} << usual << QRect(-1500, 300, 800, 600);
+        QTest::newRow("across the left screen and the home one")
+            << QList<int>{-400, 300, 800, 600} << usual << QRect(-400, 300, 800, 600);
+        QTest::newRow("caption's top on the panel's edge")
+            << QList<int>{100, 40, 800, 600} << usual << QRect(100, 40, 800, 600);
+        QTest::newRow("caption's bottom on the last row")
+            << QList<int>{100, 1060, 800, 600} << usual << QRect(100, 1060, 800, 600);
+        QTest::newRow("caption just wide enough on screen")
+            << QList<int>{1820, 1040, 800, 600} << usual << QRect(1820, 1040, 800, 600);
+        QTest::newRow("narrow window, all of its caption on screen")
+            << QList<int>{1860, 1050, 60, 30} << QSize(40, 30) << QRect(1860, 1050, 60, 30);
+        // A caption out of reach: moved inside the screen that shows most of the window.
+        QTest::newRow("partly off, top left: caption above the screen")
+            << QList<int>{-100, -50, 800, 600} << usual << QRect(0, 40, 800, 600);
+        QTest::newRow("caption one row under the panel")
+            << QList<int>{100, 39, 800, 600} << usual << QRect(100, 40, 800, 600);
+        QTest::newRow("caption off the second screen's top, body on it")
+            << QList<int>{2000, -10, 800, 600} << usual << QRect(2000, 0, 800, 600);
+        QTest::newRow("caption and body under the panel")
+            << QList<int>{100, -160, 300, 200} << usual << QRect(100, 40, 300, 200);
+        QTest::newRow("caption one row below the last")
+            << QList<int>{100, 1061, 800, 600} << usual << QRect(100, 480, 800, 600);
+        QTest::newRow("caption one column short")
+            << QList<int>{1821, 1040, 800, 600} << usual << QRect(1120, 480, 800, 600);
+        QTest::newRow("narrow window, one column off")
+            << QList<int>{1861, 1050, 60, 30} << QSize(40, 30) << QRect(1860, 1050, 60, 30);
+        QTest::newRow("one pixel on screen") << QList<int>{1919, 1079, 300, 200} << usual << QRect(1620, 880, 300, 200);
+        QTest::newRow("caption above the left screen")
+            << QList<int>{-1500, 150, 800, 600} << usual << QRect(-1500, 200, 800, 600);
+        // On no screen: the top left of the home screen's free area.
+        QTest::newRow("wholly off") << QList<int>{-90000, -90000, 300, 200} << usual << QRect(0, 40, 300, 200);
+        QTest::newRow("wholly off, right") << QList<int>{3200, 0, 300, 200} << usual << QRect(0, 40, 300, 200);
+        QTest::newRow("below the second screen") << QList<int>{2000, 1024, 300, 200} << usual << QRect(0, 40, 300, 200);
+        QTest::newRow("touching the left screen's left edge from outside")
+            << QList<int>{-1900, 300, 300, 200} << usual << QRect(0, 40, 300, 200);
+        QTest::newRow("touching the home screen's top edge from outside")
+            << QList<int>{100, -200, 300, 200} << usual << QRect(0, 40, 300, 200);
         // It met a screen only at the size it asked for.
-        QTest::newRow("met only when huge") << QList<int>{-2147483000, 100, most, 600} << QRect(0, 40, 1920, 600);
+        QTest::newRow("met only when huge")
+            << QList<int>{-2147483000, 100, most, 600} << usual << QRect(0, 40, 1920, 600);
     }
 
     void boundedWindowGeometry()
     {
         QFETCH(QList<int>, saved);
+        QFETCH(QSize, minimum);
         QFETCH(QRect, expected);
-        const ScreenArea left{QRect(0, 0, 1920, 1080), QRect(0, 40, 1920, 1040)};
+        const ScreenArea home{QRect(0, 0, 1920, 1080), QRect(0, 40, 1920, 1040)};
         const ScreenArea right{QRect(1920, 0, 1280, 1024), QRect(1920, 0, 1280, 1024)};
-        QCOMPARE(::boundedWindowGeometry(saved.at(0), saved.at(1), saved.at(2), saved.at(3), {left, right}, left,
-                                         QSize(300, 200)),
-                 expected);
+        const ScreenArea left{QRect(-1600, 200, 1600, 900), QRect(-1600, 200, 1600, 860)};
+        const QRect placed = ::boundedWindowGeometry(saved.at(0), saved.at(1), saved.at(2), saved.at(3),
+                                                     {home, right, left}, home, minimum);
+        QCOMPARE(placed, expected);
+        // Wherever it lands, its caption can be grabbed on a screen's free area.
+        QVERIFY(captionReachable(placed.x(), placed.y(), placed.size(), home.available)
+                || captionReachable(placed.x(), placed.y(), placed.size(), right.available)
+                || captionReachable(placed.x(), placed.y(), placed.size(), left.available));
     }
 
     void hitTest_data()

@@ -693,11 +693,14 @@ private slots:
         QVERIFY(!trend);
     }
 
-    // A dialog saved on a screen that is gone reopens on its main window's screen.
+    // A dialog saved on a screen that is gone reopens on its main window's screen, and says so.
     void dialogOfAGoneScreenComesBackOnTheWindowsScreen()
     {
         saveDialog(901, "90000,90000,400,300");
+        TestSupport::WarningGuard::expect(
+            QStringLiteral("dialog \"分时走势\" (viewtype 901): geometry 90000,90000,400,300 "));
         TestFrame *frame = showPrimaryFrame();
+        HOST_VERIFY_NO_WARNINGS();
         const QList<CToolBoxLayoutDlg *> dialogs = floatingDialogs(frame);
         QCOMPARE(dialogs.size(), 1);
         QVERIFY(frame->screen()->availableGeometry().intersects(dialogs.first()->geometry()));
@@ -705,33 +708,63 @@ private slots:
     }
 
     // A damaged "toolboxLayoutDlg.json" (valid JSON, so never set aside) with numbers no
-    // screen shows: the window starts, and the dialog comes back on the screen, no larger
-    // than its free area and no smaller than the dialog's minimum, with one warning.
+    // screen shows, or an entry whose own minimum or fixed size is larger than the screen:
+    // the window starts, and the dialog comes back inside the screen's free area, no
+    // smaller than the dialog's minimum where that fits, with one warning.
     void damagedGeometryStillOpensOnTheScreen_data()
     {
         QTest::addColumn<QString>("geometry");
-        QTest::newRow("huge") << "0,0,60000,60000";
-        QTest::newRow("overflowing") << "2147483000,2147483000,100000,100000";
-        QTest::newRow("negative") << "-2147483648,-5,-400,-2147483648";
-        QTest::newRow("zero") << "0,0,0,0";
+        QTest::addColumn<QJsonObject>("sizes"); // the entry's own size keys
+        const QJsonObject least{{"toolBoxMinW", 8192}, {"toolBoxMinH", 8192}};
+        QTest::newRow("huge") << "0,0,60000,60000" << QJsonObject();
+        QTest::newRow("overflowing") << "2147483000,2147483000,100000,100000" << QJsonObject();
+        QTest::newRow("negative") << "-2147483648,-5,-400,-2147483648" << QJsonObject();
+        QTest::newRow("zero") << "0,0,0,0" << QJsonObject();
+        QTest::newRow("one pixel on screen") << "-499,-399,500,400" << QJsonObject();
+        QTest::newRow("an 8192 minimum") << "10,20,500,400" << least;
+        QTest::newRow("an 8192 minimum far off the screen") << "-5000,-5000,500,400" << least;
+        QTest::newRow("an 8192 fixed size")
+            << "10,20,500,400"
+            << QJsonObject{{"toolBoxW", 8192}, {"toolBoxH", 8192}, {"toolBoxMinW", 8192}, {"toolBoxMinH", 8192}};
     }
 
     void damagedGeometryStillOpensOnTheScreen()
     {
         QFETCH(QString, geometry);
+        QFETCH(QJsonObject, sizes);
         saveDialog(901, geometry);
-        TestSupport::WarningGuard::expect(QStringLiteral("toolboxLayoutDlg.json: geometry ") + geometry);
+        QJsonArray entries = QJsonDocument::fromJson(readFile(userFile("toolboxLayoutDlg.json"))).array();
+        QJsonObject entry = entries.first().toObject();
+        for (auto it = sizes.constBegin(); it != sizes.constEnd(); ++it)
+            entry.insert(it.key(), it.value());
+        entries = QJsonArray{entry};
+        writeFile(userFile("toolboxLayoutDlg.json"), QJsonDocument(entries).toJson());
+        CHostContext::instance().schemes().loadToolBoxLayoutDlg();
+        const QString warning =
+            QStringLiteral("dialog \"分时走势\" (viewtype 901): geometry ") + geometry
+            + (sizes.isEmpty() ? QStringLiteral(" out of") : QStringLiteral(" with minimum 8192x8192"));
+        TestSupport::WarningGuard::expect(warning);
         TestFrame *frame = showPrimaryFrame();
         HOST_VERIFY_NO_WARNINGS();
+        QVERIFY(!TestSupport::WarningGuard::awaits(warning));
         const QList<CToolBoxLayoutDlg *> dialogs = floatingDialogs(frame);
         QCOMPARE(dialogs.size(), 1);
         CToolBoxLayoutDlg *dialog = dialogs.first();
         QVERIFY(dialog->isVisible());
         const QRect area = frame->screen()->availableGeometry();
-        QVERIFY(area.contains(dialog->geometry()));
+        QVERIFY(area.contains(dialog->frameGeometry()));
         const QSize minimum = dialog->minimumSize().expandedTo(dialog->minimumSizeHint());
         QVERIFY(!minimum.isEmpty());
-        QCOMPARE(dialog->size(), dialog->size().expandedTo(minimum));
+        QCOMPARE(dialog->size(), dialog->size().expandedTo(minimum.boundedTo(area.size())));
+        QVERIFY(dialog->minimumWidth() <= area.width() && dialog->minimumHeight() <= area.height());
+        // The caption's close button is on the screen and closes the dialog.
+        QPointer<CToolBoxLayoutDlg> guarded(dialog);
+        auto *close = dialog->panel()->captionBar()->findChild<QAbstractButton *>(QStringLiteral("close"));
+        QVERIFY(close);
+        QVERIFY(close->isVisible());
+        QVERIFY(area.contains(QRect(close->mapToGlobal(QPoint(0, 0)), close->size())));
+        close->click();
+        QTRY_VERIFY(!guarded);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "WebFixture.h"
 
 #include "core/HostContext.h"
+#include "core/WindowHelper.h"
 #include "support/BusSpy.h"
 #include "support/LocalHttpServer.h"
 #include "web/WebEngineDialog.h"
@@ -559,11 +560,14 @@ private slots:
                         own(QStringLiteral("probe.html"), probe(QStringLiteral("resizeWindow"), QJsonArray{-100, 0}))),
                  QStringLiteral("void"));
         QCOMPARE(dialog->size(), dialog->minimumSize().expandedTo(dialog->minimumSizeHint()));
-        // A move as far as a number goes leaves the corner on the screens.
+        // A move as far as a number goes (off every screen) brings the dialog back to the top
+        // left of its screen's free area, its caption where the user can grab it.
         QCOMPARE(answer(*dialog->webView(),
                         own(QStringLiteral("probe.html"), probe(QStringLiteral("moveWindow"), QJsonArray{most, most}))),
                  QStringLiteral("void"));
-        QVERIFY(dialog->screen()->availableVirtualGeometry().contains(dialog->pos()));
+        const QRect free = dialog->screen()->availableGeometry();
+        QCOMPARE(dialog->pos(), free.topLeft());
+        QVERIFY(captionReachable(dialog->x(), dialog->y(), dialog->frameGeometry().size(), free));
         delete dialog.data();
 
         QWidget frame;
