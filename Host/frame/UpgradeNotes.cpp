@@ -2,6 +2,7 @@
 
 #include "core/HostContext.h"
 #include "core/IHostPrompts.h"
+#include "core/VersionText.h"
 
 #include <Quillon/Quillon.h>
 #include <Skin.h>
@@ -20,9 +21,11 @@ UpgradeNotes::UpgradeNotes(QWidget *parent)
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
 
     const QString name = QCoreApplication::applicationName();
-    const QString version = tr("%1V1.2.9").arg(name);
+    // The release the about box names too.
+    const QString version = tr("%1V%2").arg(name, programVersion());
     m_ui.label->setText(version);
     m_ui.label_7->setText(version);
+    m_ui.label_9->setText(releaseDate().toString(Qt::ISODate));
     m_ui.label_3->setText(tr("欢迎使用%1").arg(name));
 
     const QString color = linkColorText(QuillonSkin::CSkin::Instance().GetColor(QStringLiteral("LinkColor")));

@@ -140,6 +140,7 @@ void CCustomWidget::addTemplateItem(CGridWidget *tab, const QJsonObject &view, b
         });
     }
     QObject::connect(item, &CGridItem::textChanged, this, &CCustomWidget::onItemTextChanged);
+    QObject::connect(item, &CGridItem::editStarted, this, [this] { m_textFailureTold = false; });
     tab->addItem(item);
     if (editable) {
         QObject::connect(item, &CGridItem::onDeleteClicked, this, &CCustomWidget::onItemDelete);
@@ -210,10 +211,20 @@ void CCustomWidget::onItemRename(const QString &label, QWidget *item)
 void CCustomWidget::onItemTextChanged(const QString &text, QWidget *item)
 {
     if (auto *tile = qobject_cast<CGridItem *>(item)) {
+        CViewTemplateStore &templates = CHostContext::instance().templates();
         CSaveFailure failure;
-        if (CHostContext::instance().templates().setCustomViewText(tile->label(), text, &failure))
+        if (templates.setCustomViewText(tile->label(), text, &failure)) {
             tile->setText(text);
-        failure.warn(CHostContext::instance().prompts(), window());
+            m_textFailureTold = false;
+        } else if (failure.failed()) {
+            // The line shows what is stored, not what was refused. On a full disk every
+            // keystroke is refused again: one box tells it for the whole edit.
+            tile->restoreText(stringOf(templates.findCustomView(tile->label()), "text"));
+            if (!m_textFailureTold)
+                failure.warn(CHostContext::instance().prompts(), window());
+            m_textFailureTold = true;
+            return;
+        }
     }
     if (m_page)
         m_page->setText(text);

@@ -51,6 +51,9 @@ private:
     QList<CGridWidget *> userTabs() const;
 
     QPointer<CLayoutEditWidget> m_page;
+    // A refused description was told in this edit of a description line, and none stored
+    // since: the keystrokes after it bring no further box.
+    bool m_textFailureTold = false;
     CGridWidget *m_all = nullptr;
     CGridWidget *m_system = nullptr;
     CGridWidget *m_user = nullptr;

@@ -7,11 +7,13 @@
 #include <Quillon/SystemConfig.h>
 #include <QVariant>
 
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -32,8 +34,8 @@ CGridItem::CGridItem(const QString &icon, const QString &label, const QString &t
 
     if (icon == QLatin1String("EmptyView"))
         m_text = tr("添加后展示为空白页面，可自定义编辑模板内容");
-    else if (m_text.isEmpty())
-        m_text = tr("介绍介绍内容");
+    else
+        m_text = shownText(m_text);
 
     if (user) {
         const QString path = CHostContext::instance().systemConfig().userConfigPath().absoluteFilePath(icon);
@@ -72,6 +74,7 @@ CGridItem::CGridItem(const QString &icon, const QString &label, const QString &t
 
     m_textLabel->setProperty("GridItem", true);
     m_lineEdit->setProperty("GridItemLine", true);
+    m_lineEdit->installEventFilter(this);
 }
 
 void CGridItem::setupForm()
@@ -128,6 +131,18 @@ void CGridItem::setText(const QString &text)
     m_lineEdit->setText(text);
 }
 
+void CGridItem::restoreText(const QString &stored)
+{
+    m_text = shownText(stored);
+    const QSignalBlocker quiet(m_lineEdit);
+    m_lineEdit->setText(m_text);
+}
+
+QString CGridItem::shownText(const QString &stored)
+{
+    return stored.isEmpty() ? tr("介绍介绍内容") : stored;
+}
+
 void CGridItem::enterEvent(QEvent *event)
 {
     CGridTile::enterEvent(event);
@@ -149,6 +164,16 @@ void CGridItem::paintEvent(QPaintEvent *)
     QPainter painter(this);
     paintTile(painter, QMargins(0, 0, 1, 1), QStringLiteral("PanelFocus"), QMargins(1, 1, 1, 1),
               QStringLiteral("PanelItemBg"));
+}
+
+bool CGridItem::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_lineEdit && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            emit editStarted();
+    }
+    return CGridTile::eventFilter(watched, event);
 }
 
 void CGridItem::resizeEvent(QResizeEvent *event)

@@ -26,6 +26,9 @@ public:
     void setLabel(const QString &label);
     QString text() const { return m_text; }
     void setText(const QString &text);
+    // The stored description shown again after an edit that could not be stored, without
+    // announcing it: nothing changed that needs storing.
+    void restoreText(const QString &stored);
     CTemplateCaption *caption() const { return m_caption; }
 
     CImageButton *iconButton() const { return m_icon; }
@@ -37,15 +40,21 @@ signals:
     void onDeleteClicked(QString label, QWidget *item);
     void onExportClicked(QString label, QWidget *item);
     void onEditClicked(QString label, QWidget *item);
+    // The user went into the description line (not back to it from a box or a popup): an
+    // edit begins.
+    void editStarted();
 
 protected:
     void enterEvent(QEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setupForm();
+    // What the line shows for a stored description: the placeholder when there is none.
+    static QString shownText(const QString &stored);
 
     CImageButton *m_icon = nullptr;
     QLabel *m_textLabel = nullptr;

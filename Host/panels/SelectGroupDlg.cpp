@@ -19,6 +19,11 @@ constexpr int kGridTop = 33;
 // The clear cell spans the last two grid columns, in the title row.
 constexpr int kClearLeft = kCellStep * (kColumns - 2) + kGridLeft;
 constexpr int kClearTop = 3;
+// The title runs from its margin to the clear cell, with a gap before it: "Set link group"
+// needs more than the Chinese title's four characters.
+constexpr int kTitleLeft = 14;
+constexpr int kTitleGap = 4;
+constexpr int kTitleHeight = 26;
 } // namespace
 
 const QString &CSelectGroupDlg::alphabet()
@@ -73,6 +78,16 @@ void CSelectGroupDlg::selectIndex(int index)
     accept();
 }
 
+QRect CSelectGroupDlg::titleRect()
+{
+    return QRect(kTitleLeft, 0, kClearLeft - kTitleGap - kTitleLeft, kTitleHeight);
+}
+
+QString CSelectGroupDlg::clearText()
+{
+    return tr("无");
+}
+
 QRect CSelectGroupDlg::clearCellRect()
 {
     return QRect(kClearLeft, kClearTop, kCellStep + kCellSize, kCellSize);
@@ -123,7 +138,7 @@ void CSelectGroupDlg::paintEvent(QPaintEvent *)
     skin.fillRect(&painter, QRectF(rect()), QStringLiteral("PanelGroupDlgBack"));
     skin.drawRoundRect(&painter, QRectF(rect().adjusted(0, 0, -1, -1)), 5.0, QStringLiteral("PanelGroupDlgBorder"),
                        Qt::SolidLine, 1.0);
-    const QRect titleRect(14, 0, 64, 26);
+    const QRect titleRect = CSelectGroupDlg::titleRect();
     skin.drawText(&painter, QRectF(titleRect), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("PanelGroupTitleTxt"),
                   QStringLiteral("PanelGroupTitle"), m_title);
     skin.drawLine(&painter, QStringLiteral("PanelGroupSeparator"), QPointF(0, titleRect.bottom()),
@@ -144,7 +159,7 @@ void CSelectGroupDlg::paintEvent(QPaintEvent *)
         skin.fillRect(&painter, clear.adjusted(1, 1, -1, -1), QStringLiteral("PanelGroupSelBg"));
     skin.drawText(&painter, clear, Qt::AlignCenter,
                   m_group.isEmpty() ? QStringLiteral("PanelGroupSelTxt") : QStringLiteral("PanelGroupBtnTxt"),
-                  QStringLiteral("PanelGroupBtnTitle"), tr("无"));
+                  QStringLiteral("PanelGroupBtnTitle"), clearText());
 }
 
 void CSelectGroupDlg::changeEvent(QEvent *event)

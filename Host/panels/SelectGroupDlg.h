@@ -33,8 +33,12 @@ public:
     void selectIndex(int index);
     // The cell of an index (0 to 62), in dialog coordinates.
     QRect cellRect(int index) const { return m_cells.value(index); }
-    // The cell that clears the group, at the right of the title row (the grid is full).
+    // The cell that clears the group, at the right of the title row (the grid is full), and its text.
     static QRect clearCellRect();
+    static QString clearText();
+    // The title, painted with the skin's "PanelGroupTitle" font left in its room.
+    QString title() const { return m_title; }
+    static QRect titleRect();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -136,7 +136,9 @@ private slots:
         const QStringList shipped{QStringLiteral("en_US"), QStringLiteral("zh_CN"), QStringLiteral("zh_TW")};
         QCOMPARE(global.currentLocale(), shipped.contains(system) ? system : QStringLiteral("en_US"));
         // The about box's version line, in the language just loaded.
-        QCOMPARE(versionText, QCoreApplication::translate("versionText", "V1.3.4 2025年9月17日"));
+        QCOMPARE(versionText, global.currentLocale() == QLatin1String("en_US")
+                                  ? QStringLiteral("V1.3.4 September 17, 2025")
+                                  : QStringLiteral("V1.3.4 2025年9月17日"));
         QVERIFY(versionText.startsWith(QStringLiteral("V1.3.4 ")));
 
         QVERIFY(global.shutdown());

@@ -9,6 +9,7 @@
 #include "frame/UpgradeNotes.h"
 #include "login/RegisterDlg.h"
 #include "support/BusSpy.h"
+#include "support/TextFit.h"
 #include "widgets/CaptionBar.h"
 #include "widgets/ImageButton.h"
 #include "widgets/ImageButtonEX.h"
@@ -26,6 +27,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -338,13 +340,51 @@ private slots:
         QCOMPARE(about.form()->label_logo->pixmap(Qt::ReturnByValue).size(), QSize(40, 40));
     }
 
+    // The about box and the upgrade notes name one release in either language: the
+    // version the project builds, on one date.
+    void aboutBoxAndUpgradeNotesNameOneRelease_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("dateFormat");
+        QTest::newRow("Chinese") << "zh_CN" << "yyyy年M月d日";
+        QTest::newRow("English") << "en_US" << "MMMM d, yyyy";
+    }
+
+    void aboutBoxAndUpgradeNotesNameOneRelease()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, dateFormat);
+        {
+            TestSupport::ProgramCatalogue catalogue(locale);
+            QVERIFY(catalogue.isLoaded());
+            initVersionText();
+            CAboutDlg about;
+            UpgradeNotes notes;
+            const QRegularExpression aboutLine(QStringLiteral("^V(\\d+\\.\\d+\\.\\d+) (.+)$"));
+            const QRegularExpressionMatch release = aboutLine.match(about.form()->label_productver->text());
+            QVERIFY2(release.hasMatch(), qPrintable(about.form()->label_productver->text()));
+            QCOMPARE(release.captured(1), programVersion());
+            const QRegularExpression named(QStringLiteral("^Korvex ?V(\\d+\\.\\d+\\.\\d+)$"));
+            for (const QLabel *label : {notes.form()->label, notes.form()->label_7}) {
+                const QRegularExpressionMatch version = named.match(label->text());
+                QVERIFY2(version.hasMatch(), qPrintable(label->text()));
+                QCOMPARE(version.captured(1), release.captured(1));
+            }
+            const QDate day = QLocale::c().toDate(release.captured(2), dateFormat);
+            QVERIFY2(day.isValid(), qPrintable(release.captured(2)));
+            QCOMPARE(QDate::fromString(notes.form()->label_9->text(), Qt::ISODate), day);
+        }
+        initVersionText();
+    }
+
     void upgradeNotes_contents()
     {
         QCOMPARE(UpgradeNotes::linkColorText(QColor(0, 102, 204)), QStringLiteral("#0066cc"));
         UpgradeNotes notes;
         QVERIFY(notes.windowFlags() & Qt::FramelessWindowHint);
-        QCOMPARE(notes.form()->label->text(), QStringLiteral("KorvexV1.2.9"));
-        QCOMPARE(notes.form()->label_7->text(), QStringLiteral("KorvexV1.2.9"));
+        QCOMPARE(notes.form()->label->text(), QStringLiteral("KorvexV1.3.4"));
+        QCOMPARE(notes.form()->label_7->text(), QStringLiteral("KorvexV1.3.4"));
+        QCOMPARE(notes.form()->label_9->text(), QStringLiteral("2025-09-17"));
         QCOMPARE(notes.form()->label_3->text(), QStringLiteral("欢迎使用Korvex"));
         const QString color =
             UpgradeNotes::linkColorText(QuillonSkin::CSkin::Instance().GetColor(QStringLiteral("LinkColor")));

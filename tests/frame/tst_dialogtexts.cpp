@@ -1,5 +1,6 @@
 // Every dialog of the program shows its texts whole, in English and in Chinese and in
-// both skins: once laid out, no label, button, check box or placeholder is cut off.
+// both skins: once laid out, no label, button, check box, placeholder or text a dialog
+// paints itself is cut off.
 
 #include "FrameFixture.h"
 
@@ -16,6 +17,7 @@
 #include "login/RegisterDlg.h"
 #include "pages/LayoutEditWidget.h"
 #include "pages/PanelToolBox.h"
+#include "panels/SelectGroupDlg.h"
 #include "support/TextFit.h"
 #include "ToolBox/ClockWidget.h"
 #include "ToolBox/PriceNoticeWidget.h"
@@ -38,6 +40,24 @@
 
 using Factory = std::function<QWidget *()>;
 Q_DECLARE_METATYPE(Factory)
+
+namespace {
+
+// The texts a dialog paints itself, each with the skin font it is painted in.
+QList<TestSupport::PaintedText> paintedTexts(QWidget *dialog)
+{
+    QList<TestSupport::PaintedText> texts;
+    QuillonSkin::CSkin &skin = QuillonSkin::CSkin::Instance();
+    if (auto *group = qobject_cast<CSelectGroupDlg *>(dialog)) {
+        texts.append({group, group->title(), CSelectGroupDlg::titleRect(), Qt::AlignLeft | Qt::AlignVCenter,
+                      skin.textSize(group, QStringLiteral("PanelGroupTitle"), group->title())});
+        texts.append({group, CSelectGroupDlg::clearText(), CSelectGroupDlg::clearCellRect(), Qt::AlignCenter,
+                      skin.textSize(group, QStringLiteral("PanelGroupBtnTitle"), CSelectGroupDlg::clearText())});
+    }
+    return texts;
+}
+
+} // namespace
 
 class TestDialogTexts : public QObject
 {
@@ -89,6 +109,7 @@ private slots:
             {"price alert", [] { return new PriceNoticeWidget(nullptr); }},
             {"panel toolbox", [] { return new CPanelToolBox(nullptr); }},
             {"name input", [] { return new CInputName(nullptr); }},
+            {"link group", [] { return new CSelectGroupDlg(nullptr); }},
             {"keyboard wizard", [] { return new CKeyGuyDialog(nullptr); }},
             {"message box",
              [] {
@@ -132,7 +153,7 @@ private slots:
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
         QCoreApplication::processEvents();
-        const QStringList clipped = TestSupport::clippedTexts(dialog.get());
+        const QStringList clipped = TestSupport::clippedTexts(dialog.get(), paintedTexts(dialog.get()));
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
     }
 

@@ -1,7 +1,8 @@
 // The tabbed custom workspace: loading and writing its pages scheme, closing pages,
-// the numbered names of new pages and copies (the same in every language), the page menu
-// and its actions, the import of page files (well-formed, unreadable ones saying why, and
-// with a name already taken), and
+// the numbered names of new pages and copies (the same in every language), the window's
+// screen group on every page, the page menu and its actions, the import of page files
+// (well-formed, unreadable ones saying why, FIFOs and devices never opened, and with a
+// name already taken), and
 // the panel toolbox that follows the buttons, the added pages and the current tab.
 
 #include "core/ViewTemplateStore.h"
@@ -17,6 +18,14 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QUuid>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace PageFixture;
 
@@ -368,6 +377,11 @@ private slots:
             QTest::addRow("%s, copy of 自定义(1)", locale) << l << QStringList{"自定义(1)"} << true << "自定义(2)";
             QTest::addRow("%s, copy of a named page", locale)
                 << l << QStringList{"Alpha(1)", "Alpha"} << true << "Alpha(2)";
+            // Only names that begin with the base hold its numbers.
+            QTest::addRow("%s, new page beside X自定义(1)", locale)
+                << l << QStringList{"X自定义(1)", "自定义(2)"} << false << "自定义(1)";
+            QTest::addRow("%s, copy beside XAlpha(1)", locale)
+                << l << QStringList{"Alpha", "XAlpha(1)"} << true << "Alpha(1)";
         }
     }
 
@@ -542,6 +556,8 @@ private slots:
         const QString notAPage = QStringLiteral("文件内容不是页面描述。");
         QTest::newRow("missing") << "missing.json" << QByteArray() << qint64(-1) << unopenable;
         QTest::newRow("a folder") << "folder.json" << QByteArray() << qint64(-1) << unopenable;
+        // Opened, a device reads as an empty file, or without end: never opened at all.
+        QTest::newRow("a device") << "device.json" << QByteArray() << qint64(-1) << unopenable;
         QTest::newRow("not JSON") << "Beta.json" << QByteArray("{\"label\": ") << qint64(0) << notAPage;
         QTest::newRow("random bytes") << "Beta.json" << QByteArray("\x00\xff\xfe{\x13\x87", 6) << qint64(0) << notAPage;
         QTest::newRow("an array") << "Beta.json" << QByteArray("[{\"label\": \"x\"}]") << qint64(0) << notAPage;
@@ -566,6 +582,8 @@ private slots:
         QString path = m_files.filePath(file);
         if (file == QLatin1String("folder.json")) {
             QVERIFY(QDir(m_files.path()).mkpath(file));
+        } else if (file == QLatin1String("device.json")) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
         } else if (size >= 0) {
             path = writePageFile(file, content);
             QFile grown(path);
@@ -579,6 +597,71 @@ private slots:
         QCOMPARE(tabTexts(view), QStringList{"A"});
         QVERIFY(m_prompts.nameDialogs.isEmpty());
         QCOMPARE(CHostContext::instance().templates().customViews(), templates);
+    }
+
+    // A FIFO named like a page file is refused before it is opened: opening one waits for a
+    // writer, on the GUI thread. A writer waits at the other end all the same, so that an
+    // import that did open it reads a page and finishes rather than hangs, and the test
+    // sees the page it should not have added.
+    void aFifoIsRefusedUnopened()
+    {
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        view.loadPages(schemeOf({"A"}));
+        const QString path = m_files.filePath(QStringLiteral("fifo.json"));
+        const QByteArray name = QFile::encodeName(path);
+        QVERIFY2(::mkfifo(name.constData(), S_IRUSR | S_IWUSR) == 0, std::strerror(errno));
+        // Its open returns once the FIFO has a reader: the import, or the test below.
+        std::thread writer([&name] {
+            const int fd = ::open(name.constData(), O_WRONLY);
+            if (fd < 0)
+                return;
+            const QByteArray page = R"({"items": []})";
+            ssize_t written = ::write(fd, page.constData(), size_t(page.size()));
+            Q_UNUSED(written)
+            ::close(fd);
+        });
+        m_prompts.file = path;
+        view.importPage();
+        // A reader that does not wait lets the writer finish whatever the import did; open
+        // until the writer is done, so that it never writes to a FIFO without a reader.
+        const int reader = ::open(name.constData(), O_RDONLY | O_NONBLOCK);
+        writer.join();
+        if (reader >= 0)
+            ::close(reader);
+        QCOMPARE(m_prompts.warnings, QStringList{QStringLiteral("无法导入页面文件“%1”：文件无法打开。")
+                                                     .arg(QDir::toNativeSeparators(path))});
+        QCOMPARE(tabTexts(view), QStringList{"A"});
+        QVERIFY(QFile::remove(path));
+    }
+
+    // Every page of a window's workspace, restored, new, copied or imported, sits in that
+    // window's screen group, and so do its panels: they follow that window's stock messages.
+    void pagesJoinTheirWindowsScreenGroup()
+    {
+        TabbedContainer container;
+        container.group = QUuid::createUuid().toByteArray();
+        CLayoutEditView view(&container, nullptr);
+        container.tabs = &view;
+        view.loadPages(QJsonObject{{"panels", QJsonArray{freePage({quotePanel(101)})}}});
+        view.copyCurrentPage();
+        view.addPage(QJsonObject());
+        m_prompts.file = writePageFile(QStringLiteral("Gamma.json"), QJsonDocument(freePage({quotePanel(102)})).toJson());
+        view.importPage();
+        QCOMPARE(view.pageCount(), 4);
+        QVERIFY(m_prompts.warnings.isEmpty());
+        int quotes = 0;
+        for (int i = 0; i < view.pageCount(); ++i) {
+            QCOMPARE(view.page(i)->screenGroup(), container.group);
+            for (CPanelEditor *panel : panelsOf(*view.page(i))) {
+                for (Quillon::CQuillonWidget *quote : panel->quoteWidgets()) {
+                    QCOMPARE(quote->screenGroup(), container.group);
+                    ++quotes;
+                }
+            }
+        }
+        QCOMPARE(quotes, 3);
+        container.tabs = nullptr;
     }
 
     void importTakesTheFileNameAsLabel()

@@ -4,6 +4,7 @@
 // shown and laid out (or following its window) leads to no save.
 
 #include "core/HostIds.h"
+#include "core/JsonConvert.h"
 #include "core/SchemeStore.h"
 #include "PageFixture.h"
 #include "panels/PanelCaptionBar.h"
@@ -53,6 +54,32 @@ void settle()
 {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The value of the attribute key in the first attribute list under value that holds it;
+// undefined when none does.
+QJsonValue savedAttribute(const QJsonValue &value, int key)
+{
+    QJsonArray children;
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        const QJsonValue attributes = object.value(QStringLiteral("attributes"));
+        if (attributes.isArray()) {
+            const PanelAttributes read = jsonToPanelAttributes(attributes.toArray());
+            if (read.contains(Quillon::PanelAttibute(key)))
+                return read.value(Quillon::PanelAttibute(key));
+        }
+        for (const QJsonValue &child : object)
+            children.append(child);
+    } else if (value.isArray()) {
+        children = value.toArray();
+    }
+    for (const QJsonValue &child : qAsConst(children)) {
+        const QJsonValue found = savedAttribute(child, key);
+        if (!found.isUndefined())
+            return found;
+    }
+    return QJsonValue(QJsonValue::Undefined);
 }
 
 } // namespace
@@ -201,6 +228,59 @@ private slots:
             QVERIFY2(kept != before, "the change did not reach the description");
         QCOMPARE(kept, withoutDate(page.configure()));
         QCOMPARE(schemes().hasScheduledSave(), edited);
+    }
+
+    // A chart's lines are kept by the framework, not by the page's widgets: lines drawn,
+    // changed or taken away there reach the next saved scheme, though nothing on the page
+    // itself changed.
+    void chartLinesReachTheSavedScheme_data()
+    {
+        QTest::addColumn<int>("attribute");
+        QTest::newRow("drawing lines") << int(Quillon::PanelAttrDrawLines);
+        QTest::newRow("trade lines") << int(Quillon::PanelAttrTradeDrawLines);
+    }
+
+    void chartLinesReachTheSavedScheme()
+    {
+        QFETCH(int, attribute);
+        Quillon::CSystemConfig &config = CHostContext::instance().systemConfig();
+        CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
+        page.setConfigure(freePage(QJsonArray{placed(
+            QJsonObject{{"viewtype", 1}, {"content", quote(Quillon::PanelTypeChart, QStringLiteral("K线"))}}, 10, 10)}));
+        CPanelEditor *chart = panelOfType(page, 1);
+        QVERIFY(chart);
+        const QString key = QString::fromLatin1(chart->innerUuid());
+        const auto setLines = [&config, attribute, &key](const QList<QJsonObject> &lines) {
+            if (attribute == Quillon::PanelAttrDrawLines)
+                config.setDrawLineData(key, lines);
+            else
+                config.setTradeDrawLineData(key, lines);
+        };
+        FakeWindow window;
+        window.scheme = [&page] { return QJsonObject{{"page", page.schemeConfigure()}}; };
+        const QString name = QStringLiteral("线");
+        schemes().setSchemeName(name);
+        const auto savedLines = [&name, attribute] {
+            schemes().markSchemeModified();
+            if (!schemes().saveCurrentScheme())
+                return QJsonValue(QStringLiteral("not saved"));
+            return savedAttribute(schemes().scheme(name), attribute);
+        };
+
+        setLines({});
+        QVERIFY(savedLines().isUndefined());
+        const QJsonObject line{{"kind", "line"}, {"x1", 3}};
+        const QJsonObject other{{"kind", "price"}, {"y", 12.5}};
+        for (const QList<QJsonObject> &lines : {QList<QJsonObject>{line}, QList<QJsonObject>{line, other}}) {
+            setLines(lines);
+            QJsonArray expected;
+            for (const QJsonObject &drawn : lines)
+                expected.append(drawn);
+            QCOMPARE(savedLines(), QJsonValue(expected));
+        }
+        setLines({});
+        QVERIFY(savedLines().isUndefined());
+        schemes().setSchemeName(QString());
     }
 };
 

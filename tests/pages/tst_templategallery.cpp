@@ -14,6 +14,7 @@
 #include "widgets/ImageButton.h"
 
 #include <QDate>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
@@ -286,6 +287,79 @@ private slots:
         // The page under the gallery takes the description too.
         QCOMPARE(one.page.text(), QStringLiteral("nw"));
         QVERIFY(prompts.seen.isEmpty());
+    }
+
+    // A description the disk refuses: the line goes back to the stored text at once, and one
+    // box over the gallery's window tells it for the whole edit, however many keys are typed;
+    // the page keeps its text. The next edit tells again; with room, typing is stored.
+    void aRefusedDescriptionGoesBackWithOneBoxPerEdit_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("described") << "我1" << "说明1";
+        QTest::newRow("undescribed") << "我2" << "介绍介绍内容";
+    }
+
+    void aRefusedDescriptionGoesBackWithOneBoxPerEdit()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, shown);
+        GalleryPage g;
+        ScriptedPrompts prompts;
+        CGridItem *tile = tileOf(g.gallery->userTab(), label);
+        QVERIFY(tile);
+        QLineEdit *line = tile->lineEdit();
+        QCOMPARE(line->text(), shown);
+        const QByteArray stored = TestConfig::readFile(customFile());
+        const QString pageText = g.page.text();
+        const QString told = QCoreApplication::applicationName()
+                             + QStringLiteral("|以下内容未能保存：\n用户模板“%1” (custom_view.json): %2")
+                                   .arg(label, TestConfig::FullDisk::cause());
+        const auto startEdit = [line](Qt::FocusReason reason) {
+            QFocusEvent in(QEvent::FocusIn, reason);
+            QApplication::sendEvent(line, &in);
+        };
+        {
+            TestConfig::FullDisk full;
+            TestSupport::WarningGuard::expect(QStringLiteral("Fail to write file"), 6);
+            startEdit(Qt::MouseFocusReason);
+            QTest::keyClicks(line, QStringLiteral("abc"));
+            QCOMPARE(prompts.seen, QStringList{told});
+            QCOMPARE(prompts.parents, QList<QWidget *>{&g.page});
+            for (CGridWidget *tab : {g.gallery->allTab(), g.gallery->userTab(), g.gallery->recentTab()}) {
+                if (CGridItem *same = tileOf(tab, label)) {
+                    QCOMPARE(same->lineEdit()->text(), shown);
+                    QCOMPARE(same->text(), shown);
+                }
+            }
+            QCOMPARE(g.page.text(), pageText);
+            // Back from the box is the same edit; going into the line again is another.
+            startEdit(Qt::ActiveWindowFocusReason);
+            QTest::keyClick(line, Qt::Key_D);
+            QCOMPARE(prompts.seen.size(), 1);
+            startEdit(Qt::TabFocusReason);
+            QTest::keyClicks(line, QStringLiteral("ef"));
+            QCOMPARE(prompts.seen, (QStringList{told, told}));
+            QCOMPARE(line->text(), shown);
+        }
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(TestConfig::readFile(customFile()), stored);
+        // Room again: the edit goes on and is stored, without a box.
+        QTest::keyClick(line, Qt::Key_X);
+        const QString typed = shown + QLatin1Char('x');
+        QCOMPARE(store().findCustomView(label).value("text").toString(), typed);
+        QCOMPARE(line->text(), typed);
+        QCOMPARE(g.page.text(), typed);
+        QCOMPARE(prompts.seen.size(), 2);
+        // A refusal after a stored description is told again, in the same edit.
+        {
+            TestConfig::FullDisk full;
+            TestSupport::WarningGuard::expect(QStringLiteral("Fail to write file"), 1);
+            QTest::keyClick(line, Qt::Key_Y);
+        }
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(prompts.seen.size(), 3);
+        QCOMPARE(line->text(), typed);
     }
 
     void savingAnywhereRebuildsEveryGallery()

@@ -7,6 +7,8 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,6 +16,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTranslator>
+#include <QtMath>
 
 namespace TestSupport {
 
@@ -154,11 +157,71 @@ void checkLineEdit(QStringList &out, QLineEdit *edit, const QWidget *window)
     check(out, edit, window, edit->placeholderText(), area, textRect);
 }
 
+// What a glyph run's ink may fall short of its advance: the side bearings of its first and
+// last glyphs.
+constexpr int kInkSlack = 4;
+
+// The width of the ink painted in rows of area: from the first to the last column holding a
+// pixel other than the area's background (its most common colour); 0 for none.
+int inkWidth(const QImage &picture, const QRect &area)
+{
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[picture.pixel(x, y)];
+    }
+    QRgb background = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    }
+    int first = area.right() + 1;
+    int last = area.left() - 1;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (picture.pixel(x, y) != background) {
+                first = qMin(first, x);
+                last = qMax(last, x);
+            }
+        }
+    }
+    return last >= first ? last - first + 1 : 0;
+}
+
+void checkPainted(QStringList &out, const PaintedText &painted, const QWidget *window)
+{
+    // Fractional advances round up to the pixels the painter covers.
+    const QSize need(qCeil(painted.need.width()), qCeil(painted.need.height()));
+    const QRect textRect = QStyle::alignedRect(painted.widget->layoutDirection(), Qt::Alignment(painted.alignment),
+                                               need, painted.room);
+    if (!painted.room.contains(textRect)) {
+        out << describe(painted.widget, painted.text,
+                        QStringLiteral("painted, needs %1, has %2").arg(sizeText(textRect), sizeText(painted.room)));
+        return;
+    }
+    if (!visibleRect(painted.widget, window).contains(textRect)) {
+        out << describe(painted.widget, painted.text, QStringLiteral("painted, cut by an ancestor"));
+        return;
+    }
+    // The rows the text takes, across the whole room: ink cut anywhere in it shows.
+    const QImage picture = painted.widget->grab().toImage().scaled(painted.widget->size());
+    const QRect rows(painted.room.left(), textRect.top(), painted.room.width(), textRect.height());
+    const int ink = inkWidth(picture, rows & picture.rect());
+    if (ink < need.width() - kInkSlack)
+        out << describe(painted.widget, painted.text,
+                        QStringLiteral("painted, ink %1 px wide of %2 needed").arg(ink).arg(need.width()));
+}
+
 } // namespace
 
-QStringList clippedTexts(QWidget *window)
+QStringList clippedTexts(QWidget *window, const QList<PaintedText> &painted)
 {
     QStringList out;
+    for (const PaintedText &text : painted)
+        checkPainted(out, text, window);
     QList<QWidget *> widgets = window->findChildren<QWidget *>();
     widgets.prepend(window);
     for (QWidget *widget : qAsConst(widgets)) {

@@ -10,14 +10,30 @@
 #include <QStringList>
 
 #include <QList>
+#include <QRect>
+#include <QSizeF>
 
 class QTranslator;
 class QWidget;
 
 namespace TestSupport {
 
-// One line per text that does not fit: "<class> <object name> "<text>": <why>".
-QStringList clippedTexts(QWidget *window);
+// A text a widget paints itself rather than through a child widget: the room it is painted
+// in (widget coordinates), how it is aligned there and the size its font needs for it. Its
+// ink in the widget's picture is measured too, so that a paint that clips it elsewhere
+// than in the room declared here is found as well.
+struct PaintedText
+{
+    QWidget *widget = nullptr;
+    QString text;
+    QRect room;
+    int alignment = 0;
+    QSizeF need;
+};
+
+// One line per text that does not fit: "<class> <object name> "<text>": <why>"; painted
+// texts are measured as the widgets' own are.
+QStringList clippedTexts(QWidget *window, const QList<PaintedText> &painted = {});
 
 // The application font the program sets in main (the texts are measured with it).
 void useProgramFont();

@@ -1711,16 +1711,8 @@ Switched to standard quotes for you</translation>
         <translation>Updated: </translation>
     </message>
     <message>
-        <source>2024-12-03</source>
-        <translation>2024-12-03</translation>
-    </message>
-    <message>
         <source>软件更新记录</source>
         <translation>Update history</translation>
-    </message>
-    <message>
-        <source>%1V1.2.9</source>
-        <translation>%1 V1.2.9</translation>
     </message>
     <message>
         <source>欢迎使用%1</source>
@@ -1751,6 +1743,10 @@ Switched to standard quotes for you</translation>
     <message>
         <source>帮助手册</source>
         <translation>Help manual</translation>
+    </message>
+    <message>
+        <source>%1V%2</source>
+        <translation>%1 V%2</translation>
     </message>
 </context>
 <context>
@@ -1841,8 +1837,8 @@ Switched to standard quotes for you</translation>
 <context>
     <name>versionText</name>
     <message>
-        <source>V1.3.4 2025年9月17日</source>
-        <translation>V1.3.4 September 17, 2025</translation>
+        <source>yyyy年M月d日</source>
+        <translation>MMMM d, yyyy</translation>
     </message>
 </context>
 </TS>

@@ -1697,15 +1697,7 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>2024-12-03</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>软件更新记录</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1V1.2.9</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1735,6 +1727,10 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>帮助手册</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1V%2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1826,8 +1822,8 @@ p, li { white-space: pre-wrap; }
 <context>
     <name>versionText</name>
     <message>
-        <source>V1.3.4 2025年9月17日</source>
-        <translation>V1.3.4 2025年9月17日</translation>
+        <source>yyyy年M月d日</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>
