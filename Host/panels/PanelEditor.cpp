@@ -675,6 +675,13 @@ void CPanelEditor::takeStock(const QJsonObject &stock, const QJsonObject &param)
     handOutStock(code, stock, true, TradeStock::ParamThenStock, param);
 }
 
+void CPanelEditor::showStock(const Quillon::tagCodeWithName &stock)
+{
+    if (stock == CHostContext::instance().emptyStock())
+        return;
+    handOutStock(stock, stockToJson(stock), false, TradeStock::Stock);
+}
+
 void CPanelEditor::handOutStock(const Quillon::tagCodeWithName &code, const QJsonObject &stock,
                                 bool everyFrameworkPanel, TradeStock trades, const QJsonObject &param)
 {
