@@ -688,8 +688,14 @@ CPanelEditor *CLayoutEditWidget::buildPanel(QWidget *parent, const QJsonObject &
     }
 
     editor->setFocusVisible(m_focusVisible);
-    if (autoPlace && !autoPlacePanel(editor))
-        cascadePanel(editor);
+    if (autoPlace) {
+        // A panel the user adds opens at least as large as its content needs: the size its
+        // description asks for may be too small for the content in this skin and font.
+        editor->ensurePolished();
+        editor->resize(editor->size().expandedTo(editor->minimumSizeHint()));
+        if (!autoPlacePanel(editor))
+            cascadePanel(editor);
+    }
     // Into a page not shown yet (one being loaded) the panel comes with the page when that
     // is shown; showing it now would style and lay it out for a page that may stay hidden.
     if (editor->parentWidget()->isVisible())
