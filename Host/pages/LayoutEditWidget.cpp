@@ -193,18 +193,15 @@ QList<CPanelEditor *> CLayoutEditWidget::panels() const
 
 bool CLayoutEditWidget::routeKeyEvent(QEvent *event) const
 {
-    // Keys go to the current panel alone while it is one of the page's (a floating dialog's
-    // panel has left it); only with none current is each panel asked in turn.
-    if (CPanelEditor *current = currentPanel()) {
-        for (const QObject *up = current->parent(); up; up = up->parent()) {
-            if (up == this)
-                return CPanelEditor::dispatchKeyEvent(current, event);
-        }
-        return false;
-    }
+    // The selected panel first, while it is one of the page's (a floating dialog's panel has
+    // left it): its wizard, not an earlier panel's, takes what the user types for it. Then
+    // every panel shown on the page in tree order, for typing into a keyboard wizard.
     const QList<CPanelEditor *> all = panels();
+    CPanelEditor *current = currentPanel();
+    if (current && all.contains(current) && CPanelEditor::dispatchKeyEvent(current, event))
+        return true;
     for (CPanelEditor *panel : all) {
-        if (CPanelEditor::dispatchKeyEvent(panel, event))
+        if (panel != current && panel->isVisibleTo(this) && CPanelEditor::dispatchKeyEvent(panel, event))
             return true;
     }
     return false;

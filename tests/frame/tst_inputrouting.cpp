@@ -392,6 +392,28 @@ private slots:
         panels.at(1)->keyGuy()->hide();
     }
 
+    // A selected panel without a keyboard wizard leaves the typing to a wizard of another
+    // panel of the page.
+    void digitsReachAnotherPanelsWizardWhenTheSelectedHasNone()
+    {
+        CLayoutEditView *workspace = m_frame->viewContainer()->switchToCustomView(QJsonObject(), true);
+        QVERIFY(workspace && workspace->currentPage());
+        QTRY_COMPARE(stack()->currentWidget(), static_cast<QWidget *>(workspace));
+        CLayoutEditWidget *page = workspace->currentPage();
+        QList<CPanelEditor *> panels;
+        for (int i = 0; i < 2; ++i) {
+            auto *panel = new CPanelEditor(page, page);
+            QVERIFY(panel->createWidget(QJsonObject{{"content", PanelFixture::quote(1, QStringLiteral("报价"))}}));
+            panel->show();
+            panels.append(panel);
+        }
+        panels.at(0)->initKeyGuy(1);
+        page->setCurrentPanel(panels.at(1));
+        QTest::keyClick(m_frame, Qt::Key_6, Qt::NoModifier);
+        QTRY_VERIFY(panels.at(0)->keyGuy()->isVisible());
+        panels.at(0)->keyGuy()->hide();
+    }
+
     // A free panel of a custom page resizes from each of its edges and corners, outward and
     // inward, also by the press that makes the window active again after another window was
     // (the panel toolbox that added the panel, a floating dialog).
