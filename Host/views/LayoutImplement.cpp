@@ -391,8 +391,8 @@ void CLayoutImplement::markSchemeModified()
     if (m_settingUp)
         return;
     CSchemeStore &schemes = CHostContext::instance().schemes();
-    // A new view's first pages come with its opening.
-    if (m_choosingInitialPages)
+    // A new view's first pages and stock come with its opening.
+    if (m_choosingInitialPages || m_opening)
         schemes.viewOpened();
     else
         schemes.markSchemeModified();
@@ -438,6 +438,12 @@ void CLayoutImplement::restoreScheme(const QJsonObject &scheme)
 void CLayoutImplement::setUp(const std::function<void()> &work)
 {
     const QScopedValueRollback<bool> settingUp(m_settingUp, true);
+    work();
+}
+
+void CLayoutImplement::opening(const std::function<void()> &work)
+{
+    const QScopedValueRollback<bool> opening(m_opening, true);
     work();
 }
 
