@@ -688,7 +688,6 @@ CPanelEditor *CLayoutEditWidget::buildPanel(QWidget *parent, const QJsonObject &
     if (autoPlace) {
         // A panel the user adds opens at least as large as its content needs: the size its
         // description asks for may be too small for the content in this skin and font.
-        editor->ensurePolished();
         editor->resize(editor->size().expandedTo(editor->minimumSizeHint()));
         if (!autoPlacePanel(editor))
             cascadePanel(editor);

@@ -302,14 +302,16 @@ private slots:
         QVERIFY(order->isVisible());
         QVERIFY(!order->frameGeometry().intersects(trend->frameGeometry()));
 
-        // Market 2: the plain order tool, with the keyboard wizard's search edit.
-        trend->setStock(2, QStringLiteral("00001"));
+        // Market 2: the plain order tool, with the keyboard wizard's search edit, holding the
+        // stock handed on rather than the one it opens with.
+        trend->setStock(2, QStringLiteral("00700"));
         toolButton(trend, QStringLiteral("下单"))->click();
         dialogs = floatingDialogs(frame);
         QCOMPARE(dialogs.size(), 3);
         QCOMPARE(viewTypeOf(dialogs.at(2)), 900);
         QVERIFY(dialogs.at(2)->searchEdit() && dialogs.at(2)->searchEdit()->isVisible());
-        QCOMPARE(dialogs.at(2)->searchEdit()->text(), QStringLiteral("00001"));
+        const QStringList missing = whereTheStockIsMissing(dialogs.at(2), 2, QStringLiteral("00700"));
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
         QVERIFY(!dialogs.at(2)->property("__active_state__").toBool());
     }
 
