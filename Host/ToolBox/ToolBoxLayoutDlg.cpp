@@ -55,6 +55,13 @@ CToolBoxLayoutDlg::~CToolBoxLayoutDlg()
 void CToolBoxLayoutDlg::setStock(int market, const QString &code)
 {
     Quillon::GetStock(static_cast<short>(market), code.toUtf8().constData(), m_stock);
+    showStockInSearch();
+}
+
+void CToolBoxLayoutDlg::showStockInSearch()
+{
+    if (m_searchEdit)
+        m_searchEdit->setText(hasStock() ? QString::fromUtf8(m_stock.code) : QString());
 }
 
 bool CToolBoxLayoutDlg::hasStock() const
@@ -197,8 +204,6 @@ void CToolBoxLayoutDlg::attachPanel(CPanelEditor *panel)
     edit->setPalette(palette);
     edit->addAction(QuillonSkin::CSkin::Instance().GetIcon(QStringLiteral("Search")), QLineEdit::LeadingPosition);
     edit->setPlaceholderText(tr("请输入名称/代码"));
-    if (hasStock())
-        edit->setText(QString::fromUtf8(m_stock.code));
     edit->hide();
     // Right below the bar, in the panel's own column.
     auto *column = qobject_cast<QBoxLayout *>(panel->layout());
@@ -212,6 +217,9 @@ void CToolBoxLayoutDlg::attachPanel(CPanelEditor *panel)
     m_layout->addWidget(panel);
     m_layout->update();
     followTradeLock(panel);
+    // The dialog opens or comes back with its stock: the panel holds what the search shows.
+    showStockInSearch();
+    panel->showStock(m_stock);
 }
 
 void CToolBoxLayoutDlg::followTradeLock(CPanelEditor *panel)
@@ -316,8 +324,12 @@ void CToolBoxLayoutDlg::broadcastStock()
 
 void CToolBoxLayoutDlg::takeStock(const QJsonObject &stock, const QJsonObject &param)
 {
-    if (m_panel)
-        m_panel->takeStock(stock, param);
+    if (!m_panel)
+        return;
+    m_panel->takeStock(stock, param);
+    // What the panel now holds is the dialog's stock: shown, saved and handed on.
+    jsonToStock(stock, m_stock);
+    showStockInSearch();
 }
 
 void CToolBoxLayoutDlg::OnKeyGuyFinished(const QJsonObject &content)

@@ -36,6 +36,8 @@ public:
 
     QByteArray frameId() const { return m_frameId; }
 
+    // The stock the framework knows by market and code becomes the dialog's, shown in its
+    // search edit; an unknown one leaves the dialog's stock as it was.
     void setStock(int market, const QString &code);
     // market is -1 when the dialog has no stock.
     void currentStock(int &market, QString &code) const;
@@ -56,7 +58,8 @@ public:
 
     // Where the layout engine builds the panel's page before attachPanel takes the panel over.
     QWidget *contentWidget() const { return m_content; }
-    // The dialog's one panel moves into it; its caption bar heads the dialog.
+    // The dialog's one panel moves into it; its caption bar heads the dialog, and the panel
+    // takes the dialog's stock.
     void attachPanel(CPanelEditor *panel);
     CPanelEditor *panel() const { return m_panel; }
     void createKeyGuy(int type);
@@ -68,7 +71,7 @@ public:
     // Hands the current stock to the dialog's panel as a wizard stock result.
     void broadcastStock();
     // A configuration's stock and trade parameters for the panel (CPanelEditor::takeStock);
-    // the dialog's own stock stays.
+    // the stock becomes the dialog's too.
     void takeStock(const QJsonObject &stock, const QJsonObject &param);
 
     // The main window's filter hands it every event while this dialog is the active
@@ -98,6 +101,8 @@ protected:
 private:
     // The dialog's own ways into a panel follow the panel's trade lock.
     void followTradeLock(CPanelEditor *panel);
+    // The search edit shows the dialog's stock (empty without one).
+    void showStockInSearch();
     bool handleFrameMouse(QMouseEvent *event);
 
     QByteArray m_frameId;

@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStackedWidget>
+#include <QWindow>
 
 namespace {
 
@@ -70,18 +71,26 @@ bool CFrameInputRouter::filter(QObject *watched, QEvent *event)
     if (type == QEvent::KeyPress && isShortcutWindow() && handleGlobalShortcut(static_cast<QKeyEvent *>(event)))
         return true;
 
+    const bool isMouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
+                         || type == QEvent::MouseMove;
     // While one of this window's floating dialogs is the active window, it sees every event first.
-    if (!m_frame.isActiveWindow()) {
+    const bool active = m_frame.isActiveWindow();
+    if (!active) {
         CToolBoxLayoutDlg *dialog =
             CToolBoxLayoutDlg::takesPreEvent(type) ? CFloatingDialogs::activeDialog(m_views) : nullptr;
-        return dialog && dialog->preEvent(event);
+        if (dialog && dialog->preEvent(event))
+            return true;
+        // The press that makes this window active again (after the panel toolbox, a floating
+        // dialog or another window) is the user's first on its panels: it starts their edge drags.
+        if (!isMouse || !isOwnTarget(watched))
+            return false;
     }
 
     QStackedWidget *stack = m_client.centralWidget;
     // A page switched by this event is part of the saved arrangement.
     const CurrentPageGuard pageGuard(stack);
 
-    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove) {
+    if (isMouse) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (m_resize.handle(mouse)) {
             event->accept();
@@ -100,6 +109,9 @@ bool CFrameInputRouter::filter(QObject *watched, QEvent *event)
             }
         }
     }
+
+    if (!active)
+        return false;
 
     if (type == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F12) {
         event->accept();
@@ -153,6 +165,15 @@ bool CFrameInputRouter::filter(QObject *watched, QEvent *event)
             return fixedView->routeKeyEvent(event);
     }
     return false;
+}
+
+bool CFrameInputRouter::isOwnTarget(const QObject *watched) const
+{
+    if (!watched)
+        return false;
+    if (watched->isWidgetType())
+        return static_cast<const QWidget *>(watched)->window() == &m_frame;
+    return watched == static_cast<const QObject *>(m_frame.windowHandle());
 }
 
 bool CFrameInputRouter::isShortcutWindow() const

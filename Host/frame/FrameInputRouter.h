@@ -55,6 +55,8 @@ private:
     // Where global shortcuts act: the active main window, or the one owning the active
     // floating dialog, else the primary one.
     bool isShortcutWindow() const;
+    // Whether the event is addressed to this window or one of its widgets.
+    bool isOwnTarget(const QObject *watched) const;
 
     QWidget &m_frame;
     CMainFrameClient &m_client;

@@ -193,18 +193,15 @@ QList<CPanelEditor *> CLayoutEditWidget::panels() const
 
 bool CLayoutEditWidget::routeKeyEvent(QEvent *event) const
 {
-    // Keys go to the current panel alone while it is one of the page's (a floating dialog's
-    // panel has left it); only with none current is each panel asked in turn.
-    if (CPanelEditor *current = currentPanel()) {
-        for (const QObject *up = current->parent(); up; up = up->parent()) {
-            if (up == this)
-                return CPanelEditor::dispatchKeyEvent(current, event);
-        }
-        return false;
-    }
+    // The selected panel first, while it is one of the page's (a floating dialog's panel has
+    // left it): its wizard, not an earlier panel's, takes what the user types for it. Then
+    // every panel shown on the page in tree order, for typing into a keyboard wizard.
     const QList<CPanelEditor *> all = panels();
+    CPanelEditor *current = currentPanel();
+    if (current && all.contains(current) && CPanelEditor::dispatchKeyEvent(current, event))
+        return true;
     for (CPanelEditor *panel : all) {
-        if (CPanelEditor::dispatchKeyEvent(panel, event))
+        if (panel != current && panel->isVisibleTo(this) && CPanelEditor::dispatchKeyEvent(panel, event))
             return true;
     }
     return false;
@@ -688,8 +685,13 @@ CPanelEditor *CLayoutEditWidget::buildPanel(QWidget *parent, const QJsonObject &
     }
 
     editor->setFocusVisible(m_focusVisible);
-    if (autoPlace && !autoPlacePanel(editor))
-        cascadePanel(editor);
+    if (autoPlace) {
+        // A panel the user adds opens at least as large as its content needs: the size its
+        // description asks for may be too small for the content in this skin and font.
+        editor->resize(editor->size().expandedTo(editor->minimumSizeHint()));
+        if (!autoPlacePanel(editor))
+            cascadePanel(editor);
+    }
     // Into a page not shown yet (one being loaded) the panel comes with the page when that
     // is shown; showing it now would style and lay it out for a page that may stay hidden.
     if (editor->parentWidget()->isVisible())

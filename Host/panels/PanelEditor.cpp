@@ -568,12 +568,12 @@ bool CPanelEditor::dispatchKeyEvent(CPanelEditor *panel, QEvent *event)
 {
     if (!panel || !event)
         return false;
-    // Keys belong to the page's selected panel; with none selected, to the panel asked.
-    if (panel->m_owner) {
-        CPanelEditor *current = panel->m_owner->currentPanel();
-        if (current && current != panel)
-            return false;
-    }
+    // The panel shortcuts (link-group picker, watch list of the caption's stock) and the
+    // content's keys act on the panel the user selected, not on whichever panel comes first;
+    // with none selected, on the panel asked. Typing for a keyboard wizard reaches any panel.
+    CPanelEditor *current = panel->m_owner ? panel->m_owner->currentPanel() : nullptr;
+    if (current && current != panel)
+        return panel->handleKeyGuyInput(event);
     if (event->type() == QEvent::KeyPress && panel->handleShortCut(static_cast<QKeyEvent *>(event)))
         return true;
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
@@ -673,6 +673,13 @@ void CPanelEditor::takeStock(const QJsonObject &stock, const QJsonObject &param)
     Quillon::tagCodeWithName code = CHostContext::instance().emptyStock();
     jsonToStock(stock, code);
     handOutStock(code, stock, true, TradeStock::ParamThenStock, param);
+}
+
+void CPanelEditor::showStock(const Quillon::tagCodeWithName &stock)
+{
+    if (stock == CHostContext::instance().emptyStock())
+        return;
+    handOutStock(stock, stockToJson(stock), false, TradeStock::Stock);
 }
 
 void CPanelEditor::handOutStock(const Quillon::tagCodeWithName &code, const QJsonObject &stock,

@@ -121,6 +121,10 @@ public:
     // A configuration's stock and trade parameters: every framework panel of the content
     // and the caption bar take the stock, every trade panel the parameters and then the stock.
     void takeStock(const QJsonObject &stock, const QJsonObject &param);
+    // The stock of the window the panel heads, as a floating dialog opens or comes back with
+    // one: the caption, the linked framework panels and the trade panels take it as they take
+    // a wizard's stock; the linked panels elsewhere are not told, and it is no edit.
+    void showStock(const Quillon::tagCodeWithName &stock);
 
 public slots:
     // A keyboard-wizard result for the panel.

@@ -208,6 +208,19 @@ void CLayoutImplement::setPanelAttributes(const PanelAttributeHash &attributes)
             jsonToStock(rest.take(Quillon::PanelAttrStock).toObject(), stock);
             setCurrentStock(stock);
         }
+    } else if (hasList && hasStock) {
+        // A several-stock view: every panel browses the list, and the view spreads it over its
+        // panels from the stock on and pages through it by the page step, as after any stock.
+        tagCodeWithName stock = CHostContext::instance().emptyStock();
+        jsonToStock(rest.take(Quillon::PanelAttrStock).toObject(), stock);
+        QVector<tagCodeWithName> list = jsonToStockList(rest.value(Quillon::PanelAttrStockList).toArray());
+        if (!isEmptyStock(stock) && indexOfStock(list, stock) < 0)
+            list = Quillon::FilterStockCode(stock);
+        setStockList(list);
+        if (isEmptyStock(stock))
+            stepStock(0);
+        else
+            setCurrentStock(stock);
     } else if (!hasList && hasStock) {
         tagCodeWithName stock = CHostContext::instance().emptyStock();
         jsonToStock(rest.take(Quillon::PanelAttrStock).toObject(), stock);
@@ -391,8 +404,8 @@ void CLayoutImplement::markSchemeModified()
     if (m_settingUp)
         return;
     CSchemeStore &schemes = CHostContext::instance().schemes();
-    // A new view's first pages come with its opening.
-    if (m_choosingInitialPages)
+    // A new view's first pages and stock come with its opening.
+    if (m_choosingInitialPages || m_opening)
         schemes.viewOpened();
     else
         schemes.markSchemeModified();
@@ -438,6 +451,12 @@ void CLayoutImplement::restoreScheme(const QJsonObject &scheme)
 void CLayoutImplement::setUp(const std::function<void()> &work)
 {
     const QScopedValueRollback<bool> settingUp(m_settingUp, true);
+    work();
+}
+
+void CLayoutImplement::opening(const std::function<void()> &work)
+{
+    const QScopedValueRollback<bool> opening(m_opening, true);
     work();
 }
 

@@ -119,6 +119,9 @@ public:
     // Runs work that sets the view up for a saved scheme (its build and command, the saved
     // pages and stock put back): nothing it changes is marked as the user's edit.
     void setUp(const std::function<void()> &work);
+    // Runs work that builds a view the user opens and gives it its first command: what it
+    // changes (its first pages, its stock) comes with the opening (CSchemeStore::viewOpened).
+    void opening(const std::function<void()> &work);
     // The "NowStock" payload of a stock change (compact JSON).
     static QByteArray nowStockPayload(const Quillon::tagCodeWithName &stock);
 
@@ -210,6 +213,8 @@ private:
     bool m_settingUp = false;
     // The first page of each switch bar is being chosen while the view is built.
     bool m_choosingInitialPages = false;
+    // A view the user opens is being built and given its first command (see opening).
+    bool m_opening = false;
     // The saved scheme, kept until something it is made of changes.
     CLayoutScheme m_scheme{*this};
     QPointer<QWidget> m_propertiesWatched;

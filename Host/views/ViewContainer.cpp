@@ -127,8 +127,9 @@ CLayoutView *CViewContainer::makeView(const Quillon::ViewCommand &cmd, bool fron
                          Qt::UniqueConnection);
         d->applyViewCommand(view, cmd);
     };
-    // A view made for a saved scheme is built and given its command as no edit of the user's.
-    restoring ? engine->setUp(build) : build();
+    // A view made for a saved scheme is built and given its command as no edit of the user's;
+    // one the user opens, as part of the opening.
+    restoring ? engine->setUp(build) : engine->opening(build);
     if (!built) {
         delete view;
         return nullptr;

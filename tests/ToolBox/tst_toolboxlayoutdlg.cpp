@@ -65,6 +65,7 @@ private slots:
     void snapAgainst();
     void snapToNeighbours_skipsItselfAndStaysOnScreen();
     void keyGuyResults();
+    void searchAndPanelShowTheDialogsStock();
     void savedStateRoundTrip();
     void restoreGeometry_data();
     void restoreGeometry();
@@ -224,6 +225,28 @@ void TestToolBoxLayoutDlg::keyGuyResults()
 
     dialog.OnKeyGuyFinished(QJsonObject{{"content_type", 3}, {"setcode", 0}, {"code", "000001"}});
     QCOMPARE(stockOf(dialog), qMakePair(0, QStringLiteral("000001")));
+    QCOMPARE(dialog.searchEdit()->text(), QStringLiteral("000001"));
+}
+
+// The search shows the dialog's stock and the panel attached holds it; a stock the
+// framework does not know changes neither.
+void TestToolBoxLayoutDlg::searchAndPanelShowTheDialogsStock()
+{
+    PanelFixture::TestPage page;
+    CToolBoxLayoutDlg dialog(QByteArrayLiteral("{frame}"));
+    dialog.setStock(1, QStringLiteral("600519"));
+    auto *panel = new CPanelEditor(&page, dialog.contentWidget());
+    QVERIFY(panel->createWidget(QJsonObject{{"content", PanelFixture::quote(7, QStringLiteral("分时"))}}));
+    dialog.attachPanel(panel);
+    QCOMPARE(dialog.searchEdit()->text(), QStringLiteral("600519"));
+    QCOMPARE(panel->quoteWidgets().first()->panelAttribute(Quillon::PanelAttrStock),
+             QJsonValue(PanelFixture::stock(1, "600519")));
+    QCOMPARE(QByteArray(panel->captionBar()->stock().code), QByteArray("600519"));
+
+    dialog.setStock(1, QStringLiteral("999999"));
+    QCOMPARE(stockOf(dialog), qMakePair(1, QStringLiteral("600519")));
+    QCOMPARE(dialog.searchEdit()->text(), QStringLiteral("600519"));
+    dialog.setStock(0, QStringLiteral("000001"));
     QCOMPARE(dialog.searchEdit()->text(), QStringLiteral("000001"));
 }
 
@@ -411,7 +434,7 @@ void TestToolBoxLayoutDlg::restoreActiveState()
 
 // The dialog's one panel: its bar drags the dialog and not the panel, the stock its
 // wizard chooses becomes the dialog's, and a configuration's stock and parameters reach
-// its framework and trade panels while the dialog's own stock stays.
+// its framework and trade panels, the stock becoming the dialog's too (shown in its search).
 void TestToolBoxLayoutDlg::thePanelHeadsFeedsAndIsFed()
 {
     PanelFixture::TradeLibraryScope recording(QStringLiteral(PANELS_RECORDING_REVOD));
@@ -443,7 +466,8 @@ void TestToolBoxLayoutDlg::thePanelHeadsFeedsAndIsFed()
     QCOMPARE(PanelFixture::callsOf(panel->findChild<OlmTrade::CTradeWidget *>()),
              (QStringList{R"(stock:{"code":"000001","setcode":0})", R"(param:{"price":10.5})",
                           R"(stock:{"code":"600000","setcode":1})"}));
-    QCOMPARE(stockOf(dialog), qMakePair(0, QStringLiteral("000001")));
+    QCOMPARE(stockOf(dialog), qMakePair(1, QStringLiteral("600000")));
+    QCOMPARE(dialog.searchEdit()->text(), QStringLiteral("600000"));
 }
 
 HOST_TEST_MAIN(TestToolBoxLayoutDlg)

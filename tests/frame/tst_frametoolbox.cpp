@@ -28,7 +28,9 @@
 
 #include <OlmTrade/TradeWidget.h>
 
+#include <QComboBox>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
@@ -129,6 +131,52 @@ QPair<int, QString> stockOf(const CToolBoxLayoutDlg *dialog)
     QString code;
     dialog->currentStock(market, code);
     return {market, code};
+}
+
+// Where the dialog's stock does not reach as the user sees it: its search edit, its panel's
+// caption, the panel's quote panels, and the code, market and name of its order forms.
+// Empty when the dialog shows the stock everywhere.
+QStringList whereTheStockIsMissing(const CToolBoxLayoutDlg *dialog, int market, const QString &code)
+{
+    QStringList missing;
+    if (stockOf(dialog) != qMakePair(market, code))
+        missing << QStringLiteral("the dialog's stock");
+    if (dialog->searchEdit() && dialog->searchEdit()->text() != code)
+        missing << QStringLiteral("the search edit: ") + dialog->searchEdit()->text();
+    const CPanelEditor *panel = dialog->panel();
+    if (!panel)
+        return missing << QStringLiteral("no panel");
+    const Quillon::tagCodeWithName caption = panel->captionBar()->stock();
+    if (caption.setcode != market || QString::fromUtf8(caption.code) != code)
+        missing << QStringLiteral("the caption: ") + QString::fromUtf8(caption.code);
+    for (const Quillon::CQuillonWidget *quote : panel->quoteWidgets()) {
+        const QJsonObject held = quote->panelAttribute(Quillon::PanelAttrStock).toObject();
+        if (held.value(QStringLiteral("setcode")).toInt(-1) != market || held.value(QStringLiteral("code")) != code)
+            missing << QStringLiteral("a quote panel: ") + QJsonDocument(held).toJson(QJsonDocument::Compact);
+    }
+    Quillon::tagCodeWithName stock;
+    Quillon::GetStock(short(market), code.toUtf8().constData(), stock);
+    for (const OlmTrade::CTradeWidget *trade : dialog->findChildren<OlmTrade::CTradeWidget *>()) {
+        const auto *codeEdit = trade->findChild<QLineEdit *>(QStringLiteral("code"));
+        if (!codeEdit)
+            continue; // no order form
+        const auto *marketBox = trade->findChild<QComboBox *>(QStringLiteral("market"));
+        const auto *name = trade->findChild<QLineEdit *>(QStringLiteral("name"));
+        if (codeEdit->text() != code || !marketBox || marketBox->currentData().toInt() != market || !name
+            || name->text() != QString::fromUtf8(stock.name))
+            missing << QStringLiteral("an order form: %1 %2 %3")
+                           .arg(codeEdit->text(), marketBox ? marketBox->currentText() : QString(),
+                                name ? name->text() : QString());
+    }
+    return missing;
+}
+
+// The stock a tool's definition names, or the one a tool without its own opens with.
+QPair<int, QString> stockOfDefinition(const QJsonObject &definition)
+{
+    if (definition.contains(QStringLiteral("code")) && definition.contains(QStringLiteral("setcode")))
+        return {definition.value(QStringLiteral("setcode")).toInt(), definition.value(QStringLiteral("code")).toString()};
+    return {2, QStringLiteral("00001")};
 }
 
 } // namespace
@@ -254,14 +302,16 @@ private slots:
         QVERIFY(order->isVisible());
         QVERIFY(!order->frameGeometry().intersects(trend->frameGeometry()));
 
-        // Market 2: the plain order tool, with the keyboard wizard's search edit.
-        trend->setStock(2, QStringLiteral("00001"));
+        // Market 2: the plain order tool, with the keyboard wizard's search edit, holding the
+        // stock handed on rather than the one it opens with.
+        trend->setStock(2, QStringLiteral("00700"));
         toolButton(trend, QStringLiteral("下单"))->click();
         dialogs = floatingDialogs(frame);
         QCOMPARE(dialogs.size(), 3);
         QCOMPARE(viewTypeOf(dialogs.at(2)), 900);
         QVERIFY(dialogs.at(2)->searchEdit() && dialogs.at(2)->searchEdit()->isVisible());
-        QCOMPARE(dialogs.at(2)->searchEdit()->text(), QStringLiteral("00001"));
+        const QStringList missing = whereTheStockIsMissing(dialogs.at(2), 2, QStringLiteral("00700"));
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
         QVERIFY(!dialogs.at(2)->property("__active_state__").toBool());
     }
 
@@ -276,6 +326,91 @@ private slots:
         const QList<CToolBoxLayoutDlg *> dialogs = floatingDialogs(frame);
         QCOMPARE(dialogs.size(), 2);
         QCOMPARE(stockOf(dialogs.at(1)), qMakePair(0, QStringLiteral("000001")));
+    }
+
+    // Every tool of the toolbox opens holding its stock in its panels, as its search shows it;
+    // after a stock chosen in the dialog and a restart, it comes back holding that one.
+    void dialogsOpenAndComeBackHoldingTheirStock_data()
+    {
+        QTest::addColumn<QJsonObject>("definition");
+        QFile file(TestSupport::sourceDir() + QStringLiteral("/sample/program/config/toolbox.json"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonArray definitions = QJsonDocument::fromJson(file.readAll()).object().value("Layout").toArray();
+        for (const QJsonValue &value : definitions) {
+            const QJsonObject definition = value.toObject();
+            const int viewType = definition.value("viewtype").toInt();
+            if (viewType == ToolBoxDialogId::Settings)
+                continue; // no panel, no stock
+            QTest::addRow("%d %s", viewType, qPrintable(definition.value("label").toString())) << definition;
+        }
+    }
+
+    void dialogsOpenAndComeBackHoldingTheirStock()
+    {
+        QFETCH(QJsonObject, definition);
+        TestFrame *frame = showPrimaryFrame(QMessageBox::Save);
+        auto *dialog =
+            qobject_cast<CToolBoxLayoutDlg *>(frame->toolBoxPalette()->openDefinitionInGroup(definition, QString()));
+        QVERIFY(dialog);
+        const QPair<int, QString> opened = stockOfDefinition(definition);
+        QStringList missing = whereTheStockIsMissing(dialog, opened.first, opened.second);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
+
+        // Chosen as the search's wizard hands it over.
+        dialog->OnKeyGuyFinished(QJsonObject{{"setcode", 1}, {"code", "600036"}, {"content_type", 3}});
+        missing = whereTheStockIsMissing(dialog, 1, QStringLiteral("600036"));
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
+        QVERIFY(frame->close());
+        closeAll();
+
+        CHostContext::instance().schemes().loadToolBoxLayoutDlg();
+        const QList<CToolBoxLayoutDlg *> restored = floatingDialogs(showPrimaryFrame());
+        QCOMPARE(restored.size(), 1);
+        missing = whereTheStockIsMissing(restored.first(), 1, QStringLiteral("600036"));
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
+    }
+
+    // 工具箱 → 闪电下单, 600036 typed into its search, 保存 on closing, a new start: the order
+    // form holds 600036 and buys it.
+    void orderToolBuysTheStockItCameBackWith()
+    {
+        TestFrame *frame = showPrimaryFrame(QMessageBox::Save);
+        CIconButton *tool = nullptr;
+        for (CIconButton *button : frame->toolBoxPalette()->itemButtons()) {
+            if (button->text() == QStringLiteral("闪电下单"))
+                tool = button;
+        }
+        QVERIFY(tool);
+        tool->click();
+        QList<CToolBoxLayoutDlg *> dialogs = floatingDialogs(frame);
+        QCOMPARE(dialogs.size(), 1);
+        CToolBoxLayoutDlg *order = dialogs.first();
+        QVERIFY(QTest::qWaitForWindowExposed(order));
+        order->activateWindow();
+        QApplication::setActiveWindow(order);
+        QTRY_VERIFY(order->isActiveWindow());
+        QLineEdit *search = order->searchEdit();
+        QVERIFY(search && search->isVisible());
+        QTest::mouseClick(order->windowHandle(), Qt::LeftButton, Qt::NoModifier, centreIn(order, search));
+        QTRY_COMPARE(order->focusWidget(), search);
+        search->clear();
+        typeInto(order, QStringLiteral("600036"));
+        QCOMPARE(stockOf(order), qMakePair(1, QStringLiteral("600036")));
+        QVERIFY(frame->close());
+        QCOMPARE(frame->asked, 1);
+        closeAll();
+
+        CHostContext::instance().schemes().loadToolBoxLayoutDlg();
+        dialogs = floatingDialogs(showPrimaryFrame());
+        QCOMPARE(dialogs.size(), 1);
+        order = dialogs.first();
+        const QStringList missing = whereTheStockIsMissing(order, 1, QStringLiteral("600036"));
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
+        auto *buy = order->findChild<QPushButton *>(QStringLiteral("submitBuy"));
+        auto *status = order->findChild<QLabel *>(QStringLiteral("status"));
+        QVERIFY(buy && status);
+        buy->click();
+        QCOMPARE(status->text(), QStringLiteral("委托已成交"));
     }
 
     // Each sized definition of the sample installation opens at its size and minimum, and

@@ -11,6 +11,7 @@
 #include "core/SchemeStore.h"
 #include "core/TradeLibrary.h"
 #include "core/ViewTemplateStore.h"
+#include "core/WindowHelper.h"
 #include "frame/MainFrameClient.h"
 #include "pages/LayoutEditView.h"
 #include "pages/LayoutEditWidget.h"
@@ -389,6 +390,89 @@ private slots:
         QTRY_VERIFY(panels.at(1)->keyGuy()->isVisible());
         QVERIFY(!panels.at(0)->keyGuy()->isVisible());
         panels.at(1)->keyGuy()->hide();
+    }
+
+    // A selected panel without a keyboard wizard leaves the typing to a wizard of another
+    // panel of the page.
+    void digitsReachAnotherPanelsWizardWhenTheSelectedHasNone()
+    {
+        CLayoutEditView *workspace = m_frame->viewContainer()->switchToCustomView(QJsonObject(), true);
+        QVERIFY(workspace && workspace->currentPage());
+        QTRY_COMPARE(stack()->currentWidget(), static_cast<QWidget *>(workspace));
+        CLayoutEditWidget *page = workspace->currentPage();
+        QList<CPanelEditor *> panels;
+        for (int i = 0; i < 2; ++i) {
+            auto *panel = new CPanelEditor(page, page);
+            QVERIFY(panel->createWidget(QJsonObject{{"content", PanelFixture::quote(1, QStringLiteral("报价"))}}));
+            panel->show();
+            panels.append(panel);
+        }
+        panels.at(0)->initKeyGuy(1);
+        page->setCurrentPanel(panels.at(1));
+        QTest::keyClick(m_frame, Qt::Key_6, Qt::NoModifier);
+        QTRY_VERIFY(panels.at(0)->keyGuy()->isVisible());
+        panels.at(0)->keyGuy()->hide();
+    }
+
+    // A free panel of a custom page resizes from each of its edges and corners, outward and
+    // inward, also by the press that makes the window active again after another window was
+    // (the panel toolbox that added the panel, a floating dialog).
+    void panelResizesFromEveryEdge_data()
+    {
+        QTest::addColumn<int>("region"); // the border region pressed, as hitTestFrameBorder numbers it
+        QTest::addColumn<QPoint>("drag");
+        QTest::addColumn<bool>("anotherWindowActive");
+        const struct
+        {
+            const char *name;
+            int region;
+        } regions[] = {{"top", RegionTop},       {"top-right", RegionTopRight},     {"right", RegionRight},
+                       {"bottom-right", RegionBottomRight}, {"bottom", RegionBottom}, {"bottom-left", RegionBottomLeft},
+                       {"left", RegionLeft},     {"top-left", RegionTopLeft}};
+        for (const auto &r : regions) {
+            for (const QPoint drag : {QPoint(-30, -20), QPoint(25, 35)}) {
+                for (const bool other : {false, true}) {
+                    QTest::addRow("%s by %d,%d%s", r.name, drag.x(), drag.y(), other ? ", another window active" : "")
+                        << r.region << drag << other;
+                }
+            }
+        }
+    }
+
+    void panelResizesFromEveryEdge()
+    {
+        QFETCH(int, region);
+        QFETCH(QPoint, drag);
+        QFETCH(bool, anotherWindowActive);
+        CLayoutEditView *workspace = m_frame->viewContainer()->switchToCustomView(QJsonObject(), true);
+        QVERIFY(workspace && workspace->currentPage());
+        QTRY_COMPARE(stack()->currentWidget(), static_cast<QWidget *>(workspace));
+        CLayoutEditWidget *page = workspace->currentPage();
+        CPanelEditor *panel = page->createPanel(
+            page, QJsonObject{{"content", PanelFixture::quote(1, QStringLiteral("报价"))}}, false, false);
+        QVERIFY(panel && panel->isVisible());
+        panel->setGeometry(120, 100, 300, 240);
+        const QRect before = panel->geometry();
+        QWidget other;
+        if (anotherWindowActive) {
+            other.show();
+            other.activateWindow();
+            QApplication::setActiveWindow(&other);
+            QTRY_VERIFY(!m_frame->isActiveWindow());
+        }
+
+        // One pixel inside the pressed edges, half way along the others.
+        const bool left = regionMovesLeft(region), right = regionMovesRight(region);
+        const bool top = regionMovesTop(region), bottom = regionMovesBottom(region);
+        const QPoint at(left ? before.left() : right ? before.right() : before.center().x(),
+                        top ? before.top() : bottom ? before.bottom() : before.center().y());
+        const QPoint press = panel->parentWidget()->mapToGlobal(at);
+        mouse(QEvent::MouseButtonPress, press, Qt::LeftButton);
+        mouse(QEvent::MouseMove, press + drag, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, press + drag);
+        const QRect expected = before.adjusted(left ? drag.x() : 0, top ? drag.y() : 0, right ? drag.x() : 0,
+                                               bottom ? drag.y() : 0);
+        QCOMPARE(panel->geometry(), expected);
     }
 
     // What a view's panels take from the filter stops there for the views of types 1, 2, 5,

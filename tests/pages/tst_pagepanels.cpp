@@ -4,6 +4,7 @@
 
 #include "PageFixture.h"
 #include "panels/PanelCaptionBar.h"
+#include "panels/SelectGroupDlg.h"
 #include "widgets/KeyGuyDialog.h"
 
 #include <QScrollArea>
@@ -273,9 +274,10 @@ private slots:
         delete embedded;
     }
 
-    // Typing goes to the page's current panel alone; to none when the current panel has left
-    // the page (as a floating dialog's does); with none current, to the first panel taking it.
-    void typingReachesTheCurrentPanelOfThePage()
+    // Typing for a keyboard wizard reaches the page's selected panel first and then every
+    // panel shown on the page in tree order: a selected panel without a wizard leaves it to
+    // another's. A panel that has left the page (a floating dialog's) is asked no more.
+    void typingReachesAWizardOfThePage()
     {
         CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
         CPanelEditor *plain = page.createPanel(&page, quotePanel(1), false, false);
@@ -287,23 +289,77 @@ private slots:
             return page.routeKeyEvent(&key);
         };
 
-        page.setCurrentPanel(plain);
-        QVERIFY(!type());
-        QVERIFY(!wizard->keyGuy()->isVisible());
-        page.setCurrentPanel(wizard);
-        QVERIFY(type());
-        QVERIFY(wizard->keyGuy()->isVisible());
-        wizard->keyGuy()->hide();
-        page.setCurrentPanel(nullptr);
-        QVERIFY(type());
-        QVERIFY(wizard->keyGuy()->isVisible());
-        wizard->keyGuy()->hide();
+        for (CPanelEditor *current : {plain, wizard, static_cast<CPanelEditor *>(nullptr)}) {
+            page.setCurrentPanel(current);
+            QVERIFY(type());
+            QVERIFY(wizard->keyGuy()->isVisible());
+            wizard->keyGuy()->hide();
+        }
 
         QWidget dialog;
         wizard->setParent(&dialog);
         page.setCurrentPanel(wizard);
         QVERIFY(!type());
         QVERIFY(!wizard->keyGuy()->isVisible());
+    }
+
+    // Of several wizards the selected panel's takes the typing, and its stock goes where the
+    // user looks; with a selected panel that has none, the first panel shown in tree order.
+    // A panel that could not be built is left as a hidden placeholder: its wizard never opens.
+    void typingPrefersTheSelectedPanelsWizard()
+    {
+        CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
+        const QJsonObject withWizard{{"keyguy", true}};
+        TestSupport::WarningGuard::expect(QStringLiteral("unsupport PanelType"), 1);
+        TestSupport::WarningGuard::expect(QStringLiteral("create panel fail"), 1);
+        QJsonObject broken = brokenPanel(9);
+        broken.insert(QStringLiteral("keyguy"), true);
+        QVERIFY(!page.createPanel(&page, broken, false, false));
+        CPanelEditor *placeholder = panelsOf(page).value(0);
+        CPanelEditor *first = page.createPanel(&page, quotePanel(1, withWizard), false, false);
+        CPanelEditor *second = page.createPanel(&page, quotePanel(2, withWizard), false, false);
+        CPanelEditor *plain = page.createPanel(&page, quotePanel(3), false, false);
+        QVERIFY(placeholder && placeholder->isHidden() && placeholder->keyGuy());
+        QCOMPARE(panelsOf(page), (QList<CPanelEditor *>{placeholder, first, second, plain}));
+        // The panel whose wizard the typing opened, null when none or several did.
+        const auto opened = [&]() -> CPanelEditor * {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_6, Qt::NoModifier, QStringLiteral("6"));
+            if (!page.routeKeyEvent(&key))
+                return nullptr;
+            QList<CPanelEditor *> shown;
+            for (CPanelEditor *panel : panelsOf(page)) {
+                if (panel->keyGuy() && panel->keyGuy()->isVisible()) {
+                    shown.append(panel);
+                    panel->keyGuy()->hide();
+                }
+            }
+            return shown.size() == 1 ? shown.first() : nullptr;
+        };
+        page.setCurrentPanel(second);
+        QCOMPARE(opened(), second);
+        // Selecting raises a panel, which moves it to the end of the tree.
+        page.setCurrentPanel(plain);
+        QCOMPARE(panelsOf(page), (QList<CPanelEditor *>{placeholder, first, second, plain}));
+        QCOMPARE(opened(), first);
+        page.setCurrentPanel(nullptr);
+        QCOMPARE(opened(), first);
+        HOST_VERIFY_NO_WARNINGS();
+    }
+
+    // The panel shortcuts (here the link-group picker's) act on the selected panel, not on the
+    // first one in the tree that has the shortcut too.
+    void panelShortcutsActOnTheSelectedPanel()
+    {
+        CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
+        CPanelEditor *first = page.createPanel(&page, quotePanel(1), false, false);
+        CPanelEditor *second = page.createPanel(&page, quotePanel(2), false, false);
+        QVERIFY(first && second);
+        page.setCurrentPanel(second);
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_G, Qt::AltModifier);
+        QVERIFY(page.routeKeyEvent(&key));
+        QVERIFY(second->groupDialog() && second->groupDialog()->isVisible());
+        QVERIFY(!first->groupDialog() || !first->groupDialog()->isVisible());
+        second->groupDialog()->hide();
     }
 
     void placement_data()

@@ -3,6 +3,7 @@
 // of the custom workspace.
 
 #include "core/LayoutDocuments.h"
+#include "core/ViewTemplateStore.h"
 #include "PageFixture.h"
 #include "pages/CustomTabStyle.h"
 #include "pages/GridToolBoxItem.h"
@@ -11,8 +12,12 @@
 #include "pages/PanelToolBox.h"
 #include "widgets/CaptionBar.h"
 #include "widgets/ImageButton.h"
+#include "support/TextFit.h"
+
+#include <Skin.h>
 
 #include <QFile>
+#include <QJsonDocument>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -137,6 +142,73 @@ private slots:
         QCOMPARE(first->label(), QStringLiteral("分时走势"));
         QCOMPARE(first->toolTip(), QStringLiteral("当日分时走势图"));
         QCOMPARE(first->iconButton()->currentFrame().image, QStringLiteral("panel/Trend"));
+    }
+
+    // Every panel of the catalogue shipped with the program opens on the page at least as
+    // large as its content needs, all of it inside the panel, in each skin and style.
+    void shippedPanelsOpenWhole_data()
+    {
+        QTest::addColumn<QJsonObject>("item");
+        QTest::addColumn<QString>("skin");
+        QTest::addColumn<QString>("style");
+        QFile file(TestSupport::sourceDir() + QStringLiteral("/sample/program/quillon/system/paneltoolbox.json"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject catalogue = QJsonDocument::fromJson(file.readAll()).object();
+        int items = 0;
+        for (const QJsonValue &category : catalogue.value("categories").toArray()) {
+            for (const QJsonValue &value : catalogue.value(category.toString()).toArray()) {
+                ++items;
+                for (const char *skin : {"黑色", "白色"}) {
+                    for (const char *style : {"标准", "紧凑"}) {
+                        QTest::addRow("%s, %s %s", qPrintable(value.toObject().value("label").toString()), skin,
+                                      style)
+                            << value.toObject() << QString::fromUtf8(skin) << QString::fromUtf8(style);
+                    }
+                }
+            }
+        }
+        QVERIFY(items >= 11);
+    }
+
+    void shippedPanelsOpenWhole()
+    {
+        QFETCH(QJsonObject, item);
+        QFETCH(QString, skin);
+        QFETCH(QString, style);
+        QuillonSkin::CSkin &skins = QuillonSkin::CSkin::Instance();
+        QVERIFY(skins.Load(TestSupport::programDir() + QStringLiteral("/skin")));
+        QVERIFY(skins.ChangeSkin(skin) && skins.ChangeStyle(style));
+        TestSupport::useProgramFont();
+        // The shipped folders: the chart pages of "分时/K线" come from their copy table.
+        useFolders(m_userDir);
+        QVERIFY(CHostContext::instance().templates().loadViews());
+        FakeContainer container;
+        CLayoutEditWidget page(QByteArrayLiteral("screen"), &container);
+        page.resize(1200, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        // As the toolbox's tile adds it.
+        CPanelEditor *panel = page.createPanel(&page, item, true, false);
+        QVERIFY(panel && panel->isVisible());
+        QCoreApplication::processEvents();
+
+        const QSize needed = panel->minimumSizeHint();
+        QVERIFY2(panel->width() >= needed.width() && panel->height() >= needed.height(),
+                 qPrintable(QStringLiteral("%1 x %2 for content needing %3 x %4")
+                                .arg(panel->width())
+                                .arg(panel->height())
+                                .arg(needed.width())
+                                .arg(needed.height())));
+        // No bigger than the catalogue asks where the content needs no more.
+        QCOMPARE(panel->size(), QSize(item.value("iniw").toInt(), item.value("inih").toInt()).expandedTo(needed));
+        for (QWidget *child : panel->findChildren<QWidget *>()) {
+            if (!child->isVisibleTo(panel) || child->isWindow())
+                continue;
+            const QRect inPanel(child->mapTo(panel, QPoint(0, 0)), child->size());
+            QVERIFY2(panel->rect().contains(inPanel),
+                     qPrintable(child->objectName() + QLatin1Char(' ') + child->metaObject()->className()));
+        }
+        skins.Cleanup();
     }
 
     void catalogueEdgeCases()

@@ -29,6 +29,13 @@ const char *ThreePanels = "<View type='0' name='三图'>"
                           "<panel object='p3' type='7' style='1'/>"
                           "</View>";
 
+// The same, showing three consecutive stocks of the list.
+const char *ThreePagedPanels = "<View type='0' name='三股' page='3'>"
+                               "<panel object='p1' type='7' style='2'/>"
+                               "<panel object='p2' type='7' style='1'/>"
+                               "<panel object='p3' type='7' style='1'/>"
+                               "</View>";
+
 QVector<tagCodeWithName> firstStocks(int count)
 {
     QVector<tagCodeWithName> all = Quillon::FilterStockCode(stock(1, "000001"));
@@ -41,6 +48,9 @@ QString panelCode(CQuillonWidget *panel)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Quillon::tagCodeWithName)
+Q_DECLARE_METATYPE(QVector<Quillon::tagCodeWithName>)
 
 class TestLayoutImplement : public QObject
 {
@@ -303,20 +313,49 @@ private slots:
         QCOMPARE(b.engine->stockList().size(), 5);
     }
 
+    // A several-stock view opened with a list and a stock: every panel browses the list, the
+    // panels show consecutive stocks from the stock on, and the view pages through them. A
+    // stock outside the list brings its market's list; without a stock the list's first leads.
+    void attributesForMultiStockView_data()
+    {
+        QTest::addColumn<QVector<tagCodeWithName>>("list");
+        QTest::addColumn<tagCodeWithName>("given");
+        QTest::addColumn<QVector<tagCodeWithName>>("spread"); // the list the view pages through
+        QTest::addColumn<int>("first");                       // the index the first panel shows
+        const QVector<tagCodeWithName> five = firstStocks(5);
+        const tagCodeWithName shenzhen = stock(0, "399001");
+        const QVector<tagCodeWithName> shenzhenMarket = Quillon::FilterStockCode(shenzhen);
+        QTest::newRow("stock in the list") << five << five.at(3) << five << 3;
+        QTest::newRow("stock outside the list") << firstStocks(2) << shenzhen << shenzhenMarket
+                                                << int(shenzhenMarket.indexOf(shenzhen));
+        QTest::newRow("no stock") << five << CHostContext::instance().emptyStock() << five << 0;
+    }
+
     void attributesForMultiStockView()
     {
-        Built b = build(ThreePanels, 18);
-        const QJsonValue one = stockToJson(stock(0, "399001"));
-        const QJsonValue many = stockListToJson(firstStocks(2));
+        QFETCH(QVector<tagCodeWithName>, list);
+        QFETCH(tagCodeWithName, given);
+        QFETCH(QVector<tagCodeWithName>, spread);
+        QFETCH(int, first);
+        QVERIFY(spread.size() > 3 && first >= 0);
+        Built b = build(ThreePagedPanels, 18);
+        const QJsonValue many = stockListToJson(list);
         CLayoutImplement::PanelAttributeHash attrs;
-        attrs.insert(Quillon::PanelAttrStock, one);
+        attrs.insert(Quillon::PanelAttrStock, stockToJson(given));
         attrs.insert(Quillon::PanelAttrStockList, many);
         b.engine->setPanelAttributes(attrs);
-        QVERIFY(b.engine->stockList().isEmpty());
-        QVERIFY(b.engine->currentStock() == CHostContext::instance().emptyStock());
-        for (CQuillonWidget *panel : b.engine->panels()) {
-            QCOMPARE(panel->panelAttribute(Quillon::PanelAttrStock), one);
-            QCOMPARE(panel->panelAttribute(Quillon::PanelAttrStockList), many);
+        QCOMPARE(b.engine->stockList(), spread);
+        QVERIFY(b.engine->currentStock() == spread.at(first));
+        const QList<CQuillonWidget *> panels = b.engine->panels();
+        QCOMPARE(panels.size(), 3);
+        for (int round = 0; round < 2; ++round) {
+            const int lead = (first + round * 3) % spread.size();
+            for (int i = 0; i < panels.size(); ++i) {
+                QCOMPARE(panelCode(panels.at(i)),
+                         QString::fromUtf8(spread.at((lead + i) % spread.size()).code));
+                QCOMPARE(panels.at(i)->panelAttribute(Quillon::PanelAttrStockList), many);
+            }
+            b.engine->pageDown();
         }
     }
 

@@ -260,15 +260,23 @@ void TestViewCommand::type5_followsVisitStock()
     QVERIFY(view->viewCommand() == command(5));
 }
 
+// 多股同列 opened from the browsed list: every panel browses the list, and the six panels show
+// six consecutive securities of it from the visited one on, the list wrapping round.
 void TestViewCommand::type18_handsRangeToPanels()
 {
-    const QVector<Quillon::tagCodeWithName> range{stock(1, "600000"), stock(1, "600036"), m_visit};
+    const QVector<Quillon::tagCodeWithName> range{stock(1, "600000"), stock(1, "600036"), m_visit,
+                                                  stock(1, "600887"), stock(1, "601318"), stock(1, "601398"),
+                                                  stock(1, "601888")};
     Quillon::SetCurrentDomainRange(range);
     CLayoutView *view = open(command(18, 3));
     QVERIFY(view);
     const QJsonArray expected = stockListToJson(range);
-    for (CQuillonWidget *panel : view->panels())
-        QCOMPARE(panel->panelAttribute(attr(6003)).toArray(), expected);
+    const QList<CQuillonWidget *> panels = view->panels();
+    QCOMPARE(panels.size(), 6);
+    for (int i = 0; i < panels.size(); ++i) {
+        QCOMPARE(panels.at(i)->panelAttribute(attr(6003)).toArray(), expected);
+        QCOMPARE(codeOf(panels.at(i)->panelAttribute(attr(6001))), QString::fromUtf8(range.at((2 + i) % 7).code));
+    }
     QVERIFY(view->viewCommand() == command(18, 3));
 }
 

@@ -236,11 +236,7 @@ tagCodeWithName CQuillonWidget::shownStock() const
         if (!stock.isEmpty())
             return stock;
     }
-    stock = CurrentVisitStock();
-    if (!stock.isEmpty())
-        return stock;
-    GetStock(1, "600000", stock);
-    return stock;
+    return CurrentVisitStock();
 }
 
 void CQuillonWidget::fillState(PanelState &state) const

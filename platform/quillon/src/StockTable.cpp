@@ -11,6 +11,10 @@ namespace Quillon {
 
 namespace {
 
+// What the framework shows before the user has looked at any stock.
+const int kOpeningMarket = 1;
+const char kOpeningCode[] = "600000";
+
 struct StockState
 {
     bool loaded = false;
@@ -130,7 +134,10 @@ void StockTable::setVisited(const tagCodeWithName &stock)
 
 tagCodeWithName StockTable::visited()
 {
-    return state().visited;
+    if (!state().visited.isEmpty())
+        return state().visited;
+    const StockEntry *opening = find(kOpeningMarket, QByteArray(kOpeningCode));
+    return opening ? opening->record : tagCodeWithName();
 }
 
 void StockTable::setDomainRange(const QVector<tagCodeWithName> &stocks)

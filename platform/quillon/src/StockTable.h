@@ -34,6 +34,8 @@ public:
     static QVector<tagCodeWithName> ofMarket(int market);
 
     static void setVisited(const tagCodeWithName &stock);
+    // The stock the user looks at: the one last visited, or, before any, the one the panels
+    // open with (empty only when the table lacks it).
     static tagCodeWithName visited();
     static void setDomainRange(const QVector<tagCodeWithName> &stocks);
     static QVector<tagCodeWithName> domainRange();

@@ -57,6 +57,8 @@ COrderWidget::COrderWidget(const QJsonObject &params, QWidget *parent)
     m_market->setObjectName(QStringLiteral("market"));
     m_market->addItem(tr("上海"), 1);
     m_market->addItem(tr("深圳"), 0);
+    // The code table's third market: the order tool of the toolbox hands Hong Kong stocks on.
+    m_market->addItem(tr("香港"), 2);
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("name"));
     m_name->setReadOnly(true);

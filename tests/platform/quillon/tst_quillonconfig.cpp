@@ -207,6 +207,11 @@ private slots:
         QVERIFY(FilterStockCode(bare).contains(szBank));
         QVERIFY(FilterStockCode(tagCodeWithName()).isEmpty());
 
+        // Before any stock is visited, the user looks at the one the panels open with.
+        VisitStock(tagCodeWithName());
+        tagCodeWithName opening;
+        QVERIFY(GetStock(1, "600000", opening));
+        QVERIFY(CurrentVisitStock() == opening);
         VisitStock(szBank);
         QVERIFY(CurrentVisitStock() == szBank);
         QCOMPARE(GetSetCodeStr(0), QStringLiteral("SZ"));
@@ -640,7 +645,8 @@ private slots:
                 meta = m;
         }
         QVERIFY(meta);
-        VisitStock(tagCodeWithName()); // start with a blank form
+        // Before any stock is visited the framework's current stock is the one its panels open with.
+        VisitStock(tagCodeWithName());
         QWidget mainWindow;
         QObject *object = meta->newInstance(Q_ARG(QByteArray, QByteArray("frame")),
                                             Q_ARG(QByteArray, QByteArray("group")), Q_ARG(QWidget *, &mainWindow));
@@ -652,7 +658,7 @@ private slots:
         auto *code = dialog->findChild<QLineEdit *>();
         auto *price = dialog->findChild<QDoubleSpinBox *>();
         QVERIFY(code && price);
-        QVERIFY(code->text().isEmpty());
+        QCOMPARE(code->text(), QStringLiteral("600000"));
         code->setText(QStringLiteral("999999"));
         price->setValue(10.5);
         dialog->accept();
