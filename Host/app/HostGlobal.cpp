@@ -111,6 +111,19 @@ bool CHostGlobal::shutdown()
     return true;
 }
 
+void CHostGlobal::closeWindowsLeftOpen()
+{
+    m_context.schemes().setAutoSaveSchemeFlag(false);
+    // The primary window closes as on a quit that asks nothing: no question, its sub
+    // windows first.
+    m_context.setQuittingFlag(true);
+    if (CMainFrame *primary = mainFrame())
+        primary->close();
+    QApplication::closeAllWindows();
+    // Closed windows delete themselves later; no event loop runs any more.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void CHostGlobal::openWebDialog(QWidget *parent, CAbstractViewContainer *container, QUrl url, QString title, int width,
                                 int height, bool scrollBars)
 {

@@ -42,6 +42,10 @@ public:
     bool startup();
     bool shutdown();
     void quitApplication(QString message, bool restart);
+    // After the event loop: closes and deletes the windows a quit left open (a signal quits
+    // without closing any), so that web views and their pages go while the web engine's
+    // profile and the application still exist. Saves nothing: the quit saved what was due.
+    void closeWindowsLeftOpen();
 
     CHostContext &context() const { return m_context; }
 

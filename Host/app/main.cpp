@@ -153,6 +153,7 @@ int main(int argc, char *argv[])
         QWebEngineSettings::defaultSettings()->setAttribute(QWebEngineSettings::PluginsEnabled, true);
         frame->showMaximized();
         app.exec();
+        CHostGlobal::instance().closeWindowsLeftOpen();
     }
 
     connection.Disconnect();

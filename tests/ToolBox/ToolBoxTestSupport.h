@@ -5,6 +5,7 @@
 
 #include "core/HostContext.h"
 #include "support/FakeHost.h"
+#include "support/ModalGuard.h"
 #include "support/TestSupport.h"
 #include "widgets/MessageBox.h"
 
@@ -102,6 +103,7 @@ private:
         }
     }
 
+    TestSupport::ExpectModal m_expected;
     QTimer m_timer;
 };
 

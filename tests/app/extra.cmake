@@ -38,3 +38,6 @@ if(NOT APP_XVFB)
     set(APP_XVFB "")
 endif()
 target_compile_definitions(tst_hostprocess PRIVATE CORE_PRESS_RETURN="${APP_PRESS_RETURN}" CORE_XVFB="${APP_XVFB}")
+
+# The program itself, started with a web page open and sent SIGTERM.
+add_dependencies(tst_webshutdown Korvex)

@@ -4,6 +4,7 @@
 // by the test.
 
 #include "support/ConfigFolders.h"
+#include "support/ModalGuard.h"
 #include "support/TestSupport.h"
 
 #include "core/HostContext.h"
@@ -283,6 +284,7 @@ inline Quillon::MenuItemConfig *menuItem(const QString &name)
 inline void whileModal(const std::function<void()> &work, const std::function<void(QWidget *)> &inspect)
 {
     bool seen = false;
+    TestSupport::ExpectModal expected;
     QTimer poll;
     poll.setInterval(5);
     QObject::connect(&poll, &QTimer::timeout, [&]() {

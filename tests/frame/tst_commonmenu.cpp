@@ -9,6 +9,7 @@
 #include "frame/NavWidget.h"
 #include "frame/RecentlyMenuDlg.h"
 #include "support/ConfigFolders.h"
+#include "support/ModalGuard.h"
 #include "widgets/ImageButton.h"
 #include "widgets/MultiTreeItem.h"
 #include "widgets/MultiTreeViewWidget.h"
@@ -431,6 +432,7 @@ void TestCommonMenu::strip_chooserAcceptedRebuildsUnchecked()
     QCOMPARE(nav->currentIndex(), 1);
 
     // The chooser runs modally: answer it from inside its loop.
+    TestSupport::ExpectModal expected;
     QTimer::singleShot(0, nav, [] {
         auto *dialog = qobject_cast<CRecentlyMenuDlg *>(QApplication::activeModalWidget());
         QVERIFY(dialog);

@@ -150,6 +150,8 @@ private slots:
         TestSupport::ProgramCatalogue catalogue(locale);
         QVERIFY(catalogue.isLoaded());
         std::unique_ptr<QWidget> dialog(make());
+        // Some of them are modal; shown, not run, they wait for nobody.
+        TestSupport::ExpectModal shownOnly;
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
         QCoreApplication::processEvents();
@@ -195,6 +197,8 @@ private slots:
         QFETCH(QString, skin);
         QVERIFY(QuillonSkin::CSkin::Instance().ChangeSkin(skin));
         std::unique_ptr<QWidget> dialog(make());
+        // Some of them are modal; shown, not run, they wait for nobody.
+        TestSupport::ExpectModal shownOnly;
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
         auto *shown = dialog->findChild<CImageButton *>(button);

@@ -27,6 +27,8 @@
 #include <QStackedWidget>
 #include <QTimer>
 
+#include <memory>
+
 using FrameFixture::command;
 using FrameFixture::TestFrame;
 
@@ -44,7 +46,9 @@ QJsonObject webFunction(const QString &url, int openMode)
 void whenBoxShows(QObject *context, std::function<void(CMessageBox *)> answer)
 {
     auto *poll = new QTimer(context);
-    QObject::connect(poll, &QTimer::timeout, context, [poll, answer] {
+    // Expected until answered: the poll and its slot go then.
+    auto expected = std::make_shared<TestSupport::ExpectModal>();
+    QObject::connect(poll, &QTimer::timeout, context, [poll, answer, expected] {
         auto *box = qobject_cast<CMessageBox *>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())
             return;
@@ -424,6 +428,7 @@ void TestExecuteCommand::trade_hiddenByOtherCommands()
     QVERIFY(m_frame->tradeWindow()->isVisible());
 
     // The about box and the upgrade notes are modal: closed as soon as they show.
+    TestSupport::ExpectModal expected;
     QTimer closer;
     closer.setInterval(5);
     connect(&closer, &QTimer::timeout, this, []() {

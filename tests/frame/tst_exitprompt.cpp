@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -21,7 +22,9 @@ namespace {
 void whenBoxShows(QObject *context, std::function<void(CloseMessageBox *)> answer)
 {
     auto *poll = new QTimer(context);
-    QObject::connect(poll, &QTimer::timeout, context, [poll, answer] {
+    // Expected until answered: the poll and its slot go then.
+    auto expected = std::make_shared<TestSupport::ExpectModal>();
+    QObject::connect(poll, &QTimer::timeout, context, [poll, answer, expected] {
         auto *box = qobject_cast<CloseMessageBox *>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())
             return;
@@ -78,7 +81,8 @@ void TestExitPrompt::form()
     QCOMPARE(box.findChild<CCaptionBar *>("caption")->geometry(), QRect(0, 0, 460, 30));
     QCOMPARE(box.switchAccountButton()->text(), QStringLiteral("切换账号"));
     // The buttons share one row below the question, switching the account apart on the left,
-    // each at least the usual size.
+    // each at least the usual size. Modal, but shown, not run: it waits for nobody.
+    TestSupport::ExpectModal shownOnly;
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     QCOMPARE(box.size(), QSize(440, 193));

@@ -407,6 +407,7 @@ void TestMainFrame::close_realQuestionTextAndButtons()
     QStringList labels;
     int icon = -1;
     auto *poll = new QTimer(this);
+    TestSupport::ExpectModal expected;
     QObject::connect(poll, &QTimer::timeout, this, [&, poll] {
         auto *box = qobject_cast<CMessageBox *>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())
@@ -486,6 +487,9 @@ void TestMainFrame::toolBoxDialogFinished_dropsGroup()
     // A sender that is not a dialog changes nothing.
     frame->onToolBoxDialogFinished();
     QCOMPARE(frame->toolBoxDialogGroups().size(), 2);
+
+    // Opened window-modal and finished at once below: nobody waits on them.
+    TestSupport::ExpectModal finishedAtOnce;
 
     first.open();
     first.reject();

@@ -31,6 +31,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <memory>
 
 using FrameFixture::TestFrame;
 
@@ -40,7 +41,9 @@ namespace {
 void whenModal(QObject *context, std::function<void(QWidget *)> answer)
 {
     auto *poll = new QTimer(context);
-    QObject::connect(poll, &QTimer::timeout, context, [poll, answer] {
+    // Expected until answered: the poll and its slot go then.
+    auto expected = std::make_shared<TestSupport::ExpectModal>();
+    QObject::connect(poll, &QTimer::timeout, context, [poll, answer, expected] {
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible())
             return;

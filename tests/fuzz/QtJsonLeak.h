@@ -3,8 +3,9 @@
 // an object or array; scripts/lsan.supp names the parser by its entry, QJsonDocument::fromJson.
 // The parser spends about two frames on every level of nesting, and an allocation keeps at
 // most the frames fuzz.sh asks for (malloc_context_size): on input nested deeper than the
-// entry can stay on the stack, the suppression cannot see the parser, so work on such input
-// runs with leak checking off. Everything shallower stays checked, leaks of ours included.
+// entry can stay on the stack, the suppression cannot see the parser, so Qt's parse of such
+// input runs with leak checking off. Only the parse goes inside: whatever else ran there
+// would hide our own leaks on deep input.
 
 #include <QByteArray>
 
@@ -45,7 +46,8 @@ inline int nesting(const QByteArray &json)
     return deepest;
 }
 
-// work(), with leak checking off while it runs when json nests too deep for the suppression.
+// work(), Qt's parse of json, with leak checking off while it runs when json nests too deep
+// for the suppression.
 template <typename Work>
 auto run(const QByteArray &json, Work work) -> decltype(work())
 {

@@ -6,6 +6,10 @@
 //   1: "scheme.json", read by the scheme store, and every fixed view of its schemes
 //      restored by a view container (the frame's restore path);
 //   2: "custom_view.json", read by the template store and looked through.
+//
+// The loaders parse the files themselves: only Qt's parse inside them runs under the guard
+// of Qt's own leak (QtJsonLeak.h), by standing in for Qt's entry below; whatever the
+// loaders do around it is checked for leaks at any depth of the input.
 
 #include "QtJsonLeak.h"
 
@@ -30,6 +34,20 @@
 
 #include <cstddef>
 #include <cstdint>
+
+#include <dlfcn.h>
+
+// Every call of the program's code to Qt's parser lands here first (a definition in the
+// program comes before the library's) and goes on to Qt's own, under the guard.
+QJsonDocument QJsonDocument::fromJson(const QByteArray &json, QJsonParseError *error)
+{
+    using Parse = QJsonDocument (*)(const QByteArray &, QJsonParseError *);
+    static const Parse qtParse =
+        reinterpret_cast<Parse>(::dlsym(RTLD_NEXT, "_ZN13QJsonDocument8fromJsonERK10QByteArrayP15QJsonParseError"));
+    if (!qtParse)
+        __builtin_trap();
+    return QtJsonLeak::run(json, [&] { return qtParse(json, error); });
+}
 
 namespace {
 
@@ -122,10 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     case 1: {
         writeUserFile("scheme.json", content);
-        const QJsonObject document = QtJsonLeak::run(content, [&] {
-            context.schemes().loadSchemeConfigure();
-            return QJsonDocument::fromJson(content).object();
-        });
+        context.schemes().loadSchemeConfigure();
+        const QJsonObject document = QJsonDocument::fromJson(content).object();
         context.schemes().schemeNames();
         context.schemes().currentSchemeName();
         restoreFixedViews(document);
@@ -134,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     case 2: {
         writeUserFile("custom_view.json", content);
         CViewTemplateStore &templates = context.templates();
-        QtJsonLeak::run(content, [&] { templates.loadViews(); });
+        templates.loadViews();
         for (const QJsonValue &view : templates.customViews())
             templates.findCustomView(view.toObject().value(QStringLiteral("label")).toString());
         QStringList recent;

@@ -3,6 +3,7 @@
 // every program message box as it comes up, and reply texts of the trade library.
 
 #include "core/HostContext.h"
+#include "support/ModalGuard.h"
 #include "support/TestSupport.h"
 #include "widgets/MessageBox.h"
 
@@ -68,6 +69,7 @@ private:
         box->done(answer);
     }
 
+    TestSupport::ExpectModal m_expected;
     QTimer m_timer;
     int m_answer;
 };

@@ -451,15 +451,18 @@ private slots:
         QCOMPARE(LoginReplies::last.value("login_status").toInt(-1), 0);
 
         // Back to the shipped password, from a dialog run through showModal on worker callbacks.
+        // The answer is awaited inside the dialog's loop: when it does not come, the failed
+        // check lets the modal guard close the dialog.
         revodSetWorkerCallbacks(true);
         QPointer<CRegisterDlg> modal;
-        QTimer::singleShot(0, this, [&modal] {
+        QTimer::singleShot(0, this, [&modal, &watcher] {
             modal = qobject_cast<CRegisterDlg *>(QApplication::activeModalWidget());
             QVERIFY(modal);
             modal->form()->oldPassEdit->setText("newpass1");
             modal->form()->newPassEdit->setText("sim123");
             modal->form()->newAssignPassEdit->setText("sim123");
             modal->form()->changePassBtn->click();
+            QTRY_COMPARE(watcher.boxes.size(), 3);
         });
         watcher.onBox = [&modal] {
             if (modal)

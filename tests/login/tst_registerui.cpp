@@ -555,6 +555,7 @@ private slots:
         CLoginDlg dlg(&Quillon::CQuillonConnection::Instance());
         QVERIFY(!dlg.registerPage());
         QPointer<RegisterUI> shown;
+        TestSupport::ExpectModal expected;
         auto closeWhenShown = [&shown] {
             QTimer::singleShot(0, [&shown] {
                 shown = qobject_cast<RegisterUI *>(QApplication::activeModalWidget());

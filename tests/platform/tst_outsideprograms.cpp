@@ -38,24 +38,6 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// True while a child of the process runs the named command ("sleep" of a shell's wait loop).
-bool hasChild(qint64 parent, const QByteArray &command)
-{
-    const QStringList processes = QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs);
-    for (const QString &process : processes) {
-        // "pid (comm) state ppid ...": the name may hold spaces, so read on from its last ')'.
-        const QByteArray stat = readFile(QStringLiteral("/proc/%1/stat").arg(process));
-        const int open = stat.indexOf('(');
-        const int close = stat.lastIndexOf(')');
-        if (open < 0 || close < open)
-            continue;
-        const QList<QByteArray> rest = stat.mid(close + 2).split(' ');
-        if (rest.size() > 1 && rest.at(1).toLongLong() == parent && stat.mid(open + 1, close - open - 1) == command)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 class TestOutsidePrograms : public QObject
@@ -201,8 +183,15 @@ void TestOutsidePrograms::updaterRestartWaitsForTheOldCopy()
     QProcess restart;
     restart.start(updater, QStringList());
     QVERIFY(restart.waitForStarted(10000));
-    // While the old copy runs, nothing starts: the updater has found it running and waits.
-    QTRY_VERIFY_WITH_TIMEOUT(hasChild(restart.processId(), "sleep"), 10000);
+    // The updater says so once it has found the old copy running; the line stays in the pipe
+    // however late the test reads it. An updater that does not wait ends without it.
+    const QByteArray waiting = "update: waiting for " + program.toUtf8() + " to end\n";
+    QByteArray said;
+    QTRY_VERIFY_WITH_TIMEOUT((said += restart.readAllStandardError()).contains(waiting)
+                                 || restart.state() == QProcess::NotRunning,
+                             60000);
+    QVERIFY2(said.contains(waiting), said.constData());
+    // While the old copy runs, nothing starts.
     QCOMPARE(restart.state(), QProcess::Running);
     QVERIFY(!QFile::exists(marker));
     QVERIFY(writeFile(release, ""));

@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "support/ModalGuard.h"
+
 #include <QGuiApplication>
 #include <QMutex>
 #include <QMutexLocker>
@@ -157,8 +159,18 @@ int runTest(int argc, char **argv, QObject *test, bool gui)
 #else
     Q_UNUSED(gui);
 #endif
+    if (gui)
+        ModalGuard::install();
     const int rc0 = QTest::qExec(test, argc, argv);
     int rc = rc0;
+    const QStringList rejected = ModalGuard::takeRejected();
+    if (!rejected.isEmpty()) {
+        std::fprintf(stderr, "FAIL: %d modal window(s) rejected by the guard:\n", int(rejected.size()));
+        for (const QString &r : rejected)
+            std::fprintf(stderr, "  %s\n", qPrintable(r));
+        if (rc == 0)
+            rc = 1;
+    }
     const QStringList unexpected = WarningGuard::takeUnexpected();
     if (!unexpected.isEmpty()) {
         std::fprintf(stderr, "FAIL: %d unexpected warning(s):\n", int(unexpected.size()));

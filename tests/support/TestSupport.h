@@ -31,7 +31,8 @@ public:
     static void clearExpected();
 };
 
-// Runs a QtTest class with the application attributes the program uses and the warning guard.
+// Runs a QtTest class with the application attributes the program uses, the warning guard
+// and, with widgets, the guard against unanswered modal windows (support/ModalGuard.h).
 int runTest(int argc, char **argv, QObject *test, bool gui = true);
 
 // For "nothing more happened" checks of work a timer paces: returns once a timer of

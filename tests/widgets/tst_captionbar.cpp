@@ -2,6 +2,7 @@
 // the window-state filter, and dragging in the three move modes.
 
 #include "PaintRecorder.h"
+#include "support/ModalGuard.h"
 #include "support/TestSupport.h"
 #include "widgets/CaptionBar.h"
 #include "widgets/ImageButton.h"
@@ -202,6 +203,7 @@ private slots:
         auto *bar = new CCaptionBar(&dialog);
         bool accepted = false;
         connect(&dialog, &QDialog::accepted, this, [&] { accepted = true; });
+        TestSupport::ExpectModal expected;
         QTimer::singleShot(0, bar->closeButton(), &QPushButton::click);
         QTimer::singleShot(5000, &dialog, &QDialog::accept); // never hang the run
         QCOMPARE(dialog.exec(), int(QDialog::Rejected));

@@ -3,6 +3,7 @@
 // and the border it paints through the skin.
 
 #include "PaintRecorder.h"
+#include "support/ModalGuard.h"
 #include "support/TestSupport.h"
 #include "widgets/CaptionBar.h"
 #include "widgets/ImageButton.h"
@@ -11,6 +12,7 @@
 #include <Skin.h>
 
 #include <functional>
+#include <memory>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -26,7 +28,9 @@ void whenDialogShows(std::function<void(CInputName *)> answer)
     auto *poll = new QTimer;
     auto *elapsed = new QElapsedTimer;
     elapsed->start();
-    QObject::connect(poll, &QTimer::timeout, [poll, elapsed, answer] {
+    // Expected until answered: the poll and its slot go then.
+    auto expected = std::make_shared<TestSupport::ExpectModal>();
+    QObject::connect(poll, &QTimer::timeout, [poll, elapsed, answer, expected] {
         auto *dlg = qobject_cast<CInputName *>(QApplication::activeModalWidget());
         if (dlg && dlg->isVisible()) {
             poll->stop();

@@ -3,6 +3,7 @@
 // A running box is answered from a timer through the active modal widget.
 
 #include "PaintRecorder.h"
+#include "support/ModalGuard.h"
 #include "support/TestSupport.h"
 #include "widgets/CaptionBar.h"
 #include "widgets/ImageButton.h"
@@ -11,6 +12,7 @@
 #include <Skin.h>
 
 #include <functional>
+#include <memory>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -25,7 +27,9 @@ void whenBoxShows(std::function<void(CMessageBox *)> answer)
     auto *poll = new QTimer;
     auto *elapsed = new QElapsedTimer;
     elapsed->start();
-    QObject::connect(poll, &QTimer::timeout, [poll, elapsed, answer] {
+    // Expected until answered: the poll and its slot go then.
+    auto expected = std::make_shared<TestSupport::ExpectModal>();
+    QObject::connect(poll, &QTimer::timeout, [poll, elapsed, answer, expected] {
         auto *box = qobject_cast<CMessageBox *>(QApplication::activeModalWidget());
         if (box && box->isVisible()) {
             poll->stop();
@@ -102,6 +106,8 @@ private slots:
         QDialog login;
         login.setObjectName(QStringLiteral("Login"));
         CMessageBox box(&login, 2, QStringLiteral("用户名或密码错误"), QString(), QMessageBox::Ok);
+        // Shown, not run: it waits for nobody.
+        TestSupport::ExpectModal shownOnly;
         box.show();
         QPushButton *ok = buttonLabelled(&box, QStringLiteral("确定"));
         QVERIFY(ok);
