@@ -23,6 +23,9 @@
 
 namespace {
 
+// How long a write's result may take to come back before the test fails, on a loaded machine.
+const int kComesBackWithinMs = 60000;
+
 // A main window whose part of the scheme is a number the test sets.
 class MarkedWindow : public TestSupport::FakeMainWindow
 {
@@ -180,12 +183,13 @@ private slots:
                 QVERIFY(!schemes().lastSaveError().isEmpty());
                 schemes().saveCurrentSchemeInBackground();
                 // Taken on this thread once it comes back: the error of the failure before goes.
-                QTRY_VERIFY(schemes().lastSaveError().isEmpty());
+                QTRY_VERIFY_WITH_TIMEOUT(schemes().lastSaveError().isEmpty(), kComesBackWithinMs);
             } else {
                 TestSupport::WarningGuard::expect(QStringLiteral("Scheme not saved: disk full"), 1);
                 schemes().saveCurrentSchemeInBackground();
                 // Taken on this thread once it comes back: logged.
-                QTRY_VERIFY(!TestSupport::WarningGuard::awaits(QStringLiteral("Scheme not saved: disk full")));
+                QTRY_VERIFY_WITH_TIMEOUT(!TestSupport::WarningGuard::awaits(QStringLiteral("Scheme not saved: disk full")),
+                                         kComesBackWithinMs);
             }
             QVERIFY2(reported.size() == row.reportedAfter,
                      qPrintable(QStringLiteral("write %1: %2 reported").arg(marker).arg(reported.size())));

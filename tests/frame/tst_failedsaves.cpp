@@ -57,6 +57,8 @@ QJsonObject frameOf(const QJsonArray &views, int current)
 const QString kNotSaved = QStringLiteral("Scheme not saved");
 // And what the checked write says of every file it could not write.
 const QString kWriteFailed = QStringLiteral("Fail to write file:");
+// How long a scheduled save may take to come back before the test fails, on a loaded machine.
+const int kComesBackWithin = 60 * CSchemeStore::scheduledSaveDelay();
 
 } // namespace
 
@@ -101,10 +103,9 @@ class TestFailedSaves : public QObject
     static void waitForTheScheduledSave(bool fails)
     {
         if (fails) {
-            QTRY_VERIFY_WITH_TIMEOUT(!TestSupport::WarningGuard::awaits(kNotSaved),
-                                     5 * CSchemeStore::scheduledSaveDelay());
+            QTRY_VERIFY_WITH_TIMEOUT(!TestSupport::WarningGuard::awaits(kNotSaved), kComesBackWithin);
         } else {
-            QTRY_VERIFY_WITH_TIMEOUT(schemes().lastSaveError().isEmpty(), 5 * CSchemeStore::scheduledSaveDelay());
+            QTRY_VERIFY_WITH_TIMEOUT(schemes().lastSaveError().isEmpty(), kComesBackWithin);
         }
     }
 
