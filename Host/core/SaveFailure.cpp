@@ -30,5 +30,10 @@ void CSaveFailure::warn(IHostPrompts &prompts, QWidget *parent, const QStringLis
 {
     if (items.isEmpty())
         return;
-    prompts.warn(parent, QString(), tr("以下内容未能保存：\n%1").arg(items.join(QLatin1Char('\n'))));
+    prompts.warn(parent, QString(), message(items));
+}
+
+QString CSaveFailure::message(const QStringList &items)
+{
+    return tr("以下内容未能保存：\n%1").arg(items.join(QLatin1Char('\n')));
 }

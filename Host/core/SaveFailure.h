@@ -29,6 +29,8 @@ public:
     static QString item(const QString &what, const QString &file, const QString &cause);
     // Every line in one warning; none shown for no lines.
     static void warn(IHostPrompts &prompts, QWidget *parent, const QStringList &items);
+    // That warning's text.
+    static QString message(const QStringList &items);
 
     // Makes change (a bool callable taking a CSaveFailure *), then shows what it could
     // not save over parent; change's answer.

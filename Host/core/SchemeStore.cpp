@@ -71,25 +71,40 @@ CSchemeStore::CSchemeStore(CHostContext &context)
     // Comes from the writer's thread, queued to this one.
     QObject::connect(&m_writer, &CSchemeWriter::written, &m_saveTimer,
                      [this](quint64 ticket, bool ok, const QString &error) {
-                         takeResult(CSchemeWriter::Result{ticket, ok, error});
+                         takeResult(CSchemeWriter::Result{ticket, ok, error}, true);
                      });
 }
 
-void CSchemeStore::takeResult(const CSchemeWriter::Result &result)
+void CSchemeStore::takeResult(const CSchemeWriter::Result &result, bool cameBack)
 {
     // A caller that waited for this write, or for a newer one, has had its result already.
     if (result.ticket <= m_takenTicket)
         return;
-    m_takenTicket = result.ticket;
+    noteResult(result);
+    if (result.ok)
+        return;
+    qWarning().noquote() << "Scheme not saved:" << m_lastSaveError;
+    // Told once: every change after a failure fails the same way until the cause is gone.
+    // A write waited for at a quit is only logged: a quit asks nothing.
+    if (!cameBack || m_failureReported)
+        return;
+    m_failureReported = true;
+    emit backgroundSaveFailed(CSaveFailure(tr("屏幕方案“%1”").arg(m_backgroundSchemeName),
+                                           QLatin1String(kSchemeFile), m_lastSaveError));
+}
+
+void CSchemeStore::noteResult(const CSchemeWriter::Result &result)
+{
+    m_takenTicket = qMax(m_takenTicket, result.ticket);
     m_lastSaveError = result.ok ? QString() : result.error;
-    if (!result.ok)
-        qWarning().noquote() << "Scheme not saved:" << m_lastSaveError;
+    if (result.ok)
+        m_failureReported = false;
 }
 
 bool CSchemeStore::waitForSchemeWrites()
 {
     const CSchemeWriter::Result result = m_writer.waitIdle();
-    takeResult(result);
+    takeResult(result, false);
     return result.ok;
 }
 
@@ -231,8 +246,7 @@ bool CSchemeStore::commitDocument(const QJsonObject &document, const QString &wh
 {
     // Through the writer like every save, so that no older snapshot lands after this one.
     const CSchemeWriter::Result result = m_writer.wait(m_writer.submit(schemeFilePath(), document));
-    m_takenTicket = qMax(m_takenTicket, result.ticket);
-    m_lastSaveError = result.ok ? QString() : result.error;
+    noteResult(result);
     if (!result.ok) {
         if (failure)
             *failure = CSaveFailure(what, QLatin1String(kSchemeFile), result.error);
@@ -254,6 +268,7 @@ void CSchemeStore::saveCurrentSchemeInBackground()
     if (!collectCurrentScheme())
         return;
     saveOnQuit();
+    m_backgroundSchemeName = m_schemeName;
     m_writer.submit(schemeFilePath(), m_document);
 }
 
@@ -292,6 +307,11 @@ void CSchemeStore::arrangementChanged(ArrangementChange change)
             scheduleSave();
         break;
     case ArrangementChange::ViewsChanged: scheduleSave(); break;
+    case ArrangementChange::ViewsChosen:
+        if (m_autoSave)
+            m_modified = true;
+        scheduleSave();
+        break;
     }
 }
 
@@ -305,8 +325,7 @@ bool CSchemeStore::saveSchemeFile()
 {
     // Through the writer like every save, so that no older snapshot lands after this one.
     const CSchemeWriter::Result result = m_writer.wait(m_writer.submit(schemeFilePath(), m_document));
-    m_takenTicket = qMax(m_takenTicket, result.ticket);
-    m_lastSaveError = result.ok ? QString() : result.error;
+    noteResult(result);
     return result.ok;
 }
 
@@ -419,6 +438,7 @@ void CSchemeStore::clear()
     waitForSchemeWrites();
     m_autoSave = false;
     m_modified = false;
+    m_failureReported = false;
     m_schemeName.clear();
     m_defaultScheme = QJsonObject();
     m_document = QJsonObject();

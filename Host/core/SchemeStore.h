@@ -5,12 +5,14 @@
 // "scheme.json" is written by one worker thread (CSchemeWriter) in the order of the
 // saves; the GUI thread only describes the windows.
 
+#include "core/SaveFailure.h"
 #include "core/SchemeWriter.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -18,10 +20,9 @@
 #include <atomic>
 
 class CHostContext;
-class CSaveFailure;
 
 // What changed in the arrangement of the main windows, and so when "scheme.json" follows.
-// Both kinds are saved together by one scheduled save (CSchemeStore::scheduleSave); the
+// All kinds are saved together by one scheduled save (CSchemeStore::scheduleSave); the
 // kinds differ in whether they make the arrangement worth saving at all.
 enum class ArrangementChange {
     // The user edited what the arrangement holds: a panel moved, resized, opened, closed or
@@ -31,16 +32,21 @@ enum class ArrangementChange {
     // setting a save is scheduled; without it the edit waits for the next ViewsChanged or
     // a direct save. Stocks paged through and panels dragged edit it many times in a row.
     Edited,
-    // The window's set of views or its current view changed: switched, opened, closed, a
-    // view command or module message that opened one, or a module reporting that one of
+    // The window's views may have changed: a view activated (the one in front again, too),
+    // a view command or module message that opened one, or a module reporting that one of
     // its panels changed. A save is scheduled once anything was edited in this run; on
     // its own it does not mark the arrangement modified.
     ViewsChanged,
+    // The user chose what a window shows: another view or page came to the front (a history
+    // tab, the navigation, a command for a view already open, a workspace tab) or a view was
+    // closed. An edit, and a save is scheduled. One made while saving is held off belongs to
+    // an arrangement being rebuilt (the start, a scheme being loaded) and is none.
+    ViewsChosen,
 };
 
-class CSchemeStore
+class CSchemeStore : public QObject
 {
-    Q_DECLARE_TR_FUNCTIONS(CSchemeStore)
+    Q_OBJECT
 
 public:
     explicit CSchemeStore(CHostContext &context);
@@ -79,7 +85,8 @@ public:
     // (lastSaveError says why). Also does the work of a scheduled save.
     bool saveCurrentScheme();
     // The same, without waiting for the file: what a scheduled save does. A failure is
-    // logged ("Scheme not saved:") when the write comes back, and lastSaveError says why.
+    // logged ("Scheme not saved:") when the write comes back, lastSaveError says why, and
+    // the first since a write succeeded is reported (backgroundSaveFailed).
     void saveCurrentSchemeInBackground();
     // Blocks until every save handed to the writer is on disk or failed; a failure not
     // reported yet is logged as a scheduled one is. False when the last write failed.
@@ -115,6 +122,13 @@ public:
     // Back to the state before start-up: nothing loaded, chosen or edited, saving off.
     void clear();
 
+signals:
+    // A save nobody waited for was not written, the first such since a write of the file
+    // succeeded (or since the start): the user is to be told once what and why. Later ones
+    // are only logged until a write succeeds again. Failures of saves that wait, the quit's
+    // included, go to their callers alone.
+    void backgroundSaveFailed(const CSaveFailure &failure);
+
 private:
     // One save of the whole arrangement for changes users make many times in a row, at
     // most scheduledSaveDelay() after the first: describing and writing every window on
@@ -132,8 +146,12 @@ private:
     bool collectCurrentScheme();
     QString schemeFilePath() const;
     // The result of a write nobody waited for: the error kept and logged, unless a caller
-    // that waited has had this result or a newer one.
-    void takeResult(const CSchemeWriter::Result &result);
+    // that waited has had this result or a newer one. cameBack: it came back by itself, in
+    // the writer's signal, and a failure is reported too; false when a quit or a load waited
+    // for the writer to finish.
+    void takeResult(const CSchemeWriter::Result &result, bool cameBack);
+    // Any result taken: what lastSaveError says, and a success allows the next report.
+    void noteResult(const CSchemeWriter::Result &result);
     void runScheduledSave();
     // From the first save that may still be due or under way at a quit: the quit writes it.
     void saveOnQuit();
@@ -144,6 +162,10 @@ private:
     bool m_collecting = false;
     QString m_lastSaveError;
     QString m_schemeName;
+    // The scheme the last save nobody waits for was collected under, for its report.
+    QString m_backgroundSchemeName;
+    // A failure of a save nobody waited for was reported, and no write has succeeded since.
+    bool m_failureReported = false;
     QJsonObject m_document;
     QJsonObject m_defaultScheme;
     QJsonArray m_toolBoxLayoutDlgs;

@@ -5,7 +5,6 @@
 #include "core/IMainWindow.h"
 #include "core/KeyText.h"
 #include "frame/CommandInterpreter.h"
-#include "frame/CurrentPageGuard.h"
 #include "frame/FloatingDialogs.h"
 #include "frame/FrameBorderResize.h"
 #include "frame/FrameTradeWindow.h"
@@ -87,8 +86,6 @@ bool CFrameInputRouter::filter(QObject *watched, QEvent *event)
     }
 
     QStackedWidget *stack = m_client.centralWidget;
-    // A page switched by this event is part of the saved arrangement.
-    const CurrentPageGuard pageGuard(stack);
 
     if (isMouse) {
         auto *mouse = static_cast<QMouseEvent *>(event);

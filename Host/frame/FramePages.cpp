@@ -25,6 +25,10 @@ CFramePages::CFramePages(QStackedWidget &stack, CViewContainer &views, CFrameNav
     , m_endPoint(endPoint)
     , m_frameId(frameId)
 {
+    // Another page in front is the user's choice of the arrangement, whichever way it came
+    // (a history tab, the navigation, a command, a key, closing the page in front).
+    connect(&m_stack, &QStackedWidget::currentChanged, this,
+            [] { CHostContext::instance().schemes().arrangementChanged(ArrangementChange::ViewsChosen); });
 }
 
 CFramePages::~CFramePages()
@@ -125,7 +129,7 @@ void CFramePages::closeAt(int index)
     m_pages.removeOne(page);
     page->close();
     page->deleteLater();
-    CHostContext::instance().schemes().arrangementChanged(ArrangementChange::ViewsChanged);
+    CHostContext::instance().schemes().arrangementChanged(ArrangementChange::ViewsChosen);
 }
 
 void CFramePages::closeOthers()
@@ -141,7 +145,7 @@ void CFramePages::closeOthers()
         m_pages.removeOne(page);
         page->close();
         page->deleteLater();
-        CHostContext::instance().schemes().arrangementChanged(ArrangementChange::ViewsChanged);
+        CHostContext::instance().schemes().arrangementChanged(ArrangementChange::ViewsChosen);
     }
 }
 

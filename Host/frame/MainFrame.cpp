@@ -1,6 +1,7 @@
 #include "frame/MainFrame.h"
 
 #include "core/HostContext.h"
+#include "core/IHostPrompts.h"
 #include "core/LayoutBounds.h"
 #include "core/LogCategories.h"
 #include "core/SaveFailure.h"
@@ -131,6 +132,7 @@ CMainFrame::CMainFrame(Quillon::CQuillonConnection &connection, QScreen *screen)
             [this](const QByteArray &topic, const QByteArray &payload) { return onOpenDialogService(topic, payload); });
         loadInitialScheme();
         LoadToolBoxLayoutDlg();
+        connect(&context.schemes(), &CSchemeStore::backgroundSaveFailed, this, &CMainFrame::tellFailedSave);
         connect(&TimeClockMonitor::instance(), &TimeClockMonitor::SignalNoticeTime, this, &CMainFrame::onNoticeTime);
         // The price-notice window hears fired notices on the bus itself from now on.
         PriceNoticeWidget::instance();
@@ -329,7 +331,12 @@ void CMainFrame::closeEvent(QCloseEvent *event)
             case QMessageBox::Save:
                 // The answer asks for the arrangement to be kept, even when nothing marked a change.
                 context.schemes().arrangementChanged(ArrangementChange::Edited);
-                reportFailedSaves();
+                // What the disk refused is still only in the windows: they stay, so that the
+                // user can make room and close again, or close without saving.
+                if (!saveOnClose()) {
+                    event->ignore();
+                    return;
+                }
                 break;
             default: event->ignore(); return;
             }
@@ -716,7 +723,7 @@ bool CMainFrame::saveToolBoxLayoutDlg(QString *error)
     return m_viewContainer ? m_dialogs->save(error) : true;
 }
 
-void CMainFrame::reportFailedSaves()
+bool CMainFrame::saveOnClose()
 {
     CHostContext &context = CHostContext::instance();
     QStringList failed;
@@ -725,7 +732,33 @@ void CMainFrame::reportFailedSaves()
     QString error;
     if (!saveToolBoxLayoutDlg(&error))
         failed << tr("浮动工具窗口 (%1): %2").arg(QStringLiteral("toolboxLayoutDlg.json"), error);
-    CSaveFailure::warn(context.prompts(), this, failed);
+    if (failed.isEmpty())
+        return true;
+    context.prompts().warn(this, QString(),
+                           CSaveFailure::message(failed) + QLatin1String("\n\n")
+                               + tr("窗口没有关闭：腾出空间或排除原因后可再次关闭，也可以关闭时选择“不保存”。"));
+    return false;
+}
+
+void CMainFrame::tellFailedSave(const CSaveFailure &failure)
+{
+    CHostContext &context = CHostContext::instance();
+    // A quit asks nothing, a failed save included: the log has it.
+    if (context.quittingFlag())
+        return;
+    // The save follows the change within a moment, so the change was made where the user
+    // works: the main window that is active, or whose floating dialog or trade window is.
+    // Anything else (another program in front, a change no window made) concerns the
+    // arrangement as a whole, which the primary window stands for.
+    QWidget *parent = this;
+    if (QWidget *active = QApplication::activeWindow()) {
+        const QList<IMainWindow *> windows = context.mainWindows();
+        for (IMainWindow *window : windows) {
+            if (window->windowWidget() == topLevelAncestor(active))
+                parent = window->windowWidget();
+        }
+    }
+    failure.warn(context.prompts(), parent);
 }
 
 // Connection indicators: CConnectionIndicator.

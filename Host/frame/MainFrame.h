@@ -38,6 +38,7 @@ class CImageButton;
 class CImageButtonEX;
 class CMainFrameClient;
 class CModuleMessageRouter;
+class CSaveFailure;
 class CScrollingWidget;
 class CStatusTools;
 class CToolBoxDlg;
@@ -261,8 +262,12 @@ private:
     void restyleWindow();
     static void restyleMainWindows();
     QByteArray onOpenDialogService(const QByteArray &topic, const QByteArray &payload);
-    // The saves of the close answer "保存"; one message names what could not be written.
-    void reportFailedSaves();
+    // The saves of the close answer "保存"; false when something could not be written, after
+    // one message naming what and why.
+    bool saveOnClose();
+    // A save made on the user's behalf failed while the program runs: one message, over the
+    // main window the user works in.
+    void tellFailedSave(const CSaveFailure &failure);
 
     QByteArray m_frameId;
     Quillon::CQuillonConnection &m_connection;

@@ -457,7 +457,7 @@ void CLayoutEditView::onCurrentTabChanged(int index)
     if (index >= 0 && index < m_stack->count())
         m_stack->setCurrentIndex(index);
     // The current page is part of the saved arrangement, as the current view is.
-    CHostContext::instance().schemes().arrangementChanged(ArrangementChange::ViewsChanged);
+    CHostContext::instance().schemes().arrangementChanged(ArrangementChange::ViewsChosen);
     // Null once the view is being destroyed.
     if (m_toolBox)
         m_toolBox->setLayoutEditWidget(currentPage());

@@ -1,7 +1,8 @@
 // The rule of what a change of the arrangement asks of "scheme.json": an edit marks the
 // arrangement modified and schedules a save only with the "save at once" setting; a change
-// of views schedules one only once something was edited; nothing is scheduled while saving
-// is off.
+// of views schedules one only once something was edited; views the user chose (another in
+// front, one closed) are an edit that schedules a save either way, and none while saving is
+// off (the windows are being rebuilt); nothing is scheduled while saving is off.
 
 #include "core/HostContext.h"
 #include "core/SchemeStore.h"
@@ -20,6 +21,7 @@
 
 using Changes = QList<ArrangementChange>;
 Q_DECLARE_METATYPE(Changes)
+Q_DECLARE_METATYPE(ArrangementChange)
 
 class TestArrangementChange : public QObject
 {
@@ -67,6 +69,9 @@ private slots:
         QTest::newRow("edit while saving is off") << true << false << Changes{C::Edited} << false;
         QTest::newRow("views after an edit while saving is off")
             << false << false << Changes{C::Edited, C::ViewsChanged} << false;
+        QTest::newRow("views chosen, save at once") << true << true << Changes{C::ViewsChosen} << true;
+        QTest::newRow("views chosen, saved later") << false << true << Changes{C::ViewsChosen} << true;
+        QTest::newRow("views chosen while saving is off") << true << false << Changes{C::ViewsChosen} << false;
     }
 
     void scheduledSave()
@@ -84,17 +89,28 @@ private slots:
         QCOMPARE(store.hasScheduledSave(), scheduled);
     }
 
-    // An edit made while saving was off still counts once saving is on again.
+    // An edit made while saving was off still counts once saving is on again; views chosen
+    // meanwhile belong to a rebuilt arrangement and do not.
+    void editOutlivesSavingOff_data()
+    {
+        QTest::addColumn<ArrangementChange>("whileOff");
+        QTest::addColumn<bool>("counts");
+        QTest::newRow("edit") << ArrangementChange::Edited << true;
+        QTest::newRow("views chosen") << ArrangementChange::ViewsChosen << false;
+    }
+
     void editOutlivesSavingOff()
     {
+        QFETCH(ArrangementChange, whileOff);
+        QFETCH(bool, counts);
         QVERIFY(useSaveAtOnce(false));
         CSchemeStore store(CHostContext::instance());
         store.setAutoSaveSchemeFlag(false);
-        store.markSchemeModified();
+        store.arrangementChanged(whileOff);
         store.setAutoSaveSchemeFlag(true);
         QVERIFY(!store.hasScheduledSave());
         store.arrangementChanged(ArrangementChange::ViewsChanged);
-        QVERIFY(store.hasScheduledSave());
+        QCOMPARE(store.hasScheduledSave(), counts);
     }
 };
 

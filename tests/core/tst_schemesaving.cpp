@@ -1,7 +1,7 @@
 // Saving the screen scheme with its write on the writer's thread: a save nobody waits for
-// logs its failure when the write comes back, a save that waits hands the failure to its
-// caller alone, a save that waits lands after the one under way, and quitting waits for
-// the write under way.
+// logs its failure when the write comes back and reports the first of a row of them, a save
+// that waits hands the failure to its caller alone, a save that waits lands after the one
+// under way, and quitting waits for the write under way.
 
 #include "core/HostContext.h"
 #include "core/SchemeStore.h"
@@ -22,6 +22,9 @@
 #include <thread>
 
 namespace {
+
+// How long a write's result may take to come back before the test fails, on a loaded machine.
+const int kComesBackWithinMs = 60000;
 
 // A main window whose part of the scheme is a number the test sets.
 class MarkedWindow : public TestSupport::FakeMainWindow
@@ -127,9 +130,13 @@ private slots:
         QCOMPARE(markerOnDisk(), 2);
     }
 
-    // The quit waits for the write under way too, and reports its failure once.
+    // The quit waits for the write under way too, and logs its failure once; a quit asks
+    // nothing, so the failure is not reported for the user either.
     void waitingReportsAFailureNotReportedYet()
     {
+        int reported = 0;
+        const QMetaObject::Connection connection =
+            connect(&schemes(), &CSchemeStore::backgroundSaveFailed, this, [&reported] { ++reported; });
         m_writes->fail(QStringLiteral("disk full"));
         m_window->marker = 3;
         TestSupport::WarningGuard::expect(QStringLiteral("Scheme not saved: disk full"), 1);
@@ -139,6 +146,58 @@ private slots:
         HOST_VERIFY_NO_WARNINGS();
         QCoreApplication::processEvents();
         HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(reported, 0);
+        // A save that waits reports nothing either: its caller tells the user.
+        QVERIFY(!schemes().saveCurrentScheme());
+        QCoreApplication::processEvents();
+        QCOMPARE(reported, 0);
+        disconnect(connection);
+    }
+
+    // Saves nobody waits for, each failing or not as the row says: the user is told of the
+    // first failure, of none after it until a write has succeeded (one nobody waited for,
+    // or one that waited), then of the next one.
+    void backgroundFailuresAreReportedOncePerRow()
+    {
+        QList<CSaveFailure> reported;
+        const QMetaObject::Connection connection = connect(
+            &schemes(), &CSchemeStore::backgroundSaveFailed, this,
+            [&reported](const CSaveFailure &failure) { reported << failure; });
+        // Saves of the rest of this run start from a reported failure or none: a success first.
+        m_window->marker = 10;
+        QVERIFY(schemes().saveCurrentScheme());
+        enum Write { Fails, Succeeds, SucceedsWaited };
+        const struct
+        {
+            Write write;
+            int reportedAfter;
+        } rows[] = {{Fails, 1},          {Fails, 1}, {Fails, 1}, {Succeeds, 1}, {Fails, 2},
+                    {SucceedsWaited, 2}, {Fails, 3}, {Fails, 3}};
+        int marker = 10;
+        for (const auto &row : rows) {
+            m_writes->fail(row.write == Fails ? QStringLiteral("disk full") : QString());
+            m_window->marker = ++marker;
+            if (row.write == SucceedsWaited) {
+                QVERIFY(schemes().saveCurrentScheme());
+            } else if (row.write == Succeeds) {
+                QVERIFY(!schemes().lastSaveError().isEmpty());
+                schemes().saveCurrentSchemeInBackground();
+                // Taken on this thread once it comes back: the error of the failure before goes.
+                QTRY_VERIFY_WITH_TIMEOUT(schemes().lastSaveError().isEmpty(), kComesBackWithinMs);
+            } else {
+                TestSupport::WarningGuard::expect(QStringLiteral("Scheme not saved: disk full"), 1);
+                schemes().saveCurrentSchemeInBackground();
+                // Taken on this thread once it comes back: logged.
+                QTRY_VERIFY_WITH_TIMEOUT(!TestSupport::WarningGuard::awaits(QStringLiteral("Scheme not saved: disk full")),
+                                         kComesBackWithinMs);
+            }
+            QVERIFY2(reported.size() == row.reportedAfter,
+                     qPrintable(QStringLiteral("write %1: %2 reported").arg(marker).arg(reported.size())));
+        }
+        disconnect(connection);
+        QCOMPARE(m_writes->written(), (QList<int>{10, 11, 12, 13, 14, 15, 16, 17, 18}));
+        // What and why: the scheme the windows are saved under, its file and the system's words.
+        QCOMPARE(reported.first().item(), QStringLiteral("屏幕方案“默认” (scheme.json): disk full"));
     }
 
     void waitedSaveHandsItsFailureToTheCaller()

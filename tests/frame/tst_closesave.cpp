@@ -1,7 +1,7 @@
 // Answering "保存" when the primary window closes keeps the arrangement even when
-// nothing marked a change during the run (the views the start restored were only
-// switched): the answer is the user's own request to save. Its own process, since a
-// marked change is remembered for the rest of a run.
+// nothing marked a change during the run (the start showed the default arrangement, which
+// the user folder does not hold yet): the answer is the user's own request to save. Its
+// own process, since a marked change is remembered for the rest of a run.
 
 #include "FrameFixture.h"
 
@@ -46,7 +46,7 @@ private slots:
         QVERIFY(CHostContext::instance().layouts().loadLayoutXml());
     }
 
-    void switchedViewsAreKeptWhenTheAnswerIsSave()
+    void startedViewsAreKeptWhenTheAnswerIsSave()
     {
         CSchemeStore &schemes = CHostContext::instance().schemes();
         auto *frame = new TestFrame(nullptr, QMessageBox::Save);
@@ -54,10 +54,9 @@ private slots:
         frame->show();
         QStackedWidget *stack = frame->client()->centralWidget;
         QCOMPARE(stack->count(), 2);
-        frame->activateView(frame->viewPages().first());
         const int current = stack->currentIndex();
+        QCOMPARE(current, 1);
         const int views = stack->count();
-        QVERIFY(views >= 2);
         QVERIFY(!schemes.hasScheduledSave());
         QVERIFY2(savedFrame().isEmpty(), "a change was marked: this run cannot show the answer's own save");
 

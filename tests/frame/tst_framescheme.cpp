@@ -513,7 +513,8 @@ private slots:
         CHostContext::instance().schemes().loadToolBoxLayoutDlg();
     }
 
-    // A save at exit that fails is shown once, naming what was not saved and why.
+    // A save at exit that fails is shown once, naming what was not saved and why, and the
+    // window stays open.
     void failedSaveAtExitIsReported()
     {
         CSchemeStore &schemes = CHostContext::instance().schemes();
@@ -531,8 +532,9 @@ private slots:
         TestSupport::WarningGuard::expect(QStringLiteral("toolboxLayoutDlg.json ,error= ") + cause);
         {
             TestConfig::FileSizeLimit limit(2);
-            QVERIFY(frame->close());
+            QVERIFY(!frame->close());
         }
+        QVERIFY(frame->isVisible());
         HOST_VERIFY_NO_WARNINGS();
         QCOMPARE(m_prompts.warnings.size(), 1);
         const QString message = m_prompts.warnings.first();

@@ -380,10 +380,10 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("what");
         QTest::addColumn<bool>("fromSecond");
-        QTest::newRow("load") << "加载"
-                              << "选用屏幕方案“默认”" << false;
         for (const bool second : {false, true}) {
             const QByteArray where = second ? " from the second window" : "";
+            QTest::newRow("load" + where) << "加载"
+                                          << "选用屏幕方案“默认”" << second;
             QTest::newRow("save as" + where) << "另存为"
                                              << "屏幕方案“第三”" << second;
             QTest::newRow("delete" + where) << "删除"
@@ -424,7 +424,8 @@ private slots:
     }
 
     // A new or copied scheme the disk refuses is reported in one message naming each scheme
-    // not saved (a copy saves the scheme in use first), and the file is kept.
+    // not saved (a copy saves the scheme in use first), over the primary window that made it,
+    // and the file is kept.
     void fullDiskNewAndCopiedSchemesAreReported_data()
     {
         QTest::addColumn<bool>("copy");
@@ -453,6 +454,7 @@ private slots:
         for (const QString &name : notSaved)
             lines << "屏幕方案“" + name + "” (scheme.json): " + TestConfig::FullDisk::cause();
         QCOMPARE(m_prompts.warnings, QStringList{"以下内容未能保存：\n" + lines.join('\n')});
+        QCOMPARE(m_prompts.warningParents, QList<QWidget *>{frame});
         QCOMPARE(readFile(userFile("scheme.json")), before);
     }
 

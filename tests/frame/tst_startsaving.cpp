@@ -1,9 +1,11 @@
 // A start writes nothing the user did not change. The primary window restores a saved
 // arrangement (fixed views with their switch pages and stock, a page opened by command, the
 // custom workspace with a self-adapting page and a page of free panels of every kind), shows
-// and lays it out, and the user looks through every view and page: no save is scheduled and
-// closing the window writes nothing. The first real change afterwards is saved, once.
-// The "save at once" setting is on, as shipped.
+// and lays it out: no save is scheduled, and neither loading the scheme again nor bringing
+// what is in front to the front schedules one. Bringing another view or page to the front is
+// the user's change of the arrangement, saved even by a quit that asks nothing; looking
+// through everything and back to where it started writes nothing. The first real change
+// afterwards is saved, once. The "save at once" setting is on, as shipped.
 
 #include "FrameFixture.h"
 
@@ -80,19 +82,28 @@ class TestStartSaving : public QObject
     // The views of the first window in the saved current scheme.
     QJsonArray savedViews() const { return TestSupport::savedFirstFrame(schemeFile()).value("views").toArray(); }
 
-    // The saved views of that class: a fixed view's "cmd" type, a page's label.
-    QStringList savedEntries(const QString &className) const
+    // A saved view: its class, and a fixed view's "cmd" type or a page's label.
+    static QString entryOf(const QJsonObject &view)
+    {
+        const QString className = view.value("class").toString();
+        return className + ':'
+               + (className == "CLayoutView" ? QString::number(view.value("cmd").toObject().value("type").toInt())
+                                             : view.value("label").toString());
+    }
+
+    QStringList savedEntries() const
     {
         QStringList found;
         const QJsonArray views = savedViews();
-        for (const QJsonValue &value : views) {
-            const QJsonObject view = value.toObject();
-            if (view.value("class").toString() != className)
-                continue;
-            found << (className == "CLayoutView" ? QString::number(view.value("cmd").toObject().value("type").toInt())
-                                                 : view.value("label").toString());
-        }
+        for (const QJsonValue &value : views)
+            found << entryOf(value.toObject());
         return found;
+    }
+
+    // The saved view in front of the first window.
+    QString savedFront() const
+    {
+        return entryOf(savedViews().at(TestSupport::savedCurrentView(schemeFile())).toObject());
     }
 
     // The arrangement a user left: saved by closing the window after an edit.
@@ -177,12 +188,28 @@ private slots:
         QCOMPARE(workspace->tabBar()->currentIndex(), 1);
         QVERIFY(!schemes().hasScheduledSave());
 
-        // Looking is no change: every page of the workspace, then every view, comes to the front.
+        // What is in front already, chosen again: no change.
+        QCOMPARE(frame->currentPage(), workspace);
+        frame->activateView(workspace);
+        workspace->tabBar()->setCurrentIndex(1);
+        settle();
+        QVERIFY(!schemes().hasScheduledSave());
+
+        // Loading the scheme in use again puts back what the file holds: no change either.
+        QVERIFY(frame->LoadScheme(schemes().currentSchemeName()));
+        settle();
+        QVERIFY(!schemes().hasScheduledSave());
+        workspace = frame->viewContainer()->customView();
+        QVERIFY(workspace);
+        QCOMPARE(frame->currentPage(), workspace);
+
+        // Every page of the workspace, then every view, comes to the front: the user's choice
+        // of the arrangement, and the last of them is where the start left the window.
         for (int i = 0; i < workspace->pageCount(); ++i) {
             frame->activateView(workspace);
             workspace->tabBar()->setCurrentIndex(i);
             settle();
-            QVERIFY2(!schemes().hasScheduledSave(), qPrintable(QStringLiteral("page %1").arg(i)));
+            QVERIFY2(schemes().hasScheduledSave(), qPrintable(QStringLiteral("page %1").arg(i)));
         }
         const QList<QWidget *> pages = frame->viewPages();
         QStringList classes;
@@ -192,8 +219,10 @@ private slots:
         for (QWidget *page : pages) {
             frame->activateView(page);
             settle();
-            QVERIFY2(!schemes().hasScheduledSave(), qPrintable(page->metaObject()->className()));
+            QVERIFY(schemes().hasScheduledSave());
         }
+        // Back where it started, the arrangement is what the file holds.
+        QVERIFY(schemes().flushScheduledSave());
 
         // Closing saves what is due: nothing.
         QVERIFY(frame->close());
@@ -203,57 +232,66 @@ private slots:
     }
 
     // After such a start, a view or page the user opens from the menu is a change of the
-    // arrangement: the scheduled save writes it, once. One already open is only brought to
-    // the front, which changes nothing.
+    // arrangement: the scheduled save writes it, once, in front. One already open is brought
+    // to the front, which is a change of the view in front: saved the same way.
     void whatTheUserOpensIsSaved_data()
     {
         QTest::addColumn<QString>("command");
-        QTest::addColumn<QString>("className");
-        QTest::addColumn<QString>("written"); // the view's "cmd" type, or the page's label
-        QTest::newRow("market list") << "cmd:1,6,14,1,0"
-                                     << "CLayoutView"
-                                     << "1";
-        QTest::newRow("board") << "cmd:16,9002,-1,0,0"
-                               << "CLayoutView"
-                               << "16";
-        QTest::newRow("multi-stock") << "cmd:18"
-                                     << "CLayoutView"
-                                     << "18";
-        QTest::newRow("custom page") << "custom:盯盘看板"
-                                     << "CLayoutEditWidget"
-                                     << "盯盘看板";
-        QTest::newRow("open view") << "cmd:2,0,0,0,0" << QString() << QString();
-        QTest::newRow("open page") << "custom:证券交易" << QString() << QString();
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QString>("front"); // the saved view in front, as entryOf() names it
+        QTest::newRow("market list") << "cmd:1,6,14,1,0" << true << "CLayoutView:1";
+        QTest::newRow("board") << "cmd:16,9002,-1,0,0" << true << "CLayoutView:16";
+        QTest::newRow("multi-stock") << "cmd:18" << true << "CLayoutView:18";
+        QTest::newRow("custom page") << "custom:盯盘看板" << true << "CLayoutEditWidget:盯盘看板";
+        QTest::newRow("open view") << "cmd:2,0,0,0,0" << false << "CLayoutView:2";
+        QTest::newRow("open page") << "custom:证券交易" << false << "CLayoutEditWidget:证券交易";
     }
 
     void whatTheUserOpensIsSaved()
     {
         QFETCH(QString, command);
-        QFETCH(QString, className);
-        QFETCH(QString, written);
+        QFETCH(bool, opens);
+        QFETCH(QString, front);
         const QByteArray before = TestConfig::readFile(schemeFile());
         m_writes->store(0);
         TestFrame *frame = start();
         QVERIFY(frame);
         const int pages = frame->viewPages().size();
         QVERIFY(!schemes().hasScheduledSave());
+        QVERIFY(savedFront() != front);
 
         QVERIFY(frame->executeCommand(command, QString()));
         settle();
-        if (className.isEmpty()) {
-            QCOMPARE(frame->viewPages().size(), pages);
-            QVERIFY(!schemes().hasScheduledSave());
-            QCOMPARE(m_writes->load(), 0);
-        } else {
-            QCOMPARE(frame->viewPages().size(), pages + 1);
-            QVERIFY(schemes().hasScheduledSave());
-            QVERIFY(schemes().flushScheduledSave());
-            QCOMPARE(m_writes->load(), 1);
-            const QStringList saved = savedEntries(className);
-            QVERIFY2(saved.contains(written), qPrintable(saved.join(',')));
-        }
+        QCOMPARE(frame->viewPages().size(), pages + (opens ? 1 : 0));
+        QVERIFY(schemes().hasScheduledSave());
+        QVERIFY(schemes().flushScheduledSave());
+        QCOMPARE(m_writes->load(), 1);
+        QCOMPARE(savedEntries().size(), pages + (opens ? 1 : 0));
+        QCOMPARE(savedFront(), front);
         // The answer to closing keeps the arrangement as it is now; the other cases start from
         // the one saved at first.
+        QVERIFY(frame->close());
+        QVERIFY(schemes().waitForSchemeWrites());
+        TestConfig::writeFile(schemeFile(), before);
+    }
+
+    // After such a start, a view the user closes is a change of the arrangement, also when it
+    // is not the one in front.
+    void aViewTheUserClosesIsSaved()
+    {
+        const QByteArray before = TestConfig::readFile(schemeFile());
+        m_writes->store(0);
+        TestFrame *frame = start();
+        QVERIFY(frame);
+        QCOMPARE(savedEntries(), (QStringList{"CLayoutView:2", "CLayoutEditWidget:证券交易", "CLayoutEditView:"}));
+        QCOMPARE(frame->currentPage(), frame->viewPages().at(2));
+        frame->closeViewAt(1);
+        settle();
+        QVERIFY(schemes().hasScheduledSave());
+        QVERIFY(schemes().flushScheduledSave());
+        QCOMPARE(m_writes->load(), 1);
+        QCOMPARE(savedEntries(), (QStringList{"CLayoutView:2", "CLayoutEditView:"}));
+        QCOMPARE(savedFront(), QStringLiteral("CLayoutEditView:"));
         QVERIFY(frame->close());
         QVERIFY(schemes().waitForSchemeWrites());
         TestConfig::writeFile(schemeFile(), before);
@@ -284,6 +322,30 @@ private slots:
         QVERIFY(schemes().waitForSchemeWrites());
         QCOMPARE(m_writes->load(), 1);
         QVERIFY(TestConfig::readFile(schemeFile()).contains(QByteArray::number(movedTo)));
+    }
+
+    // Last: the application quits once per process. A switch after a start, and the program
+    // ends the way a signal ends it (the event loop quits, nothing is asked): the next start
+    // shows the view switched to, and puts it back without marking anything.
+    void aSwitchIsKeptByAQuitThatAsksNothing()
+    {
+        TestFrame *frame = start();
+        QVERIFY(frame);
+        QCOMPARE(savedFront(), QStringLiteral("CLayoutEditView:"));
+        frame->historyTabBar()->SetCurrentIndex(0);
+        settle();
+        QVERIFY(qobject_cast<CLayoutView *>(frame->currentPage()));
+        QVERIFY(schemes().hasScheduledSave());
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
+        QCOMPARE(savedFront(), QStringLiteral("CLayoutView:2"));
+
+        frame = start();
+        QVERIFY(frame);
+        auto *front = qobject_cast<CLayoutView *>(frame->currentPage());
+        QVERIFY(front);
+        QCOMPARE(front->viewType(), 2);
+        QVERIFY(!schemes().hasScheduledSave());
     }
 };
 

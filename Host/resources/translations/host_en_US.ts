@@ -876,6 +876,10 @@ Switched to standard quotes for you</translation>
         <source>无法打开网页“%1”：网址“%2”无效。</source>
         <translation>Cannot open the web page "%1": the address "%2" is not valid.</translation>
     </message>
+    <message>
+        <source>窗口没有关闭：腾出空间或排除原因后可再次关闭，也可以关闭时选择“不保存”。</source>
+        <translation>The window stays open: make room or remove the cause and close it again, or choose "Don't save" when closing.</translation>
+    </message>
 </context>
 <context>
     <name>CMessageBox</name>

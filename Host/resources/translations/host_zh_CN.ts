@@ -863,6 +863,10 @@ p, li { white-space: pre-wrap; }
         <source>无法打开网页“%1”：网址“%2”无效。</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>窗口没有关闭：腾出空间或排除原因后可再次关闭，也可以关闭时选择“不保存”。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CMessageBox</name>
