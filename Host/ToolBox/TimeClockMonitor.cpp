@@ -2,7 +2,26 @@
 
 #include "core/HostContext.h"
 
+#include <QDebug>
 #include <QTimer>
+
+namespace {
+
+constexpr int kCheckIntervalMs = 500;
+constexpr int kDayMs = 24 * 60 * 60 * 1000;
+// A notice is due from its time to this much later.
+constexpr int kDueWindowMs = 2000;
+constexpr int kNeverDue = -1;
+
+const char *const kNoticeFile = "timenotice.json";
+
+// The types the framework knows keep their place however many others a file holds.
+bool isKnownType(Quillon::TimeNoticeType type)
+{
+    return type >= Quillon::TimeNoticeCallAuction && type <= Quillon::TimeNoticeClose;
+}
+
+} // namespace
 
 TimeClockMonitor &TimeClockMonitor::instance()
 {
@@ -12,22 +31,57 @@ TimeClockMonitor &TimeClockMonitor::instance()
 
 TimeClockMonitor::TimeClockMonitor()
     : m_clock([] { return Quillon::CQuillonConnection::Instance().GetServerTime(); })
+    , m_readTime(&TimeClockMonitor::readTime)
 {
+}
+
+QTime TimeClockMonitor::readTime(const QByteArray &text)
+{
+    return QTime::fromString(QString::fromUtf8(text), QStringLiteral("hh:mm:ss"));
+}
+
+int TimeClockMonitor::dueAt(const Quillon::TimeNotice &notice) const
+{
+    if (!notice.enabled)
+        return kNeverDue;
+    const QTime time = m_readTime(notice.time);
+    return time.isValid() ? time.msecsSinceStartOfDay() : kNeverDue;
 }
 
 void TimeClockMonitor::start()
 {
-    m_notices = CHostContext::instance().systemConfig().getTimeNotice();
+    const QMap<Quillon::TimeNoticeType, Quillon::TimeNotice> &notices =
+        CHostContext::instance().systemConfig().getTimeNotice();
+    m_dueAt.clear();
+    for (auto it = notices.lowerBound(Quillon::TimeNoticeCallAuction); it != notices.cend() && isKnownType(it.key());
+         ++it)
+        m_dueAt.insert(it.key(), dueAt(it.value()));
+    for (auto it = notices.cbegin(); it != notices.cend() && m_dueAt.size() < MaxNotices; ++it) {
+        if (!isKnownType(it.key()))
+            m_dueAt.insert(it.key(), dueAt(it.value()));
+    }
+    if (notices.size() > MaxNotices)
+        qWarning().noquote() << QStringLiteral("%1: %2 time notices, %3 watched and the rest dropped")
+                                    .arg(QLatin1String(kNoticeFile))
+                                    .arg(notices.size())
+                                    .arg(MaxNotices);
     if (!m_timer) {
         m_timer = new QTimer(this);
         connect(m_timer, &QTimer::timeout, this, &TimeClockMonitor::checkNotices);
     }
-    m_timer->start(500);
+    m_timer->start(kCheckIntervalMs);
 }
 
 void TimeClockMonitor::updateNotice(Quillon::TimeNoticeType type, Quillon::TimeNotice notice)
 {
-    m_notices.insert(type, notice);
+    if (!m_dueAt.contains(type) && !isKnownType(type) && m_dueAt.size() >= MaxNotices) {
+        qWarning().noquote() << QStringLiteral("%1: time notice %2 not watched, %3 are already")
+                                    .arg(QLatin1String(kNoticeFile))
+                                    .arg(int(type))
+                                    .arg(MaxNotices);
+        return;
+    }
+    m_dueAt.insert(type, dueAt(notice));
     checkNotices();
 }
 
@@ -36,22 +90,23 @@ void TimeClockMonitor::setClock(std::function<QDateTime()> clock)
     m_clock = std::move(clock);
 }
 
+void TimeClockMonitor::setTimeReader(std::function<QTime(const QByteArray &)> reader)
+{
+    m_readTime = std::move(reader);
+}
+
 void TimeClockMonitor::checkNotices()
 {
     const QTime now = m_clock().time();
     if (!now.isValid())
         return;
-    constexpr int kDayMs = 24 * 60 * 60 * 1000;
-    constexpr int kWindowMs = 2000;
-    for (const Quillon::TimeNotice &notice : qAsConst(m_notices)) {
-        if (!notice.enabled)
-            continue;
-        const QTime t = QTime::fromString(QString::fromUtf8(notice.time), QStringLiteral("hh:mm:ss"));
-        if (!t.isValid())
+    const int nowMs = now.msecsSinceStartOfDay();
+    for (const int at : qAsConst(m_dueAt)) {
+        if (at == kNeverDue)
             continue;
         // Due from t to t + 2 s, counted around the clock so the window crosses midnight.
-        const int sinceNotice = ((now.msecsSinceStartOfDay() - t.msecsSinceStartOfDay()) % kDayMs + kDayMs) % kDayMs;
-        if (sinceNotice <= kWindowMs)
+        const int sinceNotice = ((nowMs - at) % kDayMs + kDayMs) % kDayMs;
+        if (sinceNotice <= kDueWindowMs)
             emit SignalNoticeTime();
     }
 }

@@ -6,6 +6,7 @@
 #include "core/IMainWindow.h"
 #include "core/JsonConvert.h"
 #include "core/KeyText.h"
+#include "core/LayoutBounds.h"
 #include "core/WindowHelper.h"
 #include "panels/PanelCaptionBar.h"
 #include "panels/PanelEditor.h"
@@ -275,7 +276,7 @@ void CToolBoxLayoutDlg::addToolButtons(const QJsonArray &buttons)
         push->setFixedSize(60, 30);
         push->setIcon(QuillonSkin::CSkin::Instance().GetIcon(
             QStringLiteral("toolButton/%1").arg(button.value(QStringLiteral("icon")).toString())));
-        push->setText(button.value(QStringLiteral("title")).toString());
+        push->setText(LayoutBounds::shownName(button.value(QStringLiteral("title")).toString()));
         push->setIconSize(QSize(16, 16));
         const int viewid = button.value(QStringLiteral("viewid")).toInt(0);
         QObject::connect(push, &QPushButton::clicked, this, [this, viewid] { onToolButtonClicked(viewid); });

@@ -4,6 +4,7 @@
 #include "core/HostContext.h"
 #include "core/HostIds.h"
 #include "core/IMainWindow.h"
+#include "core/LayoutBounds.h"
 #include "core/SaveFailure.h"
 #include "ToolBox/ShortCutEditorDelegate.h"
 #include "ToolBox/TimeClockMonitor.h"
@@ -346,11 +347,14 @@ void ToolboxSet::fillTimeNoticeTable(QMap<Quillon::TimeNoticeType, Quillon::Time
     table->setRowCount(kTimeNoticeRows);
     for (int row = 0; row < kTimeNoticeRows; ++row) {
         const auto type = Quillon::TimeNoticeType(row + 1);
-        if (!notices.contains(type))
+        // Read through a const iterator: a non-const look-up would copy the whole map.
+        const auto found = notices.constFind(type);
+        if (found == notices.constEnd())
             continue;
-        const Quillon::TimeNotice &notice = notices[type];
+        const Quillon::TimeNotice &notice = found.value();
         table->setItem(row, TimeNumber, centredItem(QString::number(row + 1)));
-        QTableWidgetItem *content = centredItem(QString::fromUtf8(notice.content));
+        // Shown cut; the notice keeps its text (the cell's text is never read back).
+        QTableWidgetItem *content = centredItem(LayoutBounds::shownName(QString::fromUtf8(notice.content)));
         content->setData(kKeyRole, int(type));
         content->setData(kFlagRole, notice.enabled);
         table->setItem(row, TimeContent, content);
@@ -382,7 +386,7 @@ void ToolboxSet::onModifyTimeNotice()
                                {QStringLiteral("content"), QString::fromUtf8(notice.content)},
                                {QStringLiteral("time"), QString::fromUtf8(notice.time)}});
     QMap<Quillon::TimeNoticeType, Quillon::TimeNotice> &live = config().getTimeNotice();
-    const QMap<Quillon::TimeNoticeType, Quillon::TimeNotice> before = live;
+    const QMap<Quillon::TimeNoticeType, Quillon::TimeNotice> before = rowTimeNotices();
     bool changed = false;
     // The row's time cell, put back when the change cannot be saved.
     QTableWidgetItem *timeItem = nullptr;
@@ -397,12 +401,13 @@ void ToolboxSet::onModifyTimeNotice()
         }
     }
     if (!saveTimeNotices()) {
-        live = before;
+        restoreTimeNotices(before);
         // Only a change of the user's is worth a message.
         if (changed) {
             if (timeItem)
                 timeItem->setText(QString::fromUtf8(notice.time));
-            reportNotSaved(tr("时间提醒“%1”").arg(QString::fromUtf8(notice.content)), kTimeNoticeFile);
+            reportNotSaved(tr("时间提醒“%1”").arg(LayoutBounds::shownName(QString::fromUtf8(notice.content))),
+                           kTimeNoticeFile);
         }
         return;
     }
@@ -423,11 +428,11 @@ void ToolboxSet::onToggleTimeNotice()
     showSwitch(table, row, TimeStatus, enabled);
 
     QMap<Quillon::TimeNoticeType, Quillon::TimeNotice> &live = config().getTimeNotice();
-    const QMap<Quillon::TimeNoticeType, Quillon::TimeNotice> before = live;
+    const QMap<Quillon::TimeNoticeType, Quillon::TimeNotice> before = rowTimeNotices();
     if (live.contains(type))
         live[type].enabled = enabled;
     if (!saveTimeNotices()) {
-        live = before;
+        restoreTimeNotices(before);
         content->setData(kFlagRole, !enabled);
         showSwitch(table, row, TimeStatus, !enabled);
         reportNotSaved(tr("时间提醒“%1”").arg(content->text()), kTimeNoticeFile);
@@ -435,6 +440,30 @@ void ToolboxSet::onToggleTimeNotice()
     }
     if (live.contains(type))
         TimeClockMonitor::instance().updateNotice(type, live.value(type));
+}
+
+QMap<Quillon::TimeNoticeType, Quillon::TimeNotice> ToolboxSet::rowTimeNotices() const
+{
+    const QTableWidget *table = ui->tableWidget_TimeNotice;
+    const QMap<Quillon::TimeNoticeType, Quillon::TimeNotice> &live = config().getTimeNotice();
+    QMap<Quillon::TimeNoticeType, Quillon::TimeNotice> notices;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem *content = table->item(row, TimeContent);
+        if (!content)
+            continue;
+        const auto type = Quillon::TimeNoticeType(content->data(kKeyRole).toInt());
+        const auto found = live.constFind(type);
+        if (found != live.constEnd())
+            notices.insert(type, found.value());
+    }
+    return notices;
+}
+
+void ToolboxSet::restoreTimeNotices(const QMap<Quillon::TimeNoticeType, Quillon::TimeNotice> &notices)
+{
+    QMap<Quillon::TimeNoticeType, Quillon::TimeNotice> &live = config().getTimeNotice();
+    for (auto it = notices.cbegin(); it != notices.cend(); ++it)
+        live.insert(it.key(), it.value());
 }
 
 bool ToolboxSet::saveTimeNotices()

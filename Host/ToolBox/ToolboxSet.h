@@ -63,6 +63,10 @@ private:
     void setupShortCutTable(QTableWidget *table, const QStringList &headers, int kind);
     void fillShortCutTable(QTableWidget *table, QMap<Quillon::ShortCut, Quillon::ShortCutContent> shortCuts);
     void fillTimeNoticeTable(QMap<Quillon::TimeNoticeType, Quillon::TimeNotice> notices);
+    // The framework's notices of the table's rows, which a save writes, and what puts them
+    // back after a failed save: only these, never a copy of the whole list.
+    QMap<Quillon::TimeNoticeType, Quillon::TimeNotice> rowTimeNotices() const;
+    void restoreTimeNotices(const QMap<Quillon::TimeNoticeType, Quillon::TimeNotice> &notices);
     void fillPriceNoticeTable(QVector<Quillon::PriceNotice> notices);
 
     // Duplicate key texts of one shortcut table, key text to the id of the last row using it.

@@ -12,6 +12,14 @@ namespace {
 constexpr qint32 SplitterMarker = 0xff;
 constexpr qint32 SplitterVersion = 1;
 
+// What stands for the cut end of a name.
+const QChar Ellipsis(0x2026);
+
+QString longNameText(const QString &name)
+{
+    return QStringLiteral("\"%1\" (%2 characters)").arg(shownName(name)).arg(name.size());
+}
+
 } // namespace
 
 int bounded(int value, int least, int most, const char *key)
@@ -80,6 +88,42 @@ QByteArray splitterState(const QByteArray &state)
     if (version >= 1)
         out << opaqueSet;
     return result;
+}
+
+QString shownName(const QString &name, const char *what)
+{
+    if (name.size() <= MaxNameLength)
+        return name;
+    int kept = MaxNameLength - 1;
+    // Never half of a character outside the BMP.
+    if (name.at(kept - 1).isHighSurrogate())
+        --kept;
+    if (what)
+        qWarning().noquote() << QStringLiteral("%1 shown cut to %2 characters: %3")
+                                    .arg(QLatin1String(what))
+                                    .arg(MaxNameLength)
+                                    .arg(longNameText(name));
+    return name.left(kept) + Ellipsis;
+}
+
+int reportLongNames(const QStringList &names, const char *what, const QString &file)
+{
+    int count = 0;
+    QString first;
+    for (const QString &name : names) {
+        if (name.size() <= MaxNameLength)
+            continue;
+        if (count++ == 0)
+            first = name;
+    }
+    if (count > 0)
+        qWarning().noquote() << QStringLiteral("%1: %2 %3 longer than %4 characters, shown cut; the first: %5")
+                                    .arg(file)
+                                    .arg(count)
+                                    .arg(QLatin1String(what))
+                                    .arg(MaxNameLength)
+                                    .arg(longNameText(first));
+    return count;
 }
 
 } // namespace LayoutBounds

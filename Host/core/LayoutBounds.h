@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QJsonArray>
 #include <QMargins>
+#include <QString>
+#include <QStringList>
 
 namespace LayoutBounds {
 
@@ -51,5 +53,17 @@ QJsonArray firstEntries(const QJsonArray &array, int most, const char *key);
 // restoreState takes nothing out of range; empty when state is not a whole splitter
 // state (which restoreState refuses anyway).
 QByteArray splitterState(const QByteArray &state);
+
+// Names and titles read from files (page labels and titles, scheme and template names) as
+// tabs, menus, tiles, window titles and messages show them, in UTF-16 units. A name is also
+// the key other entries find it by, so it stays whole where it is kept and only what is
+// shown is cut; the name dialog takes no longer names.
+constexpr int MaxNameLength = 32;
+// name as shown: whole up to MaxNameLength, else its first characters and "…" in
+// MaxNameLength. Unless what is null, a cut is logged naming what was cut.
+QString shownName(const QString &name, const char *what = nullptr);
+// One warning for the names of file that are shown cut, naming the first and their number,
+// which it returns.
+int reportLongNames(const QStringList &names, const char *what, const QString &file);
 
 } // namespace LayoutBounds

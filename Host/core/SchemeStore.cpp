@@ -5,6 +5,7 @@
 #include "core/HostIds.h"
 #include "core/IMainWindow.h"
 #include "core/JsonConvert.h"
+#include "core/LayoutBounds.h"
 #include "core/LogCategories.h"
 #include "core/SaveFailure.h"
 
@@ -198,7 +199,7 @@ bool CSchemeStore::setCurrentScheme(QString name, CSaveFailure *failure)
     QJsonObject document = m_document;
     if (!chooseInDocument(document, name))
         return false;
-    return commitDocument(document, tr("选用屏幕方案“%1”").arg(name), failure);
+    return commitDocument(document, tr("选用屏幕方案“%1”").arg(LayoutBounds::shownName(name)), failure);
 }
 
 bool CSchemeStore::chooseInDocument(QJsonObject &document, const QString &name)
@@ -214,7 +215,9 @@ bool CSchemeStore::addScheme(QJsonObject scheme, CSaveFailure *failure)
     QJsonObject document = m_document;
     if (!storeInDocument(document, scheme))
         return false;
-    return commitDocument(document, tr("屏幕方案“%1”").arg(scheme.value(QStringLiteral("name")).toString()), failure);
+    return commitDocument(
+        document, tr("屏幕方案“%1”").arg(LayoutBounds::shownName(scheme.value(QStringLiteral("name")).toString())),
+        failure);
 }
 
 bool CSchemeStore::storeInDocument(QJsonObject &document, const QJsonObject &scheme)
@@ -239,7 +242,7 @@ bool CSchemeStore::removeScheme(QString name, CSaveFailure *failure)
     names.removeOne(name);
     document.remove(name);
     document.insert(QStringLiteral("names"), QJsonArray::fromStringList(names));
-    return commitDocument(document, tr("删除屏幕方案“%1”").arg(name), failure);
+    return commitDocument(document, tr("删除屏幕方案“%1”").arg(LayoutBounds::shownName(name)), failure);
 }
 
 bool CSchemeStore::commitDocument(const QJsonObject &document, const QString &what, CSaveFailure *failure)
@@ -360,6 +363,8 @@ bool CSchemeStore::loadSchemeConfigure()
         else
             SaveFile::markDamaged(path, QStringLiteral("not a JSON object"));
         m_document = doc.object();
+        // Kept whole: a scheme is found by its name. Only the menus show them cut.
+        LayoutBounds::reportLongNames(namesOf(m_document), "scheme names", path);
         applyDrawLineData(scheme(defaultSchemeName()).value(QStringLiteral("frames")).toArray().at(0).toObject());
         break;
     }

@@ -2,6 +2,7 @@
 
 #include "core/FileAccess.h"
 #include "core/IHostPrompts.h"
+#include "core/LayoutBounds.h"
 #include "core/SaveFailure.h"
 
 #include <Quillon/QuillonFunctions.h>
@@ -79,9 +80,14 @@ bool CViewTemplateStore::loadViews()
         break;
     case SaveFile::ReadStatus::Read:
         doc = QJsonDocument::fromJson(data);
-        if (doc.isArray())
+        if (doc.isArray()) {
             m_customViews = doc.array();
-        else
+            // Kept whole: pages find their templates by label. Only the gallery shows them cut.
+            QStringList labels;
+            for (const QJsonValue &view : qAsConst(m_customViews))
+                labels << labelOf(view);
+            LayoutBounds::reportLongNames(labels, "template labels", custom);
+        } else
             SaveFile::markDamaged(custom, QStringLiteral("not a JSON array"));
         break;
     }
@@ -192,7 +198,8 @@ bool CViewTemplateStore::commitCustomViews(const QJsonArray &list, const QString
     QString cause;
     if (!writeFileAtomically(path, QJsonDocument(list).toJson(), true, &cause)) {
         if (failure) {
-            const QString what = label.isEmpty() ? tr("用户模板") : tr("用户模板“%1”").arg(label);
+            const QString what =
+                label.isEmpty() ? tr("用户模板") : tr("用户模板“%1”").arg(LayoutBounds::shownName(label));
             *failure = CSaveFailure(what, QLatin1String(kCustomViewFile), cause);
         }
         return false;
@@ -220,7 +227,8 @@ bool CViewTemplateStore::deleteCustomView(QString label, bool force, CSaveFailur
 {
     if (customViewIndex(label) < 0)
         return false;
-    if (!force && !(m_prompts && m_prompts->confirm(nullptr, tr("确认永久删除模板 %1 吗？").arg(label))))
+    const QString question = tr("确认永久删除模板 %1 吗？").arg(LayoutBounds::shownName(label));
+    if (!force && !(m_prompts && m_prompts->confirm(nullptr, question)))
         return false;
     // The list may have changed while the question was open.
     QJsonArray list = m_customViews;
@@ -263,7 +271,8 @@ bool CViewTemplateStore::renameCustomView(QString oldLabel, QString newLabel, CS
     if (oldLabel == newLabel || customViewIndex(oldLabel) < 0)
         return false;
     if (customViewIndex(newLabel) >= 0) {
-        if (!(m_prompts && m_prompts->confirm(nullptr, tr("模板 %1 已存在，确定要覆盖吗？").arg(newLabel))))
+        const QString question = tr("模板 %1 已存在，确定要覆盖吗？").arg(LayoutBounds::shownName(newLabel));
+        if (!(m_prompts && m_prompts->confirm(nullptr, question)))
             return false;
     }
     return relabelCustomView(oldLabel, newLabel, failure);
@@ -373,7 +382,8 @@ bool CViewTemplateStore::exportCustomViews(QString label, CSaveFailure *failure)
     const QJsonObject view = findCustomView(label);
     const QDir desktop(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
     const QString path = m_prompts->saveFileName(
-        nullptr, tr("导出"), desktop.absoluteFilePath(safeFileBaseName(label) + QStringLiteral(".json")),
+        nullptr, tr("导出"),
+        desktop.absoluteFilePath(safeFileBaseName(LayoutBounds::shownName(label)) + QStringLiteral(".json")),
         tr("JSON FILES(*.json)"));
     if (path.isEmpty())
         return false;
@@ -381,7 +391,7 @@ bool CViewTemplateStore::exportCustomViews(QString label, CSaveFailure *failure)
     if (writeFileAtomically(path, QJsonDocument(QJsonArray{view}).toJson(), true, &cause))
         return true;
     if (failure)
-        *failure = CSaveFailure(tr("导出的模板“%1”").arg(label), path, cause);
+        *failure = CSaveFailure(tr("导出的模板“%1”").arg(LayoutBounds::shownName(label)), path, cause);
     return false;
 }
 
@@ -390,7 +400,8 @@ bool CViewTemplateStore::exportView(QString name, QString folder, QJsonObject vi
     if (view.isEmpty() || !m_prompts)
         return false;
     const QString path = m_prompts->saveFileName(
-        nullptr, tr("导出"), QDir(folder).absoluteFilePath(safeFileBaseName(name) + QStringLiteral(".json")),
+        nullptr, tr("导出"),
+        QDir(folder).absoluteFilePath(safeFileBaseName(LayoutBounds::shownName(name)) + QStringLiteral(".json")),
         tr("JSON FILES(*.json)"));
     if (path.isEmpty())
         return false;
@@ -398,7 +409,9 @@ bool CViewTemplateStore::exportView(QString name, QString folder, QJsonObject vi
     if (writeFileAtomically(path, QJsonDocument(view).toJson(), true, &cause))
         return true;
     if (failure)
-        *failure = CSaveFailure(tr("导出的页面“%1”").arg(view.value(QStringLiteral("label")).toString()), path, cause);
+        *failure = CSaveFailure(
+            tr("导出的页面“%1”").arg(LayoutBounds::shownName(view.value(QStringLiteral("label")).toString())), path,
+            cause);
     return false;
 }
 

@@ -48,7 +48,7 @@ void CFramePages::addView(QWidget *view, bool front)
     });
     m_stack.addWidget(view);
     if (m_historyTabBar)
-        m_historyTabBar->AddTab(view->windowTitle());
+        m_historyTabBar->AddTab(LayoutBounds::shownName(view->windowTitle()));
     m_pages.append(view);
     if (qobject_cast<CLayoutView *>(view))
         m_currentLayoutView = view;
@@ -75,7 +75,7 @@ void CFramePages::retitle(QWidget *page, const QString &title)
 {
     const int index = page ? m_stack.indexOf(page) : -1;
     if (index >= 0 && m_historyTabBar)
-        m_historyTabBar->SetTabText(index, title);
+        m_historyTabBar->SetTabText(index, LayoutBounds::shownName(title));
 }
 
 void CFramePages::viewActivated(QWidget *view)

@@ -2,6 +2,7 @@
 
 #include "core/HostContext.h"
 #include "core/IHostPrompts.h"
+#include "core/LayoutBounds.h"
 #include "core/SaveFailure.h"
 #include "core/SchemeStore.h"
 #include "core/WindowHelper.h"
@@ -34,8 +35,8 @@ CSchemeStore &schemes()
 // The line of the save-failure message for the arrangement saved under name.
 QString notSaved(const QString &name)
 {
-    return CSaveFailure::item(CSchemeMenu::tr("屏幕方案“%1”").arg(name), QStringLiteral("scheme.json"),
-                              schemes().lastSaveError());
+    return CSaveFailure::item(CSchemeMenu::tr("屏幕方案“%1”").arg(LayoutBounds::shownName(name)),
+                              QStringLiteral("scheme.json"), schemes().lastSaveError());
 }
 
 } // namespace
@@ -61,13 +62,15 @@ QMenu *CSchemeMenu::create(ISchemeWindow &frame)
     const QString current = schemes().schemeName();
     const QStringList names = schemes().schemeNames();
     for (const QString &name : names) {
-        QMenu *sub = menu->addMenu(name);
+        // The entries act on the whole name; only their titles are cut.
+        const QString shown = LayoutBounds::shownName(name);
+        QMenu *sub = menu->addMenu(shown);
         // Loading acts on every main window alike, whichever runs it.
         sub->addAction(tr("加载"), window, [self, name] { self->LoadScheme(name); });
         sub->addAction(tr("另存为"), window, [self, name] { saveSchemeAs(*self, name); });
         sub->addAction(tr("删除"), window, [self, name] { deleteScheme(*self, name); });
         if (name == current) {
-            sub->setTitle(name + tr("[当前]"));
+            sub->setTitle(shown + tr("[当前]"));
             sub->addSeparator();
             addScreenEntries(frame, sub);
         }
@@ -97,7 +100,7 @@ void CSchemeMenu::addScreenEntries(IMainWindow &frame, QMenu *menu)
         for (QWidget *page : pages) {
             if (auto *view = qobject_cast<CLayoutView *>(page))
                 view->updateTitle();
-            QAction *entry = sub->addAction(page->windowTitle());
+            QAction *entry = sub->addAction(LayoutBounds::shownName(page->windowTitle()));
             if (page == currentPage) {
                 entry->setCheckable(true);
                 entry->setChecked(true);
@@ -195,7 +198,7 @@ void CSchemeMenu::deleteScheme(IMainWindow &frame, const QString &name)
         prompts().warn(frame.windowWidget(), QString(), tr("当前方案正在使用，不允许删除！"));
         return;
     }
-    if (!prompts().confirm(frame.windowWidget(), tr("是否删除屏幕方案'%1'？").arg(name)))
+    if (!prompts().confirm(frame.windowWidget(), tr("是否删除屏幕方案'%1'？").arg(LayoutBounds::shownName(name))))
         return;
     CSaveFailure::warnAfter(prompts(), frame.windowWidget(),
                             [&](CSaveFailure *failure) { return store.removeScheme(name, failure); });

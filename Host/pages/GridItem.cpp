@@ -1,6 +1,7 @@
 #include "pages/GridItem.h"
 
 #include "core/HostContext.h"
+#include "core/LayoutBounds.h"
 #include "pages/TemplateCaption.h"
 #include "widgets/ImageButton.h"
 
@@ -46,8 +47,9 @@ CGridItem::CGridItem(const QString &icon, const QString &label, const QString &t
     if (hideText)
         m_lineEdit->hide();
 
-    m_textLabel->setText(m_label);
-    m_lineEdit->setText(m_text);
+    // The label stays whole: the tile's template is found by it.
+    m_textLabel->setText(LayoutBounds::shownName(m_label));
+    m_lineEdit->setText(LayoutBounds::shownName(m_text));
     setToolTip(tooltip);
     setMouseTracking(true);
 
@@ -114,6 +116,7 @@ void CGridItem::setupForm()
     textColumn->addWidget(m_textLabel);
     m_lineEdit = new QLineEdit(this);
     m_lineEdit->setObjectName(QStringLiteral("lineEdit"));
+    m_lineEdit->setMaxLength(LayoutBounds::MaxNameLength);
     m_lineEdit->setStyleSheet(QStringLiteral("QLineEdit{background:transparent;;border-width:0;border-style:outset}"));
     textColumn->addWidget(m_lineEdit);
     grid->addLayout(textColumn, 1, 0);
@@ -122,13 +125,13 @@ void CGridItem::setupForm()
 void CGridItem::setLabel(const QString &label)
 {
     m_label = label;
-    m_textLabel->setText(label);
+    m_textLabel->setText(LayoutBounds::shownName(label));
 }
 
 void CGridItem::setText(const QString &text)
 {
     m_text = text;
-    m_lineEdit->setText(text);
+    m_lineEdit->setText(LayoutBounds::shownName(text));
 }
 
 void CGridItem::restoreText(const QString &stored)

@@ -361,7 +361,9 @@ void CLayoutEditWidget::setConfigure(const QJsonObject &page)
 
     if (!m_label.isEmpty()) {
         const auto title = page.constFind(QStringLiteral("title"));
-        setWindowTitle(title != page.constEnd() ? title.value().toString() : m_label);
+        // The label stays whole (templates are found by it); the tab shows the title cut.
+        setWindowTitle(
+            LayoutBounds::shownName(title != page.constEnd() ? title.value().toString() : m_label, "page title"));
     }
     if (boolValue(page, QStringLiteral("keyguy"), false) && !m_keyGuy)
         createKeyGuy();

@@ -2,6 +2,7 @@
 
 #include "core/HostContext.h"
 #include "core/IMainWindow.h"
+#include "core/LayoutBounds.h"
 #include "ui_PanelCaptionBar.h"
 #include "widgets/ImageButton.h"
 #include "widgets/ImageButtonEX.h"
@@ -168,7 +169,8 @@ void CPanelCaptionBar::setMultiTitleMode(bool multi)
 
 void CPanelCaptionBar::addTitle(const QString &title, const QString &shortcut)
 {
-    const QString text = title + shortcut;
+    // Titles may come from a saved page: shown cut, like every name read from a file.
+    const QString text = LayoutBounds::shownName(title) + shortcut;
     QWidget *target = parentWidget();
     if (m_multiTitle) {
         Quillon::CTabBarEX *tabs = m_titleTabs;
@@ -202,7 +204,7 @@ QString CPanelCaptionBar::title() const
 
 void CPanelCaptionBar::setTitle(const QString &title)
 {
-    m_ui->title->setText(title);
+    m_ui->title->setText(LayoutBounds::shownName(title));
 }
 
 void CPanelCaptionBar::setTitleProperty(const QString &name, const QVariant &value)

@@ -278,7 +278,8 @@ QTabWidget *CPanelContentBuilder::createTabWidget(QWidget *parent, const CLayout
         ++itemCount;
         QLayout *unused = nullptr;
         QWidget *page = buildItem(parent, item, Place::Tab, &unused);
-        const QString title = item.text("title");
+        // The tab shows the title cut; the page keeps it whole (setConfigure) for the writing.
+        const QString title = LayoutBounds::shownName(item.text("title"));
         if (page) {
             tabs->addTab(page, title);
         } else {

@@ -829,7 +829,8 @@ bool CPanelEditor::createWidget(QJsonObject description)
                         continue;
                     const int page = number++;
                     bar->AddNormalSwitch(
-                        title, [this, page] { onMultiTitleChanged(page); }, false, nullptr, QString());
+                        LayoutBounds::shownName(title), [this, page] { onMultiTitleChanged(page); }, false, nullptr,
+                        QString());
                 }
                 bar->show();
                 if (current >= 0)

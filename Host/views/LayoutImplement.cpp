@@ -907,7 +907,8 @@ QDialog *CLayoutImplement::loadToolBoxDialog(const QJsonObject &description)
 {
     qCDebug(lcHostViews) << description;
     auto *window = new CToolBoxLayoutDlg(screenGroup(), nullptr);
-    window->setWindowTitle(description.value(QStringLiteral("label")).toString());
+    window->setWindowTitle(
+        LayoutBounds::shownName(description.value(QStringLiteral("label")).toString(), "floating dialog title"));
     if (description.contains(QStringLiteral("code")) && description.contains(QStringLiteral("setcode")))
         window->setStock(description.value(QStringLiteral("setcode")).toInt(0),
                          description.value(QStringLiteral("code")).toString());

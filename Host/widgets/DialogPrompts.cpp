@@ -1,5 +1,6 @@
 #include "widgets/DialogPrompts.h"
 
+#include "core/LayoutBounds.h"
 #include "widgets/InputName.h"
 #include "widgets/MessageBox.h"
 
@@ -33,6 +34,9 @@ bool CDialogPrompts::inputName(QWidget *parent, const QString &title, const QStr
                                QString &name)
 {
     CInputName input(parent);
+    // Before the initial text, which may be a longer name read from a file: the field shows
+    // no more of it than a typed name may have.
+    input.setMaxLength(LayoutBounds::MaxNameLength);
     input.setInfo(title, label, initial);
     if (input.exec() != QDialog::Accepted)
         return false;

@@ -36,6 +36,11 @@ void CInputName::setInfo(QString title, QString prompt, QString text)
     ui->lineEdit->setText(text);
 }
 
+void CInputName::setMaxLength(int length)
+{
+    ui->lineEdit->setMaxLength(length);
+}
+
 QString CInputName::text() const
 {
     return ui->lineEdit->text();

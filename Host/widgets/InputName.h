@@ -17,6 +17,8 @@ public:
 
     // A prompt under six characters stands left of the field, a longer one above it.
     void setInfo(QString title, QString prompt, QString text);
+    // The longest text the field takes (and keeps of the initial text); Qt's default unless set.
+    void setMaxLength(int length);
     QString text() const;
 
 protected:

@@ -17,6 +17,30 @@ Quillon::TimeNotice notice(Quillon::TimeNoticeType type, const char *time, bool 
     return n;
 }
 
+// The framework's notices, emptied for a test and put back with the monitor's time reader
+// however the test ends.
+class FrameworkNotices
+{
+public:
+    FrameworkNotices()
+        : m_live(CHostContext::instance().systemConfig().getTimeNotice())
+        , m_saved(m_live)
+    {
+        m_live.clear();
+    }
+    ~FrameworkNotices()
+    {
+        TimeClockMonitor::instance().setTimeReader(&TimeClockMonitor::readTime);
+        m_live = m_saved;
+        TimeClockMonitor::instance().start();
+    }
+    QMap<Quillon::TimeNoticeType, Quillon::TimeNotice> &live() { return m_live; }
+
+private:
+    QMap<Quillon::TimeNoticeType, Quillon::TimeNotice> &m_live;
+    const QMap<Quillon::TimeNoticeType, Quillon::TimeNotice> m_saved;
+};
+
 } // namespace
 
 class TestTimeClockMonitor : public QObject
@@ -25,6 +49,17 @@ class TestTimeClockMonitor : public QObject
 
     QTemporaryDir m_userDir;
     QDateTime m_now;
+    int m_reads = 0;
+
+    // Counts the monitor's readings of time texts from now on.
+    void countReads()
+    {
+        m_reads = 0;
+        TimeClockMonitor::instance().setTimeReader([this](const QByteArray &text) {
+            ++m_reads;
+            return TimeClockMonitor::readTime(text);
+        });
+    }
 
     // Puts the four notices in place while the clock stands where none is due.
     void setNotices(const QVector<Quillon::TimeNotice> &notices)
@@ -124,6 +159,83 @@ private slots:
         TimeClockMonitor::instance().updateNotice(Quillon::TimeNoticeClose,
                                                   notice(Quillon::TimeNoticeClose, "14:57:00", false));
         QCOMPARE(spy.count(), 1);
+    }
+
+    // Times are read when notices arrive, never by a check: a tick costs the same however
+    // long the monitor runs and whatever the texts hold.
+    void checksReadNoTimes()
+    {
+        FrameworkNotices framework;
+        auto &live = framework.live();
+        live[Quillon::TimeNoticeCallAuction] = notice(Quillon::TimeNoticeCallAuction, "09:15:00");
+        live[Quillon::TimeNoticeOpen] = notice(Quillon::TimeNoticeOpen, "9:30"); // does not read
+        live[Quillon::TimeNoticeNoonBreak] = notice(Quillon::TimeNoticeNoonBreak, "11:30:00", false);
+        live[Quillon::TimeNoticeClose] = notice(Quillon::TimeNoticeClose, "14:57:00");
+        TimeClockMonitor &monitor = TimeClockMonitor::instance();
+        countReads();
+        m_now = QDateTime(QDate(2025, 9, 17), QTime(9, 15, 1));
+        monitor.start();
+        // Each enabled notice once; the one switched off is never read.
+        QCOMPARE(m_reads, 3);
+        for (int tick = 0; tick < 100; ++tick)
+            QCOMPARE(emissionsAt(QTime(9, 15, 1)), 1);
+        QCOMPARE(emissionsAt(QTime(14, 57, 2)), 1);
+        QCOMPARE(m_reads, 3);
+        // A change is read once, as it arrives.
+        monitor.updateNotice(Quillon::TimeNoticeOpen, notice(Quillon::TimeNoticeOpen, "09:30:00"));
+        QCOMPARE(m_reads, 4);
+        for (int tick = 0; tick < 100; ++tick)
+            QCOMPARE(emissionsAt(QTime(9, 30, 1)), 1);
+        QCOMPARE(m_reads, 4);
+        HOST_VERIFY_NO_WARNINGS();
+    }
+
+    // A hand-edited file may hold any number of notices: the monitor keeps MaxNotices, the
+    // four the framework knows among them whatever else sorts first, and says so once.
+    void noticesBeyondTheBoundAreDropped_data()
+    {
+        QTest::addColumn<int>("others");
+        QTest::addColumn<int>("watchedOthers");
+        QTest::addColumn<bool>("warned");
+        const int room = TimeClockMonitor::MaxNotices - 4;
+        QTest::newRow("at the bound") << room << room << false;
+        QTest::newRow("one past") << room + 1 << room << true;
+        QTest::newRow("100000") << 100000 << room << true;
+    }
+
+    void noticesBeyondTheBoundAreDropped()
+    {
+        QFETCH(int, others);
+        QFETCH(int, watchedOthers);
+        QFETCH(bool, warned);
+        FrameworkNotices framework;
+        auto &live = framework.live();
+        // Types below the known ones come first in the map, at 10:00; the known four at 11:00.
+        for (int i = 1; i <= others; ++i)
+            live.insert(Quillon::TimeNoticeType(-i), notice(Quillon::TimeNoticeType(-i), "10:00:00"));
+        for (int type = Quillon::TimeNoticeCallAuction; type <= Quillon::TimeNoticeClose; ++type)
+            live.insert(Quillon::TimeNoticeType(type), notice(Quillon::TimeNoticeType(type), "11:00:00"));
+        TimeClockMonitor &monitor = TimeClockMonitor::instance();
+        countReads();
+        if (warned)
+            TestSupport::WarningGuard::expect(QStringLiteral("timenotice.json: %1 time notices, %2 watched")
+                                                  .arg(others + 4)
+                                                  .arg(TimeClockMonitor::MaxNotices));
+        m_now = QDateTime(QDate(2025, 9, 17), QTime(12, 0, 0));
+        monitor.start();
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(m_reads, watchedOthers + 4);
+        QCOMPARE(emissionsAt(QTime(10, 0, 1)), watchedOthers);
+        QCOMPARE(emissionsAt(QTime(11, 0, 1)), 4);
+
+        // The list is full: the settings dialog's changes of the known four are taken, a new
+        // type is not.
+        monitor.updateNotice(Quillon::TimeNoticeOpen, notice(Quillon::TimeNoticeOpen, "10:00:00"));
+        QCOMPARE(emissionsAt(QTime(10, 0, 1)), watchedOthers + 1);
+        TestSupport::WarningGuard::expect(QStringLiteral("timenotice.json: time notice 99 not watched"));
+        monitor.updateNotice(Quillon::TimeNoticeType(99), notice(Quillon::TimeNoticeType(99), "10:00:00"));
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(emissionsAt(QTime(10, 0, 1)), watchedOthers + 1);
     }
 
     void startCopiesTheFrameworkNoticesAndTicks()

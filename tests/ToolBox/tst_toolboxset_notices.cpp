@@ -5,6 +5,7 @@
 
 #include "ToolBoxTestSupport.h"
 
+#include "core/LayoutBounds.h"
 #include "support/BusSpy.h"
 #include "support/ConfigFolders.h"
 #include "support/ScriptedPrompts.h"
@@ -291,6 +292,36 @@ private slots:
         QVERIFY(!config().getTimeNotice().value(Quillon::TimeNoticeOpen).enabled);
         // Leave the monitor quiet for the following tests.
         cellButton(table, 0, 4)->click();
+    }
+
+    // A notice's text longer than MaxNameLength is shown cut, in its row and in a message;
+    // the notice keeps it whole through a save (the cell's text is never read back).
+    void longNoticeTextsAreShownCut()
+    {
+        const int most = LayoutBounds::MaxNameLength;
+        const QString atBound(most, QChar(0x9875));
+        const QByteArray mb(1024 * 1024, 'n');
+        const QString cut = QString(most - 1, QLatin1Char('n')) + QChar(0x2026);
+        config().getTimeNotice()[Quillon::TimeNoticeCallAuction].content = atBound.toUtf8();
+        config().getTimeNotice()[Quillon::TimeNoticeOpen].content = mb;
+        ToolboxSet dialog(QByteArrayLiteral("{frame}"));
+        QTableWidget *table = dialog.form()->tableWidget_TimeNotice;
+        QCOMPARE(table->item(0, 1)->text(), atBound);
+        QCOMPARE(table->item(1, 1)->text(), cut);
+        {
+            TestConfig::FullDisk full;
+            TestSupport::ScriptedPrompts prompts;
+            TestSupport::WarningGuard::expect(QStringLiteral("timenotice.json"));
+            cellButton(table, 1, 4)->click();
+            QCOMPARE(prompts.seen, QStringList{QCoreApplication::applicationName() + "|以下内容未能保存：\n时间提醒“"
+                                               + cut + "” (timenotice.json): " + TestConfig::FullDisk::cause()});
+        }
+        cellButton(table, 1, 4)->click();
+        Quillon::CSystemConfig::reload();
+        QCOMPARE(config().getTimeNotice().value(Quillon::TimeNoticeOpen).content, mb);
+        QVERIFY(config().getTimeNotice().value(Quillon::TimeNoticeOpen).enabled);
+        // Leave the monitor quiet for the following tests.
+        cellButton(table, 1, 4)->click();
     }
 
     void timeNoticeModifyDialog_data()

@@ -151,6 +151,85 @@ private slots:
         QFETCH(QByteArray, state);
         QVERIFY(LayoutBounds::splitterState(state).isEmpty());
     }
+
+    // A name reaches a widget whole up to the bound and as its first characters and "…"
+    // beyond it, never with half of a character outside the BMP.
+    void shownName_data()
+    {
+        const int most = LayoutBounds::MaxNameLength;
+        const QString ellipsis(QChar(0x2026));
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x93\x88"); // two UTF-16 units
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("short") << QStringLiteral("工作") << QStringLiteral("工作");
+        QTest::newRow("at the bound") << QString(most, QChar(0x9875)) << QString(most, QChar(0x9875));
+        QTest::newRow("one past") << QString(most + 1, QLatin1Char('a'))
+                                  << QString(most - 1, QLatin1Char('a')) + ellipsis;
+        QTest::newRow("1 MB") << QString(1024 * 1024, QChar(0x9875)) << QString(most - 1, QChar(0x9875)) + ellipsis;
+        // The cut would fall between the two halves of the last character kept.
+        const QString pairAtCut = QString(most - 2, QLatin1Char('a')) + emoji + QStringLiteral("bc");
+        QTest::newRow("pair at the cut") << pairAtCut << QString(most - 2, QLatin1Char('a')) + ellipsis;
+        const QString pairBefore = QString(most - 3, QLatin1Char('a')) + emoji + QStringLiteral("bcd");
+        QTest::newRow("pair before the cut") << pairBefore << pairBefore.left(most - 1) + ellipsis;
+        QTest::newRow("pairs at the bound") << QString(emoji).repeated(most / 2) << QString(emoji).repeated(most / 2);
+    }
+
+    void shownName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        QCOMPARE(LayoutBounds::shownName(name), shown);
+        QVERIFY(LayoutBounds::shownName(name).size() <= LayoutBounds::MaxNameLength);
+        HOST_VERIFY_NO_WARNINGS();
+        // Named, the cut is logged with the whole length; a name that fits never is.
+        if (shown != name)
+            TestSupport::WarningGuard::expect(
+                QStringLiteral("page title shown cut to %1 characters: \"%2\" (%3 characters)")
+                    .arg(LayoutBounds::MaxNameLength)
+                    .arg(shown)
+                    .arg(name.size()));
+        QCOMPARE(LayoutBounds::shownName(name, "page title"), shown);
+    }
+
+    // One warning for all the long names of a file, naming it, the first and their number.
+    void reportLongNames_data()
+    {
+        const int most = LayoutBounds::MaxNameLength;
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("count");
+        QTest::newRow("none") << QStringList() << 0;
+        QTest::newRow("at the bound") << QStringList{QString(most, QLatin1Char('a')), QStringLiteral("b")} << 0;
+        QTest::newRow("one past") << QStringList{QStringLiteral("b"), QString(most + 1, QLatin1Char('a'))} << 1;
+        QTest::newRow("three past") << QStringList{QString(most + 1, QLatin1Char('a')),
+                                                   QString(most + 2, QLatin1Char('c')), QStringLiteral("b"),
+                                                   QString(1024 * 1024, QLatin1Char('d'))}
+                                    << 3;
+    }
+
+    void reportLongNames()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(int, count);
+        if (count > 0) {
+            QString first;
+            for (const QString &name : qAsConst(names)) {
+                if (name.size() > LayoutBounds::MaxNameLength) {
+                    first = name;
+                    break;
+                }
+            }
+            TestSupport::WarningGuard::expect(
+                QStringLiteral(
+                    "/u/scheme.json: %1 scheme names longer than %2 characters, shown cut; the first: \"%3\" (%4 characters)")
+                    .arg(count)
+                    .arg(LayoutBounds::MaxNameLength)
+                    .arg(LayoutBounds::shownName(first))
+                    .arg(first.size()));
+        }
+        QCOMPARE(LayoutBounds::reportLongNames(names, "scheme names", QStringLiteral("/u/scheme.json")), count);
+        HOST_VERIFY_NO_WARNINGS();
+    }
 };
 
 HOST_TEST_MAIN(TestLayoutBounds)

@@ -10,6 +10,7 @@
 
 #include "core/HostContext.h"
 #include "core/IHostPrompts.h"
+#include "core/LayoutBounds.h"
 #include "core/SaveFailure.h"
 #include "core/ViewTemplateStore.h"
 
@@ -379,6 +380,38 @@ private slots:
             QCOMPARE(script.seen.size(), 1);
             QCOMPARE(failure.item(),
                      "导出的模板“A” (" + unwritable + "): " + QString::fromLocal8Bit(std::strerror(ENOTDIR)));
+        }
+    }
+
+    // A label longer than MaxNameLength is cut where it is shown (the proposed file name,
+    // the failure line); the template is found and written by its whole label.
+    void longLabelsAreCutWhereShown()
+    {
+        const int most = LayoutBounds::MaxNameLength;
+        const QString mb(1024 * 1024, QLatin1Char('m'));
+        const QString cut = QString(most - 1, QLatin1Char('m')) + QChar(0x2026);
+        TestSupport::WarningGuard::expect(QStringLiteral("custom_view.json: 1 template labels longer than"));
+        useTemplates({tpl(mb), tpl("A")});
+        HOST_VERIFY_NO_WARNINGS();
+        CViewTemplateStore &global = CHostContext::instance().templates();
+        const QDir desktop(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+        const QString target = QDir(m_exportDir.path()).absoluteFilePath("long.json");
+        {
+            ScriptedPrompts script({QString(target)});
+            QVERIFY(global.exportCustomViews(mb));
+            QCOMPARE(script.seen, QStringList{"file:" + desktop.absoluteFilePath(cut + ".json")});
+            QCOMPARE(readFile(target), QJsonDocument(QJsonArray{tpl(mb)}).toJson());
+        }
+        {
+            writeFile(QDir(m_exportDir.path()).absoluteFilePath("plain3"), "x");
+            const QString unwritable = QDir(m_exportDir.path()).absoluteFilePath("plain3/t.json");
+            ScriptedPrompts script({QString(unwritable)});
+            TestSupport::WarningGuard::expect(QStringLiteral("t.json"));
+            CSaveFailure failure;
+            QVERIFY(!global.exportCustomViews(mb, &failure));
+            HOST_VERIFY_NO_WARNINGS();
+            QVERIFY2(failure.item().startsWith("导出的模板“" + cut + "” (" + unwritable + "): "),
+                     qPrintable(failure.item().left(200)));
         }
     }
 

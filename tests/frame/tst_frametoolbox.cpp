@@ -10,6 +10,7 @@
 #include "core/HostIds.h"
 #include "core/IHostPrompts.h"
 #include "core/JsonConvert.h"
+#include "core/LayoutBounds.h"
 #include "core/LayoutDocuments.h"
 #include "core/SchemeStore.h"
 #include "core/TradeLibrary.h"
@@ -478,6 +479,42 @@ private slots:
             QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
         }
         skins.Cleanup();
+    }
+
+    // A title read from a definition (a saved dialog's entry is one) is shown cut to
+    // MaxNameLength: the window's and its tool buttons'.
+    void longTitlesAreShownCut_data()
+    {
+        const int most = LayoutBounds::MaxNameLength;
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("at the bound") << QString(most, QChar(0x9875)) << QString(most, QChar(0x9875));
+        QTest::newRow("one past") << QString(most + 1, QLatin1Char('d'))
+                                  << QString(most - 1, QLatin1Char('d')) + QChar(0x2026);
+        QTest::newRow("1 MB") << QString(1024 * 1024, QLatin1Char('d'))
+                              << QString(most - 1, QLatin1Char('d')) + QChar(0x2026);
+    }
+
+    void longTitlesAreShownCut()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, title);
+        TestFrame *frame = showPrimaryFrame();
+        QJsonObject definition = frame->toolBoxPalette()->definition(901);
+        definition.insert(QStringLiteral("label"), label);
+        definition.insert(QStringLiteral("toolBtns"),
+                          QJsonArray{QJsonObject{{"icon", "Trend"}, {"title", label}, {"viewid", 901}}});
+        if (title != label)
+            TestSupport::WarningGuard::expect(
+                QStringLiteral("floating dialog title shown cut to %1 characters").arg(LayoutBounds::MaxNameLength));
+        auto *dialog =
+            qobject_cast<CToolBoxLayoutDlg *>(frame->toolBoxPalette()->openDefinitionInGroup(definition, QString()));
+        QVERIFY(dialog);
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(dialog->windowTitle(), title);
+        auto *button = dialog->findChild<QPushButton *>(QStringLiteral("ToolBoxBtn"));
+        QVERIFY(button);
+        QCOMPARE(button->text(), title);
     }
 
     // Dialogs of one module request share a new link group.

@@ -4,6 +4,7 @@
 #include "FrameFixture.h"
 
 #include "core/HostContext.h"
+#include "core/LayoutBounds.h"
 #include "frame/MainFrameClient.h"
 #include "support/BusSpy.h"
 #include "views/LayoutView.h"
@@ -28,6 +29,8 @@ private slots:
     void stackChange_movesTabOnce();
     void tabChoice_movesNavigationWithoutRunning();
     void retitle_changesOnlyItsTab();
+    void longTitles_showCut_data();
+    void longTitles_showCut();
     void viewBehind_staysHidden();
     void closeFromTabBar_keepsMirrorAligned();
     void closeViewAt_byOtherCaller();
@@ -106,7 +109,10 @@ void TestHistoryTabs::verifyMirror()
     QCOMPARE(m_frame->viewPages().size(), stack()->count());
     for (int i = 0; i < stack()->count(); ++i)
         QVERIFY(m_frame->viewPages().contains(stack()->widget(i)));
-    QCOMPARE(tabTexts(), pageTitles());
+    QStringList shown;
+    for (const QString &title : pageTitles())
+        shown << LayoutBounds::shownName(title);
+    QCOMPARE(tabTexts(), shown);
     QCOMPARE(tabs()->CurrentIndex(), stack()->currentIndex());
 }
 
@@ -221,6 +227,37 @@ void TestHistoryTabs::retitle_changesOnlyItsTab()
     QCOMPARE(tabs()->TabText(0), QStringLiteral("新标题"));
     QCOMPARE(tabs()->TabText(1), before);
     stack()->insertWidget(0, a);
+}
+
+// A tab shows a title cut to MaxNameLength, as it comes with a new view or later; the view
+// keeps its whole title (a web view is found again by it).
+void TestHistoryTabs::longTitles_showCut_data()
+{
+    const int most = LayoutBounds::MaxNameLength;
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("tab");
+    QTest::newRow("at the bound") << QString(most, QChar(0x9875)) << QString(most, QChar(0x9875));
+    QTest::newRow("one past") << QString(most + 1, QLatin1Char('t'))
+                              << QString(most - 1, QLatin1Char('t')) + QChar(0x2026);
+    QTest::newRow("1 MB") << QString(1024 * 1024, QLatin1Char('t'))
+                          << QString(most - 1, QLatin1Char('t')) + QChar(0x2026);
+}
+
+void TestHistoryTabs::longTitles_showCut()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, tab);
+    QWidget *a = open(QStringLiteral("cmd:2,0,0,0,0"));
+    QVERIFY(a);
+    a->setWindowTitle(title);
+    QCOMPARE(tabs()->TabText(0), tab);
+    QCOMPARE(a->windowTitle(), title);
+
+    auto *added = new QWidget;
+    added->setWindowTitle(title);
+    m_frame->onViewCreated(added, true);
+    QCOMPARE(tabs()->TabText(1), tab);
+    verifyMirror();
 }
 
 void TestHistoryTabs::viewBehind_staysHidden()

@@ -7,6 +7,7 @@
 #include "core/HostContext.h"
 #include "core/IHostPrompts.h"
 #include "core/JsonConvert.h"
+#include "core/LayoutBounds.h"
 #include "core/LayoutDocuments.h"
 #include "core/SchemeStore.h"
 #include "core/ViewTemplateStore.h"
@@ -352,6 +353,51 @@ private slots:
         const QJsonObject file = schemeFile();
         QVERIFY(!file.contains("默认"));
         QCOMPARE(file.value("names").toArray(), QJsonArray{"工作"});
+    }
+
+    // Names longer than MaxNameLength are shown cut in the menu and its questions; each entry
+    // keeps its scheme's whole name, so two names that look alike once cut act on their own.
+    void longSchemeNamesAreShownCut()
+    {
+        const int most = LayoutBounds::MaxNameLength;
+        const QChar ellipsis(0x2026);
+        const QString atBound(most, QChar(0x65B9));
+        const QString twinA = QString(most, QLatin1Char('a')) + QLatin1Char('1');
+        const QString twinB = QString(most, QLatin1Char('a')) + QLatin1Char('2');
+        const QString mb(1024 * 1024, QLatin1Char('m'));
+        const QString cutTwin = QString(most - 1, QLatin1Char('a')) + ellipsis;
+        const QString def = QStringLiteral("默认");
+        QJsonObject document{{"names", QJsonArray{def, atBound, twinA, twinB, mb}}, {"current", def}};
+        const QList<QPair<QString, int>> stored{{def, 16}, {atBound, 16}, {twinA, 2}, {twinB, 5}, {mb, 16}};
+        for (const auto &scheme : stored) {
+            const QJsonObject frame = frameOf({view(scheme.second, scheme.second == 16 ? 9002 : 0)}, 0);
+            document.insert(scheme.first, QJsonObject{{"name", scheme.first}, {"frames", QJsonArray{frame}}});
+        }
+        writeFile(userFile("scheme.json"), QJsonDocument(document).toJson());
+        TestSupport::WarningGuard::expect(
+            QStringLiteral("scheme.json: 3 scheme names longer than %1 characters, shown cut").arg(most));
+        auto *frame = new TestFrame(nullptr, QMessageBox::Save);
+        frame->resize(1280, 800);
+        frame->show();
+        HOST_VERIFY_NO_WARNINGS();
+
+        QMenu *menu = CSchemeMenu::create(*frame);
+        QCOMPARE(entryTexts(menu).mid(5), (QStringList{def + "[当前]", atBound, cutTwin, cutTwin,
+                                                       QString(most - 1, QLatin1Char('m')) + ellipsis}));
+        entry(menu->actions().at(8)->menu(), "加载")->trigger();
+        delete menu;
+        QCOMPARE(viewTypes(frame), QList<int>{5});
+        QCOMPARE(schemes().schemeName(), twinB);
+        QCOMPARE(schemeFile().value("current").toString(), twinB);
+        menu = CSchemeMenu::create(*frame);
+        QCOMPARE(entryTexts(menu).mid(7, 2), (QStringList{cutTwin, cutTwin + "[当前]"}));
+        delete menu;
+
+        m_prompts.answers = QList<bool>{true};
+        frame->deleteScheme(twinA);
+        QCOMPARE(m_prompts.questions, QStringList{QStringLiteral("是否删除屏幕方案'%1'？").arg(cutTwin)});
+        QCOMPARE(schemeFile().value("names").toArray(), (QJsonArray{def, atBound, twinB, mb}));
+        QVERIFY(schemeFile().contains(twinB));
     }
 
     // "In use" is the file's current scheme, even while the windows carry another name.

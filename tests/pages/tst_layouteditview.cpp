@@ -5,6 +5,7 @@
 // name already taken), and
 // the panel toolbox that follows the buttons, the added pages and the current tab.
 
+#include "core/LayoutBounds.h"
 #include "core/ViewTemplateStore.h"
 #include "PageFixture.h"
 #include "pages/LayoutEditView.h"
@@ -875,6 +876,65 @@ private slots:
         view.renameCurrentPage();
         QCOMPARE(m_prompts.warnings, QStringList{QStringLiteral("页签:B,已存在！")});
         QCOMPARE(view.tabBar()->tabText(0), QStringLiteral(" Zwei    "));
+    }
+
+    // A label or title read from a file reaches the tab cut to MaxNameLength. The label is
+    // the key the page's template is found by: it stays whole, is written back whole, and
+    // still finds (here: deletes) the template of that label.
+    void longLabelsAndTitlesAreShownCut_data()
+    {
+        const int most = LayoutBounds::MaxNameLength;
+        const QChar page(0x9875);
+        const QChar ellipsis(0x2026);
+        const QString atBound(most, page);
+        const QString past = QString(most, QLatin1Char('a')) + QLatin1Char('b');
+        const QString cut = QString(most - 1, QLatin1Char('a')) + ellipsis;
+        const QString mb(1024 * 1024, page);
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("title"); // null: the description has none
+        QTest::addColumn<QString>("tab");
+        QTest::newRow("title at the bound") << QStringLiteral("A") << atBound << atBound;
+        QTest::newRow("title one past") << QStringLiteral("A") << past << cut;
+        QTest::newRow("label at the bound, no title") << atBound << QString() << atBound;
+        QTest::newRow("label one past, no title") << past << QString() << cut;
+        QTest::newRow("1 MB label and title")
+            << mb << QLatin1Char('T') + mb << QLatin1Char('T') + QString(most - 2, page) + ellipsis;
+    }
+
+    void longLabelsAndTitlesAreShownCut()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, title);
+        QFETCH(QString, tab);
+        QJsonObject page = labelled(label, {quotePanel(101)});
+        if (!title.isNull())
+            page.insert(QStringLiteral("title"), title);
+        TestConfig::writeFile(QDir(m_userDir.path()).filePath(QStringLiteral("custom_view.json")),
+                              QJsonDocument(QJsonArray{page}).toJson());
+        CViewTemplateStore &store = CHostContext::instance().templates();
+        store.clear();
+        if (label.size() > LayoutBounds::MaxNameLength)
+            TestSupport::WarningGuard::expect(QStringLiteral("custom_view.json: 1 template labels longer than"));
+        QVERIFY(store.loadViews());
+        HOST_VERIFY_NO_WARNINGS();
+
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        if (tab != (title.isNull() ? label : title))
+            TestSupport::WarningGuard::expect(
+                QStringLiteral("page title shown cut to %1 characters").arg(LayoutBounds::MaxNameLength));
+        view.loadPages(QJsonObject{{"panels", QJsonArray{page}}});
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(view.tabBar()->tabText(0), tab);
+        QCOMPARE(view.currentPage()->windowTitle(), tab);
+        QCOMPARE(view.currentPage()->label(), label);
+        QCOMPARE(view.pagesScheme().value("panels").toArray().at(0).toObject().value("label").toString(), label);
+
+        m_prompts.yes = true;
+        view.deleteCurrentPage();
+        QCOMPARE(m_prompts.questions,
+                 QStringList{QStringLiteral("确认永久删除模板 %1 吗？").arg(LayoutBounds::shownName(label))});
+        QVERIFY(!store.hasCustomView(label));
     }
 
     // "删除" closes the page whatever the answer to the template question.

@@ -2,6 +2,7 @@
 // bar's dress, tiles that fill the page or start it blank, and every open gallery
 // following deletions, renames, new descriptions and saves made anywhere.
 
+#include "core/LayoutBounds.h"
 #include "core/ViewTemplateStore.h"
 #include "PageFixture.h"
 #include "pages/CustomTabStyle.h"
@@ -15,6 +16,7 @@
 
 #include <QDate>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
@@ -176,6 +178,55 @@ private slots:
         CGridItem *undescribed = tileOf(g.gallery->userTab(), "");
         QCOMPARE(undescribed->text(), QStringLiteral("介绍介绍内容"));
         QCOMPARE(undescribed->lineEdit()->text(), undescribed->text());
+    }
+
+    // Labels and descriptions longer than MaxNameLength are shown cut; each tile keeps its
+    // template's whole label, so two labels that look alike once cut still load their own.
+    void longLabelsAreShownCutAndStillFound()
+    {
+        const int most = LayoutBounds::MaxNameLength;
+        const QString atBound(most, QChar(0x9875));
+        const QString twinA = QString(most, QLatin1Char('a')) + QLatin1Char('1');
+        const QString twinB = QString(most, QLatin1Char('a')) + QLatin1Char('2');
+        const QString mb(1024 * 1024, QLatin1Char('m'));
+        const QString cutTwin = QString(most - 1, QLatin1Char('a')) + QChar(0x2026);
+        QJsonArray user;
+        for (const QString &label : {atBound, twinA, twinB, mb})
+            user.append(QJsonObject{
+                {"label", label}, {"text", label + "-text"}, {"items", QJsonArray{sizedPanel(8, 20, 20, 300, 200)}}});
+        TestConfig::writeFile(customFile(), QJsonDocument(user).toJson());
+        store().clear();
+        TestSupport::WarningGuard::expect(
+            QStringLiteral(
+                "custom_view.json: 3 template labels longer than %1 characters, shown cut; the first: \"%2\" (%3 characters)")
+                .arg(most)
+                .arg(cutTwin)
+                .arg(most + 1));
+        QVERIFY(store().loadViews());
+        HOST_VERIFY_NO_WARNINGS();
+
+        GalleryPage g;
+        CGridItem *whole = tileOf(g.gallery->userTab(), atBound);
+        QVERIFY(whole);
+        QCOMPARE(whole->textLabel()->text(), atBound);
+        CGridItem *huge = tileOf(g.gallery->userTab(), mb);
+        QVERIFY(huge);
+        QCOMPARE(huge->textLabel()->text().size(), most);
+        QCOMPARE(huge->lineEdit()->text().size(), most);
+        QCOMPARE(huge->text(), mb + "-text");
+        QCOMPARE(huge->lineEdit()->maxLength(), most);
+
+        CGridItem *a = tileOf(g.gallery->userTab(), twinA);
+        CGridItem *b = tileOf(g.gallery->userTab(), twinB);
+        QVERIFY(a && b);
+        QCOMPARE(a->textLabel()->text(), cutTwin);
+        QCOMPARE(b->textLabel()->text(), cutTwin);
+        TestSupport::WarningGuard::expect(QStringLiteral("page title shown cut"));
+        b->iconButton()->click();
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(g.page.windowTitle(), cutTwin);
+        QCOMPARE(g.page.label(), twinB);
+        QCOMPARE(g.page.text(), twinB + "-text");
     }
 
     void withoutTemplatesOnlyTheBlankTile()

@@ -12,6 +12,7 @@
 
 #include <OlmTrade/TradeWidget.h>
 #include <Quillon/SwitchEx.h>
+#include <Quillon/SwitchItem.h>
 #include <Quillon/TabBarEX.h>
 
 #include <QBoxLayout>
@@ -227,6 +228,56 @@ private slots:
         QCOMPARE(written.value("params").toObject().value("bs"), QJsonValue(0));
         QCOMPARE(written.value("params").toObject().value("price").toString(), QStringLiteral("market"));
         QCOMPARE(written.value("title").toString(), QStringLiteral("下单"));
+    }
+
+    // Titles of a saved panel longer than MaxNameLength reach its caption tabs, tab widget
+    // tabs and caption cut, and are written back whole.
+    void longTitlesAreShownCutAndWrittenWhole()
+    {
+        const int most = LayoutBounds::MaxNameLength;
+        const QString atBound(most, QChar(0x9875));
+        const QString mb(1024 * 1024, QLatin1Char('t'));
+        const QString cut = QString(most - 1, QLatin1Char('t')) + QChar(0x2026);
+        const QJsonObject quote{{"PanelType", "Quote"}, {"type", 1}};
+        const auto titled = [&quote](const QString &title) {
+            QJsonObject item = quote;
+            item.insert("title", title);
+            return item;
+        };
+        const QJsonObject tabWidget{{"PanelType", "TabWidget"}, {"items", QJsonArray{titled(atBound), titled(mb)}}};
+        const QJsonObject stacked{{"PanelType", "Layout"},
+                                  {"layout", "stacked"},
+                                  {"items", QJsonArray{titled(mb), QJsonObject{{"PanelType", "Widget"},
+                                                                               {"layout", "vbox"},
+                                                                               {"title", atBound},
+                                                                               {"items", QJsonArray{tabWidget}}}}}};
+        Embedded e(QJsonObject{{"content", stacked}});
+        QVERIFY(e.built);
+        auto *captionTabs = part<Quillon::CTabBarEX>(e.panel->captionBar(), "multi_title");
+        QCOMPARE(captionTabs->Count(), 2);
+        QCOMPARE(captionTabs->TabText(0), cut);
+        QCOMPARE(captionTabs->TabText(1), atBound);
+        auto *tabs = e.panel->findChild<QTabWidget *>();
+        QVERIFY(tabs);
+        QCOMPARE(tabs->tabText(0), atBound);
+        QCOMPARE(tabs->tabText(1), cut);
+        const QJsonArray written = e.panel->configure().value("content").toObject().value("items").toArray();
+        QCOMPARE(written.at(0).toObject().value("title").toString(), mb);
+        const QJsonArray inner =
+            written.at(1).toObject().value("items").toArray().at(0).toObject().value("items").toArray();
+        QCOMPARE(inner.at(1).toObject().value("title").toString(), mb);
+
+        Embedded single(QJsonObject{{"content", titled(mb)}});
+        QVERIFY(single.built);
+        QCOMPARE(single.panel->captionBar()->title(), cut);
+
+        Embedded switched(QJsonObject{{"content", QJsonObject{{"PanelType", "Layout"},
+                                                              {"layout", "switchStacked"},
+                                                              {"items", QJsonArray{titled(mb), titled(atBound)}}}}});
+        QVERIFY(switched.built);
+        QCOMPARE(switched.panel->switchBar()->count(), 2);
+        QCOMPARE(switched.panel->switchBar()->itemAt(0)->text(), cut);
+        QCOMPARE(switched.panel->switchBar()->itemAt(1)->text(), atBound);
     }
 
     void freePanelWritesItsGeometry()

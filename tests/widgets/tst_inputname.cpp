@@ -2,10 +2,12 @@
 // frame is dropped, the answers of its buttons, Escape and the caption's close,
 // and the border it paints through the skin.
 
+#include "core/LayoutBounds.h"
 #include "PaintRecorder.h"
 #include "support/ModalGuard.h"
 #include "support/TestSupport.h"
 #include "widgets/CaptionBar.h"
+#include "widgets/DialogPrompts.h"
 #include "widgets/ImageButton.h"
 #include "widgets/InputName.h"
 
@@ -174,6 +176,46 @@ private slots:
         });
         QCOMPARE(dlg.exec(), int(QDialog::Accepted));
         QCOMPARE(dlg.text(), QStringLiteral(" a b "));
+    }
+
+    // Asked for a name, the dialog takes no more than a name may have, typed or given: a
+    // name read from a file comes in cut.
+    void namesAreHeldToTheBound_data()
+    {
+        const int most = LayoutBounds::MaxNameLength;
+        QTest::addColumn<QString>("initial");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("typed at the bound")
+            << QString() << QString(most, QLatin1Char('a')) << QString(most, QLatin1Char('a'));
+        QTest::newRow("typed one past") << QString() << QString(most + 1, QLatin1Char('a'))
+                                        << QString(most, QLatin1Char('a'));
+        QTest::newRow("1 MB initial") << QString(1024 * 1024, QChar(0x9875)) << QString()
+                                      << QString(most, QChar(0x9875));
+    }
+
+    void namesAreHeldToTheBound()
+    {
+        QFETCH(QString, initial);
+        QFETCH(QString, typed);
+        QFETCH(QString, name);
+        whenDialogShows([&](CInputName *shown) {
+            QTest::keyClicks(edit(*shown), typed);
+            QTest::mouseClick(shown->findChild<QPushButton *>(QStringLiteral("pushButton_ok")), Qt::LeftButton);
+        });
+        CDialogPrompts prompts;
+        QString answer;
+        QVERIFY(
+            prompts.inputName(nullptr, QStringLiteral("新建方案"), QStringLiteral("请输入方案名称"), initial, answer));
+        QCOMPARE(answer, name);
+    }
+
+    // Other texts (a page script's prompt) are not names: Qt's own limit.
+    void otherTextsAreNotHeld()
+    {
+        CInputName dlg;
+        dlg.setInfo(QStringLiteral("t"), QStringLiteral("名称"), QString(1000, QLatin1Char('x')));
+        QCOMPARE(dlg.text().size(), 1000);
     }
 
     void paintsTheBorderThroughTheSkin()
