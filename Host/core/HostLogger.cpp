@@ -1,5 +1,7 @@
 #include "core/HostLogger.h"
 
+#include "core/DailyLogSink.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QDir>
@@ -8,7 +10,6 @@
 #include <QNetworkInterface>
 
 #include <spdlog/async.h>
-#include <spdlog/sinks/daily_file_sink.h>
 #include <spdlog/spdlog.h>
 
 #include <atomic>
@@ -33,6 +34,7 @@ std::atomic<spdlog::logger *> g_fileLogger{nullptr};
 std::atomic<int> g_handlersUsingLogger{0};
 QtMessageHandler g_previousHandler = nullptr;
 std::atomic<int> g_minimumType{QtCriticalMsg};
+std::atomic<std::uint64_t> g_dailyLimit{DailyLogLimitBytes};
 
 void replaceFileLogger(std::shared_ptr<spdlog::logger> next)
 {
@@ -81,7 +83,10 @@ void writeFatalNow(spdlog::logger &logger, spdlog::string_view_t text)
     try {
         spdlog::details::log_msg msg(logger.name(), spdlog::level::critical, text);
         for (auto &sink : logger.sinks()) {
-            sink->log(msg);
+            if (auto *daily = dynamic_cast<CDailyLogSink *>(sink.get()))
+                daily->logPastLimit(msg);
+            else
+                sink->log(msg);
             sink->flush();
         }
     } catch (...) {
@@ -137,6 +142,11 @@ void setHostLogLevel(int minimumType)
     g_minimumType.store(minimumType);
 }
 
+void setDailyLogLimit(std::uint64_t bytes)
+{
+    g_dailyLimit.store(bytes);
+}
+
 void installHostLogger(const QString &exeDir)
 {
     qSetMessagePattern(QStringLiteral("%{file}:%{line} - %{message}"));
@@ -151,8 +161,7 @@ void installHostLogger(const QString &exeDir)
             QFile::encodeName(folder.absoluteFilePath(QStringLiteral("Host.log"))).toStdString();
         if (!spdlog::thread_pool())
             spdlog::init_thread_pool(kQueueSize, 1);
-        auto logger =
-            spdlog::create_async_nb<spdlog::sinks::daily_file_sink_mt>(kLoggerName, fileName, 0, 0, false, kDailyFiles);
+        auto logger = spdlog::create_async_nb<CDailyLogSink>(kLoggerName, fileName, g_dailyLimit.load(), kDailyFiles);
         logger->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] [%t] %v", spdlog::pattern_time_type::local);
         logger->set_level(spdlog::level::info);
         // The worker writes through a buffer: push it to disk every second so that a
