@@ -39,7 +39,8 @@ struct WriteOptions
 // content in place. A symbolic link is written
 // through to its target. Refused when the file exists but cannot be read. False,
 // with a warning naming the cause, when nothing was written; error (when given)
-// receives the cause.
+// receives the cause. Failures of one path for one cause, one after another, are
+// logged once: their count follows when the path is written again or fails otherwise.
 bool writeFile(const QString &path, const QByteArray &content, const WriteOptions &options = {},
                QString *error = nullptr);
 
