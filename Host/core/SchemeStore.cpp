@@ -83,7 +83,7 @@ void CSchemeStore::takeResult(const CSchemeWriter::Result &result)
     m_takenTicket = result.ticket;
     m_lastSaveError = result.ok ? QString() : result.error;
     if (!result.ok)
-        qWarning().noquote() << "Scheme not saved:" << m_lastSaveError;
+        HOST_REPEATED_WARNING(m_saveWarnings, QStringLiteral("Scheme not saved: ") + m_lastSaveError);
 }
 
 bool CSchemeStore::waitForSchemeWrites()
