@@ -354,10 +354,10 @@ private slots:
         const QStringList today = readLines(fileOf(hours(0)));
         const QStringList tomorrow = readLines(fileOf(hours(24)));
         QVERIFY(today.size() > 2 && today.size() < 20);
-        QVERIFY(today.last().endsWith(Dropped));
-        QCOMPARE(today.first(), QStringLiteral("today 0"));
-        QCOMPARE(tomorrow.first(), QStringLiteral("tomorrow"));
-        QVERIFY(tomorrow.last().endsWith(Dropped));
+        QVERIFY(today.value(today.size() - 1).endsWith(Dropped));
+        QCOMPARE(today.value(0), QStringLiteral("today 0"));
+        QCOMPARE(tomorrow.value(0), QStringLiteral("tomorrow"));
+        QVERIFY(tomorrow.value(tomorrow.size() - 1).endsWith(Dropped));
         QCOMPARE(tomorrow.filter(Dropped).size(), 1);
         QCOMPARE(readLines(fileOf(hours(48))), QStringList{QStringLiteral("the day after")});
     }
