@@ -1,6 +1,8 @@
 #include "core/HostLogger.h"
 
 #include "core/DailyLogSink.h"
+#include "core/RepeatRuns.h"
+#include "core/RepeatedWarning.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -9,6 +11,8 @@
 #include <QFileInfo>
 #include <QNetworkInterface>
 
+#include <SaveFile.h>
+
 #include <spdlog/async.h>
 #include <spdlog/spdlog.h>
 
@@ -16,6 +20,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -35,6 +40,56 @@ std::atomic<int> g_handlersUsingLogger{0};
 QtMessageHandler g_previousHandler = nullptr;
 std::atomic<int> g_minimumType{QtCriticalMsg};
 std::atomic<std::uint64_t> g_dailyLimit{DailyLogLimitBytes};
+
+// Warnings of the libraries (no place of ours): a page reaches some of them with any call
+// (the web channel's conversions of arguments, messages it cannot use), and none of them
+// tells one page from another. Logged once per run of the same wording: the text before the
+// first quote, digit, bracket or colon, where what a page puts in begins.
+const int kMaxWording = 64;
+std::mutex g_libraryRunsMutex;
+CRepeatRuns g_libraryRuns; // guarded by g_libraryRunsMutex
+
+QByteArray libraryWording(const QMessageLogContext &context, const QString &message)
+{
+    int end = 0;
+    const int most = qMin(message.size(), kMaxWording);
+    while (end < most) {
+        const QChar c = message.at(end);
+        if (c.isDigit() || c == QLatin1Char('"') || c == QLatin1Char('\'') || c == QLatin1Char('(')
+            || c == QLatin1Char('{') || c == QLatin1Char('[') || c == QLatin1Char(':'))
+            break;
+        ++end;
+    }
+    return QByteArray(context.category ? context.category : "default") + ' ' + message.left(end).trimmed().toUtf8();
+}
+
+qint64 monotonicMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void logLibraryRunsEnded(spdlog::logger &logger, const QVector<CRepeatRuns::Ended> &ended)
+{
+    for (const CRepeatRuns::Ended &run : ended) {
+        const std::string line = fmt::format("unknown:0 - library warning ({}) came {} more times within {} s",
+                                             run.key.toStdString(), run.repeats, run.seconds);
+        logger.log(spdlog::level::warn, line);
+    }
+}
+
+// Whether a line of the libraries goes to the file: the first of its run does.
+bool libraryLineIsNews(spdlog::logger &logger, const QMessageLogContext &context, const QString &message)
+{
+    QVector<CRepeatRuns::Ended> ended;
+    bool news = true;
+    {
+        const std::lock_guard<std::mutex> lock(g_libraryRunsMutex);
+        news = g_libraryRuns.occur(libraryWording(context, message), monotonicMs(), ended);
+    }
+    logLibraryRunsEnded(logger, ended);
+    return news;
+}
 
 void replaceFileLogger(std::shared_ptr<spdlog::logger> next)
 {
@@ -180,6 +235,32 @@ void installHostLogger()
     installHostLogger(QString::fromUtf8(ExeDirUtf8()));
 }
 
+namespace {
+
+// The line "%{file}:%{line} - %{message}" made in UTF-8 directly, in a buffer on the stack:
+// the message is converted once, no pattern is looked up under Qt's lock, and the logger
+// gets finished text (no format string to parse).
+void writeLine(spdlog::logger &logger, QtMsgType type, spdlog::level::level_enum level,
+               const QMessageLogContext &context, const QString &message)
+{
+    const QByteArray text = message.toUtf8();
+    const char *file = context.file ? context.file : "unknown";
+    const fmt::format_int lineNumber(context.line);
+    fmt::memory_buffer line;
+    line.append(file, file + std::strlen(file));
+    line.push_back(':');
+    line.append(lineNumber.data(), lineNumber.data() + lineNumber.size());
+    line.append(kSeparator, kSeparator + sizeof(kSeparator) - 1);
+    line.append(text.constData(), text.constData() + text.size());
+    const spdlog::string_view_t lineText(line.data(), line.size());
+    if (type == QtFatalMsg)
+        writeFatalNow(logger, lineText);
+    else
+        logger.log(level, lineText);
+}
+
+} // namespace
+
 void hostMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (int(type) >= g_minimumType.load(std::memory_order_relaxed)) {
@@ -187,24 +268,12 @@ void hostMessageHandler(QtMsgType type, const QMessageLogContext &context, const
         spdlog::logger *logger = g_fileLogger.load();
         const spdlog::level::level_enum level = levelOf(type);
         if (logger && (type == QtFatalMsg || logger->should_log(level))) {
-            // The line "%{file}:%{line} - %{message}" made in UTF-8 directly, in a buffer on
-            // the stack: the message is converted once, no pattern is looked up under Qt's
-            // lock, and the logger gets finished text (no format string to parse).
             try {
-                const QByteArray text = message.toUtf8();
-                const char *file = context.file ? context.file : "unknown";
-                const fmt::format_int lineNumber(context.line);
-                fmt::memory_buffer line;
-                line.append(file, file + std::strlen(file));
-                line.push_back(':');
-                line.append(lineNumber.data(), lineNumber.data() + lineNumber.size());
-                line.append(kSeparator, kSeparator + sizeof(kSeparator) - 1);
-                line.append(text.constData(), text.constData() + text.size());
-                const spdlog::string_view_t lineText(line.data(), line.size());
-                if (type == QtFatalMsg)
-                    writeFatalNow(*logger, lineText);
-                else
-                    logger->log(level, lineText);
+                // A library's warning that repeats its run goes to the previous handler only.
+                const bool repeat = !context.file && (type == QtWarningMsg || type == QtCriticalMsg)
+                                    && !libraryLineIsNews(*logger, context, message);
+                if (!repeat)
+                    writeLine(*logger, type, level, context, message);
             } catch (...) {
             }
         }
@@ -217,6 +286,20 @@ void hostMessageHandler(QtMsgType type, const QMessageLogContext &context, const
 
 void uninstallHostLogger()
 {
+    // The counts still waiting go into the file before it closes.
+    CRepeatedWarning::endEveryRun();
+    SaveFile::endFailureRuns();
+    if (spdlog::logger *logger = g_fileLogger.load()) {
+        QVector<CRepeatRuns::Ended> ended;
+        {
+            const std::lock_guard<std::mutex> lock(g_libraryRunsMutex);
+            g_libraryRuns.endAll(ended);
+        }
+        try {
+            logLibraryRunsEnded(*logger, ended);
+        } catch (...) {
+        }
+    }
     replaceFileLogger(nullptr);
     qInstallMessageHandler(nullptr);
     g_previousHandler = nullptr;

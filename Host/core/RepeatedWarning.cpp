@@ -2,8 +2,9 @@
 
 #include <QDebug>
 #include <QElapsedTimer>
-
-#include <cstring>
+#include <QList>
+#include <QMutex>
+#include <QMutexLocker>
 
 namespace {
 
@@ -15,13 +16,9 @@ qint64 monotonicMs()
     return clock.elapsed();
 }
 
-bool samePlace(const CRepeatedWarning::Place &a, const CRepeatedWarning::Place &b)
+QByteArray keyOf(const CRepeatedWarning::Place &place)
 {
-    if (a.line != b.line)
-        return false;
-    if (a.file == b.file)
-        return true;
-    return a.file && b.file && std::strcmp(a.file, b.file) == 0;
+    return QByteArray(place.file ? place.file : "") + ':' + QByteArray::number(place.line);
 }
 
 void logWarning(const CRepeatedWarning::Place &place, const QString &text)
@@ -32,71 +29,75 @@ void logWarning(const CRepeatedWarning::Place &place, const QString &text)
         QMessageLogger(place.file, place.line, place.function).warning().noquote() << text;
 }
 
+// Every source that lives, for endEveryRun.
+QMutex &sourcesMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QList<CRepeatedWarning *> &sources()
+{
+    static QList<CRepeatedWarning *> list;
+    return list;
+}
+
 } // namespace
 
 CRepeatedWarning::CRepeatedWarning(const QString &source, Clock clock)
     : m_source(source)
     , m_clock(clock ? std::move(clock) : Clock(monotonicMs))
 {
+    QMutexLocker lock(&sourcesMutex());
+    sources().append(this);
 }
 
 CRepeatedWarning::~CRepeatedWarning()
 {
+    {
+        QMutexLocker lock(&sourcesMutex());
+        sources().removeOne(this);
+    }
     endRuns();
 }
 
 void CRepeatedWarning::warn(const Place &place, const QString &text)
 {
-    const qint64 now = m_clock();
-    const qint64 quiet = qint64(QuietSeconds) * 1000;
-    const qint64 longest = qint64(LongestRunSeconds) * 1000;
-    // Any warning of the owner looks at its other runs too: one gone quiet is over.
-    for (int i = m_runs.size() - 1; i >= 0; --i) {
-        const Run &run = m_runs.at(i);
-        if (now - run.last >= quiet || (samePlace(run.place, place) && now - run.started >= longest)) {
-            end(run);
-            m_runs.removeAt(i);
-        }
-    }
-    for (Run &run : m_runs) {
-        if (samePlace(run.place, place)) {
-            ++run.repeats;
-            run.last = now;
-            return;
-        }
-    }
+    const QByteArray key = keyOf(place);
+    QVector<CRepeatRuns::Ended> ended;
+    const bool first = m_runs.occur(key, m_clock(), ended);
+    logEnded(ended);
+    if (!first)
+        return;
+    m_places.insert(key, place);
     logWarning(place, text);
-    Run run;
-    run.place = place;
-    run.started = now;
-    run.last = now;
-    m_runs.append(run);
 }
 
 void CRepeatedWarning::endRuns()
 {
-    if (m_runs.isEmpty())
-        return;
-    for (const Run &run : qAsConst(m_runs))
-        end(run);
-    m_runs.clear();
+    QVector<CRepeatRuns::Ended> ended;
+    m_runs.endAll(ended);
+    logEnded(ended);
+}
+
+void CRepeatedWarning::endEveryRun()
+{
+    QMutexLocker lock(&sourcesMutex());
+    for (CRepeatedWarning *source : qAsConst(sources()))
+        source->endRuns();
 }
 
 qint64 CRepeatedWarning::pendingRepeats() const
 {
-    qint64 repeats = 0;
-    for (const Run &run : m_runs)
-        repeats += run.repeats;
-    return repeats;
+    return m_runs.pendingRepeats();
 }
 
-void CRepeatedWarning::end(const Run &run) const
+void CRepeatedWarning::logEnded(const QVector<CRepeatRuns::Ended> &ended) const
 {
-    if (run.repeats == 0)
-        return;
     // Said from the place of the run's first line, which the log gives with every line.
-    logWarning(run.place, QStringLiteral("%1: the warning from here came %2 more times within %3 s")
-                              .arg(m_source)
-                              .arg(run.repeats)
-                              .arg(qMax<qint64>(1, (run.last - run.started + 999) / 1000)));
+    for (const CRepeatRuns::Ended &run : ended)
+        logWarning(m_places.value(run.key), QStringLiteral("%1: the warning from here came %2 more times within %3 s")
+                                                .arg(m_source)
+                                                .arg(run.repeats)
+                                                .arg(run.seconds));
 }

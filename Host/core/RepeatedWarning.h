@@ -5,27 +5,27 @@
 // number when the run ends.
 //
 // A run is that of one place (the HOST_REPEATED_WARNING that logs it), so two warnings
-// taking turns keep a run each. A run ends, with its count,
-//  - once QuietSeconds pass without a repeat: noticed at the owner's next warning from any
-//    place, and a repeat of its place then starts a new run, logged;
-//  - at a repeat after the run has lasted LongestRunSeconds, which starts a new run, logged:
-//    a flood that never stops leaves two lines per interval, and no count waits for long;
-//  - when the owner ends its runs (endRuns) or goes.
+// taking turns keep a run each; when runs end is CRepeatRuns's rule (a quiet interval, the
+// longest run), and a run also ends when its owner ends it (endRuns) or goes, and when the
+// log is taken down (endEveryRun), so that a count waiting at the program's end reaches it.
 // No timer runs for it: a quiet run's count waits for the owner's next warning or its end.
 //
 // One per source, owned by it (a page, a window's message router): what a source repeats
-// hides only its own repeats, never another source's warnings. Used on its owner's thread.
+// hides only its own repeats, never another source's warnings. Used on the GUI thread.
 
+#include "core/RepeatRuns.h"
+
+#include <QByteArray>
+#include <QHash>
 #include <QString>
-#include <QVector>
 
 #include <functional>
 
 class CRepeatedWarning
 {
 public:
-    static constexpr int QuietSeconds = 60;
-    static constexpr int LongestRunSeconds = 600;
+    static constexpr int QuietSeconds = CRepeatRuns::QuietSeconds;
+    static constexpr int LongestRunSeconds = CRepeatRuns::LongestRunSeconds;
 
     // Monotonic milliseconds.
     using Clock = std::function<qint64()>;
@@ -51,24 +51,19 @@ public:
     void warn(const Place &place, const QString &text);
     // Ends every run now, each with its count.
     void endRuns();
+    // Ends the runs of every source: for the log's last lines.
+    static void endEveryRun();
 
     // Repeats counted and not yet logged, over every run.
     qint64 pendingRepeats() const;
 
 private:
-    struct Run
-    {
-        Place place;
-        qint64 started = 0;
-        qint64 last = 0;
-        qint64 repeats = 0;
-    };
-
-    void end(const Run &run) const;
+    void logEnded(const QVector<CRepeatRuns::Ended> &ended) const;
 
     QString m_source;
     Clock m_clock;
-    QVector<Run> m_runs;
+    CRepeatRuns m_runs;
+    QHash<QByteArray, Place> m_places;
 };
 
 #define HOST_REPEATED_WARNING(warnings, text)                                                                          \

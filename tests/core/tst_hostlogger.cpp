@@ -2,6 +2,7 @@
 
 #include "core/DailyLogSink.h"
 #include "core/HostLogger.h"
+#include "core/RepeatedWarning.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -360,6 +361,51 @@ private slots:
         QVERIFY(tomorrow.value(tomorrow.size() - 1).endsWith(Dropped));
         QCOMPARE(tomorrow.filter(Dropped).size(), 1);
         QCOMPARE(readLines(fileOf(hours(48))), QStringList{QStringLiteral("the day after")});
+    }
+
+    // A library's warnings (no place of ours: a page reaches some with any call) go to the
+    // file once per run of their wording, whatever the page put in after it, with the count
+    // when the log goes; each still reaches the handler before. Warnings of the program's
+    // own places are all written: their sources keep their own runs.
+    void libraryWarningsOncePerRunOfTheirWording()
+    {
+        QTemporaryDir exeDir;
+        const int count = 500;
+        s_handed = 0;
+        qInstallMessageHandler(countingHandler);
+        install(exeDir.path(), QtWarningMsg);
+        const QMessageLogContext library(nullptr, 0, nullptr, "default");
+        const QMessageLogContext ours(__FILE__, __LINE__, Q_FUNC_INFO, "default");
+        for (int i = 0; i < count; ++i) {
+            hostMessageHandler(QtWarningMsg, library,
+                               QStringLiteral("Could not convert argument QJsonValue(string, \"x%1\") to target type int .")
+                                   .arg(i));
+            hostMessageHandler(QtCriticalMsg, library, QStringLiteral("Unknown object encountered \"o%1\"").arg(i));
+            hostMessageHandler(QtWarningMsg, ours, QStringLiteral("ours %1").arg(i));
+        }
+        // A source of the program's with a count still waiting when the log goes.
+        CRepeatedWarning pending(QStringLiteral("test source"));
+        for (int i = 0; i < 3; ++i)
+            HOST_REPEATED_WARNING(pending, QStringLiteral("a source's warning"));
+        takeDown();
+
+        // Every message, the source's first and its count line among them.
+        QCOMPARE(s_handed.load(), 3 * count + 2);
+        const QStringList lines = readLines(todaysLog(exeDir.path()));
+        QCOMPARE(lines.filter(QStringLiteral(" - ours ")).size(), count);
+        QCOMPARE(lines.filter(QStringLiteral("Could not convert argument")).size(), 2);
+        QCOMPARE(lines.filter(QStringLiteral("Unknown object encountered")).size(), 2);
+        QCOMPARE(lines.filter(QStringLiteral("x0\") to target type int")).size(), 1);
+        QCOMPARE(lines.filter(QStringLiteral("library warning (default Could not convert argument QJsonValue) came %1 more times")
+                                  .arg(count - 1))
+                     .size(),
+                 1);
+        QCOMPARE(lines.filter(QStringLiteral("library warning (default Unknown object encountered) came %1 more times")
+                                  .arg(count - 1))
+                     .size(),
+                 1);
+        QCOMPARE(lines.filter(QStringLiteral("test source: the warning from here came 2 more times")).size(), 1);
+        QCOMPARE(pending.pendingRepeats(), qint64(0));
     }
 
     // The line before an abort is written whatever the day held.

@@ -179,6 +179,36 @@ private slots:
         QCOMPARE(written(), (QStringList{"A:-first", "A:-second"}));
     }
 
+    // The log's last lines: every source's waiting count is told, and nothing more of it.
+    void endEveryRunTellsEverySource()
+    {
+        CRepeatedWarning first(QStringLiteral("test"));
+        CRepeatedWarning second(QStringLiteral("test"));
+        for (int i = 0; i < 3; ++i) {
+            warnFrom(first, 'A', QStringLiteral("A-first"));
+            warnFrom(second, 'B', QStringLiteral("B-second"));
+        }
+        CRepeatedWarning::endEveryRun();
+        QCOMPARE(written(), (QStringList{"A:-first", "B:-second", "A+2", "B+2"}));
+        QCOMPARE(first.pendingRepeats() + second.pendingRepeats(), qint64(0));
+    }
+
+    // Keys beyond those a bookkeeping follows are logged every time, never hidden.
+    void keysBeyondTheFollowedAreAlwaysNews()
+    {
+        CRepeatRuns runs;
+        QVector<CRepeatRuns::Ended> ended;
+        for (int key = 0; key < CRepeatRuns::MaxRuns; ++key) {
+            QVERIFY(runs.occur(QByteArray::number(key), 0, ended));
+            QVERIFY(!runs.occur(QByteArray::number(key), 1, ended));
+        }
+        QVERIFY(runs.occur("one more", 2, ended));
+        QVERIFY(runs.occur("one more", 3, ended));
+        QVERIFY(ended.isEmpty());
+        runs.endAll(ended);
+        QCOMPARE(ended.size(), CRepeatRuns::MaxRuns);
+    }
+
     // A warning and its count go out in the category of their place.
     void categoryOfThePlace()
     {

@@ -44,6 +44,9 @@ struct WriteOptions
 bool writeFile(const QString &path, const QByteArray &content, const WriteOptions &options = {},
                QString *error = nullptr);
 
+// Ends every path's run of failed writes, logging the count of each: for the log's last lines.
+void endFailureRuns();
+
 // Removes the temporaries that writes of path killed half-way left beside it: only
 // names with writeFile's mark, never the user's own copies ("scheme.json.bak001").
 // The number removed.

@@ -374,6 +374,17 @@ bool writeFile(const QString &path, const QByteArray &content, const WriteOption
     return true;
 }
 
+void endFailureRuns()
+{
+    QHash<QString, FailureRun> runs;
+    {
+        QMutexLocker lock(&stateMutex());
+        runs.swap(failureRuns());
+    }
+    for (auto it = runs.constBegin(); it != runs.constEnd(); ++it)
+        logRunEnd(it.key(), it.value());
+}
+
 int removeStaleTemporaries(const QString &path)
 {
     const QFileInfo info(path);
