@@ -63,9 +63,9 @@ void CDailyLogSink::sink_it_(const spdlog::details::log_msg &msg)
         return;
     }
     m_dropping = true;
-    const std::string text = fmt::format(
-        "log: the day's file holds {} of its {} bytes; further lines are dropped until the next day", m_written,
-        m_limit);
+    const std::string text =
+        fmt::format("log: the day's file holds {} of its {} bytes; further lines are dropped until the next day",
+                    m_written, m_limit);
     const spdlog::details::log_msg notice(msg.time, spdlog::source_loc{}, msg.logger_name, spdlog::level::warn, text);
     m_file.log(notice);
 }

@@ -1,8 +1,8 @@
 #include "core/HostLogger.h"
 
 #include "core/DailyLogSink.h"
-#include "core/RepeatRuns.h"
 #include "core/RepeatedWarning.h"
+#include "core/RepeatRuns.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -114,7 +114,8 @@ void CStatusTools::showNoticePopup(const QString &id)
     const QString scheme = content.scheme().toLower();
     if (!content.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
         // Only the scheme: the address may carry a user's parameters.
-        HOST_REPEATED_WARNING(m_warnings, QStringLiteral("popup notice: content refused, scheme ") + content.scheme().left(32));
+        HOST_REPEATED_WARNING(m_warnings,
+                              QStringLiteral("popup notice: content refused, scheme ") + content.scheme().left(32));
         return;
     }
     openWebDialog(&m_frame, &m_views, content, QString(), 800, 600, true, m_warnings);

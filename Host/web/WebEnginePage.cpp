@@ -76,9 +76,9 @@ struct CWebEnginePage::Opened
         {
             opened.removeAll(nullptr);
             if (opened.size() >= limit) {
-                HOST_REPEATED_WARNING(refusals, QStringLiteral("web page: %1 refused, %2 %1s of the page are open")
-                                                    .arg(what)
-                                                    .arg(opened.size()));
+                HOST_REPEATED_WARNING(
+                    refusals,
+                    QStringLiteral("web page: %1 refused, %2 %1s of the page are open").arg(what).arg(opened.size()));
                 return nullptr;
             }
             QWidget *widget = make();
@@ -354,8 +354,7 @@ CWebEngineDialog *CWebEnginePage::openPopupDialog(QWidget *parent, const QUrl &u
                                                   int height)
 {
     CAbstractViewContainer *container = m_view ? m_view->container() : nullptr;
-    return openDialog(
-        [&]() { return openWebDialog(parent, container, url, title, width, height, true, m_warnings); });
+    return openDialog([&]() { return openWebDialog(parent, container, url, title, width, height, true, m_warnings); });
 }
 
 QWidget *CWebEnginePage::openWebView(const std::function<QWidget *()> &open)

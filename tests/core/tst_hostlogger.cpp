@@ -349,8 +349,8 @@ private slots:
 
         const auto fileOf = [&](hours later) {
             const std::time_t time = spdlog::log_clock::to_time_t(now + later);
-            return QString::fromStdString(spdlog::sinks::daily_filename_calculator::calc_filename(
-                base, spdlog::details::os::localtime(time)));
+            return QString::fromStdString(
+                spdlog::sinks::daily_filename_calculator::calc_filename(base, spdlog::details::os::localtime(time)));
         };
         const QStringList today = readLines(fileOf(hours(0)));
         const QStringList tomorrow = readLines(fileOf(hours(24)));
@@ -377,9 +377,9 @@ private slots:
         const QMessageLogContext library(nullptr, 0, nullptr, "default");
         const QMessageLogContext ours(__FILE__, __LINE__, Q_FUNC_INFO, "default");
         for (int i = 0; i < count; ++i) {
-            hostMessageHandler(QtWarningMsg, library,
-                               QStringLiteral("Could not convert argument QJsonValue(string, \"x%1\") to target type int .")
-                                   .arg(i));
+            hostMessageHandler(
+                QtWarningMsg, library,
+                QStringLiteral("Could not convert argument QJsonValue(string, \"x%1\") to target type int .").arg(i));
             hostMessageHandler(QtCriticalMsg, library, QStringLiteral("Unknown object encountered \"o%1\"").arg(i));
             hostMessageHandler(QtWarningMsg, ours, QStringLiteral("ours %1").arg(i));
         }
@@ -396,12 +396,15 @@ private slots:
         QCOMPARE(lines.filter(QStringLiteral("Could not convert argument")).size(), 2);
         QCOMPARE(lines.filter(QStringLiteral("Unknown object encountered")).size(), 2);
         QCOMPARE(lines.filter(QStringLiteral("x0\") to target type int")).size(), 1);
-        QCOMPARE(lines.filter(QStringLiteral("library warning (default Could not convert argument QJsonValue) came %1 more times")
-                                  .arg(count - 1))
+        QCOMPARE(lines
+                     .filter(QStringLiteral(
+                                 "library warning (default Could not convert argument QJsonValue) came %1 more times")
+                                 .arg(count - 1))
                      .size(),
                  1);
-        QCOMPARE(lines.filter(QStringLiteral("library warning (default Unknown object encountered) came %1 more times")
-                                  .arg(count - 1))
+        QCOMPARE(lines
+                     .filter(QStringLiteral("library warning (default Unknown object encountered) came %1 more times")
+                                 .arg(count - 1))
                      .size(),
                  1);
         QCOMPARE(lines.filter(QStringLiteral("test source: the warning from here came 2 more times")).size(), 1);

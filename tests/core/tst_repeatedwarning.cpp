@@ -101,10 +101,10 @@ private slots:
         for (int i = 0; i < 600; ++i)
             turns.append({i, i % 2 ? 'B' : 'A'});
         turns.append({600, 'E'});
-        QTest::newRow("two places taking turns keep a run each") << turns << QStringList{"A:0", "B:1", "A+299", "B+299"};
+        QTest::newRow("two places taking turns keep a run each")
+            << turns << QStringList{"A:0", "B:1", "A+299", "B+299"};
 
-        QTest::newRow("a single warning leaves no count")
-            << QList<Event>{{0, 'A'}, {10, 'E'}} << QStringList{"A:0"};
+        QTest::newRow("a single warning leaves no count") << QList<Event>{{0, 'A'}, {10, 'E'}} << QStringList{"A:0"};
 
         const qint64 quiet = qint64(CRepeatedWarning::QuietSeconds) * 1000;
         QTest::newRow("a quiet interval ends the run")
@@ -126,7 +126,9 @@ private slots:
         steady.append({longest + 2 * step, 'E'});
         const int firstRun = int(longest / step);
         QTest::newRow("a run that never goes quiet is told each interval")
-            << steady << QStringList{"A:0", QStringLiteral("A+%1").arg(firstRun - 1), QStringLiteral("A:%1").arg(firstRun), "A+2"};
+            << steady
+            << QStringList{"A:0", QStringLiteral("A+%1").arg(firstRun - 1), QStringLiteral("A:%1").arg(firstRun),
+                           "A+2"};
 
         QTest::newRow("the owner's end gives the counts")
             << QList<Event>{{0, 'A'}, {1, 'B'}, {2, 'A'}, {3, 'B'}, {4, 'B'}, {5, 'X'}}

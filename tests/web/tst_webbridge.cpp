@@ -88,7 +88,8 @@ window.externalReady.then(async function (external) {
 const QString Refused = QStringLiteral("web page: dialog refused, 4 dialogs of the page are open");
 const QString RefusedView = QStringLiteral("web page: web view refused, 16 web views of the page are open");
 // The line that ends a run of a page's repeated warnings.
-const QRegularExpression RunCount(QStringLiteral("^web page: the warning from here came (\\d+) more times within \\d+ s$"));
+const QRegularExpression
+    RunCount(QStringLiteral("^web page: the warning from here came (\\d+) more times within \\d+ s$"));
 
 // Calls the bridge with arguments it cannot use "count" times, each time once the bridge has
 // answered (faster than a hundred times a second: a timer of a page not shown runs once a

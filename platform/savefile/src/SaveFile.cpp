@@ -5,8 +5,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
-#include <QPair>
 #include <QMutex>
+#include <QPair>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
