@@ -4,6 +4,7 @@
 #include "core/LayoutDocuments.h"
 #include "core/LogCategories.h"
 #include "core/MenuStore.h"
+#include "core/RepeatedWarning.h"
 #include "core/SaveFailure.h"
 #include "core/SchemeStore.h"
 #include "core/TradeLibrary.h"
@@ -127,7 +128,9 @@ void CHostGlobal::closeWindowsLeftOpen()
 void CHostGlobal::openWebDialog(QWidget *parent, CAbstractViewContainer *container, QUrl url, QString title, int width,
                                 int height, bool scrollBars)
 {
-    ::openWebDialog(parent, container, url, title, width, height, scrollBars);
+    // The context's dialogs (news items' pages) have no owner of their own to count with.
+    static CRepeatedWarning warnings(QStringLiteral("web dialogs"));
+    ::openWebDialog(parent, container, url, title, width, height, scrollBars, warnings);
 }
 
 void CHostGlobal::showPopMessage(QWidget *parent, QString message, QString imageName)

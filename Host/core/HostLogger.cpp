@@ -1,5 +1,9 @@
 #include "core/HostLogger.h"
 
+#include "core/DailyLogSink.h"
+#include "core/RepeatedWarning.h"
+#include "core/RepeatRuns.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QDir>
@@ -7,14 +11,16 @@
 #include <QFileInfo>
 #include <QNetworkInterface>
 
+#include <SaveFile.h>
+
 #include <spdlog/async.h>
-#include <spdlog/sinks/daily_file_sink.h>
 #include <spdlog/spdlog.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -33,6 +39,57 @@ std::atomic<spdlog::logger *> g_fileLogger{nullptr};
 std::atomic<int> g_handlersUsingLogger{0};
 QtMessageHandler g_previousHandler = nullptr;
 std::atomic<int> g_minimumType{QtCriticalMsg};
+std::atomic<std::uint64_t> g_dailyLimit{DailyLogLimitBytes};
+
+// Warnings of the libraries (no place of ours): a page reaches some of them with any call
+// (the web channel's conversions of arguments, messages it cannot use), and none of them
+// tells one page from another. Logged once per run of the same wording: the text before the
+// first quote, digit, bracket or colon, where what a page puts in begins.
+const int kMaxWording = 64;
+std::mutex g_libraryRunsMutex;
+CRepeatRuns g_libraryRuns; // guarded by g_libraryRunsMutex
+
+QByteArray libraryWording(const QMessageLogContext &context, const QString &message)
+{
+    int end = 0;
+    const int most = qMin(message.size(), kMaxWording);
+    while (end < most) {
+        const QChar c = message.at(end);
+        if (c.isDigit() || c == QLatin1Char('"') || c == QLatin1Char('\'') || c == QLatin1Char('(')
+            || c == QLatin1Char('{') || c == QLatin1Char('[') || c == QLatin1Char(':'))
+            break;
+        ++end;
+    }
+    return QByteArray(context.category ? context.category : "default") + ' ' + message.left(end).trimmed().toUtf8();
+}
+
+qint64 monotonicMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void logLibraryRunsEnded(spdlog::logger &logger, const QVector<CRepeatRuns::Ended> &ended)
+{
+    for (const CRepeatRuns::Ended &run : ended) {
+        const std::string line = fmt::format("unknown:0 - library warning ({}) came {} more times within {} s",
+                                             run.key.toStdString(), run.repeats, run.seconds);
+        logger.log(spdlog::level::warn, line);
+    }
+}
+
+// Whether a line of the libraries goes to the file: the first of its run does.
+bool libraryLineIsNews(spdlog::logger &logger, const QMessageLogContext &context, const QString &message)
+{
+    QVector<CRepeatRuns::Ended> ended;
+    bool news = true;
+    {
+        const std::lock_guard<std::mutex> lock(g_libraryRunsMutex);
+        news = g_libraryRuns.occur(libraryWording(context, message), monotonicMs(), ended);
+    }
+    logLibraryRunsEnded(logger, ended);
+    return news;
+}
 
 void replaceFileLogger(std::shared_ptr<spdlog::logger> next)
 {
@@ -81,7 +138,10 @@ void writeFatalNow(spdlog::logger &logger, spdlog::string_view_t text)
     try {
         spdlog::details::log_msg msg(logger.name(), spdlog::level::critical, text);
         for (auto &sink : logger.sinks()) {
-            sink->log(msg);
+            if (auto *daily = dynamic_cast<CDailyLogSink *>(sink.get()))
+                daily->logPastLimit(msg);
+            else
+                sink->log(msg);
             sink->flush();
         }
     } catch (...) {
@@ -137,6 +197,11 @@ void setHostLogLevel(int minimumType)
     g_minimumType.store(minimumType);
 }
 
+void setDailyLogLimit(std::uint64_t bytes)
+{
+    g_dailyLimit.store(bytes);
+}
+
 void installHostLogger(const QString &exeDir)
 {
     qSetMessagePattern(QStringLiteral("%{file}:%{line} - %{message}"));
@@ -151,8 +216,7 @@ void installHostLogger(const QString &exeDir)
             QFile::encodeName(folder.absoluteFilePath(QStringLiteral("Host.log"))).toStdString();
         if (!spdlog::thread_pool())
             spdlog::init_thread_pool(kQueueSize, 1);
-        auto logger =
-            spdlog::create_async_nb<spdlog::sinks::daily_file_sink_mt>(kLoggerName, fileName, 0, 0, false, kDailyFiles);
+        auto logger = spdlog::create_async_nb<CDailyLogSink>(kLoggerName, fileName, g_dailyLimit.load(), kDailyFiles);
         logger->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] [%t] %v", spdlog::pattern_time_type::local);
         logger->set_level(spdlog::level::info);
         // The worker writes through a buffer: push it to disk every second so that a
@@ -171,6 +235,32 @@ void installHostLogger()
     installHostLogger(QString::fromUtf8(ExeDirUtf8()));
 }
 
+namespace {
+
+// The line "%{file}:%{line} - %{message}" made in UTF-8 directly, in a buffer on the stack:
+// the message is converted once, no pattern is looked up under Qt's lock, and the logger
+// gets finished text (no format string to parse).
+void writeLine(spdlog::logger &logger, QtMsgType type, spdlog::level::level_enum level,
+               const QMessageLogContext &context, const QString &message)
+{
+    const QByteArray text = message.toUtf8();
+    const char *file = context.file ? context.file : "unknown";
+    const fmt::format_int lineNumber(context.line);
+    fmt::memory_buffer line;
+    line.append(file, file + std::strlen(file));
+    line.push_back(':');
+    line.append(lineNumber.data(), lineNumber.data() + lineNumber.size());
+    line.append(kSeparator, kSeparator + sizeof(kSeparator) - 1);
+    line.append(text.constData(), text.constData() + text.size());
+    const spdlog::string_view_t lineText(line.data(), line.size());
+    if (type == QtFatalMsg)
+        writeFatalNow(logger, lineText);
+    else
+        logger.log(level, lineText);
+}
+
+} // namespace
+
 void hostMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (int(type) >= g_minimumType.load(std::memory_order_relaxed)) {
@@ -178,24 +268,12 @@ void hostMessageHandler(QtMsgType type, const QMessageLogContext &context, const
         spdlog::logger *logger = g_fileLogger.load();
         const spdlog::level::level_enum level = levelOf(type);
         if (logger && (type == QtFatalMsg || logger->should_log(level))) {
-            // The line "%{file}:%{line} - %{message}" made in UTF-8 directly, in a buffer on
-            // the stack: the message is converted once, no pattern is looked up under Qt's
-            // lock, and the logger gets finished text (no format string to parse).
             try {
-                const QByteArray text = message.toUtf8();
-                const char *file = context.file ? context.file : "unknown";
-                const fmt::format_int lineNumber(context.line);
-                fmt::memory_buffer line;
-                line.append(file, file + std::strlen(file));
-                line.push_back(':');
-                line.append(lineNumber.data(), lineNumber.data() + lineNumber.size());
-                line.append(kSeparator, kSeparator + sizeof(kSeparator) - 1);
-                line.append(text.constData(), text.constData() + text.size());
-                const spdlog::string_view_t lineText(line.data(), line.size());
-                if (type == QtFatalMsg)
-                    writeFatalNow(*logger, lineText);
-                else
-                    logger->log(level, lineText);
+                // A library's warning that repeats its run goes to the previous handler only.
+                const bool repeat = !context.file && (type == QtWarningMsg || type == QtCriticalMsg)
+                                    && !libraryLineIsNews(*logger, context, message);
+                if (!repeat)
+                    writeLine(*logger, type, level, context, message);
             } catch (...) {
             }
         }
@@ -208,6 +286,20 @@ void hostMessageHandler(QtMsgType type, const QMessageLogContext &context, const
 
 void uninstallHostLogger()
 {
+    // The counts still waiting go into the file before it closes.
+    CRepeatedWarning::endEveryRun();
+    SaveFile::endFailureRuns();
+    if (spdlog::logger *logger = g_fileLogger.load()) {
+        QVector<CRepeatRuns::Ended> ended;
+        {
+            const std::lock_guard<std::mutex> lock(g_libraryRunsMutex);
+            g_libraryRuns.endAll(ended);
+        }
+        try {
+            logLibraryRunsEnded(*logger, ended);
+        } catch (...) {
+        }
+    }
     replaceFileLogger(nullptr);
     qInstallMessageHandler(nullptr);
     g_previousHandler = nullptr;

@@ -7,7 +7,14 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <cstdint>
 #include <ctime>
+
+// The most one day's log file holds; then one line says that the rest of the day is
+// dropped. A day of ordinary use writes a few kilobytes (a start, a few warnings); this is
+// room for some hundred thousand lines, for days when something does go wrong, while the
+// files kept (cleanOldLogFiles) stay within a few hundred megabytes whatever happens.
+constexpr std::uint64_t DailyLogLimitBytes = std::uint64_t(20) * 1024 * 1024;
 
 // The folder "Log" in the executable's folder exists or could be created.
 bool ensureLogFolder();
@@ -23,6 +30,9 @@ bool initLogLevel(const QString &exeDir);
 
 // Messages of a QtMsgType below this value (compared numerically) do not reach the file.
 void setHostLogLevel(int minimumType);
+
+// For tests: the daily limit of the loggers installed from now on (DailyLogLimitBytes at first).
+void setDailyLogLimit(std::uint64_t bytes);
 
 // Sets Qt's message pattern, creates the file logger "HostLogger" and installs
 // hostMessageHandler. The logger stays null (nothing reaches a file) when it cannot be made.

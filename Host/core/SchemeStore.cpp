@@ -84,7 +84,7 @@ void CSchemeStore::takeResult(const CSchemeWriter::Result &result, bool cameBack
     noteResult(result);
     if (result.ok)
         return;
-    qWarning().noquote() << "Scheme not saved:" << m_lastSaveError;
+    HOST_REPEATED_WARNING(m_saveWarnings, QStringLiteral("Scheme not saved: ") + m_lastSaveError);
     // Told once: every change after a failure fails the same way until the cause is gone.
     // A write waited for at a quit is only logged: a quit asks nothing.
     if (!cameBack || m_failureReported)

@@ -5,6 +5,7 @@
 // "scheme.json" is written by one worker thread (CSchemeWriter) in the order of the
 // saves; the GUI thread only describes the windows.
 
+#include "core/RepeatedWarning.h"
 #include "core/SaveFailure.h"
 #include "core/SchemeWriter.h"
 
@@ -173,6 +174,9 @@ private:
     bool m_savesOnQuit = false;
     // Results of writes up to this ticket have been taken (by a caller that waited, or reported).
     quint64 m_takenTicket = 0;
+    // Changes of the arrangement, which messages and pages can make at any rate, save
+    // again and again; a disk that refuses one refuses them all.
+    CRepeatedWarning m_saveWarnings{QStringLiteral("schemes")};
     // Declared last: it goes first, finishing its writes while the rest of the store is whole.
     CSchemeWriter m_writer;
 };

@@ -93,7 +93,7 @@ bool CCommandInterpreter::execute(const QString &cmd, const QString &title)
 void CCommandInterpreter::openView(const QString &cmd)
 {
     Quillon::ViewCommand view;
-    if (!parseMenuViewCommand(cmd, view))
+    if (!parseMenuViewCommand(cmd, view, &m_warnings))
         return;
     CSchemeStore &schemes = CHostContext::instance().schemes();
     if (view.type == ViewCommandType::LayoutDialog) {
@@ -187,7 +187,7 @@ bool CCommandInterpreter::openHelp(int entry)
 
 void CCommandInterpreter::openWebFunctionDialog(const QString &name, const QString &address, const QUrl &url)
 {
-    if (openWebDialog(&m_window, &m_views, url, QString(), 800, 600, true))
+    if (openWebDialog(&m_window, &m_views, url, QString(), 800, 600, true, m_warnings))
         return;
     // The address as configured: the finished one may carry the user's parameters.
     CHostContext::instance().prompts().warn(&m_window, QString(),

@@ -4,6 +4,8 @@
 // window against its view container, its pages and its trade window, all handed to it;
 // of the window itself it knows only the widget, to close it and to parent what it opens.
 
+#include "core/RepeatedWarning.h"
+
 #include <EndPoint.h>
 
 #include <QCoreApplication>
@@ -85,4 +87,6 @@ private:
     CFrameTradeWindow &m_trade;
     LocalCommunication::EndPoint &m_endPoint;
     QJsonObject m_tradePageStock;
+    // Commands come from pages' scripts and modules' messages as well as from menus.
+    CRepeatedWarning m_warnings{QStringLiteral("commands")};
 };

@@ -7,6 +7,10 @@
 
 #include <QString>
 
+class CRepeatedWarning;
+
 // Reads text into cmd; fields without a number keep their value. False for any
-// other text, and for more than five numbers (cmd is then untouched).
-bool parseMenuViewCommand(const QString &text, Quillon::ViewCommand &cmd);
+// other text, and for more than five numbers (cmd is then untouched), which is logged:
+// through warnings when the text comes from outside (a page, a message), which may send
+// it again and again.
+bool parseMenuViewCommand(const QString &text, Quillon::ViewCommand &cmd, CRepeatedWarning *warnings = nullptr);

@@ -110,7 +110,7 @@ void CModuleMessageRouter::openDialogMessage(const QJsonObject &message)
     const Quillon::WebFuncInfo info = CHostContext::instance().systemConfig().getWebFunction(web);
     if (info.url.empty()) {
         // As a path it would be the program folder itself, in a dialog with the script bridge.
-        qWarning().noquote() << "OpenDialog: no web function" << web.left(64);
+        HOST_REPEATED_WARNING(m_warnings, QStringLiteral("OpenDialog: no web function ") + web.left(64));
         return;
     }
     QWidget *frame = &m_frame;
@@ -126,7 +126,7 @@ void CModuleMessageRouter::openDialogMessage(const QJsonObject &message)
     if (shown)
         return;
     const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QString::fromStdString(info.url);
-    openWebDialog(frame, &m_views, QUrl::fromLocalFile(path), QString(), 800, 600, true);
+    openWebDialog(frame, &m_views, QUrl::fromLocalFile(path), QString(), 800, 600, true, m_warnings);
 }
 
 void CModuleMessageRouter::showTradeWidget()

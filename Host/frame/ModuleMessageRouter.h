@@ -5,6 +5,8 @@
 // dialog and replies with its address. Reports for the window's indicators and tools
 // leave as signals, which the window connects.
 
+#include "core/RepeatedWarning.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QObject>
@@ -55,4 +57,6 @@ private:
     CCommandInterpreter &m_commands;
     CFrameTradeWindow &m_trade;
     CFloatingDialogs &m_dialogs;
+    // A module may send the same bad message again and again.
+    CRepeatedWarning m_warnings{QStringLiteral("module messages")};
 };

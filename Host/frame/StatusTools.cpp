@@ -65,7 +65,7 @@ void CStatusTools::openNewsCenter()
         return;
     QUrl url;
     Quillon::ParseWebUrl(info, url);
-    openWebDialog(nullptr, &m_views, url, tr("%1消息中心").arg(config.getAppName()), 992, 693, true);
+    openWebDialog(nullptr, &m_views, url, tr("%1消息中心").arg(config.getAppName()), 992, 693, true, m_warnings);
 }
 
 void CStatusTools::openStockAlert()
@@ -114,8 +114,9 @@ void CStatusTools::showNoticePopup(const QString &id)
     const QString scheme = content.scheme().toLower();
     if (!content.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
         // Only the scheme: the address may carry a user's parameters.
-        qWarning().noquote() << "popup notice: content refused, scheme" << content.scheme().left(32);
+        HOST_REPEATED_WARNING(m_warnings,
+                              QStringLiteral("popup notice: content refused, scheme ") + content.scheme().left(32));
         return;
     }
-    openWebDialog(&m_frame, &m_views, content, QString(), 800, 600, true);
+    openWebDialog(&m_frame, &m_views, content, QString(), 800, 600, true, m_warnings);
 }

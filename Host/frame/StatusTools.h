@@ -4,6 +4,7 @@
 // popup notice, fetched from the notice server and shown in a web dialog.
 
 #include "core/InfoProvider.h"
+#include "core/RepeatedWarning.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -41,6 +42,8 @@ private:
 
     QWidget &m_frame;
     CViewContainer &m_views;
+    // The notice server's answers may be refused one after another.
+    CRepeatedWarning m_warnings{QStringLiteral("notices")};
     QPointer<CImageButton> m_newsButton;
     QPointer<CImageButton> m_alertButton;
 };

@@ -375,8 +375,8 @@ QWidget *CViewContainer::openWebView(const QJsonObject &config, bool front)
         const QString url = config.value(urlKey).toString();
         if (!isAllowedWebUrl(url)) {
             // The address may carry tokens: name only its scheme.
-            qWarning().noquote() << "openWebView: refused an address with scheme"
-                                 << QUrl(url.trimmed()).scheme().left(32);
+            HOST_REPEATED_WARNING(d->warnings, QStringLiteral("openWebView: refused an address with scheme ")
+                                                   + QUrl(url.trimmed()).scheme().left(32));
             return nullptr;
         }
     }

@@ -2,6 +2,7 @@
 // The records of a view container and the view-command dispatch that changes
 // a fixed view's panels (attributes, main-panel kind, fixed index securities).
 
+#include "core/RepeatedWarning.h"
 #include "views/ViewContainer.h"
 
 #include <Quillon/Quillon.h>
@@ -58,6 +59,8 @@ public:
     QByteArray screenGroup;
     QMap<QString, QWidget *> pages;
     QList<QWidget *> webViews;
+    // Web views are asked for by modules' messages too, which may come again and again.
+    CRepeatedWarning warnings{QStringLiteral("views")};
     QHash<int, QPointer<QWidget>> layoutDialogs;
     QObject *homeWebView = nullptr;
     CLayoutEditView *customView = nullptr;

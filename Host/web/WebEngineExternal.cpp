@@ -5,6 +5,7 @@
 #include "core/IMainWindow.h"
 #include "core/JsonConvert.h"
 #include "core/LogCategories.h"
+#include "core/RepeatedWarning.h"
 #include "core/WindowHelper.h"
 #include "web/WebEnginePage.h"
 #include "web/WebEngineUrlSchemeHandler.h"
@@ -52,8 +53,10 @@ bool parseObject(const QString &text, QJsonObject &object)
     return true;
 }
 
-// A stock text the framework knows; false (with the slot's warning) otherwise.
-bool knownStock(const QString &text, const char *slot, Quillon::tagCodeWithName &stock, bool *wasObject = nullptr)
+// A stock text the framework knows; false (with the slot's warning, through the page's
+// warnings: a page calls these in loops) otherwise.
+bool knownStock(const QString &text, const char *slot, Quillon::tagCodeWithName &stock, CRepeatedWarning &warnings,
+                bool *wasObject = nullptr)
 {
     QJsonObject object;
     const bool isObject = parseObject(text, object);
@@ -65,7 +68,7 @@ bool knownStock(const QString &text, const char *slot, Quillon::tagCodeWithName 
     stock = empty;
     jsonToStock(object, stock);
     if (stock == empty) {
-        qWarning().noquote() << QStringLiteral("invalid stock in %1:").arg(QLatin1String(slot)) + quoted(text);
+        HOST_REPEATED_WARNING(warnings, QStringLiteral("invalid stock in %1:").arg(QLatin1String(slot)) + quoted(text));
         return false;
     }
     return true;
@@ -203,7 +206,7 @@ void CWebEngineExternal::openStockView(QString stock, int type)
     if (!container)
         return;
     Quillon::tagCodeWithName found;
-    if (!knownStock(stock, "openStockView", found))
+    if (!knownStock(stock, "openStockView", found, m_page->warnings()))
         return;
     static const int params[6][2] = {{501, 1}, {300, -1}, {502, 0}, {504, 0}, {503, 0}, {505, -1}};
     if (type < 0 || type > 5)
@@ -381,7 +384,7 @@ bool CWebEngineExternal::addToOptional(QString stock)
 {
     debugLine(QStringLiteral("addToOptional():stock=") + stock);
     Quillon::tagCodeWithName found;
-    if (refuseUntrusted("addToOptional") || !knownStock(stock, "addToOptional", found))
+    if (refuseUntrusted("addToOptional") || !knownStock(stock, "addToOptional", found, m_page->warnings()))
         return false;
     return Quillon::CQuillonConnection::Instance().addToOptional(found);
 }
@@ -390,7 +393,7 @@ bool CWebEngineExternal::delFromOptional(QString stock)
 {
     debugLine(QStringLiteral("delFromOptional():stock=") + stock);
     Quillon::tagCodeWithName found;
-    if (refuseUntrusted("delFromOptional") || !knownStock(stock, "delFromOptional", found))
+    if (refuseUntrusted("delFromOptional") || !knownStock(stock, "delFromOptional", found, m_page->warnings()))
         return false;
     return Quillon::CQuillonConnection::Instance().delFromOptional(found);
 }
@@ -400,7 +403,7 @@ bool CWebEngineExternal::isOptional(QString stock)
     debugLine(QStringLiteral("isOptional():stock=") + stock);
     Quillon::tagCodeWithName found;
     // Whether a stock is on the watch list is the user's private data, as the whole list is.
-    if (refuseUntrusted("isOptional") || !knownStock(stock, "isOptional", found))
+    if (refuseUntrusted("isOptional") || !knownStock(stock, "isOptional", found, m_page->warnings()))
         return false;
     return Quillon::CQuillonConnection::Instance().isOptional(found);
 }
@@ -454,9 +457,13 @@ QString CWebEngineExternal::getAccessToken()
     debugLine(QStringLiteral("getAccessToken():phone=") + user);
     if (user.isEmpty())
         return QString();
-    const QByteArray constant = CWebHostSettings::load(CWebEngineUrlSchemeHandler::programDir()).tokenConstant();
+    const CWebHostSettings settings = CWebHostSettings::load(CWebEngineUrlSchemeHandler::programDir());
+    const QByteArray constant = settings.tokenConstant();
     if (constant.isEmpty())
-        qWarning().noquote() << "getAccessToken: no token constant in config/web.json";
+        HOST_REPEATED_WARNING(m_page->warnings(),
+                              settings.tokenProblem().isEmpty()
+                                  ? QStringLiteral("getAccessToken: no token constant in config/web.json")
+                                  : QStringLiteral("getAccessToken: ") + settings.tokenProblem());
     return accessToken(user, QDateTime::currentDateTime(), constant);
 }
 

@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLoggingCategory>
 #include <QMetaEnum>
 #include <QPointer>
 #include <QWebEngineDownloadItem>
@@ -67,25 +68,24 @@ struct CWebEnginePage::Opened
     struct Count
     {
         QList<QPointer<QWidget>> opened;
-        bool refused = false;
+        CRepeatedWarning refusals{QStringLiteral("web page")};
 
-        // What make returns, counted; null, without calling make, at the limit. The first
-        // refusal since one last opened is logged.
+        // What make returns, counted; null, without calling make, at the limit. The refusals
+        // until one opens again are one run of repeats.
         QWidget *open(int limit, const QString &what, const std::function<QWidget *()> &make)
         {
             opened.removeAll(nullptr);
             if (opened.size() >= limit) {
-                if (!refused)
-                    qWarning().noquote() << QStringLiteral("web page: %1 refused, %2 %1s of the page are open")
-                                                .arg(what)
-                                                .arg(opened.size());
-                refused = true;
+                HOST_REPEATED_WARNING(
+                    refusals,
+                    QStringLiteral("web page: %1 refused, %2 %1s of the page are open").arg(what).arg(opened.size()));
                 return nullptr;
             }
-            refused = false;
             QWidget *widget = make();
-            if (widget)
+            if (widget) {
                 opened.append(widget);
+                refusals.endRuns();
+            }
             return widget;
         }
     };
@@ -354,7 +354,7 @@ CWebEngineDialog *CWebEnginePage::openPopupDialog(QWidget *parent, const QUrl &u
                                                   int height)
 {
     CAbstractViewContainer *container = m_view ? m_view->container() : nullptr;
-    return openDialog([&]() { return openWebDialog(parent, container, url, title, width, height, true); });
+    return openDialog([&]() { return openWebDialog(parent, container, url, title, width, height, true, m_warnings); });
 }
 
 QWidget *CWebEnginePage::openWebView(const std::function<QWidget *()> &open)
@@ -409,6 +409,28 @@ bool CWebEnginePage::javaScriptPrompt(const QUrl &securityOrigin, const QString 
     if (result)
         *result = dialog.text();
     return true;
+}
+
+void CWebEnginePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
+                                              int lineNumber, const QString &sourceID)
+{
+    // The engine's own category and levels, as its default logs them; warnings and errors
+    // through the page's warnings: a page's script can write them in a loop.
+    static const QLoggingCategory category("js", QtWarningMsg);
+    const bool enabled = level == InfoMessageLevel      ? category.isInfoEnabled()
+                         : level == WarningMessageLevel ? category.isWarningEnabled()
+                                                        : category.isCriticalEnabled();
+    if (!enabled)
+        return;
+    const QString text = QStringLiteral("script console: %1 (%2:%3)")
+                             .arg(message.left(MaxConsoleMessageLength), sourceID.left(MaxConsoleMessageLength))
+                             .arg(lineNumber);
+    if (level == InfoMessageLevel)
+        qCInfo(category).noquote() << text;
+    else
+        m_warnings.warn(CRepeatedWarning::Place{QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC,
+                                                category.categoryName()},
+                        text);
 }
 
 void CWebEnginePage::onRenderProcessTerminated(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode)

@@ -7,6 +7,8 @@
 // a render process ended and accepts downloads. It bounds the web dialogs and the
 // container's web views it opens.
 
+#include "core/RepeatedWarning.h"
+
 #include <EndPoint.h>
 #include <Quillon/QuillonTypes.h>
 
@@ -48,12 +50,17 @@ public:
     // a page of the engine, and a page opening them in a loop opened them without end. The
     // views the window opens for the user's commands are no page's and not counted.
     static constexpr int MaxOpenWebViews = 16;
+    // A console message of a page's script is logged cut to this many characters.
+    static constexpr int MaxConsoleMessageLength = 512;
 
     explicit CWebEnginePage(CWebEngineWidget *view);
     ~CWebEnginePage() override;
 
     CWebEngineWidget *view() const { return m_view; }
     CWebEngineExternal *external() const { return m_external; }
+    // The warnings this page's scripts can set off again and again (its bridge calls, its
+    // console, the dialogs it asks for): logged once per run of repeats, for this page alone.
+    CRepeatedWarning &warnings() { return m_warnings; }
     LocalCommunication::EndPoint &endPoint() { return m_endPoint; }
 
     // Looks the web function up; one with an address is kept and loaded.
@@ -78,8 +85,9 @@ public:
     QUrl lastUrl() const { return m_lastUrl; }
 
     // The dialog that open makes for this page, counted with the page's dialogs; null,
-    // without calling open, while they are at the limit. The first refusal since a
-    // dialog last opened is logged.
+    // without calling open, while they are at the limit. The refusals from one that
+    // reached the limit until one opens again are one run of repeats: logged once, with
+    // their count when a dialog opens (an open that fails opens none).
     CWebEngineDialog *openDialog(const std::function<CWebEngineDialog *()> &open);
     // The same for the web view of the container that open makes for this page.
     QWidget *openWebView(const std::function<QWidget *()> &open);
@@ -100,6 +108,8 @@ protected:
     bool javaScriptConfirm(const QUrl &securityOrigin, const QString &msg) override;
     bool javaScriptPrompt(const QUrl &securityOrigin, const QString &msg, const QString &defaultValue,
                           QString *result) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int lineNumber,
+                                  const QString &sourceID) override;
 
 private:
     void runCommand(const CWebNavigationCommand &command);
@@ -110,6 +120,7 @@ private:
     void shareOpened(CWebEngineWidget *view);
 
     CWebEngineWidget *m_view = nullptr;
+    CRepeatedWarning m_warnings{QStringLiteral("web page")};
     CWebEngineExternal *m_external = nullptr;
     QuillonSkin::CSkinImplement *m_skin = nullptr;
     LocalCommunication::EndPoint m_endPoint;

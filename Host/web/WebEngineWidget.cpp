@@ -64,6 +64,8 @@ void CWebEngineWidget::setUpEngine(const void *seed)
 
     // Before the profile is first used: the engine reads the variable when it starts.
     const CWebHostSettings settings = CWebHostSettings::load(CWebEngineUrlSchemeHandler::programDir());
+    if (!settings.tokenProblem().isEmpty())
+        qWarning().noquote() << settings.tokenProblem();
     if (settings.remoteDebugging()) {
         g_debuggingPort = quint16(1024 + reinterpret_cast<quintptr>(seed) % 10000);
         qputenv("QTWEBENGINE_REMOTE_DEBUGGING", QByteArray::number(g_debuggingPort));

@@ -1,11 +1,11 @@
 #include "web/WebHelpers.h"
 
+#include "core/RepeatedWarning.h"
 #include "core/WindowHelper.h"
 #include "web/WebEngineDialog.h"
 #include "web/WebEngineWidget.h"
 #include "widgets/PopMsgDlg.h"
 
-#include <QDebug>
 #include <QScreen>
 #include <QWebEngineSettings>
 
@@ -28,11 +28,13 @@ QPoint pageWindowPosition(const QWidget *window, qint64 x, qint64 y)
 }
 
 CWebEngineDialog *openWebDialog(QWidget *parent, CAbstractViewContainer *container, const QUrl &url,
-                                const QString &title, int width, int height, bool scrollBars)
+                                const QString &title, int width, int height, bool scrollBars,
+                                CRepeatedWarning &warnings)
 {
     if (!url.isValid() || url.isEmpty()) {
         // Only the scheme: the address may carry a user's parameters.
-        qWarning().noquote() << "openWebDialog: no usable address, scheme" << url.scheme().left(32);
+        HOST_REPEATED_WARNING(warnings,
+                              QStringLiteral("openWebDialog: no usable address, scheme ") + url.scheme().left(32));
         return nullptr;
     }
     auto *dialog = new CWebEngineDialog(parent, container);

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 class CAbstractViewContainer;
+class CRepeatedWarning;
 class CWebEngineDialog;
 class QPoint;
 class QSize;
@@ -19,10 +20,12 @@ QSize pageWindowSize(const QWidget *window, int width, int height);
 QPoint pageWindowPosition(const QWidget *window, qint64 x, qint64 y);
 
 // Opens a web dialog sized width x height (bounded as pageWindowSize does), titled, loading url, shown without
-// waiting, with the page's scroll bars on or off. Null (with a warning) when url is
-// not a usable address, so nothing opens.
+// waiting, with the page's scroll bars on or off. Null, with a warning through the
+// caller's warnings (pages and messages ask again and again), when url is not a usable
+// address, so nothing opens.
 CWebEngineDialog *openWebDialog(QWidget *parent, CAbstractViewContainer *container, const QUrl &url,
-                                const QString &title, int width, int height, bool scrollBars);
+                                const QString &title, int width, int height, bool scrollBars,
+                                CRepeatedWarning &warnings);
 
 // A corner toast with the message and a skin picture.
 void showPopMessage(QWidget *parent, const QString &message, const QString &imageName);

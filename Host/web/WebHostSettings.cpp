@@ -2,7 +2,6 @@
 
 #include "core/FileAccess.h"
 
-#include <QDebug>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -34,6 +33,7 @@ CWebHostSettings CWebHostSettings::load(const QString &programDir)
     if (isTokenConstant(constant))
         settings.m_tokenConstant = constant;
     else if (object.contains(QStringLiteral("accessTokenKey")))
-        qWarning().noquote() << "config/web.json: accessTokenKey is not 12 printable characters; no access tokens";
+        settings.m_tokenProblem =
+            QStringLiteral("config/web.json: accessTokenKey is not 12 printable characters; no access tokens");
     return settings;
 }

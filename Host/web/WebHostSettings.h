@@ -17,8 +17,12 @@ public:
     bool remoteDebugging() const { return m_remoteDebugging; }
     // Empty unless the file holds exactly 12 printable ASCII characters.
     QByteArray tokenConstant() const { return m_tokenConstant; }
+    // Why the file's token constant is not used, when it names one; empty otherwise. Read
+    // for every token a page asks: the callers decide how often it is logged.
+    QString tokenProblem() const { return m_tokenProblem; }
 
 private:
     bool m_remoteDebugging = false;
     QByteArray m_tokenConstant;
+    QString m_tokenProblem;
 };

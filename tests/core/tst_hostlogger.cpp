@@ -1,19 +1,37 @@
 #include "support/TestSupport.h"
 
+#include "core/DailyLogSink.h"
 #include "core/HostLogger.h"
+#include "core/RepeatedWarning.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <spdlog/spdlog.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
+
+namespace {
+
+const QString Dropped = QStringLiteral("further lines are dropped until the next day");
+
+std::atomic<int> s_handed{0};
+
+// The handler before the logger: counts what reaches it and prints nothing.
+void countingHandler(QtMsgType, const QMessageLogContext &, const QString &)
+{
+    ++s_handed;
+}
+
+} // namespace
 
 // Drives the real logger into a temporary "executable folder" and reads the day's file back.
 class TestHostLogger : public QObject
@@ -251,6 +269,162 @@ private slots:
                      && lines.last().endsWith(QStringLiteral("the end is near")),
                  qPrintable(lines.last()));
         QCOMPARE(lines.filter(QStringLiteral("queued line")).size(), 100);
+    }
+
+    // Once the day's file holds its limit, one line says that the rest of the day is dropped,
+    // and it is; every message still reaches the handler that was there before.
+    void dailyLimitDropsTheRestOfTheDay()
+    {
+        QTemporaryDir exeDir;
+        const std::uint64_t limit = 4096;
+        const int count = 1000;
+        s_handed = 0;
+        qInstallMessageHandler(countingHandler);
+        setDailyLogLimit(limit);
+        install(exeDir.path(), QtWarningMsg);
+        for (int i = 0; i < count; ++i)
+            qInfo("line %d of a flood", i);
+        takeDown();
+        setDailyLogLimit(DailyLogLimitBytes);
+
+        QCOMPARE(s_handed.load(), count);
+        const QString path = todaysLog(exeDir.path());
+        const QStringList lines = readLines(path);
+        QVERIFY(lines.size() > 1 && lines.size() < count);
+        QVERIFY2(lines.last().endsWith(Dropped), qPrintable(lines.last()));
+        QCOMPARE(lines.filter(Dropped).size(), 1);
+        // The lines before it are the first ones, none left out, and they fit the limit.
+        for (int i = 0; i < lines.size() - 1; ++i)
+            QVERIFY2(lines.at(i).endsWith(QStringLiteral("line %1 of a flood").arg(i)), qPrintable(lines.at(i)));
+        QVERIFY(QFileInfo(path).size() - lines.last().toUtf8().size() - 1 <= qint64(limit));
+        QVERIFY(QFileInfo(path).size() > qint64(limit) / 2);
+    }
+
+    // A file of the day that an earlier run filled counts: the next run writes only the line
+    // that says so.
+    void dailyLimitCountsWhatTheDayHolds()
+    {
+        QTemporaryDir exeDir;
+        QVERIFY(ensureLogFolder(exeDir.path()));
+        const QString path = todaysLog(exeDir.path());
+        const QByteArray earlier = QByteArray(99, 'x') + '\n';
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            for (int i = 0; i < 40; ++i)
+                file.write(earlier);
+        }
+        setDailyLogLimit(4096);
+        qInstallMessageHandler(countingHandler);
+        install(exeDir.path(), QtWarningMsg);
+        qInfo("one line too many");
+        takeDown();
+        setDailyLogLimit(DailyLogLimitBytes);
+
+        const QStringList lines = readLines(path);
+        QCOMPARE(lines.size(), 41);
+        QVERIFY2(lines.last().endsWith(Dropped), qPrintable(lines.last()));
+    }
+
+    // The day of a line is that of its time stamp: past midnight the next day's file takes
+    // lines again, with a limit of its own.
+    void nextDayIsWrittenAgain()
+    {
+        using std::chrono::hours;
+        QTemporaryDir folder;
+        const std::string base = QFile::encodeName(folder.filePath(QStringLiteral("Host.log"))).toStdString();
+        CDailyLogSink sink(base, 100, 0);
+        sink.set_pattern("%v");
+        const spdlog::log_clock::time_point now = spdlog::log_clock::now();
+        const auto line = [&](hours later, const std::string &text) {
+            sink.log(spdlog::details::log_msg(now + later, spdlog::source_loc{}, "test", spdlog::level::info, text));
+        };
+        for (int i = 0; i < 20; ++i)
+            line(hours(0), "today " + std::to_string(i));
+        line(hours(24), "tomorrow");
+        for (int i = 0; i < 20; ++i)
+            line(hours(24), "tomorrow " + std::to_string(i));
+        line(hours(48), "the day after");
+        sink.flush();
+
+        const auto fileOf = [&](hours later) {
+            const std::time_t time = spdlog::log_clock::to_time_t(now + later);
+            return QString::fromStdString(
+                spdlog::sinks::daily_filename_calculator::calc_filename(base, spdlog::details::os::localtime(time)));
+        };
+        const QStringList today = readLines(fileOf(hours(0)));
+        const QStringList tomorrow = readLines(fileOf(hours(24)));
+        QVERIFY(today.size() > 2 && today.size() < 20);
+        QVERIFY(today.value(today.size() - 1).endsWith(Dropped));
+        QCOMPARE(today.value(0), QStringLiteral("today 0"));
+        QCOMPARE(tomorrow.value(0), QStringLiteral("tomorrow"));
+        QVERIFY(tomorrow.value(tomorrow.size() - 1).endsWith(Dropped));
+        QCOMPARE(tomorrow.filter(Dropped).size(), 1);
+        QCOMPARE(readLines(fileOf(hours(48))), QStringList{QStringLiteral("the day after")});
+    }
+
+    // A library's warnings (no place of ours: a page reaches some with any call) go to the
+    // file once per run of their wording, whatever the page put in after it, with the count
+    // when the log goes; each still reaches the handler before. Warnings of the program's
+    // own places are all written: their sources keep their own runs.
+    void libraryWarningsOncePerRunOfTheirWording()
+    {
+        QTemporaryDir exeDir;
+        const int count = 500;
+        s_handed = 0;
+        qInstallMessageHandler(countingHandler);
+        install(exeDir.path(), QtWarningMsg);
+        const QMessageLogContext library(nullptr, 0, nullptr, "default");
+        const QMessageLogContext ours(__FILE__, __LINE__, Q_FUNC_INFO, "default");
+        for (int i = 0; i < count; ++i) {
+            hostMessageHandler(
+                QtWarningMsg, library,
+                QStringLiteral("Could not convert argument QJsonValue(string, \"x%1\") to target type int .").arg(i));
+            hostMessageHandler(QtCriticalMsg, library, QStringLiteral("Unknown object encountered \"o%1\"").arg(i));
+            hostMessageHandler(QtWarningMsg, ours, QStringLiteral("ours %1").arg(i));
+        }
+        // A source of the program's with a count still waiting when the log goes.
+        CRepeatedWarning pending(QStringLiteral("test source"));
+        for (int i = 0; i < 3; ++i)
+            HOST_REPEATED_WARNING(pending, QStringLiteral("a source's warning"));
+        takeDown();
+
+        // Every message, the source's first and its count line among them.
+        QCOMPARE(s_handed.load(), 3 * count + 2);
+        const QStringList lines = readLines(todaysLog(exeDir.path()));
+        QCOMPARE(lines.filter(QStringLiteral(" - ours ")).size(), count);
+        QCOMPARE(lines.filter(QStringLiteral("Could not convert argument")).size(), 2);
+        QCOMPARE(lines.filter(QStringLiteral("Unknown object encountered")).size(), 2);
+        QCOMPARE(lines.filter(QStringLiteral("x0\") to target type int")).size(), 1);
+        QCOMPARE(lines
+                     .filter(QStringLiteral(
+                                 "library warning (default Could not convert argument QJsonValue) came %1 more times")
+                                 .arg(count - 1))
+                     .size(),
+                 1);
+        QCOMPARE(lines
+                     .filter(QStringLiteral("library warning (default Unknown object encountered) came %1 more times")
+                                 .arg(count - 1))
+                     .size(),
+                 1);
+        QCOMPARE(lines.filter(QStringLiteral("test source: the warning from here came 2 more times")).size(), 1);
+        QCOMPARE(pending.pendingRepeats(), qint64(0));
+    }
+
+    // The line before an abort is written whatever the day held.
+    void fatalLineIsWrittenPastTheLimit()
+    {
+        QTemporaryDir exeDir;
+        QProcess child;
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QStringLiteral(CORE_FATAL_LOGGER), {exeDir.path(), QStringLiteral("2000")});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+        const QStringList lines = readLines(todaysLog(exeDir.path()));
+        QVERIFY(lines.size() >= 2);
+        QVERIFY2(lines.at(lines.size() - 2).endsWith(Dropped), qPrintable(lines.at(lines.size() - 2)));
+        QVERIFY2(lines.last().endsWith(QStringLiteral("the end is near")), qPrintable(lines.last()));
     }
 
     void executableFolderIsAbsolute()

@@ -414,8 +414,9 @@ void TestModuleMessages::openDialog_runsModally()
 void TestModuleMessages::openDialog_unconfiguredWebFunctionOpensNothing()
 {
     const int before = QApplication::topLevelWidgets().size();
+    // A module may send them without end: the second is counted, and told when the window goes.
     TestSupport::WarningGuard::expect(QStringLiteral("OpenDialog: no web function 空地址"));
-    TestSupport::WarningGuard::expect(QStringLiteral("OpenDialog: no web function 没有这个功能"));
+    TestSupport::WarningGuard::expect(QStringLiteral("module messages: the warning from here came 1 more times"));
     deliver(QByteArrayLiteral("OpenDialog"), QJsonObject{{QStringLiteral("web"), QStringLiteral("空地址")}});
     deliver(QByteArrayLiteral("OpenDialog"), QJsonObject{{QStringLiteral("web"), QStringLiteral("没有这个功能")}});
     QCOMPARE(QApplication::topLevelWidgets().size(), before);

@@ -556,7 +556,9 @@ void TestViewContainer::webUrl_schemes()
 void TestViewContainer::openWebView_refusesForeignScheme()
 {
     QSignalSpy created(m_container.get(), &CViewContainer::viewCreated);
-    TestSupport::WarningGuard::expect(QStringLiteral("openWebView: refused"), 2);
+    // A module may ask again and again: the second is counted, and told when the container goes.
+    TestSupport::WarningGuard::expect(QStringLiteral("openWebView: refused an address with scheme file"));
+    TestSupport::WarningGuard::expect(QStringLiteral("views: the warning from here came 1 more times"));
     QVERIFY(
         !m_container->openWebView(QJsonObject{{QStringLiteral("url"), QStringLiteral("file:///etc/passwd")}}, true));
     QVERIFY(!m_container->openWebView(QJsonObject{{QStringLiteral("url"), 12}}, true));

@@ -493,11 +493,16 @@ private slots:
         QVERIFY(settings.remoteDebugging());
         QCOMPARE(settings.tokenConstant(), QByteArray("Ab3 $%^&*()z"));
 
-        TestSupport::WarningGuard::expect(QStringLiteral("accessTokenKey is not 12 printable"), 2);
+        QVERIFY(settings.tokenProblem().isEmpty());
+        // A constant that is not one is told to the caller, which logs it as often as it may.
         TestConfig::writeFile(file, R"({"accessTokenKey": "short"})");
-        QVERIFY(CWebHostSettings::load(program.path()).tokenConstant().isEmpty());
+        settings = CWebHostSettings::load(program.path());
+        QVERIFY(settings.tokenConstant().isEmpty());
+        QVERIFY(settings.tokenProblem().contains(QStringLiteral("accessTokenKey is not 12 printable")));
         TestConfig::writeFile(file, R"({"accessTokenKey": "ABCDEFGHIJK\u00e9"})");
-        QVERIFY(CWebHostSettings::load(program.path()).tokenConstant().isEmpty());
+        settings = CWebHostSettings::load(program.path());
+        QVERIFY(settings.tokenConstant().isEmpty());
+        QVERIFY(!settings.tokenProblem().isEmpty());
         HOST_VERIFY_NO_WARNINGS();
     }
 

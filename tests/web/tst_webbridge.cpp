@@ -8,6 +8,7 @@
 #include "core/WindowHelper.h"
 #include "support/BusSpy.h"
 #include "support/LocalHttpServer.h"
+#include "support/WarningRecorder.h"
 #include "web/WebEngineDialog.h"
 #include "web/WebEngineExternal.h"
 #include "web/WebEnginePage.h"
@@ -87,6 +88,30 @@ window.externalReady.then(async function (external) {
 
 const QString Refused = QStringLiteral("web page: dialog refused, 4 dialogs of the page are open");
 const QString RefusedView = QStringLiteral("web page: web view refused, 16 web views of the page are open");
+// The line that ends a run of a page's repeated warnings.
+const QRegularExpression
+    RunCount(QStringLiteral("^web page: the warning from here came (\\d+) more times within \\d+ s$"));
+
+// Calls the bridge with arguments it cannot use "count" times, each time once the bridge has
+// answered (faster than a hundred times a second: a timer of a page not shown runs once a
+// second), a stock that is none, a dialog without an address and an error on the console,
+// and then titles itself "done".
+const QByteArray BadCallsPage = R"(<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>bad calls</title>
+<script>
+window.externalReady.then(async function (external) {
+    var count = Number(new URLSearchParams(location.search).get("count") || 0);
+    var answered = function () { return new Promise(function (done) { external.currentStock(done); }); };
+    for (var i = 0; i < count; ++i) {
+        external.openStockView('{"a":1}', 0);
+        external.popWin('', 'x', 1, 1);
+        console.error('bad call ' + i);
+        await answered();
+    }
+    document.title = "done";
+});
+</script></head><body>bad calls</body></html>
+)";
 
 QByteArray floodPage()
 {
@@ -192,6 +217,7 @@ private slots:
             server->setAnswer("/notice.html", LocalHttpServer::ok(TitledPage("notice")));
         }
         WebFixture::writeFile(m_program.filePath(QStringLiteral("web/flood.html")), floodPage());
+        WebFixture::writeFile(m_program.filePath(QStringLiteral("web/badcalls.html")), BadCallsPage);
         WebFixture::writeFile(m_program.filePath(QStringLiteral("web/noticeflood.html")), floodPage());
         const QJsonObject functions{
             {QStringLiteral("可信"), webFunction(m_trusted.url(QStringLiteral("/start.html")).toString())},
@@ -498,10 +524,11 @@ private slots:
     void windowSlots()
     {
         // A pop-up view steers its dialog; the page cannot make it vanish.
+        CRepeatedWarning warnings(QStringLiteral("test"));
         QPointer<CWebEngineDialog> dialog = openWebDialog(
             nullptr, nullptr,
             own(QStringLiteral("probe.html"), probe(QStringLiteral("resizeWindow"), QJsonArray{333, 222})), QString(),
-            500, 400, true);
+            500, 400, true, warnings);
         QTRY_COMPARE_WITH_TIMEOUT(dialog->size(), QSize(333, 222), 20000);
         QCOMPARE(answer(*dialog->webView(),
                         own(QStringLiteral("probe.html"), probe(QStringLiteral("setOpacity"), QJsonArray{0}))),
@@ -547,10 +574,11 @@ private slots:
         QCOMPARE(popped->size(), area);
         delete popped.data();
 
+        CRepeatedWarning warnings(QStringLiteral("test"));
         QPointer<CWebEngineDialog> dialog = openWebDialog(
             nullptr, nullptr,
             own(QStringLiteral("probe.html"), probe(QStringLiteral("resizeWindow"), QJsonArray{100000000, 100000000})),
-            QString(), most, -5, true);
+            QString(), most, -5, true, warnings);
         QVERIFY(dialog);
         // Opened no larger than the screen and no smaller than the dialog's minimum.
         QCOMPARE(dialog->width(), area.width());
@@ -652,8 +680,10 @@ private slots:
         }
         HOST_VERIFY_NO_WARNINGS();
 
-        // One closed (with no dialog over its page): one more opens, and the next refusal
-        // is told again.
+        // One closed (with no dialog over its page): one more opens, which ends the run of
+        // refusals with their count, and the next refusal is told again; its run ends when
+        // the page's dialogs go.
+        TestSupport::WarningGuard::expect(RunCount, 2);
         QPointer<CWebEngineDialog> closed = *std::find_if(popped.begin(), popped.end(), [](CWebEngineDialog *dialog) {
             return dialog->findChildren<CWebEngineDialog *>().isEmpty();
         });
@@ -697,7 +727,10 @@ private slots:
             return;
         QCOMPARE(webDialogs().size(), CWebEnginePage::MaxOpenDialogs);
         HOST_VERIFY_NO_WARNINGS();
+        // The count of the refusals goes with the last dialog of the page's.
+        TestSupport::WarningGuard::expect(RunCount);
         closeWebDialogs();
+        HOST_VERIFY_NO_WARNINGS();
     }
 
     // A page opening web views of its container in a loop, trusted or not, by the bridge or
@@ -764,7 +797,9 @@ private slots:
         const QList<QWebEngineView *> flooded = openViews();
         QCOMPARE(flooded.size(), limit + 1);
 
-        // One of the page's closed: one more opens, and the next refusal is told again.
+        // One of the page's closed: one more opens, which ends the run of refusals with their
+        // count, and the next refusal is told again; its run ends when the views go.
+        TestSupport::WarningGuard::expect(RunCount, 2);
         QPointer<QWebEngineView> closed = flooded.last() == menuView ? flooded.at(flooded.size() - 2) : flooded.last();
         delete closed.data();
         QUrlQuery again = floodQuery(2);
@@ -780,6 +815,102 @@ private slots:
         menuWeb->load(page(QStringLiteral("flood.html"), floodQuery(1)));
         QTRY_COMPARE_WITH_TIMEOUT(menuWeb->page()->title(), QStringLiteral("flooded"), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(openViews().size(), limit + 2, 20000);
+        HOST_VERIFY_NO_WARNINGS();
+    }
+
+    // A page calling the bridge with bad arguments in a loop leaves a handful of lines: each
+    // warning once, and its count when the page goes. Another page's warnings still show.
+    void badCalls_floodLeavesTheLogBounded()
+    {
+        const int count = 200;
+        const QStringList firsts{QStringLiteral("invalid stock in openStockView:{\"a\":1}"),
+                                 QStringLiteral("openWebDialog: no usable address, scheme "),
+                                 QStringLiteral("script console: bad call 0 (mrlofile:web/badcalls.html?count=200:")};
+        TestSupport::WarningGuard::expect(firsts.at(0), 2);
+        TestSupport::WarningGuard::expect(firsts.at(1), 2);
+        TestSupport::WarningGuard::expect(RunCount, 2);
+        FakeContainer container;
+        WarningRecorder recorder;
+        auto flooding = std::make_unique<CWebEngineWidget>(nullptr, &container, false, true);
+        flooding->load(own(QStringLiteral("badcalls.html"), QStringLiteral("count=%1").arg(count)));
+        QTRY_COMPARE_WITH_TIMEOUT(flooding->page()->title(), QStringLiteral("done"), 60000);
+        QStringList lines = recorder.warnings();
+        QCOMPARE(lines.size(), firsts.size());
+        for (int i = 0; i < firsts.size(); ++i)
+            QVERIFY2(lines.at(i).startsWith(firsts.at(i)), qPrintable(lines.at(i)));
+
+        // The runs are the flooding page's: another page's first bad calls are logged.
+        auto other = std::make_unique<CWebEngineWidget>(nullptr, &container, false, true);
+        other->load(own(QStringLiteral("badcalls.html"), QStringLiteral("count=1")));
+        QTRY_COMPARE_WITH_TIMEOUT(other->page()->title(), QStringLiteral("done"), 20000);
+        QCOMPARE(recorder.warnings().size(), 2 * firsts.size());
+        other.reset();
+        QCOMPARE(recorder.warnings().size(), 2 * firsts.size());
+
+        // The flooding page goes: each of its runs ends with the count of its repeats.
+        flooding.reset();
+        lines = recorder.warnings().mid(2 * firsts.size());
+        QCOMPARE(lines.size(), firsts.size());
+        for (const QString &line : qAsConst(lines)) {
+            const QRegularExpressionMatch match = RunCount.match(line);
+            QVERIFY2(match.hasMatch(), qPrintable(line));
+            QCOMPARE(match.captured(1).toInt(), count - 1);
+        }
+        HOST_VERIFY_NO_WARNINGS();
+    }
+
+    // A page's refusals from its limit until one opens again are one run of repeats, told
+    // once with its count when one opens; an open that fails in between opens nothing and
+    // ends nothing.
+    void pageOpens_refusalsAreOneRunUntilOneOpens_data()
+    {
+        QTest::addColumn<bool>("dialogs");
+        QTest::newRow("dialogs") << true;
+        QTest::newRow("web views") << false;
+    }
+
+    void pageOpens_refusalsAreOneRunUntilOneOpens()
+    {
+        QFETCH(bool, dialogs);
+        CWebEngineWidget view(nullptr, nullptr, false, true);
+        QWidget holder;
+        CWebEnginePage *page = view.webPage();
+        const int limit = dialogs ? CWebEnginePage::MaxOpenDialogs : CWebEnginePage::MaxOpenWebViews;
+        const QString refused = dialogs ? Refused : RefusedView;
+        QList<QPointer<QWidget>> opened;
+        // What the page opens, or an open that fails (the address was no address).
+        const auto open = [&](bool fails) -> QWidget * {
+            QWidget *widget = nullptr;
+            if (dialogs)
+                widget = page->openDialog([&]() { return fails ? nullptr : new CWebEngineDialog(&holder, nullptr); });
+            else
+                widget = page->openWebView([&]() { return fails ? nullptr : new QWidget(&holder); });
+            if (widget)
+                opened.append(widget);
+            return widget;
+        };
+        TestSupport::WarningGuard::expect(refused, 2);
+        TestSupport::WarningGuard::expect(RunCount, 2);
+        WarningRecorder recorder;
+        for (int i = 0; i < limit; ++i)
+            QVERIFY(open(false));
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(!open(false));
+        QCOMPARE(recorder.warnings(), QStringList{refused});
+
+        delete opened.takeFirst().data();
+        QVERIFY(!open(true));
+        QCOMPARE(recorder.warnings(), QStringList{refused});
+        QVERIFY(open(false));
+        QCOMPARE(recorder.warnings().size(), 2);
+        const QRegularExpressionMatch count = RunCount.match(recorder.warnings().last());
+        QVERIFY2(count.hasMatch(), qPrintable(recorder.warnings().last()));
+        QCOMPARE(count.captured(1).toInt(), 2);
+
+        // At the limit again, the next refusal is news.
+        QVERIFY(!open(false));
+        QCOMPARE(recorder.warnings().size(), 3);
+        QCOMPARE(recorder.warnings().last(), refused);
         HOST_VERIFY_NO_WARNINGS();
     }
 

@@ -216,8 +216,9 @@ private slots:
     void openWebDialog_sizeTitleAndScrollBars()
     {
         FakeContainer container;
+        CRepeatedWarning warnings(QStringLiteral("test"));
         QPointer<CWebEngineDialog> dialog = openWebDialog(nullptr, &container, own(QStringLiteral("plain.html")),
-                                                          QStringLiteral("公告"), 640, 480, false);
+                                                          QStringLiteral("公告"), 640, 480, false, warnings);
         QVERIFY(dialog);
         QVERIFY(dialog->isVisible());
         QVERIFY(dialog->testAttribute(Qt::WA_DeleteOnClose));
@@ -229,15 +230,16 @@ private slots:
         QTRY_VERIFY(!dialog);
 
         TestSupport::WarningGuard::expect(QStringLiteral("openWebDialog: no usable address"));
-        QVERIFY(!openWebDialog(nullptr, nullptr, QUrl(), QString(), 800, 600, true));
+        QVERIFY(!openWebDialog(nullptr, nullptr, QUrl(), QString(), 800, 600, true, warnings));
         HOST_VERIFY_NO_WARNINGS();
     }
 
     void createWindow_popupViewOpensDialog()
     {
+        CRepeatedWarning warnings(QStringLiteral("test"));
         QPointer<CWebEngineDialog> dialog =
             openWebDialog(nullptr, nullptr, own(QStringLiteral("opener.html"), QStringLiteral("open=plain.html")),
-                          QString(), 500, 400, true);
+                          QString(), 500, 400, true, warnings);
         // From a pop-up view even a new tab becomes a dialog over the view, at its form size.
         QTRY_COMPARE_WITH_TIMEOUT(dialog->webView()->findChildren<CWebEngineDialog *>().size(), 1, 20000);
         CWebEngineDialog *child = dialog->webView()->findChild<CWebEngineDialog *>();
@@ -306,8 +308,9 @@ private slots:
 
     void navigation_windowCommands()
     {
+        CRepeatedWarning warnings(QStringLiteral("test"));
         QPointer<CWebEngineDialog> dialog =
-            openWebDialog(nullptr, nullptr, own(QStringLiteral("plain.html")), QString(), 500, 400, true);
+            openWebDialog(nullptr, nullptr, own(QStringLiteral("plain.html")), QString(), 500, 400, true, warnings);
         auto command = [](const QString &rest) {
             QUrlQuery go;
             go.addQueryItem(QStringLiteral("go"), CWebNavigationCommand::WindowCommandPrefix + rest);

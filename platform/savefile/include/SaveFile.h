@@ -39,9 +39,13 @@ struct WriteOptions
 // content in place. A symbolic link is written
 // through to its target. Refused when the file exists but cannot be read. False,
 // with a warning naming the cause, when nothing was written; error (when given)
-// receives the cause.
+// receives the cause. Failures of one path for one cause, one after another, are
+// logged once: their count follows when the path is written again or fails otherwise.
 bool writeFile(const QString &path, const QByteArray &content, const WriteOptions &options = {},
                QString *error = nullptr);
+
+// Ends every path's run of failed writes, logging the count of each: for the log's last lines.
+void endFailureRuns();
 
 // Removes the temporaries that writes of path killed half-way left beside it: only
 // names with writeFile's mark, never the user's own copies ("scheme.json.bak001").

@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QList>
 #include <QMutex>
+#include <QPair>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
@@ -48,6 +51,87 @@ QString key(const QString &path)
 QString systemError(int code)
 {
     return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// The failed writes of one path with one cause, one after another, are one run: the first
+// is logged, the rest counted, and the count is logged when the path is written again or
+// fails for another cause. Pages and modules can ask for writes over and over (the watch
+// list, the arrangement), and a full disk refuses every one of them.
+struct FailureRun
+{
+    QString cause;
+    qint64 repeats = 0;
+};
+
+// Paths failing at once; more ends every run (logging its count) and starts afresh.
+const int kMaxFailingPaths = 64;
+
+QHash<QString, FailureRun> &failureRuns()
+{
+    static QHash<QString, FailureRun> runs;
+    return runs;
+}
+
+void logRunEnd(const QString &path, const FailureRun &run)
+{
+    if (run.repeats > 0)
+        qWarning().noquote() << "Fail to write file:" << path << ", the same failure" << run.repeats
+                             << "more times, error=" << run.cause;
+}
+
+// Whether the failure starts a run of the path (and is to be logged); ends the path's
+// earlier run when it had another cause.
+bool startsFailureRun(const QString &path, const QString &cause)
+{
+    QList<QPair<QString, FailureRun>> ended;
+    bool starts = true;
+    {
+        QMutexLocker lock(&stateMutex());
+        QHash<QString, FailureRun> &runs = failureRuns();
+        const auto found = runs.find(key(path));
+        if (found != runs.end() && found->cause == cause) {
+            ++found->repeats;
+            starts = false;
+        } else {
+            if (found != runs.end())
+                ended.append(qMakePair(path, *found));
+            if (found == runs.end() && runs.size() >= kMaxFailingPaths) {
+                for (auto it = runs.constBegin(); it != runs.constEnd(); ++it)
+                    ended.append(qMakePair(it.key(), it.value()));
+                runs.clear();
+            }
+            runs.insert(key(path), FailureRun{cause, 0});
+        }
+    }
+    for (const auto &run : ended)
+        logRunEnd(run.first, run.second);
+    return starts;
+}
+
+// Whether a folder that cannot be synced, for this cause, is news: a file system that
+// syncs no folder refuses every write's sync alike, so each is told once.
+bool firstUnsyncedFolder(const QString &folder, const QString &cause)
+{
+    static QSet<QString> told;
+    QMutexLocker lock(&stateMutex());
+    const QString entry = folder + QLatin1Char('\n') + cause;
+    if (told.contains(entry) || told.size() >= kMaxFailingPaths)
+        return false;
+    told.insert(entry);
+    return true;
+}
+
+void endFailureRun(const QString &path)
+{
+    FailureRun run;
+    {
+        QMutexLocker lock(&stateMutex());
+        QHash<QString, FailureRun> &runs = failureRuns();
+        if (runs.isEmpty())
+            return;
+        run = runs.take(key(path));
+    }
+    logRunEnd(path, run);
 }
 
 // Damaged copies kept beside one file: "<path>.bad" and "<path>.bad.1" up to this number.
@@ -156,7 +240,8 @@ bool syncFolder(const QString &folder, QString *cause)
 
 bool fail(const QString &path, const QString &cause, QString *error)
 {
-    qWarning().noquote() << "Fail to write file:" << path << ",error=" << cause;
+    if (startsFailureRun(path, cause))
+        qWarning().noquote() << "Fail to write file:" << path << ",error=" << cause;
     if (error)
         *error = cause;
     return false;
@@ -217,7 +302,8 @@ bool writeFile(const QString &path, const QByteArray &content, const WriteOption
     QFile existing(path);
     if (existing.exists() && !existing.open(QIODevice::ReadOnly)) {
         const QString cause = existing.errorString();
-        qWarning().noquote() << "File cannot be read, not written over:" << path << ",error=" << cause;
+        if (startsFailureRun(path, cause))
+            qWarning().noquote() << "File cannot be read, not written over:" << path << ",error=" << cause;
         if (error)
             *error = cause;
         return false;
@@ -280,11 +366,23 @@ bool writeFile(const QString &path, const QByteArray &content, const WriteOption
         discard(file);
         return fail(path, cause, error);
     }
+    endFailureRun(path);
     // The file holds the new content from here on: a folder that cannot be synced is
-    // logged, not reported as a failed write.
-    if (!syncFolder(targetInfo.absolutePath(), &cause))
+    // logged (once per folder and cause), not reported as a failed write.
+    if (!syncFolder(targetInfo.absolutePath(), &cause) && firstUnsyncedFolder(targetInfo.absolutePath(), cause))
         qWarning().noquote() << "Folder not synced after writing" << target << ",error=" << cause;
     return true;
+}
+
+void endFailureRuns()
+{
+    QHash<QString, FailureRun> runs;
+    {
+        QMutexLocker lock(&stateMutex());
+        runs.swap(failureRuns());
+    }
+    for (auto it = runs.constBegin(); it != runs.constEnd(); ++it)
+        logRunEnd(it.key(), it.value());
 }
 
 int removeStaleTemporaries(const QString &path)

@@ -6,6 +6,7 @@
 #include "support/ConfigFolders.h"
 #include "support/SyncCounter.h"
 #include "support/TestSupport.h"
+#include "support/WarningRecorder.h"
 
 #include <SaveFile.h>
 
@@ -198,6 +199,53 @@ private slots:
         }
         QCOMPARE(readFile(path("scheme.json")), QByteArray("the user's schemes"));
         QCOMPARE(files(), QStringList{"scheme.json"});
+    }
+
+    // A path's writes that fail one after another for one cause (a page or a module may
+    // ask for them without end) are logged once; the count follows when the path is
+    // written again or fails for another cause. Another path is told apart.
+    void repeatedFailuresAreLoggedOnce()
+    {
+        const QString list = path("optional.json");
+        const QRegularExpression counted(QStringLiteral("^Fail to write file: %1 , the same failure (\\d+) more times")
+                                             .arg(QRegularExpression::escape(list)));
+        TestSupport::WarningGuard::expect(QStringLiteral("optional.json"), 6);
+        TestSupport::WarningGuard::expect(QStringLiteral("other.json"));
+        WarningRecorder recorder;
+        const auto countIn = [&](const QString &line) {
+            const QRegularExpressionMatch match = counted.match(line);
+            return match.hasMatch() ? match.captured(1).toInt() : -1;
+        };
+        {
+            FullDisk full;
+            for (int i = 0; i < 50; ++i)
+                QVERIFY(!SaveFile::writeFile(list, "x"));
+            QVERIFY(!SaveFile::writeFile(path("other.json"), "x"));
+        }
+        QCOMPARE(recorder.warnings().size(), 2);
+        QVERIFY(recorder.warnings().at(0).contains(FullDisk::cause()));
+        QVERIFY(SaveFile::writeFile(list, "written"));
+        QCOMPARE(recorder.warnings().size(), 3);
+        QCOMPARE(countIn(recorder.warnings().last()), 49);
+
+        // Failing again is news; so is another cause, which ends the run before it.
+        {
+            FullDisk full;
+            QVERIFY(!SaveFile::writeFile(list, "x"));
+            QVERIFY(!SaveFile::writeFile(list, "x"));
+        }
+        QCOMPARE(recorder.warnings().size(), 4);
+        {
+            FileSizeLimit limit(4);
+            QVERIFY(!SaveFile::writeFile(list, QByteArray(100, 'x')));
+        }
+        QCOMPARE(recorder.warnings().size(), 6);
+        QCOMPARE(countIn(recorder.warnings().at(4)), 1);
+        QVERIFY(recorder.warnings().at(5).contains(QString::fromLocal8Bit(std::strerror(EFBIG))));
+        QVERIFY(SaveFile::writeFile(list, "written"));
+        QCOMPARE(recorder.warnings().size(), 6);
+        QCOMPARE(readFile(list), QByteArray("written"));
+        HOST_VERIFY_NO_WARNINGS();
     }
 
     // A damaged file goes aside at the first write over it, never over an earlier damaged
