@@ -98,8 +98,11 @@ void CSchemeStore::noteResult(const CSchemeWriter::Result &result)
 {
     m_takenTicket = qMax(m_takenTicket, result.ticket);
     m_lastSaveError = result.ok ? QString() : result.error;
-    if (result.ok)
+    if (result.ok) {
         m_failureReported = false;
+        // A write that landed ends a run of failures: the next one is logged (and told) anew.
+        m_saveWarnings.endRuns();
+    }
 }
 
 bool CSchemeStore::waitForSchemeWrites()

@@ -174,30 +174,54 @@ private slots:
         } rows[] = {{Fails, 1},          {Fails, 1}, {Fails, 1}, {Succeeds, 1}, {Fails, 2},
                     {SucceedsWaited, 2}, {Fails, 3}, {Fails, 3}};
         int marker = 10;
+        // The log has the first failure of a run; a write that lands ends the run with its count.
+        int repeats = 0;
         for (const auto &row : rows) {
-            m_writes->fail(row.write == Fails ? QStringLiteral("disk full") : QString());
+            // Each failure in words of its own: the error taken proves that its write came back.
+            const QString error = QStringLiteral("disk full %1").arg(marker + 1);
+            m_writes->fail(row.write == Fails ? error : QString());
             m_window->marker = ++marker;
+            QStringList logged;
+            if (row.write != Fails && repeats > 0)
+                logged << QStringLiteral("came %1 more times").arg(repeats);
+            // A failure after a write that landed starts a run.
+            if (row.write == Fails && schemes().lastSaveError().isEmpty())
+                logged << QStringLiteral("Scheme not saved: ") + error;
+            else if (row.write == Fails)
+                ++repeats;
+            for (const QString &line : qAsConst(logged))
+                TestSupport::WarningGuard::expect(line, 1);
             if (row.write == SucceedsWaited) {
                 QVERIFY(schemes().saveCurrentScheme());
+                repeats = 0;
             } else if (row.write == Succeeds) {
                 QVERIFY(!schemes().lastSaveError().isEmpty());
                 schemes().saveCurrentSchemeInBackground();
                 // Taken on this thread once it comes back: the error of the failure before goes.
                 QTRY_VERIFY_WITH_TIMEOUT(schemes().lastSaveError().isEmpty(), kComesBackWithinMs);
+                repeats = 0;
             } else {
-                TestSupport::WarningGuard::expect(QStringLiteral("Scheme not saved: disk full"), 1);
                 schemes().saveCurrentSchemeInBackground();
-                // Taken on this thread once it comes back: logged.
-                QTRY_VERIFY_WITH_TIMEOUT(!TestSupport::WarningGuard::awaits(QStringLiteral("Scheme not saved: disk full")),
-                                         kComesBackWithinMs);
+                QTRY_COMPARE_WITH_TIMEOUT(schemes().lastSaveError(), error, kComesBackWithinMs);
             }
+            HOST_VERIFY_NO_WARNINGS();
+            for (const QString &line : qAsConst(logged))
+                QVERIFY2(!TestSupport::WarningGuard::awaits(line), qPrintable(QStringLiteral("not logged: ") + line));
             QVERIFY2(reported.size() == row.reportedAfter,
                      qPrintable(QStringLiteral("write %1: %2 reported").arg(marker).arg(reported.size())));
         }
+        // The run still under way ends with the next write that lands, not with this test.
+        const QString count = QStringLiteral("came %1 more times").arg(repeats);
+        TestSupport::WarningGuard::expect(count, 1);
+        m_writes->fail(QString());
+        m_window->marker = ++marker;
+        QVERIFY(schemes().saveCurrentScheme());
+        HOST_VERIFY_NO_WARNINGS();
+        QVERIFY(!TestSupport::WarningGuard::awaits(count));
         disconnect(connection);
-        QCOMPARE(m_writes->written(), (QList<int>{10, 11, 12, 13, 14, 15, 16, 17, 18}));
+        QCOMPARE(m_writes->written(), (QList<int>{10, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
         // What and why: the scheme the windows are saved under, its file and the system's words.
-        QCOMPARE(reported.first().item(), QStringLiteral("屏幕方案“默认” (scheme.json): disk full"));
+        QCOMPARE(reported.first().item(), QStringLiteral("屏幕方案“默认” (scheme.json): disk full 11"));
     }
 
     void waitedSaveHandsItsFailureToTheCaller()

@@ -15,6 +15,8 @@
 #include <QJsonArray>
 #include <QStackedWidget>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -60,6 +62,18 @@ const QString kWriteFailed = QStringLiteral("Fail to write file:");
 // How long a scheduled save may take to come back before the test fails, on a loaded machine.
 const int kComesBackWithin = 60 * CSchemeStore::scheduledSaveDelay();
 
+// Writes fail for want of quota while it lives: no room still, in other words than FullDisk's.
+class NoQuota
+{
+public:
+    NoQuota() { SaveFile::setInjectedWriteError(EDQUOT); }
+    ~NoQuota() { SaveFile::setInjectedWriteError(0); }
+    NoQuota(const NoQuota &) = delete;
+    NoQuota &operator=(const NoQuota &) = delete;
+
+    static QString cause() { return QString::fromLocal8Bit(std::strerror(EDQUOT)); }
+};
+
 } // namespace
 
 class TestFailedSaves : public QObject
@@ -99,14 +113,11 @@ class TestFailedSaves : public QObject
     }
 
     // The scheduled save of the last switch, nobody waiting for it: done once its result
-    // is back on this thread (logged when it failed, the error cleared when it succeeded).
-    static void waitForTheScheduledSave(bool fails)
+    // is back on this thread, which takes its cause (none when it was written). Failures in
+    // a row fail for causes of their own, so that each is seen to come back.
+    static void waitForTheScheduledSave(const QString &cause)
     {
-        if (fails) {
-            QTRY_VERIFY_WITH_TIMEOUT(!TestSupport::WarningGuard::awaits(kNotSaved), kComesBackWithin);
-        } else {
-            QTRY_VERIFY_WITH_TIMEOUT(schemes().lastSaveError().isEmpty(), kComesBackWithin);
-        }
+        QTRY_COMPARE_WITH_TIMEOUT(schemes().lastSaveError(), cause, kComesBackWithin);
     }
 
     static void expectFailedWrite(int files = 1)
@@ -140,22 +151,27 @@ private slots:
         expectFailedWrite();
         TestSupport::WarningGuard::expect(kNotSaved);
         QVERIFY(switchIn(second));
-        waitForTheScheduledSave(true);
+        waitForTheScheduledSave(FullDisk::cause());
         QCOMPARE(m_prompts.warnings, QStringList{box});
         QCOMPARE(m_prompts.warningParents, QList<QWidget *>{second});
 
-        // The disk is still full: logged only.
-        expectFailedWrite();
-        TestSupport::WarningGuard::expect(kNotSaved);
-        QVERIFY(switchIn(frame));
-        waitForTheScheduledSave(true);
+        // Still no room (the quota now): not told again, and the log counts the repeat
+        // instead of saying it again.
+        full.reset();
+        {
+            const NoQuota quota;
+            expectFailedWrite();
+            QVERIFY(switchIn(frame));
+            waitForTheScheduledSave(NoQuota::cause());
+        }
         QCOMPARE(m_prompts.warnings.size(), 1);
         QCOMPARE(readFile(schemeFile()), before);
+        HOST_VERIFY_NO_WARNINGS();
 
-        // Room again: the next save writes, and tells nothing.
-        full.reset();
+        // Room again: the next save writes, and tells nothing; the log gives the count.
+        TestSupport::WarningGuard::expect(QStringLiteral("came 1 more times"));
         QVERIFY(switchIn(second));
-        waitForTheScheduledSave(false);
+        waitForTheScheduledSave(QString());
         QCOMPARE(m_prompts.warnings.size(), 1);
         QVERIFY(readFile(schemeFile()) != before);
 
@@ -169,7 +185,7 @@ private slots:
         TestSupport::WarningGuard::expect(kNotSaved);
         second->activateView(second->client()->centralWidget->widget(0));
         QVERIFY(schemes().hasScheduledSave());
-        waitForTheScheduledSave(true);
+        waitForTheScheduledSave(FullDisk::cause());
         QCOMPARE(m_prompts.warnings, (QStringList{box, box}));
         QCOMPARE(m_prompts.warningParents, (QList<QWidget *>{second, frame}));
     }
@@ -241,7 +257,7 @@ private slots:
         TestSupport::WarningGuard::expect(kNotSaved);
         QVERIFY(switchIn(frame));
         schemes().saveCurrentSchemeInBackground();
-        m_prompts.whileShown = [] { waitForTheScheduledSave(true); };
+        m_prompts.whileShown = [] { waitForTheScheduledSave(FullDisk::cause()); };
         CHostContext::instance().quitApplication(QStringLiteral("行情服务要求退出"), false);
         QCOMPARE(m_prompts.informed, QStringList{"行情服务要求退出"});
         QVERIFY(!TestSupport::WarningGuard::awaits(kNotSaved));
