@@ -9,11 +9,14 @@
 #include "FrameFixture.h"
 
 #include "core/JsonConvert.h"
+#include "core/ViewTemplateStore.h"
 #include "core/RestoreBudget.h"
 #include "pages/LayoutEditView.h"
 #include "pages/LayoutEditWidget.h"
 #include "support/SavedScheme.h"
 #include "support/SilentPrompts.h"
+
+#include <SaveFile.h>
 
 #include <QJsonArray>
 
@@ -196,6 +199,10 @@ private slots:
         QTest::newRow("views past the bound")
             << QJsonArray{frameOf(fixedViews(0, views)), frameOf(fixedViews(1, 1))} << QJsonArray()
             << QList<int>{2, views, 0, 0, 0, 0} << "scheme.json" << QStringLiteral("1 views (at most %1 in all)").arg(views);
+        QTest::newRow("views of every window past the bound")
+            << QJsonArray{frameOf(fixedViews(0, views)), frameOf(fixedViews(1, views))} << QJsonArray()
+            << QList<int>{2, views, 0, 0, 0, 0} << "scheme.json"
+            << QStringLiteral("%1 views (at most %1 in all)").arg(views);
 
         // Each workspace entry of a window named the one workspace and reloaded it: the first
         // is kept, the others are dropped.
@@ -320,6 +327,49 @@ private slots:
         QVERIFY(primary->saveToolBoxLayoutDlg());
         QVERIFY(!QFile::exists(userFile("scheme.json.full.1")));
         QVERIFY(!QFile::exists(userFile("toolboxLayoutDlg.json.full.1")));
+    }
+
+    // A page of its own names a user template: the panels it lost came from the templates'
+    // file, which the warning names and the next save of the templates keeps aside.
+    void userTemplatePageKeepsItsFile()
+    {
+        const QJsonObject full = page(QStringLiteral("满页"), Budget::MaxPagePanels + 1);
+        const QByteArray templates = QJsonDocument(QJsonArray{full}).toJson();
+        writeFile(userFile("custom_view.json"), templates);
+        CViewTemplateStore &store = CHostContext::instance().templates();
+        QVERIFY(store.loadViews());
+        QVERIFY(store.hasCustomView(QStringLiteral("满页")));
+        QJsonArray views = fixedViews(0, 1);
+        views.append(QJsonObject{{"class", "CLayoutEditWidget"}, {"label", "满页"}});
+        m_case.writeScheme(QStringLiteral("我的"), QJsonArray{frameOf(views, 1)});
+        writeFile(userFile("toolboxLayoutDlg.json"), "[]");
+        const QByteArray scheme = readFile(userFile("scheme.json"));
+
+        const QString warning = userFile("custom_view.json")
+                                + QStringLiteral(": only part of it loaded (the start): 1 panels (at most %1 per "
+                                                 "page) dropped;")
+                                      .arg(Budget::MaxPagePanels);
+        TestSupport::WarningGuard::expect(warning);
+        FrameFixture::TestFrame *primary = showPrimaryFrame();
+        HOST_VERIFY_NO_WARNINGS();
+        QVERIFY(!TestSupport::WarningGuard::awaits(warning));
+        auto *shown = qobject_cast<CLayoutEditWidget *>(primary->currentPage());
+        QVERIFY(shown);
+        QCOMPARE(shown->panels().size(), Budget::MaxPagePanels);
+        QCOMPARE(readFile(userFile("custom_view.json")), templates);
+
+        // The scheme itself lost nothing: its save replaces it.
+        QVERIFY(!SaveFile::isMarkedTrimmed(userFile("scheme.json")));
+        TestSupport::WarningGuard::expect(QStringLiteral("File restored in part kept as ")
+                                          + userFile("custom_view.json.full"));
+        QVERIFY(store.saveCustomViews());
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(readFile(userFile("custom_view.json.full")), templates);
+        QCOMPARE(readFile(userFile("scheme.json")), scheme);
+
+        // Later tests start without user templates.
+        QVERIFY(QFile::remove(userFile("custom_view.json")));
+        QVERIFY(store.loadViews());
     }
 };
 
