@@ -177,7 +177,8 @@ QString CRestoreBudget::reasonText(Reason reason, int count)
     case WorkspaceRepeated: return QStringLiteral("%1 workspace entries (one workspace per window)").arg(n);
     case PageLimit: return QStringLiteral("%1 pages (at most %2 in all)").arg(n).arg(MaxPages);
     case PagePanelLimit: return QStringLiteral("%1 panels (at most %2 per page)").arg(n).arg(MaxPagePanels);
-    case PanelLimit: return QStringLiteral("%1 panels (at most %2 in all)").arg(n).arg(MaxPanels);
+    case PanelLimit:
+        return QStringLiteral("%1 panels (at most %2 in all, the floating dialogs' among them)").arg(n).arg(MaxPanels);
     case DialogLimit: return QStringLiteral("%1 floating dialogs (at most %2)").arg(n).arg(MaxDialogs);
     case DialogWithoutPanels:
         return QStringLiteral("%1 floating dialogs (no panel left of the %2 in all)").arg(n).arg(MaxPanels);

@@ -34,14 +34,16 @@ public:
     // arranges by hand (a few windows, some dozens of views, tens of pages of tens of
     // panels, some floating dialogs).
     static constexpr int MaxFrames = 16;
-    static constexpr int MaxViews = 200;
+    static constexpr int MaxViews = 150;
     static constexpr int MaxPages = 100;
     static constexpr int MaxPagePanels = 100;
-    static constexpr int MaxPanels = 1000;
+    // Panels of pages and of floating dialogs together (a dialog holds one).
+    static constexpr int MaxPanels = 800;
     static constexpr int MaxDialogs = 50;
     static constexpr int MaxNotices = 10000;
-    // Every window of a scheme shows at least one view.
+    // Every window of a scheme shows at least one view; the start keeps a panel for every dialog.
     static_assert(MaxViews >= MaxFrames, "a view for every window");
+    static_assert(MaxPanels >= MaxDialogs, "a panel for every dialog");
 
     // Where the items of a scope come from.
     enum class Source {

@@ -144,10 +144,13 @@ CMainFrame::CMainFrame(Quillon::CQuillonConnection &connection, QScreen *screen)
             QByteArrayLiteral("OpenDialog"),
             [this](const QByteArray &topic, const QByteArray &payload) { return onOpenDialogService(topic, payload); });
         {
-            // One budget for everything the user's files bring back.
-            const CRestoreBudget::Scope start(context.restoreBudget(), CRestoreBudget::Source::Restore,
-                                              QStringLiteral("the start"));
+            // One budget for everything the user's files bring back. The floating dialogs come
+            // after the scheme: the panels they hold are kept for them.
+            CRestoreBudget &budget = context.restoreBudget();
+            const CRestoreBudget::Scope start(budget, CRestoreBudget::Source::Restore, QStringLiteral("the start"));
+            budget.reserve(CRestoreBudget::Kind::Panel, CRestoreBudget::MaxDialogs);
             loadInitialScheme();
+            budget.reserve(CRestoreBudget::Kind::Panel, 0);
             LoadToolBoxLayoutDlg();
         }
         connect(&TimeClockMonitor::instance(), &TimeClockMonitor::SignalNoticeTime, this, &CMainFrame::onNoticeTime);

@@ -249,7 +249,7 @@ CLayoutEditWidget *CViewContainer::makeEditWidget(const QString &page, bool fron
     // of the templates keeps the whole one.
     CViewTemplateStore &templates = CHostContext::instance().templates();
     std::optional<CRestoreBudget::Scope> templateFile;
-    if (templates.hasCustomView(parts.at(0)))
+    if (!templates.hasDefaultView(parts.at(0)) && templates.hasCustomView(parts.at(0)))
         templateFile.emplace(CHostContext::instance().restoreBudget(), CRestoreBudget::Source::UserFile,
                              templates.customViewFilePath());
     if (parts.size() == 1) {

@@ -54,7 +54,8 @@ private slots:
         QTest::newRow("pages") << Kind::Page << int(CRestoreBudget::MaxPages)
                                << QStringLiteral("1 pages (at most %1 in all)").arg(CRestoreBudget::MaxPages);
         QTest::newRow("panels") << Kind::Panel << int(CRestoreBudget::MaxPanels)
-                                << QStringLiteral("1 panels (at most %1 in all)").arg(CRestoreBudget::MaxPanels);
+                                << QStringLiteral("1 panels (at most %1 in all, the floating dialogs' among them)")
+                                       .arg(CRestoreBudget::MaxPanels);
         QTest::newRow("dialogs") << Kind::Dialog << int(CRestoreBudget::MaxDialogs)
                                  << QStringLiteral("1 floating dialogs (at most %1)").arg(CRestoreBudget::MaxDialogs);
         QTest::newRow("notices") << Kind::Notice << int(CRestoreBudget::MaxNotices)
@@ -114,9 +115,12 @@ private slots:
             {
                 const Scope file(budget, Source::UserFile, scheme);
                 int views = 0;
-                for (int window = 0; window < 4; ++window) {
+                const int windows = 4;
+                for (int window = 0; window < windows; ++window) {
                     const Scope frame(budget, Source::Part, QStringLiteral("a window's views"));
-                    for (int i = 0; i < CRestoreBudget::MaxViews / 4; ++i)
+                    const int share = CRestoreBudget::MaxViews / windows
+                                      + (window == windows - 1 ? CRestoreBudget::MaxViews % windows : 0);
+                    for (int i = 0; i < share; ++i)
                         views += budget.take(Kind::View) ? 1 : 0;
                 }
                 QCOMPARE(views, CRestoreBudget::MaxViews);

@@ -240,17 +240,23 @@ private slots:
             << windowsWithPanels(1, perPage + 1, 0) << QJsonArray() << QList<int>{1, 2, 1, 1, perPage, 0}
             << "scheme.json" << QStringLiteral("1 panels (at most %1 per page)").arg(perPage);
 
-        // Panels over all pages: full pages up to the total, then one page more with one panel.
-        const int panels = Budget::MaxPanels;
+        // Panels over all pages, as many as the panels over all leave to the floating dialogs'
+        // own: full pages, then the rest on one page more.
+        const int panels = Budget::MaxPanels - Budget::MaxDialogs;
         const int fullPages = panels / perPage;
         const int rest = panels % perPage;
+        const auto panelsDropped = [](int count) {
+            return QStringLiteral("%1 panels (at most %2 in all, the floating dialogs' among them)")
+                .arg(count)
+                .arg(Budget::MaxPanels);
+        };
         QTest::newRow("panels in all at the bound")
             << windowsWithPanels(fullPages, perPage, rest) << QJsonArray()
             << QList<int>{1, 2, 1, fullPages + (rest > 0 ? 1 : 0), panels, 0} << "" << "";
         QTest::newRow("panels in all past the bound")
             << windowsWithPanels(fullPages, perPage, rest + 1) << QJsonArray()
-            << QList<int>{1, 2, 1, fullPages + 1, panels, 0} << "scheme.json"
-            << QStringLiteral("1 panels (at most %1 in all)").arg(panels);
+            << QList<int>{1, 2, 1, fullPages + (rest > 0 ? 1 : 0), panels, 0} << "scheme.json"
+            << panelsDropped(1);
 
         const int most = Budget::MaxDialogs;
         QTest::newRow("dialogs at the bound")
@@ -258,11 +264,12 @@ private slots:
         QTest::newRow("dialogs past the bound")
             << windowsOfOneView(1) << dialogs(most + 1) << QList<int>{1, 1, 0, 0, 0, most} << "toolboxLayoutDlg.json"
             << QStringLiteral("1 floating dialogs (at most %1)").arg(most);
-        // A dialog holds a panel, one of the panels over all.
-        QTest::newRow("dialog with no panel left")
-            << windowsWithPanels(fullPages, perPage, rest) << dialogs(1)
-            << QList<int>{1, 2, 1, fullPages + (rest > 0 ? 1 : 0), panels, 0} << "toolboxLayoutDlg.json"
-            << QStringLiteral("1 floating dialogs (no panel left of the %1 in all)").arg(panels);
+        // A dialog holds a panel, one of the panels over all, which pages asking for every panel
+        // leave to it.
+        QTest::newRow("pages leave the dialogs their panels")
+            << windowsWithPanels(Budget::MaxPanels / perPage, perPage, 0) << dialogs(most)
+            << QList<int>{1, 2, 1, Budget::MaxPanels / perPage, panels, most} << "scheme.json"
+            << panelsDropped(most);
     }
 
     void filesAtAndPastEachBound()
