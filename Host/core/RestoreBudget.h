@@ -29,17 +29,18 @@ public:
     enum class Kind { Frame, View, Page, Panel, Dialog, Notice, Workspace };
 
     // The most one restore builds of each kind, and of panels on one page. Chosen from
-    // bench_restorebudget: a file at every bound at once still shows the main window in
-    // about three times a normal start, and each figure stays far above what a trader
-    // arranges by hand (a few windows, some dozens of views, tens of pages of tens of
-    // panels, some floating dialogs).
-    static constexpr int MaxFrames = 16;
+    // bench_restorebudget and bench_loginstart: files at every bound at once still show the
+    // main window in well under three times a normal start, and each figure stays above what a
+    // trader arranges by hand (2-4 windows, 20-40 views, 10-20 pages of 10-20 panels, about
+    // 10 floating dialogs). A window (about 0.1 s on X11) and a floating dialog (about 50 ms,
+    // a window of its own) cost the most; a view, a page or a panel a few milliseconds.
+    static constexpr int MaxFrames = 8;
     static constexpr int MaxViews = 150;
     static constexpr int MaxPages = 100;
     static constexpr int MaxPagePanels = 100;
     // Panels of pages and of floating dialogs together (a dialog holds one).
     static constexpr int MaxPanels = 800;
-    static constexpr int MaxDialogs = 50;
+    static constexpr int MaxDialogs = 20;
     static constexpr int MaxNotices = 10000;
     // Every window of a scheme shows at least one view; the start keeps a panel for every dialog.
     static_assert(MaxViews >= MaxFrames, "a view for every window");
