@@ -15,6 +15,12 @@
 // own is a restore of its own: a page loaded from a template or an imported file is bounded
 // by the same figures. Outside every scope nothing is bounded: what the user builds by hand
 // is not a file's doing. Owned by CHostContext; GUI thread only.
+//
+// A loader of another user file joins the same way, e.g. the notice list:
+//     const CRestoreBudget::Scope file(budget, CRestoreBudget::Source::UserFile, path);
+//     for (const QJsonValue &notice : notices)
+//         if (budget.take(CRestoreBudget::Kind::Notice)) ... // else dropped, told and kept
+// and a save of that file through SaveFile::writeFile then keeps the whole one aside.
 
 #include <QtGlobal>
 #include <QList>
