@@ -646,6 +646,9 @@ bool CMainFrame::LoadScheme(QString name)
         if (budget.take(CRestoreBudget::Kind::Frame))
             frames.append(frame);
     }
+    // Only within a restore that has built its windows already.
+    if (frames.isEmpty())
+        return false;
     QList<IMainWindow *> windows = context.mainWindows();
     qCDebug(lcHostScheme).noquote() << "LoadScheme:" + name << ", frames=" << frames.size()
                                     << ", windows=" << windows.size();

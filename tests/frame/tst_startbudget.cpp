@@ -336,6 +336,39 @@ private slots:
         QVERIFY(!QFile::exists(userFile("toolboxLayoutDlg.json.full.1")));
     }
 
+    // A scheme loaded from the menu is a restore of its own, with the whole budget again and
+    // its own name in the warning; the file keeps it whole at the next save.
+    void schemeLoadedFromTheMenuHasABudgetOfItsOwn()
+    {
+        CSchemeStore &schemes = CHostContext::instance().schemes();
+        m_case.writeScheme(QStringLiteral("甲"), QJsonArray{frameOf(fixedViews(0, Budget::MaxViews))});
+        writeFile(userFile("toolboxLayoutDlg.json"), "[]");
+        FrameFixture::TestFrame *primary = showPrimaryFrame();
+        QCOMPARE(restored().views, Budget::MaxViews);
+        const QJsonObject loaded{{"name", "乙"}, {"frames", QJsonArray{frameOf(fixedViews(1, Budget::MaxViews + 1))}}};
+        QVERIFY(schemes.addScheme(loaded));
+
+        const QString warning =
+            userFile("scheme.json")
+            + QStringLiteral(": only part of it loaded (loading the scheme \"乙\"): 1 views (at most %1 in all) dropped;")
+                  .arg(Budget::MaxViews);
+        TestSupport::WarningGuard::expect(warning);
+        QVERIFY(primary->LoadScheme(QStringLiteral("乙")));
+        HOST_VERIFY_NO_WARNINGS();
+        QVERIFY(!TestSupport::WarningGuard::awaits(warning));
+        QCOMPARE(restored().views, Budget::MaxViews);
+        QVERIFY(!QFile::exists(userFile("scheme.json.full")));
+
+        TestSupport::WarningGuard::expect(QStringLiteral("File restored in part kept as ") + userFile("scheme.json.full"));
+        schemes.markSchemeModified();
+        QVERIFY(schemes.saveCurrentScheme());
+        HOST_VERIFY_NO_WARNINGS();
+        const QJsonObject kept = QJsonDocument::fromJson(readFile(userFile("scheme.json.full"))).object();
+        QCOMPARE(kept.value("乙").toObject(), loaded);
+        QCOMPARE(TestSupport::savedFirstFrame(userFile("scheme.json")).value("views").toArray().size(),
+                 Budget::MaxViews);
+    }
+
     // A page of its own names a user template: the panels it lost came from the templates'
     // file, which the warning names and the next save of the templates keeps aside.
     void userTemplatePageKeepsItsFile()
