@@ -3,18 +3,20 @@
 // "toolboxLayoutDlg.json", restores them and shows itself maximised), measured until the
 // window has painted.
 //
-// First the GUI-thread cost of one restored item of each kind the budget counts (a fixed
-// view, a page, a panel on the shown page, a floating dialog), each from a start with a
-// hundred or so of them against a start with none. Then the starts the limits are chosen
-// against, each against a normal start (one window of 6 views, the workspace with 3 pages of
-// 6 panels, 2 floating dialogs):
+// First the GUI-thread cost of one restored item of each kind the budget counts (a window, a
+// fixed view, a market board, a page, a panel on the shown page, a floating dialog), each from
+// a start with several of them against a start with none. Then the starts the limits are
+// chosen against, each against a normal start (one window of 6 views, the workspace with 3
+// pages of 6 panels, 2 floating dialogs), with the ratio printed (no goal: the login, which
+// bench_loginstart adds, is what a user waits for too):
 //   - a heavy arrangement a trader builds by hand (4 windows of 10 views, the workspace with
 //     20 pages of 20 panels, 10 floating dialogs): it must lose nothing;
+//   - files at every bound at once;
 //   - files far past every bound at once (20 windows of 300 views with repeated workspace
 //     entries, one of them of 1,000 pages with a page of 10,000 panels, 2,000 floating
 //     dialogs), which the start trims to every bound at once.
 // The program's skin and log are set up as the program does; the user files are written
-// again before each start, which writes nothing.
+// again before each start, which writes nothing (checked at the end).
 
 #include "BenchSupport.h"
 #include "RestoreFiles.h"
