@@ -80,15 +80,16 @@ inline QJsonArray fixedViews(int frame, int count)
 // A floating dialog as the program saves one: a quote panel of the toolbox at its place.
 inline QJsonObject dialog(int index)
 {
-    return QJsonObject{{"class", "CToolBoxLayoutDlg"},
-                       {"label", QStringLiteral("分时走势")},
-                       {"viewtype", 101},
-                       {"iniw", 480},
-                       {"inih", 320},
-                       {"content", Bench::quoteElement(7, QStringLiteral("分时走势"))},
-                       {"geometry", QStringLiteral("%1,%2,480,320").arg(40 + index % 20 * 10).arg(40 + index % 30 * 10)},
-                       {"setcode", 1},
-                       {"code", "600000"}};
+    return QJsonObject{
+        {"class", "CToolBoxLayoutDlg"},
+        {"label", QStringLiteral("分时走势")},
+        {"viewtype", 101},
+        {"iniw", 480},
+        {"inih", 320},
+        {"content", Bench::quoteElement(7, QStringLiteral("分时走势"))},
+        {"geometry", QStringLiteral("%1,%2,480,320").arg(40 + index % 20 * 10).arg(40 + index % 30 * 10)},
+        {"setcode", 1},
+        {"code", "600000"}};
 }
 
 inline QJsonArray dialogs(int count)

@@ -129,7 +129,7 @@ int main(int argc, char **argv)
 
     const Files normalFiles = normal();
     const Files heavyFiles = heavy();
-    const Limits limits{CRestoreBudget::MaxFrames, CRestoreBudget::MaxViews,      CRestoreBudget::MaxPages,
+    const Limits limits{CRestoreBudget::MaxFrames,     CRestoreBudget::MaxViews,  CRestoreBudget::MaxPages,
                         CRestoreBudget::MaxPagePanels, CRestoreBudget::MaxPanels, CRestoreBudget::MaxDialogs};
     struct Case
     {

@@ -174,7 +174,7 @@ int main(int argc, char **argv)
     CHostGlobal::instance();
     context.setPrompts(nullptr);
     Starts starts(sandbox);
-    const Limits limits{Budget::MaxFrames, Budget::MaxViews,  Budget::MaxPages,
+    const Limits limits{Budget::MaxFrames,     Budget::MaxViews,  Budget::MaxPages,
                         Budget::MaxPagePanels, Budget::MaxPanels, Budget::MaxDialogs};
     // Fonts, style sheets and the first window's one-off work.
     for (int i = 0; i < 2; ++i) {

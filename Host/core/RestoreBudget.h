@@ -22,9 +22,9 @@
 //         if (budget.take(CRestoreBudget::Kind::Notice)) ... // else dropped, told and kept
 // and a save of that file through SaveFile::writeFile then keeps the whole one aside.
 
-#include <QtGlobal>
 #include <QList>
 #include <QString>
+#include <QtGlobal>
 
 #include <array>
 

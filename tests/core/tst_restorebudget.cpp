@@ -101,15 +101,17 @@ private slots:
         const QString dialogs = file(QStringLiteral("toolboxLayoutDlg.json"));
         TestSupport::WarningGuard::expect(
             scheme
-            + QStringLiteral(": only part of it loaded (the start): 3 views (at most %1 in all), 2 workspace entries "
-                             "(one workspace per window), 1 panels (at most %2 per page) dropped; the file as it is now is "
-                             "kept beside it (\"%3\") when it is next saved")
+            + QStringLiteral(
+                  ": only part of it loaded (the start): 3 views (at most %1 in all), 2 workspace entries "
+                  "(one workspace per window), 1 panels (at most %2 per page) dropped; the file as it is now is "
+                  "kept beside it (\"%3\") when it is next saved")
                   .arg(CRestoreBudget::MaxViews)
                   .arg(CRestoreBudget::MaxPagePanels)
                   .arg(scheme + QStringLiteral(".full")));
-        TestSupport::WarningGuard::expect(dialogs + QStringLiteral(": only part of it loaded (the start): 1 floating "
-                                                                   "dialogs (no panel left of the %1 in all)")
-                                                        .arg(CRestoreBudget::MaxPanels));
+        TestSupport::WarningGuard::expect(dialogs
+                                          + QStringLiteral(": only part of it loaded (the start): 1 floating "
+                                                           "dialogs (no panel left of the %1 in all)")
+                                                .arg(CRestoreBudget::MaxPanels));
         {
             const Scope start(budget, Source::Restore, QStringLiteral("the start"));
             {
@@ -156,9 +158,8 @@ private slots:
     void partOnItsOwnIsBoundedAndNamed()
     {
         CRestoreBudget budget;
-        const QString warning =
-            QStringLiteral("page \"行情\": only part of it loaded: 5 panels (at most %1 per page)")
-                .arg(CRestoreBudget::MaxPagePanels);
+        const QString warning = QStringLiteral("page \"行情\": only part of it loaded: 5 panels (at most %1 per page)")
+                                    .arg(CRestoreBudget::MaxPagePanels);
         TestSupport::WarningGuard::expect(warning);
         {
             const Scope page(budget, Source::Page, QStringLiteral("page \"行情\""));

@@ -9,8 +9,8 @@
 #include "FrameFixture.h"
 
 #include "core/JsonConvert.h"
-#include "core/ViewTemplateStore.h"
 #include "core/RestoreBudget.h"
+#include "core/ViewTemplateStore.h"
 #include "pages/LayoutEditView.h"
 #include "pages/LayoutEditWidget.h"
 #include "support/SavedScheme.h"
@@ -185,7 +185,8 @@ private slots:
 
         const int frames = Budget::MaxFrames;
         QTest::newRow("windows at the bound")
-            << windowsOfOneView(frames) << QJsonArray() << QList<int>{frames, frames, 0, 0, 0, 0} << "" << "";
+            << windowsOfOneView(frames) << QJsonArray() << QList<int>{frames, frames, 0, 0, 0, 0} << ""
+            << "";
         QTest::newRow("windows past the bound")
             << windowsOfOneView(frames + 1) << QJsonArray() << QList<int>{frames, frames, 0, 0, 0, 0} << "scheme.json"
             << QStringLiteral("1 windows (at most %1)").arg(frames);
@@ -193,12 +194,12 @@ private slots:
         // Views over all windows: a first window listing the whole budget still leaves the
         // second its view.
         const int views = Budget::MaxViews;
-        QTest::newRow("views at the bound")
-            << QJsonArray{frameOf(fixedViews(0, views - 1)), frameOf(fixedViews(1, 1))} << QJsonArray()
-            << QList<int>{2, views, 0, 0, 0, 0} << "" << "";
-        QTest::newRow("views past the bound")
-            << QJsonArray{frameOf(fixedViews(0, views)), frameOf(fixedViews(1, 1))} << QJsonArray()
-            << QList<int>{2, views, 0, 0, 0, 0} << "scheme.json" << QStringLiteral("1 views (at most %1 in all)").arg(views);
+        QTest::newRow("views at the bound") << QJsonArray{frameOf(fixedViews(0, views - 1)), frameOf(fixedViews(1, 1))}
+                                            << QJsonArray() << QList<int>{2, views, 0, 0, 0, 0} << ""
+                                            << "";
+        QTest::newRow("views past the bound") << QJsonArray{frameOf(fixedViews(0, views)), frameOf(fixedViews(1, 1))}
+                                              << QJsonArray() << QList<int>{2, views, 0, 0, 0, 0} << "scheme.json"
+                                              << QStringLiteral("1 views (at most %1 in all)").arg(views);
         QTest::newRow("views of every window past the bound")
             << QJsonArray{frameOf(fixedViews(0, views)), frameOf(fixedViews(1, views))} << QJsonArray()
             << QList<int>{2, views, 0, 0, 0, 0} << "scheme.json"
@@ -209,7 +210,8 @@ private slots:
         QJsonArray once = fixedViews(0, 1);
         once.append(workspace(2, 1, QStringLiteral("甲")));
         QTest::newRow("workspace entry once")
-            << QJsonArray{frameOf(once)} << QJsonArray() << QList<int>{1, 2, 1, 2, 2, 0} << "" << "";
+            << QJsonArray{frameOf(once)} << QJsonArray() << QList<int>{1, 2, 1, 2, 2, 0} << ""
+            << "";
         QJsonArray repeated = once;
         repeated.append(workspace(3, 1, QStringLiteral("乙")));
         repeated.append(fixedView(0, 1));
@@ -227,15 +229,17 @@ private slots:
             b.append(workspace(second, 1));
             return QJsonArray{frameOf(a), frameOf(b)};
         };
-        QTest::newRow("pages at the bound") << twoWorkspaces(pages / 2, pages - pages / 2) << QJsonArray()
-                                            << QList<int>{2, 4, 2, pages, pages, 0} << "" << "";
+        QTest::newRow("pages at the bound")
+            << twoWorkspaces(pages / 2, pages - pages / 2) << QJsonArray() << QList<int>{2, 4, 2, pages, pages, 0} << ""
+            << "";
         QTest::newRow("pages past the bound")
             << twoWorkspaces(pages / 2, pages - pages / 2 + 1) << QJsonArray() << QList<int>{2, 4, 2, pages, pages, 0}
             << "scheme.json" << QStringLiteral("1 pages (at most %1 in all)").arg(pages);
 
         const int perPage = Budget::MaxPagePanels;
         QTest::newRow("panels of a page at the bound")
-            << windowsWithPanels(1, perPage, 0) << QJsonArray() << QList<int>{1, 2, 1, 1, perPage, 0} << "" << "";
+            << windowsWithPanels(1, perPage, 0) << QJsonArray() << QList<int>{1, 2, 1, 1, perPage, 0} << ""
+            << "";
         QTest::newRow("panels of a page past the bound")
             << windowsWithPanels(1, perPage + 1, 0) << QJsonArray() << QList<int>{1, 2, 1, 1, perPage, 0}
             << "scheme.json" << QStringLiteral("1 panels (at most %1 per page)").arg(perPage);
@@ -252,15 +256,16 @@ private slots:
         };
         QTest::newRow("panels in all at the bound")
             << windowsWithPanels(fullPages, perPage, rest) << QJsonArray()
-            << QList<int>{1, 2, 1, fullPages + (rest > 0 ? 1 : 0), panels, 0} << "" << "";
+            << QList<int>{1, 2, 1, fullPages + (rest > 0 ? 1 : 0), panels, 0} << ""
+            << "";
         QTest::newRow("panels in all past the bound")
             << windowsWithPanels(fullPages, perPage, rest + 1) << QJsonArray()
-            << QList<int>{1, 2, 1, fullPages + (rest > 0 ? 1 : 0), panels, 0} << "scheme.json"
-            << panelsDropped(1);
+            << QList<int>{1, 2, 1, fullPages + (rest > 0 ? 1 : 0), panels, 0} << "scheme.json" << panelsDropped(1);
 
         const int most = Budget::MaxDialogs;
         QTest::newRow("dialogs at the bound")
-            << windowsOfOneView(1) << dialogs(most) << QList<int>{1, 1, 0, 0, 0, most} << "" << "";
+            << windowsOfOneView(1) << dialogs(most) << QList<int>{1, 1, 0, 0, 0, most} << ""
+            << "";
         QTest::newRow("dialogs past the bound")
             << windowsOfOneView(1) << dialogs(most + 1) << QList<int>{1, 1, 0, 0, 0, most} << "toolboxLayoutDlg.json"
             << QStringLiteral("1 floating dialogs (at most %1)").arg(most);
@@ -268,8 +273,7 @@ private slots:
         // leave to it.
         QTest::newRow("pages leave the dialogs their panels")
             << windowsWithPanels(Budget::MaxPanels / perPage, perPage, 0) << dialogs(most)
-            << QList<int>{1, 2, 1, Budget::MaxPanels / perPage, panels, most} << "scheme.json"
-            << panelsDropped(most);
+            << QList<int>{1, 2, 1, Budget::MaxPanels / perPage, panels, most} << "scheme.json" << panelsDropped(most);
     }
 
     void filesAtAndPastEachBound()
@@ -325,8 +329,7 @@ private slots:
             QCOMPARE(readFile(kept), dialogsBefore);
         // What was saved is what the windows show.
         QCOMPARE(TestSupport::savedFirstFrame(userFile("scheme.json")), primary->frameScheme());
-        QCOMPARE(QJsonDocument::fromJson(readFile(userFile("toolboxLayoutDlg.json"))).array().size(),
-                 expected.at(5));
+        QCOMPARE(QJsonDocument::fromJson(readFile(userFile("toolboxLayoutDlg.json"))).array().size(), expected.at(5));
 
         // Kept once: the next save only replaces the file.
         schemes.markSchemeModified();
@@ -350,7 +353,8 @@ private slots:
 
         const QString warning =
             userFile("scheme.json")
-            + QStringLiteral(": only part of it loaded (loading the scheme \"乙\"): 1 views (at most %1 in all) dropped;")
+            + QStringLiteral(
+                  ": only part of it loaded (loading the scheme \"乙\"): 1 views (at most %1 in all) dropped;")
                   .arg(Budget::MaxViews);
         TestSupport::WarningGuard::expect(warning);
         QVERIFY(primary->LoadScheme(QStringLiteral("乙")));
@@ -359,7 +363,8 @@ private slots:
         QCOMPARE(restored().views, Budget::MaxViews);
         QVERIFY(!QFile::exists(userFile("scheme.json.full")));
 
-        TestSupport::WarningGuard::expect(QStringLiteral("File restored in part kept as ") + userFile("scheme.json.full"));
+        TestSupport::WarningGuard::expect(QStringLiteral("File restored in part kept as ")
+                                          + userFile("scheme.json.full"));
         schemes.markSchemeModified();
         QVERIFY(schemes.saveCurrentScheme());
         HOST_VERIFY_NO_WARNINGS();

@@ -282,7 +282,8 @@ private slots:
         QVERIFY(SaveFile::isMarkedTrimmed(path("scheme.json")));
         QCOMPARE(readFile(path("scheme.json")), QByteArray("the whole arrangement"));
 
-        TestSupport::WarningGuard::expect(QStringLiteral("File restored in part kept as ") + path("scheme.json.full.1"));
+        TestSupport::WarningGuard::expect(QStringLiteral("File restored in part kept as ")
+                                          + path("scheme.json.full.1"));
         QVERIFY(SaveFile::writeFile(path("scheme.json"), "part of it"));
         HOST_VERIFY_NO_WARNINGS();
         QCOMPARE(readFile(path("scheme.json.full.1")), QByteArray("the whole arrangement"));
@@ -291,8 +292,7 @@ private slots:
         QVERIFY(!SaveFile::isMarkedTrimmed(path("scheme.json")));
 
         QVERIFY(SaveFile::writeFile(path("scheme.json"), "a change"));
-        QCOMPARE(files(),
-                 (QStringList{"scheme.json", "scheme.json.bad", "scheme.json.full", "scheme.json.full.1"}));
+        QCOMPARE(files(), (QStringList{"scheme.json", "scheme.json.bad", "scheme.json.full", "scheme.json.full.1"}));
     }
 
     // Damaged and trimmed at once: one copy of the file, as the damaged one it is.
@@ -330,7 +330,8 @@ private slots:
 
         // The next write with a name free keeps it then.
         QVERIFY(QFile::remove(path("scheme.json.full.500")));
-        TestSupport::WarningGuard::expect(QStringLiteral("File restored in part kept as ") + path("scheme.json.full.500"));
+        TestSupport::WarningGuard::expect(QStringLiteral("File restored in part kept as ")
+                                          + path("scheme.json.full.500"));
         QVERIFY(SaveFile::writeFile(path("scheme.json"), "part of it"));
         HOST_VERIFY_NO_WARNINGS();
         QCOMPARE(readFile(path("scheme.json.full.500")), QByteArray("the whole arrangement"));
