@@ -7,6 +7,7 @@
 #include "core/IMainWindow.h"
 #include "core/InfoProvider.h"
 #include "core/JsonConvert.h"
+#include "core/RestoreBudget.h"
 #include "core/TradeLockState.h"
 
 #include <Quillon/QuillonTypes.h>
@@ -54,6 +55,8 @@ public:
     CLayoutDocuments &layouts() { return *m_layouts; }
     CMenuStore &menus() { return *m_menus; }
     CTradeLibrary &tradeLibrary() { return *m_tradeLibrary; }
+    // What restoring the user's files may build: the start, a scheme loaded, a page loaded.
+    CRestoreBudget &restoreBudget() { return m_restoreBudget; }
 
     // Who answers the stores' questions; not owned. Null restores the default,
     // which declines every question with a warning.
@@ -135,6 +138,7 @@ private:
     QList<IMainWindow *> m_frames;
     QList<QPair<QPointer<QWidget>, QString>> m_toolBoxDialogGroups;
     CTradeLockState m_tradeLock;
+    CRestoreBudget m_restoreBudget;
     std::atomic<bool> m_quitting{false};
     std::atomic<bool> m_restart{false};
     std::atomic<int> m_quoteMode{0};

@@ -24,11 +24,8 @@ constexpr int MaxStretch = 255;
 constexpr int MaxNesting = 32;
 // Grid rows and columns a description may place a child in, and the longest span.
 constexpr int MaxGridCells = 256;
-// Main windows one screen scheme restores, and views one of them restores: far above any
-// arrangement a user makes, and still a quick start (every window and view more is built
-// before the first window shows).
-constexpr int MaxSchemeFrames = 16;
-constexpr int MaxFrameViews = 200;
+// The counts of windows, views, pages, panels and dialogs a restore builds are one budget
+// over the whole restore: core/RestoreBudget.
 
 // value moved into [least, most]; key names it in the warning.
 int bounded(int value, int least, int most, const char *key);

@@ -412,9 +412,14 @@ void CSchemeStore::applyDrawLineData(const QJsonObject &frameScheme) const
     }
 }
 
+QString CSchemeStore::toolBoxDialogFilePath() const
+{
+    return m_context.systemConfig().userConfigPath().absoluteFilePath(QLatin1String(kToolBoxDlgFile));
+}
+
 bool CSchemeStore::loadToolBoxLayoutDlg()
 {
-    const QString path = m_context.systemConfig().userConfigPath().absoluteFilePath(QLatin1String(kToolBoxDlgFile));
+    const QString path = toolBoxDialogFilePath();
     QByteArray data;
     QString error;
     switch (SaveFile::readFile(path, data, &error)) {
@@ -436,7 +441,7 @@ bool CSchemeStore::loadToolBoxLayoutDlg()
 
 bool CSchemeStore::saveToolBoxLayoutDlgs(const QJsonArray &dialogs, QString *error)
 {
-    const QString path = m_context.systemConfig().userConfigPath().absoluteFilePath(QLatin1String(kToolBoxDlgFile));
+    const QString path = toolBoxDialogFilePath();
     return writeFileAtomically(path, QJsonDocument(dialogs).toJson(), false, error);
 }
 

@@ -116,6 +116,10 @@ public:
     // Chart draw lines of a frame scheme's chart views go to the framework.
     void applyDrawLineData(const QJsonObject &frameScheme) const;
 
+    // The user's files of the store, as restores name them.
+    QString schemeFilePath() const;
+    QString toolBoxDialogFilePath() const;
+
     bool loadToolBoxLayoutDlg();
     QJsonArray toolBoxLayoutDlgs() const { return m_toolBoxLayoutDlgs; }
     bool saveToolBoxLayoutDlgs(const QJsonArray &dialogs, QString *error = nullptr);
@@ -145,7 +149,6 @@ private:
     bool commitDocument(const QJsonObject &document, const QString &what, CSaveFailure *failure);
     // The describing half of saveCurrentScheme: true when the document is due to be written.
     bool collectCurrentScheme();
-    QString schemeFilePath() const;
     // The result of a write nobody waited for: the error kept and logged, unless a caller
     // that waited has had this result or a newer one. cameBack: it came back by itself, in
     // the writer's signal, and a failure is reported too; false when a quit or a load waited

@@ -94,6 +94,11 @@ bool CViewTemplateStore::loadViews()
     return true;
 }
 
+QString CViewTemplateStore::customViewFilePath() const
+{
+    return m_config.userConfigPath().absoluteFilePath(QLatin1String(kCustomViewFile));
+}
+
 void CViewTemplateStore::clear()
 {
     m_customViews = QJsonArray();

@@ -39,6 +39,8 @@ public:
     QJsonObject findLayout(int id) const;
     bool hasDefaultView(const QString &label) const;
     bool hasCustomView(const QString &label) const;
+    // The user's templates' file.
+    QString customViewFilePath() const;
     bool hasLayout(int id) const;
 
     // Every change of the user's templates is written first and takes effect (and is

@@ -3,6 +3,7 @@
 #include "core/HostContext.h"
 #include "core/HostIds.h"
 #include "core/LogCategories.h"
+#include "core/RestoreBudget.h"
 #include "core/SchemeStore.h"
 #include "ToolBox/ToolBoxDlg.h"
 #include "ToolBox/ToolBoxLayoutDlg.h"
@@ -169,11 +170,19 @@ void CFloatingDialogs::feed(const QString &id, const QJsonObject &stock, const Q
 void CFloatingDialogs::restore()
 {
     m_unrestored = QJsonArray();
-    const QJsonArray dialogs = CHostContext::instance().schemes().toolBoxLayoutDlgs();
+    CSchemeStore &schemes = CHostContext::instance().schemes();
+    const QJsonArray dialogs = schemes.toolBoxLayoutDlgs();
     if (dialogs.isEmpty())
         return;
     qCDebug(lcHostScheme) << dialogs;
+    // Entries beyond the budget are not written back like those that failed to open: they
+    // would be dropped again at every start. The file keeps them until the next save, which
+    // first keeps it aside.
+    CRestoreBudget &budget = CHostContext::instance().restoreBudget();
+    const CRestoreBudget::Scope file(budget, CRestoreBudget::Source::UserFile, schemes.toolBoxDialogFilePath());
     for (const QJsonValue &value : dialogs) {
+        if (!budget.take(CRestoreBudget::Kind::Dialog))
+            continue;
         const QJsonObject entry = value.toObject();
         qCDebug(lcHostScheme) << entry;
         QDialog *dialog = m_views.openToolBoxDialog(entry);

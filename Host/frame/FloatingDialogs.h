@@ -56,8 +56,8 @@ public:
     // recorded under id (CToolBoxLayoutDlg::takeStock).
     void feed(const QString &id, const QJsonObject &stock, const QJsonObject &param);
 
-    // Reopens the dialogs of "toolboxLayoutDlg.json"; those that cannot be opened in this
-    // run are kept to be written back as they were.
+    // Reopens the dialogs of "toolboxLayoutDlg.json" as far as the restore budget allows;
+    // those that cannot be opened in this run are kept to be written back as they were.
     void restore();
     // Writes the open dialogs, followed by those restore could not reopen. False (error
     // says why) when it failed.

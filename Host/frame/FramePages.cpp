@@ -2,8 +2,8 @@
 
 #include "core/HostContext.h"
 #include "core/HostIds.h"
-#include "core/LayoutBounds.h"
 #include "core/LogCategories.h"
+#include "core/RestoreBudget.h"
 #include "core/SchemeStore.h"
 #include "frame/FrameNavigation.h"
 #include "pages/LayoutEditView.h"
@@ -276,6 +276,10 @@ QWidget *CFramePages::openFromScheme(const QJsonObject &view, bool front)
 
 bool CFramePages::restore(const QJsonObject &frameScheme)
 {
+    // A damaged or hand-edited file may list thousands of views; the budget is the restore's,
+    // shared with every other window a scheme restores.
+    CRestoreBudget &budget = CHostContext::instance().restoreBudget();
+    const CRestoreBudget::Scope scope(budget, CRestoreBudget::Source::Part, QStringLiteral("a window's views"));
     clear();
     int current = frameScheme.value(QStringLiteral("current")).toInt(-1);
     QJsonArray views = frameScheme.value(QStringLiteral("views")).toArray();
@@ -284,18 +288,32 @@ bool CFramePages::restore(const QJsonObject &frameScheme)
                           << ",current=" << current;
     if (current < 0 || current >= views.size())
         current = views.size() - 1;
+    // The current view first, so that it stays among those kept.
     QJsonObject front;
     if (current >= 0) {
-        front = views.at(current).toObject();
+        if (budget.take(CRestoreBudget::Kind::View))
+            front = views.at(current).toObject();
         views.removeAt(current);
     }
-    // A damaged or hand-edited file may list thousands; the current view stays among those kept.
-    views = LayoutBounds::firstEntries(views, LayoutBounds::MaxFrameViews - (current >= 0 ? 1 : 0),
-                                       "views besides the current one");
-    QJsonObject firstOpened;
-    for (const QJsonValue &view : qAsConst(views)) {
-        if (openFromScheme(view.toObject(), false) && firstOpened.isEmpty())
-            firstOpened = view.toObject();
+    // Each workspace entry would load the one workspace of the window again: the first kept
+    // (the current view's, when that is one) is the window's workspace, the others are dropped.
+    const auto isWorkspace = [](const QJsonObject &view) {
+        return view.value(QStringLiteral("class")).toString() == QLatin1String("CLayoutEditView");
+    };
+    bool workspaceKept = isWorkspace(front);
+    QWidget *firstOpened = nullptr;
+    for (const QJsonValue &value : qAsConst(views)) {
+        const QJsonObject view = value.toObject();
+        if (isWorkspace(view) && workspaceKept) {
+            budget.drop(CRestoreBudget::Kind::Workspace);
+            continue;
+        }
+        if (!budget.take(CRestoreBudget::Kind::View))
+            continue;
+        workspaceKept = workspaceKept || isWorkspace(view);
+        QWidget *opened = openFromScheme(view, false);
+        if (!firstOpened)
+            firstOpened = opened;
     }
 
     const QJsonValue menus = frameScheme.value(QStringLiteral("menus"));
@@ -304,8 +322,9 @@ bool CFramePages::restore(const QJsonObject &frameScheme)
 
     if (openFromScheme(front, true))
         return true;
-    if (!firstOpened.isEmpty()) {
-        openFromScheme(firstOpened, true);
+    // Brought forward as it is: opening its entry again would build a workspace twice.
+    if (firstOpened && m_pages.contains(firstOpened)) {
+        viewActivated(firstOpened);
         return true;
     }
     return false;

@@ -2,8 +2,8 @@
 
 #include "core/HostContext.h"
 #include "core/IHostPrompts.h"
-#include "core/LayoutBounds.h"
 #include "core/LogCategories.h"
+#include "core/RestoreBudget.h"
 #include "core/SaveFailure.h"
 #include "core/SchemeStore.h"
 #include "core/WindowHelper.h"
@@ -48,6 +48,13 @@
 
 #include <Skin.h>
 
+namespace {
+
+// A name read from a file, as far as a log line repeats it.
+constexpr int kMaxNameInLog = 64;
+
+} // namespace
+
 CMainFrame::CMainFrame(Quillon::CQuillonConnection &connection, QScreen *screen)
     : QMainWindow(nullptr)
     , m_connection(connection)
@@ -61,8 +68,12 @@ CMainFrame::CMainFrame(Quillon::CQuillonConnection &connection, QScreen *screen)
     // The notice store's thread waits until this window has handled the notice.
     connect(&context.infoProvider(), &CInfoProvider::OnNewInfoNotify, this, &CMainFrame::onNewInfoNotify,
             Qt::BlockingQueuedConnection);
-    context.schemes().loadSchemeConfigure();
-    context.schemes().loadToolBoxLayoutDlg();
+    // The stores are the program's, read once by the primary window: each window of a scheme
+    // read them again, the whole file per window, while the scheme was being restored.
+    if (!screen) {
+        context.schemes().loadSchemeConfigure();
+        context.schemes().loadToolBoxLayoutDlg();
+    }
 
     m_frameId = QUuid::createUuid().toByteArray();
 
@@ -116,8 +127,11 @@ CMainFrame::CMainFrame(Quillon::CQuillonConnection &connection, QScreen *screen)
 
     QCoreApplication::instance()->installEventFilter(this);
 
-    OnChangeSkin(QuillonSkin::CSkin::Instance().skinName());
-    OnChangeStyle(QuillonSkin::CSkin::Instance().styleName());
+    // The program's skin and style, for this window alone: a change of them restyles every
+    // window and every panel, which for each new window of a scheme cost as much as all the
+    // windows before it.
+    restyleWindow();
+    QuillonSkin::CSkin::Instance().setStyleSheet(this);
 
     if (screen) {
         placeOnScreen(screen);
@@ -130,8 +144,16 @@ CMainFrame::CMainFrame(Quillon::CQuillonConnection &connection, QScreen *screen)
         m_endPoint.registerService(
             QByteArrayLiteral("OpenDialog"),
             [this](const QByteArray &topic, const QByteArray &payload) { return onOpenDialogService(topic, payload); });
-        loadInitialScheme();
-        LoadToolBoxLayoutDlg();
+        {
+            // One budget for everything the user's files bring back. The floating dialogs come
+            // after the scheme: the panels they hold are kept for them.
+            CRestoreBudget &budget = context.restoreBudget();
+            const CRestoreBudget::Scope start(budget, CRestoreBudget::Source::Restore, QStringLiteral("the start"));
+            budget.reserve(CRestoreBudget::Kind::Panel, CRestoreBudget::MaxDialogs);
+            loadInitialScheme();
+            budget.reserve(CRestoreBudget::Kind::Panel, 0);
+            LoadToolBoxLayoutDlg();
+        }
         connect(&context.schemes(), &CSchemeStore::backgroundSaveFailed, this, &CMainFrame::tellFailedSave);
         connect(&TimeClockMonitor::instance(), &TimeClockMonitor::SignalNoticeTime, this, &CMainFrame::onNoticeTime);
         // The price-notice window hears fired notices on the bus itself from now on.
@@ -611,10 +633,8 @@ bool CMainFrame::LoadScheme(QString name)
     const QJsonObject scheme = schemes.scheme(name);
     if (scheme.isEmpty())
         return false;
-    // A damaged or hand-edited file may ask for hundreds of windows.
-    QJsonArray frames = LayoutBounds::firstEntries(scheme.value(QStringLiteral("frames")).toArray(),
-                                                   LayoutBounds::MaxSchemeFrames, "frames");
-    if (frames.isEmpty())
+    const QJsonArray listed = scheme.value(QStringLiteral("frames")).toArray();
+    if (listed.isEmpty())
         return false;
 
     // A choice the disk refused changes nothing; the user is told why over this window.
@@ -622,6 +642,20 @@ bool CMainFrame::LoadScheme(QString name)
                                  [&](CSaveFailure *failure) { return schemes.setCurrentScheme(name, failure); }))
         return false;
     schemes.setSchemeName(name);
+
+    // A damaged or hand-edited file may ask for hundreds of windows of thousands of views.
+    CRestoreBudget &budget = context.restoreBudget();
+    const CRestoreBudget::Scope restore(budget, CRestoreBudget::Source::Restore,
+                                        QStringLiteral("loading the scheme \"%1\"").arg(name.left(kMaxNameInLog)));
+    const CRestoreBudget::Scope file(budget, CRestoreBudget::Source::UserFile, schemes.schemeFilePath());
+    QJsonArray frames;
+    for (const QJsonValue &frame : listed) {
+        if (budget.take(CRestoreBudget::Kind::Frame))
+            frames.append(frame);
+    }
+    // Only within a restore that has built its windows already.
+    if (frames.isEmpty())
+        return false;
     QList<IMainWindow *> windows = context.mainWindows();
     qCDebug(lcHostScheme).noquote() << "LoadScheme:" + name << ", frames=" << frames.size()
                                     << ", windows=" << windows.size();
@@ -635,15 +669,20 @@ bool CMainFrame::LoadScheme(QString name)
         context.unregisterFrame(last);
         last->windowWidget()->close();
     }
+    // Every window keeps a view back for each window after it.
     for (IMainWindow *window : qAsConst(windows)) {
         if (frames.isEmpty())
             break;
+        budget.reserve(CRestoreBudget::Kind::View, frames.size() - 1);
         window->setFrameScheme(frames.takeAt(0).toObject());
     }
     // Decided before any window is added: a new window's screen is known only once it is placed.
     const QList<QScreen *> screens = screensForFrames(frames.size());
-    for (int i = 0; i < frames.size(); ++i)
+    for (int i = 0; i < frames.size(); ++i) {
+        budget.reserve(CRestoreBudget::Kind::View, frames.size() - 1 - i);
         createSubFrame(frames.at(i).toObject(), screens.at(i));
+    }
+    budget.reserve(CRestoreBudget::Kind::View, 0);
 
     schemes.setAutoSaveSchemeFlag(autoSave);
     return true;

@@ -3,6 +3,7 @@
 #include "core/AbstractViewContainer.h"
 #include "core/HostContext.h"
 #include "core/IHostPrompts.h"
+#include "core/RestoreBudget.h"
 #include "core/SchemeStore.h"
 #include "core/TradeLockState.h"
 #include "core/ViewTemplateStore.h"
@@ -186,9 +187,18 @@ void CLayoutEditView::loadPages(const QJsonObject &scheme)
             insertPage(QJsonObject());
         return;
     }
+    // The pages of every workspace and single page that one restore builds are one budget;
+    // loaded on its own, the workspace has that budget to itself.
+    CRestoreBudget &budget = CHostContext::instance().restoreBudget();
+    const CRestoreBudget::Scope scope(budget, CRestoreBudget::Source::Part, QStringLiteral("custom pages"));
     clearPages();
-    for (const QJsonValue &panel : panels)
-        insertPage(panel.toObject());
+    for (const QJsonValue &panel : panels) {
+        if (budget.take(CRestoreBudget::Kind::Page))
+            insertPage(panel.toObject());
+    }
+    // The workspace is never left without a page.
+    if (pageCount() == 0)
+        insertPage(QJsonObject());
     const int current = scheme.value(QStringLiteral("current")).toInt(-1);
     if (current >= 0 && current < pageCount())
         m_tabBar->setCurrentIndex(current);

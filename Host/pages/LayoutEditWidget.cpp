@@ -9,6 +9,7 @@
 #include "core/LayoutAssembly.h"
 #include "core/LayoutBounds.h"
 #include "core/LogCategories.h"
+#include "core/RestoreBudget.h"
 #include "core/SaveFailure.h"
 #include "core/SchemeStore.h"
 #include "core/TradeLockState.h"
@@ -49,6 +50,8 @@ namespace {
 
 // A page's grid is smaller than a view's: imported pages must not blow up its cell tables.
 constexpr int kMaxGridCells = 100;
+// A label read from a file, as far as a log line repeats it.
+constexpr int kMaxNameInLog = 64;
 
 const QString kTarget = QStringLiteral("target");
 const QString kContent = QStringLiteral("content");
@@ -352,6 +355,12 @@ void CLayoutEditWidget::keyguyFinished(QJsonObject content)
 
 void CLayoutEditWidget::setConfigure(const QJsonObject &page)
 {
+    // Every description is a file's, whether restored, chosen from the gallery or imported:
+    // its panels are bounded per page, and within a restore over all pages too.
+    CRestoreBudget &budget = CHostContext::instance().restoreBudget();
+    const CRestoreBudget::Scope scope(
+        budget, CRestoreBudget::Source::Page,
+        QStringLiteral("page \"%1\"").arg(stringValue(page, QStringLiteral("label")).left(kMaxNameInLog)));
     m_label = stringValue(page, QStringLiteral("label"));
     m_text = stringValue(page, QStringLiteral("text"));
     m_icon = stringValue(page, QStringLiteral("icon"));
@@ -638,16 +647,18 @@ CPanelEditor *CLayoutEditWidget::createPanel(QWidget *parent, const QJsonObject 
 
 bool CLayoutEditWidget::refusedByLimits(const QJsonObject &panel) const
 {
-    const PanelOpenCounts all = CHostContext::instance().openPanelCounts();
+    // Counted over every window only for a panel that has a program-wide limit: counting
+    // for each panel of a page being loaded costs as much as the page.
+    const auto all = [] { return CHostContext::instance().openPanelCounts(); };
     const int type = intValue(panel, QStringLiteral("viewtype"));
     const QString label = stringValue(panel, QStringLiteral("label"));
     QString message;
     int limit = 0;
-    if ((limit = intValue(panel, QStringLiteral("AllFrameOpenNum"))) > 0 && countSum(all) >= limit)
+    if ((limit = intValue(panel, QStringLiteral("AllFrameOpenNum"))) > 0 && countSum(all()) >= limit)
         message = tr("程序只允许打开%1个工具！").arg(limit);
     else if ((limit = intValue(panel, QStringLiteral("OneWidgetOpenNum"))) > 0 && countSum(m_openCounts) >= limit)
         message = tr("当前页签只允许打开%1个工具！").arg(limit);
-    else if ((limit = intValue(panel, QStringLiteral("AllOpenNum"))) > 0 && all.value(type) >= limit)
+    else if ((limit = intValue(panel, QStringLiteral("AllOpenNum"))) > 0 && all().value(type) >= limit)
         message = tr("面板中只允许打开%1个%2！").arg(QString::number(limit), label);
     else if ((limit = intValue(panel, QStringLiteral("OpenNum"))) > 0 && m_openCounts.value(type) >= limit)
         message = tr("当前页签只允许打开%1个%2！").arg(QString::number(limit), label);
@@ -659,6 +670,9 @@ bool CLayoutEditWidget::refusedByLimits(const QJsonObject &panel) const
 
 CPanelEditor *CLayoutEditWidget::buildPanel(QWidget *parent, const QJsonObject &panel, bool autoPlace, bool embedded)
 {
+    // Refused before anything changes: a panel dropped leaves the page as it was.
+    if (!CHostContext::instance().restoreBudget().take(CRestoreBudget::Kind::Panel))
+        return nullptr;
     closeTemplateChooser();
     m_modified = true;
 

@@ -4,7 +4,9 @@
 #include "core/HostIds.h"
 #include "core/JsonConvert.h"
 #include "core/LogCategories.h"
+#include "core/RestoreBudget.h"
 #include "core/SchemeStore.h"
+#include "core/ViewTemplateStore.h"
 #include "pages/LayoutEditView.h"
 #include "pages/LayoutEditWidget.h"
 #include "panels/PanelEditor.h"
@@ -23,6 +25,8 @@
 #include <QUrl>
 #include <QWebEngineHistory>
 #include <QWidget>
+
+#include <optional>
 
 namespace {
 
@@ -242,6 +246,13 @@ CLayoutEditWidget *CViewContainer::openNewEditWidget(const QString &page, bool f
 CLayoutEditWidget *CViewContainer::makeEditWidget(const QString &page, bool front)
 {
     const QStringList parts = page.split(QLatin1Char(','));
+    // A user template that loses panels to the budget marks its file, so that the next save
+    // of the templates keeps the whole one.
+    CViewTemplateStore &templates = CHostContext::instance().templates();
+    std::optional<CRestoreBudget::Scope> templateFile;
+    if (!templates.hasDefaultView(parts.at(0)) && templates.hasCustomView(parts.at(0)))
+        templateFile.emplace(CHostContext::instance().restoreBudget(), CRestoreBudget::Source::UserFile,
+                             templates.customViewFilePath());
     if (parts.size() == 1) {
         const QJsonObject description = d->findTemplate(page);
         if (description.isEmpty())
@@ -325,6 +336,9 @@ QWidget *CViewContainer::restoreEditWidget(const QJsonObject &description, bool 
     const QString label = description.value(QStringLiteral("label")).toString();
     QWidget *widget = d->widgetByName(label);
     if (!widget) {
+        // A page of its own, counted with the workspace's pages.
+        if (!CHostContext::instance().restoreBudget().take(CRestoreBudget::Kind::Page))
+            return nullptr;
         if (label == kVisualTrading)
             widget = openEditWidgetFromJson(description, front);
         else

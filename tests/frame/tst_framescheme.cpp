@@ -8,8 +8,8 @@
 #include "core/HostContext.h"
 #include "core/IHostPrompts.h"
 #include "core/JsonConvert.h"
-#include "core/LayoutBounds.h"
 #include "core/LayoutDocuments.h"
+#include "core/RestoreBudget.h"
 #include "core/SchemeStore.h"
 #include "core/ViewTemplateStore.h"
 #include "frame/MainFrameClient.h"
@@ -367,25 +367,30 @@ private slots:
     }
 
     // A damaged or hand-edited "scheme.json" asking for hundreds of windows: the start
-    // builds the first 16, with one warning, and the window comes up.
+    // builds the first 16, with one warning naming the file, and the window comes up.
     void tooManyFramesAreCut()
     {
         QJsonArray frames;
         for (int i = 0; i < 300; ++i)
             frames.append(frameWithViews({layoutView(2)}, 0));
         m_case.writeScheme("我的", frames);
-        TestSupport::WarningGuard::expect(QStringLiteral("frames = 300 out of range [0, 16], 16 used"));
+        TestSupport::WarningGuard::expect(
+            userFile("scheme.json")
+            + QStringLiteral(": only part of it loaded (the start): %1 windows (at most %2) dropped")
+                  .arg(300 - CRestoreBudget::MaxFrames)
+                  .arg(CRestoreBudget::MaxFrames));
         TestFrame *frame = showPrimaryFrame();
         HOST_VERIFY_NO_WARNINGS();
         const QList<CMainFrame *> opened = FrameFixture::frames();
-        QCOMPARE(opened.size(), LayoutBounds::MaxSchemeFrames);
+        QCOMPARE(opened.size(), CRestoreBudget::MaxFrames);
         QCOMPARE(opened.first(), frame);
         for (CMainFrame *each : opened)
             QCOMPARE(viewTypes(each), QList<int>{2});
     }
 
-    // The same file with thousands of views in one window: the first 200 are built, the
-    // current one (far behind them) among them and in front, with one warning.
+    // The same file with thousands of views in one window: the window has the whole view
+    // budget of the start, the current view (far behind the others) among them and in front,
+    // with one warning.
     void tooManyViewsAreCut()
     {
         QJsonArray views;
@@ -398,14 +403,17 @@ private slots:
         }
         m_case.writeScheme("我的", {frameWithViews(views, 1500)});
         TestSupport::WarningGuard::expect(
-            QStringLiteral("views besides the current one = 1999 out of range [0, 199], 199 used"));
+            userFile("scheme.json")
+            + QStringLiteral(": only part of it loaded (the start): %1 views (at most %2 in all) dropped")
+                  .arg(2000 - CRestoreBudget::MaxViews)
+                  .arg(CRestoreBudget::MaxViews));
         TestFrame *frame = showPrimaryFrame();
         HOST_VERIFY_NO_WARNINGS();
-        QCOMPARE(frame->viewPages().size(), LayoutBounds::MaxFrameViews);
+        QCOMPARE(frame->viewPages().size(), CRestoreBudget::MaxViews);
         auto *front = qobject_cast<CLayoutView *>(frame->client()->centralWidget->currentWidget());
         QVERIFY(front);
         QCOMPARE(front->viewCommand().param3, 1500);
-        QCOMPARE(frame->frameScheme().value("views").toArray().size(), LayoutBounds::MaxFrameViews);
+        QCOMPARE(frame->frameScheme().value("views").toArray().size(), CRestoreBudget::MaxViews);
     }
 
     void loadSchemeRefusesMissingOrEmptySchemes()

@@ -8,6 +8,7 @@
 #include "core/IHostPrompts.h"
 #include "core/JsonConvert.h"
 #include "core/LayoutDocuments.h"
+#include "core/RestoreBudget.h"
 #include "core/SchemeStore.h"
 #include "core/ViewTemplateStore.h"
 #include "frame/MainFrameClient.h"
@@ -147,8 +148,8 @@ private slots:
         QVERIFY(m_prompts.warnings.isEmpty());
     }
 
-    // A damaged scheme of 300 windows: the first 16 open, the second on the free screen and
-    // the rest on the primary one.
+    // A damaged scheme of 300 windows: the first ones the restore budget allows open, the
+    // second on the free screen and the rest on the primary one.
     void tooManyFramesStillFollowTheScreenRule()
     {
         FrameFixture::deleteFrames();
@@ -158,17 +159,21 @@ private slots:
         m_case.writeScheme("多屏", frames);
         writeFile(userFile("toolboxLayoutDlg.json"), "[]");
         CHostContext::instance().schemes().loadToolBoxLayoutDlg();
-        TestSupport::WarningGuard::expect(QStringLiteral("frames = 300 out of range [0, 16], 16 used"));
+        TestSupport::WarningGuard::expect(
+            userFile("scheme.json")
+            + QStringLiteral(": only part of it loaded (the start): %1 windows (at most %2) dropped")
+                  .arg(300 - CRestoreBudget::MaxFrames)
+                  .arg(CRestoreBudget::MaxFrames));
         TestFrame *primary = start();
         HOST_VERIFY_NO_WARNINGS();
         const QList<CMainFrame *> opened = FrameFixture::frames();
-        QCOMPARE(opened.size(), 16);
+        QCOMPARE(opened.size(), CRestoreBudget::MaxFrames);
         QCOMPARE(opened.first(), primary);
         QList<int> screens;
         for (CMainFrame *frame : opened)
             screens << screenOf(frame);
         QList<int> expected{0, 1};
-        while (expected.size() < 16)
+        while (expected.size() < CRestoreBudget::MaxFrames)
             expected << 0;
         QCOMPARE(screens, expected);
     }

@@ -6,6 +6,7 @@
 // the panel toolbox that follows the buttons, the added pages and the current tab.
 
 #include "core/LayoutBounds.h"
+#include "core/RestoreBudget.h"
 #include "core/ViewTemplateStore.h"
 #include "PageFixture.h"
 #include "pages/LayoutEditView.h"
@@ -853,6 +854,45 @@ private slots:
         QCOMPARE(view.currentPage()->label(), QStringLiteral("Beta"));
         QVERIFY(!QFileInfo::exists(QDir(m_userDir.path()).absoluteFilePath("../../escaped")));
         QVERIFY(CHostContext::instance().templates().hasCustomView(QStringLiteral("Beta")));
+    }
+
+    // Pages and panels given to the workspace on their own, as no restore encloses them, are
+    // bounded as a restore's: a scheme of too many pages keeps the first ones, an imported
+    // page of too many panels the first ones, each with one warning naming what lost them.
+    void pagesAndPanelsLoadedOnTheirOwnAreBounded()
+    {
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        QStringList labels;
+        for (int i = 0; i <= CRestoreBudget::MaxPages; ++i)
+            labels << QStringLiteral("页%1").arg(i);
+        const QString pagesDropped =
+            QStringLiteral("custom pages: only part of it loaded: 1 pages (at most %1 in all) dropped")
+                .arg(CRestoreBudget::MaxPages);
+        TestSupport::WarningGuard::expect(pagesDropped);
+        view.loadPages(schemeOf(labels));
+        HOST_VERIFY_NO_WARNINGS();
+        QVERIFY(!TestSupport::WarningGuard::awaits(pagesDropped));
+        QCOMPARE(view.pageCount(), CRestoreBudget::MaxPages);
+        QCOMPARE(view.page(CRestoreBudget::MaxPages - 1)->label(), labels.at(CRestoreBudget::MaxPages - 1));
+
+        QJsonArray items;
+        for (int i = 0; i < CRestoreBudget::MaxPagePanels + 2; ++i)
+            items.append(quotePanel(101));
+        const QJsonObject page{{"items", items}};
+        m_prompts.file = writePageFile(QStringLiteral("Full.json"), QJsonDocument(page).toJson());
+        const QString panelsDropped =
+            QStringLiteral("page \"Full\": only part of it loaded: 2 panels (at most %1 per page) dropped")
+                .arg(CRestoreBudget::MaxPagePanels);
+        TestSupport::WarningGuard::expect(panelsDropped);
+        view.loadPages(schemeOf({"A"}));
+        view.importPage();
+        HOST_VERIFY_NO_WARNINGS();
+        QVERIFY(!TestSupport::WarningGuard::awaits(panelsDropped));
+        QCOMPARE(view.currentPage()->label(), QStringLiteral("Full"));
+        QCOMPARE(panelsOf(*view.currentPage()).size(), CRestoreBudget::MaxPagePanels);
+        // The file the page came from stays as it was.
+        QCOMPARE(QJsonDocument::fromJson(TestConfig::readFile(m_prompts.file)).object(), page);
     }
 
     void renamingRetitlesTheTab()

@@ -26,6 +26,17 @@ ReadStatus readFile(const QString &path, QByteArray &data, QString *error = null
 void markDamaged(const QString &path, const QString &reason);
 bool isMarkedDamaged(const QString &path);
 
+// A restore built only part of what the file holds (core/RestoreBudget): the next write of
+// the path first keeps the file as "<path>.full" or, when an earlier copy holds that name,
+// as the first free of "<path>.full.1", "<path>.full.2", ... so that what was dropped is
+// not lost for good. Logs nothing (the restore says what it dropped); a read keeps the mark,
+// since the file still holds more than the program shows. A damaged file is kept as such
+// instead. With every name taken, the write fails and says why.
+void markTrimmed(const QString &path);
+bool isMarkedTrimmed(const QString &path);
+// The name the file would be kept under now.
+QString trimmedCopyName(const QString &path);
+
 struct WriteOptions
 {
     bool text = false;      // text mode (line ends of the platform)

@@ -37,6 +37,12 @@ QSet<QString> &damagedPaths()
     return paths;
 }
 
+QSet<QString> &trimmedPaths()
+{
+    static QSet<QString> paths;
+    return paths;
+}
+
 QSet<QString> &sweptPaths()
 {
     static QSet<QString> paths;
@@ -134,8 +140,13 @@ void endFailureRun(const QString &path)
     logRunEnd(path, run);
 }
 
-// Damaged copies kept beside one file: "<path>.bad" and "<path>.bad.1" up to this number.
-const int kMaxDamagedCopies = 999;
+// Copies kept beside one file, of each kind: "<path><suffix>" and "<path><suffix>.1" up to
+// this number.
+const int kMaxKeptCopies = 999;
+
+// Damaged files and files a restore trimmed, each kept under names of its own.
+const char kDamagedSuffix[] = ".bad";
+const char kTrimmedSuffix[] = ".full";
 
 bool nameTaken(const QString &path)
 {
@@ -143,19 +154,36 @@ bool nameTaken(const QString &path)
     return info.exists() || info.isSymLink();
 }
 
-// Keeps a damaged file aside before it is replaced, never over an earlier damaged copy:
-// a user may still recover something from each. False when it could not be.
-bool keepDamaged(const QString &path, QString *error)
+QString copyName(const QString &path, const char *suffix, int number)
+{
+    const QString first = path + QLatin1String(suffix);
+    return number == 0 ? first : first + QLatin1Char('.') + QString::number(number);
+}
+
+// The first name of that kind no file holds; empty when every one is taken.
+QString freeCopyName(const QString &path, const char *suffix)
+{
+    for (int number = 0; number <= kMaxKeptCopies; ++number) {
+        const QString aside = copyName(path, suffix, number);
+        if (!nameTaken(aside))
+            return aside;
+    }
+    return QString();
+}
+
+// Keeps the file aside before it is replaced, never over an earlier copy of its kind: a
+// user may still recover something from each. what names the file in the log ("Damaged
+// file kept as ..."), copy the copy in an error. False when it could not be.
+bool keepAside(const QString &path, const char *suffix, const char *what, const char *copy, QString *error)
 {
     QFile file(path);
-    const QString first = path + QStringLiteral(".bad");
-    for (int number = 0; number <= kMaxDamagedCopies; ++number) {
-        const QString aside = number == 0 ? first : first + QLatin1Char('.') + QString::number(number);
+    for (int number = 0; number <= kMaxKeptCopies; ++number) {
+        const QString aside = copyName(path, suffix, number);
         if (nameTaken(aside))
             continue;
         // QFile::rename never replaces a file that is there.
         if (file.rename(aside)) {
-            qWarning().noquote() << "Damaged file kept as" << aside;
+            qWarning().noquote() << QLatin1String(what) << "kept as" << aside;
             return true;
         }
         if (!nameTaken(aside)) {
@@ -163,7 +191,7 @@ bool keepDamaged(const QString &path, QString *error)
             return false;
         }
     }
-    *error = QStringLiteral("no free name for another damaged copy beside %1").arg(path);
+    *error = QStringLiteral("no free name for another %1 beside %2").arg(QLatin1String(copy), path);
     return false;
 }
 
@@ -296,6 +324,23 @@ bool isMarkedDamaged(const QString &path)
     return damagedPaths().contains(key(path));
 }
 
+void markTrimmed(const QString &path)
+{
+    QMutexLocker lock(&stateMutex());
+    trimmedPaths().insert(key(path));
+}
+
+bool isMarkedTrimmed(const QString &path)
+{
+    QMutexLocker lock(&stateMutex());
+    return trimmedPaths().contains(key(path));
+}
+
+QString trimmedCopyName(const QString &path)
+{
+    return freeCopyName(path, kTrimmedSuffix);
+}
+
 bool writeFile(const QString &path, const QByteArray &content, const WriteOptions &options, QString *error)
 {
     // What cannot be read cannot be kept aside or told apart from a sound file.
@@ -310,14 +355,20 @@ bool writeFile(const QString &path, const QByteArray &content, const WriteOption
     }
     existing.close();
 
+    // One copy of what the file holds is enough: a damaged file is no arrangement a restore trimmed.
     if (isMarkedDamaged(path) && existing.exists()) {
         QString cause;
-        if (!keepDamaged(path, &cause))
+        if (!keepAside(path, kDamagedSuffix, "Damaged file", "damaged copy", &cause))
             return fail(path, QStringLiteral("damaged file not kept aside: ") + cause, error);
+    } else if (isMarkedTrimmed(path) && existing.exists()) {
+        QString cause;
+        if (!keepAside(path, kTrimmedSuffix, "File restored in part", "full copy", &cause))
+            return fail(path, QStringLiteral("file restored in part not kept aside: ") + cause, error);
     }
     {
         QMutexLocker lock(&stateMutex());
         damagedPaths().remove(key(path));
+        trimmedPaths().remove(key(path));
     }
 
     const QString target = finalPathOf(path);

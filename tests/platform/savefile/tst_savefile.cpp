@@ -314,6 +314,77 @@ private slots:
         QCOMPARE(files().size(), 1001);
     }
 
+    // A file a restore trimmed goes aside at the first write over it and not before: a read
+    // keeps the mark (the file still holds more than the program shows), the copies of the
+    // damaged and the trimmed are numbered apart, and a later write only replaces the file.
+    void trimmedFileIsKeptAsFull()
+    {
+        writeFile(path("scheme.json"), "the whole arrangement");
+        writeFile(path("scheme.json.bad"), "an old damaged copy");
+        writeFile(path("scheme.json.full"), "an older full copy");
+        QByteArray data;
+        QCOMPARE(SaveFile::readFile(path("scheme.json"), data), SaveFile::ReadStatus::Read);
+        SaveFile::markTrimmed(path("scheme.json"));
+        QCOMPARE(SaveFile::trimmedCopyName(path("scheme.json")), path("scheme.json.full.1"));
+        QCOMPARE(SaveFile::readFile(path("scheme.json"), data), SaveFile::ReadStatus::Read);
+        QVERIFY(SaveFile::isMarkedTrimmed(path("scheme.json")));
+        QCOMPARE(readFile(path("scheme.json")), QByteArray("the whole arrangement"));
+
+        TestSupport::WarningGuard::expect(QStringLiteral("File restored in part kept as ")
+                                          + path("scheme.json.full.1"));
+        QVERIFY(SaveFile::writeFile(path("scheme.json"), "part of it"));
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(readFile(path("scheme.json.full.1")), QByteArray("the whole arrangement"));
+        QCOMPARE(readFile(path("scheme.json.full")), QByteArray("an older full copy"));
+        QCOMPARE(readFile(path("scheme.json")), QByteArray("part of it"));
+        QVERIFY(!SaveFile::isMarkedTrimmed(path("scheme.json")));
+
+        QVERIFY(SaveFile::writeFile(path("scheme.json"), "a change"));
+        QCOMPARE(files(), (QStringList{"scheme.json", "scheme.json.bad", "scheme.json.full", "scheme.json.full.1"}));
+    }
+
+    // Damaged and trimmed at once: one copy of the file, as the damaged one it is.
+    void damagedAndTrimmedIsKeptOnceAsBad()
+    {
+        writeFile(path("toolboxLayoutDlg.json"), "damage");
+        SaveFile::markTrimmed(path("toolboxLayoutDlg.json"));
+        TestSupport::WarningGuard::expect(QStringLiteral("Damaged file:"));
+        SaveFile::markDamaged(path("toolboxLayoutDlg.json"), QStringLiteral("test"));
+        TestSupport::WarningGuard::expect(QStringLiteral("Damaged file kept as ") + path("toolboxLayoutDlg.json.bad"));
+        QVERIFY(SaveFile::writeFile(path("toolboxLayoutDlg.json"), "[]"));
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(files(), (QStringList{"toolboxLayoutDlg.json", "toolboxLayoutDlg.json.bad"}));
+        QVERIFY(!SaveFile::isMarkedTrimmed(path("toolboxLayoutDlg.json")));
+        QVERIFY(!SaveFile::isMarkedDamaged(path("toolboxLayoutDlg.json")));
+    }
+
+    // With every name for a full copy taken, the write fails and says why, leaving the file
+    // and every copy as they are; the mark stays for the next write.
+    void noFreeNameForAnotherFullCopy()
+    {
+        writeFile(path("scheme.json.full"), "copy");
+        for (int number = 1; number <= 999; ++number)
+            writeFile(path("scheme.json.full.%1").arg(number), "copy");
+        writeFile(path("scheme.json"), "the whole arrangement");
+        SaveFile::markTrimmed(path("scheme.json"));
+        QVERIFY(SaveFile::trimmedCopyName(path("scheme.json")).isEmpty());
+        TestSupport::WarningGuard::expect(QStringLiteral("no free name for another full copy"));
+        QString error;
+        QVERIFY(!SaveFile::writeFile(path("scheme.json"), "part of it", {}, &error));
+        HOST_VERIFY_NO_WARNINGS();
+        QVERIFY2(error.contains(QStringLiteral("no free name")), qPrintable(error));
+        QCOMPARE(readFile(path("scheme.json")), QByteArray("the whole arrangement"));
+        QCOMPARE(files().size(), 1001);
+
+        // The next write with a name free keeps it then.
+        QVERIFY(QFile::remove(path("scheme.json.full.500")));
+        TestSupport::WarningGuard::expect(QStringLiteral("File restored in part kept as ")
+                                          + path("scheme.json.full.500"));
+        QVERIFY(SaveFile::writeFile(path("scheme.json"), "part of it"));
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(readFile(path("scheme.json.full.500")), QByteArray("the whole arrangement"));
+    }
+
     // Only names with the writer's mark are its own; the user's copies beside a file stay,
     // whatever they look like.
     void onlyTheWritersTemporariesGoAtTheFirstRead()

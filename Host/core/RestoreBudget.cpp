@@ -1,0 +1,212 @@
+#include "core/RestoreBudget.h"
+
+#include <SaveFile.h>
+
+#include <QDebug>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+int kindIndex(CRestoreBudget::Kind kind)
+{
+    return static_cast<int>(kind);
+}
+
+} // namespace
+
+CRestoreBudget::Scope::Scope(CRestoreBudget &budget, Source source, const QString &name)
+    : m_budget(budget)
+{
+    m_budget.open(source, name);
+}
+
+CRestoreBudget::Scope::~Scope()
+{
+    m_budget.close();
+}
+
+CRestoreBudget::CRestoreBudget() = default;
+
+CRestoreBudget::~CRestoreBudget() = default;
+
+int CRestoreBudget::sourceOf(const QString &name, bool userFile)
+{
+    for (int i = 0; i < m_dropped.size(); ++i) {
+        if (m_dropped.at(i).name == name && m_dropped.at(i).userFile == userFile)
+            return i;
+    }
+    Dropped dropped;
+    dropped.name = name;
+    dropped.userFile = userFile;
+    m_dropped.append(dropped);
+    return m_dropped.size() - 1;
+}
+
+void CRestoreBudget::open(Source source, const QString &name)
+{
+    if (m_scopes.isEmpty())
+        m_restoreName = source == Source::Restore ? name : QString();
+    Level level;
+    level.source = source;
+    level.name = name;
+    if (source == Source::UserFile)
+        level.sourceIndex = sourceOf(name, true);
+    else if (source == Source::Restore || m_scopes.isEmpty())
+        level.sourceIndex = sourceOf(name, false);
+    else
+        level.sourceIndex = m_scopes.last().sourceIndex;
+    m_scopes.append(level);
+}
+
+void CRestoreBudget::close()
+{
+    if (m_scopes.isEmpty())
+        return;
+    m_scopes.removeLast();
+    if (!m_scopes.isEmpty())
+        return;
+    report();
+    m_dropped.clear();
+    m_taken.fill(0);
+    m_reserved.fill(0);
+}
+
+int CRestoreBudget::remaining(Kind kind) const
+{
+    if (m_scopes.isEmpty())
+        return INT_MAX;
+    int most = INT_MAX;
+    switch (kind) {
+    case Kind::Frame: most = MaxFrames; break;
+    case Kind::View: most = MaxViews; break;
+    case Kind::Page: most = MaxPages; break;
+    case Kind::Panel: most = MaxPanels; break;
+    case Kind::Dialog: most = MaxDialogs; break;
+    case Kind::Notice: most = MaxNotices; break;
+    case Kind::Workspace: return INT_MAX;
+    }
+    return qMax(0, most - m_taken.at(kindIndex(kind)));
+}
+
+void CRestoreBudget::reserve(Kind kind, int count)
+{
+    if (!m_scopes.isEmpty())
+        m_reserved[kindIndex(kind)] = qMax(0, count);
+}
+
+bool CRestoreBudget::spent(Kind kind) const
+{
+    return remaining(kind) <= m_reserved.at(kindIndex(kind));
+}
+
+bool CRestoreBudget::take(Kind kind)
+{
+    if (m_scopes.isEmpty())
+        return true;
+    Reason refused = ReasonCount;
+    switch (kind) {
+    case Kind::Frame: refused = spent(kind) ? FrameLimit : ReasonCount; break;
+    case Kind::View: refused = spent(kind) ? ViewLimit : ReasonCount; break;
+    case Kind::Page: refused = spent(kind) ? PageLimit : ReasonCount; break;
+    case Kind::Panel: {
+        Level *page = nullptr;
+        for (int i = m_scopes.size() - 1; i >= 0 && !page; --i) {
+            if (m_scopes.at(i).source == Source::Page)
+                page = &m_scopes[i];
+        }
+        if (page && page->pagePanels >= MaxPagePanels)
+            refused = PagePanelLimit;
+        else if (spent(kind))
+            refused = PanelLimit;
+        else if (page)
+            ++page->pagePanels;
+        break;
+    }
+    case Kind::Dialog:
+        if (spent(kind))
+            refused = DialogLimit;
+        else if (spent(Kind::Panel))
+            // Every floating dialog holds a panel, which is one of the restore's panels.
+            refused = DialogWithoutPanels;
+        break;
+    case Kind::Notice: refused = spent(kind) ? NoticeLimit : ReasonCount; break;
+    case Kind::Workspace: refused = WorkspaceRepeated; break;
+    }
+    if (refused != ReasonCount) {
+        refuse(refused, 1);
+        return false;
+    }
+    ++m_taken[kindIndex(kind)];
+    return true;
+}
+
+void CRestoreBudget::drop(Kind kind, int count)
+{
+    if (m_scopes.isEmpty() || count <= 0)
+        return;
+    switch (kind) {
+    case Kind::Frame: refuse(FrameLimit, count); break;
+    case Kind::View: refuse(ViewLimit, count); break;
+    case Kind::Page: refuse(PageLimit, count); break;
+    case Kind::Panel: refuse(PanelLimit, count); break;
+    case Kind::Dialog: refuse(DialogLimit, count); break;
+    case Kind::Notice: refuse(NoticeLimit, count); break;
+    case Kind::Workspace: refuse(WorkspaceRepeated, count); break;
+    }
+}
+
+void CRestoreBudget::refuse(Reason reason, int count)
+{
+    Dropped &dropped = m_dropped[m_scopes.last().sourceIndex];
+    const bool first = std::all_of(dropped.counts.begin(), dropped.counts.end(), [](int n) { return n == 0; });
+    dropped.counts[reason] += count;
+    // Marked at once: any write of the file from now on, even one within this restore,
+    // keeps what the user had.
+    if (first && dropped.userFile)
+        SaveFile::markTrimmed(dropped.name);
+}
+
+QString CRestoreBudget::reasonText(Reason reason, int count)
+{
+    const QString n = QString::number(count);
+    switch (reason) {
+    case FrameLimit: return QStringLiteral("%1 windows (at most %2)").arg(n).arg(MaxFrames);
+    case ViewLimit: return QStringLiteral("%1 views (at most %2 in all)").arg(n).arg(MaxViews);
+    case WorkspaceRepeated: return QStringLiteral("%1 workspace entries (one workspace per window)").arg(n);
+    case PageLimit: return QStringLiteral("%1 pages (at most %2 in all)").arg(n).arg(MaxPages);
+    case PagePanelLimit: return QStringLiteral("%1 panels (at most %2 per page)").arg(n).arg(MaxPagePanels);
+    case PanelLimit:
+        return QStringLiteral("%1 panels (at most %2 in all, the floating dialogs' among them)").arg(n).arg(MaxPanels);
+    case DialogLimit: return QStringLiteral("%1 floating dialogs (at most %2)").arg(n).arg(MaxDialogs);
+    case DialogWithoutPanels:
+        return QStringLiteral("%1 floating dialogs (no panel left of the %2 in all)").arg(n).arg(MaxPanels);
+    case NoticeLimit: return QStringLiteral("%1 notices (at most %2)").arg(n).arg(MaxNotices);
+    case ReasonCount: break;
+    }
+    return QString();
+}
+
+void CRestoreBudget::report()
+{
+    // Called with the scopes closed: the outermost one was the restore.
+    for (const Dropped &dropped : qAsConst(m_dropped)) {
+        QStringList parts;
+        for (int reason = 0; reason < ReasonCount; ++reason) {
+            if (dropped.counts.at(reason) > 0)
+                parts << reasonText(static_cast<Reason>(reason), dropped.counts.at(reason));
+        }
+        if (parts.isEmpty())
+            continue;
+        // The restore is named when the source is not the restore itself.
+        const bool named = !m_restoreName.isEmpty() && (dropped.userFile || dropped.name != m_restoreName);
+        QString warning = QStringLiteral("%1: only part of it loaded%2: %3 dropped")
+                              .arg(dropped.name, named ? QStringLiteral(" (%1)").arg(m_restoreName) : QString(),
+                                   parts.join(QStringLiteral(", ")));
+        if (dropped.userFile)
+            warning += QStringLiteral("; the file as it is now is kept beside it (\"%1\") when it is next saved")
+                           .arg(SaveFile::trimmedCopyName(dropped.name));
+        qWarning().noquote() << warning;
+    }
+}

@@ -1,0 +1,214 @@
+// The restore budget on its own: each kind bounded over the whole restore and not per list,
+// panels per page as well, one warning per file when the restore ends naming what was dropped
+// and the limits, user files marked so that their next save keeps the original, windows of a
+// scheme keeping a view for those after them, and nothing bounded outside a restore.
+
+#include "support/TestSupport.h"
+
+#include "core/RestoreBudget.h"
+
+#include <SaveFile.h>
+
+#include <QTemporaryDir>
+
+#include <climits>
+
+using Kind = CRestoreBudget::Kind;
+using Source = CRestoreBudget::Source;
+using Scope = CRestoreBudget::Scope;
+
+Q_DECLARE_METATYPE(CRestoreBudget::Kind)
+
+class TestRestoreBudget : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString file(const QString &name) const { return QDir(m_dir.path()).absoluteFilePath(name); }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::WarningGuard::install();
+        QVERIFY(m_dir.isValid());
+    }
+
+    void cleanup()
+    {
+        TestSupport::WarningGuard::clearExpected();
+        HOST_VERIFY_NO_WARNINGS();
+    }
+
+    // Each kind at its limit and one past it, within one restore of one user file: the one
+    // past is refused, and the end of the restore names the file, the count and the limit.
+    void eachKindStopsAtItsLimit_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("dropped");
+        QTest::newRow("windows") << Kind::Frame << int(CRestoreBudget::MaxFrames)
+                                 << QStringLiteral("1 windows (at most %1)").arg(CRestoreBudget::MaxFrames);
+        QTest::newRow("views") << Kind::View << int(CRestoreBudget::MaxViews)
+                               << QStringLiteral("1 views (at most %1 in all)").arg(CRestoreBudget::MaxViews);
+        QTest::newRow("pages") << Kind::Page << int(CRestoreBudget::MaxPages)
+                               << QStringLiteral("1 pages (at most %1 in all)").arg(CRestoreBudget::MaxPages);
+        QTest::newRow("panels") << Kind::Panel << int(CRestoreBudget::MaxPanels)
+                                << QStringLiteral("1 panels (at most %1 in all, the floating dialogs' among them)")
+                                       .arg(CRestoreBudget::MaxPanels);
+        QTest::newRow("dialogs") << Kind::Dialog << int(CRestoreBudget::MaxDialogs)
+                                 << QStringLiteral("1 floating dialogs (at most %1)").arg(CRestoreBudget::MaxDialogs);
+        QTest::newRow("notices") << Kind::Notice << int(CRestoreBudget::MaxNotices)
+                                 << QStringLiteral("1 notices (at most %1)").arg(CRestoreBudget::MaxNotices);
+    }
+
+    void eachKindStopsAtItsLimit()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(int, limit);
+        QFETCH(QString, dropped);
+        CRestoreBudget budget;
+        // A file of its own per row: a mark stays for the process.
+        const QString path = file(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".json"));
+        const QString warning = path + QStringLiteral(": only part of it loaded (the start): ") + dropped;
+        TestSupport::WarningGuard::expect(warning);
+        {
+            const Scope start(budget, Source::Restore, QStringLiteral("the start"));
+            const Scope user(budget, Source::UserFile, path);
+            for (int i = 0; i < limit; ++i)
+                QVERIFY2(budget.take(kind), qPrintable(QString::number(i)));
+            QCOMPARE(budget.remaining(kind), 0);
+            QVERIFY(TestSupport::WarningGuard::awaits(warning));
+            QVERIFY(!SaveFile::isMarkedTrimmed(path));
+            QVERIFY(!budget.take(kind));
+            QVERIFY(SaveFile::isMarkedTrimmed(path));
+            // Reported when the restore ends, not when the item is dropped.
+            QVERIFY(TestSupport::WarningGuard::awaits(warning));
+        }
+        QVERIFY(!TestSupport::WarningGuard::awaits(warning));
+        HOST_VERIFY_NO_WARNINGS();
+        // The next restore has the whole budget again.
+        const Scope next(budget, Source::Part, QStringLiteral("next"));
+        QCOMPARE(budget.remaining(kind), limit);
+    }
+
+    // One budget for the whole restore, however the lists nest: items of inner scopes and of
+    // several files count together; what each file lost is told once, under its own name.
+    void oneBudgetAcrossScopesAndFiles()
+    {
+        CRestoreBudget budget;
+        const QString scheme = file(QStringLiteral("scheme.json"));
+        const QString dialogs = file(QStringLiteral("toolboxLayoutDlg.json"));
+        TestSupport::WarningGuard::expect(
+            scheme
+            + QStringLiteral(
+                  ": only part of it loaded (the start): 3 views (at most %1 in all), 2 workspace entries "
+                  "(one workspace per window), 1 panels (at most %2 per page) dropped; the file as it is now is "
+                  "kept beside it (\"%3\") when it is next saved")
+                  .arg(CRestoreBudget::MaxViews)
+                  .arg(CRestoreBudget::MaxPagePanels)
+                  .arg(scheme + QStringLiteral(".full")));
+        TestSupport::WarningGuard::expect(dialogs
+                                          + QStringLiteral(": only part of it loaded (the start): 1 floating "
+                                                           "dialogs (no panel left of the %1 in all)")
+                                                .arg(CRestoreBudget::MaxPanels));
+        {
+            const Scope start(budget, Source::Restore, QStringLiteral("the start"));
+            {
+                const Scope file(budget, Source::UserFile, scheme);
+                int views = 0;
+                const int windows = 4;
+                for (int window = 0; window < windows; ++window) {
+                    const Scope frame(budget, Source::Part, QStringLiteral("a window's views"));
+                    const int share = CRestoreBudget::MaxViews / windows
+                                      + (window == windows - 1 ? CRestoreBudget::MaxViews % windows : 0);
+                    for (int i = 0; i < share; ++i)
+                        views += budget.take(Kind::View) ? 1 : 0;
+                }
+                QCOMPARE(views, CRestoreBudget::MaxViews);
+                const Scope frame(budget, Source::Part, QStringLiteral("a window's views"));
+                for (int i = 0; i < 3; ++i)
+                    QVERIFY(!budget.take(Kind::View));
+                budget.drop(Kind::Workspace, 2);
+                {
+                    const Scope page(budget, Source::Page, QStringLiteral("page \"a\""));
+                    for (int i = 0; i < CRestoreBudget::MaxPagePanels; ++i)
+                        QVERIFY(budget.take(Kind::Panel));
+                    QVERIFY(!budget.take(Kind::Panel));
+                }
+                // Every other page has the per-page bound to itself, the total goes on.
+                for (int k = 0; budget.remaining(Kind::Panel) > 0; ++k) {
+                    const Scope page(budget, Source::Page, QStringLiteral("page %1").arg(k));
+                    for (int i = 0; i < CRestoreBudget::MaxPagePanels && budget.remaining(Kind::Panel) > 0; ++i)
+                        QVERIFY(budget.take(Kind::Panel));
+                }
+            }
+            // Every dialog holds a panel of its own: with none left, none opens.
+            const Scope file(budget, Source::UserFile, dialogs);
+            QVERIFY(budget.remaining(Kind::Dialog) > 0);
+            QVERIFY(!budget.take(Kind::Dialog));
+        }
+        HOST_VERIFY_NO_WARNINGS();
+        QVERIFY(SaveFile::isMarkedTrimmed(scheme));
+        QVERIFY(SaveFile::isMarkedTrimmed(dialogs));
+    }
+
+    // A part loaded on its own (a page chosen from the gallery, an imported one) is a restore
+    // of its own, named by the part; it is no user file, so nothing is marked.
+    void partOnItsOwnIsBoundedAndNamed()
+    {
+        CRestoreBudget budget;
+        const QString warning = QStringLiteral("page \"行情\": only part of it loaded: 5 panels (at most %1 per page)")
+                                    .arg(CRestoreBudget::MaxPagePanels);
+        TestSupport::WarningGuard::expect(warning);
+        {
+            const Scope page(budget, Source::Page, QStringLiteral("page \"行情\""));
+            for (int i = 0; i < CRestoreBudget::MaxPagePanels + 5; ++i)
+                budget.take(Kind::Panel);
+        }
+        QVERIFY(!TestSupport::WarningGuard::awaits(warning));
+        HOST_VERIFY_NO_WARNINGS();
+        QVERIFY(!SaveFile::isMarkedTrimmed(QStringLiteral("page \"行情\"")));
+    }
+
+    // Outside every scope the user builds by hand: nothing is bounded, counted or told.
+    void nothingIsBoundedOutsideARestore()
+    {
+        CRestoreBudget budget;
+        QVERIFY(!budget.isRestoring());
+        for (int i = 0; i < CRestoreBudget::MaxPanels + 1; ++i)
+            QVERIFY(budget.take(Kind::Panel));
+        QCOMPARE(budget.remaining(Kind::View), INT_MAX);
+        budget.drop(Kind::Workspace, 3);
+        const Scope restore(budget, Source::Part, QStringLiteral("after"));
+        QCOMPARE(budget.remaining(Kind::Panel), int(CRestoreBudget::MaxPanels));
+    }
+
+    // The windows still to come keep a view each: a first window listing every view of the
+    // budget leaves one view for each later window.
+    void reservedViewsAreKeptForLaterWindows()
+    {
+        CRestoreBudget budget;
+        const int windows = 4;
+        const QString warning =
+            QStringLiteral("%1 views (at most %2 in all)").arg(windows - 1).arg(CRestoreBudget::MaxViews);
+        TestSupport::WarningGuard::expect(warning);
+        {
+            const Scope restore(budget, Source::Restore, QStringLiteral("the start"));
+            budget.reserve(Kind::View, windows - 1);
+            int first = 0;
+            for (int i = 0; i < CRestoreBudget::MaxViews; ++i)
+                first += budget.take(Kind::View) ? 1 : 0;
+            QCOMPARE(first, CRestoreBudget::MaxViews - (windows - 1));
+            for (int later = windows - 2; later >= 0; --later) {
+                budget.reserve(Kind::View, later);
+                QVERIFY(budget.take(Kind::View));
+            }
+            QCOMPARE(budget.remaining(Kind::View), 0);
+        }
+        QVERIFY(!TestSupport::WarningGuard::awaits(warning));
+    }
+};
+
+HOST_TEST_GUILESS_MAIN(TestRestoreBudget)
+#include "tst_restorebudget.moc"
