@@ -1,6 +1,7 @@
 #include "ToolBox/TimeClockMonitor.h"
 
 #include "core/HostContext.h"
+#include "core/RestoreBudget.h"
 
 #include <QDebug>
 #include <QTimer>
@@ -53,18 +54,25 @@ void TimeClockMonitor::start()
     const QMap<Quillon::TimeNoticeType, Quillon::TimeNotice> &notices =
         CHostContext::instance().systemConfig().getTimeNotice();
     m_dueAt.clear();
+    // The notices of the start's budget: what is not watched is told once, as for every list
+    // the start reads. The framework keeps the whole list, so its file loses nothing.
+    CRestoreBudget &budget = CHostContext::instance().restoreBudget();
+    const CRestoreBudget::Scope list(budget, CRestoreBudget::Source::Part, QLatin1String(kNoticeFile));
     for (auto it = notices.lowerBound(Quillon::TimeNoticeCallAuction); it != notices.cend() && isKnownType(it.key());
-         ++it)
-        m_dueAt.insert(it.key(), dueAt(it.value()));
-    for (auto it = notices.cbegin(); it != notices.cend() && m_dueAt.size() < MaxNotices; ++it) {
-        if (!isKnownType(it.key()))
+         ++it) {
+        if (budget.take(CRestoreBudget::Kind::Notice))
             m_dueAt.insert(it.key(), dueAt(it.value()));
     }
-    if (notices.size() > MaxNotices)
-        qWarning().noquote() << QStringLiteral("%1: %2 time notices, %3 watched and the rest dropped")
-                                    .arg(QLatin1String(kNoticeFile))
-                                    .arg(notices.size())
-                                    .arg(MaxNotices);
+    for (auto it = notices.cbegin(); it != notices.cend(); ++it) {
+        if (isKnownType(it.key()))
+            continue;
+        if (!budget.take(CRestoreBudget::Kind::Notice)) {
+            // That one was counted as dropped; so are all that follow it.
+            budget.drop(CRestoreBudget::Kind::Notice, int(notices.size()) - m_dueAt.size() - 1);
+            break;
+        }
+        m_dueAt.insert(it.key(), dueAt(it.value()));
+    }
     if (!m_timer) {
         m_timer = new QTimer(this);
         connect(m_timer, &QTimer::timeout, this, &TimeClockMonitor::checkNotices);

@@ -11,6 +11,8 @@
 
 #include <Quillon/Quillon.h>
 
+#include "core/RestoreBudget.h"
+
 class QTimer;
 
 class TimeClockMonitor : public QObject
@@ -18,9 +20,10 @@ class TimeClockMonitor : public QObject
     Q_OBJECT
 
 public:
-    // Notices the monitor keeps, far above the four types the framework knows: a hand-edited
-    // "timenotice.json" with more is cut to the first ones by type, with one warning.
-    static constexpr int MaxNotices = 64;
+    // Notices the monitor keeps, the start budget's: a hand-edited "timenotice.json" with
+    // more is cut to the first ones by type (the four the framework knows always among
+    // them), with one warning.
+    static constexpr int MaxNotices = CRestoreBudget::MaxNotices;
 
     static TimeClockMonitor &instance();
 

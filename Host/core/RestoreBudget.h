@@ -16,11 +16,12 @@
 // by the same figures. Outside every scope nothing is bounded: what the user builds by hand
 // is not a file's doing. Owned by CHostContext; GUI thread only.
 //
-// A loader of another user file joins the same way, e.g. the notice list:
+// A loader of another user file joins the same way:
 //     const CRestoreBudget::Scope file(budget, CRestoreBudget::Source::UserFile, path);
-//     for (const QJsonValue &notice : notices)
-//         if (budget.take(CRestoreBudget::Kind::Notice)) ... // else dropped, told and kept
-// and a save of that file through SaveFile::writeFile then keeps the whole one aside.
+//     for (const QJsonValue &item : items)
+//         if (budget.take(kind)) ... // else dropped, told and kept
+// and a save of that file through SaveFile::writeFile then keeps the whole one aside. The
+// time-notice monitor takes its notices as a Part: the framework keeps the whole list.
 
 #include <QList>
 #include <QString>
@@ -31,7 +32,7 @@
 class CRestoreBudget
 {
 public:
-    // What a restore builds. Notice is for the notice list's loader ("timenotice.json").
+    // What a restore builds. Notice: the time notices the monitor watches.
     enum class Kind { Frame, View, Page, Panel, Dialog, Notice, Workspace };
 
     // The most one restore builds of each kind, and of panels on one page. Chosen from
@@ -47,7 +48,9 @@ public:
     // Panels of pages and of floating dialogs together (a dialog holds one).
     static constexpr int MaxPanels = 800;
     static constexpr int MaxDialogs = 20;
-    static constexpr int MaxNotices = 10000;
+    // Time notices watched: far above the four types the framework knows (the framework
+    // keeps the whole list; only what is watched is bounded).
+    static constexpr int MaxNotices = 64;
     // Every window of a scheme shows at least one view; the start keeps a panel for every dialog.
     static_assert(MaxViews >= MaxFrames, "a view for every window");
     static_assert(MaxPanels >= MaxDialogs, "a panel for every dialog");

@@ -149,12 +149,25 @@ void CFloatingDialogs::openConfig(const QJsonObject &config)
         return;
 
     const QString id = QUuid(config.value(QStringLiteral("unique_id")).toString()).toString();
+    int open = 0;
+    for (const QList<QPointer<QDialog>> &dialogs : qAsConst(m_groups)) {
+        for (const QPointer<QDialog> &dialog : dialogs)
+            open += dialog ? 1 : 0;
+    }
     QList<QDialog *> opened;
     const QJsonArray definitions = config.value(QStringLiteral("dialogs")).toArray();
-    for (const QJsonValue &definition : definitions) {
-        if (auto *dialog = qobject_cast<QDialog *>(launcher->openDefinitionInGroup(definition.toObject(), group)))
+    const int room = qMax(0, MaxConfiguredDialogs - open);
+    for (int i = 0; i < definitions.size() && i < room; ++i) {
+        if (auto *dialog = qobject_cast<QDialog *>(launcher->openDefinitionInGroup(definitions.at(i).toObject(), group)))
             opened.append(dialog);
     }
+    if (definitions.size() > room)
+        HOST_REPEATED_WARNING(m_warnings, QStringLiteral("toolbox configuration %1: %2 of its %3 dialogs not opened, "
+                                                         "%4 dialogs of configurations are open at most")
+                                              .arg(id)
+                                              .arg(definitions.size() - room)
+                                              .arg(definitions.size())
+                                              .arg(MaxConfiguredDialogs));
     setGroup(id, opened);
 }
 

@@ -3,6 +3,9 @@
 // modules open together under one configuration identifier and feed with a stock, and
 // the dialogs kept in "toolboxLayoutDlg.json" across runs.
 
+#include "core/RepeatedWarning.h"
+#include "core/RestoreBudget.h"
+
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -50,8 +53,12 @@ public:
     QMap<QString, QList<QDialog *>> groups() const;
     void dialogFinished(QDialog *dialog);
     // Opens the "dialogs" of a configuration in one free link group and records them under
-    // its "unique_id"; nothing when every link group is in use.
+    // its "unique_id"; nothing when every link group is in use. Dialogs of configurations
+    // open at once are at most MaxConfiguredDialogs: the rest are not opened, logged once a run.
     void openConfig(const QJsonObject &config);
+    // A module's message may list any number of dialogs, each a window of its own: as many as
+    // a start restores at the most.
+    static constexpr int MaxConfiguredDialogs = CRestoreBudget::MaxDialogs;
     // The stock and parameters of a configuration handed to the panel of every dialog
     // recorded under id (CToolBoxLayoutDlg::takeStock).
     void feed(const QString &id, const QJsonObject &stock, const QJsonObject &param);
@@ -74,4 +81,5 @@ private:
     QMap<QString, QList<QPointer<QDialog>>> m_groups;
     QJsonArray m_unrestored;
     QList<QPointer<QDialog>> m_toRaise;
+    CRepeatedWarning m_warnings{QStringLiteral("floating dialogs")};
 };

@@ -2,6 +2,7 @@
 
 #include "core/HostContext.h"
 #include "core/HostIds.h"
+#include "core/LayoutBounds.h"
 #include "core/LogCategories.h"
 #include "core/RestoreBudget.h"
 #include "core/SchemeStore.h"

@@ -217,13 +217,15 @@ private slots:
             live.insert(Quillon::TimeNoticeType(type), notice(Quillon::TimeNoticeType(type), "11:00:00"));
         TimeClockMonitor &monitor = TimeClockMonitor::instance();
         countReads();
+        const QString dropped = QStringLiteral("timenotice.json: only part of it loaded: %1 notices (at most %2) dropped")
+                                    .arg(others + 4 - TimeClockMonitor::MaxNotices)
+                                    .arg(TimeClockMonitor::MaxNotices);
         if (warned)
-            TestSupport::WarningGuard::expect(QStringLiteral("timenotice.json: %1 time notices, %2 watched")
-                                                  .arg(others + 4)
-                                                  .arg(TimeClockMonitor::MaxNotices));
+            TestSupport::WarningGuard::expect(dropped);
         m_now = QDateTime(QDate(2025, 9, 17), QTime(12, 0, 0));
         monitor.start();
         HOST_VERIFY_NO_WARNINGS();
+        QVERIFY(!TestSupport::WarningGuard::awaits(dropped));
         QCOMPARE(m_reads, watchedOthers + 4);
         QCOMPARE(emissionsAt(QTime(10, 0, 1)), watchedOthers);
         QCOMPARE(emissionsAt(QTime(11, 0, 1)), 4);

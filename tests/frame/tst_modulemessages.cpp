@@ -7,6 +7,7 @@
 
 #include "../panels/PanelFixture.h"
 #include "core/HostContext.h"
+#include "frame/FloatingDialogs.h"
 #include "core/IHostPrompts.h"
 #include "core/SchemeStore.h"
 #include "core/TradeLibrary.h"
@@ -25,6 +26,7 @@
 #include <Skin.h>
 
 #include <QDialog>
+#include <QFile>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTimer>
@@ -110,6 +112,8 @@ private slots:
     void toolBoxConfig_opensOnceAndAgainAfterClosing();
     void toolBoxConfig_noFreeLinkGroup();
     void toolBoxConfig_deletedDialogsArePruned();
+    void toolBoxConfig_floodKeepsTheDialogLimit_data();
+    void toolBoxConfig_floodKeepsTheDialogLimit();
 
     void watchListErrors_data();
     void watchListErrors();
@@ -718,6 +722,64 @@ void TestModuleMessages::toolBoxConfig_noFreeLinkGroup()
     qDeleteAll(holders);
     delete odd;
     qDeleteAll(m_frame->viewContainer()->toolBoxDialogs());
+}
+
+// A module may list any number of dialogs, in one configuration or in many: the window opens
+// as many as a start restores at the most, and logs the rest once for the run.
+void TestModuleMessages::toolBoxConfig_floodKeepsTheDialogLimit_data()
+{
+    QTest::addColumn<int>("configurations");
+    QTest::addColumn<int>("dialogsEach");
+    const int most = CFloatingDialogs::MaxConfiguredDialogs;
+    QTest::newRow("one at the limit") << 1 << most;
+    QTest::newRow("one past the limit") << 1 << most + 1;
+    QTest::newRow("one of thousands") << 1 << 5000;
+    QTest::newRow("many, a few each") << 30 << 3;
+}
+
+void TestModuleMessages::toolBoxConfig_floodKeepsTheDialogLimit()
+{
+    QFETCH(int, configurations);
+    QFETCH(int, dialogsEach);
+    const int most = CFloatingDialogs::MaxConfiguredDialogs;
+    const int asked = configurations * dialogsEach;
+    // The shipped 分时走势 tool: a dialog of its own each time it is opened.
+    QFile shipped(QStringLiteral(HOST_PROGRAM_DIR "/config/toolbox.json"));
+    QVERIFY(shipped.open(QIODevice::ReadOnly));
+    QJsonObject trend;
+    const QJsonArray tools = QJsonDocument::fromJson(shipped.readAll()).object().value(QStringLiteral("Layout")).toArray();
+    for (const QJsonValue &tool : tools) {
+        if (tool.toObject().value(QStringLiteral("viewtype")).toInt() == 901)
+            trend = tool.toObject();
+    }
+    QVERIFY(!trend.isEmpty());
+    QJsonArray dialogs;
+    for (int i = 0; i < dialogsEach; ++i)
+        dialogs.append(trend);
+    const bool refused = asked > most;
+    if (refused) {
+        TestSupport::WarningGuard::expect(QStringLiteral("dialogs of configurations are open at most"));
+        // The run of refusals ends with the window's warnings, at most once.
+        TestSupport::WarningGuard::expect(QStringLiteral("floating dialogs: the warning from here came"));
+    }
+    {
+        for (int i = 0; i < configurations; ++i)
+            deliver(QByteArrayLiteral("ToolBox"), QByteArrayLiteral("ToolBoxDlg"),
+                    QJsonDocument(command(QStringLiteral("ToolBoxDlgConfig"),
+                                          {{QStringLiteral("unique_id"), QUuid::createUuid().toString()},
+                                           {QStringLiteral("dialogs"), dialogs}}))
+                        .toJson());
+        int open = 0;
+        const QMap<QString, QList<QDialog *>> groups = m_frame->toolBoxDialogGroups();
+        for (const QList<QDialog *> &group : groups)
+            open += group.size();
+        QCOMPARE(open, qMin(asked, most));
+        QCOMPARE(m_frame->viewContainer()->toolBoxDialogs().size(), qMin(asked, most));
+    }
+    HOST_VERIFY_NO_WARNINGS();
+    QCOMPARE(TestSupport::WarningGuard::awaits(QStringLiteral("dialogs of configurations are open at most")), false);
+    qDeleteAll(m_frame->viewContainer()->toolBoxDialogs());
+    QTRY_VERIFY(m_frame->toolBoxDialogGroups().isEmpty());
 }
 
 void TestModuleMessages::toolBoxConfig_deletedDialogsArePruned()

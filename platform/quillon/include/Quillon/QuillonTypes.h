@@ -231,7 +231,8 @@ struct ShortCutContent
     QByteArray param;       // UTF-8
 };
 
-enum TimeNoticeType { TimeNoticeCallAuction = 1, TimeNoticeOpen = 2, TimeNoticeNoonBreak = 3, TimeNoticeClose = 4 };
+// Every int is a value: a file may hold any number as a notice's type.
+enum TimeNoticeType : int { TimeNoticeCallAuction = 1, TimeNoticeOpen = 2, TimeNoticeNoonBreak = 3, TimeNoticeClose = 4 };
 
 struct TimeNotice
 {
