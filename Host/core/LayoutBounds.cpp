@@ -42,17 +42,6 @@ QMargins margins(const QMargins &value, const char *key)
                     bounded(value.right(), 0, MaxSpacing, key), bounded(value.bottom(), 0, MaxSpacing, key));
 }
 
-QJsonArray firstEntries(const QJsonArray &array, int most, const char *key)
-{
-    const int kept = bounded(array.size(), 0, most, key);
-    if (kept == array.size())
-        return array;
-    QJsonArray first;
-    for (int i = 0; i < kept; ++i)
-        first.append(array.at(i));
-    return first;
-}
-
 QByteArray splitterState(const QByteArray &state)
 {
     QDataStream in(state);

@@ -6,7 +6,6 @@
 // warning naming it, so a damaged or hostile file still builds what it can.
 
 #include <QByteArray>
-#include <QJsonArray>
 #include <QMargins>
 #include <QString>
 #include <QStringList>
@@ -42,9 +41,6 @@ inline int spacing(int value, const char *key)
 }
 // Each side in [0, MaxSpacing].
 QMargins margins(const QMargins &value, const char *key);
-
-// The first most entries of array; more are dropped with one warning naming key.
-QJsonArray firstEntries(const QJsonArray &array, int most, const char *key);
 
 // A QSplitter::saveState from a file with its sizes and handle width bounded, so that
 // restoreState takes nothing out of range; empty when state is not a whole splitter

@@ -88,17 +88,6 @@ private slots:
         QCOMPARE(LayoutBounds::margins(value, "margin"), expected);
     }
 
-    // Up to the bound an array passes whole and silently; beyond it the first entries stay.
-    void firstEntries()
-    {
-        const QJsonArray three{1, 2, 3};
-        QCOMPARE(LayoutBounds::firstEntries(three, 3, "views"), three);
-        QCOMPARE(LayoutBounds::firstEntries(QJsonArray(), 3, "views"), QJsonArray());
-        HOST_VERIFY_NO_WARNINGS();
-        TestSupport::WarningGuard::expect(QStringLiteral("layout: views = 3 out of range [0, 2], 2 used"));
-        QCOMPARE(LayoutBounds::firstEntries(three, 2, "views"), (QJsonArray{1, 2}));
-    }
-
     void splitterStateOfQtPassesUnchanged()
     {
         QSplitter splitter;
