@@ -1,8 +1,45 @@
 #include "core/LayoutAssembly.h"
 
+#include "core/RestoreBudget.h"
+
 #include <QBoxLayout>
+#include <QDebug>
 #include <QGridLayout>
 #include <QStackedLayout>
+
+CLayoutAssembly::Nodes::Nodes(CRestoreBudget *budget, const QString &description)
+    : m_budget(budget)
+    , m_description(description)
+{
+}
+
+CLayoutAssembly::Nodes::~Nodes()
+{
+    if (m_leftOut == 0)
+        return;
+    qWarning().noquote() << QStringLiteral("%1: %2 layout nodes not built, nor what they hold (at most %3 in one "
+                                           "description)")
+                                .arg(m_description)
+                                .arg(m_leftOut)
+                                .arg(LayoutBounds::MaxNodes);
+    // The restore tells the file's part, and keeps the file aside before its next save.
+    if (m_budget)
+        m_budget->drop(CRestoreBudget::Kind::Node, m_leftOut);
+}
+
+bool CLayoutAssembly::Nodes::take()
+{
+    if (m_built >= LayoutBounds::MaxNodes) {
+        ++m_leftOut;
+        return false;
+    }
+    if (m_budget && !m_budget->take(CRestoreBudget::Kind::Node)) {
+        ++m_refused;
+        return false;
+    }
+    ++m_built;
+    return true;
+}
 
 CLayoutAssembly::CLayoutAssembly(Kind kind)
     : m_kind(kind)

@@ -1,12 +1,15 @@
 #pragma once
 // One layout of a description being assembled, as every builder of descriptions does it
 // (a view's layout, a panel's content): the Qt layout of the described kind, the one
-// limit on nesting, the grid cells a description may ask for, and where a built child
-// goes. What each child is, and what stands in for one that did not build, stays with
-// the builder.
+// limit on nesting, the one limit on the nodes of a description, the grid cells a
+// description may ask for, and where a built child goes. What each child is, and what
+// stands in for one that did not build, stays with the builder.
 
 #include "core/LayoutBounds.h"
 
+#include <QString>
+
+class CRestoreBudget;
 class QBoxLayout;
 class QGridLayout;
 class QLayout;
@@ -45,6 +48,37 @@ public:
 
     private:
         int &m_depth;
+    };
+
+    // The nodes one build of a description makes, at every depth: a builder owns one for
+    // the build and asks take() before it builds a node (an entry of one of the
+    // description's lists, with whatever it holds). Beyond LayoutBounds::MaxNodes a node is
+    // not built, nor what it holds; the build's end logs one warning naming the description
+    // and how many nodes it left out. Within a restore every node is also one of the
+    // restore's (CRestoreBudget::Kind::Node), which bounds the descriptions of a start
+    // together; those it refuses, and those left out here, count against the file they came
+    // from, so that its first save keeps the whole file aside.
+    class Nodes
+    {
+    public:
+        // budget: the restore's, or null; description: what the warning names.
+        Nodes(CRestoreBudget *budget, const QString &description);
+        ~Nodes();
+        Nodes(const Nodes &) = delete;
+        Nodes &operator=(const Nodes &) = delete;
+        // True when one more node may be built (it is counted).
+        bool take();
+        int built() const { return m_built; }
+        // Left out by LayoutBounds::MaxNodes, and refused by the restore.
+        int leftOut() const { return m_leftOut; }
+        int refused() const { return m_refused; }
+
+    private:
+        CRestoreBudget *m_budget;
+        QString m_description;
+        int m_built = 0;
+        int m_leftOut = 0;
+        int m_refused = 0;
     };
 
     // A new layout of kind, without parent: the builder hands it on.

@@ -23,6 +23,13 @@ constexpr int MaxStretch = 255;
 constexpr int MaxNesting = 32;
 // Grid rows and columns a description may place a child in, and the longest span.
 constexpr int MaxGridCells = 256;
+// Nodes one description builds, at every depth together (CLayoutAssembly::Nodes): the
+// children of a view's layout, the items of a panel's content, the widgets, layouts,
+// splitters and panels of a page. The largest shipped view has 12, a template 23, and a
+// page at its panel bound with its layouts and splitters about 200; at this bound one
+// description costs at most about 0.1 s (bench_layoutbuild). Within a restore the nodes of
+// all descriptions together are bounded too (CRestoreBudget::MaxNodes).
+constexpr int MaxNodes = 1000;
 // The counts of windows, views, pages, panels and dialogs a restore builds are one budget
 // over the whole restore: core/RestoreBudget.
 

@@ -102,7 +102,9 @@ bool CLayoutDocuments::loadLayoutXml()
         QFile file(userPath);
         if (file.open(QIODevice::ReadOnly)) {
             file.close();
-            SaveFile::markDamaged(userPath, error);
+            // One too large to read is marked already.
+            if (!SaveFile::isMarkedDamaged(userPath))
+                SaveFile::markDamaged(userPath, error);
             saveLayoutXml();
         }
         return false;

@@ -42,6 +42,7 @@ bool CMenuStore::loadCustomMenuItems()
     QString error;
     switch (SaveFile::readFile(path, data, &error)) {
     case SaveFile::ReadStatus::Missing: return true;
+    case SaveFile::ReadStatus::TooLarge: return false;
     case SaveFile::ReadStatus::Unreadable:
         qWarning().noquote() << "Fail to open file:" << path << ",error=" << error;
         return false;

@@ -1,5 +1,7 @@
 #include "core/RestoreBudget.h"
 
+#include "core/LayoutBounds.h"
+
 #include <SaveFile.h>
 
 #include <QDebug>
@@ -86,6 +88,7 @@ int CRestoreBudget::remaining(Kind kind) const
     case Kind::Dialog: most = MaxDialogs; break;
     case Kind::Notice: most = MaxNotices; break;
     case Kind::Workspace: return INT_MAX;
+    case Kind::Node: most = MaxNodes; break;
     }
     return qMax(0, most - m_taken.at(kindIndex(kind)));
 }
@@ -133,6 +136,7 @@ bool CRestoreBudget::take(Kind kind)
         break;
     case Kind::Notice: refused = spent(kind) ? NoticeLimit : ReasonCount; break;
     case Kind::Workspace: refused = WorkspaceRepeated; break;
+    case Kind::Node: refused = spent(kind) ? NodeLimit : ReasonCount; break;
     }
     if (refused != ReasonCount) {
         refuse(refused, 1);
@@ -154,6 +158,7 @@ void CRestoreBudget::drop(Kind kind, int count)
     case Kind::Dialog: refuse(DialogLimit, count); break;
     case Kind::Notice: refuse(NoticeLimit, count); break;
     case Kind::Workspace: refuse(WorkspaceRepeated, count); break;
+    case Kind::Node: refuse(DescriptionNodeLimit, count); break;
     }
 }
 
@@ -183,6 +188,9 @@ QString CRestoreBudget::reasonText(Reason reason, int count)
     case DialogWithoutPanels:
         return QStringLiteral("%1 floating dialogs (no panel left of the %2 in all)").arg(n).arg(MaxPanels);
     case NoticeLimit: return QStringLiteral("%1 notices (at most %2)").arg(n).arg(MaxNotices);
+    case NodeLimit: return QStringLiteral("%1 layout nodes (at most %2 in all)").arg(n).arg(MaxNodes);
+    case DescriptionNodeLimit:
+        return QStringLiteral("%1 layout nodes (at most %2 in one description)").arg(n).arg(LayoutBounds::MaxNodes);
     case ReasonCount: break;
     }
     return QString();
@@ -194,6 +202,9 @@ void CRestoreBudget::report()
     for (const Dropped &dropped : qAsConst(m_dropped)) {
         QStringList parts;
         for (int reason = 0; reason < ReasonCount; ++reason) {
+            // Each description said what it left out; a user file's line adds where the file went.
+            if (reason == DescriptionNodeLimit && !dropped.userFile)
+                continue;
             if (dropped.counts.at(reason) > 0)
                 parts << reasonText(static_cast<Reason>(reason), dropped.counts.at(reason));
         }

@@ -32,8 +32,9 @@
 class CRestoreBudget
 {
 public:
-    // What a restore builds. Notice: the time notices the monitor watches.
-    enum class Kind { Frame, View, Page, Panel, Dialog, Notice, Workspace };
+    // What a restore builds. Notice: the time notices the monitor watches. Node: a node of a
+    // layout or page description (CLayoutAssembly::Nodes), panels among them.
+    enum class Kind { Frame, View, Page, Panel, Dialog, Notice, Workspace, Node };
 
     // The most one restore builds of each kind, and of panels on one page. Chosen from
     // bench_restorebudget and bench_loginstart: files at every bound at once still show the
@@ -51,6 +52,11 @@ public:
     // Time notices watched: far above the four types the framework knows (the framework
     // keeps the whole list; only what is watched is bounded).
     static constexpr int MaxNotices = 64;
+    // Nodes of all the descriptions a restore builds (views' layouts, pages, panels' contents),
+    // each of which holds at most LayoutBounds::MaxNodes. Files at every other bound at once
+    // hold about 3,300 (a market board has 12, a panel on a page 1 and its content 1-3), a
+    // heavy hand-made arrangement about 1,100; a node costs 20-100 us (bench_restorebudget).
+    static constexpr int MaxNodes = 10000;
     // Every window of a scheme shows at least one view; the start keeps a panel for every dialog.
     static_assert(MaxViews >= MaxFrames, "a view for every window");
     static_assert(MaxPanels >= MaxDialogs, "a panel for every dialog");
@@ -93,8 +99,8 @@ public:
     // is refused too once no panel is left for its own.
     // Always true outside a restore. Workspace is never taken, only dropped.
     bool take(Kind kind);
-    // Items of that kind dropped by a rule of the caller (a second workspace of one window),
-    // counted as those take() refuses.
+    // Items of that kind dropped by a rule of the caller (a second workspace of one window,
+    // the nodes beyond what one description builds), counted as those take() refuses.
     void drop(Kind kind, int count = 1);
     // How many more of that kind this restore may build; INT_MAX outside a restore.
     int remaining(Kind kind) const;
@@ -114,6 +120,8 @@ private:
         DialogLimit,
         DialogWithoutPanels,
         NoticeLimit,
+        NodeLimit,
+        DescriptionNodeLimit,
         ReasonCount
     };
     struct Level
@@ -143,7 +151,7 @@ private:
 
     QList<Level> m_scopes;
     QList<Dropped> m_dropped;
-    static constexpr int KindCount = static_cast<int>(Kind::Workspace) + 1;
+    static constexpr int KindCount = static_cast<int>(Kind::Node) + 1;
     std::array<int, KindCount> m_taken{};
     std::array<int, KindCount> m_reserved{};
     // The outermost scope's name when it is a Restore, for the warnings.

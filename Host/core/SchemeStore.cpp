@@ -353,7 +353,8 @@ bool CSchemeStore::loadSchemeConfigure()
     m_writer.forgetFile();
     QString error;
     switch (SaveFile::readFile(path, data, &error)) {
-    case SaveFile::ReadStatus::Missing: break;
+    case SaveFile::ReadStatus::Missing:
+    case SaveFile::ReadStatus::TooLarge: break;
     case SaveFile::ReadStatus::Unreadable:
         // Saving refuses to write over it, so the user's schemes stay on disk.
         qWarning().noquote() << "Fail to read file:" << path << ",error=" << error;
@@ -423,7 +424,8 @@ bool CSchemeStore::loadToolBoxLayoutDlg()
     QByteArray data;
     QString error;
     switch (SaveFile::readFile(path, data, &error)) {
-    case SaveFile::ReadStatus::Missing: break;
+    case SaveFile::ReadStatus::Missing:
+    case SaveFile::ReadStatus::TooLarge: break;
     case SaveFile::ReadStatus::Unreadable:
         qWarning().noquote() << "Fail to read file:" << path << ",error=" << error;
         break;

@@ -74,7 +74,8 @@ bool CViewTemplateStore::loadViews()
     const QString custom = user.absoluteFilePath(QLatin1String(kCustomViewFile));
     QString error;
     switch (SaveFile::readFile(custom, data, &error)) {
-    case SaveFile::ReadStatus::Missing: break;
+    case SaveFile::ReadStatus::Missing:
+    case SaveFile::ReadStatus::TooLarge: break;
     case SaveFile::ReadStatus::Unreadable:
         qWarning().noquote() << "Fail to read file:" << custom << ",error=" << error;
         break;

@@ -127,6 +127,7 @@ bool loadXmlFile(TiXmlDocument &doc, const QString &path, TiXmlEncoding encoding
             *error = QStringLiteral("No such file");
         return false;
     case SaveFile::ReadStatus::Unreadable:
+    case SaveFile::ReadStatus::TooLarge:
         if (error)
             *error = readError;
         return false;

@@ -37,6 +37,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -358,9 +359,13 @@ void CLayoutEditWidget::setConfigure(const QJsonObject &page)
     // Every description is a file's, whether restored, chosen from the gallery or imported:
     // its panels are bounded per page, and within a restore over all pages too.
     CRestoreBudget &budget = CHostContext::instance().restoreBudget();
-    const CRestoreBudget::Scope scope(
-        budget, CRestoreBudget::Source::Page,
-        QStringLiteral("page \"%1\"").arg(stringValue(page, QStringLiteral("label")).left(kMaxNameInLog)));
+    const QString name =
+        QStringLiteral("page \"%1\"").arg(stringValue(page, QStringLiteral("label")).left(kMaxNameInLog));
+    const CRestoreBudget::Scope scope(budget, CRestoreBudget::Source::Page, name);
+    // Every item of the page and of its layouts and splitters, at every depth: a panel's
+    // content is a description of its own.
+    CLayoutAssembly::Nodes nodes(&budget, name);
+    const QScopedValueRollback<CLayoutAssembly::Nodes *> counting(m_nodes, &nodes);
     m_label = stringValue(page, QStringLiteral("label"));
     m_text = stringValue(page, QStringLiteral("text"));
     m_icon = stringValue(page, QStringLiteral("icon"));
@@ -392,6 +397,8 @@ void CLayoutEditWidget::setConfigure(const QJsonObject &page)
 
     if (m_selfAdaption) {
         for (const QJsonValue &value : qAsConst(items)) {
+            if (!nodes.take())
+                continue;
             const QJsonObject node = value.toObject();
             const QString target = stringValue(node, kTarget);
             const int stretch = stretchValue(node);
@@ -411,6 +418,8 @@ void CLayoutEditWidget::setConfigure(const QJsonObject &page)
     } else {
         const CViewTemplateStore &templates = context.templates();
         for (const QJsonValue &value : qAsConst(items)) {
+            if (!nodes.take())
+                continue;
             const QJsonObject panel = templates.resolveCopyObject(value.toObject());
             if (panel.isEmpty())
                 continue;
@@ -462,6 +471,8 @@ QLayout *CLayoutEditWidget::buildLayout(QWidget *parent, const QJsonObject &node
 
     const QJsonArray content = arrayValue(node, kContent);
     for (const QJsonValue &value : content) {
+        if (m_nodes && !m_nodes->take())
+            continue;
         const QJsonObject child = value.toObject();
         const QString childTarget = stringValue(child, kTarget);
         const QJsonObject attribute = objectValue(child, kLayoutAttributeKey);
@@ -529,6 +540,8 @@ QSplitter *CLayoutEditWidget::buildSplitter(QWidget *parent, const QJsonObject &
     QList<int> stretches;
     const QJsonArray content = arrayValue(node, kContent);
     for (const QJsonValue &value : content) {
+        if (m_nodes && !m_nodes->take())
+            continue;
         const QJsonObject child = templates.resolveCopyObject(value.toObject());
         const QJsonObject attribute = objectValue(child, kLayoutAttributeKey);
         const QString childTarget = stringValue(child, kTarget);

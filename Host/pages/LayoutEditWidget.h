@@ -6,6 +6,7 @@
 
 #include "core/AbstractViewContainer.h"
 #include "core/IMainWindow.h"
+#include "core/LayoutAssembly.h"
 #include "pages/PageDescriptionCache.h"
 #include "panels/PanelOwner.h"
 
@@ -143,6 +144,8 @@ private:
     QPoint m_cascadePoint;
     // Layouts and splitters being built around the current node (CLayoutAssembly::Level).
     int m_nesting = 0;
+    // The nodes of the description being loaded (setConfigure), null between loads.
+    CLayoutAssembly::Nodes *m_nodes = nullptr;
     QPointer<QWidget> m_templateChooser;
     QString m_label;
     QString m_text;

@@ -4,6 +4,7 @@
 #include "core/JsonConvert.h"
 #include "core/LayoutBounds.h"
 #include "core/LogCategories.h"
+#include "core/RestoreBudget.h"
 #include "core/SchemeStore.h"
 #include "core/TradeLibrary.h"
 #include "core/XmlProperty.h"
@@ -44,8 +45,9 @@ void setConfigure(QObject *object, const QJsonObject &element)
 
 } // namespace
 
-CPanelContentBuilder::CPanelContentBuilder(CPanelEditor &panel)
+CPanelContentBuilder::CPanelContentBuilder(CPanelEditor &panel, const QString &description)
     : m_panel(panel)
+    , m_nodes(&CHostContext::instance().restoreBudget(), description)
 {
 }
 
@@ -129,6 +131,9 @@ QLayout *CPanelContentBuilder::createLayout(QWidget *parent, const CLayoutNode &
     const CLayoutNode::Children items =
         place == Place::Stacked ? CLayoutNode::Children(stackedItems(node.object()), true) : node.children();
     for (const CLayoutNode &item : items) {
+        // Left out without a placeholder: one would cost as much as the item.
+        if (!m_nodes.take())
+            continue;
         CLayoutAssembly::Cell cell;
         if (place == Place::Grid) {
             item.gridCell(&cell);
@@ -275,6 +280,8 @@ QTabWidget *CPanelContentBuilder::createTabWidget(QWidget *parent, const CLayout
 
     int itemCount = 0;
     for (const CLayoutNode &item : node.children()) {
+        if (!m_nodes.take())
+            continue;
         ++itemCount;
         QLayout *unused = nullptr;
         QWidget *page = buildItem(parent, item, Place::Tab, &unused);

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QString>
 
 namespace Quillon {
 class CQuillonWidget;
@@ -23,7 +24,8 @@ class QWidget;
 class CPanelContentBuilder
 {
 public:
-    explicit CPanelContentBuilder(CPanelEditor &panel);
+    // description: what a warning about the build names (the panel).
+    CPanelContentBuilder(CPanelEditor &panel, const QString &description);
 
     // Null for an unsupported layout kind or a tree nested too deep.
     QLayout *createLayout(QWidget *parent, const CLayoutNode &node);
@@ -58,4 +60,6 @@ private:
     CPanelEditor &m_panel;
     // Containers being built around the current element.
     int m_nesting = 0;
+    // The nodes of this build: a builder builds one panel's content.
+    CLayoutAssembly::Nodes m_nodes;
 };

@@ -746,6 +746,9 @@ bool CPanelEditor::createWidget(QJsonObject description)
 
     m_focusVisible = boolValue(description, QStringLiteral("FocusVisible"), false);
     const int viewType = intValue(description, QStringLiteral("viewtype"));
+    m_contentName = QStringLiteral("panel \"%1\" (viewtype %2)")
+                        .arg(LayoutBounds::shownName(stringValue(description, QStringLiteral("label"))))
+                        .arg(viewType);
 
     const CLayoutNode content = CLayoutNode::panelContent(objectValue(description, QStringLiteral("content")));
     const QString kind = content.text("PanelType");
@@ -777,8 +780,13 @@ bool CPanelEditor::createWidget(QJsonObject description)
             add(widget);
             if (content.text("layout") == QLatin1String("stacked")) {
                 caption->setMultiTitleMode(true);
-                for (const CLayoutNode &item : content.children())
+                // A title for each page built: those beyond the description's bound are not.
+                int titles = widget->layout() ? widget->layout()->count() : 0;
+                for (const CLayoutNode &item : content.children()) {
+                    if (titles-- <= 0)
+                        break;
                     addCaptionTitle(item);
+                }
             } else {
                 caption->setMultiTitleMode(false);
                 addCaptionTitle(content);
@@ -808,10 +816,16 @@ bool CPanelEditor::createWidget(QJsonObject description)
             const int current = content.integer("current", -1);
             // Stacked pages may come from the copy table.
             const CLayoutNode::Children pages(stackedItems(content.object()), true);
+            // A title or switch for each page built: those beyond the description's bound are not.
+            const int built = layout->count();
             if (layoutKind == QLatin1String("stacked")) {
                 caption->setMultiTitleMode(true);
-                for (const CLayoutNode &item : pages)
+                int titles = built;
+                for (const CLayoutNode &item : pages) {
+                    if (titles-- <= 0)
+                        break;
                     addCaptionTitle(item);
+                }
                 caption->setCurrentTitle(current < 0 ? 0 : current);
             } else if (layoutKind == QLatin1String("switchStacked")) {
                 addCaptionTitle(content);
@@ -823,7 +837,10 @@ bool CPanelEditor::createWidget(QJsonObject description)
                 if (height != 0)
                     bar->setFixedHeight(LayoutBounds::size(height, "switchHeight"));
                 int number = 0;
+                int switches = built;
                 for (const CLayoutNode &item : pages) {
+                    if (switches-- <= 0)
+                        break;
                     const QString title = item.text("title");
                     if (title.isEmpty())
                         continue;
@@ -915,32 +932,32 @@ void CPanelEditor::applyCaptionFlags(bool tradeButtons)
 
 QLayout *CPanelEditor::createLayout(QWidget *parent, const QJsonObject &object)
 {
-    return CPanelContentBuilder(*this).createLayout(parent, CLayoutNode::panelContent(object));
+    return CPanelContentBuilder(*this, m_contentName).createLayout(parent, CLayoutNode::panelContent(object));
 }
 
 QWidget *CPanelEditor::createQuote(QWidget *parent, const QJsonObject &element)
 {
-    return CPanelContentBuilder(*this).createQuote(parent, CLayoutNode::panelContent(element));
+    return CPanelContentBuilder(*this, m_contentName).createQuote(parent, CLayoutNode::panelContent(element));
 }
 
 QWidget *CPanelEditor::createUI(QWidget *parent, const QJsonObject &element)
 {
-    return CPanelContentBuilder(*this).createUI(parent, CLayoutNode::panelContent(element));
+    return CPanelContentBuilder(*this, m_contentName).createUI(parent, CLayoutNode::panelContent(element));
 }
 
 QWidget *CPanelEditor::createTrade(QWidget *parent, const QJsonObject &element)
 {
-    return CPanelContentBuilder(*this).createTrade(parent, CLayoutNode::panelContent(element));
+    return CPanelContentBuilder(*this, m_contentName).createTrade(parent, CLayoutNode::panelContent(element));
 }
 
 QWidget *CPanelEditor::createLayoutWidget(QWidget *parent, const QJsonObject &element)
 {
-    return CPanelContentBuilder(*this).createLayoutWidget(parent, CLayoutNode::panelContent(element));
+    return CPanelContentBuilder(*this, m_contentName).createLayoutWidget(parent, CLayoutNode::panelContent(element));
 }
 
 QTabWidget *CPanelEditor::createTabWidget(QWidget *parent, const QJsonObject &element)
 {
-    return CPanelContentBuilder(*this).createTabWidget(parent, CLayoutNode::panelContent(element));
+    return CPanelContentBuilder(*this, m_contentName).createTabWidget(parent, CLayoutNode::panelContent(element));
 }
 
 void CPanelEditor::readWidgetAttributes(const QJsonObject &object, QWidget *widget)

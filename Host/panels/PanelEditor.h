@@ -230,6 +230,8 @@ private:
     int m_verticalExpand = 0;
     int m_verticalMove = 0;
     int m_viewType = 0;
+    // The panel as a warning about its content's build names it.
+    QString m_contentName;
 
     // The content's page and tab switches watched; let go with the content, before it goes.
     QList<QMetaObject::Connection> m_contentSwitches;

@@ -2,6 +2,7 @@
 
 #include "core/HostContext.h"
 #include "core/LayoutBounds.h"
+#include "core/RestoreBudget.h"
 #include "core/XmlProperty.h"
 #include "panels/PanelCaptionBar.h"
 #include "views/ViewContainer.h"
@@ -54,6 +55,7 @@ void selectPage(QStackedLayout *stacked, int sel)
 
 CLayoutBuilder::CLayoutBuilder(CLayoutImplement &engine)
     : m_engine(engine)
+    , m_nodes(&CHostContext::instance().restoreBudget(), QStringLiteral("layout %1").arg(engine.viewType()))
 {
 }
 
@@ -79,6 +81,8 @@ QLayout *CLayoutBuilder::createLayout(QWidget *parent, const CLayoutNode &node, 
 
     const bool vertical = layoutKind == CLayoutAssembly::Kind::VBox;
     for (const CLayoutNode &child : node.children()) {
+        if (!m_nodes.take())
+            continue;
         const Kind kind = child.kind();
         const bool isWeb = kind == Kind::Web;
         CLayoutAssembly::Cell cell;
@@ -170,15 +174,20 @@ QWidget *CLayoutBuilder::createSwitch(QWidget *parent, const CLayoutNode &node)
     applyObjectInfo(bar, node);
     applySizePolicy(bar, node);
     applySizeLimits(bar, node);
-    addSwitchItems(bar, node);
+    addSwitchItems(bar, node, &m_nodes);
     m_engine.m_switchBars.append(bar);
     return bar;
 }
 
-void CLayoutBuilder::addSwitchItems(CSwitchEx *bar, const CLayoutNode &node)
+void CLayoutBuilder::addSwitchItems(CSwitchEx *bar, const CLayoutNode &node, CLayoutAssembly::Nodes *nodes)
 {
+    // A bar filled on its own is a description of its own.
+    CLayoutAssembly::Nodes own(&CHostContext::instance().restoreBudget(), QStringLiteral("switch bar"));
+    CLayoutAssembly::Nodes &counted = nodes ? *nodes : own;
     SwitchItem *first = nullptr;
     for (const CLayoutNode &item : node.switchItems()) {
+        if (!counted.take())
+            continue;
         QString label;
         QString show;
         if (!item.readText("label", &label) || !item.readText("show", &show))
@@ -218,6 +227,8 @@ QWidget *CLayoutBuilder::createSplitter(QWidget *parent, const CLayoutNode &node
         return nullptr;
     auto *splitter = new QSplitter(parent);
     for (const CLayoutNode &child : node.children()) {
+        if (!m_nodes.take())
+            continue;
         QWidget *widget = nullptr;
         switch (child.kind()) {
         case Kind::Panel: widget = createPanel(splitter, child); break;

@@ -39,7 +39,9 @@ public:
     static void applyWebVisibility(CWebEngineWidget *web, const CLayoutNode &node);
     static void applyLayoutSpacing(QLayout *layout, const CLayoutNode &node);
     static void applySplitterAttributes(QSplitter *splitter, const CLayoutNode &node);
-    static void addSwitchItems(Quillon::CSwitchEx *bar, const CLayoutNode &node);
+    // nodes: the build's, when the bar is one of its nodes; each item is a node.
+    static void addSwitchItems(Quillon::CSwitchEx *bar, const CLayoutNode &node,
+                               CLayoutAssembly::Nodes *nodes = nullptr);
     // The action of a switch item: widgets named in names are shown, the others hidden.
     static void showNamedWidgets(const QList<QPointer<QObject>> &objects, const QStringList &names);
 
@@ -47,4 +49,6 @@ private:
     CLayoutImplement &m_engine;
     // Containers being built around the current element (CLayoutAssembly::Level).
     int m_depth = 0;
+    // The nodes of this build: a builder builds one description.
+    CLayoutAssembly::Nodes m_nodes;
 };

@@ -1,14 +1,20 @@
 // One layout of a description as every builder assembles it: the layout of each kind,
 // the cells a grid takes, a child placed by the kind of its layout with its stretch
-// bounded, and the one nesting limit.
+// bounded, the one nesting limit, and the one bound on the nodes of a description, alone
+// and within a restore.
 
 #include "support/TestSupport.h"
 
 #include "core/LayoutAssembly.h"
+#include "core/RestoreBudget.h"
+
+#include <SaveFile.h>
 
 #include <QBoxLayout>
+#include <QDir>
 #include <QGridLayout>
 #include <QStackedLayout>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <memory>
@@ -121,6 +127,82 @@ private slots:
         }
         // Each level ends with its scope, refused or not.
         QCOMPARE(depth, 0);
+    }
+
+    // Every node up to the bound is built, each one past it is left out, and the end of the
+    // build tells it once, naming the description and the count.
+    void oneNodeLimit_data()
+    {
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<int>("leftOut");
+        QTest::newRow("at the bound") << LayoutBounds::MaxNodes << 0;
+        QTest::newRow("one past") << LayoutBounds::MaxNodes + 1 << 1;
+        QTest::newRow("far past") << 50000 << 50000 - LayoutBounds::MaxNodes;
+    }
+
+    void oneNodeLimit()
+    {
+        QFETCH(int, asked);
+        QFETCH(int, leftOut);
+        const QString warning = QStringLiteral("layout 16: %1 layout nodes not built, nor what they hold (at most %2 "
+                                               "in one description)")
+                                    .arg(leftOut)
+                                    .arg(LayoutBounds::MaxNodes);
+        if (leftOut > 0)
+            TestSupport::WarningGuard::expect(warning);
+        {
+            CLayoutAssembly::Nodes nodes(nullptr, QStringLiteral("layout 16"));
+            int built = 0;
+            for (int i = 0; i < asked; ++i)
+                built += nodes.take() ? 1 : 0;
+            QCOMPARE(built, LayoutBounds::MaxNodes);
+            QCOMPARE(nodes.built(), built);
+            QCOMPARE(nodes.leftOut(), leftOut);
+            QCOMPARE(nodes.refused(), 0);
+            QVERIFY(TestSupport::WarningGuard::awaits(warning) || leftOut == 0);
+        }
+        QVERIFY(!TestSupport::WarningGuard::awaits(warning));
+    }
+
+    // Within a restore every node is the restore's too: once its total is spent the rest is
+    // refused and the restore tells it once for the file; what a description left out past its
+    // own bound is in the file's line too, and either marks the file, so that its next save
+    // keeps it aside.
+    void nodesOfARestore()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString scheme = QDir(dir.path()).absoluteFilePath(QStringLiteral("scheme.json"));
+        const int full = CRestoreBudget::MaxNodes / LayoutBounds::MaxNodes;
+        TestSupport::WarningGuard::expect(QStringLiteral("page \"0\": 5 layout nodes not built, nor what they hold "
+                                                         "(at most %1 in one description)")
+                                              .arg(LayoutBounds::MaxNodes));
+        const QString told = scheme
+                             + QStringLiteral(": only part of it loaded (the start): 7 layout nodes (at most %1 in "
+                                              "all), 5 layout nodes (at most %2 in one description) dropped;")
+                                   .arg(CRestoreBudget::MaxNodes)
+                                   .arg(LayoutBounds::MaxNodes);
+        TestSupport::WarningGuard::expect(told);
+        CRestoreBudget budget;
+        {
+            const CRestoreBudget::Scope start(budget, CRestoreBudget::Source::Restore, QStringLiteral("the start"));
+            const CRestoreBudget::Scope file(budget, CRestoreBudget::Source::UserFile, scheme);
+            for (int k = 0; k < full; ++k) {
+                CLayoutAssembly::Nodes nodes(&budget, QStringLiteral("page \"%1\"").arg(k));
+                for (int i = 0; i < LayoutBounds::MaxNodes + (k == 0 ? 5 : 0); ++i)
+                    nodes.take();
+                QCOMPARE(nodes.built(), LayoutBounds::MaxNodes);
+            }
+            QVERIFY(SaveFile::isMarkedTrimmed(scheme));
+            QCOMPARE(budget.remaining(CRestoreBudget::Kind::Node), 0);
+            // Refused by the restore, which tells it: the description says nothing.
+            CLayoutAssembly::Nodes last(&budget, QStringLiteral("page \"last\""));
+            for (int i = 0; i < 7; ++i)
+                QVERIFY(!last.take());
+            QCOMPARE(last.refused(), 7);
+            QCOMPARE(last.leftOut(), 0);
+        }
+        QVERIFY(!TestSupport::WarningGuard::awaits(told));
     }
 };
 

@@ -60,6 +60,8 @@ private slots:
                                  << QStringLiteral("1 floating dialogs (at most %1)").arg(CRestoreBudget::MaxDialogs);
         QTest::newRow("notices") << Kind::Notice << int(CRestoreBudget::MaxNotices)
                                  << QStringLiteral("1 notices (at most %1)").arg(CRestoreBudget::MaxNotices);
+        QTest::newRow("layout nodes") << Kind::Node << int(CRestoreBudget::MaxNodes)
+                                      << QStringLiteral("1 layout nodes (at most %1 in all)").arg(CRestoreBudget::MaxNodes);
     }
 
     void eachKindStopsAtItsLimit()

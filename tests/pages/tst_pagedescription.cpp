@@ -143,6 +143,53 @@ QList<QSplitter *> splittersOf(const QWidget &page)
     return page.findChildren<QSplitter *>();
 }
 
+// The "widget" nodes a page built: the only plain widgets of a page made as sub-windows.
+int widgetNodesOf(const QWidget &page)
+{
+    int count = 0;
+    for (const QWidget *widget : page.findChildren<QWidget *>()) {
+        if (widget->metaObject() == &QWidget::staticMetaObject && widget->windowFlags().testFlag(Qt::SubWindow))
+            ++count;
+    }
+    return count;
+}
+
+QJsonObject widgetNode()
+{
+    return QJsonObject{{"target", "widget"}};
+}
+
+// A row of nodes widget nodes: the row's layout and nodes - 1 widgets.
+QJsonArray rowOfNodes(int nodes)
+{
+    QJsonArray widgets;
+    for (int i = 1; i < nodes; ++i)
+        widgets.append(widgetNode());
+    return QJsonArray{QJsonObject{{"target", "horizontal_layout"}, {"content", widgets}}};
+}
+
+// nodes nodes at several depths: groups of a row layout holding a splitter of a panel and
+// widgets (ten nodes a group) in one column layout, the rest widgets of the column.
+QJsonArray nestedNodes(int nodes, int *widgets, int *panels)
+{
+    const int groupNodes = 10;
+    const int groups = (nodes - 1) / groupNodes;
+    QJsonArray column;
+    for (int g = 0; g < groups; ++g) {
+        QJsonArray split{QJsonObject{{"target", "panel_editor"}, {"viewtype", 1}, {"content", quote(1)}}};
+        for (int i = 3; i < groupNodes; ++i)
+            split.append(widgetNode());
+        const QJsonObject splitter{{"target", g % 2 ? "vertical_splitter" : "horizontal_splitter"}, {"content", split}};
+        column.append(QJsonObject{{"target", "horizontal_layout"}, {"content", QJsonArray{splitter}}});
+    }
+    const int rest = nodes - 1 - groups * groupNodes;
+    for (int i = 0; i < rest; ++i)
+        column.append(widgetNode());
+    *widgets = groups * (groupNodes - 3) + rest;
+    *panels = groups;
+    return QJsonArray{QJsonObject{{"target", "vertical_layout"}, {"content", column}}};
+}
+
 } // namespace
 
 class TestPageDescription : public QObject
@@ -379,6 +426,78 @@ private slots:
         HOST_VERIFY_NO_WARNINGS();
         QCOMPARE(splittersOf(looped).size(), 31);
         CHostContext::instance().templates().loadCopyItems(QJsonArray());
+    }
+
+    // A page builds at most LayoutBounds::MaxNodes nodes, at every depth together: a node past
+    // them is not built, one warning names the page and how many it left out, and the rest
+    // is built and written back.
+    void nodesOfAPage_data()
+    {
+        QTest::addColumn<QJsonArray>("items");
+        QTest::addColumn<int>("leftOut");
+        QTest::addColumn<int>("widgets");
+        QTest::addColumn<int>("panels");
+        const int most = LayoutBounds::MaxNodes;
+        QTest::newRow("widget nodes at the bound") << rowOfNodes(most) << 0 << most - 1 << 0;
+        QTest::newRow("widget nodes one past") << rowOfNodes(most + 1) << 1 << most - 1 << 0;
+        int widgets = 0;
+        int panels = 0;
+        const QJsonArray nested = nestedNodes(most, &widgets, &panels);
+        QTest::newRow("layouts and splitters at the bound") << nested << 0 << widgets << panels;
+        // One more node at the top: what was built before it stays.
+        QJsonArray past = nested;
+        past.append(widgetNode());
+        QTest::newRow("layouts and splitters one past") << past << 1 << widgets << panels;
+        // The first items take the bound: each later one is left out with what it holds.
+        QJsonArray nestedPast = nested;
+        nestedPast.append(rowOfNodes(most).first());
+        QTest::newRow("a layout past the bound") << nestedPast << 1 << widgets << panels;
+        QJsonArray freePanels;
+        for (int i = 0; i <= most; ++i)
+            freePanels.append(QJsonObject{{"target", "widget"}});
+        QTest::newRow("items of the page one past") << freePanels << 1 << most << 0;
+    }
+
+    void nodesOfAPage()
+    {
+        QFETCH(QJsonArray, items);
+        QFETCH(int, leftOut);
+        QFETCH(int, widgets);
+        QFETCH(int, panels);
+        const QString warning = QStringLiteral("page \"页\": %1 layout nodes not built, nor what they hold (at most "
+                                               "%2 in one description)")
+                                    .arg(leftOut)
+                                    .arg(LayoutBounds::MaxNodes);
+        if (leftOut > 0)
+            TestSupport::WarningGuard::expect(warning, 1);
+        CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
+        page.setConfigure(adaptingPage(items));
+        HOST_VERIFY_NO_WARNINGS();
+        QVERIFY(!TestSupport::WarningGuard::awaits(warning));
+        QCOMPARE(widgetNodesOf(page), widgets);
+        QCOMPARE(panelsOf(page).size(), panels);
+        // What was built is what the page writes back.
+        CLayoutEditWidget again(QByteArrayLiteral("screen"), nullptr);
+        again.setConfigure(page.configure());
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(widgetNodesOf(again), widgets);
+        QCOMPARE(panelsOf(again).size(), panels);
+    }
+
+    // Any number of nodes costs the bound's work: counted by what is built, nothing else.
+    void fiftyThousandNodesBuildTheBound()
+    {
+        const int asked = 50000;
+        TestSupport::WarningGuard::expect(
+            QStringLiteral("page \"页\": %1 layout nodes not built").arg(asked + 1 - LayoutBounds::MaxNodes), 1);
+        CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
+        page.setConfigure(adaptingPage(rowOfNodes(asked + 1)));
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(widgetNodesOf(page), LayoutBounds::MaxNodes - 1);
+        // Nothing else grows with what was asked: the page holds what one at the bound holds.
+        CLayoutEditWidget atBound(QByteArrayLiteral("screen"), nullptr);
+        atBound.setConfigure(adaptingPage(rowOfNodes(LayoutBounds::MaxNodes)));
+        QCOMPARE(page.findChildren<QObject *>().size(), atBound.findChildren<QObject *>().size());
     }
 
     void selfAdaptingPageComesBackAsItWas()

@@ -650,6 +650,51 @@ private slots:
         HOST_VERIFY_NO_WARNINGS();
     }
 
+    // A panel's content builds at most LayoutBounds::MaxNodes items at every depth together,
+    // with one warning naming the panel; the caption takes a tab for each page built, and the
+    // panel writes back what it built (a restore keeps the whole file aside before its save).
+    void nodesOfAContent_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<int>("asked");
+        const int most = LayoutBounds::MaxNodes;
+        QTest::newRow("row at the bound") << "Layout" << "hbox" << most;
+        QTest::newRow("row one past") << "Layout" << "hbox" << most + 1;
+        QTest::newRow("stacked pages one past") << "Layout" << "stacked" << most + 1;
+        QTest::newRow("tabs one past") << "TabWidget" << QString() << most + 1;
+    }
+
+    void nodesOfAContent()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, layout);
+        QFETCH(int, asked);
+        const int leftOut = qMax(0, asked - LayoutBounds::MaxNodes);
+        const QString warning = QStringLiteral("panel \"行\" (viewtype 7): %1 layout nodes not built, nor what they "
+                                               "hold (at most %2 in one description)")
+                                    .arg(leftOut)
+                                    .arg(LayoutBounds::MaxNodes);
+        if (leftOut > 0)
+            TestSupport::WarningGuard::expect(warning, 1);
+        QJsonArray items;
+        for (int i = 0; i < asked; ++i)
+            items.append(QJsonObject{{"PanelType", "Quote"}, {"type", 1}, {"title", QString::number(i)}});
+        QJsonObject content{{"PanelType", kind}, {"items", items}};
+        if (!layout.isEmpty())
+            content.insert("layout", layout);
+        const QJsonObject description{{"label", "行"}, {"viewtype", 7}, {"content", content}};
+        Embedded e(description);
+        QVERIFY(e.built);
+        HOST_VERIFY_NO_WARNINGS();
+        QVERIFY(!TestSupport::WarningGuard::awaits(warning));
+        QCOMPARE(e.panel->quoteWidgets().size(), LayoutBounds::MaxNodes);
+        if (layout == QLatin1String("stacked"))
+            QCOMPARE(part<Quillon::CTabBarEX>(e.panel->captionBar(), "multi_title")->Count(), LayoutBounds::MaxNodes);
+        QCOMPARE(e.panel->configure().value("content").toObject().value("items").toArray().size(),
+                 LayoutBounds::MaxNodes);
+    }
+
     void elementAttributes()
     {
         Embedded e(json(

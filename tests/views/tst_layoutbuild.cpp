@@ -489,6 +489,51 @@ private slots:
         HOST_VERIFY_NO_WARNINGS();
     }
 
+    // A view's layout builds at most LayoutBounds::MaxNodes nodes at every depth together; what
+    // is past them is not built, nor what it holds, and one warning names the view's layout.
+    void nodesOfAView_data()
+    {
+        QTest::addColumn<QByteArray>("open");
+        QTest::addColumn<QByteArray>("close");
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<int>("built");
+        const int most = LayoutBounds::MaxNodes;
+        QTest::newRow("children at the bound") << QByteArray() << QByteArray() << most << most;
+        QTest::newRow("children one past") << QByteArray() << QByteArray() << most + 1 << most;
+        // The widget holding them is a node of its own.
+        QTest::newRow("in a widget at the bound")
+            << QByteArray("<widget type='1'>") << QByteArray("</widget>") << most - 1 << most - 1;
+        QTest::newRow("in a widget one past")
+            << QByteArray("<widget type='1'>") << QByteArray("</widget>") << most << most - 1;
+        QTest::newRow("far past, nested") << QByteArray("<layout type='1'>") << QByteArray("</layout>") << 20000
+                                          << most - 1;
+    }
+
+    void nodesOfAView()
+    {
+        QFETCH(QByteArray, open);
+        QFETCH(QByteArray, close);
+        QFETCH(int, asked);
+        QFETCH(int, built);
+        const int leftOut = asked - built;
+        const QString warning = QStringLiteral("layout 3: %1 layout nodes not built, nor what they hold (at most %2 "
+                                               "in one description)")
+                                    .arg(leftOut)
+                                    .arg(LayoutBounds::MaxNodes);
+        if (leftOut > 0)
+            TestSupport::WarningGuard::expect(warning, 1);
+        QByteArray xml = "<View type='0'>" + open;
+        for (int i = 0; i < asked; ++i)
+            xml += "<widget type='0' object='w" + QByteArray::number(i) + "'/>";
+        xml += close + "</View>";
+        auto b = build(xml);
+        QVERIFY(b->ok);
+        HOST_VERIFY_NO_WARNINGS();
+        QVERIFY(!TestSupport::WarningGuard::awaits(warning));
+        QVERIFY(b->child(QByteArray("w" + QByteArray::number(built - 1)).constData()));
+        QVERIFY(!b->child(QByteArray("w" + QByteArray::number(built)).constData()));
+    }
+
     void cleanupTestCase() { HOST_VERIFY_NO_WARNINGS(); }
 };
 

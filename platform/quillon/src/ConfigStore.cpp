@@ -53,7 +53,8 @@ QJsonObject readUserObject(const QString &path)
     QByteArray data;
     QString error;
     switch (SaveFile::readFile(path, data, &error)) {
-    case SaveFile::ReadStatus::Missing: return QJsonObject();
+    case SaveFile::ReadStatus::Missing:
+    case SaveFile::ReadStatus::TooLarge: return QJsonObject();
     case SaveFile::ReadStatus::Unreadable:
         qWarning().noquote() << "quillon: cannot read" << path << ":" << error;
         return QJsonObject();

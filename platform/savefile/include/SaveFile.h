@@ -11,12 +11,18 @@ namespace SaveFile {
 
 enum class ReadStatus {
     Missing,    // no such file
-    Unreadable, // it exists but does not open for reading (it is never written over)
+    Unreadable, // it exists but is no regular file or does not open for reading (it is never written over)
+    TooLarge,   // larger than MaxReadBytes: marked damaged, data empty
     Read,       // data holds the whole content
 };
 
+// The files read here are settings of kilobytes; one far larger is not what its store wrote,
+// and reading it whole would stall the start on memory alone.
+constexpr qint64 MaxReadBytes = 64 * 1024 * 1024;
+
 // Reads the whole file. The first read of a path in a process also removes the
-// temporary files that a write killed half-way left beside it.
+// temporary files that a write killed half-way left beside it. A file past MaxReadBytes is
+// not read: it is marked damaged, so the next write keeps it aside.
 ReadStatus readFile(const QString &path, QByteArray &data, QString *error = nullptr);
 
 // The file does not hold what its store expects. Logs a warning now; the next

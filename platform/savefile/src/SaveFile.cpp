@@ -294,12 +294,27 @@ ReadStatus readFile(const QString &path, QByteArray &data, QString *error)
     QFile file(path);
     if (!file.exists())
         return ReadStatus::Missing;
+    // A FIFO or a device would block the reader, or never end.
+    if (!QFileInfo(path).isFile()) {
+        if (error)
+            *error = QStringLiteral("not a regular file");
+        return ReadStatus::Unreadable;
+    }
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
             *error = file.errorString();
         return ReadStatus::Unreadable;
     }
-    data = file.readAll();
+    // Read no further than the bound, even when the file grows meanwhile.
+    data = file.read(MaxReadBytes + 1);
+    if (data.size() > MaxReadBytes) {
+        data.clear();
+        const QString reason = QStringLiteral("larger than %1 bytes").arg(MaxReadBytes);
+        markDamaged(path, reason);
+        if (error)
+            *error = reason;
+        return ReadStatus::TooLarge;
+    }
     if (file.error() != QFileDevice::NoError) {
         if (error)
             *error = file.errorString();
@@ -345,8 +360,10 @@ bool writeFile(const QString &path, const QByteArray &content, const WriteOption
 {
     // What cannot be read cannot be kept aside or told apart from a sound file.
     QFile existing(path);
-    if (existing.exists() && !existing.open(QIODevice::ReadOnly)) {
-        const QString cause = existing.errorString();
+    // A FIFO or a device would block the open; it is no file of ours to replace either.
+    const bool regular = !existing.exists() || QFileInfo(path).isFile();
+    if (existing.exists() && (!regular || !existing.open(QIODevice::ReadOnly))) {
+        const QString cause = regular ? existing.errorString() : QStringLiteral("not a regular file");
         if (startsFailureRun(path, cause))
             qWarning().noquote() << "File cannot be read, not written over:" << path << ",error=" << cause;
         if (error)

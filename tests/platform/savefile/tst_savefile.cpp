@@ -12,13 +12,20 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <sys/stat.h>
 
@@ -27,6 +34,8 @@ using TestConfig::FullDisk;
 using TestConfig::readFile;
 using TestConfig::UnreadableFile;
 using TestConfig::writeFile;
+
+Q_DECLARE_METATYPE(SaveFile::ReadStatus)
 
 class TestSaveFile : public QObject
 {
@@ -199,6 +208,78 @@ private slots:
         }
         QCOMPARE(readFile(path("scheme.json")), QByteArray("the user's schemes"));
         QCOMPARE(files(), QStringList{"scheme.json"});
+    }
+
+    // A file far larger than any the program writes is not read: it is marked damaged and kept
+    // aside by the next write. One at the bound is read whole.
+    void readsStopAtTheirBound_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<SaveFile::ReadStatus>("status");
+        QTest::newRow("at the bound") << SaveFile::MaxReadBytes << SaveFile::ReadStatus::Read;
+        QTest::newRow("one past") << SaveFile::MaxReadBytes + 1 << SaveFile::ReadStatus::TooLarge;
+    }
+
+    void readsStopAtTheirBound()
+    {
+        QFETCH(qint64, size);
+        QFETCH(SaveFile::ReadStatus, status);
+        {
+            QFile file(path("scheme.json"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(size));
+        }
+        const bool tooLarge = status == SaveFile::ReadStatus::TooLarge;
+        if (tooLarge)
+            TestSupport::WarningGuard::expect(QStringLiteral("Damaged file: %1 , larger than %2 bytes")
+                                                  .arg(path("scheme.json"))
+                                                  .arg(SaveFile::MaxReadBytes));
+        QByteArray data;
+        QCOMPARE(SaveFile::readFile(path("scheme.json"), data), status);
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(data.size(), tooLarge ? 0 : size);
+        QCOMPARE(SaveFile::isMarkedDamaged(path("scheme.json")), tooLarge);
+        if (tooLarge)
+            TestSupport::WarningGuard::expect(QStringLiteral("Damaged file kept as ") + path("scheme.json.bad"));
+        QVERIFY(SaveFile::writeFile(path("scheme.json"), "{}"));
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(QFileInfo(path("scheme.json.bad")).size(), tooLarge ? size : 0);
+    }
+
+    // A FIFO named as a user file would block the start on its open: it is neither read nor
+    // written over. Should it be opened, a writer opens it at once, so the test fails
+    // instead of waiting.
+    void aFifoIsNotOpened()
+    {
+        const QByteArray fifo = QFile::encodeName(path("scheme.json"));
+        QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+        std::atomic<bool> done{false};
+        std::thread unblock([&] {
+            while (!done) {
+                // Succeeds only while a reader waits in its open; each one is let go.
+                const int fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+        QByteArray data;
+        QString readError;
+        const SaveFile::ReadStatus status = SaveFile::readFile(path("scheme.json"), data, &readError);
+        TestSupport::WarningGuard::expect(QStringLiteral("File cannot be read, not written over: %1 ,error= not a "
+                                                         "regular file")
+                                              .arg(path("scheme.json")));
+        QString writeError;
+        const bool written = SaveFile::writeFile(path("scheme.json"), "{}", {}, &writeError);
+        done = true;
+        unblock.join();
+        QCOMPARE(status, SaveFile::ReadStatus::Unreadable);
+        QCOMPARE(readError, QStringLiteral("not a regular file"));
+        QVERIFY(!written);
+        QCOMPARE(writeError, QStringLiteral("not a regular file"));
+        HOST_VERIFY_NO_WARNINGS();
+        QVERIFY(QFileInfo(path("scheme.json")).exists() && !QFileInfo(path("scheme.json")).isFile());
+        QVERIFY(QFile::remove(path("scheme.json")));
     }
 
     // A path's writes that fail one after another for one cause (a page or a module may
