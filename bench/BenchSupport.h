@@ -12,6 +12,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
@@ -145,6 +146,42 @@ inline void loadProgramSkin()
         std::exit(2);
     }
 }
+
+// A benchmark of widgets as the program runs them, made first in main: its folders in a
+// sandbox, the application as main makes it (on the offscreen platform unless one is
+// chosen), the program's own log and skin, and the framework's folders read.
+class WidgetProgram
+{
+public:
+    WidgetProgram(int &argc, char **argv)
+        : m_attributes(setAttributes())
+        , m_app(argc, argv)
+        , m_log(m_sandbox)
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        loadProgramSkin();
+        Quillon::CSystemConfig::reload();
+    }
+    WidgetProgram(const WidgetProgram &) = delete;
+    WidgetProgram &operator=(const WidgetProgram &) = delete;
+
+    const Sandbox &sandbox() const { return m_sandbox; }
+
+private:
+    static bool setAttributes()
+    {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        return true;
+    }
+
+    // In this order: the sandbox before anything that finds a folder.
+    Sandbox m_sandbox;
+    bool m_attributes;
+    QApplication m_app;
+    ProgramLog m_log;
+};
 
 // Counts the paints of the widget it filters.
 class PaintWatch : public QObject

@@ -163,12 +163,8 @@ struct Frame
 
 int main(int argc, char **argv)
 {
-    Bench::Sandbox sandbox;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const Bench::ProgramLog programLog(sandbox);
-    Bench::loadProgramSkin();
-    Quillon::CSystemConfig::reload();
+    const Bench::WidgetProgram program(argc, argv);
+    const Bench::Sandbox &sandbox = program.sandbox();
     const int rounds = Bench::roundsFrom(argc, argv, 40);
     const int buildsPerRound = 10;
 

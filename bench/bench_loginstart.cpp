@@ -107,14 +107,8 @@ qint64 loginToWindow(const Bench::Sandbox &sandbox, const Files &files)
 
 int main(int argc, char **argv)
 {
-    Bench::Sandbox sandbox;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    const Bench::ProgramLog programLog(sandbox);
-    Bench::loadProgramSkin();
-    Quillon::CSystemConfig::reload();
+    const Bench::WidgetProgram program(argc, argv);
+    const Bench::Sandbox &sandbox = program.sandbox();
     const int rounds = Bench::roundsFrom(argc, argv, 5);
 
     Quillon::CQuillonConnection &connection = Quillon::CQuillonConnection::Instance();

@@ -297,13 +297,7 @@ int shownCaptionButtons(const CPanelEditor &panel)
 
 int main(int argc, char **argv)
 {
-    Bench::Sandbox sandbox;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const Bench::ProgramLog programLog(sandbox);
-    Bench::loadProgramSkin();
-    Quillon::CSystemConfig::reload();
+    const Bench::WidgetProgram program(argc, argv);
     const int rounds = Bench::roundsFrom(argc, argv, 100);
 
     // Saving is off so that neither side measures file writes (setConfigure still turns it

@@ -100,15 +100,8 @@ void paint()
 
 int main(int argc, char **argv)
 {
-    Bench::Sandbox sandbox;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    const Bench::ProgramLog programLog(sandbox);
-    Bench::loadProgramSkin();
-    Quillon::CSystemConfig::reload();
+    const Bench::WidgetProgram program(argc, argv);
+    const Bench::Sandbox &sandbox = program.sandbox();
     const int rounds = Bench::roundsFrom(argc, argv, 30);
 
     CHostContext &context = CHostContext::instance();

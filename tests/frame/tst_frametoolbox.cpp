@@ -51,6 +51,16 @@ using TestConfig::writeFile;
 
 namespace {
 
+// The button of the toolbox palette's tool named text, or null.
+CIconButton *toolButton(CMainFrame *frame, const QString &text)
+{
+    for (CIconButton *button : frame->toolBoxPalette()->itemButtons()) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
 QList<CToolBoxLayoutDlg *> floatingDialogs(CMainFrame *frame)
 {
     QList<CToolBoxLayoutDlg *> result;
@@ -376,11 +386,7 @@ private slots:
     void orderToolBuysTheStockItCameBackWith()
     {
         TestFrame *frame = showPrimaryFrame(QMessageBox::Save);
-        CIconButton *tool = nullptr;
-        for (CIconButton *button : frame->toolBoxPalette()->itemButtons()) {
-            if (button->text() == QStringLiteral("闪电下单"))
-                tool = button;
-        }
+        CIconButton *tool = toolButton(frame, QStringLiteral("闪电下单"));
         QVERIFY(tool);
         tool->click();
         QList<CToolBoxLayoutDlg *> dialogs = floatingDialogs(frame);
@@ -842,11 +848,7 @@ private slots:
                 button->click();
         }
         QVERIFY(frame->toolBoxPalette());
-        CIconButton *trendTool = nullptr;
-        for (CIconButton *button : frame->toolBoxPalette()->itemButtons()) {
-            if (button->text() == QStringLiteral("分时走势"))
-                trendTool = button;
-        }
+        CIconButton *trendTool = toolButton(frame, QStringLiteral("分时走势"));
         QVERIFY(trendTool);
         trendTool->click();
         const QList<CToolBoxLayoutDlg *> dialogs = floatingDialogs(frame);

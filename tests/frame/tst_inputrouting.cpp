@@ -88,6 +88,21 @@ class TestInputRouting : public QObject
     QPointer<TestFrame> m_frame;
 
     QStackedWidget *stack() const { return m_frame->client()->centralWidget; }
+
+    // The custom workspace in front, its current page holding two quote panels.
+    void showTwoQuotePanels(CLayoutEditWidget **page, QList<CPanelEditor *> *panels)
+    {
+        CLayoutEditView *workspace = m_frame->viewContainer()->switchToCustomView(QJsonObject(), true);
+        QVERIFY(workspace && workspace->currentPage());
+        QTRY_COMPARE(stack()->currentWidget(), static_cast<QWidget *>(workspace));
+        *page = workspace->currentPage();
+        for (int i = 0; i < 2; ++i) {
+            auto *panel = new CPanelEditor(*page, *page);
+            QVERIFY(panel->createWidget(QJsonObject{{"content", PanelFixture::quote(1, QStringLiteral("报价"))}}));
+            panel->show();
+            panels->append(panel);
+        }
+    }
     CLayoutView *currentView() const { return qobject_cast<CLayoutView *>(stack()->currentWidget()); }
     QMap<Quillon::ShortCut, Quillon::ShortCutContent> &shortcuts() const
     {
@@ -373,18 +388,12 @@ private slots:
     // Typing on the custom workspace goes to the selected panel of its current page.
     void digitsReachSelectedPanelOfCustomPage()
     {
-        CLayoutEditView *workspace = m_frame->viewContainer()->switchToCustomView(QJsonObject(), true);
-        QVERIFY(workspace && workspace->currentPage());
-        QTRY_COMPARE(stack()->currentWidget(), static_cast<QWidget *>(workspace));
-        CLayoutEditWidget *page = workspace->currentPage();
+        CLayoutEditWidget *page = nullptr;
         QList<CPanelEditor *> panels;
-        for (int i = 0; i < 2; ++i) {
-            auto *panel = new CPanelEditor(page, page);
-            QVERIFY(panel->createWidget(QJsonObject{{"content", PanelFixture::quote(1, QStringLiteral("报价"))}}));
+        showTwoQuotePanels(&page, &panels);
+        QVERIFY(panels.size() == 2);
+        for (CPanelEditor *panel : qAsConst(panels))
             panel->initKeyGuy(1);
-            panel->show();
-            panels.append(panel);
-        }
         page->setCurrentPanel(panels.at(1));
         QTest::keyClick(m_frame, Qt::Key_6, Qt::NoModifier);
         QTRY_VERIFY(panels.at(1)->keyGuy()->isVisible());
@@ -396,17 +405,10 @@ private slots:
     // panel of the page.
     void digitsReachAnotherPanelsWizardWhenTheSelectedHasNone()
     {
-        CLayoutEditView *workspace = m_frame->viewContainer()->switchToCustomView(QJsonObject(), true);
-        QVERIFY(workspace && workspace->currentPage());
-        QTRY_COMPARE(stack()->currentWidget(), static_cast<QWidget *>(workspace));
-        CLayoutEditWidget *page = workspace->currentPage();
+        CLayoutEditWidget *page = nullptr;
         QList<CPanelEditor *> panels;
-        for (int i = 0; i < 2; ++i) {
-            auto *panel = new CPanelEditor(page, page);
-            QVERIFY(panel->createWidget(QJsonObject{{"content", PanelFixture::quote(1, QStringLiteral("报价"))}}));
-            panel->show();
-            panels.append(panel);
-        }
+        showTwoQuotePanels(&page, &panels);
+        QVERIFY(panels.size() == 2);
         panels.at(0)->initKeyGuy(1);
         page->setCurrentPanel(panels.at(1));
         QTest::keyClick(m_frame, Qt::Key_6, Qt::NoModifier);

@@ -9,63 +9,16 @@
 #include "core/HostContext.h"
 #include "support/BusSpy.h"
 #include "support/LocalHttpServer.h"
+#include "support/WarningRecorder.h"
 #include "web/WebEngineDialog.h"
 #include "web/WebEngineUrlSchemeHandler.h"
 #include "web/WebEngineWidget.h"
 #include "widgets/ImageButton.h"
 
 #include <QApplication>
-#include <QMutex>
-#include <QMutexLocker>
 
 using FrameFixture::TestFrame;
 using WebFixture::webDialogs;
-
-namespace {
-
-class WarningRecorder;
-WarningRecorder *s_recorder = nullptr;
-
-// Records warnings while it lives and hands every message on.
-class WarningRecorder
-{
-public:
-    WarningRecorder()
-    {
-        s_recorder = this;
-        m_previous = qInstallMessageHandler(&WarningRecorder::handle);
-    }
-    ~WarningRecorder()
-    {
-        qInstallMessageHandler(m_previous);
-        s_recorder = nullptr;
-    }
-    QStringList warnings() const
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_warnings;
-    }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        WarningRecorder *self = s_recorder;
-        if (!self)
-            return;
-        if (type == QtWarningMsg) {
-            QMutexLocker lock(&self->m_mutex);
-            self->m_warnings << message;
-        }
-        if (self->m_previous)
-            self->m_previous(type, context, message);
-    }
-
-    QtMessageHandler m_previous = nullptr;
-    mutable QMutex m_mutex;
-    QStringList m_warnings;
-};
-
-} // namespace
 
 class TestWebModuleMessages : public QObject
 {
