@@ -5,11 +5,15 @@
 
 #include "BenchSupport.h"
 
+#include "app/HostGlobal.h"
+#include "core/HostContext.h"
 #include "core/JsonConvert.h"
 
 #include <Quillon/Quillon.h>
 
+#include <QApplication>
 #include <QByteArray>
+#include <QEvent>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -279,6 +283,38 @@ inline Files pastEveryBound(const Limits &limits)
         frames.append(frame);
     }
     return Files{frames, dialogs(2000)};
+}
+
+// Sees the first paint of the primary window.
+class PrimaryWindowPaint : public QObject
+{
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched == CHostContext::instance().primaryWindowWidget())
+            painted = true;
+        return false;
+    }
+};
+
+// Opens the main windows as a login does, restoring the user's files, and runs events until
+// the primary window first paints; ends the run when it never does.
+inline void openMainWindow()
+{
+    constexpr int maxEventRounds = 1000000;
+    PrimaryWindowPaint watch;
+    qApp->installEventFilter(&watch);
+    CHostGlobal::instance().createMainFrame();
+    for (int i = 0; i < maxEventRounds && !watch.painted; ++i)
+        QCoreApplication::processEvents();
+    qApp->removeEventFilter(&watch);
+    if (!watch.painted) {
+        std::fprintf(stderr, "the main window never painted\n");
+        std::exit(1);
+    }
 }
 
 } // namespace RestoreFiles

@@ -35,21 +35,6 @@ using namespace RestoreFiles;
 
 constexpr int kMaxEventRounds = 1000000;
 
-// Sees the first paint of the primary window.
-class Watch : public QObject
-{
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && watched == CHostContext::instance().primaryWindowWidget())
-            painted = true;
-        return false;
-    }
-};
-
 // The windows of the last run go, saving nothing; the stand-ins' replies still under way
 // are delivered to nobody before the next login.
 void tearDown()
@@ -87,17 +72,8 @@ qint64 loginToWindow(const Bench::Sandbox &sandbox, const Files &files)
         std::fprintf(stderr, "the login failed\n");
         std::exit(1);
     }
-    Watch watch;
-    qApp->installEventFilter(&watch);
-    CHostGlobal::instance().createMainFrame();
-    for (int i = 0; i < kMaxEventRounds && !watch.painted; ++i)
-        QCoreApplication::processEvents();
-    qApp->removeEventFilter(&watch);
+    RestoreFiles::openMainWindow();
     const qint64 shown = clock.nsecsElapsed();
-    if (!watch.painted) {
-        std::fprintf(stderr, "the main window never painted\n");
-        std::exit(1);
-    }
     login.reset();
     tearDown();
     return shown - pressed;

@@ -60,19 +60,7 @@ public:
         RestoreFiles::write(m_sandbox, files);
         m_schemeText = RestoreFiles::schemeText(files);
         CHostContext::instance().schemes().clear();
-        Watch watch;
-        qApp->installEventFilter(&watch);
-        const qint64 ns = Bench::elapsedNs([&watch] {
-            CHostGlobal::instance().createMainFrame();
-            for (int i = 0; i < kMaxEventRounds && !watch.painted; ++i)
-                QCoreApplication::processEvents();
-        });
-        qApp->removeEventFilter(&watch);
-        if (!watch.painted) {
-            std::fprintf(stderr, "the main window never painted\n");
-            std::exit(1);
-        }
-        return ns;
+        return Bench::elapsedNs([] { RestoreFiles::openMainWindow(); });
     }
 
     // The windows and dialogs of the last start go, saving nothing.
@@ -104,23 +92,6 @@ public:
     }
 
 private:
-    static constexpr int kMaxEventRounds = 100000;
-
-    // Sees the first paint of the primary window.
-    class Watch : public QObject
-    {
-    public:
-        bool painted = false;
-
-    protected:
-        bool eventFilter(QObject *watched, QEvent *event) override
-        {
-            if (event->type() == QEvent::Paint && watched == CHostContext::instance().primaryWindowWidget())
-                painted = true;
-            return false;
-        }
-    };
-
     static QByteArray readAll(const QString &path)
     {
         QFile file(path);
