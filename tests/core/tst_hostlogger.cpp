@@ -307,7 +307,8 @@ private slots:
         QTemporaryDir exeDir;
         QVERIFY(ensureLogFolder(exeDir.path()));
         const QString path = todaysLog(exeDir.path());
-        const QByteArray earlier = QByteArray(99, 'x') + '\n';
+        // 4,080 of the 4,096 bytes: no line of the log fits the rest, whatever its thread id's length.
+        const QByteArray earlier = QByteArray(101, 'x') + '\n';
         {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
