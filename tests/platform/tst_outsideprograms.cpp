@@ -154,7 +154,8 @@ void TestOutsidePrograms::updaterRestartWaitsForTheOldCopy()
     QVERIFY(!updater.isEmpty());
 
     // A stand-in program: "hold" plays the old copy still ending until the test releases it,
-    // no argument is the restart.
+    // no argument is the restart, which notes its folder and whether the old copy had been
+    // released when it started: a restart that did not wait says "held", at any load.
     const QString program = folder + "/Korvex";
     const QString marker = folder + "/started";
     const QString release = folder + "/release";
@@ -162,7 +163,8 @@ void TestOutsidePrograms::updaterRestartWaitsForTheOldCopy()
                                "if [ \"$1\" = hold ]; then\n"
                                "  while [ ! -e \"$(dirname \"$0\")/release\" ]; do sleep 0.1; done; exit 0\n"
                                "fi\n"
-                               "pwd > \"$(dirname \"$0\")/started\"\n"));
+                               "if [ -e \"$(dirname \"$0\")/release\" ]; then old=released; else old=held; fi\n"
+                               "printf '%s\\n%s\\n' \"$(pwd)\" \"$old\" > \"$(dirname \"$0\")/started\"\n"));
     QVERIFY(QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner | QFile::ExeUser));
 
     // Nothing of this folder runs: the program starts again, in its own folder.
@@ -172,7 +174,7 @@ void TestOutsidePrograms::updaterRestartWaitsForTheOldCopy()
         QVERIFY(restart.waitForFinished(10000));
         QCOMPARE(restart.exitCode(), 0);
         QTRY_VERIFY(QFile::exists(marker));
-        QCOMPARE(readFile(marker).trimmed(), folder.toUtf8());
+        QCOMPARE(readFile(marker), folder.toUtf8() + "\nheld\n");
         QVERIFY(QFile::remove(marker));
     }
 
@@ -191,6 +193,10 @@ void TestOutsidePrograms::updaterRestartWaitsForTheOldCopy()
                                  || restart.state() == QProcess::NotRunning,
                              60000);
     QVERIFY2(said.contains(waiting), said.constData());
+    // The old copy keeps running a while longer: an updater that stopped waiting early starts
+    // the program meanwhile, and the program notes that the old copy was still held. (A busy
+    // machine may hide such an updater; it never fails one that waits.)
+    QTest::qWait(1000);
     // While the old copy runs, nothing starts.
     QCOMPARE(restart.state(), QProcess::Running);
     QVERIFY(!QFile::exists(marker));
@@ -199,6 +205,7 @@ void TestOutsidePrograms::updaterRestartWaitsForTheOldCopy()
     QVERIFY(restart.waitForFinished(10000));
     QCOMPARE(restart.exitCode(), 0);
     QTRY_VERIFY(QFile::exists(marker));
+    QTRY_COMPARE(readFile(marker), folder.toUtf8() + "\nreleased\n");
 }
 
 void TestOutsidePrograms::uploaderCopiesArchive_data()
