@@ -7,7 +7,9 @@
 
 #include "app/HostGlobal.h"
 #include "core/HostContext.h"
+#include "core/IMainWindow.h"
 #include "core/JsonConvert.h"
+#include "core/SchemeStore.h"
 
 #include <Quillon/Quillon.h>
 
@@ -18,6 +20,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 
 #include <cstdio>
@@ -283,6 +286,17 @@ inline Files pastEveryBound(const Limits &limits)
         frames.append(frame);
     }
     return Files{frames, dialogs(2000)};
+}
+
+// The main windows of the last start go, saving nothing.
+inline void closeMainWindows()
+{
+    CHostContext &context = CHostContext::instance();
+    context.schemes().setAutoSaveSchemeFlag(false);
+    QList<QWidget *> frames;
+    for (IMainWindow *window : context.mainWindows())
+        frames.append(window->windowWidget());
+    qDeleteAll(frames);
 }
 
 // Sees the first paint of the primary window.

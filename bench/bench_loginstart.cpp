@@ -39,12 +39,7 @@ constexpr int kMaxEventRounds = 1000000;
 // are delivered to nobody before the next login.
 void tearDown()
 {
-    CHostContext &context = CHostContext::instance();
-    context.schemes().setAutoSaveSchemeFlag(false);
-    QList<QWidget *> frames;
-    for (IMainWindow *window : context.mainWindows())
-        frames.append(window->windowWidget());
-    qDeleteAll(frames);
+    RestoreFiles::closeMainWindows();
     for (int i = 0; i < kMaxEventRounds && revodPendingReplies() > 0; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     Quillon::CQuillonConnection::Instance().Disconnect();

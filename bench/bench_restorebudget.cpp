@@ -66,12 +66,7 @@ public:
     // The windows and dialogs of the last start go, saving nothing.
     static void tearDown()
     {
-        CHostContext &context = CHostContext::instance();
-        context.schemes().setAutoSaveSchemeFlag(false);
-        QList<QWidget *> frames;
-        for (IMainWindow *window : context.mainWindows())
-            frames.append(window->windowWidget());
-        qDeleteAll(frames);
+        RestoreFiles::closeMainWindows();
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

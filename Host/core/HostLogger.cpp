@@ -63,12 +63,6 @@ QByteArray libraryWording(const QMessageLogContext &context, const QString &mess
     return QByteArray(context.category ? context.category : "default") + ' ' + message.left(end).trimmed().toUtf8();
 }
 
-qint64 monotonicMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 void logLibraryRunsEnded(spdlog::logger &logger, const QVector<CRepeatRuns::Ended> &ended)
 {
     for (const CRepeatRuns::Ended &run : ended) {
@@ -85,7 +79,7 @@ bool libraryLineIsNews(spdlog::logger &logger, const QMessageLogContext &context
     bool news = true;
     {
         const std::lock_guard<std::mutex> lock(g_libraryRunsMutex);
-        news = g_libraryRuns.occur(libraryWording(context, message), monotonicMs(), ended);
+        news = g_libraryRuns.occur(libraryWording(context, message), CRepeatRuns::monotonicMs(), ended);
     }
     logLibraryRunsEnded(logger, ended);
     return news;

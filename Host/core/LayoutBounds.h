@@ -59,6 +59,8 @@ QByteArray splitterState(const QByteArray &state);
 // the key other entries find it by, so it stays whole where it is kept and only what is
 // shown is cut; the name dialog takes no longer names.
 constexpr int MaxNameLength = 32;
+// A name read from a file, as far as a log line repeats it.
+constexpr int MaxNameInLog = 64;
 // name as shown: whole up to MaxNameLength, else its first characters and "…" in
 // MaxNameLength. Unless what is null, a cut is logged naming what was cut.
 QString shownName(const QString &name, const char *what = nullptr);

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <chrono>
+
 bool CRepeatRuns::occur(const QByteArray &key, qint64 now, QVector<Ended> &ended)
 {
     const qint64 quiet = qint64(QuietSeconds) * 1000;
@@ -44,6 +46,12 @@ qint64 CRepeatRuns::pendingRepeats() const
     for (const Run &run : m_runs)
         repeats += run.repeats;
     return repeats;
+}
+
+qint64 CRepeatRuns::monotonicMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 void CRepeatRuns::end(const Run &run, QVector<Ended> &ended)

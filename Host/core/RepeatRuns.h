@@ -37,6 +37,9 @@ public:
     // Repeats counted and not yet told, over every run.
     qint64 pendingRepeats() const;
 
+    // The monotonic milliseconds occur() is given in the program; any thread.
+    static qint64 monotonicMs();
+
 private:
     struct Run
     {

@@ -1,20 +1,11 @@
 #include "core/RepeatedWarning.h"
 
 #include <QDebug>
-#include <QElapsedTimer>
 #include <QList>
 #include <QMutex>
 #include <QMutexLocker>
 
 namespace {
-
-qint64 monotonicMs()
-{
-    static QElapsedTimer clock;
-    if (!clock.isValid())
-        clock.start();
-    return clock.elapsed();
-}
 
 QByteArray keyOf(const CRepeatedWarning::Place &place)
 {
@@ -46,7 +37,7 @@ QList<CRepeatedWarning *> &sources()
 
 CRepeatedWarning::CRepeatedWarning(const QString &source, Clock clock)
     : m_source(source)
-    , m_clock(clock ? std::move(clock) : Clock(monotonicMs))
+    , m_clock(clock ? std::move(clock) : Clock(&CRepeatRuns::monotonicMs))
 {
     QMutexLocker lock(&sourcesMutex());
     sources().append(this);

@@ -79,18 +79,8 @@ int CRestoreBudget::remaining(Kind kind) const
 {
     if (m_scopes.isEmpty())
         return INT_MAX;
-    int most = INT_MAX;
-    switch (kind) {
-    case Kind::Frame: most = MaxFrames; break;
-    case Kind::View: most = MaxViews; break;
-    case Kind::Page: most = MaxPages; break;
-    case Kind::Panel: most = MaxPanels; break;
-    case Kind::Dialog: most = MaxDialogs; break;
-    case Kind::Notice: most = MaxNotices; break;
-    case Kind::Workspace: return INT_MAX;
-    case Kind::Node: most = MaxNodes; break;
-    }
-    return qMax(0, most - m_taken.at(kindIndex(kind)));
+    const int most = limitOf(kind);
+    return most == INT_MAX ? INT_MAX : qMax(0, most - m_taken.at(kindIndex(kind)));
 }
 
 void CRestoreBudget::reserve(Kind kind, int count)
@@ -110,9 +100,6 @@ bool CRestoreBudget::take(Kind kind)
         return true;
     Reason refused = ReasonCount;
     switch (kind) {
-    case Kind::Frame: refused = spent(kind) ? FrameLimit : ReasonCount; break;
-    case Kind::View: refused = spent(kind) ? ViewLimit : ReasonCount; break;
-    case Kind::Page: refused = spent(kind) ? PageLimit : ReasonCount; break;
     case Kind::Panel: {
         Level *page = nullptr;
         for (int i = m_scopes.size() - 1; i >= 0 && !page; --i) {
@@ -134,9 +121,11 @@ bool CRestoreBudget::take(Kind kind)
             // Every floating dialog holds a panel, which is one of the restore's panels.
             refused = DialogWithoutPanels;
         break;
-    case Kind::Notice: refused = spent(kind) ? NoticeLimit : ReasonCount; break;
     case Kind::Workspace: refused = WorkspaceRepeated; break;
-    case Kind::Node: refused = spent(kind) ? NodeLimit : ReasonCount; break;
+    default:
+        if (spent(kind))
+            refused = limitReason(kind);
+        break;
     }
     if (refused != ReasonCount) {
         refuse(refused, 1);
@@ -150,16 +139,38 @@ void CRestoreBudget::drop(Kind kind, int count)
 {
     if (m_scopes.isEmpty() || count <= 0)
         return;
+    // Nodes a caller drops are those beyond one description's own bound.
+    refuse(kind == Kind::Node ? DescriptionNodeLimit : limitReason(kind), count);
+}
+
+int CRestoreBudget::limitOf(Kind kind)
+{
     switch (kind) {
-    case Kind::Frame: refuse(FrameLimit, count); break;
-    case Kind::View: refuse(ViewLimit, count); break;
-    case Kind::Page: refuse(PageLimit, count); break;
-    case Kind::Panel: refuse(PanelLimit, count); break;
-    case Kind::Dialog: refuse(DialogLimit, count); break;
-    case Kind::Notice: refuse(NoticeLimit, count); break;
-    case Kind::Workspace: refuse(WorkspaceRepeated, count); break;
-    case Kind::Node: refuse(DescriptionNodeLimit, count); break;
+    case Kind::Frame: return MaxFrames;
+    case Kind::View: return MaxViews;
+    case Kind::Page: return MaxPages;
+    case Kind::Panel: return MaxPanels;
+    case Kind::Dialog: return MaxDialogs;
+    case Kind::Notice: return MaxNotices;
+    case Kind::Workspace: return INT_MAX;
+    case Kind::Node: return MaxNodes;
     }
+    return INT_MAX;
+}
+
+CRestoreBudget::Reason CRestoreBudget::limitReason(Kind kind)
+{
+    switch (kind) {
+    case Kind::Frame: return FrameLimit;
+    case Kind::View: return ViewLimit;
+    case Kind::Page: return PageLimit;
+    case Kind::Panel: return PanelLimit;
+    case Kind::Dialog: return DialogLimit;
+    case Kind::Notice: return NoticeLimit;
+    case Kind::Workspace: return WorkspaceRepeated;
+    case Kind::Node: return NodeLimit;
+    }
+    return ReasonCount;
 }
 
 void CRestoreBudget::refuse(Reason reason, int count)

@@ -146,6 +146,9 @@ private:
     // Nothing of that kind left beyond what is reserved.
     bool spent(Kind kind) const;
     int sourceOf(const QString &name, bool userFile);
+    // The most of a kind one restore builds (INT_MAX: unbounded), and why one past it is dropped.
+    static int limitOf(Kind kind);
+    static Reason limitReason(Kind kind);
     void report();
     static QString reasonText(Reason reason, int count);
 

@@ -2,6 +2,7 @@
 
 #include "core/HostContext.h"
 #include "core/IHostPrompts.h"
+#include "core/LayoutBounds.h"
 #include "core/LogCategories.h"
 #include "core/RestoreBudget.h"
 #include "core/SaveFailure.h"
@@ -47,13 +48,6 @@
 #include <QWindow>
 
 #include <Skin.h>
-
-namespace {
-
-// A name read from a file, as far as a log line repeats it.
-constexpr int kMaxNameInLog = 64;
-
-} // namespace
 
 CMainFrame::CMainFrame(Quillon::CQuillonConnection &connection, QScreen *screen)
     : QMainWindow(nullptr)
@@ -645,8 +639,9 @@ bool CMainFrame::LoadScheme(QString name)
 
     // A damaged or hand-edited file may ask for hundreds of windows of thousands of views.
     CRestoreBudget &budget = context.restoreBudget();
-    const CRestoreBudget::Scope restore(budget, CRestoreBudget::Source::Restore,
-                                        QStringLiteral("loading the scheme \"%1\"").arg(name.left(kMaxNameInLog)));
+    const CRestoreBudget::Scope restore(
+        budget, CRestoreBudget::Source::Restore,
+        QStringLiteral("loading the scheme \"%1\"").arg(name.left(LayoutBounds::MaxNameInLog)));
     const CRestoreBudget::Scope file(budget, CRestoreBudget::Source::UserFile, schemes.schemeFilePath());
     QJsonArray frames;
     for (const QJsonValue &frame : listed) {

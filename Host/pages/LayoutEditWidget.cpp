@@ -51,8 +51,6 @@ namespace {
 
 // A page's grid is smaller than a view's: imported pages must not blow up its cell tables.
 constexpr int kMaxGridCells = 100;
-// A label read from a file, as far as a log line repeats it.
-constexpr int kMaxNameInLog = 64;
 
 const QString kTarget = QStringLiteral("target");
 const QString kContent = QStringLiteral("content");
@@ -360,7 +358,7 @@ void CLayoutEditWidget::setConfigure(const QJsonObject &page)
     // its panels are bounded per page, and within a restore over all pages too.
     CRestoreBudget &budget = CHostContext::instance().restoreBudget();
     const QString name =
-        QStringLiteral("page \"%1\"").arg(stringValue(page, QStringLiteral("label")).left(kMaxNameInLog));
+        QStringLiteral("page \"%1\"").arg(stringValue(page, QStringLiteral("label")).left(LayoutBounds::MaxNameInLog));
     const CRestoreBudget::Scope scope(budget, CRestoreBudget::Source::Page, name);
     // Every item of the page and of its layouts and splitters, at every depth: a panel's
     // content is a description of its own.

@@ -4,6 +4,7 @@
 #include "core/HostContext.h"
 #include "core/JsonConvert.h"
 #include "core/LogCategories.h"
+#include "core/RepeatRuns.h"
 #include "web/WebEngineDialog.h"
 #include "web/WebEngineExternal.h"
 #include "web/WebEngineWidget.h"
@@ -20,7 +21,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -51,14 +51,6 @@ QString freeFileName(const QDir &folder, const QString &name)
         if (!folder.exists(candidate))
             return candidate;
     }
-}
-
-qint64 monotonicMs()
-{
-    static QElapsedTimer clock;
-    if (!clock.isValid())
-        clock.start();
-    return clock.elapsed();
 }
 
 } // namespace
@@ -440,7 +432,7 @@ void CWebEnginePage::onRenderProcessTerminated(QWebEnginePage::RenderProcessTerm
     qCDebug(lcHostWeb).noquote() << QStringLiteral("onRenderProcessTerminated():terminationStatus=")
                                         + QLatin1String(statusName ? statusName : "?") + QStringLiteral(",exitCode=")
                                         + QString::number(exitCode);
-    const qint64 now = monotonicMs();
+    const qint64 now = CRepeatRuns::monotonicMs();
     while (!m_crashTimes.isEmpty() && now - m_crashTimes.first() >= qint64(CrashWindowSeconds) * 1000)
         m_crashTimes.removeFirst();
     if (m_crashTimes.size() >= MaxCrashReloads) {

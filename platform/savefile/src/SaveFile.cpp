@@ -360,9 +360,11 @@ bool writeFile(const QString &path, const QByteArray &content, const WriteOption
 {
     // What cannot be read cannot be kept aside or told apart from a sound file.
     QFile existing(path);
+    const QFileInfo existingInfo(path);
+    const bool exists = existingInfo.exists();
     // A FIFO or a device would block the open; it is no file of ours to replace either.
-    const bool regular = !existing.exists() || QFileInfo(path).isFile();
-    if (existing.exists() && (!regular || !existing.open(QIODevice::ReadOnly))) {
+    const bool regular = !exists || existingInfo.isFile();
+    if (exists && (!regular || !existing.open(QIODevice::ReadOnly))) {
         const QString cause = regular ? existing.errorString() : QStringLiteral("not a regular file");
         if (startsFailureRun(path, cause))
             qWarning().noquote() << "File cannot be read, not written over:" << path << ",error=" << cause;
@@ -373,11 +375,11 @@ bool writeFile(const QString &path, const QByteArray &content, const WriteOption
     existing.close();
 
     // One copy of what the file holds is enough: a damaged file is no arrangement a restore trimmed.
-    if (isMarkedDamaged(path) && existing.exists()) {
+    if (isMarkedDamaged(path) && exists) {
         QString cause;
         if (!keepAside(path, kDamagedSuffix, "Damaged file", "damaged copy", &cause))
             return fail(path, QStringLiteral("damaged file not kept aside: ") + cause, error);
-    } else if (isMarkedTrimmed(path) && existing.exists()) {
+    } else if (isMarkedTrimmed(path) && exists) {
         QString cause;
         if (!keepAside(path, kTrimmedSuffix, "File restored in part", "full copy", &cause))
             return fail(path, QStringLiteral("file restored in part not kept aside: ") + cause, error);
