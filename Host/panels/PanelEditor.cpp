@@ -43,6 +43,17 @@ using namespace PanelDescription;
 
 namespace {
 
+// Visits the first built of pages: those beyond a description's bound of nodes were not built.
+template <typename Visit>
+void forBuiltPages(const CLayoutNode::Children &pages, int built, Visit visit)
+{
+    for (const CLayoutNode &item : pages) {
+        if (built-- <= 0)
+            break;
+        visit(item);
+    }
+}
+
 const QString kPanelStockChanged = QStringLiteral("PanelStockChanged");
 
 // Trade-strategy switch: index 1 to 5, its command name and the page's view id.
@@ -780,13 +791,8 @@ bool CPanelEditor::createWidget(QJsonObject description)
             add(widget);
             if (content.text("layout") == QLatin1String("stacked")) {
                 caption->setMultiTitleMode(true);
-                // A title for each page built: those beyond the description's bound are not.
-                int titles = widget->layout() ? widget->layout()->count() : 0;
-                for (const CLayoutNode &item : content.children()) {
-                    if (titles-- <= 0)
-                        break;
-                    addCaptionTitle(item);
-                }
+                forBuiltPages(content.children(), widget->layout() ? widget->layout()->count() : 0,
+                              [this](const CLayoutNode &item) { addCaptionTitle(item); });
             } else {
                 caption->setMultiTitleMode(false);
                 addCaptionTitle(content);
@@ -820,12 +826,7 @@ bool CPanelEditor::createWidget(QJsonObject description)
             const int built = layout->count();
             if (layoutKind == QLatin1String("stacked")) {
                 caption->setMultiTitleMode(true);
-                int titles = built;
-                for (const CLayoutNode &item : pages) {
-                    if (titles-- <= 0)
-                        break;
-                    addCaptionTitle(item);
-                }
+                forBuiltPages(pages, built, [this](const CLayoutNode &item) { addCaptionTitle(item); });
                 caption->setCurrentTitle(current < 0 ? 0 : current);
             } else if (layoutKind == QLatin1String("switchStacked")) {
                 addCaptionTitle(content);
@@ -837,18 +838,15 @@ bool CPanelEditor::createWidget(QJsonObject description)
                 if (height != 0)
                     bar->setFixedHeight(LayoutBounds::size(height, "switchHeight"));
                 int number = 0;
-                int switches = built;
-                for (const CLayoutNode &item : pages) {
-                    if (switches-- <= 0)
-                        break;
+                forBuiltPages(pages, built, [this, bar, &number](const CLayoutNode &item) {
                     const QString title = item.text("title");
                     if (title.isEmpty())
-                        continue;
+                        return;
                     const int page = number++;
                     bar->AddNormalSwitch(
                         LayoutBounds::shownName(title), [this, page] { onMultiTitleChanged(page); }, false, nullptr,
                         QString());
-                }
+                });
                 bar->show();
                 if (current >= 0)
                     bar->SetCurSel(current, true);
