@@ -16,6 +16,8 @@ namespace {
 const QSize kItemSize(420, 301);
 const int kRowSpacing = 30;
 const int kTopMargin = 20;
+// The page's own band above the gallery.
+const int kPageTopBand = 11;
 
 QString stringOf(const QJsonObject &view, const char *key)
 {
@@ -36,9 +38,10 @@ CGridItem *lastUserTile(const CGridWidget *tab, const QString &label)
 
 } // namespace
 
-CCustomWidget::CCustomWidget(QWidget *page)
-    : QTabWidget(page)
-    , m_page(qobject_cast<CLayoutEditWidget *>(page))
+CCustomWidget::CCustomWidget(QWidget *parent)
+    : QTabWidget(parent)
+    , m_page(qobject_cast<CLayoutEditWidget *>(parent))
+    , m_home(parent)
 {
     setupForm();
 
@@ -59,6 +62,33 @@ CCustomWidget::CCustomWidget(QWidget *page)
 }
 
 CCustomWidget::~CCustomWidget() = default;
+
+QRect CCustomWidget::placeOn(const QWidget *page)
+{
+    return page->rect().adjusted(0, kPageTopBand, 0, 0);
+}
+
+void CCustomWidget::showOn(CLayoutEditWidget *page)
+{
+    if (parentWidget() != page)
+        setParent(page);
+    m_page = page;
+    setGeometry(placeOn(page));
+    show();
+    raise();
+}
+
+void CCustomWidget::putAway()
+{
+    hide();
+    m_page = nullptr;
+    if (!m_home) {
+        deleteLater();
+        return;
+    }
+    if (parentWidget() != m_home)
+        setParent(m_home);
+}
 
 void CCustomWidget::setupForm()
 {
@@ -90,6 +120,11 @@ QList<CGridWidget *> CCustomWidget::userTabs() const
 
 void CCustomWidget::refresh()
 {
+    // Each tab laid out once, when it is filled.
+    const CGridWidget::Batch all(*m_all);
+    const CGridWidget::Batch system(*m_system);
+    const CGridWidget::Batch user(*m_user);
+    const CGridWidget::Batch recent(*m_recent);
     m_all->clear();
     m_system->clear();
     m_user->clear();
@@ -106,8 +141,11 @@ void CCustomWidget::addBlankPageItem(CGridWidget *tab)
 {
     auto *item = new CGridItem(QStringLiteral("EmptyView"), tr("新建空白页面"), QString(), tr("新建空白页面"), false,
                                false, false);
-    if (m_page)
-        QObject::connect(item, &CGridItem::clicked, m_page.data(), &CLayoutEditWidget::onBlankPageClicked);
+    // The page the gallery is shown on at the click.
+    QObject::connect(item, &CGridItem::clicked, this, [this] {
+        if (m_page)
+            m_page->onBlankPageClicked();
+    });
     tab->addItem(item);
 }
 

@@ -8,6 +8,7 @@
 #include "core/TradeLockState.h"
 #include "core/ViewTemplateStore.h"
 #include "pages/CustomTabStyle.h"
+#include "pages/CustomWidget.h"
 #include "pages/LayoutEditWidget.h"
 #include "pages/PanelToolBox.h"
 #include "widgets/ImageButton.h"
@@ -174,6 +175,17 @@ CLayoutEditView::~CLayoutEditView()
         m_container->removeView(this);
 }
 
+CCustomWidget *CLayoutEditView::templateGallery()
+{
+    if (!m_gallery) {
+        m_gallery = new CCustomWidget(this);
+        // Shown only laid over a page.
+        m_gallery->hide();
+        m_gallery->refresh();
+    }
+    return m_gallery;
+}
+
 QAbstractButton *CLayoutEditView::toolBoxButton() const
 {
     return m_toolBoxButton;
@@ -276,6 +288,9 @@ void CLayoutEditView::closePageOfButton(QAbstractButton *button)
 
 void CLayoutEditView::releasePage(QWidget *page)
 {
+    // The gallery outlives the pages that show it.
+    if (m_gallery && m_gallery->page() == page)
+        m_gallery->putAway();
     page->close();
     page->deleteLater();
 }

@@ -14,6 +14,7 @@
 
 #include <atomic>
 
+class CCustomWidget;
 class CImageButtonEX;
 class CLayoutEditWidget;
 class CPanelToolBox;
@@ -70,6 +71,10 @@ public:
     CPanelToolBox *toolBox() const { return m_toolBox; }
     QAbstractButton *toolBoxButton() const;
 
+    // The template gallery the workspace's empty pages show, built at the first that does;
+    // kept (hidden) between them, following the template store.
+    CCustomWidget *templateGallery();
+
     // The page menu and its actions on the current page.
     void showPageMenu();
     bool saveCurrentPage();
@@ -103,5 +108,6 @@ private:
     CImageButtonEX *m_toolBoxButton = nullptr;
     CImageButtonEX *m_addButton = nullptr;
     CPanelToolBox *m_toolBox = nullptr;
+    QPointer<CCustomWidget> m_gallery;
     std::atomic_bool m_toolBoxWanted{false};
 };

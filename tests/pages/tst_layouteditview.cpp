@@ -9,6 +9,7 @@
 #include "core/RestoreBudget.h"
 #include "core/ViewTemplateStore.h"
 #include "PageFixture.h"
+#include "pages/CustomWidget.h"
 #include "pages/LayoutEditView.h"
 #include "pages/PanelToolBox.h"
 #include "support/ConfigFolders.h"
@@ -724,6 +725,63 @@ private slots:
             QCOMPARE(view.pageCount(), 3);
             QCOMPARE(view.currentPage()->label(), label);
         }
+    }
+
+    // The workspace's empty pages share one gallery, built when the first of them shows: a
+    // restore of many empty pages builds none while the workspace is not seen, and a new tab,
+    // another empty tab or a closed one costs no second gallery.
+    void emptyPagesShareOneGalleryBuiltWhenShown()
+    {
+        TabbedContainer container;
+        CLayoutEditView view(&container, nullptr);
+        container.tabs = &view;
+        view.resize(1000, 700);
+        view.loadPages(QJsonObject{{"panels", QJsonArray{QJsonObject(), QJsonObject(), QJsonObject()}}});
+        QCOMPARE(view.pageCount(), 3);
+        for (int i = 0; i < view.pageCount(); ++i)
+            QVERIFY(!view.page(i)->isTemplateChooserClosed());
+        QVERIFY(view.findChildren<CCustomWidget *>().isEmpty());
+
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCOMPARE(view.findChildren<CCustomWidget *>().size(), 1);
+        QPointer<CCustomWidget> gallery = view.findChild<CCustomWidget *>();
+        const auto shownOver = [&view, &gallery](CLayoutEditWidget *page) {
+            return gallery && gallery->parentWidget() == page && gallery->isVisible() && gallery->page() == page
+                   && gallery->geometry() == page->rect().adjusted(0, 11, 0, 0)
+                   && view.findChildren<CCustomWidget *>().size() == 1;
+        };
+        QVERIFY(shownOver(view.currentPage()));
+        QPointer<QWidget> tile = gallery->allTab()->items().value(0);
+        QVERIFY(tile);
+
+        view.tabBar()->setCurrentIndex(0);
+        QVERIFY(shownOver(view.page(0)));
+        view.addPage(QJsonObject());
+        QCOMPARE(view.pageCount(), 4);
+        QVERIFY(shownOver(view.currentPage()));
+
+        // The blank page chosen: the gallery waits, hidden, for the next empty page shown.
+        view.currentPage()->onBlankPageClicked();
+        QVERIFY(gallery && gallery->isHidden());
+        QCOMPARE(gallery->parentWidget(), &view);
+        QVERIFY(!gallery->page());
+        view.tabBar()->setCurrentIndex(1);
+        QVERIFY(shownOver(view.page(1)));
+
+        // Closing the tab that shows it hands it on.
+        CLayoutEditWidget *closing = view.page(1);
+        view.closePage(1);
+        flushDeletes();
+        QVERIFY(gallery);
+        if (!view.currentPage()->isTemplateChooserClosed())
+            QVERIFY(shownOver(view.currentPage()));
+        view.tabBar()->setCurrentIndex(0);
+        QVERIFY(shownOver(view.page(0)));
+        QVERIFY(gallery->page() != closing);
+        // Built once: the tiles are the first ones still.
+        QVERIFY(tile);
+        QCOMPARE(gallery->allTab()->items().value(0), tile.data());
     }
 
     // A page that still offers its templates is left out, and so is "current" when it is current.
