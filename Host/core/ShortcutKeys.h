@@ -26,6 +26,10 @@ class CShortcutKeys
 public:
     explicit CShortcutKeys(Quillon::CSystemConfig &config);
 
+    // Reads the table (the framework reads its file at the first use) and indexes it now: the
+    // start pays for a large file, not the user's first key press.
+    void prepare() const;
+
     // The lowest identifier whose key text is text (compared as it is, case and all), as a
     // walk of the table in identifier order finds it first; 0 when none. The empty text (a key
     // without a name) finds nothing, so shortcuts left without a key never fire.
@@ -40,6 +44,8 @@ public:
     quint64 lookups() const { return m_lookups; }
 
 private:
+    // The index made again when the live table is no longer the one indexed.
+    void refresh() const;
     // The identifiers of text, ascending; null when none.
     const QVector<int> *idsOf(const QString &text) const;
 

@@ -23,10 +23,11 @@ class CViewTemplateStore : public QObject
 
 public:
     // The most user templates read from custom_view.json, and the most the recent list names.
-    // Each user template is two tiles of the gallery (three when recent); a trader keeps tens to
-    // a few hundred. Past the first, the rest of the file is told once and kept whole beside it
-    // by its next save.
-    static constexpr int MaxUserTemplates = 500;
+    // Each user template is two tiles of the gallery (three when recent), about 1.7 ms to build
+    // and show (bench_gallery): at these bounds the gallery costs about half a second, once per
+    // workspace. A trader keeps tens to a few hundred. Past the first bound, the rest of the
+    // file is told once and kept whole beside it by its next save.
+    static constexpr int MaxUserTemplates = 300;
     static constexpr int MaxRecentTemplates = 50;
 
     CViewTemplateStore(Quillon::CSystemConfig &config, IHostPrompts *prompts);

@@ -63,19 +63,25 @@ CCustomWidget::CCustomWidget(QWidget *parent)
 
 CCustomWidget::~CCustomWidget() = default;
 
-QRect CCustomWidget::placeOn(const QWidget *page)
-{
-    return page->rect().adjusted(0, kPageTopBand, 0, 0);
-}
-
 void CCustomWidget::showOn(CLayoutEditWidget *page)
 {
-    if (parentWidget() != page)
+    // A gallery made under the page's parent lies over the page as its sibling: going from
+    // page to page then costs no new parent, which would style every tile again.
+    if (parentWidget() != page && parentWidget() != page->parentWidget())
         setParent(page);
     m_page = page;
-    setGeometry(placeOn(page));
+    fitToPage();
     show();
     raise();
+}
+
+void CCustomWidget::fitToPage()
+{
+    QWidget *parent = parentWidget();
+    if (!m_page || !parent)
+        return;
+    const QRect area = m_page->rect().adjusted(0, kPageTopBand, 0, 0);
+    setGeometry(QRect(m_page->mapTo(parent, area.topLeft()), area.size()));
 }
 
 void CCustomWidget::putAway()

@@ -3,13 +3,12 @@
 // page blank or from a system or user template. Every open gallery follows the
 // template store, so all of them show the current set of templates.
 //
-// Its tiles cost what the templates number, so one gallery serves a whole workspace: it is
-// shown on the empty page the user looks at (showOn) and put back under its home, the widget
-// it was made under, when that page no longer offers it (putAway).
+// Its tiles cost what the templates number, so one gallery serves a whole workspace: made
+// under the workspace's stack of pages, it lies over the empty page the user looks at
+// (showOn) and hides when that page no longer offers it (putAway).
 
 #include <QJsonObject>
 #include <QPointer>
-#include <QRect>
 #include <QString>
 #include <QTabWidget>
 
@@ -28,14 +27,15 @@ public:
 
     void refresh();
 
-    // Lays the gallery over page, below its top band, for its tiles to act on.
+    // Lays the gallery over page, below its top band, for its tiles to act on: as the page's
+    // sibling when the gallery was made under the page's parent, else as its child.
     void showOn(CLayoutEditWidget *page);
+    // Over the page again, after the page moved or changed its size.
+    void fitToPage();
     // Hidden, heard by no page, and back under its home (deleted later when the home is gone).
     void putAway();
     CLayoutEditWidget *page() const { return m_page; }
     QWidget *home() const { return m_home; }
-    // Where the gallery lies over page.
-    static QRect placeOn(const QWidget *page);
 
     CGridWidget *allTab() const { return m_all; }
     CGridWidget *systemTab() const { return m_system; }

@@ -92,6 +92,8 @@ public:
     void onCurrentTabChanged(int index);
 
 private:
+    // The gallery follows the page the stack shows.
+    void followCurrentPage();
     // addPage without marking the arrangement changed: pages being restored.
     void insertPage(const QJsonObject &page);
     // The lowest number from 1 up that no tab named prefix, a number and ")" holds.

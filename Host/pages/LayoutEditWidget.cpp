@@ -31,11 +31,11 @@
 #include <QDebug>
 #include <QDialog>
 #include <QFrame>
-#include <QHideEvent>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QScopedValueRollback>
@@ -909,7 +909,15 @@ void CLayoutEditWidget::resizeEvent(QResizeEvent *event)
 {
     CPanelOwner::resizeEvent(event);
     if (m_templateChooser && m_templateChooser->page() == this)
-        m_templateChooser->setGeometry(CCustomWidget::placeOn(this));
+        m_templateChooser->fitToPage();
+}
+
+void CLayoutEditWidget::moveEvent(QMoveEvent *event)
+{
+    CPanelOwner::moveEvent(event);
+    // A workspace's gallery lies beside the page, not in it.
+    if (m_templateChooser && m_templateChooser->page() == this)
+        m_templateChooser->fitToPage();
 }
 
 void CLayoutEditWidget::showEvent(QShowEvent *event)
@@ -917,14 +925,6 @@ void CLayoutEditWidget::showEvent(QShowEvent *event)
     CPanelOwner::showEvent(event);
     if (m_chooserOpen && !event->spontaneous())
         placeTemplateChooser();
-}
-
-void CLayoutEditWidget::hideEvent(QHideEvent *event)
-{
-    CPanelOwner::hideEvent(event);
-    // A shared gallery goes to the workspace's page shown next; a minimised window keeps it.
-    if (!event->spontaneous() && m_templateChooser && m_templateChooser->home() != this)
-        releaseTemplateChooser();
 }
 
 void CLayoutEditWidget::onBlankPageClicked()

@@ -154,6 +154,20 @@ QAction *entry(QMenu *menu, const QString &text)
     return nullptr;
 }
 
+class HideCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide)
+            ++count;
+        return false;
+    }
+};
+
 void flushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -746,17 +760,30 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QCOMPARE(view.findChildren<CCustomWidget *>().size(), 1);
         QPointer<CCustomWidget> gallery = view.findChild<CCustomWidget *>();
-        const auto shownOver = [&view, &gallery](CLayoutEditWidget *page) {
-            return gallery && gallery->parentWidget() == page && gallery->isVisible() && gallery->page() == page
-                   && gallery->geometry() == page->rect().adjusted(0, 11, 0, 0)
-                   && view.findChildren<CCustomWidget *>().size() == 1;
+        // Over the page below its top band, on top, and never given a new parent: that would
+        // style every tile again.
+        QWidget *const parent = gallery->parentWidget();
+        const auto shownOver = [&view, &gallery, parent](CLayoutEditWidget *page) {
+            if (!gallery || !gallery->isVisible() || gallery->page() != page || gallery->parentWidget() != parent
+                || view.findChildren<CCustomWidget *>().size() != 1)
+                return false;
+            const QRect area(page->mapToGlobal(QPoint(0, 11)), page->size() - QSize(0, 11));
+            QWidget *top = view.window()->childAt(view.window()->mapFromGlobal(area.center()));
+            return QRect(gallery->mapToGlobal(QPoint(0, 0)), gallery->size()) == area && top
+                   && (top == gallery || gallery->isAncestorOf(top));
         };
         QVERIFY(shownOver(view.currentPage()));
         QPointer<QWidget> tile = gallery->allTab()->items().value(0);
         QVERIFY(tile);
 
+        // From one empty page to another the gallery stays shown: hiding and showing it would
+        // cost what building it does.
+        HideCounter hides;
+        gallery->installEventFilter(&hides);
         view.tabBar()->setCurrentIndex(0);
         QVERIFY(shownOver(view.page(0)));
+        QCOMPARE(hides.count, 0);
+        gallery->removeEventFilter(&hides);
         view.addPage(QJsonObject());
         QCOMPARE(view.pageCount(), 4);
         QVERIFY(shownOver(view.currentPage()));
@@ -764,7 +791,7 @@ private slots:
         // The blank page chosen: the gallery waits, hidden, for the next empty page shown.
         view.currentPage()->onBlankPageClicked();
         QVERIFY(gallery && gallery->isHidden());
-        QCOMPARE(gallery->parentWidget(), &view);
+        QCOMPARE(gallery->parentWidget(), parent);
         QVERIFY(!gallery->page());
         view.tabBar()->setCurrentIndex(1);
         QVERIFY(shownOver(view.page(1)));
@@ -779,6 +806,9 @@ private slots:
         view.tabBar()->setCurrentIndex(0);
         QVERIFY(shownOver(view.page(0)));
         QVERIFY(gallery->page() != closing);
+        // It follows the page's size.
+        view.resize(900, 600);
+        QTRY_VERIFY(shownOver(view.page(0)));
         // Built once: the tiles are the first ones still.
         QVERIFY(tile);
         QCOMPARE(gallery->allTab()->items().value(0), tile.data());

@@ -48,12 +48,13 @@ QJsonDocument readDocument(const QString &path)
 }
 
 // A user document is one JSON object. Anything else is damaged: it is logged now
-// and kept as "<name>.bad" by the next save instead of being silently replaced.
+// and kept as "<name>.bad" by the next save instead of being silently replaced. So is one
+// larger than any the framework writes, which would cost its whole parse.
 QJsonObject readUserObject(const QString &path)
 {
     QByteArray data;
     QString error;
-    switch (SaveFile::readFile(path, data, &error)) {
+    switch (SaveFile::readFile(path, data, &error, UserListBounds::MaxFileBytes)) {
     case SaveFile::ReadStatus::Missing:
     case SaveFile::ReadStatus::TooLarge: return QJsonObject();
     case SaveFile::ReadStatus::Unreadable:

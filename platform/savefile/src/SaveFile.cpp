@@ -277,8 +277,9 @@ bool fail(const QString &path, const QString &cause, QString *error)
 
 } // namespace
 
-ReadStatus readFile(const QString &path, QByteArray &data, QString *error)
+ReadStatus readFile(const QString &path, QByteArray &data, QString *error, qint64 maxBytes)
 {
+    maxBytes = qBound(qint64(0), maxBytes, MaxReadBytes);
     bool firstRead = false;
     {
         QMutexLocker lock(&stateMutex());
@@ -306,10 +307,10 @@ ReadStatus readFile(const QString &path, QByteArray &data, QString *error)
         return ReadStatus::Unreadable;
     }
     // Read no further than the bound, even when the file grows meanwhile.
-    data = file.read(MaxReadBytes + 1);
-    if (data.size() > MaxReadBytes) {
+    data = file.read(maxBytes + 1);
+    if (data.size() > maxBytes) {
         data.clear();
-        const QString reason = QStringLiteral("larger than %1 bytes").arg(MaxReadBytes);
+        const QString reason = QStringLiteral("larger than %1 bytes").arg(maxBytes);
         markDamaged(path, reason);
         if (error)
             *error = reason;
