@@ -866,13 +866,15 @@ CLayoutEditView *CLayoutEditWidget::workspace() const
 
 void CLayoutEditWidget::placeTemplateChooser()
 {
-    CCustomWidget *gallery = nullptr;
-    // The pages of a workspace share its gallery; a page alone has its own.
-    if (CLayoutEditView *view = workspace()) {
-        gallery = view->templateGallery();
-    } else {
-        gallery = new CCustomWidget(this);
-        gallery->refresh();
+    CCustomWidget *gallery = m_templateChooser;
+    // The pages of a workspace share its gallery; a page alone has its own, made once.
+    if (!gallery || gallery->home() != this) {
+        if (CLayoutEditView *view = workspace()) {
+            gallery = view->templateGallery();
+        } else {
+            gallery = new CCustomWidget(this);
+            gallery->refresh();
+        }
     }
     gallery->showOn(this);
     m_templateChooser = gallery;
