@@ -119,8 +119,9 @@ void CViewTemplateStore::setCustomViews(const QJsonArray &list)
     m_customViews = list;
     m_customIndex.clear();
     m_customIndex.reserve(list.size());
-    for (int i = 0; i < list.size(); ++i)
-        m_customIndex.insert(labelOf(list.at(i)), i); // the first of a label stays
+    // From the end, so that the first of a label is the one kept.
+    for (int i = list.size() - 1; i >= 0; --i)
+        m_customIndex.insert(labelOf(list.at(i)), i);
 }
 
 void CViewTemplateStore::clear()

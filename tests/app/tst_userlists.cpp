@@ -240,49 +240,6 @@ private slots:
         QVERIFY(!QFile::exists(path + QStringLiteral(".full.1")));
     }
 
-    // A settings file of the framework larger than any it writes is not parsed at all (a
-    // 100,000-notice timenotice.json cost a second before the login dialog): it counts as
-    // damaged, the shipped list stands, and the next save keeps it aside as ".bad".
-    void settingsFilesPastTheirSizeAreNotParsed_data()
-    {
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<qint64>("bytes");
-        QTest::newRow("timenotice.json at the size bound") << "timenotice.json" << qint64(Bounds::MaxFileBytes);
-        QTest::newRow("timenotice.json past it") << "timenotice.json" << qint64(Bounds::MaxFileBytes + 1);
-        QTest::newRow("shortcuts.json past it") << "shortcuts.json" << qint64(Bounds::MaxFileBytes + 1);
-    }
-
-    void settingsFilesPastTheirSizeAreNotParsed()
-    {
-        QFETCH(QString, file);
-        QFETCH(qint64, bytes);
-        const bool notices = file == QLatin1String("timenotice.json");
-        // One entry that changes a shipped one, padded with blanks to the size.
-        QByteArray content = notices ? QByteArray(R"({"notices": [{"type": 2, "time": "10:00:00", "content": "开盘"}]})")
-                                     : QByteArray(R"({"shortcuts": [{"id": 4, "key": "Alt+Q"}]})");
-        content.insert(content.size() - 1, QByteArray(int(bytes - content.size()), ' '));
-        QCOMPARE(qint64(content.size()), bytes);
-        const QString path = userFile(file);
-        writeFile(path, content);
-        const bool past = bytes > Bounds::MaxFileBytes;
-        const QString damaged = QStringLiteral("Damaged file: %1 , larger than %2 bytes").arg(path).arg(Bounds::MaxFileBytes);
-        if (past)
-            TestSupport::WarningGuard::expect(damaged);
-        QVERIFY(start());
-        const bool changed = notices ? config().getTimeNotice().value(Quillon::TimeNoticeOpen).time == "10:00:00"
-                                     : config().getShortCut().value(Quillon::ShortCutToolBox).key == "Alt+Q";
-        HOST_VERIFY_NO_WARNINGS();
-        QCOMPARE(changed, !past);
-        QCOMPARE(readFile(path), content);
-        if (past)
-            TestSupport::WarningGuard::expect(QStringLiteral("Damaged file kept as ") + path + QStringLiteral(".bad"));
-        QVERIFY(notices ? config().SaveTimeNotice() : config().SaveShortCut());
-        HOST_VERIFY_NO_WARNINGS();
-        QCOMPARE(QFile::exists(path + QStringLiteral(".bad")), past);
-        if (past)
-            QCOMPARE(readFile(path + QStringLiteral(".bad")), content);
-    }
-
     // The start reads and indexes the shortcuts: the first key press pays nothing for a large
     // file.
     void startIndexesTheShortcuts()

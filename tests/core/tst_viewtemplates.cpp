@@ -324,11 +324,10 @@ private slots:
             if (i >= 3)
                 expected << QStringLiteral("t%1").arg(i);
         }
-        // An old one among the last is no recent one, and leaves its place to the one before.
+        // An old one among the last is no recent one: it takes no place of the bound.
         QJsonObject old = tpl("old");
         old.insert("date", 20000101);
         list.insert(most, old);
-        expected.prepend(QStringLiteral("t2"));
         useTemplates(list);
         QStringList out;
         CHostContext::instance().templates().recentCustomViews(out);

@@ -48,13 +48,12 @@ QJsonDocument readDocument(const QString &path)
 }
 
 // A user document is one JSON object. Anything else is damaged: it is logged now
-// and kept as "<name>.bad" by the next save instead of being silently replaced. So is one
-// larger than any the framework writes, which would cost its whole parse.
+// and kept as "<name>.bad" by the next save instead of being silently replaced.
 QJsonObject readUserObject(const QString &path)
 {
     QByteArray data;
     QString error;
-    switch (SaveFile::readFile(path, data, &error, UserListBounds::MaxFileBytes)) {
+    switch (SaveFile::readFile(path, data, &error)) {
     case SaveFile::ReadStatus::Missing:
     case SaveFile::ReadStatus::TooLarge: return QJsonObject();
     case SaveFile::ReadStatus::Unreadable:

@@ -12,7 +12,7 @@ namespace SaveFile {
 enum class ReadStatus {
     Missing,    // no such file
     Unreadable, // it exists but is no regular file or does not open for reading (it is never written over)
-    TooLarge,   // larger than the bound: marked damaged, data empty
+    TooLarge,   // larger than MaxReadBytes: marked damaged, data empty
     Read,       // data holds the whole content
 };
 
@@ -21,10 +21,9 @@ enum class ReadStatus {
 constexpr qint64 MaxReadBytes = 64 * 1024 * 1024;
 
 // Reads the whole file. The first read of a path in a process also removes the
-// temporary files that a write killed half-way left beside it. A file past maxBytes (at most
-// MaxReadBytes: a store whose file holds less may say so) is not read: it is marked damaged,
-// so the next write keeps it aside.
-ReadStatus readFile(const QString &path, QByteArray &data, QString *error = nullptr, qint64 maxBytes = MaxReadBytes);
+// temporary files that a write killed half-way left beside it. A file past MaxReadBytes is
+// not read: it is marked damaged, so the next write keeps it aside.
+ReadStatus readFile(const QString &path, QByteArray &data, QString *error = nullptr);
 
 // The file does not hold what its store expects. Logs a warning now; the next
 // write of the path first keeps the file as "<path>.bad" or, when an earlier damaged

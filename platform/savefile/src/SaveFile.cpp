@@ -277,9 +277,8 @@ bool fail(const QString &path, const QString &cause, QString *error)
 
 } // namespace
 
-ReadStatus readFile(const QString &path, QByteArray &data, QString *error, qint64 maxBytes)
+ReadStatus readFile(const QString &path, QByteArray &data, QString *error)
 {
-    maxBytes = qBound(qint64(0), maxBytes, MaxReadBytes);
     bool firstRead = false;
     {
         QMutexLocker lock(&stateMutex());
@@ -307,10 +306,10 @@ ReadStatus readFile(const QString &path, QByteArray &data, QString *error, qint6
         return ReadStatus::Unreadable;
     }
     // Read no further than the bound, even when the file grows meanwhile.
-    data = file.read(maxBytes + 1);
-    if (data.size() > maxBytes) {
+    data = file.read(MaxReadBytes + 1);
+    if (data.size() > MaxReadBytes) {
         data.clear();
-        const QString reason = QStringLiteral("larger than %1 bytes").arg(maxBytes);
+        const QString reason = QStringLiteral("larger than %1 bytes").arg(MaxReadBytes);
         markDamaged(path, reason);
         if (error)
             *error = reason;

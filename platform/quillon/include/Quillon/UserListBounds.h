@@ -24,11 +24,5 @@ constexpr int MaxBlocks = 500;
 // "users" of users.json, the saved logins: a handful.
 constexpr int MaxUsers = 100;
 
-// The bytes of each of these files: the largest the framework writes, its list at the bound,
-// is a few hundred kilobytes (the price notices'). The whole file is parsed before its list
-// is read (about 60 ms per megabyte), so a larger one is not read: it counts as damaged, is
-// told once and kept as "<file>.bad" by the next save.
-constexpr long long MaxFileBytes = 1024 * 1024;
-
 } // namespace UserListBounds
 } // namespace Quillon
