@@ -8,9 +8,11 @@
 #include "FrameFixture.h"
 
 #include "core/SchemeStore.h"
+#include "core/TradeLibrary.h"
 #include "frame/MainFrameClient.h"
 #include "support/ConfigFolders.h"
 #include "support/SilentPrompts.h"
+#include "ToolBox/ToolBoxDlg.h"
 
 #include <QJsonArray>
 #include <QStackedWidget>
@@ -188,6 +190,64 @@ private slots:
         waitForTheScheduledSave(FullDisk::cause());
         QCOMPARE(m_prompts.warnings, (QStringList{box, box}));
         QCOMPARE(m_prompts.warningParents, (QList<QWidget *>{second, frame}));
+    }
+
+    // The user works in a floating dialog or the trade window of a main window: neither has a
+    // parent, and both count as that window. The box goes over it, not over the other one.
+    void theBoxGoesOverTheWindowOfTheActiveDialog_data()
+    {
+        QTest::addColumn<int>("owner");  // among the frames
+        QTest::addColumn<bool>("trade"); // the trade window, else a floating dialog
+        QTest::newRow("second window's floating dialog") << 1 << false;
+        QTest::newRow("second window's trade window") << 1 << true;
+        QTest::newRow("primary window's floating dialog") << 0 << false;
+        QTest::newRow("primary window's trade window") << 0 << true;
+    }
+
+    void theBoxGoesOverTheWindowOfTheActiveDialog()
+    {
+        QFETCH(int, owner);
+        QFETCH(bool, trade);
+        CTradeLibrary &library = CHostContext::instance().tradeLibrary();
+        QVERIFY(library.isLoaded() || library.load(TestSupport::programDir() + QStringLiteral("/librevod.so")));
+        CToolBoxDlg::setProgramDir(TestSupport::programDir());
+        TestFrame *frame = start();
+        QVERIFY(frame);
+        CMainFrame *window = FrameFixture::frames().at(owner);
+        CMainFrame *other = FrameFixture::frames().at(1 - owner);
+        // The other window was where the user worked last.
+        other->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(other));
+        QWidget *active = nullptr;
+        if (trade) {
+            QVERIFY(window->toggleTradeWindow());
+            active = window->tradeWindow();
+        } else {
+            active = window->showToolBoxDialog(901);
+        }
+        QVERIFY(active && active->isVisible());
+        QVERIFY(!active->parentWidget());
+        active->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(active));
+        // A save that succeeds first: the failure below is the first since.
+        QStackedWidget *stack = window->client()->centralWidget;
+        window->activateView(stack->widget(0));
+        QVERIFY(schemes().hasScheduledSave());
+        QTRY_VERIFY_WITH_TIMEOUT(!schemes().hasScheduledSave(), kComesBackWithin);
+        QVERIFY(schemes().waitForSchemeWrites());
+        waitForTheScheduledSave(QString());
+
+        const QByteArray before = readFile(schemeFile());
+        FullDisk full;
+        expectFailedWrite();
+        TestSupport::WarningGuard::expect(kNotSaved);
+        window->activateView(stack->widget(1));
+        QVERIFY(schemes().hasScheduledSave());
+        waitForTheScheduledSave(FullDisk::cause());
+        QCOMPARE(QApplication::activeWindow(), active);
+        QCOMPARE(m_prompts.warnings.size(), 1);
+        QCOMPARE(m_prompts.warningParents, QList<QWidget *>{window});
+        QCOMPARE(readFile(schemeFile()), before);
     }
 
     // "保存" that cannot be written: one box naming what and why over the window, which stays

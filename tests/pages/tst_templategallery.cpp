@@ -221,10 +221,9 @@ private slots:
         QVERIFY(a && b);
         QCOMPARE(a->textLabel()->text(), cutTwin);
         QCOMPARE(b->textLabel()->text(), cutTwin);
-        TestSupport::WarningGuard::expect(QStringLiteral("page title shown cut"));
         b->iconButton()->click();
         HOST_VERIFY_NO_WARNINGS();
-        QCOMPARE(g.page.windowTitle(), cutTwin);
+        QCOMPARE(g.page.windowTitle(), twinB);
         QCOMPARE(g.page.label(), twinB);
         QCOMPARE(g.page.text(), twinB + "-text");
     }
@@ -411,6 +410,86 @@ private slots:
         HOST_VERIFY_NO_WARNINGS();
         QCOMPARE(prompts.seen.size(), 3);
         QCOMPARE(line->text(), typed);
+    }
+
+    // A description longer than the line shows: the line shows it cut until the user goes
+    // into it, then edits the whole text, and shows it cut again afterwards. What is stored,
+    // what every gallery's tiles hold and what the page takes is the whole text as edited,
+    // never the cut one; typing is held to the cap or to the stored length, whichever is longer.
+    void aLongDescriptionIsEditedWhole_data()
+    {
+        const QString stored = QString(LayoutBounds::MaxNameLength + 17, QChar(0x8BF4)) + QLatin1Char('z');
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("replace"); // everything selected first
+        QTest::addColumn<int>("backspaces");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("unchanged") << stored << false << 0 << QString() << stored;
+        QTest::newRow("one backspace") << stored << false << 1 << QString() << stored.chopped(1);
+        QTest::newRow("one backspace, one key") << stored << false << 1 << "y" << stored.chopped(1) + "y";
+        QTest::newRow("typed past the stored length") << stored << false << 0 << "y" << stored;
+        QTest::newRow("replaced") << stored << true << 0 << "neu"
+                                  << "neu";
+        const QString atCap(LayoutBounds::MaxNameLength - 1, QLatin1Char('c'));
+        QTest::newRow("short, typed to the cap") << atCap << false << 0 << "xy" << atCap + "x";
+    }
+
+    void aLongDescriptionIsEditedWhole()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, replace);
+        QFETCH(int, backspaces);
+        QFETCH(QString, typed);
+        QFETCH(QString, result);
+        const QString label = QStringLiteral("长说明");
+        TestConfig::writeFile(
+            customFile(), QJsonDocument(QJsonArray{QJsonObject{{"label", label},
+                                                               {"text", stored},
+                                                               {"date", packed(QDate::currentDate())},
+                                                               {"items", QJsonArray{sizedPanel(8, 20, 20, 300, 200)}}}})
+                              .toJson());
+        store().clear();
+        QVERIFY(store().loadViews());
+        const QByteArray before = TestConfig::readFile(customFile());
+
+        GalleryPage one, two;
+        ScriptedPrompts prompts;
+        const QString pageText = one.page.text();
+        CGridItem *tile = tileOf(one.gallery->userTab(), label);
+        QVERIFY(tile);
+        QLineEdit *line = tile->lineEdit();
+        QCOMPARE(line->text(), LayoutBounds::shownName(stored));
+        const auto focus = [line](QEvent::Type type) {
+            QFocusEvent event(type, Qt::MouseFocusReason);
+            QApplication::sendEvent(line, &event);
+        };
+
+        focus(QEvent::FocusIn);
+        QCOMPARE(line->text(), stored);
+        if (replace)
+            line->selectAll();
+        for (int i = 0; i < backspaces; ++i)
+            QTest::keyClick(line, Qt::Key_Backspace);
+        QTest::keyClicks(line, typed);
+        QCOMPARE(line->text(), result);
+        focus(QEvent::FocusOut);
+        QCOMPARE(line->text(), LayoutBounds::shownName(result));
+
+        QCOMPARE(store().findCustomView(label).value("text").toString(), result);
+        if (result == stored)
+            QCOMPARE(TestConfig::readFile(customFile()), before);
+        const QJsonArray onDisk = QJsonDocument::fromJson(TestConfig::readFile(customFile())).array();
+        QCOMPARE(onDisk.at(0).toObject().value("text").toString(), result);
+        for (const GalleryPage *g : {&one, &two}) {
+            for (CGridWidget *tab : {g->gallery->allTab(), g->gallery->userTab(), g->gallery->recentTab()}) {
+                CGridItem *same = tileOf(tab, label);
+                QVERIFY(same);
+                QCOMPARE(same->text(), result);
+                QCOMPARE(same->lineEdit()->text(), LayoutBounds::shownName(result));
+            }
+        }
+        QCOMPARE(one.page.text(), result == stored ? pageText : result);
+        QVERIFY(prompts.seen.isEmpty());
     }
 
     void savingAnywhereRebuildsEveryGallery()
