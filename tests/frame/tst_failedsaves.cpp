@@ -15,6 +15,7 @@
 #include "ToolBox/ToolBoxDlg.h"
 
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QStackedWidget>
 
 #include <cerrno>
@@ -237,6 +238,11 @@ private slots:
         QVERIFY(schemes().waitForSchemeWrites());
         waitForTheScheduledSave(QString());
 
+        // However this ends, with room again a save succeeds: the next test starts as a run does.
+        const auto room = qScopeGuard([] {
+            schemes().arrangementChanged(ArrangementChange::Edited);
+            schemes().saveCurrentScheme();
+        });
         const QByteArray before = readFile(schemeFile());
         FullDisk full;
         expectFailedWrite();

@@ -418,28 +418,37 @@ private slots:
     // never the cut one; typing is held to the cap or to the stored length, whichever is longer.
     void aLongDescriptionIsEditedWhole_data()
     {
-        const QString stored = QString(LayoutBounds::MaxNameLength + 17, QChar(0x8BF4)) + QLatin1Char('z');
+        // Every character its own, so that an edit anywhere changes what is shown cut.
+        QString stored;
+        for (int i = 0; i < LayoutBounds::MaxNameLength + 18; ++i)
+            stored += QChar(0x4E00 + i);
+        const auto keys = [](std::initializer_list<Qt::Key> list, const QString &typed = QString()) {
+            QTestEventList events;
+            for (Qt::Key key : list)
+                events.addKeyClick(key);
+            events.addKeyClicks(typed);
+            return events;
+        };
+        QTestEventList replaced;
+        replaced.addKeyClick(Qt::Key_A, Qt::ControlModifier);
+        replaced.addKeyClicks(QStringLiteral("neu"));
         QTest::addColumn<QString>("stored");
-        QTest::addColumn<bool>("replace"); // everything selected first
-        QTest::addColumn<int>("backspaces");
-        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QTestEventList>("events");
         QTest::addColumn<QString>("result");
-        QTest::newRow("unchanged") << stored << false << 0 << QString() << stored;
-        QTest::newRow("one backspace") << stored << false << 1 << QString() << stored.chopped(1);
-        QTest::newRow("one backspace, one key") << stored << false << 1 << "y" << stored.chopped(1) + "y";
-        QTest::newRow("typed past the stored length") << stored << false << 0 << "y" << stored;
-        QTest::newRow("replaced") << stored << true << 0 << "neu"
-                                  << "neu";
-        const QString atCap(LayoutBounds::MaxNameLength - 1, QLatin1Char('c'));
-        QTest::newRow("short, typed to the cap") << atCap << false << 0 << "xy" << atCap + "x";
+        QTest::newRow("unchanged") << stored << QTestEventList() << stored;
+        QTest::newRow("one backspace") << stored << keys({Qt::Key_Backspace}) << stored.chopped(1);
+        QTest::newRow("first character deleted") << stored << keys({Qt::Key_Home, Qt::Key_Delete}) << stored.mid(1);
+        QTest::newRow("one backspace, one key") << stored << keys({Qt::Key_Backspace}, "y") << stored.chopped(1) + "y";
+        QTest::newRow("typed past the stored length") << stored << keys({}, "y") << stored;
+        QTest::newRow("replaced") << stored << replaced << "neu";
+        const QString belowCap(LayoutBounds::MaxNameLength - 1, QLatin1Char('c'));
+        QTest::newRow("short, typed to the cap") << belowCap << keys({}, "xy") << belowCap + "x";
     }
 
     void aLongDescriptionIsEditedWhole()
     {
         QFETCH(QString, stored);
-        QFETCH(bool, replace);
-        QFETCH(int, backspaces);
-        QFETCH(QString, typed);
+        QFETCH(QTestEventList, events);
         QFETCH(QString, result);
         const QString label = QStringLiteral("长说明");
         TestConfig::writeFile(
@@ -466,11 +475,7 @@ private slots:
 
         focus(QEvent::FocusIn);
         QCOMPARE(line->text(), stored);
-        if (replace)
-            line->selectAll();
-        for (int i = 0; i < backspaces; ++i)
-            QTest::keyClick(line, Qt::Key_Backspace);
-        QTest::keyClicks(line, typed);
+        events.simulate(line);
         QCOMPARE(line->text(), result);
         focus(QEvent::FocusOut);
         QCOMPARE(line->text(), LayoutBounds::shownName(result));
