@@ -156,6 +156,8 @@ void CGridItem::showText()
     } else {
         m_lineEdit->setText(LayoutBounds::shownName(m_text));
         m_lineEdit->setMaxLength(LayoutBounds::MaxNameLength);
+        // From its beginning: a text wider than the line would show its end.
+        m_lineEdit->setCursorPosition(0);
     }
 }
 
