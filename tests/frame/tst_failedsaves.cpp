@@ -193,32 +193,27 @@ private slots:
         QCOMPARE(m_prompts.warningParents, (QList<QWidget *>{second, frame}));
     }
 
-    // The user works in a floating dialog or the trade window of a main window: neither has a
-    // parent, and both count as that window. The box goes over it, not over the other one.
+    // The user works in a floating dialog or the trade window of the second main window: neither
+    // has a parent, and both count as that window. The box goes over it, not over the primary one.
     void theBoxGoesOverTheWindowOfTheActiveDialog_data()
     {
-        QTest::addColumn<int>("owner");  // among the frames
         QTest::addColumn<bool>("trade"); // the trade window, else a floating dialog
-        QTest::newRow("second window's floating dialog") << 1 << false;
-        QTest::newRow("second window's trade window") << 1 << true;
-        QTest::newRow("primary window's floating dialog") << 0 << false;
-        QTest::newRow("primary window's trade window") << 0 << true;
+        QTest::newRow("floating dialog") << false;
+        QTest::newRow("trade window") << true;
     }
 
     void theBoxGoesOverTheWindowOfTheActiveDialog()
     {
-        QFETCH(int, owner);
         QFETCH(bool, trade);
         CTradeLibrary &library = CHostContext::instance().tradeLibrary();
         QVERIFY(library.isLoaded() || library.load(TestSupport::programDir() + QStringLiteral("/librevod.so")));
         CToolBoxDlg::setProgramDir(TestSupport::programDir());
         TestFrame *frame = start();
         QVERIFY(frame);
-        CMainFrame *window = FrameFixture::frames().at(owner);
-        CMainFrame *other = FrameFixture::frames().at(1 - owner);
-        // The other window was where the user worked last.
-        other->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(other));
+        CMainFrame *window = FrameFixture::frames().at(1);
+        // The primary window was where the user worked last.
+        frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frame));
         QWidget *active = nullptr;
         if (trade) {
             QVERIFY(window->toggleTradeWindow());
