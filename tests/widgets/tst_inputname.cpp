@@ -178,20 +178,26 @@ private slots:
         QCOMPARE(dlg.text(), QStringLiteral(" a b "));
     }
 
-    // Asked for a name, the dialog takes no more than a name may have, typed or given: a
-    // name read from a file comes in cut.
+    // Asked for a name, the dialog takes no more typing than a name shows; a longer initial
+    // name (read from a file, or a copy's name built from one) comes in whole, and OK keeps
+    // it whole unless the user changed it. Typing never makes it longer than it came.
     void namesAreHeldToTheBound_data()
     {
         const int most = LayoutBounds::MaxNameLength;
+        const QString copy = QString(most - 2, QChar(0x65B9)) + QStringLiteral("-副本");
+        const QString mb(1024 * 1024, QChar(0x9875));
         QTest::addColumn<QString>("initial");
-        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("typed"); // '\b': a backspace
         QTest::addColumn<QString>("name");
         QTest::newRow("typed at the bound")
             << QString() << QString(most, QLatin1Char('a')) << QString(most, QLatin1Char('a'));
         QTest::newRow("typed one past") << QString() << QString(most + 1, QLatin1Char('a'))
                                         << QString(most, QLatin1Char('a'));
-        QTest::newRow("1 MB initial") << QString(1024 * 1024, QChar(0x9875)) << QString()
-                                      << QString(most, QChar(0x9875));
+        QTest::newRow("a copy's long name, unchanged") << copy << QString() << copy;
+        QTest::newRow("a copy's long name, one backspace") << copy << "\b" << copy.chopped(1);
+        QTest::newRow("a copy's long name, typed past") << copy << "x" << copy;
+        QTest::newRow("a copy's long name, one backspace, one key") << copy << "\bx" << copy.chopped(1) + "x";
+        QTest::newRow("1 MB initial") << mb << QString() << mb;
     }
 
     void namesAreHeldToTheBound()
@@ -199,14 +205,22 @@ private slots:
         QFETCH(QString, initial);
         QFETCH(QString, typed);
         QFETCH(QString, name);
+        QString shownFirst;
         whenDialogShows([&](CInputName *shown) {
-            QTest::keyClicks(edit(*shown), typed);
+            shownFirst = edit(*shown)->text();
+            for (const QChar key : typed) {
+                if (key == QLatin1Char('\b'))
+                    QTest::keyClick(edit(*shown), Qt::Key_Backspace);
+                else
+                    QTest::keyClicks(edit(*shown), QString(key));
+            }
             QTest::mouseClick(shown->findChild<QPushButton *>(QStringLiteral("pushButton_ok")), Qt::LeftButton);
         });
         CDialogPrompts prompts;
         QString answer;
         QVERIFY(
             prompts.inputName(nullptr, QStringLiteral("新建方案"), QStringLiteral("请输入方案名称"), initial, answer));
+        QCOMPARE(shownFirst, initial);
         QCOMPARE(answer, name);
     }
 
