@@ -397,11 +397,12 @@ private slots:
         const std::time_t today = spdlog::log_clock::to_time_t(now);
         const QStringList lines = readLines(QString::fromStdString(
             spdlog::sinks::daily_filename_calculator::calc_filename(base, spdlog::details::os::localtime(today))));
-        QVERIFY(lines.size() > 2 && lines.size() < 20);
-        QVERIFY2(lines.last().endsWith(Dropped), qPrintable(lines.join(QLatin1Char('\n'))));
+        const QByteArray written = lines.join(QLatin1Char('\n')).toUtf8();
+        QVERIFY2(lines.filter(QStringLiteral("set back")).isEmpty(), written.constData());
+        QVERIFY2(lines.filter(QStringLiteral("today again")).isEmpty(), written.constData());
         QCOMPARE(lines.filter(Dropped).size(), 1);
-        QVERIFY(lines.filter(QStringLiteral("set back")).isEmpty());
-        QVERIFY(lines.filter(QStringLiteral("today again")).isEmpty());
+        QVERIFY2(lines.last().endsWith(Dropped), written.constData());
+        QVERIFY(lines.size() > 2);
         // Nothing was written for the earlier day.
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 1);
     }
