@@ -3,7 +3,6 @@
 #include "app/StartupSteps.h"
 #include "core/HostLogger.h"
 #include "core/HostResources.h"
-#include "core/VersionText.h"
 #include "frame/MainFrame.h"
 #include "login/LoginDlg.h"
 #include "web/WebEngineUrlSchemeHandler.h"
@@ -137,8 +136,8 @@ int main(int argc, char *argv[])
         return -3;
     }
 
+    // Sets the about box's version line too, once the translators are loaded.
     CHostGlobal::instance().startup();
-    initVersionText();
 
     if (QScreen *primary = QGuiApplication::primaryScreen()) {
         if (!primary->geometry().contains(QCursor::pos()))

@@ -371,7 +371,7 @@ private slots:
         };
         {
             TestConfig::FullDisk full;
-            TestSupport::WarningGuard::expect(QStringLiteral("Fail to write file"), 6);
+            TestSupport::WarningGuard::expect(QStringLiteral("Fail to write file"), 7);
             startEdit(Qt::MouseFocusReason);
             QTest::keyClicks(line, QStringLiteral("abc"));
             QCOMPARE(prompts.seen, QStringList{told});
@@ -383,10 +383,13 @@ private slots:
                 }
             }
             QCOMPARE(g.page.text(), pageText);
-            // Back from the box is the same edit; going into the line again is another.
-            startEdit(Qt::ActiveWindowFocusReason);
-            QTest::keyClick(line, Qt::Key_D);
-            QCOMPARE(prompts.seen.size(), 1);
+            // Back from the box, or from a popup closing over the gallery, is the same edit;
+            // going into the line again is another.
+            for (const Qt::FocusReason back : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+                startEdit(back);
+                QTest::keyClick(line, Qt::Key_D);
+                QCOMPARE(prompts.seen.size(), 1);
+            }
             startEdit(Qt::TabFocusReason);
             QTest::keyClicks(line, QStringLiteral("ef"));
             QCOMPARE(prompts.seen, (QStringList{told, told}));

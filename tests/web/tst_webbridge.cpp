@@ -523,18 +523,23 @@ private slots:
 
     void windowSlots()
     {
-        // A pop-up view steers its dialog; the page cannot make it vanish.
+        // A pop-up view steers its dialog, whoever serves its page (the dialog is the page's own
+        // window); the page cannot make it vanish.
         CRepeatedWarning warnings(QStringLiteral("test"));
-        QPointer<CWebEngineDialog> dialog = openWebDialog(
-            nullptr, nullptr,
-            own(QStringLiteral("probe.html"), probe(QStringLiteral("resizeWindow"), QJsonArray{333, 222})), QString(),
-            500, 400, true, warnings);
-        QTRY_COMPARE_WITH_TIMEOUT(dialog->size(), QSize(333, 222), 20000);
-        QCOMPARE(answer(*dialog->webView(),
-                        own(QStringLiteral("probe.html"), probe(QStringLiteral("setOpacity"), QJsonArray{0}))),
-                 QStringLiteral("void"));
-        QVERIFY(qAbs(dialog->windowOpacity() - CWebEngineExternal::MinimumOpacity) < 0.01);
-        delete dialog.data();
+        const auto page = [this](bool trusted, const QString &script) {
+            return trusted ? own(QStringLiteral("probe.html"), script) : served(m_stranger, script);
+        };
+        for (const bool trusted : {true, false}) {
+            QPointer<CWebEngineDialog> dialog = openWebDialog(
+                nullptr, nullptr, page(trusted, probe(QStringLiteral("resizeWindow"), QJsonArray{333, 222})), QString(),
+                500, 400, true, warnings);
+            QTRY_COMPARE_WITH_TIMEOUT(dialog->size(), QSize(333, 222), 20000);
+            QCOMPARE(answer(*dialog->webView(), page(trusted, probe(QStringLiteral("setOpacity"), QJsonArray{0}))),
+                     QStringLiteral("void"));
+            QVERIFY2(qAbs(dialog->windowOpacity() - CWebEngineExternal::MinimumOpacity) < 0.01,
+                     trusted ? "trusted" : "untrusted");
+            delete dialog.data();
+        }
 
         // An embedded view reaches the main window only from a trusted page.
         QWidget frame;
