@@ -79,15 +79,15 @@ bool pressIn(const QProcessEnvironment &env, const QString &title, const QString
 }
 
 // The files a run of the program reads from the user's folder, but for the saved accounts.
-const QStringList kUserFiles{"scheme.json",    "toolboxLayoutDlg.json", "custom_view.json", "layout.xml",
-                             "comm_menu.dat",  "info",                  "shortcuts.json",   "timenotice.json",
-                             "pricenotice.json", "optional.json",       "blocks.json"};
+const QStringList kUserFiles{
+    "scheme.json",    "toolboxLayoutDlg.json", "custom_view.json", "layout.xml",    "comm_menu.dat", "info",
+    "shortcuts.json", "timenotice.json",       "pricenotice.json", "optional.json", "blocks.json"};
 
 // The saved accounts of a user who logs in by themselves as "demo".
 QByteArray autoLoginAccounts()
 {
-    const QJsonObject demo{{"user", "demo"},    {"password", "demo123"}, {"savePassword", true},
-                           {"autoLogin", true}, {"simulated", false}};
+    const QJsonObject demo{
+        {"user", "demo"}, {"password", "demo123"}, {"savePassword", true}, {"autoLogin", true}, {"simulated", false}};
     return QJsonDocument(QJsonObject{{"current", "demo"}, {"users", QJsonArray{demo}}}).toJson();
 }
 

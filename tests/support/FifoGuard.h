@@ -77,7 +77,7 @@ public:
 private:
     static bool isFifo(const QString &path)
     {
-        struct stat status{};
+        struct stat status = {};
         return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISFIFO(status.st_mode);
     }
 

@@ -183,7 +183,7 @@ bool openRegular(const QString &path, QFile &file, QString *cause)
         *cause = systemError(errno);
         return false;
     }
-    struct stat status{};
+    struct stat status = {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
         *cause = QLatin1String(kNotRegular);
@@ -324,8 +324,8 @@ QString copyName(const QString &path, const CopyKind &kind, int number)
 // different.
 bool sameContent(const QString &source, const QString &copy)
 {
-    struct stat sourceStatus{};
-    struct stat copyStatus{};
+    struct stat sourceStatus = {};
+    struct stat copyStatus = {};
     if (::stat(nativeName(source).constData(), &sourceStatus) != 0
         || ::lstat(nativeName(copy).constData(), &copyStatus) != 0 || !S_ISREG(copyStatus.st_mode))
         return false;
@@ -660,14 +660,14 @@ bool writeFile(const QString &path, const QByteArray &content, const WriteOption
             cause = systemError(injected);
         if (injected != 0 || !keepCopy(path, target, *keep, &cause)) {
             discard(file);
-            return fail(path, QStringLiteral("%1 not kept aside: %2").arg(QString::fromLatin1(keep->what).toLower(), cause),
+            return fail(path,
+                        QStringLiteral("%1 not kept aside: %2").arg(QString::fromLatin1(keep->what).toLower(), cause),
                         error);
         }
     }
     // Replaces the old file in one step (QFile::rename never replaces an existing file).
     injected = stepFault(WriteStep::Replace, path);
-    if (injected != 0
-        || ::rename(nativeName(file.fileName()).constData(), nativeName(target).constData()) != 0) {
+    if (injected != 0 || ::rename(nativeName(file.fileName()).constData(), nativeName(target).constData()) != 0) {
         cause = systemError(injected != 0 ? injected : errno);
         discard(file);
         return fail(path, cause, error);

@@ -22,8 +22,8 @@
 
 #include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <thread>
 
@@ -188,9 +188,8 @@ private slots:
         QProcess child;
         child.start(unshare,
                     namespaceArguments
-                        + QStringList{"sh", "-c",
-                                      "mount -t tmpfs -o size=64k tmpfs \"$1\" && shift && exec \"$@\"", "sh",
-                                      m_dir.path(), QStringLiteral(SAVEFILE_WRITER), m_dir.path() + "/big.json",
+                        + QStringList{"sh", "-c", "mount -t tmpfs -o size=64k tmpfs \"$1\" && shift && exec \"$@\"",
+                                      "sh", m_dir.path(), QStringLiteral(SAVEFILE_WRITER), m_dir.path() + "/big.json",
                                       "200000", "report"}
                         + mark);
         QVERIFY(child.waitForFinished(30000));
@@ -471,9 +470,8 @@ private slots:
         HOST_VERIFY_NO_WARNINGS();
         QCOMPARE(readFile(file), QByteArray("part of it"));
         for (int number = 0; number < SaveFile::MaxKeptCopies; ++number)
-            QCOMPARE(readFile(copies.at(number)),
-                     number == oldest ? QByteArray("the whole arrangement")
-                                      : QByteArray("copy ") + QByteArray::number(number));
+            QCOMPARE(readFile(copies.at(number)), number == oldest ? QByteArray("the whole arrangement")
+                                                                   : QByteArray("copy ") + QByteArray::number(number));
         for (const QString &copy : earlier)
             QCOMPARE(readFile(copy), QByteArray("an earlier version's copy"));
         QCOMPARE(files().size(), SaveFile::MaxKeptCopies + 3);
@@ -562,8 +560,8 @@ private slots:
 
         if (kill) {
             QProcess child;
-            child.start(QStringLiteral(SAVEFILE_WRITER), {file, QString::number(fresh.size()), "kill-before",
-                                                          QString::number(int(step)), kind});
+            child.start(QStringLiteral(SAVEFILE_WRITER),
+                        {file, QString::number(fresh.size()), "kill-before", QString::number(int(step)), kind});
             QVERIFY(child.waitForFinished(30000));
             QCOMPARE(child.exitStatus(), QProcess::CrashExit);
         } else {
@@ -620,8 +618,8 @@ private slots:
     void aCopyWhereNoHardLinkCanBeMade()
     {
         QTemporaryDir elsewhere(QStringLiteral("/dev/shm/tst_savefile-XXXXXX"));
-        struct stat here{};
-        struct stat there{};
+        struct stat here = {};
+        struct stat there = {};
         if (!elsewhere.isValid() || ::stat(QFile::encodeName(m_dir.path()).constData(), &here) != 0
             || ::stat(QFile::encodeName(elsewhere.path()).constData(), &there) != 0 || here.st_dev == there.st_dev)
             QSKIP("no second file system beside the test's folder");
@@ -759,8 +757,8 @@ private slots:
         writeFile(file + ".korvex-save-0lder1", "an older save");
         setModified(file + ".korvex-save-0lder1", QDateTime::currentDateTime().addSecs(-60));
         writeFile(file + ".korvex-save-N3west", "the last save");
-        TestSupport::WarningGuard::expect(QStringLiteral("takes the missing file's name: %1 -> %2")
-                                              .arg(file + ".korvex-save-N3west", file));
+        TestSupport::WarningGuard::expect(
+            QStringLiteral("takes the missing file's name: %1 -> %2").arg(file + ".korvex-save-N3west", file));
         QByteArray data;
         QCOMPARE(SaveFile::readFile(file, data), SaveFile::ReadStatus::Read);
         HOST_VERIFY_NO_WARNINGS();
