@@ -40,6 +40,7 @@ static void takeLogDown()
 
 int main(int argc, char *argv[])
 {
+    makeUserFolderAbsolute();
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     // The web engine shares its GL context with the widgets; it must be asked for before the application exists.
