@@ -502,6 +502,11 @@ bool fail(const QString &path, const QString &cause, QString *error)
 
 } // namespace
 
+namespace {
+// What a file that grew while it was read is read on by.
+constexpr qint64 kGrownReadChunk = 64 * 1024;
+} // namespace
+
 ReadStatus readFile(const QString &path, QByteArray &data, QString *error)
 {
     bool firstRead = false;
@@ -525,9 +530,20 @@ ReadStatus readFile(const QString &path, QByteArray &data, QString *error)
             *error = cause;
         return ReadStatus::Unreadable;
     }
-    // Read no further than the bound, even when the file grows meanwhile.
-    data = file.read(MaxReadBytes + 1);
-    if (data.size() > MaxReadBytes) {
+    // Sized by what the file holds, not by the bound: a read of the bound allocates it whole.
+    // One byte more than the size tells a file that grew meanwhile, which is read on in
+    // chunks, still no further than the bound.
+    const qint64 known = file.size();
+    if (known <= MaxReadBytes) {
+        data = file.read(known + 1);
+        while (data.size() > known && data.size() <= MaxReadBytes && file.error() == QFileDevice::NoError) {
+            const QByteArray more = file.read(qMin<qint64>(kGrownReadChunk, MaxReadBytes + 1 - data.size()));
+            if (more.isEmpty())
+                break;
+            data += more;
+        }
+    }
+    if (known > MaxReadBytes || data.size() > MaxReadBytes) {
         data.clear();
         const QString reason = QStringLiteral("larger than %1 bytes").arg(MaxReadBytes);
         markDamaged(path, reason);
