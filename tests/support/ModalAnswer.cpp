@@ -37,7 +37,8 @@ void ModalAnswer::take(QWidget *window)
     m_window = window;
     m_state = State::Taken;
     // Shown for exec(), the window runs its loop once this returns: the answer runs in it.
-    QMetaObject::invokeMethod(&m_context, [this] { answer(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &m_context, [this] { answer(); }, Qt::QueuedConnection);
 }
 
 void ModalAnswer::answer()

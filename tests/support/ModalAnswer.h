@@ -59,8 +59,7 @@ public:
     explicit AnswerModal(std::function<void(Window *)> answer, const char *file = __builtin_FILE(),
                          int line = __builtin_LINE())
         : ModalAnswer(
-              Window::staticMetaObject, [answer](QWidget *window) { answer(static_cast<Window *>(window)); }, file,
-              line)
+            Window::staticMetaObject, [answer](QWidget *window) { answer(static_cast<Window *>(window)); }, file, line)
     {
     }
 

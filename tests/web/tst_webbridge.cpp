@@ -871,9 +871,9 @@ private slots:
         // The menu view's page opens views on a count of its own.
         auto *menuWeb = qobject_cast<QWebEngineView *>(menuView);
         menuWeb->load(page(QStringLiteral("flood.html"), floodQuery(1)));
-        const QString another = waitWithinCap(
-            [&] { return menuWeb->page()->title() == QLatin1String("flooded") && views() == limit + 2; }, views,
-            limit + 2);
+        const QString another =
+            waitWithinCap([&] { return menuWeb->page()->title() == QLatin1String("flooded") && views() == limit + 2; },
+                          views, limit + 2);
         QVERIFY2(another.isEmpty(), qPrintable(another));
         HOST_VERIFY_NO_WARNINGS();
     }

@@ -264,7 +264,8 @@ private slots:
     // The child's bodies all failed; nothing else did.
     void everyBrokenRuleFailed()
     {
-        QVERIFY2(m_childOutput.contains(QStringLiteral("Totals: 2 passed, 8 failed, 0 skipped")), qPrintable(m_childOutput));
+        QVERIFY2(m_childOutput.contains(QStringLiteral("Totals: 2 passed, 8 failed, 0 skipped")),
+                 qPrintable(m_childOutput));
     }
 };
 
