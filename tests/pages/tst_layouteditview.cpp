@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -613,6 +614,8 @@ private slots:
         const QString path = m_files.filePath(QStringLiteral("fifo.json"));
         const QByteArray name = QFile::encodeName(path);
         QVERIFY2(::mkfifo(name.constData(), S_IRUSR | S_IWUSR) == 0, std::strerror(errno));
+        // Left behind by a failed check, it would wait for a writer in whatever opens it next.
+        const auto removeFifo = qScopeGuard([&name] { ::unlink(name.constData()); });
         // Its open returns once the FIFO has a reader: the import, or the test below.
         std::thread writer([&name] {
             const int fd = ::open(name.constData(), O_WRONLY);

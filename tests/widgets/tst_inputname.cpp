@@ -4,7 +4,7 @@
 
 #include "core/LayoutBounds.h"
 #include "PaintRecorder.h"
-#include "support/ModalGuard.h"
+#include "support/ModalAnswer.h"
 #include "support/TestSupport.h"
 #include "widgets/CaptionBar.h"
 #include "widgets/DialogPrompts.h"
@@ -13,44 +13,12 @@
 
 #include <Skin.h>
 
-#include <functional>
-#include <memory>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
-// Runs `answer` on the dialog once it is the active modal widget; rejects it after
-// a few seconds so that a broken test cannot hang the run.
-void whenDialogShows(std::function<void(CInputName *)> answer)
-{
-    auto *poll = new QTimer;
-    auto *elapsed = new QElapsedTimer;
-    elapsed->start();
-    // Expected until answered: the poll and its slot go then.
-    auto expected = std::make_shared<TestSupport::ExpectModal>();
-    QObject::connect(poll, &QTimer::timeout, [poll, elapsed, answer, expected] {
-        auto *dlg = qobject_cast<CInputName *>(QApplication::activeModalWidget());
-        if (dlg && dlg->isVisible()) {
-            poll->stop();
-            poll->deleteLater();
-            delete elapsed;
-            answer(dlg);
-        } else if (elapsed->elapsed() > 5000) {
-            poll->stop();
-            poll->deleteLater();
-            delete elapsed;
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *open = qobject_cast<CInputName *>(w))
-                    open->reject();
-            QFAIL("no name dialog came up");
-        }
-    });
-    poll->start(10);
-}
 
 QLabel *shortLabel(CInputName &dlg)
 {
@@ -151,7 +119,7 @@ private slots:
         QFETCH(int, expected);
         CInputName dlg;
         dlg.setInfo(QStringLiteral("编辑"), QStringLiteral("输入新的模板名称"), QStringLiteral("旧名"));
-        whenDialogShows([&](CInputName *shown) {
+        TestSupport::AnswerModal<CInputName> answer([&](CInputName *shown) {
             if (action == "ok")
                 QTest::mouseClick(shown->findChild<QPushButton *>(QStringLiteral("pushButton_ok")), Qt::LeftButton);
             else if (action == "cancel")
@@ -170,7 +138,7 @@ private slots:
     {
         CInputName dlg;
         dlg.setInfo(QStringLiteral("t"), QStringLiteral("名称"), QString());
-        whenDialogShows([](CInputName *shown) {
+        TestSupport::AnswerModal<CInputName> answer([](CInputName *shown) {
             QTest::keyClicks(edit(*shown), QStringLiteral(" a b "));
             QTest::mouseClick(shown->findChild<QPushButton *>(QStringLiteral("pushButton_ok")), Qt::LeftButton);
         });
@@ -206,7 +174,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, name);
         QString shownFirst;
-        whenDialogShows([&](CInputName *shown) {
+        TestSupport::AnswerModal<CInputName> typeName([&](CInputName *shown) {
             shownFirst = edit(*shown)->text();
             for (const QChar key : typed) {
                 if (key == QLatin1Char('\b'))

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -305,6 +306,8 @@ private slots:
     {
         const QByteArray fifo = QFile::encodeName(path("scheme.json"));
         QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+        // Left behind by a failed check, it would block the next function that opens the name.
+        const auto removeFifo = qScopeGuard([&fifo] { ::unlink(fifo.constData()); });
         std::atomic<bool> done{false};
         std::thread unblock([&] {
             while (!done) {
