@@ -240,6 +240,33 @@ private slots:
         QVERIFY(!QFile::exists(path + QStringLiteral(".full.1")));
     }
 
+    // Time notices are bounded by the entries read, not only by the types they add: a file of
+    // one type over and over is read up to the bound, the last entry read is the one kept.
+    void timeNoticesOfOneTypeAreReadUpToTheBound()
+    {
+        const QString path = userFile(QStringLiteral("timenotice.json"));
+        const int count = Bounds::MaxTimeNotices * 3;
+        const QByteArray before = listFile("notices", count, [](int i) {
+            return QJsonObject{{"type", 1}, {"content", QStringLiteral("提醒%1").arg(i)}, {"time", "09:00:00"}};
+        });
+        writeFile(path, before);
+        TestSupport::WarningGuard::expect(QStringLiteral("%1: only part of it loaded: %2 time notices (at most %3")
+                                              .arg(path)
+                                              .arg(count - Bounds::MaxTimeNotices)
+                                              .arg(Bounds::MaxTimeNotices));
+        QVERIFY(start());
+        const QMap<Quillon::TimeNoticeType, Quillon::TimeNotice> &notices = config().getTimeNotice();
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(QString::fromUtf8(notices.value(Quillon::TimeNoticeType(1)).content),
+                 QStringLiteral("提醒%1").arg(Bounds::MaxTimeNotices - 1));
+        QCOMPARE(readFile(path), before);
+        TestSupport::WarningGuard::expect(QStringLiteral("File restored in part kept as ") + path
+                                          + QStringLiteral(".full"));
+        QVERIFY(config().SaveTimeNotice());
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(readFile(path + QStringLiteral(".full")), before);
+    }
+
     // The start reads and indexes the shortcuts: the first key press pays nothing for a large
     // file.
     void startIndexesTheShortcuts()

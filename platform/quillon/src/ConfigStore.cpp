@@ -400,11 +400,12 @@ QMap<TimeNoticeType, TimeNotice> &ConfigStore::timeNotices()
             m_timeNotices.insert(tn.type, tn);
         }
         // The user's notices over the shipped ones, until the table holds its bound: an entry
-        // that would add one more type ends the reading.
+        // that would add one more type ends the reading, and so does the bound's count of
+        // entries (a saved file holds one per type; repeats of a type are no reason to go on).
         const QString path = userDir() + QStringLiteral("/timenotice.json");
         const QJsonArray saved = userList(path, readUserObject(path), QStringLiteral("notices"));
         int read = 0;
-        for (; read < saved.size(); ++read) {
+        for (; read < saved.size() && read < UserListBounds::MaxTimeNotices; ++read) {
             const TimeNotice tn = timeNoticeFromJson(saved.at(read).toObject());
             if (m_timeNotices.size() >= UserListBounds::MaxTimeNotices && !m_timeNotices.contains(tn.type))
                 break;
