@@ -7,6 +7,7 @@
 #include "core/RepeatedWarning.h"
 #include "core/SaveFailure.h"
 #include "core/SchemeStore.h"
+#include "core/ShortcutKeys.h"
 #include "core/TradeLibrary.h"
 #include "core/VersionText.h"
 #include "core/ViewTemplateStore.h"
@@ -84,6 +85,8 @@ bool CHostGlobal::startup()
     m_context.tradeLibrary().init();
 
     TimeClockMonitor::instance().start();
+    // The shortcut table read and indexed before the first key needs it.
+    m_context.shortcutKeys().prepare();
 
     return loadConfigDocuments();
 }

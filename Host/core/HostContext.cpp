@@ -5,6 +5,7 @@
 #include "core/LayoutDocuments.h"
 #include "core/MenuStore.h"
 #include "core/SchemeStore.h"
+#include "core/ShortcutKeys.h"
 #include "core/TradeLibrary.h"
 #include "core/ViewTemplateStore.h"
 
@@ -68,6 +69,7 @@ CHostContext::CHostContext()
     m_layouts = std::make_unique<CLayoutDocuments>(m_systemConfig);
     m_menus = std::make_unique<CMenuStore>(m_systemConfig);
     m_tradeLibrary = std::make_unique<CTradeLibrary>();
+    m_shortcutKeys = std::make_unique<CShortcutKeys>(m_systemConfig);
 }
 
 CHostContext::~CHostContext() = default;

@@ -28,6 +28,7 @@
 class CLayoutDocuments;
 class CMenuStore;
 class CSchemeStore;
+class CShortcutKeys;
 class CTradeLibrary;
 class CViewTemplateStore;
 class IHostPrompts;
@@ -55,6 +56,8 @@ public:
     CLayoutDocuments &layouts() { return *m_layouts; }
     CMenuStore &menus() { return *m_menus; }
     CTradeLibrary &tradeLibrary() { return *m_tradeLibrary; }
+    // The framework's shortcut table by key text: what a key press asks.
+    const CShortcutKeys &shortcutKeys() const { return *m_shortcutKeys; }
     // What restoring the user's files may build: the start, a scheme loaded, a page loaded.
     CRestoreBudget &restoreBudget() { return m_restoreBudget; }
 
@@ -132,6 +135,7 @@ private:
     std::unique_ptr<CLayoutDocuments> m_layouts;
     std::unique_ptr<CMenuStore> m_menus;
     std::unique_ptr<CTradeLibrary> m_tradeLibrary;
+    std::unique_ptr<CShortcutKeys> m_shortcutKeys;
     std::unique_ptr<IHostPrompts> m_defaultPrompts;
     IHostPrompts *m_prompts = nullptr;
     WebDialogOpener m_webDialogOpener;

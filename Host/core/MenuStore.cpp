@@ -55,6 +55,12 @@ bool CMenuStore::loadCustomMenuItems()
         return false;
     }
     m_customMenuItems = text.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    const int dropped = m_customMenuItems.size() - MaxCustomMenuItems;
+    if (dropped > 0) {
+        m_customMenuItems.erase(m_customMenuItems.begin() + MaxCustomMenuItems, m_customMenuItems.end());
+        SaveFile::reportTrimmedList(
+            path, QStringLiteral("%1 common-menu entries (at most %2)").arg(dropped).arg(MaxCustomMenuItems));
+    }
     return true;
 }
 

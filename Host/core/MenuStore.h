@@ -13,6 +13,11 @@ class CMenuStore
 public:
     explicit CMenuStore(Quillon::CSystemConfig &config);
 
+    // The most names read from comm_menu.dat: each is a button of the common-menu strip, and the
+    // menu tree they name holds tens of entries. Past it the rest is told once and the file kept
+    // whole beside it by its next save.
+    static constexpr int MaxCustomMenuItems = 200;
+
     // Every command entry of the menu tree, depth first, each node before its children.
     void collectDefaultMenuItems();
     QStringList defaultMenuItems() const { return m_defaultMenuItems; }

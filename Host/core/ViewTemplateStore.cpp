@@ -15,12 +15,16 @@
 #include <QRegExp>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace {
 
 const char *const kLayoutJsonFile = "layout.json";
 const char *const kDefaultViewFile = "default_view.json";
 const char *const kCopyItemFile = "panel_editor_view.json";
 const char *const kCustomViewFile = "custom_view.json";
+// A user template saved within this many days of the quote server's date is recent.
+const int kRecentDays = 7;
 
 QString labelOf(const QJsonValue &value)
 {
@@ -82,7 +86,17 @@ bool CViewTemplateStore::loadViews()
     case SaveFile::ReadStatus::Read:
         doc = QJsonDocument::fromJson(data);
         if (doc.isArray()) {
-            m_customViews = doc.array();
+            QJsonArray views = doc.array();
+            const int dropped = views.size() - MaxUserTemplates;
+            if (dropped > 0) {
+                QJsonArray kept;
+                for (int i = 0; i < MaxUserTemplates; ++i)
+                    kept.append(views.at(i));
+                views = kept;
+                SaveFile::reportTrimmedList(
+                    custom, QStringLiteral("%1 user templates (at most %2)").arg(dropped).arg(MaxUserTemplates));
+            }
+            setCustomViews(views);
             // Kept whole: pages find their templates by label. Only the gallery shows them cut.
             QStringList labels;
             for (const QJsonValue &view : qAsConst(m_customViews))
@@ -100,9 +114,19 @@ QString CViewTemplateStore::customViewFilePath() const
     return m_config.userConfigPath().absoluteFilePath(QLatin1String(kCustomViewFile));
 }
 
+void CViewTemplateStore::setCustomViews(const QJsonArray &list)
+{
+    m_customViews = list;
+    m_customIndex.clear();
+    m_customIndex.reserve(list.size());
+    // From the end, so that the first of a label is the one kept.
+    for (int i = list.size() - 1; i >= 0; --i)
+        m_customIndex.insert(labelOf(list.at(i)), i);
+}
+
 void CViewTemplateStore::clear()
 {
-    m_customViews = QJsonArray();
+    setCustomViews(QJsonArray());
     m_defaultViews = QJsonArray();
     m_layouts = QJsonArray();
 }
@@ -149,13 +173,13 @@ QJsonObject CViewTemplateStore::findView(const QString &label) const
     int i = indexOfLabel(m_defaultViews, label);
     if (i >= 0)
         return m_defaultViews.at(i).toObject();
-    i = indexOfLabel(m_customViews, label);
+    i = customViewIndex(label);
     return i >= 0 ? m_customViews.at(i).toObject() : QJsonObject();
 }
 
 QJsonObject CViewTemplateStore::findCustomView(const QString &label) const
 {
-    const int i = indexOfLabel(m_customViews, label);
+    const int i = customViewIndex(label);
     return i >= 0 ? m_customViews.at(i).toObject() : QJsonObject();
 }
 
@@ -190,7 +214,7 @@ bool CViewTemplateStore::hasLayout(int id) const
 
 int CViewTemplateStore::customViewIndex(const QString &label) const
 {
-    return indexOfLabel(m_customViews, label);
+    return m_customIndex.value(label, -1);
 }
 
 bool CViewTemplateStore::saveCustomViews(CSaveFailure *failure)
@@ -210,7 +234,7 @@ bool CViewTemplateStore::commitCustomViews(const QJsonArray &list, const QString
         }
         return false;
     }
-    m_customViews = list;
+    setCustomViews(list);
     return true;
 }
 
@@ -425,10 +449,15 @@ void CViewTemplateStore::recentCustomViews(QStringList &out) const
 {
     const auto toDate = [](int d) { return QDate(d / 10000, (d % 10000) / 100, d % 100); };
     const QDate server = toDate(Quillon::GetHQServerDate());
-    for (const QJsonValue &value : m_customViews) {
-        const QJsonObject view = value.toObject();
+    // From the end of the list, the newest first, until the bound is reached.
+    QStringList recent;
+    for (int i = m_customViews.size() - 1; i >= 0 && recent.size() < MaxRecentTemplates; --i) {
+        const QJsonObject view = m_customViews.at(i).toObject();
         const QDate date = toDate(view.value(QStringLiteral("date")).toInt());
-        if (date.daysTo(server) <= 7)
-            out << view.value(QStringLiteral("label")).toString();
+        // QDate::daysTo is 0 when either date is invalid: a template without a date is recent.
+        if (date.daysTo(server) <= kRecentDays)
+            recent << view.value(QStringLiteral("label")).toString();
     }
+    std::reverse(recent.begin(), recent.end());
+    out << recent;
 }

@@ -3,6 +3,7 @@
 // ("custom_view.json"), the JSON view layouts ("layout.json") and the copy items
 // ("panel_editor_view.json") that page and panel descriptions share.
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
@@ -21,6 +22,14 @@ class CViewTemplateStore : public QObject
     Q_OBJECT
 
 public:
+    // The most user templates read from custom_view.json, and the most the recent list names.
+    // Each user template is two tiles of the gallery (three when recent), about 1.7 ms to build
+    // and show (bench_gallery): at these bounds the gallery costs about half a second, once per
+    // workspace. A trader keeps tens to a few hundred. Past the first bound, the rest of the
+    // file is told once and kept whole beside it by its next save.
+    static constexpr int MaxUserTemplates = 300;
+    static constexpr int MaxRecentTemplates = 50;
+
     CViewTemplateStore(Quillon::CSystemConfig &config, IHostPrompts *prompts);
     // Not owned; asks every question the store has. Failed writes are no questions: they
     // are handed back to the caller, which tells the user.
@@ -58,7 +67,9 @@ public:
     // cancelled or the file could not be written (failure says which and why).
     bool exportCustomViews(QString label, CSaveFailure *failure = nullptr);
     bool exportView(QString name, QString folder, QJsonObject view, CSaveFailure *failure = nullptr);
-    // Labels of the user templates saved within 7 days of the quote server's date.
+    // Labels of the user templates saved within 7 days of the quote server's date (or with no
+    // date), in list order; of more than MaxRecentTemplates, the last ones (new templates are
+    // appended).
     void recentCustomViews(QStringList &out) const;
 
     // The name rules of template labels and page (tab) names, each answered by the first
@@ -104,6 +115,8 @@ signals:
 private:
     static bool hasNoSpecialCharacters(const QString &name);
     int customViewIndex(const QString &label) const;
+    // The list becomes the store's, with the index of its labels.
+    void setCustomViews(const QJsonArray &list);
     // Replaces a template of the new name in the same write.
     bool relabelCustomView(const QString &oldLabel, const QString &newLabel, CSaveFailure *failure);
     // Writes list and makes it the store's; on failure hands failure the template (label,
@@ -114,6 +127,9 @@ private:
     IHostPrompts *m_prompts = nullptr;
     QJsonArray m_defaultViews;
     QJsonArray m_customViews;
+    // The first index of each label of m_customViews: lookups by label cost the same
+    // whatever the list holds.
+    QHash<QString, int> m_customIndex;
     QJsonArray m_layouts;
     QMap<QString, QJsonObject> m_copyObjects;
     QMap<QString, QJsonArray> m_copyArrays;

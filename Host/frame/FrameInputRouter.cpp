@@ -4,6 +4,7 @@
 #include "core/HostIds.h"
 #include "core/IMainWindow.h"
 #include "core/KeyText.h"
+#include "core/ShortcutKeys.h"
 #include "frame/CommandInterpreter.h"
 #include "frame/FloatingDialogs.h"
 #include "frame/FrameBorderResize.h"
@@ -23,27 +24,6 @@
 #include <QStackedWidget>
 #include <QWindow>
 
-namespace {
-
-// The first entry of the shortcut table (in identifier order) whose key text is the
-// event's and whose identifier passes the test; 0 when none. Keys without a name
-// match nothing, so unassigned entries never fire.
-template <typename Accept>
-int findShortcut(const QKeyEvent *event, Accept accept)
-{
-    const QString text = keyEventText(event);
-    if (text.isEmpty())
-        return 0;
-    const QMap<Quillon::ShortCut, Quillon::ShortCutContent> &table =
-        CHostContext::instance().systemConfig().getShortCut();
-    for (auto it = table.constBegin(); it != table.constEnd(); ++it) {
-        if (accept(it.key()) && QString::fromUtf8(it.value().key) == text)
-            return it.key();
-    }
-    return 0;
-}
-
-} // namespace
 
 CFrameInputRouter::CFrameInputRouter(QWidget &frame, CMainFrameClient &client, CViewContainer &views,
                                      CCommandInterpreter &commands, CFrameTradeWindow &trade, CFloatingDialogs &dialogs,
@@ -195,7 +175,7 @@ bool CFrameInputRouter::handleGlobalShortcut(QKeyEvent *event)
     if (!event)
         return false;
     // The first entry with this key decides, whatever its identifier.
-    const int id = findShortcut(event, [](int) { return true; });
+    const int id = CHostContext::instance().shortcutKeys().first(keyEventText(event));
     if (id == Quillon::ShortCutShowToolBoxDialogs) {
         m_dialogs.showAll();
         return true;
@@ -211,9 +191,8 @@ bool CFrameInputRouter::handleViewShortcut(QKeyEvent *event)
 {
     if (!event)
         return false;
-    const int id = findShortcut(event, [](int shortcut) {
-        return shortcut >= Quillon::ShortCutViewFirst && shortcut <= Quillon::ShortCutViewLast;
-    });
+    const int id = CHostContext::instance().shortcutKeys().firstIn(keyEventText(event), Quillon::ShortCutViewFirst,
+                                                                    Quillon::ShortCutViewLast);
     auto view = [](int type, int p1, int p2 = 0, int p3 = 0) {
         Quillon::ViewCommand cmd;
         cmd.type = type;

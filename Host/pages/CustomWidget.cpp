@@ -16,6 +16,8 @@ namespace {
 const QSize kItemSize(420, 301);
 const int kRowSpacing = 30;
 const int kTopMargin = 20;
+// The page's own band above the gallery.
+const int kPageTopBand = 11;
 
 QString stringOf(const QJsonObject &view, const char *key)
 {
@@ -36,9 +38,10 @@ CGridItem *lastUserTile(const CGridWidget *tab, const QString &label)
 
 } // namespace
 
-CCustomWidget::CCustomWidget(QWidget *page)
-    : QTabWidget(page)
-    , m_page(qobject_cast<CLayoutEditWidget *>(page))
+CCustomWidget::CCustomWidget(QWidget *parent)
+    : QTabWidget(parent)
+    , m_page(qobject_cast<CLayoutEditWidget *>(parent))
+    , m_home(parent)
 {
     setupForm();
 
@@ -59,6 +62,39 @@ CCustomWidget::CCustomWidget(QWidget *page)
 }
 
 CCustomWidget::~CCustomWidget() = default;
+
+void CCustomWidget::showOn(CLayoutEditWidget *page)
+{
+    // A gallery made under the page's parent lies over the page as its sibling: going from
+    // page to page then costs no new parent, which would style every tile again.
+    if (parentWidget() != page && parentWidget() != page->parentWidget())
+        setParent(page);
+    m_page = page;
+    fitToPage();
+    show();
+    raise();
+}
+
+void CCustomWidget::fitToPage()
+{
+    QWidget *parent = parentWidget();
+    if (!m_page || !parent)
+        return;
+    const QRect area = m_page->rect().adjusted(0, kPageTopBand, 0, 0);
+    setGeometry(QRect(m_page->mapTo(parent, area.topLeft()), area.size()));
+}
+
+void CCustomWidget::putAway()
+{
+    hide();
+    m_page = nullptr;
+    if (!m_home) {
+        deleteLater();
+        return;
+    }
+    if (parentWidget() != m_home)
+        setParent(m_home);
+}
 
 void CCustomWidget::setupForm()
 {
@@ -90,6 +126,11 @@ QList<CGridWidget *> CCustomWidget::userTabs() const
 
 void CCustomWidget::refresh()
 {
+    // Each tab laid out once, when it is filled.
+    const CGridWidget::Batch all(*m_all);
+    const CGridWidget::Batch system(*m_system);
+    const CGridWidget::Batch user(*m_user);
+    const CGridWidget::Batch recent(*m_recent);
     m_all->clear();
     m_system->clear();
     m_user->clear();
@@ -106,8 +147,11 @@ void CCustomWidget::addBlankPageItem(CGridWidget *tab)
 {
     auto *item = new CGridItem(QStringLiteral("EmptyView"), tr("新建空白页面"), QString(), tr("新建空白页面"), false,
                                false, false);
-    if (m_page)
-        QObject::connect(item, &CGridItem::clicked, m_page.data(), &CLayoutEditWidget::onBlankPageClicked);
+    // The page the gallery is shown on at the click.
+    QObject::connect(item, &CGridItem::clicked, this, [this] {
+        if (m_page)
+            m_page->onBlankPageClicked();
+    });
     tab->addItem(item);
 }
 

@@ -2,6 +2,10 @@
 // The template gallery an empty page lays over itself: tabs of tiles that start the
 // page blank or from a system or user template. Every open gallery follows the
 // template store, so all of them show the current set of templates.
+//
+// Its tiles cost what the templates number, so one gallery serves a whole workspace: made
+// under the workspace's stack of pages, it lies over the empty page the user looks at
+// (showOn) and hides when that page no longer offers it (putAway).
 
 #include <QJsonObject>
 #include <QPointer>
@@ -17,11 +21,21 @@ class CCustomWidget : public QTabWidget
     Q_OBJECT
 
 public:
-    // page: the page that owns the gallery and hears its tiles; also the parent.
-    explicit CCustomWidget(QWidget *page);
+    // parent: the gallery's home; when it is a page, that page hears the tiles.
+    explicit CCustomWidget(QWidget *parent);
     ~CCustomWidget() override;
 
     void refresh();
+
+    // Lays the gallery over page, below its top band, for its tiles to act on: as the page's
+    // sibling when the gallery was made under the page's parent, else as its child.
+    void showOn(CLayoutEditWidget *page);
+    // Over the page again, after the page moved or changed its size.
+    void fitToPage();
+    // Hidden, heard by no page, and back under its home (deleted later when the home is gone).
+    void putAway();
+    CLayoutEditWidget *page() const { return m_page; }
+    QWidget *home() const { return m_home; }
 
     CGridWidget *allTab() const { return m_all; }
     CGridWidget *systemTab() const { return m_system; }
@@ -51,6 +65,7 @@ private:
     QList<CGridWidget *> userTabs() const;
 
     QPointer<CLayoutEditWidget> m_page;
+    QPointer<QWidget> m_home;
     // A refused description was told in this edit of a description line, and none stored
     // since: the keystrokes after it bring no further box.
     bool m_textFailureTold = false;

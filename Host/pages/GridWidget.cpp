@@ -16,16 +16,37 @@ CGridWidget::CGridWidget(QWidget *parent)
     setFrameShape(QFrame::NoFrame);
 }
 
+CGridWidget::Batch::Batch(CGridWidget &grid)
+    : m_grid(grid)
+{
+    ++m_grid.m_batches;
+}
+
+CGridWidget::Batch::~Batch()
+{
+    if (--m_grid.m_batches == 0 && m_grid.m_layoutPending)
+        m_grid.relayout();
+}
+
+void CGridWidget::layoutChanged()
+{
+    if (m_batches > 0)
+        m_layoutPending = true;
+    else
+        relayout();
+}
+
 void CGridWidget::addItem(QWidget *item)
 {
-    if (!item || m_items.contains(item))
+    if (!item || m_itemSet.contains(item))
         return;
     item->setParent(m_content);
     // Reparenting hides a widget; an item nobody hid shows with the grid.
     if (!(item->testAttribute(Qt::WA_WState_ExplicitShowHide) && item->isHidden()))
         item->show();
     m_items.append(item);
-    relayout();
+    m_itemSet.insert(item);
+    layoutChanged();
 }
 
 void CGridWidget::discard(QWidget *item)
@@ -37,10 +58,11 @@ void CGridWidget::discard(QWidget *item)
 
 void CGridWidget::removeItem(QWidget *item)
 {
-    if (!m_items.removeOne(item))
+    if (!m_itemSet.remove(item))
         return;
+    m_items.removeOne(item);
     discard(item);
-    relayout();
+    layoutChanged();
 }
 
 void CGridWidget::removeItemByName(const QString &label)
@@ -53,9 +75,10 @@ void CGridWidget::clear()
 {
     const QList<QWidget *> items = m_items;
     m_items.clear();
+    m_itemSet.clear();
     for (QWidget *item : items)
         discard(item);
-    relayout();
+    layoutChanged();
 }
 
 CGridItem *CGridWidget::findItem(const QString &label) const
@@ -77,11 +100,12 @@ void CGridWidget::setItemText(const QString &label, const QString &newLabel)
 void CGridWidget::setItemSize(const QSize &size)
 {
     m_itemSize = size;
-    relayout();
+    layoutChanged();
 }
 
 void CGridWidget::relayout()
 {
+    m_layoutPending = false;
     const int W = width();
     int H = height();
     const int w = m_itemSize.width();
@@ -99,6 +123,7 @@ void CGridWidget::relayout()
             const int column = i % columns;
             m_items.at(i)->setGeometry(x0 + column * (w + gap), y0 + row * (h + m_rowSpacing), w, h);
         }
+        m_itemsPlaced += quint64(n);
         H = qMax(H, y0 + rows * h + (rows - 1) * m_rowSpacing);
     }
     m_content->setFixedSize(W, H);

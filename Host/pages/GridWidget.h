@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QScrollArea>
+#include <QSet>
 #include <QSize>
 
 class CGridItem;
@@ -14,6 +15,20 @@ class CGridWidget : public QScrollArea
 
 public:
     explicit CGridWidget(QWidget *parent = nullptr);
+
+    // Changes within a batch are laid out once, when the last batch of the grid ends: filling
+    // a grid of n items then costs n placements, not one pass per item.
+    class Batch
+    {
+    public:
+        explicit Batch(CGridWidget &grid);
+        ~Batch();
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        CGridWidget &m_grid;
+    };
 
     // The grid owns added items (as children of its content) until they leave it.
     void addItem(QWidget *item);
@@ -35,15 +50,24 @@ public:
     QList<QWidget *> items() const { return m_items; }
     QWidget *content() const { return m_content; }
     void relayout();
+    // Items placed by the layout passes so far: what laying out has cost (for tests).
+    quint64 itemsPlaced() const { return m_itemsPlaced; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void discard(QWidget *item);
+    // Lays out now, or when the open batch ends.
+    void layoutChanged();
 
     QSize m_itemSize;
     QList<QWidget *> m_items;
+    // The items again, to tell one already added at once.
+    QSet<QWidget *> m_itemSet;
+    int m_batches = 0;
+    bool m_layoutPending = false;
+    quint64 m_itemsPlaced = 0;
     QWidget *m_content = nullptr;
     int m_rowSpacing = 0;
     int m_topMargin = 0;

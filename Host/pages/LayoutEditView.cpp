@@ -9,6 +9,7 @@
 #include "core/TradeLockState.h"
 #include "core/ViewTemplateStore.h"
 #include "pages/CustomTabStyle.h"
+#include "pages/CustomWidget.h"
 #include "pages/LayoutEditWidget.h"
 #include "pages/PanelToolBox.h"
 #include "widgets/ImageButton.h"
@@ -149,6 +150,7 @@ CLayoutEditView::CLayoutEditView(CAbstractViewContainer *container, QWidget *par
     m_stack->setFrameShape(QFrame::StyledPanel);
     m_stack->setProperty("hasBackground", true);
     layout->addWidget(m_stack);
+    QObject::connect(m_stack, &QStackedWidget::currentChanged, this, &CLayoutEditView::followCurrentPage);
 
     QObject::connect(m_saveButton, &QAbstractButton::clicked, this, [this] { saveCurrentPage(); });
     QObject::connect(m_toolBoxButton, &QAbstractButton::clicked, this, &CLayoutEditView::onToolBoxButtonClicked);
@@ -164,10 +166,32 @@ CLayoutEditView::CLayoutEditView(CAbstractViewContainer *container, QWidget *par
 
 CLayoutEditView::~CLayoutEditView()
 {
+    // The pages go with the stack after this: no gallery follows them.
+    QObject::disconnect(m_stack, &QStackedWidget::currentChanged, this, &CLayoutEditView::followCurrentPage);
     delete m_toolBox;
     m_toolBox = nullptr;
     if (m_container)
         m_container->removeView(this);
+}
+
+CCustomWidget *CLayoutEditView::templateGallery()
+{
+    if (!m_gallery) {
+        // Beside the pages: shown over one of them, never the stack's own page.
+        m_gallery = new CCustomWidget(m_stack);
+        m_gallery->hide();
+        m_gallery->refresh();
+    }
+    return m_gallery;
+}
+
+void CLayoutEditView::followCurrentPage()
+{
+    // The page shown takes the gallery when it offers one (CLayoutEditWidget::showEvent); the
+    // page hidden leaves it be, so that going from one empty page to another never hides and
+    // shows all its tiles. What no page shown took goes away here.
+    if (m_gallery && m_gallery->page() && m_gallery->page() != currentPage())
+        m_gallery->putAway();
 }
 
 QAbstractButton *CLayoutEditView::toolBoxButton() const
@@ -272,6 +296,9 @@ void CLayoutEditView::closePageOfButton(QAbstractButton *button)
 
 void CLayoutEditView::releasePage(QWidget *page)
 {
+    // The gallery outlives the pages that show it.
+    if (m_gallery && m_gallery->page() == page)
+        m_gallery->putAway();
     page->close();
     page->deleteLater();
 }

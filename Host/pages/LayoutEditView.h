@@ -14,6 +14,7 @@
 
 #include <atomic>
 
+class CCustomWidget;
 class CImageButtonEX;
 class CLayoutEditWidget;
 class CPanelToolBox;
@@ -71,6 +72,10 @@ public:
     CPanelToolBox *toolBox() const { return m_toolBox; }
     QAbstractButton *toolBoxButton() const;
 
+    // The template gallery the workspace's empty pages show, built at the first that does;
+    // kept (hidden) between them, following the template store.
+    CCustomWidget *templateGallery();
+
     // The page menu and its actions on the current page.
     void showPageMenu();
     bool saveCurrentPage();
@@ -88,6 +93,8 @@ public:
     void onCurrentTabChanged(int index);
 
 private:
+    // The gallery follows the page the stack shows.
+    void followCurrentPage();
     // addPage without marking the arrangement changed: pages being restored.
     void insertPage(const QJsonObject &page);
     // The lowest number from 1 up that no tab named prefix, a number and ")" holds.
@@ -104,5 +111,6 @@ private:
     CImageButtonEX *m_toolBoxButton = nullptr;
     CImageButtonEX *m_addButton = nullptr;
     CPanelToolBox *m_toolBox = nullptr;
+    QPointer<CCustomWidget> m_gallery;
     std::atomic_bool m_toolBoxWanted{false};
 };

@@ -35,11 +35,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QUuid>
 
@@ -837,37 +839,93 @@ void CLayoutEditWidget::adjustContentSize()
 
 void CLayoutEditWidget::showTemplateChooser()
 {
-    if (!m_templateChooser) {
-        auto *gallery = new CCustomWidget(this);
-        m_templateChooser = gallery;
-        gallery->setGeometry(rect().adjusted(0, 11, 0, 0));
-        gallery->refresh();
-    }
-    m_templateChooser->show();
+    m_chooserOpen = true;
     m_scrollArea->hide();
+    // A page nobody sees builds no gallery: many pages may wait for a choice, each hidden
+    // behind its tab, and the gallery costs what the templates number.
+    if (isVisible())
+        placeTemplateChooser();
+}
+
+QWidget *CLayoutEditWidget::templateChooser()
+{
+    if (m_chooserOpen && !(m_templateChooser && m_templateChooser->page() == this))
+        placeTemplateChooser();
+    return m_templateChooser;
+}
+
+CLayoutEditView *CLayoutEditWidget::workspace() const
+{
+    for (QWidget *widget = parentWidget(); widget; widget = widget->parentWidget()) {
+        if (auto *view = qobject_cast<CLayoutEditView *>(widget))
+            return view;
+    }
+    return nullptr;
+}
+
+void CLayoutEditWidget::placeTemplateChooser()
+{
+    CCustomWidget *gallery = m_templateChooser;
+    // The pages of a workspace share its gallery; a page alone has its own, made once.
+    if (!gallery || gallery->home() != this) {
+        if (CLayoutEditView *view = workspace()) {
+            gallery = view->templateGallery();
+        } else {
+            gallery = new CCustomWidget(this);
+            gallery->refresh();
+        }
+    }
+    gallery->showOn(this);
+    m_templateChooser = gallery;
+}
+
+void CLayoutEditWidget::releaseTemplateChooser()
+{
+    CCustomWidget *gallery = m_templateChooser.data();
+    m_templateChooser = nullptr;
+    if (!gallery || gallery->page() != this)
+        return;
+    if (gallery->home() == this) {
+        gallery->close();
+        gallery->deleteLater();
+    } else {
+        gallery->putAway();
+    }
 }
 
 void CLayoutEditWidget::closeTemplateChooser()
 {
-    if (m_templateChooser) {
-        m_templateChooser->close();
-        m_templateChooser->deleteLater();
-        m_templateChooser = nullptr;
-    }
+    m_chooserOpen = false;
+    releaseTemplateChooser();
     adjustContentSize();
     m_scrollArea->show();
 }
 
 bool CLayoutEditWidget::isTemplateChooserClosed() const
 {
-    return !m_templateChooser;
+    return !m_chooserOpen;
 }
 
 void CLayoutEditWidget::resizeEvent(QResizeEvent *event)
 {
     CPanelOwner::resizeEvent(event);
-    if (m_templateChooser)
-        m_templateChooser->setGeometry(rect().adjusted(0, 11, 0, 0));
+    if (m_templateChooser && m_templateChooser->page() == this)
+        m_templateChooser->fitToPage();
+}
+
+void CLayoutEditWidget::moveEvent(QMoveEvent *event)
+{
+    CPanelOwner::moveEvent(event);
+    // A workspace's gallery lies beside the page, not in it.
+    if (m_templateChooser && m_templateChooser->page() == this)
+        m_templateChooser->fitToPage();
+}
+
+void CLayoutEditWidget::showEvent(QShowEvent *event)
+{
+    CPanelOwner::showEvent(event);
+    if (m_chooserOpen && !event->spontaneous())
+        placeTemplateChooser();
 }
 
 void CLayoutEditWidget::onBlankPageClicked()

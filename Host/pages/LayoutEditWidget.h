@@ -19,7 +19,9 @@
 #include <QString>
 #include <QWidget>
 
+class CCustomWidget;
 class CKeyGuyDialog;
+class CLayoutEditView;
 class CPanelEditor;
 class QEvent;
 class QHBoxLayout;
@@ -106,10 +108,14 @@ public:
     bool exportPage();
 
     // --- Template chooser ---
+    // The page offers the gallery from now on; it is laid over the page whenever the page
+    // shows (a page of a workspace borrows the workspace's one).
     void showTemplateChooser();
     void closeTemplateChooser();
     bool isTemplateChooserClosed() const;
-    QWidget *templateChooser() const { return m_templateChooser; }
+    // The gallery over the page while it offers one, laid there now when the page has not
+    // shown yet; null when it offers none.
+    QWidget *templateChooser();
 
 public slots:
     void keyguyFinished(QJsonObject content);
@@ -121,6 +127,8 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     // configure() without its date.
@@ -136,6 +144,12 @@ private:
     QLayout *buildLayout(QWidget *parent, const QJsonObject &node);
     QSplitter *buildSplitter(QWidget *parent, const QJsonObject &node);
     bool hasPanels() const;
+    // The tabbed workspace the page is a tab of; null for a page of its own.
+    CLayoutEditView *workspace() const;
+    // Lays the gallery over the page: the workspace's, or one of the page's own.
+    void placeTemplateChooser();
+    // The page no longer shows the gallery: its own goes, a workspace's is put back.
+    void releaseTemplateChooser();
 
     QPointer<CAbstractViewContainer> m_container;
     CKeyGuyDialog *m_keyGuy = nullptr;
@@ -146,7 +160,10 @@ private:
     int m_nesting = 0;
     // The nodes of the description being loaded (setConfigure), null between loads.
     CLayoutAssembly::Nodes *m_nodes = nullptr;
-    QPointer<QWidget> m_templateChooser;
+    // The page offers the gallery (restored empty, a new tab), whether or not it is built.
+    bool m_chooserOpen = false;
+    // The gallery laid over the page, while it is.
+    QPointer<CCustomWidget> m_templateChooser;
     QString m_label;
     QString m_text;
     QString m_icon;

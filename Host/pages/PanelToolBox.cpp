@@ -66,6 +66,7 @@ bool CPanelToolBox::loadPanels()
         m_ui->tabWidget->addTab(grid, category);
 
         const QJsonArray items = catalogue.value(category).toArray();
+        const CGridWidget::Batch batch(*grid);
         for (const QJsonValue &value : items) {
             if (!value.isObject())
                 continue;

@@ -9,6 +9,7 @@
 #include "core/LayoutBounds.h"
 #include "core/LayoutNode.h"
 #include "core/SchemeStore.h"
+#include "core/ShortcutKeys.h"
 #include "panels/PanelCaptionBar.h"
 #include "panels/PanelContentBuilder.h"
 #include "panels/PanelDescription.h"
@@ -549,30 +550,21 @@ bool CPanelEditor::requestUnlock(QObject *watched, QMouseEvent *event)
 
 bool CPanelEditor::handleShortCut(QKeyEvent *event)
 {
-    const QByteArray text = keyEventText(event).toUtf8();
-    // A key without a name must not match a shortcut the user left empty.
-    if (text.isEmpty())
-        return false;
-    const QMap<Quillon::ShortCut, Quillon::ShortCutContent> &shortcuts =
-        CHostContext::instance().systemConfig().getShortCut();
-    for (auto it = shortcuts.constBegin(); it != shortcuts.constEnd(); ++it) {
-        if (it.value().key != text)
-            continue;
-        if (it.key() == Quillon::ShortCutLinkGroup) {
-            showGroupPopup(m_ui->caption->groupButton()->frameGeometry().bottomLeft());
-            return true;
-        }
-        if (it.key() == Quillon::ShortCutWatchList) {
-            const Quillon::tagCodeWithName stock = m_ui->caption->stock();
-            if (Quillon::IsInZXG(stock.key))
-                Quillon::DeleteZxg(stock.key);
-            else
-                Quillon::AddZxg(stock, 1);
-            return true;
-        }
-        return false;
+    // The first entry with this key decides; a key without a name matches no shortcut left empty.
+    switch (CHostContext::instance().shortcutKeys().first(keyEventText(event))) {
+    case Quillon::ShortCutLinkGroup:
+        showGroupPopup(m_ui->caption->groupButton()->frameGeometry().bottomLeft());
+        return true;
+    case Quillon::ShortCutWatchList: {
+        const Quillon::tagCodeWithName stock = m_ui->caption->stock();
+        if (Quillon::IsInZXG(stock.key))
+            Quillon::DeleteZxg(stock.key);
+        else
+            Quillon::AddZxg(stock, 1);
+        return true;
     }
-    return false;
+    default: return false;
+    }
 }
 
 bool CPanelEditor::dispatchKeyEvent(CPanelEditor *panel, QEvent *event)

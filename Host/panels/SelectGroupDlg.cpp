@@ -2,6 +2,7 @@
 
 #include "core/HostContext.h"
 #include "core/KeyText.h"
+#include "core/ShortcutKeys.h"
 #include "ui_SelectGroupDlg.h"
 
 #include <Skin.h>
@@ -110,16 +111,8 @@ void CSelectGroupDlg::mousePressEvent(QMouseEvent *event)
 
 void CSelectGroupDlg::keyPressEvent(QKeyEvent *event)
 {
-    const QByteArray text = keyEventText(event).toUtf8();
-    const QMap<Quillon::ShortCut, Quillon::ShortCutContent> &shortcuts =
-        CHostContext::instance().systemConfig().getShortCut();
-    for (auto it = shortcuts.constBegin(); it != shortcuts.constEnd(); ++it) {
-        if (it.value().key != text)
-            continue;
-        if (it.key() == Quillon::ShortCutLinkGroup && isVisible())
-            hide();
-        break;
-    }
+    if (CHostContext::instance().shortcutKeys().first(keyEventText(event)) == Quillon::ShortCutLinkGroup && isVisible())
+        hide();
 
     if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {
         selectIndex(ClearIndex);

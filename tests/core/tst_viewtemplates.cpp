@@ -313,6 +313,49 @@ private slots:
         QCOMPARE(out, (QStringList{"kept", "seven", "none", "later", "bad"}));
     }
 
+    // Of more recent templates than the bound, the last ones in list order: the newest saves.
+    void recentTemplatesAreBounded()
+    {
+        const int most = CViewTemplateStore::MaxRecentTemplates;
+        QJsonArray list;
+        QStringList expected;
+        for (int i = 0; i < most + 3; ++i) {
+            list.append(tpl(QStringLiteral("t%1").arg(i)));
+            if (i >= 3)
+                expected << QStringLiteral("t%1").arg(i);
+        }
+        // An old one among the last is no recent one: it takes no place of the bound.
+        QJsonObject old = tpl("old");
+        old.insert("date", 20000101);
+        list.insert(most, old);
+        useTemplates(list);
+        QStringList out;
+        CHostContext::instance().templates().recentCustomViews(out);
+        QCOMPARE(out.size(), most);
+        QCOMPARE(out, expected);
+    }
+
+    // Lookups by label find the first template of that label after every kind of change.
+    void labelLookupsFollowEveryChange()
+    {
+        useTemplates({tpl("A"), tpl("mine", "one"), tpl("B"), tpl("mine", "two")});
+        CViewTemplateStore &global = CHostContext::instance().templates();
+        QCOMPARE(global.findCustomView("mine").value("text").toString(), QStringLiteral("one"));
+        QVERIFY(global.deleteCustomView("A", true));
+        QCOMPARE(global.findCustomView("B"), tpl("B"));
+        QVERIFY(global.deleteCustomView("mine", true));
+        QCOMPARE(global.findCustomView("mine").value("text").toString(), QStringLiteral("two"));
+        QVERIFY(global.renameCustomView("mine", "C"));
+        QVERIFY(!global.hasCustomView("mine"));
+        QCOMPARE(global.findCustomView("C").value("text").toString(), QStringLiteral("two"));
+        QVERIFY(global.saveCustomView(tpl("D", "d")));
+        QCOMPARE(global.findCustomView("D").value("text").toString(), QStringLiteral("d"));
+        QCOMPARE(global.findView("D").value("text").toString(), QStringLiteral("d"));
+        QVERIFY(global.setCustomViewText("B", "b"));
+        QCOMPARE(global.findCustomView("B").value("text").toString(), QStringLiteral("b"));
+        QCOMPARE(labels(global.customViews()), (QStringList{"B", "C", "D"}));
+    }
+
     void exportingAPageDescription()
     {
         CViewTemplateStore &global = CHostContext::instance().templates();

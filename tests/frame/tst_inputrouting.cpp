@@ -9,6 +9,7 @@
 #include "core/HostIds.h"
 #include "core/LayoutDocuments.h"
 #include "core/SchemeStore.h"
+#include "core/ShortcutKeys.h"
 #include "core/TradeLibrary.h"
 #include "core/ViewTemplateStore.h"
 #include "core/WindowHelper.h"
@@ -313,6 +314,43 @@ private slots:
         QVERIFY(minimised->isVisible());
         delete hidden;
         delete minimised;
+    }
+
+    // A key press looks its key up, whatever the table holds: no entry is read once the table
+    // is indexed, and a table a hundred times larger costs the same lookups. A change of the
+    // table (the settings dialog edits it in place) is read once, at the next key.
+    void keyPressCostsTheSameWhateverTheTableHolds()
+    {
+        const CShortcutKeys &keys = CHostContext::instance().shortcutKeys();
+        QList<quint64> lookupsPerSize;
+        for (int size : {30, 3000}) {
+            QList<QPair<int, QByteArray>> entries{{Quillon::ShortCutToolBox, "Alt+J"}};
+            for (int i = 0; i < size - 1; ++i)
+                entries.append({5000 + i, QByteArrayLiteral("Ctrl+Alt+Shift+K") + QByteArray::number(i)});
+            setShortcuts(entries);
+            QTest::keyClick(m_frame, Qt::Key_F11);
+            const quint64 indexed = keys.entriesIndexed();
+            const quint64 lookups = keys.lookups();
+            const int presses = 20;
+            for (int i = 0; i < presses; ++i)
+                QTest::keyClick(m_frame, Qt::Key_F11);
+            QCOMPARE(keys.entriesIndexed(), indexed);
+            lookupsPerSize << keys.lookups() - lookups;
+            QVERIFY(lookupsPerSize.last() >= quint64(presses));
+
+            // The palette's key, changed in the live table, acts at the next press.
+            shortcuts()[Quillon::ShortCutToolBox].key = "Alt+M";
+            QTest::keyClick(m_frame, Qt::Key_M, Qt::AltModifier);
+            QCOMPARE(keys.entriesIndexed(), indexed + quint64(size));
+            CToolBoxDlg *palette = m_frame->findChild<CToolBoxDlg *>();
+            QVERIFY(palette && palette->isVisible());
+            QTest::keyClick(m_frame, Qt::Key_J, Qt::AltModifier);
+            QVERIFY(palette->isVisible());
+            QTest::keyClick(m_frame, Qt::Key_M, Qt::AltModifier);
+            QVERIFY(!palette->isVisible());
+            QCOMPARE(keys.entriesIndexed(), indexed + quint64(size));
+        }
+        QCOMPARE(lookupsPerSize.at(1), lookupsPerSize.at(0));
     }
 
     // --- Routing -------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "core/RestoreBudget.h"
 #include "core/ViewTemplateStore.h"
 #include "PageFixture.h"
+#include "pages/CustomWidget.h"
 #include "pages/LayoutEditView.h"
 #include "pages/PanelToolBox.h"
 #include "support/ConfigFolders.h"
@@ -153,6 +154,20 @@ QAction *entry(QMenu *menu, const QString &text)
     }
     return nullptr;
 }
+
+class HideCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide)
+            ++count;
+        return false;
+    }
+};
 
 void flushDeletes()
 {
@@ -727,6 +742,79 @@ private slots:
             QCOMPARE(view.pageCount(), 3);
             QCOMPARE(view.currentPage()->label(), label);
         }
+    }
+
+    // The workspace's empty pages share one gallery, built when the first of them shows: a
+    // restore of many empty pages builds none while the workspace is not seen, and a new tab,
+    // another empty tab or a closed one costs no second gallery.
+    void emptyPagesShareOneGalleryBuiltWhenShown()
+    {
+        TabbedContainer container;
+        CLayoutEditView view(&container, nullptr);
+        container.tabs = &view;
+        view.resize(1000, 700);
+        view.loadPages(QJsonObject{{"panels", QJsonArray{QJsonObject(), QJsonObject(), QJsonObject()}}});
+        QCOMPARE(view.pageCount(), 3);
+        for (int i = 0; i < view.pageCount(); ++i)
+            QVERIFY(!view.page(i)->isTemplateChooserClosed());
+        QVERIFY(view.findChildren<CCustomWidget *>().isEmpty());
+
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCOMPARE(view.findChildren<CCustomWidget *>().size(), 1);
+        QPointer<CCustomWidget> gallery = view.findChild<CCustomWidget *>();
+        // Over the page below its top band, on top, and never given a new parent: that would
+        // style every tile again.
+        QWidget *const parent = gallery->parentWidget();
+        const auto shownOver = [&view, &gallery, parent](CLayoutEditWidget *page) {
+            if (!gallery || !gallery->isVisible() || gallery->page() != page || gallery->parentWidget() != parent
+                || view.findChildren<CCustomWidget *>().size() != 1)
+                return false;
+            const QRect area(page->mapToGlobal(QPoint(0, 11)), page->size() - QSize(0, 11));
+            QWidget *top = view.window()->childAt(view.window()->mapFromGlobal(area.center()));
+            return QRect(gallery->mapToGlobal(QPoint(0, 0)), gallery->size()) == area && top
+                   && (top == gallery || gallery->isAncestorOf(top));
+        };
+        QVERIFY(shownOver(view.currentPage()));
+        QPointer<QWidget> tile = gallery->allTab()->items().value(0);
+        QVERIFY(tile);
+
+        // From one empty page to another the gallery stays shown: hiding and showing it would
+        // cost what building it does.
+        HideCounter hides;
+        gallery->installEventFilter(&hides);
+        view.tabBar()->setCurrentIndex(0);
+        QVERIFY(shownOver(view.page(0)));
+        QCOMPARE(hides.count, 0);
+        gallery->removeEventFilter(&hides);
+        view.addPage(QJsonObject());
+        QCOMPARE(view.pageCount(), 4);
+        QVERIFY(shownOver(view.currentPage()));
+
+        // The blank page chosen: the gallery waits, hidden, for the next empty page shown.
+        view.currentPage()->onBlankPageClicked();
+        QVERIFY(gallery && gallery->isHidden());
+        QCOMPARE(gallery->parentWidget(), parent);
+        QVERIFY(!gallery->page());
+        view.tabBar()->setCurrentIndex(1);
+        QVERIFY(shownOver(view.page(1)));
+
+        // Closing the tab that shows it hands it on.
+        CLayoutEditWidget *closing = view.page(1);
+        view.closePage(1);
+        flushDeletes();
+        QVERIFY(gallery);
+        if (!view.currentPage()->isTemplateChooserClosed())
+            QVERIFY(shownOver(view.currentPage()));
+        view.tabBar()->setCurrentIndex(0);
+        QVERIFY(shownOver(view.page(0)));
+        QVERIFY(gallery->page() != closing);
+        // It follows the page's size.
+        view.resize(900, 600);
+        QTRY_VERIFY(shownOver(view.page(0)));
+        // Built once: the tiles are the first ones still.
+        QVERIFY(tile);
+        QCOMPARE(gallery->allTab()->items().value(0), tile.data());
     }
 
     // A page that still offers its templates is left out, and so is "current" when it is current.

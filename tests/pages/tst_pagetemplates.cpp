@@ -583,6 +583,24 @@ private slots:
         QTRY_VERIFY(!gone);
     }
 
+    // A page of its own builds its gallery once, however often it is shown.
+    void pageOfItsOwnBuildsOneGallery()
+    {
+        CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
+        page.resize(900, 600);
+        page.showTemplateChooser();
+        QVERIFY(page.findChildren<QTabWidget *>().isEmpty());
+        page.show();
+        QPointer<QWidget> gallery = page.templateChooser();
+        QVERIFY(gallery && gallery->isVisible());
+        page.hide();
+        page.show();
+        page.showTemplateChooser();
+        QCOMPARE(page.templateChooser(), gallery.data());
+        QCOMPARE(page.findChildren<QTabWidget *>().size(), 1);
+        QVERIFY(gallery->isVisible());
+    }
+
     void blankPageTile()
     {
         CLayoutEditView view(nullptr, nullptr);

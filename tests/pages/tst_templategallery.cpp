@@ -228,6 +228,44 @@ private slots:
         QCOMPARE(g.page.text(), twinB + "-text");
     }
 
+    // Filling the gallery lays each tab out once: the tiles it places grow with the tiles, not
+    // with their square (one pass per tile added would place n * n / 2 on a tab of n).
+    void fillingPlacesEachTileOnce_data()
+    {
+        QTest::addColumn<int>("templates");
+        QTest::newRow("10") << 10;
+        QTest::newRow("40") << 40;
+        QTest::newRow("160") << 160;
+    }
+
+    void fillingPlacesEachTileOnce()
+    {
+        QFETCH(int, templates);
+        QJsonArray user;
+        for (int i = 0; i < templates; ++i)
+            user.append(QJsonObject{{"label", QStringLiteral("模板%1").arg(i)}});
+        TestConfig::writeFile(customFile(), QJsonDocument(user).toJson());
+        store().clear();
+        QVERIFY(store().loadViews());
+
+        GalleryPage g;
+        const QList<CGridWidget *> tabs{g.gallery->allTab(), g.gallery->systemTab(), g.gallery->userTab(),
+                                        g.gallery->recentTab()};
+        const auto placed = [&tabs] {
+            quint64 sum = 0;
+            for (CGridWidget *tab : tabs)
+                sum += tab->itemsPlaced();
+            return sum;
+        };
+        const quint64 before = placed();
+        g.gallery->refresh();
+        int tiles = 0;
+        for (CGridWidget *tab : tabs)
+            tiles += tab->items().size();
+        QVERIFY(tiles >= 2 * templates);
+        QCOMPARE(placed() - before, quint64(tiles));
+    }
+
     void withoutTemplatesOnlyTheBlankTile()
     {
         store().clear();

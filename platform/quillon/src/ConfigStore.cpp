@@ -1,6 +1,7 @@
 #include "ConfigStore.h"
 
 #include <Quillon/QuillonFunctions.h>
+#include <Quillon/UserListBounds.h>
 
 #include <SaveFile.h>
 
@@ -76,6 +77,24 @@ QJsonArray userList(const QString &path, const QJsonObject &document, const QStr
     if (!value.isUndefined() && !value.isArray())
         SaveFile::markDamaged(path, QStringLiteral("\"%1\" is not an array").arg(member));
     return value.toArray();
+}
+
+// What a list of size entries leaves out at its bound, as the warning says it; empty when nothing.
+QString pastBound(int size, int bound, const char *noun)
+{
+    if (size <= bound)
+        return QString();
+    return QStringLiteral("%1 %2 (at most %3)").arg(size - bound).arg(QLatin1String(noun)).arg(bound);
+}
+
+// How many entries of a user file's list are read: at most bound. Past it, the rest is told
+// once and the file kept whole beside it by its next save; noun names the entries.
+int readCount(const QString &path, const QJsonArray &list, int bound, const char *noun)
+{
+    const QString dropped = pastBound(list.size(), bound, noun);
+    if (!dropped.isEmpty())
+        SaveFile::reportTrimmedList(path, dropped);
+    return std::min(list.size(), bound);
 }
 
 std::string utf8(const QJsonValue &value)
@@ -205,12 +224,6 @@ QJsonObject ConfigStore::readUserDocument(const QString &fileName)
     return readUserObject(userDir() + QLatin1Char('/') + fileName);
 }
 
-QJsonArray ConfigStore::readUserList(const QString &fileName, const QString &member)
-{
-    const QString path = userDir() + QLatin1Char('/') + fileName;
-    return userList(path, readUserObject(path), member);
-}
-
 bool ConfigStore::writeUserDocument(const QString &fileName, const QJsonDocument &doc, bool privateFile)
 {
     SaveFile::WriteOptions options;
@@ -335,17 +348,29 @@ bool ConfigStore::loadShortCuts(bool defaults)
     if (defaults)
         return !m_shortCuts.isEmpty();
     // The user's keys and parameters over the shipped table; descriptions stay the shipped ones.
-    const QJsonArray saved = readUserList(QStringLiteral("shortcuts.json"), QStringLiteral("shortcuts"));
-    for (const QJsonValue &v : saved) {
-        const ShortCutContent sc = shortCutFromJson(v.toObject());
-        auto it = m_shortCuts.find(ShortCut(sc.id));
+    // The table holds the shipped identifiers only: the file changes their keys, it adds none.
+    const QString path = userDir() + QStringLiteral("/shortcuts.json");
+    const QJsonArray saved = userList(path, readUserObject(path), QStringLiteral("shortcuts"));
+    const int count = std::min(saved.size(), UserListBounds::MaxShortCuts);
+    int unknown = 0;
+    for (int i = 0; i < count; ++i) {
+        const QJsonObject o = saved.at(i).toObject();
+        auto it = m_shortCuts.find(ShortCut(o.value(QStringLiteral("id")).toInt()));
         if (it == m_shortCuts.end()) {
-            m_shortCuts.insert(ShortCut(sc.id), sc);
-        } else {
-            it->key = sc.key;
-            it->param = sc.param;
+            ++unknown;
+            continue;
         }
+        it->key = bytes(o.value(QStringLiteral("key")));
+        it->param = bytes(o.value(QStringLiteral("param")));
     }
+    QStringList dropped;
+    if (unknown > 0)
+        dropped << QStringLiteral("%1 shortcuts of identifiers the framework does not know").arg(unknown);
+    const QString past = pastBound(saved.size(), UserListBounds::MaxShortCuts, "shortcuts");
+    if (!past.isEmpty())
+        dropped << past;
+    if (!dropped.isEmpty())
+        SaveFile::reportTrimmedList(path, dropped.join(QStringLiteral(", ")));
     return !m_shortCuts.isEmpty();
 }
 
@@ -374,11 +399,22 @@ QMap<TimeNoticeType, TimeNotice> &ConfigStore::timeNotices()
             const TimeNotice tn = timeNoticeFromJson(v.toObject());
             m_timeNotices.insert(tn.type, tn);
         }
-        const QJsonArray saved = readUserList(QStringLiteral("timenotice.json"), QStringLiteral("notices"));
-        for (const QJsonValue &v : saved) {
-            const TimeNotice tn = timeNoticeFromJson(v.toObject());
+        // The user's notices over the shipped ones, until the table holds its bound: an entry
+        // that would add one more type ends the reading, and so does the bound's count of
+        // entries (a saved file holds one per type; repeats of a type are no reason to go on).
+        const QString path = userDir() + QStringLiteral("/timenotice.json");
+        const QJsonArray saved = userList(path, readUserObject(path), QStringLiteral("notices"));
+        int read = 0;
+        for (; read < saved.size() && read < UserListBounds::MaxTimeNotices; ++read) {
+            const TimeNotice tn = timeNoticeFromJson(saved.at(read).toObject());
+            if (m_timeNotices.size() >= UserListBounds::MaxTimeNotices && !m_timeNotices.contains(tn.type))
+                break;
             m_timeNotices.insert(tn.type, tn);
         }
+        if (read < saved.size())
+            SaveFile::reportTrimmedList(path, QStringLiteral("%1 time notices (at most %2 in all)")
+                                                  .arg(saved.size() - read)
+                                                  .arg(UserListBounds::MaxTimeNotices));
     }
     return m_timeNotices;
 }
@@ -402,9 +438,12 @@ QVector<PriceNotice> &ConfigStore::priceNotices()
 {
     if (!m_priceLoaded) {
         m_priceLoaded = true;
-        const QJsonArray saved = readUserList(QStringLiteral("pricenotice.json"), QStringLiteral("notices"));
-        for (const QJsonValue &v : saved) {
-            const QJsonObject o = v.toObject();
+        const QString path = userDir() + QStringLiteral("/pricenotice.json");
+        const QJsonArray saved = userList(path, readUserObject(path), QStringLiteral("notices"));
+        const int count = readCount(path, saved, UserListBounds::MaxPriceNotices, "price notices");
+        m_priceNotices.reserve(count);
+        for (int i = 0; i < count; ++i) {
+            const QJsonObject o = saved.at(i).toObject();
             PriceNotice pn;
             pn.uID = bytes(o.value(QStringLiteral("uID")));
             pn.stock.setcode = std::int8_t(o.value(QStringLiteral("setcode")).toInt());
@@ -455,8 +494,10 @@ void ConfigStore::loadUsers()
     const QJsonObject doc = readUserObject(path);
     m_current = doc.value(QStringLiteral("current")).toString();
     m_currentSub = doc.value(QStringLiteral("currentSub")).toString();
-    for (const QJsonValue v : userList(path, doc, QStringLiteral("users"))) {
-        const QJsonObject o = v.toObject();
+    const QJsonArray saved = userList(path, doc, QStringLiteral("users"));
+    const int count = readCount(path, saved, UserListBounds::MaxUsers, "accounts");
+    for (int i = 0; i < count; ++i) {
+        const QJsonObject o = saved.at(i).toObject();
         QuoteUserInfo user;
         user.user = utf8(o.value(QStringLiteral("user")));
         user.savePassword = o.value(QStringLiteral("savePassword")).toBool();
@@ -550,9 +591,11 @@ QVector<tagCodeWithName> &ConfigStore::watchList()
     if (!m_watchLoaded) {
         m_watchLoaded = true;
         m_watch.clear();
-        const QJsonArray saved = readUserList(QStringLiteral("optional.json"), QStringLiteral("stocks"));
-        for (const QJsonValue &v : saved) {
-            const QJsonObject o = v.toObject();
+        const QString path = userDir() + QStringLiteral("/optional.json");
+        const QJsonArray saved = userList(path, readUserObject(path), QStringLiteral("stocks"));
+        const int count = readCount(path, saved, UserListBounds::MaxWatchList, "watch-list stocks");
+        for (int i = 0; i < count; ++i) {
+            const QJsonObject o = saved.at(i).toObject();
             tagCodeWithName stock;
             const QByteArray code = bytes(o.value(QStringLiteral("code")));
             // Only stocks of the code table come back; the rest is dropped.
@@ -577,9 +620,11 @@ QVector<UserBlock> &ConfigStore::blocks()
 {
     if (!m_blocksLoaded) {
         m_blocksLoaded = true;
-        const QJsonArray saved = readUserList(QStringLiteral("blocks.json"), QStringLiteral("blocks"));
-        for (const QJsonValue &v : saved) {
-            const QJsonObject o = v.toObject();
+        const QString path = userDir() + QStringLiteral("/blocks.json");
+        const QJsonArray saved = userList(path, readUserObject(path), QStringLiteral("blocks"));
+        const int count = readCount(path, saved, UserListBounds::MaxBlocks, "blocks");
+        for (int i = 0; i < count; ++i) {
+            const QJsonObject o = saved.at(i).toObject();
             UserBlock block;
             block.block = o.value(QStringLiteral("block")).toInt();
             copyText(block.name, sizeof block.name, bytes(o.value(QStringLiteral("name"))));

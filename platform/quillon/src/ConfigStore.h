@@ -34,9 +34,9 @@ public:
     // Whole documents; a missing or broken file reads as an empty document.
     QJsonDocument readSystemDocument(const QString &fileName) const;
     // A user document that is not a JSON object, or whose list member is not an
-    // array, is logged and kept as "<name>.bad" by the next save.
+    // array, is logged and kept as "<name>.bad" by the next save. A list is read up to its
+    // bound (Quillon/UserListBounds.h).
     QJsonObject readUserDocument(const QString &fileName);
-    QJsonArray readUserList(const QString &fileName, const QString &member);
     // Written atomically and checked; a file that cannot be read is never written
     // over; private files get mode 0600. lastSaveError says why a write failed.
     bool writeUserDocument(const QString &fileName, const QJsonDocument &doc, bool privateFile = false);

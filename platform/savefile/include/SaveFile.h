@@ -59,6 +59,12 @@ bool isMarkedTrimmed(const QString &path);
 // free name, else the oldest copy's).
 QString trimmedCopyName(const QString &path);
 
+// A list of the file was read only up to its bound: marks the file trimmed and logs the one
+// warning of such a read, "<path>: only part of it loaded: <dropped> dropped; the file as it
+// is now is kept beside it (...) when it is next saved". dropped says what and how many, with
+// the bound ("12 shortcuts (at most 256)").
+void reportTrimmedList(const QString &path, const QString &dropped);
+
 struct WriteOptions
 {
     bool text = false;      // text mode (line ends of the platform)

@@ -592,6 +592,14 @@ QString trimmedCopyName(const QString &path)
     return copyPlace(path, finalPathOf(path), kTrimmedCopies).name;
 }
 
+void reportTrimmedList(const QString &path, const QString &dropped)
+{
+    markTrimmed(path);
+    qWarning().noquote() << QStringLiteral("%1: only part of it loaded: %2 dropped; the file as it is now is kept "
+                                           "beside it (\"%3\") when it is next saved")
+                                .arg(path, dropped, trimmedCopyName(path));
+}
+
 bool writeFile(const QString &path, const QByteArray &content, const WriteOptions &options, QString *error)
 {
     {
