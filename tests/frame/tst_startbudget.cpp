@@ -4,7 +4,8 @@
 // pages, floating dialogs. A table of files at each bound and one past it: the start
 // completes with the files trimmed to the bound, one warning names the file and what was
 // dropped, nothing is written, and the first save keeps the user's file aside before it
-// writes the trimmed arrangement (a file at the bound is only replaced).
+// writes the trimmed arrangement (a file at the bound is only replaced). The windows and the
+// floating dialogs of a start show one per turn of the event loop, after the primary window.
 
 #include "FrameFixture.h"
 
@@ -155,6 +156,30 @@ Restored restored()
     }
     return r;
 }
+
+// Watches the shows of main windows and floating dialogs: at each it notes how many of the
+// events it posted at the earlier shows have been handled, then posts one more.
+class ShowTurns : public QObject
+{
+public:
+    QList<QWidget *> shown;
+    QList<int> handledAtShow;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && (qobject_cast<CMainFrame *>(watched) || qobject_cast<QDialog *>(watched))) {
+            shown.append(static_cast<QWidget *>(watched));
+            handledAtShow.append(m_handled);
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+        }
+        return false;
+    }
+    void customEvent(QEvent *) override { ++m_handled; }
+
+private:
+    int m_handled = 0;
+};
 
 } // namespace
 
@@ -337,6 +362,39 @@ private slots:
         QVERIFY(primary->saveToolBoxLayoutDlg());
         QVERIFY(!QFile::exists(userFile("scheme.json.full.1")));
         QVERIFY(!QFile::exists(userFile("toolboxLayoutDlg.json.full.1")));
+    }
+
+    // The primary window shows first, then the other windows of the scheme, then the restored
+    // dialogs, each in a turn of its own: what was posted as one showed is handled before the
+    // next shows, so input reaches the windows already shown meanwhile.
+    void windowsAndDialogsShowOnePerTurn()
+    {
+        constexpr int windows = 3;
+        constexpr int floating = 3;
+        m_case.writeScheme(QStringLiteral("我的"), windowsOfOneView(windows));
+        writeFile(userFile("toolboxLayoutDlg.json"), QJsonDocument(dialogs(floating)).toJson());
+        ShowTurns turns;
+        qApp->installEventFilter(&turns);
+        FrameFixture::TestFrame *primary = showPrimaryFrame();
+        const QList<CMainFrame *> frames = FrameFixture::frames();
+        QCOMPARE(frames.size(), windows);
+        const QList<QWidget *> restoredDialogs = primary->viewContainer()->toolBoxDialogs();
+        QCOMPARE(restoredDialogs.size(), floating);
+        // Nothing but the primary window shows within the start itself.
+        QCOMPARE(turns.shown, QList<QWidget *>{primary});
+
+        QTRY_COMPARE(turns.shown.size(), windows + floating);
+        qApp->removeEventFilter(&turns);
+        QCOMPARE(CHostContext::instance().windowShowQueue().pending(), 0);
+        QList<QWidget *> expected;
+        for (CMainFrame *frame : frames)
+            expected << frame;
+        expected << restoredDialogs;
+        QCOMPARE(turns.shown, expected);
+        QList<int> oneEachTurn;
+        for (int i = 0; i < windows + floating; ++i)
+            oneEachTurn << i;
+        QCOMPARE(turns.handledAtShow, oneEachTurn);
     }
 
     // A scheme loaded from the menu is a restore of its own, with the whole budget again and
