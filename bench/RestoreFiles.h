@@ -31,6 +31,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -239,7 +240,8 @@ inline QByteArray listDocument(const char *member, const QJsonArray &items)
 inline QByteArray layoutXmlOfWebNodes(int count)
 {
     QByteArray text = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n    <View id=\"")
-                      + QByteArray::number(WebViewType) + QByteArrayLiteral("\" name=\"资讯\" type=\"0\" margin=\"0\" space=\"0\">\n");
+                      + QByteArray::number(WebViewType)
+                      + QByteArrayLiteral("\" name=\"资讯\" type=\"0\" margin=\"0\" space=\"0\">\n");
     for (int i = 0; i < count; ++i)
         text += QByteArrayLiteral("        <web object=\"web") + QByteArray::number(i)
                 + QByteArrayLiteral("\" title=\"资讯中心\" policy=\"Expanding,Expanding\"/>\n");
@@ -438,7 +440,7 @@ struct Limits
 
 inline Limits budgetLimits()
 {
-    return Limits{CRestoreBudget::MaxFrames,  CRestoreBudget::MaxViews,   CRestoreBudget::MaxPages,
+    return Limits{CRestoreBudget::MaxFrames,     CRestoreBudget::MaxViews,  CRestoreBudget::MaxPages,
                   CRestoreBudget::MaxPagePanels, CRestoreBudget::MaxPanels, CRestoreBudget::MaxDialogs,
                   CRestoreBudget::MaxNodes};
 }
@@ -454,6 +456,15 @@ inline QJsonArray pagesAtTheBounds(const Limits &limits, const QString &prefix)
     for (int k = 1; k <= others; ++k)
         pages.append(Bench::customPage(prefix + QString::number(k), shared / others + (k <= shared % others ? 1 : 0)));
     return pages;
+}
+
+// A panel's content of that many switched pages.
+inline QJsonObject stackOf(int pages)
+{
+    QJsonArray stack;
+    for (int k = 0; k < pages; ++k)
+        stack.append(Bench::quoteElement(k % 2 ? 8 : 7, QStringLiteral("页%1").arg(k)));
+    return QJsonObject{{"PanelType", "Layout"}, {"layout", "stacked"}, {"current", 0}, {"items", stack}};
 }
 
 // Adds that many layout nodes to the pages, shared out over the switched pages of their
@@ -520,13 +531,20 @@ inline Files atEveryBound(const Limits &limits, const Lists &lists, int moreNode
 // Files far past every bound at once, as a damaged or hostile file may be, made so that the
 // start reaches every bound: 20 windows of 300 market-board views each; the first window's
 // workspace entry holds a page of 10,000 panels in place of the full page of the pages at the
-// bounds and 1,000 pages in all, with ten times the node bound on them, and two more
-// workspace entries follow it; every other window names a workspace of 50 pages as its
-// current view; the dialogs' file lists 2,000; the lists as given (the view of web nodes
+// bounds and 1,000 pages in all, and two more workspace entries follow it; every other window
+// names a workspace of 50 pages as its current view; the dialogs' file lists 2,000, the first
+// of them holding twice the node bound; the lists as given (the view of web nodes
 // comes after the first window's first 100 views).
 inline Files pastEveryBound(const Limits &limits, const Lists &lists)
 {
-    constexpr int nodeBounds = 10;
+    constexpr int nodeBounds = 2;
+    QJsonArray floating = dialogs(2000);
+    // The dialogs come last in a start: theirs are the nodes past the bound, not the pages'.
+    for (int i = 0; i < limits.dialogs; ++i) {
+        QJsonObject entry = floating.at(i).toObject();
+        entry.insert("content", stackOf(nodeBounds * limits.nodes / limits.dialogs));
+        floating.replace(i, entry);
+    }
     const auto workspaceOf = [](int pages, int panels, const QString &prefix) {
         QJsonArray list;
         for (int k = 0; k < pages; ++k)
@@ -538,7 +556,6 @@ inline Files pastEveryBound(const Limits &limits, const Lists &lists)
     pages.removeAt(1);
     while (pages.size() < 1000)
         pages.append(Bench::customPage(QStringLiteral("页%1").arg(pages.size()), 5));
-    addNodes(pages, nodeBounds * limits.nodes);
     QJsonArray frames;
     for (int f = 0; f < 20; ++f) {
         QJsonArray views;
@@ -557,7 +574,7 @@ inline Files pastEveryBound(const Limits &limits, const Lists &lists)
         frame.insert("current", 0);
         frames.append(frame);
     }
-    return Files{frames, dialogs(2000), lists};
+    return Files{frames, floating, lists};
 }
 
 // The main windows of the last start go, saving nothing; so do the dialogs and whatever
@@ -725,24 +742,36 @@ inline StartTimes openMainWindow(const QElapsedTimer &clock)
     QEventLoop loop;
     QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
     const CWindowShowQueue &queue = CHostContext::instance().windowShowQueue();
+    // The windows shown when the queue has emptied, taken once: looking through every widget
+    // at each turn would cost the loop more than the start it measures.
+    QList<QPointer<QWidget>> shown;
+    bool drained = false;
     const auto idle = [&] {
         if (!paints.primaryPainted() || queue.pending() > 0)
             return false;
-        const QWidgetList windows = QApplication::topLevelWidgets();
-        for (QWidget *window : windows) {
-            if (window->isVisible() && !window->isMinimized() && !paints.painted(window))
+        if (!drained) {
+            drained = true;
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            for (QWidget *window : windows) {
+                if (window->isVisible() && !window->isMinimized())
+                    shown.append(window);
+            }
+        }
+        for (const QPointer<QWidget> &window : qAsConst(shown)) {
+            if (window && window->isVisible() && !paints.painted(window))
                 return false;
         }
         return !dispatcher->hasPendingEvents();
     };
-    const QMetaObject::Connection watch = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
-        if (!times.primaryPainted && paints.primaryPainted())
-            times.primaryPainted = clock.nsecsElapsed();
-        if (idle()) {
-            times.idle = clock.nsecsElapsed();
-            loop.quit();
-        }
-    });
+    const QMetaObject::Connection watch =
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
+            if (!times.primaryPainted && paints.primaryPainted())
+                times.primaryPainted = clock.nsecsElapsed();
+            if (idle()) {
+                times.idle = clock.nsecsElapsed();
+                loop.quit();
+            }
+        });
     QTimer::singleShot(maxWaitMs, &loop, [&] { loop.exit(1); });
     CHostGlobal::instance().createMainFrame();
     const int result = loop.exec();

@@ -114,9 +114,10 @@ int main(int argc, char **argv)
         std::vector<double> paintedA;
         std::vector<double> paintedB;
     };
-    Case cases[] = {{"heavy hand-made (4 windows x 10 views, 20 pages x 20 panels, 10 dialogs)", heavyFiles, 0, {}, {}, {}},
-                    {"files at every bound at once", atEveryBound(sandbox, limits, bounds), 3.0, {}, {}, {}},
-                    {"files far past every bound at once", pastEveryBound(sandbox, limits, farPast), 3.0, {}, {}, {}}};
+    Case cases[] = {
+        {"heavy hand-made (4 windows x 10 views, 20 pages x 20 panels, 10 dialogs)", heavyFiles, 0, {}, {}, {}},
+        {"files at every bound at once", atEveryBound(sandbox, limits, bounds), 3.0, {}, {}, {}},
+        {"files far past every bound at once", pastEveryBound(sandbox, limits, farPast), 3.0, {}, {}, {}}};
     // The first login and window, fonts and style sheets.
     loginToWindow(sandbox, normalFiles);
     loginToWindow(sandbox, heavyFiles);

@@ -188,10 +188,11 @@ int main(int argc, char **argv)
          [] { return restoredEveryBound(); }},
     };
     const Files normalFiles = normal();
-    std::printf("starts, the window made until the loop is idle after them, against a normal start (1 window of 6 views, 3 pages "
-                "of 6 panels, 2 dialogs), %d rounds each; limits: %d windows, %d views, %d pages, %d panels per "
-                "page, %d panels, %d dialogs:\n",
-                rounds, limits.frames, limits.views, limits.pages, limits.pagePanels, limits.panels, limits.dialogs);
+    std::printf(
+        "starts, the window made until the loop is idle after them, against a normal start (1 window of 6 views, 3 pages "
+        "of 6 panels, 2 dialogs), %d rounds each; limits: %d windows, %d views, %d pages, %d panels per "
+        "page, %d panels, %d dialogs:\n",
+        rounds, limits.frames, limits.views, limits.pages, limits.pagePanels, limits.panels, limits.dialogs);
     for (const Case &c : cases) {
         starts.start(c.files);
         if (!c.check()) {

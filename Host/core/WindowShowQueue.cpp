@@ -1,5 +1,7 @@
 #include "core/WindowShowQueue.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QWidget>
 
 CWindowShowQueue::CWindowShowQueue(QObject *parent)
@@ -56,8 +58,13 @@ void CWindowShowQueue::showNext()
     }
     // Taken off first: showing may queue further windows.
     const Entry entry = m_entries.takeFirst();
-    if (entry.window)
+    if (entry.window) {
         entry.show(*entry.window);
+        // Every widget shown with the window asks for its paint by a posted event. Left in the
+        // queue, those were handled after the window's first paint and painted all of it a
+        // second time; handled now, they only mark what that first paint covers.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+    }
     if (m_entries.isEmpty())
         emit drained();
     else
