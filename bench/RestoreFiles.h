@@ -1,7 +1,8 @@
 #pragma once
 // The user files the start benchmarks restore: arrangements of windows, views, workspace pages
 // and floating dialogs from an ordinary one to files far past every bound of the restore
-// budget, and their writing into the sandbox's user folder.
+// budget, the other lists a start reads, their writing into the sandbox's user folder, and a
+// start run until the event loop is idle after it.
 
 #include "BenchSupport.h"
 
@@ -9,19 +10,34 @@
 #include "core/HostContext.h"
 #include "core/IMainWindow.h"
 #include "core/JsonConvert.h"
+#include "core/MenuStore.h"
+#include "core/RestoreBudget.h"
 #include "core/SchemeStore.h"
+#include "core/ViewTemplateStore.h"
+#include "core/WindowShowQueue.h"
+#include "ToolBox/TimeClockMonitor.h"
 
 #include <Quillon/Quillon.h>
+#include <Quillon/SystemConfig.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
+#include <QPointer>
+#include <QSet>
 #include <QString>
+#include <QStringList>
+#include <QTime>
+#include <QTimer>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -107,11 +123,87 @@ inline QJsonArray dialogs(int count)
     return list;
 }
 
-// What "scheme.json" (one scheme of these windows, current) and "toolboxLayoutDlg.json" hold.
+// The other lists a start reads from the user folder, one count each; a list of none leaves
+// its file out.
+struct Lists
+{
+    // <web> nodes of one view of the user's layout.xml, which the first window shows.
+    int webNodes = 0;
+    // Pages of the user's templates (custom_view.json).
+    int templates = 0;
+    // Notices of timenotice.json, the four the framework ships among them.
+    int timeNotices = 0;
+    // Entries of shortcuts.json, price notices (pricenotice.json), stocks of the watch list
+    // (optional.json), blocks (blocks.json), names of the common menu (comm_menu.dat).
+    int shortcuts = 0;
+    int priceNotices = 0;
+    int watchList = 0;
+    int blocks = 0;
+    int commonMenu = 0;
+};
+
+// Each list at its bound, as files at every bound hold it. A list with no bound of its own
+// yet counts none here and is left out: once it has one, its figure becomes that bound.
+namespace ListAtTheBound {
+constexpr int WebNodes = 0;
+constexpr int Templates = 0;
+// The notices the monitor watches.
+constexpr int TimeNotices = CRestoreBudget::MaxNotices;
+constexpr int Shortcuts = 0;
+constexpr int PriceNotices = 0;
+constexpr int WatchList = 0;
+constexpr int Blocks = 0;
+constexpr int CommonMenu = 0;
+} // namespace ListAtTheBound
+
+// Each list far past its bound: the sizes of the files that showed what an unbounded list
+// costs. Only lists that have a bound are made that large.
+namespace ListFarPast {
+constexpr int WebNodes = 999;
+constexpr int Templates = 10000;
+constexpr int TimeNotices = 100000;
+constexpr int SettingsEntries = 300000;
+} // namespace ListFarPast
+
+inline Lists listsAtTheBounds()
+{
+    using namespace ListAtTheBound;
+    return Lists{WebNodes, Templates, TimeNotices, Shortcuts, PriceNotices, WatchList, Blocks, CommonMenu};
+}
+
+inline Lists listsFarPast()
+{
+    const Lists bound = listsAtTheBounds();
+    const auto past = [](int atTheBound, int farPast) { return atTheBound > 0 ? farPast : 0; };
+    using namespace ListFarPast;
+    return Lists{past(bound.webNodes, WebNodes),
+                 past(bound.templates, Templates),
+                 past(bound.timeNotices, TimeNotices),
+                 past(bound.shortcuts, SettingsEntries),
+                 past(bound.priceNotices, SettingsEntries),
+                 past(bound.watchList, SettingsEntries),
+                 past(bound.blocks, SettingsEntries),
+                 past(bound.commonMenu, SettingsEntries)};
+}
+
+// The view of the user's layout.xml that holds the web nodes: an id the shipped layouts
+// leave free.
+constexpr int WebViewType = 90;
+
+inline QJsonObject webView()
+{
+    Quillon::ViewCommand cmd{};
+    cmd.type = WebViewType;
+    return QJsonObject{{"class", "CLayoutView"}, {"cmd", viewCommandToJson(cmd)}};
+}
+
+// What "scheme.json" (one scheme of these windows, current), "toolboxLayoutDlg.json" and the
+// lists hold.
 struct Files
 {
     QJsonArray frames;
     QJsonArray dialogs;
+    Lists lists;
 };
 
 inline QByteArray schemeText(const Files &files)
@@ -130,22 +222,147 @@ inline void writeAll(const QString &path, const QByteArray &text)
     }
 }
 
+// The file of a list: written when it holds any, removed when it holds none.
+inline void writeList(const Bench::Sandbox &sandbox, const char *name, int count, const QByteArray &text)
+{
+    const QString path = sandbox.userFile(QLatin1String(name));
+    if (count > 0)
+        writeAll(path, text);
+    else
+        QFile::remove(path);
+}
+
+inline QByteArray listDocument(const char *member, const QJsonArray &items)
+{
+    return QJsonDocument(QJsonObject{{QLatin1String(member), items}}).toJson();
+}
+
+inline QByteArray layoutXmlOfWebNodes(int count)
+{
+    QByteArray text = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n    <View id=\"")
+                      + QByteArray::number(WebViewType)
+                      + QByteArrayLiteral("\" name=\"资讯\" type=\"0\" margin=\"0\" space=\"0\">\n");
+    for (int i = 0; i < count; ++i)
+        text += QByteArrayLiteral("        <web object=\"web") + QByteArray::number(i)
+                + QByteArrayLiteral("\" title=\"资讯中心\" policy=\"Expanding,Expanding\"/>\n");
+    return text + QByteArrayLiteral("    </View>\n</config>\n");
+}
+
+inline QByteArray templatesOf(int count)
+{
+    QJsonArray pages;
+    for (int i = 0; i < count; ++i)
+        pages.append(Bench::customPage(QStringLiteral("模板%1").arg(i), 1));
+    return QJsonDocument(pages).toJson();
+}
+
+inline QByteArray timeNoticesOf(int count)
+{
+    QJsonArray notices;
+    for (int i = 0; i < count; ++i)
+        notices.append(QJsonObject{{"type", 1 + i},
+                                   {"content", QStringLiteral("提醒%1").arg(i)},
+                                   {"time", QTime(9, 0).addSecs(i % 28800).toString(QStringLiteral("hh:mm:ss"))},
+                                   {"enabled", true}});
+    return listDocument("notices", notices);
+}
+
+inline QByteArray shortcutsOf(int count)
+{
+    QJsonArray entries;
+    for (int i = 0; i < count; ++i)
+        entries.append(QJsonObject{{"id", 1000 + i},
+                                   {"key", QStringLiteral("Ctrl+Alt+Shift+F%1").arg(1 + i % 12)},
+                                   {"description", QStringLiteral("快捷键%1").arg(i)},
+                                   {"param", ""}});
+    return listDocument("shortcuts", entries);
+}
+
+inline QByteArray priceNoticesOf(int count)
+{
+    QJsonArray notices;
+    for (int i = 0; i < count; ++i)
+        notices.append(QJsonObject{{"uID", QStringLiteral("n%1").arg(i)},
+                                   {"setcode", 1},
+                                   {"code", "600000"},
+                                   {"name", QStringLiteral("浦发银行")},
+                                   {"key", 0},
+                                   {"condition", 0},
+                                   {"price", 7.5 + i % 100 / 100.0},
+                                   {"decimals", 2},
+                                   {"active", true},
+                                   {"fired", false},
+                                   {"noticed", false},
+                                   {"fireTime", "0"}});
+    return listDocument("notices", notices);
+}
+
+inline QByteArray watchListOf(int count)
+{
+    QJsonArray stocks;
+    for (int i = 0; i < count; ++i)
+        stocks.append(QJsonObject{{"setcode", 1}, {"code", "600000"}});
+    return listDocument("stocks", stocks);
+}
+
+inline QByteArray blocksOf(int count)
+{
+    QJsonArray blocks;
+    for (int i = 0; i < count; ++i)
+        blocks.append(QJsonObject{{"block", i}, {"name", QStringLiteral("板块%1").arg(i)}});
+    return listDocument("blocks", blocks);
+}
+
+// The names of the shipped menu, again and again.
+inline QByteArray commonMenuOf(int count)
+{
+    const QStringList shipped = CHostContext::instance().menus().defaultMenuItems();
+    QStringList names;
+    for (int i = 0; i < count && !shipped.isEmpty(); ++i)
+        names << shipped.at(i % shipped.size());
+    return names.join(QLatin1Char(';')).toUtf8();
+}
+
 // The files into the sandbox's user folder.
 inline void write(const Bench::Sandbox &sandbox, const Files &files)
 {
     writeAll(sandbox.userFile(QStringLiteral("scheme.json")), schemeText(files));
     writeAll(sandbox.userFile(QStringLiteral("toolboxLayoutDlg.json")), QJsonDocument(files.dialogs).toJson());
+    const Lists &lists = files.lists;
+    writeList(sandbox, "layout.xml", lists.webNodes, layoutXmlOfWebNodes(lists.webNodes));
+    writeList(sandbox, "custom_view.json", lists.templates, templatesOf(lists.templates));
+    writeList(sandbox, "timenotice.json", lists.timeNotices, timeNoticesOf(lists.timeNotices));
+    writeList(sandbox, "shortcuts.json", lists.shortcuts, shortcutsOf(lists.shortcuts));
+    writeList(sandbox, "pricenotice.json", lists.priceNotices, priceNoticesOf(lists.priceNotices));
+    writeList(sandbox, "optional.json", lists.watchList, watchListOf(lists.watchList));
+    writeList(sandbox, "blocks.json", lists.blocks, blocksOf(lists.blocks));
+    writeList(sandbox, "comm_menu.dat", lists.commonMenu, commonMenuOf(lists.commonMenu));
+}
+
+// What the program reads before its login dialog, read again from the files written: the
+// framework's lists (read on first use), the documents and the time notices.
+inline void readBeforeLogin()
+{
+    Quillon::CSystemConfig::reload();
+    CHostContext &context = CHostContext::instance();
+    context.templates().clear();
+    context.menus().clear();
+    if (!CHostGlobal::instance().loadConfigDocuments()) {
+        std::fprintf(stderr, "cannot read the configuration documents\n");
+        std::exit(1);
+    }
+    TimeClockMonitor::instance().start();
 }
 
 // One window of one view: what every per-item start is measured against.
 inline Files minimal()
 {
-    return Files{QJsonArray{frameOf(fixedViews(0, 1))}, QJsonArray()};
+    return Files{QJsonArray{frameOf(fixedViews(0, 1))}, QJsonArray(), Lists()};
 }
 
 inline Files withViews(int count)
 {
-    return Files{QJsonArray{frameOf(fixedViews(0, 1 + count))}, QJsonArray()};
+    return Files{QJsonArray{frameOf(fixedViews(0, 1 + count))}, QJsonArray(), Lists()};
 }
 
 inline Files withMarketBoards(int count)
@@ -153,7 +370,7 @@ inline Files withMarketBoards(int count)
     QJsonArray views = fixedViews(0, 1);
     for (int v = 0; v < count; ++v)
         views.append(marketBoard(0, v));
-    return Files{QJsonArray{frameOf(views)}, QJsonArray()};
+    return Files{QJsonArray{frameOf(views)}, QJsonArray(), Lists()};
 }
 
 inline Files withEmptyPages(int count)
@@ -163,7 +380,7 @@ inline Files withEmptyPages(int count)
         pages.append(emptyPage(k));
     QJsonArray views = fixedViews(0, 1);
     views.append(workspace(pages));
-    return Files{QJsonArray{frameOf(views)}, QJsonArray()};
+    return Files{QJsonArray{frameOf(views)}, QJsonArray(), Lists()};
 }
 
 // The panels on the page in front, shown and painted.
@@ -171,7 +388,7 @@ inline Files withPanels(int count)
 {
     QJsonArray views = fixedViews(0, 1);
     views.append(workspace(pagesOf(1, count)));
-    return Files{QJsonArray{frameOf(views)}, QJsonArray()};
+    return Files{QJsonArray{frameOf(views)}, QJsonArray(), Lists()};
 }
 
 // Windows of one view each.
@@ -180,12 +397,12 @@ inline Files withWindows(int count)
     QJsonArray frames;
     for (int f = 0; f < count; ++f)
         frames.append(frameOf(fixedViews(f, 1)));
-    return Files{frames, QJsonArray()};
+    return Files{frames, QJsonArray(), Lists()};
 }
 
 inline Files withDialogs(int count)
 {
-    return Files{QJsonArray{frameOf(fixedViews(0, 1))}, dialogs(count)};
+    return Files{QJsonArray{frameOf(fixedViews(0, 1))}, dialogs(count), Lists()};
 }
 
 // An ordinary trader's arrangement.
@@ -193,7 +410,7 @@ inline Files normal()
 {
     QJsonArray views = fixedViews(0, 6);
     views.append(workspace(pagesOf(3, 6)));
-    return Files{QJsonArray{frameOf(views)}, dialogs(2)};
+    return Files{QJsonArray{frameOf(views)}, dialogs(2), Lists()};
 }
 
 // A heavy one, made by hand over months.
@@ -206,7 +423,7 @@ inline Files heavy()
             views.append(workspace(pagesOf(20, 20)));
         frames.append(frameOf(views));
     }
-    return Files{frames, dialogs(10)};
+    return Files{frames, dialogs(10), Lists()};
 }
 
 // The limits of the budget, for files made to reach them.
@@ -218,7 +435,15 @@ struct Limits
     int pagePanels;
     int panels;
     int dialogs;
+    int nodes;
 };
+
+inline Limits budgetLimits()
+{
+    return Limits{CRestoreBudget::MaxFrames,     CRestoreBudget::MaxViews,  CRestoreBudget::MaxPages,
+                  CRestoreBudget::MaxPagePanels, CRestoreBudget::MaxPanels, CRestoreBudget::MaxDialogs,
+                  CRestoreBudget::MaxNodes};
+}
 
 // Pages of a workspace reaching the page bound and, with the dialogs, the panel bound: the
 // first page full, the others sharing out what the first page and the dialogs leave.
@@ -233,31 +458,93 @@ inline QJsonArray pagesAtTheBounds(const Limits &limits, const QString &prefix)
     return pages;
 }
 
-// Files at every bound at once: the most windows, each but the first with one view; the first
-// with market boards up to the view bound and the workspace of pages at the page and panel
-// bounds; the most floating dialogs.
-inline Files atEveryBound(const Limits &limits)
+// A panel's content of that many switched pages.
+inline QJsonObject stackOf(int pages)
+{
+    QJsonArray stack;
+    for (int k = 0; k < pages; ++k)
+        stack.append(Bench::quoteElement(k % 2 ? 8 : 7, QStringLiteral("页%1").arg(k)));
+    return QJsonObject{{"PanelType", "Layout"}, {"layout", "stacked"}, {"current", 0}, {"items", stack}};
+}
+
+// Adds that many layout nodes to the pages, shared out over the switched pages of their
+// panels (the panels of two stacked pages): each node more is one more stacked page.
+inline void addNodes(QJsonArray &pages, int nodes)
+{
+    const auto isStacked = [](const QJsonObject &content) {
+        return content.value("PanelType").toString() == QLatin1String("Layout")
+               && content.value("layout").toString() == QLatin1String("stacked");
+    };
+    int stacked = 0;
+    for (const QJsonValue &page : qAsConst(pages)) {
+        for (const QJsonValue &item : page.toObject().value("items").toArray())
+            stacked += isStacked(item.toObject().value("content").toObject()) ? 1 : 0;
+    }
+    if (nodes <= 0 || stacked == 0)
+        return;
+    int index = 0;
+    for (int p = 0; p < pages.size(); ++p) {
+        QJsonObject page = pages.at(p).toObject();
+        QJsonArray items = page.value("items").toArray();
+        for (int i = 0; i < items.size(); ++i) {
+            QJsonObject item = items.at(i).toObject();
+            QJsonObject content = item.value("content").toObject();
+            if (!isStacked(content))
+                continue;
+            const int more = nodes / stacked + (index < nodes % stacked ? 1 : 0);
+            ++index;
+            QJsonArray stack = content.value("items").toArray();
+            for (int k = 0; k < more; ++k)
+                stack.append(Bench::quoteElement(k % 2 ? 8 : 7, QStringLiteral("页%1").arg(stack.size())));
+            content.insert("items", stack);
+            item.insert("content", content);
+            items.replace(i, item);
+        }
+        page.insert("items", items);
+        pages.replace(p, page);
+    }
+}
+
+// Files at every bound at once, with that many layout nodes more on the pages: the most
+// windows, each but the first with one view; the first with market boards up to the view
+// bound (one of them the view of web nodes, when the lists have any) and the workspace of
+// pages at the page and panel bounds; the most floating dialogs; the lists as given.
+inline Files atEveryBound(const Limits &limits, const Lists &lists, int moreNodes)
 {
     QJsonArray frames;
     QJsonArray first;
-    first.append(workspace(pagesAtTheBounds(limits, QStringLiteral("页"))));
+    QJsonArray pages = pagesAtTheBounds(limits, QStringLiteral("页"));
+    addNodes(pages, moreNodes);
+    first.append(workspace(pages));
     for (int v = 0; v < limits.views - limits.frames; ++v)
         first.append(marketBoard(0, v));
+    if (lists.webNodes > 0)
+        first.replace(first.size() - 1, webView());
     QJsonObject frame = frameOf(first);
     frame.insert("current", 0);
     frames.append(frame);
     for (int f = 1; f < limits.frames; ++f)
         frames.append(frameOf(QJsonArray{marketBoard(f, 0)}));
-    return Files{frames, dialogs(limits.dialogs)};
+    return Files{frames, dialogs(limits.dialogs), lists};
 }
 
 // Files far past every bound at once, as a damaged or hostile file may be, made so that the
 // start reaches every bound: 20 windows of 300 market-board views each; the first window's
 // workspace entry holds a page of 10,000 panels in place of the full page of the pages at the
 // bounds and 1,000 pages in all, and two more workspace entries follow it; every other window
-// names a workspace of 50 pages as its current view; the dialogs' file lists 2,000.
-inline Files pastEveryBound(const Limits &limits)
+// names a workspace of 50 pages as its current view; the dialogs' file lists 2,000, the first
+// of them holding twice the node bound; the lists as given (the view of web nodes
+// comes after the first window's first 100 views).
+inline Files pastEveryBound(const Limits &limits, const Lists &lists)
 {
+    constexpr int nodeBounds = 2;
+    QJsonArray floating = dialogs(2000);
+    // The dialogs come last in a start: theirs are the nodes past the bound, not the pages'.
+    for (int i = 0; i < limits.dialogs; ++i) {
+        QJsonObject entry = floating.at(i).toObject();
+        entry.insert("content", stackOf(nodeBounds * limits.nodes / limits.dialogs));
+        floating.replace(i, entry);
+    }
     const auto workspaceOf = [](int pages, int panels, const QString &prefix) {
         QJsonArray list;
         for (int k = 0; k < pages; ++k)
@@ -278,6 +565,8 @@ inline Files pastEveryBound(const Limits &limits)
             views.insert(0, workspace(pages));
             views.insert(100, workspaceOf(50, 5, QStringLiteral("乙")));
             views.insert(200, workspaceOf(50, 5, QStringLiteral("丙")));
+            if (lists.webNodes > 0)
+                views.insert(101, webView());
         } else {
             views.insert(0, workspaceOf(50, 5, QStringLiteral("窗%1页").arg(f)));
         }
@@ -285,10 +574,11 @@ inline Files pastEveryBound(const Limits &limits)
         frame.insert("current", 0);
         frames.append(frame);
     }
-    return Files{frames, dialogs(2000)};
+    return Files{frames, floating, lists};
 }
 
-// The main windows of the last start go, saving nothing.
+// The main windows of the last start go, saving nothing; so do the dialogs and whatever
+// their going leaves for later.
 inline void closeMainWindows()
 {
     CHostContext &context = CHostContext::instance();
@@ -299,36 +589,200 @@ inline void closeMainWindows()
     qDeleteAll(frames);
 }
 
-// Sees the first paint of the primary window.
-class PrimaryWindowPaint : public QObject
+// Counts the warnings that tell of what a restore left out, and passes every message on.
+class DroppedWarnings
 {
 public:
-    bool painted = false;
+    DroppedWarnings()
+    {
+        s_count = 0;
+        s_previous = qInstallMessageHandler(&DroppedWarnings::handle);
+    }
+    ~DroppedWarnings() { qInstallMessageHandler(s_previous); }
+    DroppedWarnings(const DroppedWarnings &) = delete;
+    DroppedWarnings &operator=(const DroppedWarnings &) = delete;
+
+    int count() const { return s_count; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (type == QtWarningMsg
+            && (text.contains(QLatin1String("only part of it loaded")) || text.contains(QLatin1String("not built"))))
+            ++s_count;
+        if (s_previous)
+            s_previous(type, context, text);
+    }
+
+    static inline int s_count = 0;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
+// What a start of those files leaves of the budget, and the warnings of what it dropped: the
+// start runs inside a restore of the benchmark's own, which the start's joins, read before it
+// closes.
+struct BudgetLeft
+{
+    int frames = 0;
+    int views = 0;
+    int pages = 0;
+    int panels = 0;
+    int dialogs = 0;
+    int nodes = 0;
+    int droppedWarnings = 0;
+
+    bool everyBoundReached() const { return frames + views + pages + panels + dialogs + nodes == 0; }
+    void print(const char *label) const
+    {
+        std::printf("    %s: left of the budget %d windows, %d views, %d pages, %d panels, %d dialogs, %d nodes; "
+                    "%d warnings of items dropped\n",
+                    label, frames, views, pages, panels, dialogs, nodes, droppedWarnings);
+    }
+};
+
+inline BudgetLeft budgetLeftBy(const Bench::Sandbox &sandbox, const Files &files)
+{
+    using Kind = CRestoreBudget::Kind;
+    write(sandbox, files);
+    readBeforeLogin();
+    CHostContext &context = CHostContext::instance();
+    context.schemes().clear();
+    BudgetLeft left;
+    {
+        const DroppedWarnings warnings;
+        {
+            CRestoreBudget &budget = context.restoreBudget();
+            const CRestoreBudget::Scope bench(budget, CRestoreBudget::Source::Restore, QStringLiteral("the benchmark"));
+            CHostGlobal::instance().createMainFrame();
+            left.frames = budget.remaining(Kind::Frame);
+            left.views = budget.remaining(Kind::View);
+            left.pages = budget.remaining(Kind::Page);
+            left.panels = budget.remaining(Kind::Panel);
+            left.dialogs = budget.remaining(Kind::Dialog);
+            left.nodes = budget.remaining(Kind::Node);
+        }
+        left.droppedWarnings = warnings.count();
+    }
+    closeMainWindows();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return left;
+}
+
+// Files at every bound at once, the node bound included: a start of the files as the other
+// bounds make them tells how many nodes they leave, which the pages then add. Ends the run
+// when the files do not reach every bound, or lose anything.
+inline Files atEveryBound(const Bench::Sandbox &sandbox, const Limits &limits, const Lists &lists)
+{
+    const BudgetLeft before = budgetLeftBy(sandbox, atEveryBound(limits, lists, 0));
+    const Files files = atEveryBound(limits, lists, before.nodes);
+    const BudgetLeft after = budgetLeftBy(sandbox, files);
+    if (!after.everyBoundReached() || after.droppedWarnings > 0) {
+        before.print("files at every bound but the nodes'");
+        after.print("files at every bound");
+        std::fprintf(stderr, "the files at every bound do not reach every bound exactly\n");
+        std::exit(1);
+    }
+    return files;
+}
+
+// Files far past every bound at once; ends the run when they do not reach every bound.
+inline Files pastEveryBound(const Bench::Sandbox &sandbox, const Limits &limits, const Lists &lists)
+{
+    const Files files = pastEveryBound(limits, lists);
+    const BudgetLeft left = budgetLeftBy(sandbox, files);
+    if (!left.everyBoundReached() || left.droppedWarnings == 0) {
+        left.print("files far past every bound");
+        std::fprintf(stderr, "the files far past every bound do not reach every bound\n");
+        std::exit(1);
+    }
+    return files;
+}
+
+// Sees the paints of the top-level windows: a window has painted once any widget of it has.
+class WindowPaints : public QObject
+{
+public:
+    bool painted(QWidget *window) const { return m_painted.contains(window); }
+    bool primaryPainted() const { return m_primary; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && watched == CHostContext::instance().primaryWindowWidget())
-            painted = true;
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            QWidget *window = static_cast<QWidget *>(watched)->window();
+            m_painted.insert(window);
+            m_primary = m_primary || window == CHostContext::instance().primaryWindowWidget();
+        }
         return false;
     }
+
+private:
+    QSet<QWidget *> m_painted;
+    bool m_primary = false;
 };
 
-// Opens the main windows as a login does, restoring the user's files, and runs events until
-// the primary window first paints; ends the run when it never does.
-inline void openMainWindow()
+// When the start's windows showed and the loop went idle, on the clock given.
+struct StartTimes
 {
-    constexpr int maxEventRounds = 1000000;
-    PrimaryWindowPaint watch;
-    qApp->installEventFilter(&watch);
+    qint64 primaryPainted = 0;
+    qint64 idle = 0;
+};
+
+// Opens the main windows as a login does, restoring the user's files, and runs the event loop
+// until it is idle after the start: every window and dialog the start queued has shown, every
+// shown top-level window has painted, and the loop, about to wait, finds nothing to do. Ends
+// the run when that does not come within a minute.
+inline StartTimes openMainWindow(const QElapsedTimer &clock)
+{
+    constexpr int maxWaitMs = 60000;
+    StartTimes times;
+    WindowPaints paints;
+    qApp->installEventFilter(&paints);
+    QEventLoop loop;
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    const CWindowShowQueue &queue = CHostContext::instance().windowShowQueue();
+    // The windows shown when the queue has emptied, taken once: looking through every widget
+    // at each turn would cost the loop more than the start it measures.
+    QList<QPointer<QWidget>> shown;
+    bool drained = false;
+    const auto idle = [&] {
+        if (!paints.primaryPainted() || queue.pending() > 0)
+            return false;
+        if (!drained) {
+            drained = true;
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            for (QWidget *window : windows) {
+                if (window->isVisible() && !window->isMinimized())
+                    shown.append(window);
+            }
+        }
+        for (const QPointer<QWidget> &window : qAsConst(shown)) {
+            if (window && window->isVisible() && !paints.painted(window))
+                return false;
+        }
+        return !dispatcher->hasPendingEvents();
+    };
+    const QMetaObject::Connection watch =
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
+            if (!times.primaryPainted && paints.primaryPainted())
+                times.primaryPainted = clock.nsecsElapsed();
+            if (idle()) {
+                times.idle = clock.nsecsElapsed();
+                loop.quit();
+            }
+        });
+    QTimer::singleShot(maxWaitMs, &loop, [&] { loop.exit(1); });
     CHostGlobal::instance().createMainFrame();
-    for (int i = 0; i < maxEventRounds && !watch.painted; ++i)
-        QCoreApplication::processEvents();
-    qApp->removeEventFilter(&watch);
-    if (!watch.painted) {
-        std::fprintf(stderr, "the main window never painted\n");
+    const int result = loop.exec();
+    QObject::disconnect(watch);
+    qApp->removeEventFilter(&paints);
+    if (result != 0) {
+        std::fprintf(stderr, "the start never became idle (primary window %s, %d windows still to show)\n",
+                     paints.primaryPainted() ? "painted" : "never painted", queue.pending());
         std::exit(1);
     }
+    return times;
 }
 
 } // namespace RestoreFiles

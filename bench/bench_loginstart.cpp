@@ -2,12 +2,16 @@
 // with the sample account typed and its button pressed, the login chain against the trade
 // library's and quote service's stand-ins (their replies as slow as they are by default),
 // then the primary window made by the application's facade, which restores the user's files
-// and shows itself maximised. Measured from the press of the button to the window's first
-// paint. Baseline: the same with an ordinary arrangement (one window of 6 views, 3 pages of
-// 6 panels, 2 floating dialogs). Against it: a heavy arrangement made by hand (4 windows of
-// 10 views, 20 pages of 20 panels, 10 dialogs), files at every bound of the restore budget at
-// once, and files far past every bound at once, which the start trims to every bound (goal
-// for both: at most about 3 times the ordinary start).
+// and shows itself maximised, the other windows and the floating dialogs after it, one per
+// turn of the event loop. Measured from the press of the button to the moment the event loop
+// is idle after the last window and dialog has shown and painted (the primary window's first
+// paint is printed beside it). What the program reads before its login dialog is read again
+// before each login, unmeasured. Baseline: the same with an ordinary arrangement (one window
+// of 6 views, 3 pages of 6 panels, 2 floating dialogs). Against it: a heavy arrangement made by
+// hand (4 windows of 10 views, 20 pages of 20 panels, 10 dialogs), files at every bound of
+// the restore budget at once (the node bound and the lists' bounds included), and files far
+// past every bound at once, which the start trims to every bound (goal for both: at most 3
+// times the ordinary start). Runs offscreen, or on the display QT_QPA_PLATFORM names.
 
 #include "BenchSupport.h"
 #include "RestoreFiles.h"
@@ -22,12 +26,14 @@
 #include <revod/revod.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -48,10 +54,11 @@ void tearDown()
 }
 
 // One login with those files in the user folder: the nanoseconds from the press of the
-// login button to the first paint of the main window.
-qint64 loginToWindow(const Bench::Sandbox &sandbox, const Files &files)
+// login button to the first paint of the main window and to the idle loop after the start.
+StartTimes loginToWindow(const Bench::Sandbox &sandbox, const Files &files)
 {
     RestoreFiles::write(sandbox, files);
+    RestoreFiles::readBeforeLogin();
     CHostContext::instance().schemes().clear();
     auto login = std::make_unique<CLoginDlg>(&Quillon::CQuillonConnection::Instance());
     qint64 pressed = 0;
@@ -67,11 +74,12 @@ qint64 loginToWindow(const Bench::Sandbox &sandbox, const Files &files)
         std::fprintf(stderr, "the login failed\n");
         std::exit(1);
     }
-    RestoreFiles::openMainWindow();
-    const qint64 shown = clock.nsecsElapsed();
+    StartTimes times = RestoreFiles::openMainWindow(clock);
+    times.primaryPainted -= pressed;
+    times.idle -= pressed;
     login.reset();
     tearDown();
-    return shown - pressed;
+    return times;
 }
 
 } // namespace
@@ -94,39 +102,59 @@ int main(int argc, char **argv)
 
     const Files normalFiles = normal();
     const Files heavyFiles = heavy();
-    const Limits limits{CRestoreBudget::MaxFrames,     CRestoreBudget::MaxViews,  CRestoreBudget::MaxPages,
-                        CRestoreBudget::MaxPagePanels, CRestoreBudget::MaxPanels, CRestoreBudget::MaxDialogs};
+    const Limits limits = budgetLimits();
+    const Lists bounds = listsAtTheBounds();
+    const Lists farPast = listsFarPast();
     struct Case
     {
         const char *label;
         Files files;
-        Bench::Figures figures;
+        double goal;
+        Bench::Figures idle;
+        std::vector<double> paintedA;
+        std::vector<double> paintedB;
     };
-    Case cases[] = {{"heavy hand-made (4 windows x 10 views, 20 pages x 20 panels, 10 dialogs)", heavyFiles, {}},
-                    {"files at every bound at once", atEveryBound(limits), {}},
-                    {"files far past every bound at once", pastEveryBound(limits), {}}};
+    Case cases[] = {
+        {"heavy hand-made (4 windows x 10 views, 20 pages x 20 panels, 10 dialogs)", heavyFiles, 0, {}, {}, {}},
+        {"files at every bound at once", atEveryBound(sandbox, limits, bounds), 3.0, {}, {}, {}},
+        {"files far past every bound at once", pastEveryBound(sandbox, limits, farPast), 3.0, {}, {}, {}}};
     // The first login and window, fonts and style sheets.
     loginToWindow(sandbox, normalFiles);
     loginToWindow(sandbox, heavyFiles);
     for (Case &c : cases) {
         const Files files = c.files;
-        c.figures = Bench::alternate(
-            0, rounds, [&] { return loginToWindow(sandbox, files); },
-            [&] { return loginToWindow(sandbox, normalFiles); });
+        c.idle = Bench::alternate(
+            0, rounds,
+            [&] {
+                const StartTimes times = loginToWindow(sandbox, files);
+                c.paintedA.push_back(double(times.primaryPainted));
+                return times.idle;
+            },
+            [&] {
+                const StartTimes times = loginToWindow(sandbox, normalFiles);
+                c.paintedB.push_back(double(times.primaryPainted));
+                return times.idle;
+            });
     }
 
     connection.Disconnect();
     connection.UnInitialize();
 
     Bench::Sandbox::printBuild();
-    std::printf("login button pressed to main window painted, against an ordinary arrangement (1 window of 6 "
-                "views, 3 pages of 6 panels, 2 dialogs), %d rounds each; limits: %d windows, %d views, %d pages, "
-                "%d panels per page, %d panels, %d dialogs:\n",
-                rounds, limits.frames, limits.views, limits.pages, limits.pagePanels, limits.panels, limits.dialogs);
+    std::printf("platform %s; login button pressed to the event loop idle after the start (the primary window's "
+                "first paint beside it), against an ordinary arrangement (1 window of 6 views, 3 pages of 6 panels, "
+                "2 dialogs), %d rounds each; limits: %d windows, %d views, %d pages, %d panels per page, %d panels, "
+                "%d dialogs, %d nodes; lists at their bounds: %d web nodes, %d templates, %d time notices, %d "
+                "shortcuts, %d price notices, %d watched stocks, %d blocks, %d common menu names:\n",
+                qPrintable(QGuiApplication::platformName()), rounds, limits.frames, limits.views, limits.pages,
+                limits.pagePanels, limits.panels, limits.dialogs, limits.nodes, bounds.webNodes, bounds.templates,
+                bounds.timeNotices, bounds.shortcuts, bounds.priceNotices, bounds.watchList, bounds.blocks,
+                bounds.commonMenu);
     for (const Case &c : cases) {
-        std::printf("  %s: %.3f s, ordinary %.3f s\n  ", c.label, c.figures.totalA() / rounds / 1e9,
-                    c.figures.totalB() / rounds / 1e9);
-        c.figures.print("/ ordinary", c.files.frames == heavyFiles.frames ? 0 : 3.0);
+        std::printf("  %s: idle after %.3f s (first paint %.3f s), ordinary idle after %.3f s (first paint %.3f s)\n  ",
+                    c.label, Bench::Figures::medianOf(c.idle.nsA) / 1e9, Bench::Figures::medianOf(c.paintedA) / 1e9,
+                    Bench::Figures::medianOf(c.idle.nsB) / 1e9, Bench::Figures::medianOf(c.paintedB) / 1e9);
+        c.idle.print("to idle / ordinary", c.goal);
     }
     return 0;
 }

@@ -54,13 +54,17 @@ public:
     {
     }
 
-    // One start with those files: the nanoseconds from the window's making to its first paint.
+    // One start with those files: the nanoseconds from the window's making to the idle loop
+    // after the start.
     qint64 start(const Files &files)
     {
         RestoreFiles::write(m_sandbox, files);
+        RestoreFiles::readBeforeLogin();
         m_schemeText = RestoreFiles::schemeText(files);
         CHostContext::instance().schemes().clear();
-        return Bench::elapsedNs([] { RestoreFiles::openMainWindow(); });
+        QElapsedTimer clock;
+        clock.start();
+        return RestoreFiles::openMainWindow(clock).idle;
     }
 
     // The windows and dialogs of the last start go, saving nothing.
@@ -134,8 +138,7 @@ int main(int argc, char **argv)
     CHostGlobal::instance();
     context.setPrompts(nullptr);
     Starts starts(sandbox);
-    const Limits limits{Budget::MaxFrames,     Budget::MaxViews,  Budget::MaxPages,
-                        Budget::MaxPagePanels, Budget::MaxPanels, Budget::MaxDialogs};
+    const Limits limits = budgetLimits();
     // Fonts, style sheets and the first window's one-off work.
     for (int i = 0; i < 2; ++i) {
         starts.startAndTearDown(normal());
@@ -179,14 +182,17 @@ int main(int argc, char **argv)
     };
     const Case cases[] = {
         {"heavy hand-made (4 windows x 10 views, 20 pages x 20 panels, 10 dialogs)", heavy(), [] { return true; }},
-        {"files at every bound at once", atEveryBound(limits), [] { return restoredEveryBound(); }},
-        {"files far past every bound at once", pastEveryBound(limits), [] { return restoredEveryBound(); }},
+        {"files at every bound at once", atEveryBound(sandbox, limits, listsAtTheBounds()),
+         [] { return restoredEveryBound(); }},
+        {"files far past every bound at once", pastEveryBound(sandbox, limits, listsFarPast()),
+         [] { return restoredEveryBound(); }},
     };
     const Files normalFiles = normal();
-    std::printf("starts, the window made until it painted, against a normal start (1 window of 6 views, 3 pages "
-                "of 6 panels, 2 dialogs), %d rounds each; limits: %d windows, %d views, %d pages, %d panels per "
-                "page, %d panels, %d dialogs:\n",
-                rounds, limits.frames, limits.views, limits.pages, limits.pagePanels, limits.panels, limits.dialogs);
+    std::printf(
+        "starts, the window made until the loop is idle after them, against a normal start (1 window of 6 views, 3 pages "
+        "of 6 panels, 2 dialogs), %d rounds each; limits: %d windows, %d views, %d pages, %d panels per "
+        "page, %d panels, %d dialogs:\n",
+        rounds, limits.frames, limits.views, limits.pages, limits.pagePanels, limits.panels, limits.dialogs);
     for (const Case &c : cases) {
         starts.start(c.files);
         if (!c.check()) {

@@ -9,6 +9,7 @@
 #include "core/JsonConvert.h"
 #include "core/RestoreBudget.h"
 #include "core/TradeLockState.h"
+#include "core/WindowShowQueue.h"
 
 #include <Quillon/QuillonTypes.h>
 #include <Quillon/SystemConfig.h>
@@ -60,6 +61,8 @@ public:
     const CShortcutKeys &shortcutKeys() const { return *m_shortcutKeys; }
     // What restoring the user's files may build: the start, a scheme loaded, a page loaded.
     CRestoreBudget &restoreBudget() { return m_restoreBudget; }
+    // The windows and dialogs a restore opens, shown one per turn of the event loop.
+    CWindowShowQueue &windowShowQueue() { return m_windowShowQueue; }
 
     // Who answers the stores' questions; not owned. Null restores the default,
     // which declines every question with a warning.
@@ -143,6 +146,7 @@ private:
     QList<QPair<QPointer<QWidget>, QString>> m_toolBoxDialogGroups;
     CTradeLockState m_tradeLock;
     CRestoreBudget m_restoreBudget;
+    CWindowShowQueue m_windowShowQueue;
     std::atomic<bool> m_quitting{false};
     std::atomic<bool> m_restart{false};
     std::atomic<int> m_quoteMode{0};

@@ -214,9 +214,14 @@ void CFloatingDialogs::restore()
         // The settings dialog keeps no state of its own.
         if (auto *layoutDialog = qobject_cast<CToolBoxLayoutDlg *>(dialog))
             layoutDialog->restoreState(entry, m_frame.screen());
-        dialog->show();
-        if (!m_frame.isVisible())
-            m_toRaise.append(dialog);
+        // After the windows of the scheme, each in a turn of its own.
+        // The dialogs have no parent: their window may be gone by their turn.
+        const QPointer<CFloatingDialogs> self(this);
+        CHostContext::instance().windowShowQueue().enqueue(dialog, [self](QWidget &shown) {
+            shown.show();
+            if (self && !self->m_frame.isVisible())
+                self->m_toRaise.append(qobject_cast<QDialog *>(&shown));
+        });
     }
 }
 

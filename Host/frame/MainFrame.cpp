@@ -263,8 +263,10 @@ CMainFrame *CMainFrame::createSubFrame(QJsonObject frameScheme, QScreen *screen)
     auto *frame = new CMainFrame(Quillon::CQuillonConnection::Instance(), screen);
     frame->setAttribute(Qt::WA_DeleteOnClose);
     frame->setFrameScheme(frameScheme);
-    emit CHostContext::instance().mainWindowsAdded();
-    QTimer::singleShot(311, frame, [frame] { frame->showMaximized(); });
+    CHostContext &context = CHostContext::instance();
+    emit context.mainWindowsAdded();
+    context.windowShowQueue().enqueue(
+        frame, [](QWidget &window) { window.showMaximized(); }, SubFrameShowDelayMs);
     return frame;
 }
 
@@ -323,8 +325,14 @@ void CMainFrame::placeOnScreen(QScreen *screen)
     createWinId();
     if (QWindow *handle = windowHandle())
         handle->setScreen(screen);
-    show();
-    setGeometry(area);
+    // In a turn of its own after the windows queued before it; placed before it maps, so it
+    // is laid out once, at its place. One shown already before its turn stays where it is.
+    CHostContext::instance().windowShowQueue().enqueue(this, [area](QWidget &window) {
+        if (window.isVisible())
+            return;
+        window.setGeometry(area);
+        window.show();
+    });
 }
 
 int CMainFrame::askSaveAndQuit()

@@ -74,8 +74,10 @@ public:
     static int quoteMode();
     static void setQuoteMode(int mode);
 
-    // A secondary window on that screen showing the frame scheme.
+    // A secondary window on that screen showing the frame scheme, shown maximised through the
+    // window show queue SubFrameShowDelayMs later at the earliest.
     static CMainFrame *createSubFrame(QJsonObject frameScheme, QScreen *screen);
+    static constexpr int SubFrameShowDelayMs = 311;
     // Closes every main window but the primary one; the number left.
     static int closeSubFrames();
 

@@ -12,6 +12,8 @@ NavigationBar::NavigationBar(QWidget *parent)
 {
     m_layout->setContentsMargins(0, 14, 0, 40);
     m_layout->setSpacing(14);
+    // It fills all of itself: nothing is painted under it first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void NavigationBar::addWidget(QWidget *widget)

@@ -25,6 +25,8 @@ CPanelCaptionBar::CPanelCaptionBar(QWidget *parent)
     , m_stock(CHostContext::instance().emptyStock())
 {
     m_ui->setupUi(this);
+    // It fills all of itself: nothing is painted under it first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 
     // The group's character is what tells the link groups apart.
     m_ui->group->setTextVisible(true);

@@ -28,6 +28,7 @@ CCaptionBar::CCaptionBar(QWidget *parent)
     QWidget *win = window();
     const Qt::WindowFlags flags = win->windowFlags();
     m_dialogType = isDialogType(flags);
+    setAttribute(Qt::WA_OpaquePaintEvent, m_backgroundVisible);
 
     m_outerRow = new QHBoxLayout(this);
     m_outerRow->setContentsMargins(9, 0, 9, 0);
@@ -99,6 +100,8 @@ CImageButton *CCaptionBar::createWindowButton(const QString &image, const QStrin
 void CCaptionBar::setBackgroundVisible(bool visible)
 {
     m_backgroundVisible = visible;
+    // With its background it fills all of itself: nothing is painted under it first.
+    setAttribute(Qt::WA_OpaquePaintEvent, visible);
     update();
 }
 

@@ -120,7 +120,7 @@ private slots:
         QList<QWidget *> dialogs = primary->viewContainer()->toolBoxDialogs();
         QCOMPARE(dialogs.size(), 1);
         QCOMPARE(dialogs.first()->geometry(), QRect(100, 120, 500, 400));
-        QVERIFY(dialogs.first()->isVisible());
+        QTRY_VERIFY(dialogs.first()->isVisible());
 
         // Change the arrangement, then leave with "save".
         QVERIFY(frames.at(1)->executeCommand(QStringLiteral("cmd:16,9002,-1,0,0"), QString()));

@@ -776,7 +776,7 @@ private slots:
         const QList<CToolBoxLayoutDlg *> dialogs = floatingDialogs(restarted);
         QCOMPARE(dialogs.size(), 1);
         CToolBoxLayoutDlg *back = dialogs.first();
-        QVERIFY(back->isVisible());
+        QTRY_VERIFY(back->isVisible());
         QCOMPARE(back->geometry(), QRect(40, 50, 500, 330));
         QCOMPARE(stockOf(back), qMakePair(0, QStringLiteral("000001")));
         QCOMPARE(back->windowTitle(), QStringLiteral("分时走势"));
@@ -924,7 +924,7 @@ private slots:
         const QList<CToolBoxLayoutDlg *> dialogs = floatingDialogs(frame);
         QCOMPARE(dialogs.size(), 1);
         CToolBoxLayoutDlg *dialog = dialogs.first();
-        QVERIFY(dialog->isVisible());
+        QTRY_VERIFY(dialog->isVisible());
         const QRect area = frame->screen()->availableGeometry();
         QVERIFY(area.contains(dialog->frameGeometry()));
         const QSize minimum = dialog->minimumSize().expandedTo(dialog->minimumSizeHint());

@@ -272,6 +272,7 @@ private slots:
     {
         setShortcuts({{4, "Alt+J"}});
         QPointer<TestFrame> second = new TestFrame(QGuiApplication::primaryScreen());
+        QTRY_VERIFY(second->isVisible());
         auto activate = [](QWidget *window) {
             window->activateWindow();
             QApplication::setActiveWindow(window);

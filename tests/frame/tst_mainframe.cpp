@@ -261,7 +261,9 @@ void TestMainFrame::secondaryFrame_centredAtMinimumSize()
     new TestFrame();
     QScreen *screen = QGuiApplication::primaryScreen();
     auto *secondary = new TestFrame(screen);
-    QVERIFY(secondary->isVisible());
+    // Shown in a turn of the event loop of its own.
+    QVERIFY(!secondary->isVisible());
+    QTRY_VERIFY(secondary->isVisible());
 
     // Centred at the minimum size; on a screen smaller than that, at the free area's corner.
     const QRect area = screen->availableGeometry();

@@ -4,7 +4,10 @@
 // pages, floating dialogs. A table of files at each bound and one past it: the start
 // completes with the files trimmed to the bound, one warning names the file and what was
 // dropped, nothing is written, and the first save keeps the user's file aside before it
-// writes the trimmed arrangement (a file at the bound is only replaced).
+// writes the trimmed arrangement (a file at the bound is only replaced). The windows and the
+// floating dialogs of a start show one per turn of the event loop, after the primary window;
+// a window shown so paints its panels once, and what a window promises to paint whole (a
+// widget marked opaque) it fills whole, in every skin.
 
 #include "FrameFixture.h"
 
@@ -15,10 +18,16 @@
 #include "pages/LayoutEditWidget.h"
 #include "support/SavedScheme.h"
 #include "support/SilentPrompts.h"
+#include "widgets/PaintRecorder.h"
 
+#include <Quillon/QuillonWidget.h>
 #include <SaveFile.h>
+#include <Skin.h>
 
+#include <QAbstractEventDispatcher>
+#include <QHash>
 #include <QJsonArray>
+#include <QSet>
 
 using Budget = CRestoreBudget;
 using FrameFixture::showPrimaryFrame;
@@ -154,6 +163,90 @@ Restored restored()
             r.firstPage = workspace->page(0)->label();
     }
     return r;
+}
+
+// Watches the shows of main windows and floating dialogs: at each it notes how many of the
+// events it posted at the earlier shows have been handled, then posts one more.
+class ShowTurns : public QObject
+{
+public:
+    QList<QWidget *> shown;
+    QList<int> handledAtShow;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show
+            && (qobject_cast<CMainFrame *>(watched) || qobject_cast<QDialog *>(watched))) {
+            shown.append(static_cast<QWidget *>(watched));
+            handledAtShow.append(m_handled);
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+        }
+        return false;
+    }
+    void customEvent(QEvent *) override { ++m_handled; }
+
+private:
+    int m_handled = 0;
+};
+
+// Counts the paint events of the quote panels and notes those that took or lost the focus,
+// which repaints them.
+class PanelPaints : public QObject
+{
+public:
+    QHash<QObject *, int> paints;
+    QSet<QObject *> focused;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!qobject_cast<Quillon::CQuillonWidget *>(watched))
+            return false;
+        if (event->type() == QEvent::Paint)
+            ++paints[watched];
+        else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            focused.insert(watched);
+        return false;
+    }
+};
+
+// Runs the event loop until it has nothing left to do.
+bool runUntilIdle()
+{
+    constexpr int maxTurns = 10000;
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    for (int turn = 0; turn < maxTurns; ++turn) {
+        QCoreApplication::processEvents();
+        if (!dispatcher->hasPendingEvents())
+            return true;
+    }
+    return false;
+}
+
+// Widgets of ours (not Qt's own) shown in a window, marked to paint all of themselves.
+QList<QWidget *> opaqueWidgetsOf(QWidget *window)
+{
+    QList<QWidget *> found;
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        const QByteArray name = widget->metaObject()->className();
+        const bool qtOwn =
+            name.startsWith('Q') && name.size() > 1 && QChar::isUpper(name.at(1)) && !name.contains("::");
+        if (!qtOwn && widget->isVisible() && widget->testAttribute(Qt::WA_OpaquePaintEvent))
+            found << widget;
+    }
+    return found;
+}
+
+// What the widget's own paint leaves unfilled by an opaque colour.
+QRegion unfilled(QWidget *widget)
+{
+    QRegion left(widget->rect());
+    for (const PaintOp &op : PaintRecorder::record(widget)) {
+        if (op.kind == PaintOp::Fill && op.color.alpha() == 255 && qFuzzyCompare(op.opacity, 1.0))
+            left -= op.rect.toRect();
+    }
+    return left;
 }
 
 } // namespace
@@ -352,6 +445,126 @@ private slots:
         QVERIFY(primary->saveToolBoxLayoutDlg());
         QVERIFY(!QFile::exists(userFile("scheme.json.full.1")));
         QVERIFY(!QFile::exists(userFile("toolboxLayoutDlg.json.full.1")));
+    }
+
+    // The primary window shows first, then the other windows of the scheme, then the restored
+    // dialogs, each in a turn of its own: what was posted as one showed is handled before the
+    // next shows, so input reaches the windows already shown meanwhile.
+    void windowsAndDialogsShowOnePerTurn()
+    {
+        constexpr int windows = 3;
+        constexpr int floating = 3;
+        m_case.writeScheme(QStringLiteral("我的"), windowsOfOneView(windows));
+        writeFile(userFile("toolboxLayoutDlg.json"), QJsonDocument(dialogs(floating)).toJson());
+        ShowTurns turns;
+        qApp->installEventFilter(&turns);
+        FrameFixture::TestFrame *primary = showPrimaryFrame();
+        const QList<CMainFrame *> frames = FrameFixture::frames();
+        QCOMPARE(frames.size(), windows);
+        const QList<QWidget *> restoredDialogs = primary->viewContainer()->toolBoxDialogs();
+        QCOMPARE(restoredDialogs.size(), floating);
+        // Nothing but the primary window shows within the start itself.
+        QCOMPARE(turns.shown, QList<QWidget *>{primary});
+
+        QTRY_COMPARE(turns.shown.size(), windows + floating);
+        qApp->removeEventFilter(&turns);
+        QCOMPARE(CHostContext::instance().windowShowQueue().pending(), 0);
+        QList<QWidget *> expected;
+        for (CMainFrame *frame : frames)
+            expected << frame;
+        expected << restoredDialogs;
+        QCOMPARE(turns.shown, expected);
+        QList<int> oneEachTurn;
+        for (int i = 0; i < windows + floating; ++i)
+            oneEachTurn << i;
+        QCOMPARE(turns.handledAtShow, oneEachTurn);
+    }
+
+    // A window shown through the queue paints its panels once: the paint requests of the
+    // widgets shown with it do not repaint it all after its first paint.
+    void aWindowShownPaintsItsPanelsOnce()
+    {
+        constexpr int panelCount = 6;
+        constexpr int viewType = 90;
+        // Panels of a kind that does not follow the simulated quotes, which repaint live ones.
+        QByteArray layout = "<config><View id='90' name='资料' type='0' margin='0' space='0'>";
+        for (int i = 0; i < panelCount; ++i)
+            layout += "<panel object='profile" + QByteArray::number(i) + "' type='24' policy='Expanding,Expanding'/>";
+        writeFile(userFile("layout.xml"), layout + "</View></config>");
+        CLayoutDocuments &layouts = CHostContext::instance().layouts();
+        QVERIFY(layouts.loadLayoutXml());
+        m_case.writeScheme(QStringLiteral("我的"), windowsOfOneView(1));
+        writeFile(userFile("toolboxLayoutDlg.json"), "[]");
+        showPrimaryFrame();
+        QVERIFY(runUntilIdle());
+
+        PanelPaints paints;
+        qApp->installEventFilter(&paints);
+        auto *second = new FrameFixture::TestFrame(QGuiApplication::primaryScreen());
+        Quillon::ViewCommand cmd{};
+        cmd.type = viewType;
+        second->setFrameScheme(
+            frameOf(QJsonArray{QJsonObject{{"class", "CLayoutView"}, {"cmd", viewCommandToJson(cmd)}}}));
+        const QList<Quillon::CQuillonWidget *> panels = second->findChildren<Quillon::CQuillonWidget *>();
+        QCOMPARE(panels.size(), panelCount);
+        QTRY_VERIFY(second->isVisible());
+        QTRY_VERIFY(paints.paints.value(panels.first()) > 0);
+        QVERIFY(runUntilIdle());
+        qApp->removeEventFilter(&paints);
+
+        int counted = 0;
+        for (Quillon::CQuillonWidget *panel : panels) {
+            if (paints.focused.contains(panel))
+                continue;
+            ++counted;
+            QVERIFY2(
+                paints.paints.value(panel) == 1,
+                qPrintable(
+                    QStringLiteral("%1 painted %2 times").arg(panel->objectName()).arg(paints.paints.value(panel))));
+        }
+        QVERIFY(counted >= panelCount - 1);
+
+        QVERIFY(QFile::remove(userFile("layout.xml")));
+        QVERIFY(layouts.loadLayoutXml());
+    }
+
+    // Whatever a start's windows and dialogs mark as painting all of itself (so that nothing is
+    // painted under it first) fills all of its area with an opaque colour, in every skin.
+    void whatIsMarkedOpaqueFillsItself()
+    {
+        QJsonArray views = fixedViews(0, 1);
+        views.append(workspace(1, 3));
+        views.append(fixedView(0, 1));
+        m_case.writeScheme(QStringLiteral("我的"), QJsonArray{frameOf(views, 1), frameOf(fixedViews(1, 1))});
+        writeFile(userFile("toolboxLayoutDlg.json"), QJsonDocument(dialogs(1)).toJson());
+        FrameFixture::TestFrame *primary = showPrimaryFrame();
+        QTRY_COMPARE(CHostContext::instance().windowShowQueue().pending(), 0);
+        QList<QWidget *> windows;
+        for (CMainFrame *frame : FrameFixture::frames())
+            windows << frame;
+        windows << primary->viewContainer()->toolBoxDialogs();
+        QCOMPARE(windows.size(), 3);
+
+        QuillonSkin::CSkin &skin = QuillonSkin::CSkin::Instance();
+        QVERIFY(skin.Load(TestSupport::programDir() + QStringLiteral("/skin")));
+        const QString loaded = skin.skinName();
+        QStringList classes;
+        for (const QString &name : skin.SupportSkinTypes()) {
+            QVERIFY(skin.ChangeSkin(name));
+            for (QWidget *window : qAsConst(windows)) {
+                for (QWidget *widget : opaqueWidgetsOf(window)) {
+                    const QByteArray kind = widget->metaObject()->className();
+                    if (!classes.contains(QString::fromLatin1(kind)))
+                        classes << QString::fromLatin1(kind);
+                    QVERIFY2(unfilled(widget).isEmpty(), kind + " in the skin " + name.toUtf8());
+                }
+            }
+        }
+        QVERIFY(skin.ChangeSkin(loaded));
+        // The panels, their captions, the window's caption, its navigation strip and switch bars.
+        for (const char *kind :
+             {"Quillon::CQuillonWidget", "CPanelCaptionBar", "CCaptionBar", "NavigationBar", "Quillon::CSwitchEx"})
+            QVERIFY2(classes.contains(QLatin1String(kind)), kind);
     }
 
     // A scheme loaded from the menu is a restore of its own, with the whole budget again and

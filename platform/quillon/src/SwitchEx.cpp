@@ -22,6 +22,8 @@ CSwitchEx::CSwitchEx(QWidget *parent, Qt::Orientation orientation, const QMargin
     m_layout->setSpacing(0);
     m_layout->addStretch(1);
     setAttribute(Qt::WA_StyledBackground, false);
+    // It fills all of itself: nothing is painted under it first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 CSwitchEx::~CSwitchEx() = default;
