@@ -100,6 +100,13 @@ QString CViewTemplateStore::customViewFilePath() const
     return m_config.userConfigPath().absoluteFilePath(QLatin1String(kCustomViewFile));
 }
 
+QString CViewTemplateStore::templateFilePath(const QString &label) const
+{
+    if (hasDefaultView(label))
+        return m_config.systemConfigPath().absoluteFilePath(QLatin1String(kDefaultViewFile));
+    return hasCustomView(label) ? customViewFilePath() : QString();
+}
+
 void CViewTemplateStore::clear()
 {
     m_customViews = QJsonArray();
