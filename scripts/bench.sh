@@ -23,10 +23,14 @@ export TMPDIR=${BENCH_TMPDIR:-${TMPDIR:-/tmp}}
 status=0
 for name in "${names[@]}"; do
     echo "== $name (load before: $(cut -d' ' -f1-3 /proc/loadavg))"
-    if [ "$name" = bench_webview ] && [ -z "${DISPLAY:-}" ]; then
-        # Shown web views paint through OpenGL, which the offscreen platform lacks.
+    # Shown web views paint through OpenGL, which the offscreen platform lacks.
+    case "$name" in
+        bench_webview | bench_layoutbuild) shows_web=1 ;;
+        *) shows_web=0 ;;
+    esac
+    if [ $shows_web = 1 ] && [ -z "${DISPLAY:-}" ]; then
         QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1000x24" "$BENCH_DIR/bench/$name" || status=1
-    elif [ "$name" = bench_webview ]; then
+    elif [ $shows_web = 1 ]; then
         QT_QPA_PLATFORM=xcb "$BENCH_DIR/bench/$name" || status=1
     else
         "$BENCH_DIR/bench/$name" || status=1

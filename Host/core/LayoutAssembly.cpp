@@ -15,16 +15,23 @@ CLayoutAssembly::Nodes::Nodes(CRestoreBudget *budget, const QString &description
 
 CLayoutAssembly::Nodes::~Nodes()
 {
-    if (m_leftOut == 0)
-        return;
-    qWarning().noquote() << QStringLiteral("%1: %2 layout nodes not built, nor what they hold (at most %3 in one "
-                                           "description)")
-                                .arg(m_description)
-                                .arg(m_leftOut)
-                                .arg(LayoutBounds::MaxNodes);
-    // The restore tells the file's part, and keeps the file aside before its next save.
-    if (m_budget)
+    if (m_leftOut > 0)
+        qWarning().noquote() << QStringLiteral("%1: %2 layout nodes not built, nor what they hold (at most %3 in one "
+                                               "description)")
+                                    .arg(m_description)
+                                    .arg(m_leftOut)
+                                    .arg(LayoutBounds::MaxNodes);
+    if (m_webViewsLeftOut > 0)
+        qWarning().noquote() << QStringLiteral("%1: %2 web views not built (at most %3 in one description)")
+                                    .arg(m_description)
+                                    .arg(m_webViewsLeftOut)
+                                    .arg(LayoutBounds::MaxWebViews);
+    // The restore tells the file's part, and keeps the file aside before its next save when
+    // its store writes what was built.
+    if (m_budget) {
         m_budget->drop(CRestoreBudget::Kind::Node, m_leftOut);
+        m_budget->drop(CRestoreBudget::Kind::WebView, m_webViewsLeftOut);
+    }
 }
 
 bool CLayoutAssembly::Nodes::take()
@@ -38,6 +45,20 @@ bool CLayoutAssembly::Nodes::take()
         return false;
     }
     ++m_built;
+    return true;
+}
+
+bool CLayoutAssembly::Nodes::takeWebView()
+{
+    if (m_webViews >= LayoutBounds::MaxWebViews) {
+        ++m_webViewsLeftOut;
+        return false;
+    }
+    if (m_budget && !m_budget->take(CRestoreBudget::Kind::WebView)) {
+        ++m_refused;
+        return false;
+    }
+    ++m_webViews;
     return true;
 }
 

@@ -57,7 +57,9 @@ public:
     // and how many nodes it left out. Within a restore every node is also one of the
     // restore's (CRestoreBudget::Kind::Node), which bounds the descriptions of a start
     // together; those it refuses, and those left out here, count against the file they came
-    // from, so that its first save keeps the whole file aside.
+    // from, so that its first save keeps the whole file aside. A web view costs far more
+    // than a node: a node taken that is one asks takeWebView() too, bounded the same way by
+    // LayoutBounds::MaxWebViews and CRestoreBudget::Kind::WebView.
     class Nodes
     {
     public:
@@ -68,10 +70,16 @@ public:
         Nodes &operator=(const Nodes &) = delete;
         // True when one more node may be built (it is counted).
         bool take();
+        // True when the node taken may be built as a web view (it is counted); else it is
+        // not built.
+        bool takeWebView();
         int built() const { return m_built; }
         // Left out by LayoutBounds::MaxNodes, and refused by the restore.
         int leftOut() const { return m_leftOut; }
         int refused() const { return m_refused; }
+        int webViews() const { return m_webViews; }
+        // Left out by LayoutBounds::MaxWebViews (those the restore refused are among refused()).
+        int webViewsLeftOut() const { return m_webViewsLeftOut; }
 
     private:
         CRestoreBudget *m_budget;
@@ -79,6 +87,8 @@ public:
         int m_built = 0;
         int m_leftOut = 0;
         int m_refused = 0;
+        int m_webViews = 0;
+        int m_webViewsLeftOut = 0;
     };
 
     // A new layout of kind, without parent: the builder hands it on.

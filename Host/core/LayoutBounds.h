@@ -30,6 +30,13 @@ constexpr int MaxGridCells = 256;
 // description costs at most about 0.1 s (bench_layoutbuild). Within a restore the nodes of
 // all descriptions together are bounded too (CRestoreBudget::MaxNodes).
 constexpr int MaxNodes = 1000;
+// Web views one description builds (CLayoutAssembly::Nodes::takeWebView), as many as a web
+// page keeps open (CWebEnginePage::MaxOpenWebViews): each is a page of the web engine with a
+// render process, costing what some 65 plain nodes do (bench_layoutbuild), so that 16 cost
+// about what the 1,000 plain nodes of one description do. Within a
+// restore the web views of all descriptions together are bounded too
+// (CRestoreBudget::MaxWebViews).
+constexpr int MaxWebViews = 16;
 // The counts of windows, views, pages, panels and dialogs a restore builds are one budget
 // over the whole restore: core/RestoreBudget.
 

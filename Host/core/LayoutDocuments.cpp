@@ -144,6 +144,15 @@ TiXmlElement *CLayoutDocuments::viewElement(int id) const
     return m_systemViewElements.value(id, nullptr);
 }
 
+QString CLayoutDocuments::viewElementFile(int id) const
+{
+    if (m_userViewElements.contains(id))
+        return m_config.userConfigPath().absoluteFilePath(QLatin1String(kLayoutXmlFile));
+    if (m_systemViewElements.contains(id))
+        return m_config.systemConfigPath().absoluteFilePath(QLatin1String(kLayoutXmlFile));
+    return QString();
+}
+
 TiXmlElement *CLayoutDocuments::dialogElement(int id) const
 {
     if (TiXmlElement *element = m_userDialogElements.value(id, nullptr))

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QJsonObject>
+#include <QString>
 
 class TiXmlElement;
 
@@ -26,6 +27,8 @@ public:
     bool loadLayoutXml();
     bool saveLayoutXml();
     TiXmlElement *viewElement(int id) const;
+    // The path of the file viewElement(id) was read from; empty when there is none.
+    QString viewElementFile(int id) const;
     TiXmlElement *dialogElement(int id) const;
     // A user element is removed only when the file without it is written.
     bool removeViewElement(int id);

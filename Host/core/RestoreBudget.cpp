@@ -1,7 +1,5 @@
 #include "core/RestoreBudget.h"
 
-#include "core/LayoutBounds.h"
-
 #include <SaveFile.h>
 
 #include <QDebug>
@@ -9,17 +7,9 @@
 #include <algorithm>
 #include <climits>
 
-namespace {
-
-int kindIndex(CRestoreBudget::Kind kind)
-{
-    return static_cast<int>(kind);
-}
-
-} // namespace
-
 CRestoreBudget::Scope::Scope(CRestoreBudget &budget, Source source, const QString &name)
     : m_budget(budget)
+    , m_level(int(budget.m_scopes.size()))
 {
     m_budget.open(source, name);
 }
@@ -29,19 +19,27 @@ CRestoreBudget::Scope::~Scope()
     m_budget.close();
 }
 
-CRestoreBudget::CRestoreBudget() = default;
+int CRestoreBudget::Scope::dropped() const
+{
+    return m_budget.m_scopes.at(m_level).dropped;
+}
+
+CRestoreBudget::CRestoreBudget()
+{
+    static_assert(oneRowPerRule(), "one row for each kind and what it bounds");
+}
 
 CRestoreBudget::~CRestoreBudget() = default;
 
-int CRestoreBudget::sourceOf(const QString &name, bool userFile)
+int CRestoreBudget::sourceOf(const QString &name, Source source)
 {
     for (int i = 0; i < m_dropped.size(); ++i) {
-        if (m_dropped.at(i).name == name && m_dropped.at(i).userFile == userFile)
+        if (m_dropped.at(i).name == name && m_dropped.at(i).source == source)
             return i;
     }
     Dropped dropped;
     dropped.name = name;
-    dropped.userFile = userFile;
+    dropped.source = source;
     m_dropped.append(dropped);
     return m_dropped.size() - 1;
 }
@@ -53,10 +51,10 @@ void CRestoreBudget::open(Source source, const QString &name)
     Level level;
     level.source = source;
     level.name = name;
-    if (source == Source::UserFile)
-        level.sourceIndex = sourceOf(name, true);
+    if (source == Source::UserFile || source == Source::File)
+        level.sourceIndex = sourceOf(name, source);
     else if (source == Source::Restore || m_scopes.isEmpty())
-        level.sourceIndex = sourceOf(name, false);
+        level.sourceIndex = sourceOf(name, Source::Restore);
     else
         level.sourceIndex = m_scopes.last().sourceIndex;
     m_scopes.append(level);
@@ -77,61 +75,80 @@ void CRestoreBudget::close()
 
 int CRestoreBudget::remaining(Kind kind) const
 {
-    if (m_scopes.isEmpty())
+    const int rule = ruleOf(kind, Over::Restore);
+    if (m_scopes.isEmpty() || rule < 0)
         return INT_MAX;
-    const int most = limitOf(kind);
-    return most == INT_MAX ? INT_MAX : qMax(0, most - m_taken.at(kindIndex(kind)));
+    return qMax(0, Rules[rule].limit - m_taken.at(rule));
 }
 
 void CRestoreBudget::reserve(Kind kind, int count)
 {
-    if (!m_scopes.isEmpty())
-        m_reserved[kindIndex(kind)] = qMax(0, count);
+    const int rule = ruleOf(kind, Over::Restore);
+    if (!m_scopes.isEmpty() && rule >= 0)
+        m_reserved[rule] = qMax(0, count);
 }
 
 bool CRestoreBudget::spent(Kind kind) const
 {
-    return remaining(kind) <= m_reserved.at(kindIndex(kind));
+    const int rule = ruleOf(kind, Over::Restore);
+    return rule >= 0 && remaining(kind) <= m_reserved.at(rule);
+}
+
+int CRestoreBudget::refusingRule(Kind kind, Level **page)
+{
+    *page = nullptr;
+    bool overRestore = false;
+    for (int rule = 0; rule < RuleCount; ++rule) {
+        if (Rules[rule].kind != kind)
+            continue;
+        switch (Rules[rule].over) {
+        case Over::Restore:
+            overRestore = true;
+            if (spent(kind))
+                return rule;
+            break;
+        case Over::Page:
+            for (int i = m_scopes.size() - 1; i >= 0 && !*page; --i) {
+                if (m_scopes.at(i).source == Source::Page)
+                    *page = &m_scopes[i];
+            }
+            if (*page && (*page)->pageItems >= Rules[rule].limit)
+                return rule;
+            break;
+        case Over::PanelsLeft:
+            // Every such item holds a panel, which is one of the restore's panels.
+            if (spent(Kind::Panel))
+                return rule;
+            break;
+        case Over::Window:
+        case Over::Description: break;
+        }
+    }
+    if (overRestore)
+        return -1;
+    // Bounded by its callers' rules alone: never taken.
+    for (int rule = 0; rule < RuleCount; ++rule) {
+        if (Rules[rule].kind == kind)
+            return rule;
+    }
+    return -1;
 }
 
 bool CRestoreBudget::take(Kind kind)
 {
     if (m_scopes.isEmpty())
         return true;
-    Reason refused = ReasonCount;
-    switch (kind) {
-    case Kind::Panel: {
-        Level *page = nullptr;
-        for (int i = m_scopes.size() - 1; i >= 0 && !page; --i) {
-            if (m_scopes.at(i).source == Source::Page)
-                page = &m_scopes[i];
-        }
-        if (page && page->pagePanels >= MaxPagePanels)
-            refused = PagePanelLimit;
-        else if (spent(kind))
-            refused = PanelLimit;
-        else if (page)
-            ++page->pagePanels;
-        break;
-    }
-    case Kind::Dialog:
-        if (spent(kind))
-            refused = DialogLimit;
-        else if (spent(Kind::Panel))
-            // Every floating dialog holds a panel, which is one of the restore's panels.
-            refused = DialogWithoutPanels;
-        break;
-    case Kind::Workspace: refused = WorkspaceRepeated; break;
-    default:
-        if (spent(kind))
-            refused = limitReason(kind);
-        break;
-    }
-    if (refused != ReasonCount) {
+    Level *page = nullptr;
+    const int refused = refusingRule(kind, &page);
+    if (refused >= 0) {
         refuse(refused, 1);
         return false;
     }
-    ++m_taken[kindIndex(kind)];
+    if (page)
+        ++page->pageItems;
+    const int rule = ruleOf(kind, Over::Restore);
+    if (rule >= 0)
+        ++m_taken[rule];
     return true;
 }
 
@@ -139,94 +156,58 @@ void CRestoreBudget::drop(Kind kind, int count)
 {
     if (m_scopes.isEmpty() || count <= 0)
         return;
-    // Nodes a caller drops are those beyond one description's own bound.
-    refuse(kind == Kind::Node ? DescriptionNodeLimit : limitReason(kind), count);
+    // The caller's own rule for the kind, else its bound over the restore.
+    int rule = ruleOf(kind, Over::Description);
+    if (rule < 0)
+        rule = ruleOf(kind, Over::Window);
+    if (rule < 0)
+        rule = ruleOf(kind, Over::Restore);
+    if (rule >= 0)
+        refuse(rule, count);
 }
 
-int CRestoreBudget::limitOf(Kind kind)
+void CRestoreBudget::refuse(int rule, int count)
 {
-    switch (kind) {
-    case Kind::Frame: return MaxFrames;
-    case Kind::View: return MaxViews;
-    case Kind::Page: return MaxPages;
-    case Kind::Panel: return MaxPanels;
-    case Kind::Dialog: return MaxDialogs;
-    case Kind::Notice: return MaxNotices;
-    case Kind::Workspace: return INT_MAX;
-    case Kind::Node: return MaxNodes;
-    }
-    return INT_MAX;
-}
-
-CRestoreBudget::Reason CRestoreBudget::limitReason(Kind kind)
-{
-    switch (kind) {
-    case Kind::Frame: return FrameLimit;
-    case Kind::View: return ViewLimit;
-    case Kind::Page: return PageLimit;
-    case Kind::Panel: return PanelLimit;
-    case Kind::Dialog: return DialogLimit;
-    case Kind::Notice: return NoticeLimit;
-    case Kind::Workspace: return WorkspaceRepeated;
-    case Kind::Node: return NodeLimit;
-    }
-    return ReasonCount;
-}
-
-void CRestoreBudget::refuse(Reason reason, int count)
-{
+    for (Level &level : m_scopes)
+        level.dropped += count;
     Dropped &dropped = m_dropped[m_scopes.last().sourceIndex];
     const bool first = std::all_of(dropped.counts.begin(), dropped.counts.end(), [](int n) { return n == 0; });
-    dropped.counts[reason] += count;
+    dropped.counts[rule] += count;
     // Marked at once: any write of the file from now on, even one within this restore,
     // keeps what the user had.
-    if (first && dropped.userFile)
+    if (first && dropped.source == Source::UserFile)
         SaveFile::markTrimmed(dropped.name);
 }
 
-QString CRestoreBudget::reasonText(Reason reason, int count)
+QString CRestoreBudget::ruleText(int rule, int count)
 {
-    const QString n = QString::number(count);
-    switch (reason) {
-    case FrameLimit: return QStringLiteral("%1 windows (at most %2)").arg(n).arg(MaxFrames);
-    case ViewLimit: return QStringLiteral("%1 views (at most %2 in all)").arg(n).arg(MaxViews);
-    case WorkspaceRepeated: return QStringLiteral("%1 workspace entries (one workspace per window)").arg(n);
-    case PageLimit: return QStringLiteral("%1 pages (at most %2 in all)").arg(n).arg(MaxPages);
-    case PagePanelLimit: return QStringLiteral("%1 panels (at most %2 per page)").arg(n).arg(MaxPagePanels);
-    case PanelLimit:
-        return QStringLiteral("%1 panels (at most %2 in all, the floating dialogs' among them)").arg(n).arg(MaxPanels);
-    case DialogLimit: return QStringLiteral("%1 floating dialogs (at most %2)").arg(n).arg(MaxDialogs);
-    case DialogWithoutPanels:
-        return QStringLiteral("%1 floating dialogs (no panel left of the %2 in all)").arg(n).arg(MaxPanels);
-    case NoticeLimit: return QStringLiteral("%1 notices (at most %2)").arg(n).arg(MaxNotices);
-    case NodeLimit: return QStringLiteral("%1 layout nodes (at most %2 in all)").arg(n).arg(MaxNodes);
-    case DescriptionNodeLimit:
-        return QStringLiteral("%1 layout nodes (at most %2 in one description)").arg(n).arg(LayoutBounds::MaxNodes);
-    case ReasonCount: break;
-    }
-    return QString();
+    QString text = QString::fromLatin1(Rules[rule].text).arg(count);
+    if (text.contains(QLatin1String("%2")))
+        text = text.arg(Rules[rule].limit);
+    return text;
 }
 
 void CRestoreBudget::report()
 {
     // Called with the scopes closed: the outermost one was the restore.
     for (const Dropped &dropped : qAsConst(m_dropped)) {
+        const bool file = dropped.source == Source::UserFile || dropped.source == Source::File;
         QStringList parts;
-        for (int reason = 0; reason < ReasonCount; ++reason) {
-            // Each description said what it left out; a user file's line adds where the file went.
-            if (reason == DescriptionNodeLimit && !dropped.userFile)
+        for (int rule = 0; rule < RuleCount; ++rule) {
+            // Each description said what it left out; a file's line says which file lost it.
+            if (Rules[rule].over == Over::Description && !file)
                 continue;
-            if (dropped.counts.at(reason) > 0)
-                parts << reasonText(static_cast<Reason>(reason), dropped.counts.at(reason));
+            if (dropped.counts.at(rule) > 0)
+                parts << ruleText(rule, dropped.counts.at(rule));
         }
         if (parts.isEmpty())
             continue;
         // The restore is named when the source is not the restore itself.
-        const bool named = !m_restoreName.isEmpty() && (dropped.userFile || dropped.name != m_restoreName);
+        const bool named = !m_restoreName.isEmpty() && (file || dropped.name != m_restoreName);
         QString warning = QStringLiteral("%1: only part of it loaded%2: %3 dropped")
                               .arg(dropped.name, named ? QStringLiteral(" (%1)").arg(m_restoreName) : QString(),
                                    parts.join(QStringLiteral(", ")));
-        if (dropped.userFile)
+        if (dropped.source == Source::UserFile)
             warning += QStringLiteral("; the file as it is now is kept beside it (\"%1\") when it is next saved")
                            .arg(SaveFile::trimmedCopyName(dropped.name));
         qWarning().noquote() << warning;

@@ -124,6 +124,13 @@ void CViewTemplateStore::setCustomViews(const QJsonArray &list)
         m_customIndex.insert(labelOf(list.at(i)), i);
 }
 
+QString CViewTemplateStore::templateFilePath(const QString &label) const
+{
+    if (hasDefaultView(label))
+        return m_config.systemConfigPath().absoluteFilePath(QLatin1String(kDefaultViewFile));
+    return hasCustomView(label) ? customViewFilePath() : QString();
+}
+
 void CViewTemplateStore::clear()
 {
     setCustomViews(QJsonArray());

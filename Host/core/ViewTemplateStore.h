@@ -50,6 +50,9 @@ public:
     bool hasCustomView(const QString &label) const;
     // The user's templates' file.
     QString customViewFilePath() const;
+    // The file findView(label) reads its template from (the system's or the user's); empty
+    // when there is none.
+    QString templateFilePath(const QString &label) const;
     bool hasLayout(int id) const;
 
     // Every change of the user's templates is written first and takes effect (and is

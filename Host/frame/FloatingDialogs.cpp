@@ -112,6 +112,8 @@ void CFloatingDialogs::setGroup(const QString &id, const QList<QDialog *> &dialo
         disconnect(dialog, &QDialog::finished, this, nullptr);
         connect(dialog, &QDialog::finished, this, [this, dialog] { dialogFinished(dialog); });
         guarded.append(dialog);
+        if (!m_configured.contains(dialog))
+            m_configured.append(dialog);
     }
     m_groups.insert(id, guarded);
 }
@@ -135,6 +137,7 @@ void CFloatingDialogs::dialogFinished(QDialog *dialog)
 {
     if (!dialog)
         return;
+    m_configured.removeAll(dialog);
     for (auto it = m_groups.begin(); it != m_groups.end();) {
         QList<QPointer<QDialog>> &dialogs = it.value();
         for (int i = dialogs.size() - 1; i >= 0; --i) {
@@ -156,16 +159,15 @@ void CFloatingDialogs::openConfig(const QJsonObject &config)
         return;
 
     const QString id = QUuid(config.value(QStringLiteral("unique_id")).toString()).toString();
-    int open = 0;
-    for (const QList<QPointer<QDialog>> &dialogs : qAsConst(m_groups)) {
-        for (const QPointer<QDialog> &dialog : dialogs)
-            open += dialog ? 1 : 0;
-    }
+    // Only dialogs that still exist hold a place.
+    m_configured.removeAll(QPointer<QDialog>());
+    const int open = m_configured.size();
     QList<QDialog *> opened;
     const QJsonArray definitions = config.value(QStringLiteral("dialogs")).toArray();
     const int room = qMax(0, MaxConfiguredDialogs - open);
     for (int i = 0; i < definitions.size() && i < room; ++i) {
-        if (auto *dialog = qobject_cast<QDialog *>(launcher->openDefinitionInGroup(definitions.at(i).toObject(), group)))
+        if (auto *dialog =
+                qobject_cast<QDialog *>(launcher->openDefinitionInGroup(definitions.at(i).toObject(), group)))
             opened.append(dialog);
     }
     if (definitions.size() > room)

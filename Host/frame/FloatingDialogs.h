@@ -48,9 +48,9 @@ public:
     // The floating dialog of views that is the active window, if any.
     static CToolBoxLayoutDlg *activeDialog(const CAbstractViewContainer &views);
 
-    // Dialogs opened together for one configuration identifier (replacing an earlier list);
-    // each leaves its group when it finishes, an emptied group goes, and dialogs deleted
-    // without finishing drop out.
+    // Dialogs opened together for one configuration identifier (replacing an earlier list,
+    // whose dialogs still count as open until they finish); each leaves its group when it
+    // finishes, an emptied group goes, and dialogs deleted without finishing drop out.
     void setGroup(const QString &id, const QList<QDialog *> &dialogs);
     QMap<QString, QList<QDialog *>> groups() const;
     void dialogFinished(QDialog *dialog);
@@ -81,6 +81,10 @@ private:
     QPointer<CToolBoxDlg> m_palette;
     QPointer<QWidget> m_anchor;
     QMap<QString, QList<QPointer<QDialog>>> m_groups;
+    // Every dialog recorded for a configuration that has not finished, whether a later list
+    // of its identifier replaced its own or not: what MaxConfiguredDialogs counts. One
+    // deleted without finishing leaves by itself.
+    QList<QPointer<QDialog>> m_configured;
     QJsonArray m_unrestored;
     QList<QPointer<QDialog>> m_toRaise;
     CRepeatedWarning m_warnings{QStringLiteral("floating dialogs")};

@@ -24,6 +24,7 @@
 #include <Quillon/QuillonFunctions.h>
 #include <Quillon/QuillonWidget.h>
 #include <Quillon/SystemConfig.h>
+#include <SaveFile.h>
 #include <Skin.h>
 
 #include <QBuffer>
@@ -427,6 +428,7 @@ void CLayoutEditWidget::setConfigure(const QJsonObject &page)
     }
 
     schemes.setAutoSaveSchemeFlag(saving);
+    m_builtInPart = scope.dropped() > 0 || nodes.leftOut() > 0;
     m_descriptions.invalidate();
     adjustContentSize();
     update();
@@ -976,9 +978,15 @@ bool CLayoutEditWidget::saveAsUserTemplate()
             return false;
         break;
     }
+    // A page built in part holds less than the template of its name may: the templates'
+    // file is kept aside whole before this replaces it.
+    if (m_builtInPart && templates.hasCustomView(m_label))
+        SaveFile::markTrimmed(templates.customViewFilePath());
     CSaveFailure failure;
-    if (templates.saveCustomView(configure(), &failure))
+    if (templates.saveCustomView(configure(), &failure)) {
+        m_builtInPart = false;
         return true;
+    }
     failure.warn(prompts, window());
     return false;
 }

@@ -171,6 +171,8 @@ private:
     bool m_focusVisible = false;
     QPointer<CPanelEditor> m_currentPanel;
     bool m_modified = false;
+    // The last description loaded lost items to the bounds: the page holds less than it.
+    bool m_builtInPart = false;
     QString m_viewId;
     PanelOpenCounts m_openCounts;
     QHBoxLayout *m_layout = nullptr;

@@ -117,7 +117,10 @@ QLayout *CLayoutBuilder::createLayout(QWidget *parent, const CLayoutNode &node, 
                 widget = createScrollArea(parent, child);
             break;
         case Kind::Widget: widget = createWidget(parent, child, switches); break;
-        case Kind::Web: widget = createWeb(parent, child); break;
+        case Kind::Web:
+            if (m_nodes.takeWebView())
+                widget = createWeb(parent, child);
+            break;
         case Kind::Other: break;
         }
 

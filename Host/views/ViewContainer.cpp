@@ -122,6 +122,13 @@ CLayoutView *CViewContainer::makeView(const Quillon::ViewCommand &cmd, bool fron
     auto *view = new CLayoutView(this);
     CLayoutImplement *engine = view->layoutImplement();
     TiXmlElement *element = d->viewElement(cmd.type);
+    // Within a restore, what the layout loses is the layout file's, not the scheme's that
+    // lists the view: the file's store keeps every element whole.
+    CRestoreBudget &budget = CHostContext::instance().restoreBudget();
+    std::optional<CRestoreBudget::Scope> layoutFile;
+    const QString file = budget.isRestoring() ? d->viewElementFile(cmd.type) : QString();
+    if (!file.isEmpty())
+        layoutFile.emplace(budget, CRestoreBudget::Source::File, file);
     bool built = false;
     const std::function<void()> build = [this, &built, engine, element, view, &cmd] {
         built = element && engine->loadXml(cmd.type, element, view);
@@ -246,13 +253,21 @@ CLayoutEditWidget *CViewContainer::openNewEditWidget(const QString &page, bool f
 CLayoutEditWidget *CViewContainer::makeEditWidget(const QString &page, bool front)
 {
     const QStringList parts = page.split(QLatin1Char(','));
-    // A user template that loses panels to the budget marks its file, so that the next save
-    // of the templates keeps the whole one.
-    CViewTemplateStore &templates = CHostContext::instance().templates();
-    std::optional<CRestoreBudget::Scope> templateFile;
-    if (!templates.hasDefaultView(parts.at(0)) && templates.hasCustomView(parts.at(0)))
-        templateFile.emplace(CHostContext::instance().restoreBudget(), CRestoreBudget::Source::UserFile,
-                             templates.customViewFilePath());
+    // The template the page is built from: "可视化交易,n" names the n-th of its own, from 1.
+    QString templateLabel = parts.at(0);
+    if (parts.size() > 1 && parts.at(0) == kVisualTrading) {
+        bool ok = false;
+        const int n = parts.at(1).toInt(&ok, 10);
+        templateLabel =
+            ok && n >= 1 && n <= visualTradingTemplates().size() ? visualTradingTemplates().at(n - 1) : QString();
+    }
+    // What a template's page loses is the template file's. The store writes back every
+    // template whole, so the file is only named: a page built in part marks it when saved
+    // over its template (CLayoutEditWidget::saveAsUserTemplate).
+    const QString templateFile = templateLabel.isEmpty() ? QString() : d->templateFile(templateLabel);
+    std::optional<CRestoreBudget::Scope> templateScope;
+    if (!templateFile.isEmpty())
+        templateScope.emplace(CHostContext::instance().restoreBudget(), CRestoreBudget::Source::File, templateFile);
     if (parts.size() == 1) {
         const QJsonObject description = d->findTemplate(page);
         if (description.isEmpty())
@@ -273,10 +288,8 @@ CLayoutEditWidget *CViewContainer::makeEditWidget(const QString &page, bool fron
 
     QJsonObject description;
     if (parts.at(0) == kVisualTrading) {
-        bool ok = false;
-        const int n = parts.at(1).toInt(&ok, 10);
-        if (ok && n >= 1 && n <= visualTradingTemplates().size())
-            description = d->findTemplate(visualTradingTemplates().at(n - 1));
+        if (!templateLabel.isEmpty())
+            description = d->findTemplate(templateLabel);
         description.insert(QStringLiteral("label"), kVisualTrading);
     } else {
         description = d->findTemplate(parts.at(0));

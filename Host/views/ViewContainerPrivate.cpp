@@ -119,6 +119,13 @@ TiXmlElement *CViewContainerPrivate::viewElement(int type) const
     return CHostContext::instance().layouts().viewElement(type);
 }
 
+QString CViewContainerPrivate::viewElementFile(int type) const
+{
+    if (lookups.viewElement)
+        return QString();
+    return CHostContext::instance().layouts().viewElementFile(type);
+}
+
 TiXmlElement *CViewContainerPrivate::dialogElement(int type) const
 {
     if (lookups.dialogElement)
@@ -131,6 +138,13 @@ QJsonObject CViewContainerPrivate::findTemplate(const QString &label) const
     if (lookups.findView)
         return lookups.findView(label);
     return CHostContext::instance().templates().findView(label);
+}
+
+QString CViewContainerPrivate::templateFile(const QString &label) const
+{
+    if (lookups.findView)
+        return QString();
+    return CHostContext::instance().templates().templateFilePath(label);
 }
 
 QJsonObject CViewContainerPrivate::findLayout(int type) const

@@ -37,8 +37,12 @@ public:
 
     // Lookups through the installed seams, else the application context's stores.
     TiXmlElement *viewElement(int type) const;
+    // The file the view's element comes from; empty when a seam hands the elements.
+    QString viewElementFile(int type) const;
     TiXmlElement *dialogElement(int type) const;
     QJsonObject findTemplate(const QString &label) const;
+    // The file the template of label comes from; empty when a seam hands the templates.
+    QString templateFile(const QString &label) const;
     QJsonObject findLayout(int type) const;
 
     // View command dispatch.

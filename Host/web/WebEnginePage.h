@@ -7,6 +7,7 @@
 // a render process ended and accepts downloads. It bounds the web dialogs and the
 // container's web views it opens.
 
+#include "core/LayoutBounds.h"
 #include "core/RepeatedWarning.h"
 
 #include <EndPoint.h>
@@ -48,8 +49,9 @@ public:
     // Web views of the container a page keeps open at a time, by every road (the bridge's
     // openNewTab, a script's new window or tab), with those of the pages it opened: each is
     // a page of the engine, and a page opening them in a loop opened them without end. The
-    // views the window opens for the user's commands are no page's and not counted.
-    static constexpr int MaxOpenWebViews = 16;
+    // views the window opens for the user's commands are no page's and not counted. As many
+    // as one layout description builds.
+    static constexpr int MaxOpenWebViews = LayoutBounds::MaxWebViews;
     // A console message of a page's script is logged cut to this many characters.
     static constexpr int MaxConsoleMessageLength = 512;
 

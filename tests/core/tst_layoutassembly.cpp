@@ -204,6 +204,84 @@ private slots:
         }
         QVERIFY(!TestSupport::WarningGuard::awaits(told));
     }
+
+    // Web views are nodes that cost a web page each: one description builds at most
+    // LayoutBounds::MaxWebViews, whatever its node bound leaves, and tells the rest once; the
+    // other nodes of the description go on being built.
+    void webViewsOfOneDescription_data()
+    {
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<int>("leftOut");
+        QTest::newRow("at the bound") << LayoutBounds::MaxWebViews << 0;
+        QTest::newRow("one past") << LayoutBounds::MaxWebViews + 1 << 1;
+        QTest::newRow("999 of them") << 999 << 999 - LayoutBounds::MaxWebViews;
+    }
+
+    void webViewsOfOneDescription()
+    {
+        QFETCH(int, asked);
+        QFETCH(int, leftOut);
+        const QString warning = QStringLiteral("layout 16: %1 web views not built (at most %2 in one description)")
+                                    .arg(leftOut)
+                                    .arg(LayoutBounds::MaxWebViews);
+        if (leftOut > 0)
+            TestSupport::WarningGuard::expect(warning);
+        {
+            CLayoutAssembly::Nodes nodes(nullptr, QStringLiteral("layout 16"));
+            int webViews = 0;
+            for (int i = 0; i < asked; ++i)
+                webViews += nodes.take() && nodes.takeWebView() ? 1 : 0;
+            QCOMPARE(webViews, LayoutBounds::MaxWebViews);
+            QCOMPARE(nodes.webViews(), webViews);
+            QCOMPARE(nodes.webViewsLeftOut(), leftOut);
+            QVERIFY(nodes.take());
+            QVERIFY(TestSupport::WarningGuard::awaits(warning) || leftOut == 0);
+        }
+        QVERIFY(!TestSupport::WarningGuard::awaits(warning));
+    }
+
+    // Within a restore the web views of every description are the restore's too: once its
+    // total is spent the rest is refused, and the file the layouts came from is told once with
+    // what each rule dropped. Its store writes back every element whole: it is not marked.
+    void webViewsOfARestore()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString layout = QDir(dir.path()).absoluteFilePath(QStringLiteral("layout.xml"));
+        const int descriptions = CRestoreBudget::MaxWebViews / LayoutBounds::MaxWebViews;
+        const QString description = QStringLiteral("layout 0: 2 web views not built (at most %1 in one description)")
+                                        .arg(LayoutBounds::MaxWebViews);
+        TestSupport::WarningGuard::expect(description);
+        const QString told =
+            layout
+            + QStringLiteral(": only part of it loaded (the start): 3 web views (at most %1 in all), 2 "
+                             "web views (at most %2 in one description) dropped")
+                  .arg(CRestoreBudget::MaxWebViews)
+                  .arg(LayoutBounds::MaxWebViews);
+        TestSupport::WarningGuard::expect(told);
+        CRestoreBudget budget;
+        {
+            const CRestoreBudget::Scope start(budget, CRestoreBudget::Source::Restore, QStringLiteral("the start"));
+            const CRestoreBudget::Scope file(budget, CRestoreBudget::Source::File, layout);
+            for (int k = 0; k < descriptions; ++k) {
+                CLayoutAssembly::Nodes nodes(&budget, QStringLiteral("layout %1").arg(k));
+                for (int i = 0; i < LayoutBounds::MaxWebViews + (k == 0 ? 2 : 0); ++i) {
+                    QVERIFY(nodes.take());
+                    nodes.takeWebView();
+                }
+                QCOMPARE(nodes.webViews(), LayoutBounds::MaxWebViews);
+            }
+            QCOMPARE(budget.remaining(CRestoreBudget::Kind::WebView), 0);
+            // Refused by the restore, which tells it: the description says nothing.
+            CLayoutAssembly::Nodes last(&budget, QStringLiteral("layout last"));
+            for (int i = 0; i < 3; ++i)
+                QVERIFY(last.take() && !last.takeWebView());
+            QCOMPARE(last.refused(), 3);
+            QCOMPARE(last.webViewsLeftOut(), 0);
+        }
+        QVERIFY(!TestSupport::WarningGuard::awaits(told));
+        QVERIFY(!SaveFile::isMarkedTrimmed(layout));
+    }
 };
 
 HOST_TEST_MAIN(TestLayoutAssembly)

@@ -5,6 +5,7 @@
 
 #include "support/TestSupport.h"
 
+#include "core/LayoutBounds.h"
 #include "core/RestoreBudget.h"
 
 #include <SaveFile.h>
@@ -60,8 +61,12 @@ private slots:
                                  << QStringLiteral("1 floating dialogs (at most %1)").arg(CRestoreBudget::MaxDialogs);
         QTest::newRow("notices") << Kind::Notice << int(CRestoreBudget::MaxNotices)
                                  << QStringLiteral("1 notices (at most %1)").arg(CRestoreBudget::MaxNotices);
-        QTest::newRow("layout nodes") << Kind::Node << int(CRestoreBudget::MaxNodes)
-                                      << QStringLiteral("1 layout nodes (at most %1 in all)").arg(CRestoreBudget::MaxNodes);
+        QTest::newRow("layout nodes")
+            << Kind::Node << int(CRestoreBudget::MaxNodes)
+            << QStringLiteral("1 layout nodes (at most %1 in all)").arg(CRestoreBudget::MaxNodes);
+        QTest::newRow("web views")
+            << Kind::WebView << int(CRestoreBudget::MaxWebViews)
+            << QStringLiteral("1 web views (at most %1 in all)").arg(CRestoreBudget::MaxWebViews);
     }
 
     void eachKindStopsAtItsLimit()
@@ -153,6 +158,53 @@ private slots:
         HOST_VERIFY_NO_WARNINGS();
         QVERIFY(SaveFile::isMarkedTrimmed(scheme));
         QVERIFY(SaveFile::isMarkedTrimmed(dialogs));
+    }
+
+    // What each file lost is counted against that file, whatever scope encloses it: a view's
+    // layout read from layout.xml within the scheme's windows loses its nodes and web views
+    // to layout.xml. A file whose writes lose nothing of it (the program's own, or one its
+    // store writes back whole) is named with what it lost, every rule of the descriptions
+    // among it, and never marked; the enclosing user file, which lost nothing, is neither
+    // told nor marked.
+    void eachFileCountsWhatItLost()
+    {
+        CRestoreBudget budget;
+        const QString scheme = file(QStringLiteral("counted-scheme.json"));
+        const QString layout = file(QStringLiteral("layout.xml"));
+        const QString told =
+            layout
+            + QStringLiteral(": only part of it loaded (the start): 2 layout nodes (at most %1 in all), "
+                             "3 layout nodes (at most %2 in one description), 1 web views (at most %3 "
+                             "in all), 4 web views (at most %4 in one description) dropped")
+                  .arg(CRestoreBudget::MaxNodes)
+                  .arg(LayoutBounds::MaxNodes)
+                  .arg(CRestoreBudget::MaxWebViews)
+                  .arg(LayoutBounds::MaxWebViews);
+        TestSupport::WarningGuard::expect(told);
+        {
+            const Scope start(budget, Source::Restore, QStringLiteral("the start"));
+            const Scope user(budget, Source::UserFile, scheme);
+            const Scope views(budget, Source::Part, QStringLiteral("a window's views"));
+            for (int view = 0; view < 2; ++view) {
+                const Scope read(budget, Source::File, layout);
+                QCOMPARE(read.dropped(), 0);
+                if (view == 0) {
+                    while (budget.take(Kind::Node)) {}
+                    QVERIFY(!budget.take(Kind::Node));
+                    while (budget.take(Kind::WebView)) {}
+                    budget.drop(Kind::Node, 3);
+                    budget.drop(Kind::WebView, 4);
+                    QCOMPARE(read.dropped(), 2 + 1 + 3 + 4);
+                }
+            }
+            QCOMPARE(views.dropped(), 2 + 1 + 3 + 4);
+            QVERIFY(!SaveFile::isMarkedTrimmed(layout));
+            QVERIFY(!SaveFile::isMarkedTrimmed(scheme));
+        }
+        QVERIFY(!TestSupport::WarningGuard::awaits(told));
+        HOST_VERIFY_NO_WARNINGS();
+        QVERIFY(!SaveFile::isMarkedTrimmed(layout));
+        QVERIFY(!SaveFile::isMarkedTrimmed(scheme));
     }
 
     // A part loaded on its own (a page chosen from the gallery, an imported one) is a restore

@@ -7,10 +7,10 @@
 
 #include "../panels/PanelFixture.h"
 #include "core/HostContext.h"
-#include "frame/FloatingDialogs.h"
 #include "core/IHostPrompts.h"
 #include "core/SchemeStore.h"
 #include "core/TradeLibrary.h"
+#include "frame/FloatingDialogs.h"
 #include "frame/MainFrameClient.h"
 #include "pages/LayoutEditView.h"
 #include "pages/LayoutEditWidget.h"
@@ -96,6 +96,7 @@ private slots:
     void toolBoxConfig_deletedDialogsArePruned();
     void toolBoxConfig_floodKeepsTheDialogLimit_data();
     void toolBoxConfig_floodKeepsTheDialogLimit();
+    void toolBoxConfig_onlyDialogsThatExistHoldAPlace();
 
     void watchListErrors_data();
     void watchListErrors();
@@ -705,6 +706,25 @@ void TestModuleMessages::toolBoxConfig_noFreeLinkGroup()
     qDeleteAll(m_frame->viewContainer()->toolBoxDialogs());
 }
 
+namespace {
+
+// The shipped 分时走势 tool: a dialog of its own each time it is opened.
+QJsonObject trendTool()
+{
+    QFile shipped(QStringLiteral(HOST_PROGRAM_DIR "/config/toolbox.json"));
+    if (!shipped.open(QIODevice::ReadOnly))
+        return QJsonObject();
+    const QJsonArray tools =
+        QJsonDocument::fromJson(shipped.readAll()).object().value(QStringLiteral("Layout")).toArray();
+    for (const QJsonValue &tool : tools) {
+        if (tool.toObject().value(QStringLiteral("viewtype")).toInt() == 901)
+            return tool.toObject();
+    }
+    return QJsonObject();
+}
+
+} // namespace
+
 // A module may list any number of dialogs, in one configuration or in many: the window opens
 // as many as a start restores at the most, and logs the rest once for the run.
 void TestModuleMessages::toolBoxConfig_floodKeepsTheDialogLimit_data()
@@ -724,15 +744,7 @@ void TestModuleMessages::toolBoxConfig_floodKeepsTheDialogLimit()
     QFETCH(int, dialogsEach);
     const int most = CFloatingDialogs::MaxConfiguredDialogs;
     const int asked = configurations * dialogsEach;
-    // The shipped 分时走势 tool: a dialog of its own each time it is opened.
-    QFile shipped(QStringLiteral(HOST_PROGRAM_DIR "/config/toolbox.json"));
-    QVERIFY(shipped.open(QIODevice::ReadOnly));
-    QJsonObject trend;
-    const QJsonArray tools = QJsonDocument::fromJson(shipped.readAll()).object().value(QStringLiteral("Layout")).toArray();
-    for (const QJsonValue &tool : tools) {
-        if (tool.toObject().value(QStringLiteral("viewtype")).toInt() == 901)
-            trend = tool.toObject();
-    }
+    const QJsonObject trend = trendTool();
     QVERIFY(!trend.isEmpty());
     QJsonArray dialogs;
     for (int i = 0; i < dialogsEach; ++i)
@@ -759,6 +771,58 @@ void TestModuleMessages::toolBoxConfig_floodKeepsTheDialogLimit()
     }
     HOST_VERIFY_NO_WARNINGS();
     QCOMPARE(TestSupport::WarningGuard::awaits(QStringLiteral("dialogs of configurations are open at most")), false);
+    qDeleteAll(m_frame->viewContainer()->toolBoxDialogs());
+    QTRY_VERIFY(m_frame->toolBoxDialogGroups().isEmpty());
+}
+
+// The dialogs of configurations count while they exist and have not finished: a dialog
+// destroyed without finishing holds no place, so the same configuration opens again in full;
+// one whose list a later configuration of its identifier replaced still holds its place.
+void TestModuleMessages::toolBoxConfig_onlyDialogsThatExistHoldAPlace()
+{
+    const int most = CFloatingDialogs::MaxConfiguredDialogs;
+    const QJsonObject trend = trendTool();
+    QVERIFY(!trend.isEmpty());
+    const auto config = [&](const QString &id, int count) {
+        QJsonArray dialogs;
+        for (int i = 0; i < count; ++i)
+            dialogs.append(trend);
+        return QJsonObject{{QStringLiteral("unique_id"), id}, {QStringLiteral("dialogs"), dialogs}};
+    };
+    const auto send = [&](const QJsonObject &message) {
+        QJsonObject withCommand = message;
+        withCommand.insert(QStringLiteral("cmd"), QStringLiteral("ToolBoxDlgConfig"));
+        deliver(QByteArrayLiteral("ToolBox"), QByteArrayLiteral("ToolBoxDlg"), QJsonDocument(withCommand).toJson());
+    };
+    const auto openDialogs = [&] { return m_frame->viewContainer()->toolBoxDialogs().size(); };
+
+    const QString id = QUuid(QUuid::createUuid()).toString();
+    send(config(id, most));
+    QCOMPARE(openDialogs(), most);
+    // Destroyed without finishing (their window went, say): the same configuration opens
+    // every dialog again.
+    qDeleteAll(m_frame->toolBoxDialogGroups().value(id));
+    QCOMPARE(openDialogs(), 0);
+    send(config(id, most));
+    QCOMPARE(m_frame->toolBoxDialogGroups().value(id).size(), most);
+    QCOMPARE(openDialogs(), most);
+    qDeleteAll(m_frame->viewContainer()->toolBoxDialogs());
+
+    // A list replaced by the window's own entry keeps its dialogs open and counted.
+    const QString replaced = QUuid(QUuid::createUuid()).toString();
+    TestSupport::WarningGuard::expect(QStringLiteral("dialogs of configurations are open at most"));
+    TestSupport::WarningGuard::expect(QStringLiteral("floating dialogs: the warning from here came"));
+    for (int i = 0; i < 3; ++i)
+        m_frame->openToolBoxDialogConfig(config(replaced, most / 2));
+    QCOMPARE(openDialogs(), most);
+    // Finished, they make room again.
+    const QList<QWidget *> first = m_frame->viewContainer()->toolBoxDialogs();
+    for (QWidget *dialog : first) {
+        if (!m_frame->toolBoxDialogGroups().value(replaced).contains(qobject_cast<QDialog *>(dialog)))
+            qobject_cast<QDialog *>(dialog)->reject();
+    }
+    m_frame->openToolBoxDialogConfig(config(replaced, most / 2));
+    QTRY_COMPARE(openDialogs(), most);
     qDeleteAll(m_frame->viewContainer()->toolBoxDialogs());
     QTRY_VERIFY(m_frame->toolBoxDialogGroups().isEmpty());
 }

@@ -12,12 +12,16 @@
 #include "FrameFixture.h"
 
 #include "core/JsonConvert.h"
+#include "core/LayoutBounds.h"
+#include "core/LayoutDocuments.h"
 #include "core/RestoreBudget.h"
 #include "core/ViewTemplateStore.h"
 #include "pages/LayoutEditView.h"
 #include "pages/LayoutEditWidget.h"
 #include "support/SavedScheme.h"
 #include "support/SilentPrompts.h"
+#include "views/LayoutView.h"
+#include "web/WebEngineWidget.h"
 #include "widgets/PaintRecorder.h"
 
 #include <Quillon/QuillonWidget.h>
@@ -27,7 +31,10 @@
 #include <QAbstractEventDispatcher>
 #include <QHash>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QSet>
+
+#include <algorithm>
 
 using Budget = CRestoreBudget;
 using FrameFixture::showPrimaryFrame;
@@ -130,6 +137,85 @@ QJsonArray dialogs(int count)
     for (int i = 0; i < count; ++i)
         list.append(dialog(i));
     return list;
+}
+
+// A view of that type with that command parameter.
+QJsonObject viewOf(int type, int param1)
+{
+    Quillon::ViewCommand cmd{};
+    cmd.type = type;
+    cmd.param1 = param1;
+    return QJsonObject{{"class", "CLayoutView"}, {"cmd", viewCommandToJson(cmd)}};
+}
+
+// A View element of the user's layout.xml holding count copies of node.
+QByteArray layoutView(int id, const QByteArray &node, int count)
+{
+    QByteArray view = "<View id=\"" + QByteArray::number(id) + "\" type=\"0\" margin=\"0\" space=\"0\">";
+    for (int i = 0; i < count; ++i)
+        view += node;
+    return view + "</View>";
+}
+
+QByteArray layoutFile(const QByteArray &views)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><config>" + views + "</config>";
+}
+
+const QByteArray kWebNode = "<web/>";
+const QByteArray kPanelNode = "<panel type=\"7\" style=\"2\"/>";
+
+// The user's layout.xml for as long as it lives, read as a start reads it; the layouts
+// go back to the system's alone when it goes, so that later tests build what they expect.
+class UserLayout
+{
+public:
+    UserLayout(const QString &path, const QByteArray &content)
+        : m_path(path)
+    {
+        writeFile(path, content);
+        loaded = CHostContext::instance().layouts().loadLayoutXml();
+    }
+    ~UserLayout()
+    {
+        QFile::remove(m_path);
+        CHostContext::instance().layouts().loadLayoutXml();
+    }
+    Q_DISABLE_COPY(UserLayout)
+
+    bool loaded = false;
+
+private:
+    QString m_path;
+};
+
+// The web views and panels the fixed views of every window hold.
+int builtOf(const char *className)
+{
+    int count = 0;
+    for (CMainFrame *frame : FrameFixture::frames()) {
+        const QList<QWidget *> pages = frame->viewPages();
+        for (QWidget *page : pages) {
+            if (!qobject_cast<CLayoutView *>(page))
+                continue;
+            const QList<QWidget *> widgets = page->findChildren<QWidget *>();
+            count += int(std::count_if(widgets.begin(), widgets.end(),
+                                       [className](QWidget *w) { return w->inherits(className); }));
+        }
+    }
+    return count;
+}
+
+// No copy of a user file kept aside in folder.
+QStringList keptCopies(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.full*"), QStringLiteral("*.bad*")}, QDir::Files);
+}
+
+// A warning that is this text, whole.
+QRegularExpression whole(const QString &text)
+{
+    return QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(text) + QStringLiteral("$"));
 }
 
 // What the windows show after the start.
@@ -251,11 +337,18 @@ QRegion unfilled(QWidget *widget)
 
 } // namespace
 
+// Answers the question of replacing a template with yes.
+class ReplacingPrompts : public TestSupport::SilentPrompts
+{
+public:
+    bool confirm(QWidget *, const QString &) override { return true; }
+};
+
 class TestStartBudget : public QObject
 {
     Q_OBJECT
 
-    TestSupport::SilentPrompts m_prompts;
+    ReplacingPrompts m_prompts;
     FrameFixture::SchemeCase m_case{&m_prompts};
 
     QString userFile(const QString &name) const { return m_case.userFile(name); }
@@ -340,6 +433,20 @@ private slots:
         QTest::newRow("pages of a window all past the bound")
             << twoWorkspaces(pages, 2) << QJsonArray() << QList<int>{2, 4, 2, pages + 1, pages, 0} << "scheme.json"
             << QStringLiteral("2 pages (at most %1 in all)").arg(pages);
+
+        // A page of its own (a template named in the scheme) is one of the pages too.
+        const auto withSinglePage = [](int workspacePages) {
+            QJsonArray list = fixedViews(0, 1);
+            list.append(workspace(workspacePages, 1));
+            list.append(QJsonObject{{"class", "CLayoutEditWidget"}, {"label", "盯盘看板"}});
+            return QJsonArray{frameOf(list)};
+        };
+        QTest::newRow("single page within the page bound")
+            << withSinglePage(pages - 1) << QJsonArray() << QList<int>{1, 3, 1, pages - 1, pages - 1, 0} << ""
+            << "";
+        QTest::newRow("single page past the page bound")
+            << withSinglePage(pages) << QJsonArray() << QList<int>{1, 2, 1, pages, pages, 0} << "scheme.json"
+            << QStringLiteral("1 pages (at most %1 in all)").arg(pages);
 
         const int perPage = Budget::MaxPagePanels;
         QTest::newRow("panels of a page at the bound")
@@ -602,13 +709,66 @@ private slots:
                  Budget::MaxViews);
     }
 
-    // A page of its own names a user template: the panels it lost came from the templates'
-    // file, which the warning names and the next save of the templates keeps aside.
-    void userTemplatePageKeepsItsFile()
+    // Views of the user's layout.xml past the node bound of one description, restored and
+    // saved three times over as a start and a view switch do: what the views lose is
+    // layout.xml's, told under its name; its store writes back every element whole and the
+    // scheme lost nothing, so no file is marked and no copy is kept.
+    void layoutPastTheNodeBoundKeepsNoCopies()
     {
-        const QJsonObject full = page(QStringLiteral("满页"), Budget::MaxPagePanels + 1);
+        const int asked = LayoutBounds::MaxNodes + 100;
+        const QString layoutPath = userFile("layout.xml");
+        const QByteArray layout = layoutFile(layoutView(5, kPanelNode, asked) + layoutView(18, kPanelNode, asked));
+        const UserLayout user(layoutPath, layout);
+        QVERIFY(user.loaded);
+        m_case.writeScheme(QStringLiteral("我的"), QJsonArray{frameOf(QJsonArray{viewOf(5, 1), viewOf(18, 2)}, 1)});
+        writeFile(userFile("toolboxLayoutDlg.json"), "[]");
+        CSchemeStore &schemes = CHostContext::instance().schemes();
+
+        for (int run = 0; run < 3; ++run) {
+            const QString left = QStringLiteral(": 100 layout nodes not built, nor what they hold (at most %1 in one "
+                                                "description)")
+                                     .arg(LayoutBounds::MaxNodes);
+            TestSupport::WarningGuard::expect(QStringLiteral("layout 5") + left);
+            TestSupport::WarningGuard::expect(QStringLiteral("layout 18") + left);
+            const QRegularExpression told =
+                whole(layoutPath
+                      + QStringLiteral(": only part of it loaded (the start): 200 layout nodes (at most %1 in one "
+                                       "description) dropped")
+                            .arg(LayoutBounds::MaxNodes));
+            TestSupport::WarningGuard::expect(told);
+            showPrimaryFrame();
+            HOST_VERIFY_NO_WARNINGS();
+            QVERIFY(!TestSupport::WarningGuard::awaits(told));
+            QCOMPARE(builtOf("Quillon::CQuillonWidget"), 2 * LayoutBounds::MaxNodes);
+            QVERIFY(!SaveFile::isMarkedTrimmed(userFile("scheme.json")));
+            QVERIFY(!SaveFile::isMarkedTrimmed(layoutPath));
+
+            schemes.markSchemeModified();
+            QVERIFY(schemes.saveCurrentScheme());
+            HOST_VERIFY_NO_WARNINGS();
+            QCOMPARE(keptCopies(QFileInfo(layoutPath).absolutePath()), QStringList());
+            schemes.setAutoSaveSchemeFlag(false);
+            FrameFixture::deleteFrames();
+            schemes.setAutoSaveSchemeFlag(true);
+        }
+        QCOMPARE(readFile(layoutPath), layout);
+        // What the store writes back is every node the file held.
+        QVERIFY(CHostContext::instance().layouts().saveLayoutXml());
+        QCOMPARE(readFile(layoutPath).count("<panel"), 2 * asked);
+        QCOMPARE(keptCopies(QFileInfo(layoutPath).absolutePath()), QStringList());
+    }
+
+    // A page of its own names a user template past the panel bound of a page, restored and
+    // saved three times over: the panels it lost are the templates' file's, told under its
+    // name; the store writes back every template whole, so nothing is marked or kept. Only
+    // the page saved over its template would lose them: that save keeps the file aside once.
+    void templatePagePastThePanelBoundKeepsOneCopy()
+    {
+        const int asked = Budget::MaxPagePanels + 50;
+        const QJsonObject full = page(QStringLiteral("满页"), asked);
         const QByteArray templates = QJsonDocument(QJsonArray{full}).toJson();
-        writeFile(userFile("custom_view.json"), templates);
+        const QString templatesPath = userFile("custom_view.json");
+        writeFile(templatesPath, templates);
         CViewTemplateStore &store = CHostContext::instance().templates();
         QVERIFY(store.loadViews());
         QVERIFY(store.hasCustomView(QStringLiteral("满页")));
@@ -616,33 +776,131 @@ private slots:
         views.append(QJsonObject{{"class", "CLayoutEditWidget"}, {"label", "满页"}});
         m_case.writeScheme(QStringLiteral("我的"), QJsonArray{frameOf(views, 1)});
         writeFile(userFile("toolboxLayoutDlg.json"), "[]");
-        const QByteArray scheme = readFile(userFile("scheme.json"));
+        CSchemeStore &schemes = CHostContext::instance().schemes();
 
-        const QString warning = userFile("custom_view.json")
-                                + QStringLiteral(": only part of it loaded (the start): 1 panels (at most %1 per "
-                                                 "page) dropped;")
-                                      .arg(Budget::MaxPagePanels);
-        TestSupport::WarningGuard::expect(warning);
-        FrameFixture::TestFrame *primary = showPrimaryFrame();
-        HOST_VERIFY_NO_WARNINGS();
-        QVERIFY(!TestSupport::WarningGuard::awaits(warning));
-        auto *shown = qobject_cast<CLayoutEditWidget *>(primary->currentPage());
+        for (int run = 0; run < 3; ++run) {
+            const QRegularExpression told =
+                whole(templatesPath
+                      + QStringLiteral(": only part of it loaded (the start): 50 panels (at most %1 per page) dropped")
+                            .arg(Budget::MaxPagePanels));
+            TestSupport::WarningGuard::expect(told);
+            FrameFixture::TestFrame *primary = showPrimaryFrame();
+            HOST_VERIFY_NO_WARNINGS();
+            QVERIFY(!TestSupport::WarningGuard::awaits(told));
+            auto *shown = qobject_cast<CLayoutEditWidget *>(primary->currentPage());
+            QVERIFY(shown);
+            QCOMPARE(shown->panels().size(), Budget::MaxPagePanels);
+            QVERIFY(!SaveFile::isMarkedTrimmed(templatesPath));
+            QVERIFY(!SaveFile::isMarkedTrimmed(userFile("scheme.json")));
+
+            schemes.markSchemeModified();
+            QVERIFY(schemes.saveCurrentScheme());
+            QVERIFY(store.saveCustomViews());
+            HOST_VERIFY_NO_WARNINGS();
+            QCOMPARE(keptCopies(QFileInfo(templatesPath).absolutePath()), QStringList());
+            QCOMPARE(QJsonDocument::fromJson(readFile(templatesPath)).array().at(0).toObject(), full);
+            if (run < 2) {
+                schemes.setAutoSaveSchemeFlag(false);
+                FrameFixture::deleteFrames();
+                schemes.setAutoSaveSchemeFlag(true);
+            }
+        }
+
+        // The page built in part saved over its template: the file as it was is kept first.
+        auto *shown = qobject_cast<CLayoutEditWidget *>(FrameFixture::frames().first()->currentPage());
         QVERIFY(shown);
-        QCOMPARE(shown->panels().size(), Budget::MaxPagePanels);
-        QCOMPARE(readFile(userFile("custom_view.json")), templates);
-
-        // The scheme itself lost nothing: its save replaces it.
-        QVERIFY(!SaveFile::isMarkedTrimmed(userFile("scheme.json")));
-        TestSupport::WarningGuard::expect(QStringLiteral("File restored in part kept as ")
-                                          + userFile("custom_view.json.full"));
-        QVERIFY(store.saveCustomViews());
+        const QString kept = templatesPath + QStringLiteral(".full");
+        TestSupport::WarningGuard::expect(QStringLiteral("File restored in part kept as ") + kept);
+        QVERIFY(shown->saveAsUserTemplate());
         HOST_VERIFY_NO_WARNINGS();
-        QCOMPARE(readFile(userFile("custom_view.json.full")), templates);
-        QCOMPARE(readFile(userFile("scheme.json")), scheme);
+        QCOMPARE(readFile(kept), templates);
+        QCOMPARE(store.findCustomView(QStringLiteral("满页")).value("items").toArray().size(), Budget::MaxPagePanels);
+        // The template is what the page shows now: saved again, nothing more is kept.
+        QVERIFY(shown->saveAsUserTemplate());
+        QCOMPARE(keptCopies(QFileInfo(templatesPath).absolutePath()), QStringList{"custom_view.json.full"});
 
         // Later tests start without user templates.
-        QVERIFY(QFile::remove(userFile("custom_view.json")));
+        QVERIFY(QFile::remove(templatesPath));
         QVERIFY(store.loadViews());
+    }
+
+    // Web views of the user's layout.xml at each of their bounds and one past: one view's
+    // description builds at most LayoutBounds::MaxWebViews, a start at most MaxWebViews in
+    // all. The start completes with the rest dropped and told once under the file's name
+    // (and by the description past its own bound); the file keeps every node and is never
+    // marked, the scheme neither.
+    void webViewsAtAndPastTheirBounds_data()
+    {
+        QTest::addColumn<QByteArray>("layout");
+        QTest::addColumn<QJsonArray>("views");
+        QTest::addColumn<int>("built");
+        // The dropped part of the file's warning ("" for none), and the description's own.
+        QTest::addColumn<QString>("dropped");
+        QTest::addColumn<QString>("description");
+
+        const int one = LayoutBounds::MaxWebViews;
+        const int all = Budget::MaxWebViews;
+        const QString overOne = QStringLiteral("%1 web views (at most %2 in one description)");
+        const QString byOne = QStringLiteral("layout 5: %1 web views not built (at most %2 in one description)");
+        // Views 5 and 18 make a view of their own for every command.
+        QTest::newRow("one view at its bound")
+            << layoutFile(layoutView(5, kWebNode, one)) << QJsonArray{viewOf(5, 1)} << one << ""
+            << "";
+        QTest::newRow("one view one past its bound")
+            << layoutFile(layoutView(5, kWebNode, one + 1)) << QJsonArray{viewOf(5, 1)} << one
+            << overOne.arg(1).arg(one) << byOne.arg(1).arg(one);
+        QTest::newRow("one view of 999") << layoutFile(layoutView(5, kWebNode, 999)) << QJsonArray{viewOf(5, 1)} << one
+                                         << overOne.arg(999 - one).arg(one) << byOne.arg(999 - one).arg(one);
+
+        static_assert(Budget::MaxWebViews % LayoutBounds::MaxWebViews == 0, "full views fill the start's bound");
+        QJsonArray full;
+        for (int v = 0; v < all / one; ++v)
+            full.append(viewOf(5, v + 1));
+        const QByteArray twoViews = layoutFile(layoutView(5, kWebNode, one) + layoutView(18, kWebNode, 1));
+        QTest::newRow("a start at its bound") << twoViews << full << all << ""
+                                              << "";
+        QJsonArray past = full;
+        past.append(viewOf(18, 1));
+        QTest::newRow("a start one past its bound")
+            << twoViews << past << all << QStringLiteral("1 web views (at most %1 in all)").arg(all) << "";
+    }
+
+    void webViewsAtAndPastTheirBounds()
+    {
+        QFETCH(QByteArray, layout);
+        QFETCH(QJsonArray, views);
+        QFETCH(int, built);
+        QFETCH(QString, dropped);
+        QFETCH(QString, description);
+        const QString layoutPath = userFile("layout.xml");
+        const UserLayout user(layoutPath, layout);
+        QVERIFY(user.loaded);
+        m_case.writeScheme(QStringLiteral("我的"), QJsonArray{frameOf(views, 0)});
+        writeFile(userFile("toolboxLayoutDlg.json"), "[]");
+        if (!description.isEmpty())
+            TestSupport::WarningGuard::expect(whole(description));
+        const QRegularExpression told =
+            whole(layoutPath + QStringLiteral(": only part of it loaded (the start): ") + dropped + " dropped");
+        if (!dropped.isEmpty())
+            TestSupport::WarningGuard::expect(told);
+
+        showPrimaryFrame();
+        HOST_VERIFY_NO_WARNINGS();
+        QVERIFY(!TestSupport::WarningGuard::awaits(told));
+        QVERIFY(description.isEmpty() || !TestSupport::WarningGuard::awaits(whole(description)));
+        QCOMPARE(FrameFixture::frames().first()->viewPages().size(), views.size());
+        QCOMPARE(builtOf("CWebEngineWidget"), built);
+        QVERIFY(!SaveFile::isMarkedTrimmed(layoutPath));
+        QVERIFY(!SaveFile::isMarkedTrimmed(userFile("scheme.json")));
+
+        CSchemeStore &schemes = CHostContext::instance().schemes();
+        schemes.markSchemeModified();
+        QVERIFY(schemes.saveCurrentScheme());
+        QVERIFY(CHostContext::instance().layouts().saveLayoutXml());
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(keptCopies(QFileInfo(layoutPath).absolutePath()), QStringList());
+        // What the store writes back is every node the file held.
+        QCOMPARE(readFile(layoutPath).count("<web"), layout.count("<web"));
     }
 };
 

@@ -121,6 +121,13 @@ bool WarningGuard::awaits(const QString &substring)
                        [&](const Expectation &expected) { return expected.pattern.pattern() == pattern; });
 }
 
+bool WarningGuard::awaits(const QRegularExpression &pattern)
+{
+    QMutexLocker lock(&s_mutex);
+    return std::any_of(s_expected.cbegin(), s_expected.cend(),
+                       [&](const Expectation &expected) { return expected.pattern.pattern() == pattern.pattern(); });
+}
+
 QStringList WarningGuard::takeUnexpected()
 {
     QMutexLocker lock(&s_mutex);

@@ -27,6 +27,7 @@ public:
     // Whether a warning announced with this substring has still to come: an announcement
     // allows a warning, this requires it.
     static bool awaits(const QString &substring);
+    static bool awaits(const QRegularExpression &pattern);
     static QStringList takeUnexpected();
     static void clearExpected();
 };
