@@ -4,7 +4,27 @@
 #include "panels/TradeLockedEffect.h"
 
 #include <QImage>
+#include <QScreen>
 #include <QPointer>
+
+namespace {
+
+// Counts its paints, so that a test knows a repaint it asked for has happened.
+class PaintCounter : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        ++paints;
+        QWidget::paintEvent(event);
+    }
+};
+
+} // namespace
 
 class TestTradeLockedEffect : public QObject
 {
@@ -59,6 +79,58 @@ private slots:
         const QPoint body(lock.width() / 2 - 10, 38);
         QCOMPARE(QColor(shot.pixel(place.topLeft() + body)), QColor(lock.pixel(body)));
         QVERIFY(QColor(shot.pixel(place.topLeft() + body - QPoint(0, 30))) != QColor(lock.pixel(body)));
+    }
+
+    // A widget stacked above the covered one stays as it is drawn, also when Qt repaints
+    // only parts of the covered widget around it (it then asks the effect for their bounding
+    // box, which takes in the widget above without repainting it). Above at the covered
+    // widget's level, or above its parent (a panel over the locked content of another).
+    void theCoverStaysUnderWidgetsAbove_data()
+    {
+        QTest::addColumn<bool>("coverOnContent");
+        QTest::newRow("sibling above") << false;
+        QTest::newRow("above the covered widget's parent") << true;
+    }
+
+    void theCoverStaysUnderWidgetsAbove()
+    {
+        QFETCH(bool, coverOnContent);
+        QWidget window;
+        window.resize(700, 500);
+        auto *locked = new PaintCounter(&window);
+        locked->setGeometry(20, 20, 600, 400);
+        locked->setStyleSheet(QStringLiteral("background: #c02020;"));
+        PaintCounter *covered = locked;
+        if (coverOnContent) {
+            covered = new PaintCounter(locked);
+            covered->setGeometry(0, 30, 600, 370);
+        }
+        covered->setAutoFillBackground(true);
+        auto *above = new QWidget(&window);
+        above->setGeometry(240, 150, 160, 140);
+        above->setStyleSheet(QStringLiteral("background: #20c020;"));
+        above->setAutoFillBackground(true);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        covered->setGraphicsEffect(new CTradeLockedEffect(covered));
+
+        const QColor green(0x20, 0xc0, 0x20);
+        const QPoint middle = above->geometry().center();
+        const auto onScreen = [&window](const QPoint &at) {
+            return QColor(window.screen()->grabWindow(window.winId()).toImage().pixel(at));
+        };
+        QTRY_COMPARE(onScreen(middle), green);
+        // Two strips of the covered widget left and right of the one above, far enough from it
+        // that the blur's margin leaves it out of what is repainted.
+        const QRect strips = covered->rect();
+        const int paints = covered->paints;
+        covered->update(QRect(strips.left(), strips.top(), 40, strips.height()));
+        covered->update(QRect(strips.right() - 40, strips.top(), 40, strips.height()));
+        QTRY_VERIFY(covered->paints > paints);
+        QCOMPARE(onScreen(middle), green);
+        QCOMPARE(onScreen(above->geometry().topLeft() + QPoint(2, 2)), green);
+        // The blur is still drawn where nothing lies above.
+        QVERIFY(onScreen(QPoint(60, 200)) != green);
     }
 
     void aSecondEffectReplacesTheFirst()
