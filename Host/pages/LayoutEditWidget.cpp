@@ -136,9 +136,6 @@ CLayoutEditWidget::CLayoutEditWidget(const QByteArray &group, CAbstractViewConta
     m_scrollContents->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
     m_scrollContents->setGeometry(0, 0, 836, 910);
     m_scrollArea->setWidget(m_scrollContents);
-    // The canvas keeps room for scroll bars it may not show: the strip beside it is painted
-    // in the canvas's shade, so the page reads as one surface.
-    m_scrollArea->viewport()->setBackgroundRole(m_scrollContents->backgroundRole());
     m_layout->addWidget(m_scrollArea);
 
     auto *customView = container ? qobject_cast<CLayoutEditView *>(container->customView()) : nullptr;
@@ -902,7 +899,10 @@ void CLayoutEditWidget::adjustContentSize()
                         QSize(area.width() - m_scrollArea->verticalScrollBar()->frameGeometry().width(),
                               area.height() - m_scrollArea->horizontalScrollBar()->frameGeometry().height()));
     const QRect needed = m_scrollContents->childrenRect().adjusted(0, 0, 10, 10);
-    const QSize size = visible.united(needed).size();
+    QSize size = visible.united(needed).size();
+    // Nothing to scroll: the canvas takes the scroll bars' room too, so the page shows one surface.
+    if (size.width() <= area.width() && size.height() <= area.height())
+        size = area.size();
     if (m_scrollContents->size() != size)
         m_scrollContents->resize(size);
 }
@@ -944,13 +944,6 @@ void CLayoutEditWidget::resizeEvent(QResizeEvent *event)
     if (m_templateChooser)
         m_templateChooser->setGeometry(rect().adjusted(0, 11, 0, 0));
     // The canvas fills what the page shows of it, whatever size the page takes.
-    adjustContentSize();
-}
-
-void CLayoutEditWidget::showEvent(QShowEvent *event)
-{
-    CPanelOwner::showEvent(event);
-    // A page resized while hidden (a tab behind the current one) keeps its old canvas until now.
     adjustContentSize();
 }
 

@@ -152,11 +152,12 @@ private slots:
         QTest::addColumn<QJsonObject>("limits");
         QTest::addColumn<int>("panels");    // of type 7 in the file, each with the limits
         QTest::addColumn<QString>("refusal"); // empty: added whole
-        QTest::newRow("all tools, over") << QJsonObject{{"AllFrameOpenNum", 5}} << 3
-                                         << "程序只允许打开5个工具，导入后将有6个。";
+        // The count the whole page would reach, not the first panel over the limit.
+        QTest::newRow("all tools, over") << QJsonObject{{"AllFrameOpenNum", 5}} << 4
+                                         << "程序只允许打开5个工具，导入后将有7个。";
         QTest::newRow("all tools, up to the limit") << QJsonObject{{"AllFrameOpenNum", 5}} << 2 << QString();
-        QTest::newRow("tools of a type, over") << QJsonObject{{"AllOpenNum", 4}} << 2
-                                               << "程序只允许打开4个分时，导入后将有5个。";
+        QTest::newRow("tools of a type, over") << QJsonObject{{"AllOpenNum", 4}} << 3
+                                               << "程序只允许打开4个分时，导入后将有6个。";
         QTest::newRow("tools of a type, up to the limit") << QJsonObject{{"AllOpenNum", 5}} << 2 << QString();
     }
 

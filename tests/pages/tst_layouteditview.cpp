@@ -621,14 +621,16 @@ private slots:
                                          << shape.arg(QStringLiteral("“label”不是文本"));
         QTest::newRow("a mode not a boolean") << json(R"({"items": [], "self_adaption": "yes"})")
                                               << shape.arg(QStringLiteral("“self_adaption”不是 true 或 false"));
-        QJsonArray three;
-        for (int i = 0; i < 3; ++i)
-            three.append(quotePanel(101, QJsonObject{{"OneWidgetOpenNum", 2}}));
+        // The counts the whole page would reach, not the first panel over the limit.
+        QJsonArray four;
+        for (int i = 0; i < 4; ++i)
+            four.append(quotePanel(101, QJsonObject{{"OneWidgetOpenNum", 2}}));
         QTest::newRow("more tools than a tab holds")
-            << QJsonObject{{"items", three}} << QStringLiteral("一个页签只允许打开2个工具，这一页有3个。");
-        QJsonArray ofType{quotePanel(102), quotePanel(101), quotePanel(101, QJsonObject{{"OpenNum", 1}})};
+            << QJsonObject{{"items", four}} << QStringLiteral("一个页签只允许打开2个工具，这一页有4个。");
+        QJsonArray ofType{quotePanel(102), quotePanel(101), quotePanel(101, QJsonObject{{"OpenNum", 1}}),
+                          quotePanel(101)};
         QTest::newRow("more of a type than a tab holds")
-            << QJsonObject{{"items", ofType}} << QStringLiteral("一个页签只允许打开1个分时，这一页有2个。");
+            << QJsonObject{{"items", ofType}} << QStringLiteral("一个页签只允许打开1个分时，这一页有3个。");
     }
 
     void pagesThatCannotBeAddedWholeAddNothing()

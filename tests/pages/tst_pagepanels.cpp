@@ -430,8 +430,8 @@ private slots:
         QVERIFY(!page.autoPlacePanel(page.currentPanel()));
     }
 
-    // A page shown larger than it was built: its canvas fills what the user sees of it (the
-    // room kept for scroll bars beside it in the canvas's shade), after the blank-page choice and after the window grows. A panel
+    // A page shown larger than it was built: its canvas fills what the user sees of it, one
+    // surface, after the blank-page choice and after the window grows. A panel
     // whose content needs more than its description asks is placed at the size it opens with,
     // beside no other panel; at the size its description gives, it would fit between two
     // panels and then grow over the lower one.
@@ -448,10 +448,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QWidget *contents = contentsOf(*page);
         QScrollArea *area = scrollAreaOf(*page);
-        // Less the room kept for scroll bars, painted in the canvas's shade.
         const auto fillsTheView = [&] {
-            return contents->width() >= area->width() - area->verticalScrollBar()->width()
-                   && contents->height() >= area->height() - area->horizontalScrollBar()->height();
+            return contents->width() >= area->viewport()->width() && contents->height() >= area->viewport()->height();
         };
         page->onBlankPageClicked();
         QVERIFY(area->isVisible());
@@ -459,7 +457,8 @@ private slots:
         window.resize(1300, 1000);
         QTRY_COMPARE(page->size(), QSize(1300, 1000));
         QVERIFY(fillsTheView());
-        QCOMPARE(area->viewport()->backgroundRole(), contents->backgroundRole());
+        // Nothing to scroll: the canvas is the whole area, with no strip left for scroll bars.
+        QCOMPARE(contents->size(), area->viewport()->size());
 
         QList<CPanelEditor *> placed;
         for (const QRect &r : {QRect(0, 0, 300, 200), QRect(300, 250, 300, 200), QRect(0, 500, 300, 150)}) {

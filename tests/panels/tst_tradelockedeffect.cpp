@@ -81,9 +81,11 @@ private slots:
         QVERIFY(QColor(shot.pixel(place.topLeft() + body - QPoint(0, 30))) != QColor(lock.pixel(body)));
     }
 
-    // A widget stacked above the covered one stays as it is drawn, also when Qt repaints
-    // only parts of the covered widget around it (it then asks the effect for their bounding
-    // box, which takes in the widget above without repainting it). Above at the covered
+    // A widget stacked above the covered one stays as it is drawn, padlock and blur under it
+    // (one below is covered where they overlap),
+    // also when Qt repaints only parts of the covered widget's content around it (it then
+    // asks the effect for their bounding box, which takes in the widget above without
+    // repainting that). Above at the covered
     // widget's level, or above its parent (a panel over the locked content of another).
     void theCoverStaysUnderWidgetsAbove_data()
     {
@@ -97,6 +99,11 @@ private slots:
         QFETCH(bool, coverOnContent);
         QWidget window;
         window.resize(700, 500);
+        // Below the locked widget: covered where they overlap.
+        auto *below = new QWidget(&window);
+        below->setGeometry(0, 300, 120, 150);
+        below->setStyleSheet(QStringLiteral("background: #2020c0;"));
+        below->setAutoFillBackground(true);
         auto *locked = new PaintCounter(&window);
         locked->setGeometry(20, 20, 600, 400);
         locked->setStyleSheet(QStringLiteral("background: #c02020;"));
@@ -112,25 +119,36 @@ private slots:
         above->setAutoFillBackground(true);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const int beforeLocked = covered->paints;
         covered->setGraphicsEffect(new CTradeLockedEffect(covered));
+        QTRY_VERIFY(covered->paints > beforeLocked);
 
         const QColor green(0x20, 0xc0, 0x20);
         const QPoint middle = above->geometry().center();
         const auto onScreen = [&window](const QPoint &at) {
             return QColor(window.screen()->grabWindow(window.winId()).toImage().pixel(at));
         };
-        QTRY_COMPARE(onScreen(middle), green);
-        // Two strips of the covered widget left and right of the one above, far enough from it
-        // that the blur's margin leaves it out of what is repainted.
-        const QRect strips = covered->rect();
-        const int paints = covered->paints;
-        covered->update(QRect(strips.left(), strips.top(), 40, strips.height()));
-        covered->update(QRect(strips.right() - 40, strips.top(), 40, strips.height()));
-        QTRY_VERIFY(covered->paints > paints);
+        QCOMPARE(onScreen(middle), green);
+        const QColor blue(0x20, 0x20, 0xc0);
+        QCOMPARE(onScreen(QPoint(10, 440)), blue);
+        QVERIFY(onScreen(QPoint(80, 400)) != blue);
+        // Two strips of the covered widget's content left and right of the widget above, far
+        // enough from it that the blur's margin leaves it out of what they repaint.
+        const QRect inside = covered->rect();
+        auto *left = new QWidget(covered);
+        left->setGeometry(inside.left(), inside.top(), 40, inside.height());
+        auto *right = new QWidget(covered);
+        right->setGeometry(inside.right() - 40, inside.top(), 40, inside.height());
+        const int beforeShown = covered->paints;
+        left->show();
+        right->show();
+        QTRY_VERIFY(covered->paints > beforeShown);
+        const int beforeUpdated = covered->paints;
+        left->update();
+        right->update();
+        QTRY_VERIFY(covered->paints > beforeUpdated);
         QCOMPARE(onScreen(middle), green);
         QCOMPARE(onScreen(above->geometry().topLeft() + QPoint(2, 2)), green);
-        // The blur is still drawn where nothing lies above.
-        QVERIFY(onScreen(QPoint(60, 200)) != green);
     }
 
     void aSecondEffectReplacesTheFirst()
