@@ -515,8 +515,7 @@ void CLayoutEditView::copyCurrentPage()
         return;
     QJsonObject copy = page->configure();
     // The copy's panels count as the user's own would, all of them or none.
-    if (const auto refusal =
-            CLayoutEditWidget::checkPageLimits(copy, CHostContext::instance().openPanelCounts())) {
+    if (const auto refusal = CLayoutEditWidget::checkPageLimits(copy, CHostContext::instance().openPanelCounts())) {
         CLayoutEditWidget::warnLimit(refusal);
         return;
     }
@@ -683,14 +682,15 @@ QString CLayoutEditView::limitReason(const CLayoutEditWidget::LimitRefusal &refu
     const QString label = LayoutBounds::shownName(refusal.label);
     switch (refusal.kind) {
     case Refusal::None: break;
-    case Refusal::AllFrames: return tr("程序只允许打开%1个工具，导入后将有%2个。").arg(refusal.limit).arg(refusal.reached);
+    case Refusal::AllFrames:
+        return tr("程序只允许打开%1个工具，导入后将有%2个。").arg(refusal.limit).arg(refusal.reached);
     case Refusal::Page: return tr("一个页签只允许打开%1个工具，这一页有%2个。").arg(refusal.limit).arg(refusal.reached);
     case Refusal::AllOfType:
-        return tr("程序只允许打开%1个%2，导入后将有%3个。").arg(QString::number(refusal.limit), label,
-                                                               QString::number(refusal.reached));
+        return tr("程序只允许打开%1个%2，导入后将有%3个。")
+            .arg(QString::number(refusal.limit), label, QString::number(refusal.reached));
     case Refusal::PageOfType:
-        return tr("一个页签只允许打开%1个%2，这一页有%3个。").arg(QString::number(refusal.limit), label,
-                                                                 QString::number(refusal.reached));
+        return tr("一个页签只允许打开%1个%2，这一页有%3个。")
+            .arg(QString::number(refusal.limit), label, QString::number(refusal.reached));
     }
     return QString();
 }

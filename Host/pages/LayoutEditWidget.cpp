@@ -739,10 +739,10 @@ bool CLayoutEditWidget::refusedByLimits(const QJsonObject &panel) const
 {
     // Counted over every window only for a panel that has a program-wide limit: counting
     // for each panel of a page being loaded costs as much as the page.
-    const bool programWide = intValue(panel, QStringLiteral("AllFrameOpenNum")) > 0
-                             || intValue(panel, QStringLiteral("AllOpenNum")) > 0;
-    const LimitRefusal refusal = checkLimits(
-        panel, programWide ? CHostContext::instance().openPanelCounts() : PanelOpenCounts(), m_openCounts);
+    const bool programWide =
+        intValue(panel, QStringLiteral("AllFrameOpenNum")) > 0 || intValue(panel, QStringLiteral("AllOpenNum")) > 0;
+    const LimitRefusal refusal =
+        checkLimits(panel, programWide ? CHostContext::instance().openPanelCounts() : PanelOpenCounts(), m_openCounts);
     if (!refusal)
         return false;
     warnLimit(refusal);

@@ -104,8 +104,7 @@ public:
     };
     // The first limit that one more panel of that description passes, given the program's
     // and the page's open counts.
-    static LimitRefusal checkLimits(const QJsonObject &panel, const PanelOpenCounts &all,
-                                    const PanelOpenCounts &page);
+    static LimitRefusal checkLimits(const QJsonObject &panel, const PanelOpenCounts &all, const PanelOpenCounts &page);
     // The first limit that the free panels of a page description pass when the page is
     // added as a new page beside the program's open counts; nothing is built.
     static LimitRefusal checkPageLimits(const QJsonObject &page, const PanelOpenCounts &all);

@@ -20,8 +20,8 @@
 #include <QDir>
 #include <QFile>
 #include <QSplitter>
-#include <QTemporaryDir>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 
 using FrameFixture::TestFrame;
 
@@ -150,14 +150,14 @@ private slots:
     void anImportCountsWholeAgainstTheProgramsLimits_data()
     {
         QTest::addColumn<QJsonObject>("limits");
-        QTest::addColumn<int>("panels");    // of type 7 in the file, each with the limits
+        QTest::addColumn<int>("panels");      // of type 7 in the file, each with the limits
         QTest::addColumn<QString>("refusal"); // empty: added whole
         // The count the whole page would reach, not the first panel over the limit.
         QTest::newRow("all tools, over") << QJsonObject{{"AllFrameOpenNum", 5}} << 4
                                          << "程序只允许打开5个工具，导入后将有7个。";
         QTest::newRow("all tools, up to the limit") << QJsonObject{{"AllFrameOpenNum", 5}} << 2 << QString();
-        QTest::newRow("tools of a type, over") << QJsonObject{{"AllOpenNum", 4}} << 3
-                                               << "程序只允许打开4个分时，导入后将有6个。";
+        QTest::newRow("tools of a type, over")
+            << QJsonObject{{"AllOpenNum", 4}} << 3 << "程序只允许打开4个分时，导入后将有6个。";
         QTest::newRow("tools of a type, up to the limit") << QJsonObject{{"AllOpenNum", 5}} << 2 << QString();
     }
 
@@ -190,8 +190,9 @@ private slots:
             QCOMPARE(workspace->currentPage()->findChildren<CPanelEditor *>().size(), panels);
             QCOMPARE(CMainFrame::openPanelCounts(), (PanelOpenCounts{{7, 3 + panels}}));
         } else {
-            QCOMPARE(m_prompts.warnings, QStringList{QStringLiteral("无法导入页面文件“%1”：%2")
-                                                         .arg(QDir::toNativeSeparators(path), refusal)});
+            QCOMPARE(
+                m_prompts.warnings,
+                QStringList{QStringLiteral("无法导入页面文件“%1”：%2").arg(QDir::toNativeSeparators(path), refusal)});
             QCOMPARE(workspace->pageCount(), pages);
             QCOMPARE(CMainFrame::openPanelCounts(), (PanelOpenCounts{{7, 3}}));
         }
@@ -204,10 +205,11 @@ private slots:
         QTest::addColumn<QJsonObject>("limits");
         QTest::addColumn<int>("panels"); // of type 7 on the copied page, each with the limits
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("all tools, at the limit") << QJsonObject{{"AllFrameOpenNum", 5}} << 2 << "程序只允许打开5个工具！";
+        QTest::newRow("all tools, at the limit")
+            << QJsonObject{{"AllFrameOpenNum", 5}} << 2 << "程序只允许打开5个工具！";
         // Below the limit before the copy, over it with the whole copy.
-        QTest::newRow("all tools, over with the copy") << QJsonObject{{"AllFrameOpenNum", 6}} << 2
-                                                       << "程序只允许打开6个工具！";
+        QTest::newRow("all tools, over with the copy")
+            << QJsonObject{{"AllFrameOpenNum", 6}} << 2 << "程序只允许打开6个工具！";
         QTest::newRow("all tools, up to the limit") << QJsonObject{{"AllFrameOpenNum", 7}} << 2 << QString();
         QTest::newRow("tools of a type, over") << QJsonObject{{"AllOpenNum", 4}} << 1 << "面板中只允许打开4个分时！";
         QTest::newRow("tools of a type, up to the limit") << QJsonObject{{"AllOpenNum", 5}} << 1 << QString();

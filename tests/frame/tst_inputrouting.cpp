@@ -24,8 +24,8 @@
 #include "widgets/KeyGuyDialog.h"
 
 #include <QApplication>
-#include <QJsonArray>
 #include <QInputMethodEvent>
+#include <QJsonArray>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>

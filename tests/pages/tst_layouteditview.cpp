@@ -609,16 +609,14 @@ private slots:
         QTest::addColumn<QJsonObject>("page");
         QTest::addColumn<QString>("reason");
         const QString shape = QStringLiteral("文件内容不是页面描述：%1。");
-        QTest::newRow("items not a list")
-            << json(R"({"items": "not an array", "label": 5})")
-            << shape.arg(QStringLiteral("“items”既不是列表，也不是已存列表的名称"));
+        QTest::newRow("items not a list") << json(R"({"items": "not an array", "label": 5})")
+                                          << shape.arg(QStringLiteral("“items”既不是列表，也不是已存列表的名称"));
         QTest::newRow("items a number") << json(R"({"items": 3})") << shape.arg(QStringLiteral("“items”不是列表"));
         QTest::newRow("no items") << json(R"({"label": "x", "text": "y"})") << shape.arg(QStringLiteral("没有“items”"));
-        QTest::newRow("an item not an object")
-            << QJsonObject{{"items", QJsonArray{quotePanel(101), 7}}}
-            << shape.arg(QStringLiteral("“items”的第2项不是对象"));
-        QTest::newRow("a label not text") << json(R"({"items": [], "label": 5})")
-                                         << shape.arg(QStringLiteral("“label”不是文本"));
+        QTest::newRow("an item not an object") << QJsonObject{{"items", QJsonArray{quotePanel(101), 7}}}
+                                               << shape.arg(QStringLiteral("“items”的第2项不是对象"));
+        QTest::newRow("a label not text")
+            << json(R"({"items": [], "label": 5})") << shape.arg(QStringLiteral("“label”不是文本"));
         QTest::newRow("a mode not a boolean") << json(R"({"items": [], "self_adaption": "yes"})")
                                               << shape.arg(QStringLiteral("“self_adaption”不是 true 或 false"));
         // The counts the whole page would reach, not the first panel over the limit.
@@ -643,8 +641,9 @@ private slots:
         const QJsonArray templates = CHostContext::instance().templates().customViews();
         m_prompts.file = writePageFile(QStringLiteral("Beta.json"), QJsonDocument(page).toJson());
         view.importPage();
-        QCOMPARE(m_prompts.warnings, QStringList{QStringLiteral("无法导入页面文件“%1”：%2")
-                                                     .arg(QDir::toNativeSeparators(m_prompts.file), reason)});
+        QCOMPARE(m_prompts.warnings,
+                 QStringList{
+                     QStringLiteral("无法导入页面文件“%1”：%2").arg(QDir::toNativeSeparators(m_prompts.file), reason)});
         QCOMPARE(m_prompts.titles, QStringList{"导入页"});
         QCOMPARE(tabTexts(view), QStringList{"A"});
         QCOMPARE(view.openCounts(), PanelOpenCounts());
@@ -660,7 +659,8 @@ private slots:
         view.loadPages(schemeOf({"A"}));
         const QJsonArray items{quotePanel(101, QJsonObject{{"OneWidgetOpenNum", 3}}), quotePanel(102),
                                quotePanel(101, QJsonObject{{"OpenNum", 2}})};
-        m_prompts.file = writePageFile(QStringLiteral("Gamma.json"), QJsonDocument(QJsonObject{{"items", items}}).toJson());
+        m_prompts.file =
+            writePageFile(QStringLiteral("Gamma.json"), QJsonDocument(QJsonObject{{"items", items}}).toJson());
         view.importPage();
         QVERIFY(m_prompts.warnings.isEmpty());
         QCOMPARE(tabTexts(view), (QStringList{"A", "Gamma"}));

@@ -4,8 +4,8 @@
 #include "panels/TradeLockedEffect.h"
 
 #include <QImage>
-#include <QScreen>
 #include <QPointer>
+#include <QScreen>
 
 namespace {
 
