@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMenu>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -961,6 +962,30 @@ private slots:
         QCOMPARE(panelsOf(*view.currentPage()).size(), CRestoreBudget::MaxPagePanels);
         // The file the page came from stays as it was.
         QCOMPARE(QJsonDocument::fromJson(TestConfig::readFile(m_prompts.file)).object(), page);
+    }
+
+    // A tab behind the current one while the view grows: brought to the front, its canvas
+    // fills the larger view and holds its panels.
+    void aTabBroughtToTheFrontFillsTheGrownView()
+    {
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        view.loadPages(QJsonObject{{"panels", QJsonArray{freePage({sizedPanel(101, 10, 10, 300, 200)}),
+                                                          freePage({sizedPanel(102, 900, 400, 300, 200)})}},
+                                   {"current", 0}});
+        view.resize(800, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.resize(1400, 900);
+        QTRY_VERIFY(view.page(0)->width() > 1300);
+        view.tabBar()->setCurrentIndex(1);
+        CLayoutEditWidget *behind = view.page(1);
+        QTRY_COMPARE(behind->size(), view.page(0)->size());
+        auto *area = behind->findChild<QScrollArea *>(QStringLiteral("scrollArea"));
+        auto *canvas = behind->findChild<QWidget *>(QStringLiteral("scrollAreaWidgetContents"));
+        QVERIFY(area && canvas);
+        QCOMPARE(canvas->size(), area->viewport()->size());
+        QVERIFY(canvas->rect().contains(panelsOf(*behind).first()->geometry()));
     }
 
     void renamingRetitlesTheTab()
