@@ -3,11 +3,21 @@
 #include "core/LogCategories.h"
 
 #include <QDebug>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QSet>
+
+void makeUserFolderAbsolute()
+{
+    static const char kUserFolder[] = "KORVEX_USER_CONFIG_DIR";
+    const QString folder = qEnvironmentVariable(kUserFolder);
+    if (folder.isEmpty() || QDir::isAbsolutePath(folder))
+        return;
+    qputenv(kUserFolder, QFile::encodeName(QDir::cleanPath(QDir::current().absoluteFilePath(folder))));
+}
 
 QString webEnginePluginArgument(const QString &argv0)
 {

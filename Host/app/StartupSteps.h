@@ -6,6 +6,12 @@
 #include <QString>
 #include <QStringList>
 
+// The user folder that KORVEX_USER_CONFIG_DIR names, made absolute against the folder the
+// program was started from: the start changes into the program folder before the framework
+// first looks there, and every file of the user belongs in one folder. Called once, before
+// anything changes directory. An absolute or empty setting stays as it is.
+void makeUserFolderAbsolute();
+
 // "--ppapi-flash-path=" and the plug-in beside the executable named by argv0
 // (backslashes read as slashes); empty when argv0 holds no slash at all.
 QString webEnginePluginArgument(const QString &argv0);

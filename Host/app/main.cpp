@@ -3,7 +3,6 @@
 #include "app/StartupSteps.h"
 #include "core/HostLogger.h"
 #include "core/HostResources.h"
-#include "core/VersionText.h"
 #include "frame/MainFrame.h"
 #include "login/LoginDlg.h"
 #include "web/WebEngineUrlSchemeHandler.h"
@@ -41,6 +40,7 @@ static void takeLogDown()
 
 int main(int argc, char *argv[])
 {
+    makeUserFolderAbsolute();
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     // The web engine shares its GL context with the widgets; it must be asked for before the application exists.
@@ -137,8 +137,8 @@ int main(int argc, char *argv[])
         return -3;
     }
 
+    // Sets the about box's version line too, once the translators are loaded.
     CHostGlobal::instance().startup();
-    initVersionText();
 
     if (QScreen *primary = QGuiApplication::primaryScreen()) {
         if (!primary->geometry().contains(QCursor::pos()))

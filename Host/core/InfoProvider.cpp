@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMutexLocker>
@@ -216,6 +217,13 @@ bool CInfoProvider::init(QString dbPath)
     popupInterval = config.getPopupInterval();
     popupUrl = config.getPopupUrl();
 
+    // SQLite opens what holds the name: a FIFO would hold the start until a writer came, and
+    // a device is no store. Only a regular file is opened, or none, which SQLite makes.
+    const QFileInfo store(dbPath);
+    if (store.exists() && !store.isFile()) {
+        qWarning().noquote() << "Notice store not opened:" << dbPath << ", not a regular file";
+        return false;
+    }
     try {
         db.open(dbPath.toUtf8().constData());
         createOrUpgradeTable(db, "info", InfoColumns, false);

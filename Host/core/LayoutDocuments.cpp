@@ -7,7 +7,6 @@
 #include <Quillon/SystemConfig.h>
 
 #include <QDebug>
-#include <QFile>
 #include <QJsonDocument>
 
 #include <tinyxml.h>
@@ -91,22 +90,28 @@ bool CLayoutDocuments::loadLayoutXml()
     fillElements(systemDoc.RootElement(), "Dialog", m_systemDialogElements);
 
     const QString userPath = m_config.userConfigPath().absoluteFilePath(QLatin1String(kLayoutXmlFile));
-    if (!QFile::exists(userPath))
-        return true;
+    QByteArray data;
+    switch (SaveFile::readFile(userPath, data, &error)) {
+    case SaveFile::ReadStatus::Missing: return true;
+    case SaveFile::ReadStatus::Unreadable:
+        // A FIFO, a device or a file without read permission: never opened here, nor written over.
+        qWarning().noquote() << "Fail to load layout:" << userPath << error;
+        return false;
+    case SaveFile::ReadStatus::TooLarge:
+        // Marked damaged by the read: kept aside by the empty file that takes its place.
+        qWarning().noquote() << "Fail to load layout:" << userPath << error;
+        saveLayoutXml();
+        return false;
+    case SaveFile::ReadStatus::Read: break;
+    }
     TiXmlDocument userDoc;
-    if (!loadXmlFile(userDoc, userPath, TIXML_DEFAULT_ENCODING, &error)) {
+    if (!parseXmlFile(userDoc, userPath, data, TIXML_DEFAULT_ENCODING, &error)) {
         qWarning().noquote() << "Fail to load layout:" << userPath << error;
         // A file that reads but does not parse is kept as ".bad" and replaced by an
         // empty one at once: nothing else writes the file, and the next start must not
         // meet it again.
-        QFile file(userPath);
-        if (file.open(QIODevice::ReadOnly)) {
-            file.close();
-            // One too large to read is marked already.
-            if (!SaveFile::isMarkedDamaged(userPath))
-                SaveFile::markDamaged(userPath, error);
-            saveLayoutXml();
-        }
+        SaveFile::markDamaged(userPath, error);
+        saveLayoutXml();
         return false;
     }
     fillElements(userDoc.RootElement(), "View", m_userViewElements);

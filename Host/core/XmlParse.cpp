@@ -133,6 +133,11 @@ bool loadXmlFile(TiXmlDocument &doc, const QString &path, TiXmlEncoding encoding
         return false;
     case SaveFile::ReadStatus::Read: break;
     }
+    return parseXmlFile(doc, path, data, encoding, error);
+}
+
+bool parseXmlFile(TiXmlDocument &doc, const QString &path, QByteArray data, TiXmlEncoding encoding, QString *error)
+{
     // A zero byte would end the text early, as in the library's own loader.
     data.replace("\r\n", "\n");
     data.replace('\r', '\n');

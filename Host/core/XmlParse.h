@@ -30,3 +30,7 @@ bool parseXmlText(TiXmlDocument &doc, const QByteArray &text, TiXmlEncoding enco
 // made "\n"); false when the file cannot be read or does not parse. error gets the cause.
 bool loadXmlFile(TiXmlDocument &doc, const QString &path, TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING,
                  QString *error = nullptr);
+
+// The parse of loadXmlFile, of data read from path already.
+bool parseXmlFile(TiXmlDocument &doc, const QString &path, QByteArray data,
+                  TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING, QString *error = nullptr);

@@ -84,6 +84,13 @@ void CFloatingDialogs::showAll()
     }
 }
 
+bool CFloatingDialogs::holds(const QWidget *window) const
+{
+    // The window's view container opened them and keeps the list.
+    const QList<QWidget *> dialogs = m_views.toolBoxDialogs();
+    return std::find(dialogs.cbegin(), dialogs.cend(), window) != dialogs.cend();
+}
+
 CToolBoxLayoutDlg *CFloatingDialogs::activeDialog(const CAbstractViewContainer &views)
 {
     const QList<QWidget *> dialogs = views.toolBoxDialogs();

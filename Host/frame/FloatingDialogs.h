@@ -43,6 +43,8 @@ public:
     QWidget *showDialog(int dialogNumber);
     // Brings every floating dialog of the window up, minimised and hidden ones too.
     void showAll();
+    // Whether window is one of this main window's floating dialogs.
+    bool holds(const QWidget *window) const;
     // The floating dialog of views that is the active window, if any.
     static CToolBoxLayoutDlg *activeDialog(const CAbstractViewContainer &views);
 

@@ -788,11 +788,22 @@ void CMainFrame::tellFailedSave(const CSaveFailure &failure)
     if (QWidget *active = QApplication::activeWindow()) {
         const QList<IMainWindow *> windows = context.mainWindows();
         for (IMainWindow *window : windows) {
-            if (window->windowWidget() == topLevelAncestor(active))
-                parent = window->windowWidget();
+            auto *frame = qobject_cast<CMainFrame *>(window->windowWidget());
+            if (frame && frame->holdsWindow(active)) {
+                parent = frame;
+                break;
+            }
         }
     }
     failure.warn(context.prompts(), parent);
+}
+
+bool CMainFrame::holdsWindow(QWidget *window) const
+{
+    // Floating dialogs and the trade window have no parent: their owners know whose they are.
+    QWidget *top = topLevelAncestor(window);
+    QWidget *trade = m_trade->widget();
+    return top && (top == this || (trade && topLevelAncestor(trade) == top) || m_dialogs->holds(top));
 }
 
 // Connection indicators: CConnectionIndicator.

@@ -268,6 +268,9 @@ private:
     // A save made on the user's behalf failed while the program runs: one message, over the
     // main window the user works in.
     void tellFailedSave(const CSaveFailure &failure);
+    // Whether window is part of this main window as the user sees it: the window itself or
+    // one it parents, its trade window, or one of its floating dialogs.
+    bool holdsWindow(QWidget *window) const;
 
     QByteArray m_frameId;
     Quillon::CQuillonConnection &m_connection;

@@ -17,6 +17,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // Taller tiles have room for the hover strip.
@@ -49,7 +51,7 @@ CGridItem::CGridItem(const QString &icon, const QString &label, const QString &t
 
     // The label stays whole: the tile's template is found by it.
     m_textLabel->setText(LayoutBounds::shownName(m_label));
-    m_lineEdit->setText(LayoutBounds::shownName(m_text));
+    showText();
     setToolTip(tooltip);
     setMouseTracking(true);
 
@@ -68,7 +70,8 @@ CGridItem::CGridItem(const QString &icon, const QString &label, const QString &t
     }
 
     QObject::connect(m_icon, &QPushButton::clicked, this, &CGridItem::clicked);
-    // Connected after filling the line, so construction emits nothing.
+    // Connected after filling the line, so construction emits nothing. The tile's own
+    // changes of the line are quiet (showText): what arrives here is the user's edit.
     QObject::connect(m_lineEdit, &QLineEdit::textChanged, this, [this](const QString &line) {
         m_text = line;
         emit textChanged(line, this);
@@ -130,15 +133,40 @@ void CGridItem::setLabel(const QString &label)
 
 void CGridItem::setText(const QString &text)
 {
+    if (text == m_text)
+        return;
     m_text = text;
-    m_lineEdit->setText(LayoutBounds::shownName(text));
+    showText();
+    emit textChanged(m_text, this);
 }
 
 void CGridItem::restoreText(const QString &stored)
 {
     m_text = shownText(stored);
+    showText();
+}
+
+void CGridItem::showText()
+{
     const QSignalBlocker quiet(m_lineEdit);
-    m_lineEdit->setText(m_text);
+    if (m_editing) {
+        // The whole description, and room for it: the cap holds what is typed, never what is stored.
+        m_lineEdit->setMaxLength(std::max(int(LayoutBounds::MaxNameLength), int(m_text.size())));
+        m_lineEdit->setText(m_text);
+    } else {
+        m_lineEdit->setText(LayoutBounds::shownName(m_text));
+        m_lineEdit->setMaxLength(LayoutBounds::MaxNameLength);
+        // From its beginning: a text wider than the line would show its end.
+        m_lineEdit->setCursorPosition(0);
+    }
+}
+
+void CGridItem::setEditing(bool editing)
+{
+    if (editing == m_editing || m_lineEdit->isReadOnly())
+        return;
+    m_editing = editing;
+    showText();
 }
 
 QString CGridItem::shownText(const QString &stored)
@@ -171,10 +199,30 @@ void CGridItem::paintEvent(QPaintEvent *)
 
 bool CGridItem::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_lineEdit && event->type() == QEvent::FocusIn) {
+    if (watched != m_lineEdit)
+        return CGridTile::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::FocusIn: {
+        // The line edits the whole description; only a line at rest shows it cut.
+        setEditing(true);
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             emit editStarted();
+        break;
+    }
+    case QEvent::FocusOut: {
+        // A box or a popup over the window leaves the edit as it is.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            setEditing(false);
+        break;
+    }
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+        // Input that reaches the line without its focus edits the whole text too.
+        setEditing(true);
+        break;
+    default: break;
     }
     return CGridTile::eventFilter(watched, event);
 }

@@ -24,7 +24,9 @@ public:
 
     QString label() const { return m_label; }
     void setLabel(const QString &label);
+    // The whole description; the line shows it cut while the user is not editing it.
     QString text() const { return m_text; }
+    // A changed description is announced as the user's edit is.
     void setText(const QString &text);
     // The stored description shown again after an edit that could not be stored, without
     // announcing it: nothing changed that needs storing.
@@ -55,11 +57,15 @@ private:
     void setupForm();
     // What the line shows for a stored description: the placeholder when there is none.
     static QString shownText(const QString &stored);
+    // The description into the line, quietly: whole while it is edited, else cut.
+    void showText();
+    void setEditing(bool editing);
 
     CImageButton *m_icon = nullptr;
     QLabel *m_textLabel = nullptr;
     QLineEdit *m_lineEdit = nullptr;
     QString m_label;
     QString m_text;
+    bool m_editing = false;
     CTemplateCaption *m_caption = nullptr;
 };

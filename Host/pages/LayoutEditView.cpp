@@ -38,11 +38,6 @@ namespace {
 // A page file is a page description: far below this. Larger files are not read at all.
 constexpr qint64 kMaxImportBytes = qint64(16) * 1024 * 1024;
 
-QString stripSpaces(QString text)
-{
-    return text.remove(QLatin1Char(' '));
-}
-
 // What a numbered name of that base begins with, up to its number.
 QString numberPrefix(const QString &base)
 {
@@ -234,7 +229,7 @@ void CLayoutEditView::insertPage(const QJsonObject &page)
     if (!page.isEmpty())
         widget->setConfigure(page);
     m_stack->addWidget(widget);
-    const int index = m_tabBar->addTab(widget->windowTitle());
+    const int index = m_tabBar->addTab(LayoutBounds::shownName(widget->windowTitle(), "page title"));
 
     CImageButton *menuButton = tabButton(QStringLiteral("panel/Menu"), 10, 8);
     CImageButton *closeButton = tabButton(QStringLiteral("panel/PanelClose"), 8, 8);
@@ -255,7 +250,7 @@ void CLayoutEditView::insertPage(const QJsonObject &page)
     QObject::connect(widget, &QWidget::windowTitleChanged, this, [this, widget](const QString &title) {
         const int at = m_stack->indexOf(widget);
         if (at >= 0) {
-            m_tabBar->setTabText(at, QStringLiteral(" %1    ").arg(title));
+            m_tabBar->setTabText(at, QStringLiteral(" %1    ").arg(LayoutBounds::shownName(title, "page title")));
             m_tabBar->updateGeometry();
         }
     });
@@ -344,8 +339,8 @@ CLayoutEditWidget *CLayoutEditView::page(int index) const
 int CLayoutEditView::nextNumber(const QString &prefix) const
 {
     QSet<int> used;
-    for (int i = 0; i < m_tabBar->count(); ++i) {
-        const QString name = stripSpaces(m_tabBar->tabText(i));
+    const QStringList names = tabNames();
+    for (const QString &name : names) {
         if (!name.startsWith(prefix) || !name.endsWith(QLatin1Char(')')))
             continue;
         const int open = name.indexOf(QLatin1Char('('));
@@ -389,9 +384,16 @@ int CLayoutEditView::nextCopyNumber(const QString &base) const
 QStringList CLayoutEditView::tabNames() const
 {
     QStringList names;
-    for (int i = 0; i < m_tabBar->count(); ++i)
-        names << stripSpaces(m_tabBar->tabText(i));
+    for (int i = 0; i < m_stack->count(); ++i)
+        names << tabName(i);
     return names;
+}
+
+QString CLayoutEditView::tabName(int index) const
+{
+    // The page's title, whole: the tab shows it padded and cut.
+    const QWidget *page = m_stack->widget(index);
+    return page ? page->windowTitle() : QString();
 }
 
 bool CLayoutEditView::isTabNameFree(const QString &name) const
@@ -537,7 +539,7 @@ void CLayoutEditView::renameCurrentPage()
     CLayoutEditWidget *page = currentPage();
     if (!page)
         return;
-    const QString oldName = stripSpaces(m_tabBar->tabText(m_stack->currentIndex()));
+    const QString oldName = tabName(m_stack->currentIndex());
     QString newName;
     if (page->renameTab(oldName, tabNames(), newName))
         page->setWindowTitle(newName);

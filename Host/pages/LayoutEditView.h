@@ -55,10 +55,11 @@ public:
     static QString customPageBase();
     static QString customPageName(int number);
     static QString numberedName(const QString &base, int number);
-    // Tab names are compared without their spaces.
+    // Tabs are numbered and found by their pages' whole titles, never by the cut tab texts.
     int nextCustomNumber(const QString &text) const;
     int nextCopyNumber(const QString &base) const;
     QStringList tabNames() const;
+    QString tabName(int index) const;
     bool isTabNameFree(const QString &name) const;
 
     // The open free panels of all pages, summed per panel type.

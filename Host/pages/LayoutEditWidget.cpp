@@ -373,9 +373,8 @@ void CLayoutEditWidget::setConfigure(const QJsonObject &page)
 
     if (!m_label.isEmpty()) {
         const auto title = page.constFind(QStringLiteral("title"));
-        // The label stays whole (templates are found by it); the tab shows the title cut.
-        setWindowTitle(
-            LayoutBounds::shownName(title != page.constEnd() ? title.value().toString() : m_label, "page title"));
+        // Whole, as the label: tabs number, rename and find pages by it, and show it cut.
+        setWindowTitle(title != page.constEnd() ? title.value().toString() : m_label);
     }
     if (boolValue(page, QStringLiteral("keyguy"), false) && !m_keyGuy)
         createKeyGuy();

@@ -34,9 +34,9 @@ bool CDialogPrompts::inputName(QWidget *parent, const QString &title, const QStr
                                QString &name)
 {
     CInputName input(parent);
-    // Before the initial text, which may be a longer name read from a file: the field shows
-    // no more of it than a typed name may have.
-    input.setMaxLength(LayoutBounds::MaxNameLength);
+    // Typed names are held to what a name shows; a longer name read from a file (or a copy's
+    // name built from one) comes in whole and is kept unless the user changes it.
+    input.setTypingLimit(LayoutBounds::MaxNameLength);
     input.setInfo(title, label, initial);
     if (input.exec() != QDialog::Accepted)
         return false;

@@ -1,17 +1,36 @@
 #include "widgets/ImageButton.h"
 
+#include <SaveFile.h>
 #include <Skin.h>
 
 #include <cmath>
 #include <limits>
+#include <QBuffer>
 #include <QCursor>
 #include <QEvent>
-#include <QImage>
+#include <QImageReader>
 #include <QPainter>
 
 namespace {
 const double kNoAlpha = std::numeric_limits<double>::quiet_NaN();
+
+// A picture file as the button shows it: read whole through the guard (a FIFO in its place is
+// not opened), its size bounded before anything is decoded. Null when it cannot be shown.
+QImage readImageFile(const QString &path)
+{
+    QByteArray data;
+    if (path.isEmpty() || SaveFile::readFile(path, data) != SaveFile::ReadStatus::Read)
+        return QImage();
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > CImageButton::MaxFileImageSide
+        || size.height() > CImageButton::MaxFileImageSide)
+        return QImage();
+    return reader.read();
 }
+} // namespace
 
 bool SkinButton::isCursorOver(const QWidget *button)
 {
@@ -46,6 +65,7 @@ void CImageButton::setImage(const QString &image, int mode, bool flagA, bool fla
     m_flagB = flagB;
     m_normalImage = image;
     m_imagesAreFiles = false;
+    m_fileImages.clear();
     update();
 }
 
@@ -58,6 +78,13 @@ void CImageButton::storeImages(const QString &normal, const QString &hover, cons
     m_hoverImage = hover.isEmpty() ? normal : hover;
     m_pressedImage = pressed.isEmpty() ? m_hoverImage : pressed;
     m_disabledImage = disabled.isEmpty() ? normal : disabled;
+    m_fileImages.clear();
+    if (files) {
+        for (const QString &image : {m_normalImage, m_hoverImage, m_pressedImage, m_disabledImage}) {
+            if (!m_fileImages.contains(image))
+                m_fileImages.insert(image, readImageFile(image));
+        }
+    }
     update();
 }
 
@@ -183,7 +210,7 @@ void CImageButton::paintEvent(QPaintEvent *)
 
     const Frame frame = currentFrame();
     if (m_imagesAreFiles)
-        painter.drawImage(area, QImage(frame.image));
+        painter.drawImage(area, m_fileImages.value(frame.image));
     else
         skin.drawImage(&painter, area, frame.image, frame.count, frame.index, m_flagA, m_flagB);
 

@@ -3,6 +3,8 @@
 // (from a frame strip or from separate images), an optional translucent or rounded
 // background and an optional centred text.
 
+#include <QHash>
+#include <QImage>
 #include <QPushButton>
 #include <QString>
 
@@ -37,7 +39,10 @@ public:
 
     void setImage(const QString &image, int mode, bool flagA, bool flagB);
     void setImages(const QString &normal, const QString &hover, const QString &pressed, const QString &disabled);
+    // Pictures from files (a template's picture in the user's folder), read once here through
+    // the guard of the user's files; one larger than MaxFileImageSide on a side is not decoded.
     void setImageFiles(const QString &normal, const QString &hover, const QString &pressed, const QString &disabled);
+    static constexpr int MaxFileImageSide = 2048;
     void setTextOffset(int offset);
     void setTextVisible(bool visible);
     void setColorKeys(const QString &textColorKey, const QString &backgroundKey);
@@ -81,6 +86,8 @@ private:
     bool m_flagA = false;
     bool m_flagB = false;
     bool m_imagesAreFiles = false;
+    // The pictures of setImageFiles by file name; null where one could not be read.
+    QHash<QString, QImage> m_fileImages;
     int m_textOffset = 0;
     bool m_textVisible = false;
     double m_configuredAlpha;

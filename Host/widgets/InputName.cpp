@@ -6,6 +6,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 CInputName::CInputName(QWidget *parent)
     : QDialog(parent)
     , ui(new Ui_CInputName)
@@ -15,6 +17,7 @@ CInputName::CInputName(QWidget *parent)
     ui->setupUi(this);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
 
+    m_typingLimit = ui->lineEdit->maxLength();
     connect(ui->pushButton_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->pushButton_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -33,11 +36,14 @@ void CInputName::setInfo(QString title, QString prompt, QString text)
     } else {
         ui->label_2->setText(prompt);
     }
+    // QLineEdit's limit cuts what it is given as well as what is typed.
+    ui->lineEdit->setMaxLength(std::max(m_typingLimit, int(text.size())));
     ui->lineEdit->setText(text);
 }
 
-void CInputName::setMaxLength(int length)
+void CInputName::setTypingLimit(int length)
 {
+    m_typingLimit = length;
     ui->lineEdit->setMaxLength(length);
 }
 

@@ -17,8 +17,9 @@ public:
 
     // A prompt under six characters stands left of the field, a longer one above it.
     void setInfo(QString title, QString prompt, QString text);
-    // The longest text the field takes (and keeps of the initial text); Qt's default unless set.
-    void setMaxLength(int length);
+    // The longest text the user may type; Qt's default unless set. An initial text longer than
+    // that stays whole, and may be shortened or kept. Before setInfo.
+    void setTypingLimit(int length);
     QString text() const;
 
 protected:
@@ -26,4 +27,5 @@ protected:
 
 private:
     Ui_CInputName *ui;
+    int m_typingLimit = 0;
 };

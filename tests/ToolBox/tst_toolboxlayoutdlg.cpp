@@ -376,6 +376,16 @@ void TestToolBoxLayoutDlg::restoreGeometry_entrySizes_data()
     QTest::newRow("minimum larger than the screen, on none")
         << "-5000,-5000,300,200" << huge << false << QRect(QPoint(0, 0), area);
     QTest::newRow("minimum that fits") << "10,20,300,200" << QSize(200, 100) << false << QRect(10, 20, 300, 200);
+    // The geometry fits as it is: the minimum lowered is still told.
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto absolute = [&free](const QRect &relative) {
+        const QRect r = relative.translated(free.topLeft());
+        return QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    QTest::newRow("minimum larger than the screen, geometry filling it")
+        << absolute(QRect(QPoint(0, 0), area)) << huge << false << QRect(QPoint(0, 0), area);
+    QTest::newRow("fixed width wider than the screen, geometry as wide")
+        << absolute(QRect(0, 20, area.width(), 200)) << QSize(8192, 200) << true << QRect(0, 20, area.width(), 200);
 }
 
 void TestToolBoxLayoutDlg::restoreGeometry_entrySizes()

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 namespace {
@@ -100,6 +101,8 @@ private slots:
         // A folder in the file's place cannot be opened as a file.
         QVERIFY(QFile::remove(userFile("comm_menu.dat")));
         QVERIFY(QDir(m_userDir.path()).mkdir("comm_menu.dat"));
+        // Left by a failed check, the folder would stand in the next function's file.
+        const auto removeFolder = qScopeGuard([this] { QDir(m_userDir.path()).rmdir("comm_menu.dat"); });
 
         TestSupport::WarningGuard::expect(QStringLiteral("load wtdll failed:"));
         TestSupport::WarningGuard::expect(QStringLiteral("Fail to open file:"));

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 
@@ -94,6 +95,36 @@ private slots:
         global.removeTranslators();
     }
 
+    // The release date does not follow the user's locale (the program names its months only
+    // through its translation): the function above, run again by a copy of this test under
+    // another locale.
+    void versionTextIsTheSameInEveryLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("French") << "fr_FR.UTF-8";
+        QTest::newRow("Spanish") << "es_ES.UTF-8";
+        QTest::newRow("Russian") << "ru_RU.UTF-8";
+    }
+
+    void versionTextIsTheSameInEveryLocale()
+    {
+        QFETCH(QString, locale);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"LC_ALL", "LC_TIME", "LANG"})
+            env.insert(QLatin1String(name), locale);
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("versionTextIsTranslatedOnce")});
+        const bool finished = child.waitForFinished(60000);
+        if (!finished)
+            child.kill();
+        const QByteArray output = child.readAll();
+        QVERIFY2(finished, output.constData());
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+        QVERIFY2(output.contains("PASS   : TestHostGlobal::versionTextIsTranslatedOnce()"), output.constData());
+    }
+
     void loaderChainStopsAtFirstFailure_data()
     {
         QTest::addColumn<int>("failing");
@@ -127,6 +158,8 @@ private slots:
         CHostGlobal &global = CHostGlobal::instance();
         // The test folder holds no trade library.
         TestSupport::WarningGuard::expect(QStringLiteral("load wtdll failed:"));
+        // The start sets it on its own, as the program starts: nothing earlier may stand in.
+        versionText.clear();
         QVERIFY(global.startup());
         QVERIFY(!global.isWtLoaded());
         QVERIFY(!global.restartFlag());

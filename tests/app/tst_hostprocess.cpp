@@ -1,8 +1,12 @@
+#include "support/FifoGuard.h"
 #include "support/TestSupport.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -74,6 +78,37 @@ bool pressIn(const QProcessEnvironment &env, const QString &title, const QString
     return press.waitForFinished(40000) && press.exitCode() == 0;
 }
 
+// The files a run of the program reads from the user's folder, but for the saved accounts.
+const QStringList kUserFiles{
+    "scheme.json",    "toolboxLayoutDlg.json", "custom_view.json", "layout.xml",    "comm_menu.dat", "info",
+    "shortcuts.json", "timenotice.json",       "pricenotice.json", "optional.json", "blocks.json"};
+
+// The saved accounts of a user who logs in by themselves as "demo".
+QByteArray autoLoginAccounts()
+{
+    const QJsonObject demo{
+        {"user", "demo"}, {"password", "demo123"}, {"savePassword", true}, {"autoLogin", true}, {"simulated", false}};
+    return QJsonDocument(QJsonObject{{"current", "demo"}, {"users", QJsonArray{demo}}}).toJson();
+}
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+// What a started copy writes to its error output (its debug messages among it).
+struct Output
+{
+    QProcess *process;
+    QByteArray text;
+    bool contains(const char *what)
+    {
+        text += process->readAllStandardError();
+        return text.contains(what);
+    }
+};
+
 } // namespace
 
 // Starts the built program from copies of the program folder, as a user would.
@@ -143,6 +178,19 @@ class TestHostProcess : public QObject
         process->setWorkingDirectory(QDir::tempPath());
         process->setProcessChannelMode(QProcess::ForwardedChannels);
         process->start(QDir(folder).absoluteFilePath(QStringLiteral("Korvex")), arguments);
+        return process;
+    }
+
+    // A copy started from that folder whose error output the test reads, with the main window's
+    // debug messages on: "view activated:" tells that its first view is shown.
+    static HostProcess startReading(const QString &folder, QProcessEnvironment env, const QString &workingDir)
+    {
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("host.frame.debug=true"));
+        HostProcess process(new QProcess);
+        process->setProcessEnvironment(env);
+        process->setWorkingDirectory(workingDir);
+        process->setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        process->start(QDir(folder).absoluteFilePath(QStringLiteral("Korvex")), QStringList());
         return process;
     }
 
@@ -308,6 +356,71 @@ private slots:
         QCOMPARE(process->exitStatus(), QProcess::NormalExit);
         QCOMPARE(process->exitCode(), 253); // -3
         QCOMPARE(logCount(folder->path(), ended()), 0);
+    }
+
+    // A FIFO in the place of every file the program reads from the user's folder: none is
+    // opened (an open would wait for a writer) and none written over, and the start completes:
+    // logged in with the first view shown, or at the login dialog when the saved accounts are a
+    // FIFO too. It ends through its event loop when asked.
+    void fifosInTheUserFolder_data()
+    {
+        QTest::addColumn<bool>("loggedIn");
+        QTest::newRow("logged in") << true;
+        QTest::newRow("at the login") << false;
+    }
+
+    void fifosInTheUserFolder()
+    {
+        QFETCH(bool, loggedIn);
+        auto folder = installation();
+        QVERIFY(folder);
+        QTemporaryDir user;
+        QVERIFY(user.isValid());
+        QStringList fifos;
+        for (const QString &name : kUserFiles + QStringList{QStringLiteral("users.json")})
+            fifos << QDir(user.path()).absoluteFilePath(name);
+        if (loggedIn)
+            QVERIFY(writeFile(fifos.takeLast(), autoLoginAccounts()));
+        TestSupport::FifoGuard guard(fifos);
+        QVERIFY(guard.made());
+
+        auto process = startReading(folder->path(), environment(user.path()), QDir::tempPath());
+        Output output{process.get(), QByteArray()};
+        if (loggedIn)
+            QTRY_VERIFY_WITH_TIMEOUT(output.contains("view activated:") || process->state() == QProcess::NotRunning,
+                                     60000);
+        else
+            QTRY_COMPARE_WITH_TIMEOUT(logCount(folder->path(), started()), 1, 30000);
+        QVERIFY2(process->state() == QProcess::Running, output.text.constData());
+        endWhenAsked(folder->path(), process.get());
+        QVERIFY2(guard.faults().isEmpty(), qPrintable(guard.faults()));
+    }
+
+    // A relative user folder is taken from the folder the program starts from, for every file
+    // alike (the start changes into the program folder on its way): the saved accounts log in,
+    // and the notice store is made beside them.
+    void relativeUserFolder()
+    {
+        auto folder = installation();
+        QVERIFY(folder);
+        QTemporaryDir start;
+        QVERIFY(start.isValid());
+        const QDir user(start.path() + QStringLiteral("/rel/user"));
+        QVERIFY(QDir().mkpath(user.path()));
+        QVERIFY(writeFile(user.absoluteFilePath(QStringLiteral("users.json")), autoLoginAccounts()));
+        const QString misplaced = QDir(folder->path()).absoluteFilePath(QStringLiteral("rel"));
+
+        auto process = startReading(folder->path(), environment(QStringLiteral("rel/user")), start.path());
+        Output output{process.get(), QByteArray()};
+        QTRY_VERIFY_WITH_TIMEOUT(output.contains("view activated:") || QFileInfo::exists(misplaced)
+                                     || process->state() == QProcess::NotRunning,
+                                 60000);
+        QVERIFY2(!QFileInfo::exists(misplaced), "files of the user landed under the program folder");
+        QVERIFY2(process->state() == QProcess::Running, output.text.constData());
+        endWhenAsked(folder->path(), process.get());
+        QVERIFY(QFileInfo(user.absoluteFilePath(QStringLiteral("info"))).isFile());
+        QCOMPARE(QDir(start.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"rel"});
+        QVERIFY(!QFileInfo::exists(misplaced));
     }
 
     void cancelledLoginShutsDownInOrder()

@@ -26,6 +26,40 @@ class TestStartupSteps : public QObject
 private slots:
     void initTestCase() { TestSupport::WarningGuard::install(); }
 
+    // A relative user folder is taken from where the program starts, once: the start changes
+    // directory later. An absolute one or none stays as it is.
+    void userFolderBecomesAbsolute_data()
+    {
+        QTest::addColumn<QByteArray>("setting");
+        QTest::addColumn<QString>("folder");
+        const QString here = QDir::currentPath();
+        QTest::newRow("relative") << QByteArray("rel/user") << here + "/rel/user";
+        QTest::newRow("dot and dot-dot") << QByteArray("./a/../user/") << here + "/user";
+        QTest::newRow("absolute") << QByteArray("/srv/korvex/../user") << "/srv/korvex/../user";
+        QTest::newRow("unset") << QByteArray() << QString();
+    }
+
+    void userFolderBecomesAbsolute()
+    {
+        QFETCH(QByteArray, setting);
+        QFETCH(QString, folder);
+        const bool setBefore = qEnvironmentVariableIsSet("KORVEX_USER_CONFIG_DIR");
+        const QByteArray before = qgetenv("KORVEX_USER_CONFIG_DIR");
+        if (setting.isEmpty())
+            qunsetenv("KORVEX_USER_CONFIG_DIR");
+        else
+            qputenv("KORVEX_USER_CONFIG_DIR", setting);
+        makeUserFolderAbsolute();
+        const QString made = qEnvironmentVariable("KORVEX_USER_CONFIG_DIR");
+        const bool wasSet = qEnvironmentVariableIsSet("KORVEX_USER_CONFIG_DIR");
+        if (setBefore)
+            qputenv("KORVEX_USER_CONFIG_DIR", before);
+        else
+            qunsetenv("KORVEX_USER_CONFIG_DIR");
+        QCOMPARE(made, folder);
+        QCOMPARE(wasSet, !setting.isEmpty());
+    }
+
     void pluginArgument_data()
     {
         QTest::addColumn<QString>("argv0");

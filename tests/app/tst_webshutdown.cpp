@@ -1,8 +1,8 @@
-// The program ends cleanly when a web page is open and SIGTERM reaches its whole process
+// The program ends cleanly when web pages are open and SIGTERM reaches its whole process
 // group (a logout, a shutdown, a closed terminal): the web engine's helper processes get the
 // signal at the same moment as the program. It starts from a copy of the program folder, in
 // a session of its own, logged in by a saved account and showing "资讯中心" in the view the
-// main window opens first.
+// main window opens first, which opens a notice in a web dialog.
 
 #include "support/TestSupport.h"
 
@@ -17,7 +17,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <memory>
+#include <utility>
 
 #include <sys/types.h>
 #include <unistd.h>
@@ -31,8 +33,16 @@ const QByteArray WebBoardLayout = R"(<config>
 </View>
 </config>)";
 
-// Added to the copy's page: once the page runs and reaches the program through its bridge,
-// it puts a stock on the watch list, which the program writes to the user's folder at once.
+// Added to the copy's board page: it opens a notice, which the program shows in a web dialog
+// of its own, a window beside the main window.
+const QByteArray NoticeScript = R"(<script>
+location.href = "news.html?code=600519";
+</script>
+)";
+
+// Added to the copy's notice page: once the dialog's page runs and reaches the program through
+// its bridge, it puts a stock on the watch list, which the program writes to the user's folder
+// at once.
 const QByteArray ReadyScript = R"(<script>
 window.externalReady.then(function (external) {
     external.addToOptional(JSON.stringify({setcode: 1, code: "600519"}), function () {});
@@ -88,11 +98,13 @@ bool groupGone(pid_t group)
     return ::kill(-group, 0) != 0 && errno == ESRCH;
 }
 
-// The program and the group it leads, ended by SIGKILL when a test leaves them behind.
+// The program and the group it leads, ended by SIGKILL when a test leaves them behind. What
+// the program wrote to its output file reaches the test's output at the end, passed or failed.
 struct ProgramGroup
 {
     QProcess process;
     pid_t group = 0;
+    QString output;
     ~ProgramGroup()
     {
         if (group > 0 && !groupGone(group))
@@ -101,6 +113,8 @@ struct ProgramGroup
             process.kill();
             process.waitForFinished(EndMs);
         }
+        if (!output.isEmpty())
+            std::fputs(readFile(output).constData(), stderr);
     }
 };
 
@@ -134,11 +148,14 @@ private slots:
         QTemporaryDir home;
         QVERIFY(folder.isValid() && user.isValid() && home.isValid());
         QVERIFY(copyFolder(TestSupport::programDir(), folder.path(), {QStringLiteral("Log")}));
-        const QString page = QDir(folder.path()).absoluteFilePath(QStringLiteral("web/info.html"));
-        QByteArray html = readFile(page);
-        QVERIFY(html.contains("</body>"));
-        html.replace("</body>", ReadyScript + "</body>");
-        QVERIFY(writeFile(page, html));
+        for (const auto &added :
+             {std::make_pair("web/info.html", NoticeScript), std::make_pair("web/news.html", ReadyScript)}) {
+            const QString page = QDir(folder.path()).absoluteFilePath(QLatin1String(added.first));
+            QByteArray html = readFile(page);
+            QVERIFY(html.contains("</body>"));
+            html.replace("</body>", added.second + "</body>");
+            QVERIFY(writeFile(page, html));
+        }
 
         const QJsonObject demo{{"user", "demo"},       {"password", "demo123"}, {"savePassword", true},
                                {"autoLogin", true},    {"simulated", false}};
@@ -162,7 +179,11 @@ private slots:
         ProgramGroup program;
         program.process.setProcessEnvironment(env);
         program.process.setWorkingDirectory(folder.path());
-        program.process.setProcessChannelMode(QProcess::ForwardedChannels);
+        // Kept to be read after the end: what the engine says once the program's own log is gone.
+        const QString output = QDir(home.path()).absoluteFilePath(QStringLiteral("output.txt"));
+        program.output = output;
+        program.process.setProcessChannelMode(QProcess::MergedChannels);
+        program.process.setStandardOutputFile(output);
         program.process.start(QStringLiteral("setsid"),
                               {QDir(folder.path()).absoluteFilePath(QStringLiteral("Korvex"))});
         QVERIFY2(program.process.waitForStarted(EndMs), qPrintable(program.process.errorString()));
@@ -183,6 +204,10 @@ private slots:
         QCOMPARE(program.process.exitCode(), 0);
         QCOMPARE(logCount(folder.path(), QStringLiteral("Quitting on signal 15")), 1);
         QCOMPARE(logCount(folder.path(), QStringLiteral("----------------程序关闭------------------")), 1);
+        // The windows and their pages went before the engine's profile: it found none of them
+        // left to take away.
+        const QByteArray said = readFile(output);
+        QVERIFY(!said.contains("WebEnginePage still not deleted"));
         // No helper process of the engine outlives the program.
         QTRY_VERIFY_WITH_TIMEOUT(groupGone(pid), EndMs);
     }

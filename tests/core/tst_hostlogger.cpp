@@ -364,6 +364,49 @@ private slots:
         QCOMPARE(readLines(fileOf(hours(48))), QStringList{QStringLiteral("the day after")});
     }
 
+    // A clock set back (by hand, or by the time service) leaves the lines in the file spdlog
+    // keeps writing, and the day's count with them: neither lines of the earlier day nor the
+    // day's own lines after them get past a cap the file has reached, and only one line says so.
+    void aClockSetBackKeepsTheDaysCap_data()
+    {
+        QTest::addColumn<int>("back"); // hours
+        QTest::newRow("a day") << 24;
+        QTest::newRow("a year") << 24 * 366;
+    }
+
+    void aClockSetBackKeepsTheDaysCap()
+    {
+        using std::chrono::hours;
+        QFETCH(int, back);
+        QTemporaryDir folder;
+        const std::string base = QFile::encodeName(folder.filePath(QStringLiteral("Host.log"))).toStdString();
+        CDailyLogSink sink(base, 100, 0);
+        sink.set_pattern("%v");
+        const spdlog::log_clock::time_point now = spdlog::log_clock::now();
+        const auto line = [&](hours later, const std::string &text) {
+            sink.log(spdlog::details::log_msg(now + later, spdlog::source_loc{}, "test", spdlog::level::info, text));
+        };
+        for (int i = 0; i < 20; ++i)
+            line(hours(0), "today " + std::to_string(i));
+        for (int i = 0; i < 5; ++i)
+            line(hours(-back), "set back " + std::to_string(i));
+        for (int i = 0; i < 5; ++i)
+            line(hours(0), "today again " + std::to_string(i));
+        sink.flush();
+
+        const std::time_t today = spdlog::log_clock::to_time_t(now);
+        const QStringList lines = readLines(QString::fromStdString(
+            spdlog::sinks::daily_filename_calculator::calc_filename(base, spdlog::details::os::localtime(today))));
+        const QByteArray written = lines.join(QLatin1Char('\n')).toUtf8();
+        QVERIFY2(lines.filter(QStringLiteral("set back")).isEmpty(), written.constData());
+        QVERIFY2(lines.filter(QStringLiteral("today again")).isEmpty(), written.constData());
+        QCOMPARE(lines.filter(Dropped).size(), 1);
+        QVERIFY2(lines.last().endsWith(Dropped), written.constData());
+        QVERIFY(lines.size() > 2);
+        // Nothing was written for the earlier day.
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 1);
+    }
+
     // A library's warnings (no place of ours: a page reaches some with any call) go to the
     // file once per run of their wording, whatever the page put in after it, with the count
     // when the log goes; each still reaches the handler before. Warnings of the program's
@@ -410,6 +453,44 @@ private slots:
                  1);
         QCOMPARE(lines.filter(QStringLiteral("test source: the warning from here came 2 more times")).size(), 1);
         QCOMPARE(pending.pendingRepeats(), qint64(0));
+    }
+
+    // What a page puts in begins at each of these marks: whatever follows one, however it
+    // varies, is the same run of the wording before it.
+    void libraryWordingEndsAtEachMark_data()
+    {
+        QTest::addColumn<QString>("message"); // %1: what the page put in, letters only
+        QTest::addColumn<QString>("wording");
+        QTest::newRow("double quote") << "Could not convert argument \"%1\"" << "Could not convert argument";
+        QTest::newRow("apostrophe") << "Property '%1' of object" << "Property";
+        QTest::newRow("parenthesis") << "Unknown method (%1)" << "Unknown method";
+        QTest::newRow("brace") << "Unknown object {%1}" << "Unknown object";
+        QTest::newRow("bracket") << "Bad index [%1]" << "Bad index";
+        QTest::newRow("colon") << "Uncaught ReferenceError: %1 is not defined" << "Uncaught ReferenceError";
+        QTest::newRow("digit") << "Line 7 of %1" << "Line";
+    }
+
+    void libraryWordingEndsAtEachMark()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, wording);
+        QTemporaryDir exeDir;
+        const int count = 30;
+        qInstallMessageHandler(countingHandler);
+        install(exeDir.path(), QtWarningMsg);
+        const QMessageLogContext library(nullptr, 0, nullptr, "default");
+        for (int i = 0; i < count; ++i) {
+            const QString pagePart = QString(QLatin1Char('a' + i % 26)).repeated(1 + i / 26) + QStringLiteral("x");
+            hostMessageHandler(QtWarningMsg, library, message.arg(pagePart));
+        }
+        takeDown();
+
+        const QStringList lines = readLines(todaysLog(exeDir.path()));
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines.first().endsWith(message.arg(QStringLiteral("ax"))), qPrintable(lines.first()));
+        QVERIFY2(lines.last().contains(
+                     QStringLiteral("library warning (default %1) came %2 more times").arg(wording).arg(count - 1)),
+                 qPrintable(lines.last()));
     }
 
     // The line before an abort is written whatever the day held.

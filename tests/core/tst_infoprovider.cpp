@@ -7,6 +7,7 @@
 
 #include <Quillon/Quillon.h>
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -158,8 +159,19 @@ private slots:
         QCOMPARE(storedPopups(), 2);
     }
 
+    // The notice the server still serves is the newest stored, however many older ones the
+    // store holds: a start neither announces it again nor brings it back unopened.
+    void restartDoesNotAnnounceAgain_data()
+    {
+        QTest::addColumn<int>("older"); // opened notices stored before it
+        QTest::newRow("alone") << 0;
+        QTest::newRow("after an older one") << 1;
+        QTest::newRow("after older ones") << 3;
+    }
+
     void restartDoesNotAnnounceAgain()
     {
+        QFETCH(int, older);
         m_server.setAnswer("/again", LocalHttpServer::ok("77"));
         configure(1, "/again");
         {
@@ -171,6 +183,18 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(receiver.received.size(), 1, 5000);
             provider.stop();
         }
+        {
+            CSQLite3DB db;
+            const QByteArray path = dbPath().toUtf8();
+            db.open(path.constData());
+            for (int i = 0; i < older; ++i) {
+                const QByteArray row = QStringLiteral("insert into popup([id],[time],[open]) values('%1',%2,1);")
+                                           .arg(60 + i)
+                                           .arg(QDateTime::currentSecsSinceEpoch() - 1000 + i)
+                                           .toUtf8();
+                db.execDML(row.constData());
+            }
+        }
         // The body now carries a line break: still the same notice.
         m_server.setAnswer("/again", LocalHttpServer::ok("77\n"));
         CInfoProvider provider;
@@ -181,8 +205,20 @@ private slots:
         QCOMPARE(provider.latestUnopenedPopup(), QStringLiteral("77"));
         waitForPolls("/again", 2);
         QVERIFY(receiver.received.isEmpty());
+        // Opened, it stays so at the next start too.
+        QVERIFY(provider.setPopupOpened("77"));
         provider.stop();
-        QCOMPARE(storedPopups(), 1);
+        QCOMPARE(storedPopups(), 1 + older);
+        CInfoProvider again;
+        again.setPollInterval(kFastPoll);
+        NoticeReceiver later;
+        listen(again, later);
+        QVERIFY(again.init(dbPath()));
+        waitForPolls("/again", 2);
+        QVERIFY(later.received.isEmpty());
+        QVERIFY(!again.hasUnopenedPopup());
+        again.stop();
+        QCOMPARE(storedPopups(), 1 + older);
     }
 
     void failedPollsStoreNothing_data()

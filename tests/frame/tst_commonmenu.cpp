@@ -9,7 +9,7 @@
 #include "frame/NavWidget.h"
 #include "frame/RecentlyMenuDlg.h"
 #include "support/ConfigFolders.h"
-#include "support/ModalGuard.h"
+#include "support/ModalAnswer.h"
 #include "widgets/ImageButton.h"
 #include "widgets/MultiTreeItem.h"
 #include "widgets/MultiTreeViewWidget.h"
@@ -17,7 +17,6 @@
 #include <QJsonArray>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using TestConfig::readFile;
@@ -432,10 +431,7 @@ void TestCommonMenu::strip_chooserAcceptedRebuildsUnchecked()
     QCOMPARE(nav->currentIndex(), 1);
 
     // The chooser runs modally: answer it from inside its loop.
-    TestSupport::ExpectModal expected;
-    QTimer::singleShot(0, nav, [] {
-        auto *dialog = qobject_cast<CRecentlyMenuDlg *>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
+    TestSupport::AnswerModal<CRecentlyMenuDlg> answer([](CRecentlyMenuDlg *dialog) {
         dialog->applyCheckState({"个股分析", "资讯", "普通买入"}, dialog->tree()->topLevelItem(0));
         dialog->applyCheckState({"个股分析", "资讯", "普通买入"}, dialog->tree()->topLevelItem(1));
         dialog->applyCheckState({"个股分析", "资讯", "普通买入"}, dialog->tree()->topLevelItem(2));

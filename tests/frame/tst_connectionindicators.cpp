@@ -8,35 +8,16 @@
 #include "core/TradeLibrary.h"
 #include "frame/ScrollingWidget.h"
 #include "support/BusSpy.h"
+#include "support/ModalAnswer.h"
 #include "widgets/ImageButton.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PopMsgDlg.h"
 
 #include <QPointer>
-#include <QTimer>
-
-#include <functional>
-#include <memory>
 
 using FrameFixture::TestFrame;
 
 namespace {
-
-void whenModal(QObject *context, std::function<void(QWidget *)> answer)
-{
-    auto *poll = new QTimer(context);
-    // Expected until answered: the poll and its slot go then.
-    auto expected = std::make_shared<TestSupport::ExpectModal>();
-    QObject::connect(poll, &QTimer::timeout, context, [poll, answer, expected] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        answer(modal);
-    });
-    poll->start(10);
-}
 
 QRect restingPlace(const QRect &window)
 {
@@ -254,8 +235,7 @@ private slots:
         // A second click while the connect runs: the framework refuses, the box says why.
         toast->close();
         QString text;
-        whenModal(this, [&](QWidget *modal) {
-            auto *box = qobject_cast<CMessageBox *>(modal);
+        TestSupport::AnswerModal<CMessageBox> answer([&](CMessageBox *box) {
             text = box->msg->text();
             box->accept();
         });

@@ -13,6 +13,7 @@
 #include "pages/LayoutEditView.h"
 #include "pages/LayoutEditWidget.h"
 #include "support/BusSpy.h"
+#include "support/ModalAnswer.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SilentPrompts.h"
 #include "views/LayoutView.h"
@@ -27,8 +28,6 @@
 #include <QStackedWidget>
 #include <QTimer>
 
-#include <memory>
-
 using FrameFixture::command;
 using FrameFixture::TestFrame;
 
@@ -40,23 +39,6 @@ QJsonObject webFunction(const QString &url, int openMode)
 {
     return QJsonObject{
         {QStringLiteral("url"), url}, {QStringLiteral("params"), QJsonArray()}, {QStringLiteral("openMode"), openMode}};
-}
-
-// Answers the next program message box from inside its nested loop.
-void whenBoxShows(QObject *context, std::function<void(CMessageBox *)> answer)
-{
-    auto *poll = new QTimer(context);
-    // Expected until answered: the poll and its slot go then.
-    auto expected = std::make_shared<TestSupport::ExpectModal>();
-    QObject::connect(poll, &QTimer::timeout, context, [poll, answer, expected] {
-        auto *box = qobject_cast<CMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        answer(box);
-    });
-    poll->start(10);
 }
 
 } // namespace
@@ -340,19 +322,27 @@ void TestExecuteCommand::trade_libraryMissing()
 
     QString text;
     int answered = 0;
-    whenBoxShows(this, [&](CMessageBox *box) {
-        text = box->msg->text();
-        ++answered;
-        box->accept();
-    });
-    QVERIFY(!m_frame->toggleTradeWindow());
+    {
+        TestSupport::AnswerModal<CMessageBox> first([&](CMessageBox *box) {
+            text = box->msg->text();
+            ++answered;
+            box->accept();
+        });
+        QVERIFY(!m_frame->toggleTradeWindow());
+    }
     QCOMPARE(answered, 1);
     QVERIFY(text.startsWith(QStringLiteral("加载交易模块失败:")));
     QVERIFY(!m_frame->tradeWindow());
 
-    // Through the interpreter the result stays true.
-    whenBoxShows(this, [](CMessageBox *box) { box->accept(); });
+    // Through the interpreter the result stays true; the user is told all the same.
+    TestSupport::AnswerModal<CMessageBox> again([&](CMessageBox *box) {
+        text = box->msg->text();
+        box->accept();
+    });
+    text.clear();
     QVERIFY(m_frame->executeCommand(QStringLiteral("trade"), QString()));
+    QVERIFY(again.answered());
+    QVERIFY(text.startsWith(QStringLiteral("加载交易模块失败:")));
     QVERIFY(!m_frame->tradeWindow());
 }
 

@@ -6,36 +6,12 @@
 #include "frame/CallCenterDlg.h"
 #include "frame/CloseMessageBox.h"
 #include "support/ConfigFolders.h"
+#include "support/ModalAnswer.h"
 #include "widgets/CaptionBar.h"
 #include "widgets/ImageButton.h"
 
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
-
-#include <functional>
-#include <memory>
-
-namespace {
-
-// Runs the answer on the exit question once it is up, from inside its loop.
-void whenBoxShows(QObject *context, std::function<void(CloseMessageBox *)> answer)
-{
-    auto *poll = new QTimer(context);
-    // Expected until answered: the poll and its slot go then.
-    auto expected = std::make_shared<TestSupport::ExpectModal>();
-    QObject::connect(poll, &QTimer::timeout, context, [poll, answer, expected] {
-        auto *box = qobject_cast<CloseMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        answer(box);
-    });
-    poll->start(10);
-}
-
-} // namespace
 
 class TestExitPrompt : public QObject, private TestConfig::Folders
 {
@@ -113,7 +89,7 @@ void TestExitPrompt::ask()
 {
     QFETCH(QString, way);
     QFETCH(int, result);
-    whenBoxShows(this, [way](CloseMessageBox *box) {
+    TestSupport::AnswerModal<CloseMessageBox> answer([way](CloseMessageBox *box) {
         if (way == "escape")
             QTest::keyClick(box, Qt::Key_Escape);
         else if (way == "caption")
@@ -129,7 +105,7 @@ void TestExitPrompt::askWithParentIsOwnWindow()
     QWidget parent;
     parent.resize(800, 600);
     parent.show();
-    whenBoxShows(this, [&parent](CloseMessageBox *box) {
+    TestSupport::AnswerModal<CloseMessageBox> answer([&parent](CloseMessageBox *box) {
         QVERIFY(box->isWindow());
         QCOMPARE(box->parentWidget(), &parent);
         box->exitButton()->click();

@@ -8,11 +8,14 @@
 #include "FrameFixture.h"
 
 #include "core/SchemeStore.h"
+#include "core/TradeLibrary.h"
 #include "frame/MainFrameClient.h"
 #include "support/ConfigFolders.h"
 #include "support/SilentPrompts.h"
+#include "ToolBox/ToolBoxDlg.h"
 
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QStackedWidget>
 
 #include <cerrno>
@@ -188,6 +191,64 @@ private slots:
         waitForTheScheduledSave(FullDisk::cause());
         QCOMPARE(m_prompts.warnings, (QStringList{box, box}));
         QCOMPARE(m_prompts.warningParents, (QList<QWidget *>{second, frame}));
+    }
+
+    // The user works in a floating dialog or the trade window of the second main window: neither
+    // has a parent, and both count as that window. The box goes over it, not over the primary one.
+    void theBoxGoesOverTheWindowOfTheActiveDialog_data()
+    {
+        QTest::addColumn<bool>("trade"); // the trade window, else a floating dialog
+        QTest::newRow("floating dialog") << false;
+        QTest::newRow("trade window") << true;
+    }
+
+    void theBoxGoesOverTheWindowOfTheActiveDialog()
+    {
+        QFETCH(bool, trade);
+        CTradeLibrary &library = CHostContext::instance().tradeLibrary();
+        QVERIFY(library.isLoaded() || library.load(TestSupport::programDir() + QStringLiteral("/librevod.so")));
+        CToolBoxDlg::setProgramDir(TestSupport::programDir());
+        TestFrame *frame = start();
+        QVERIFY(frame);
+        CMainFrame *window = FrameFixture::frames().at(1);
+        // The primary window was where the user worked last.
+        frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frame));
+        QWidget *active = nullptr;
+        if (trade) {
+            QVERIFY(window->toggleTradeWindow());
+            active = window->tradeWindow();
+        } else {
+            active = window->showToolBoxDialog(901);
+        }
+        QVERIFY(active && active->isVisible());
+        QVERIFY(!active->parentWidget());
+        active->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(active));
+        // A save that succeeds first: the failure below is the first since.
+        QStackedWidget *stack = window->client()->centralWidget;
+        window->activateView(stack->widget(0));
+        QVERIFY(schemes().hasScheduledSave());
+        QTRY_VERIFY_WITH_TIMEOUT(!schemes().hasScheduledSave(), kComesBackWithin);
+        QVERIFY(schemes().waitForSchemeWrites());
+        waitForTheScheduledSave(QString());
+
+        // However this ends, with room again a save succeeds: the next test starts as a run does.
+        const auto room = qScopeGuard([] {
+            schemes().arrangementChanged(ArrangementChange::Edited);
+            schemes().saveCurrentScheme();
+        });
+        const QByteArray before = readFile(schemeFile());
+        FullDisk full;
+        expectFailedWrite();
+        TestSupport::WarningGuard::expect(kNotSaved);
+        window->activateView(stack->widget(1));
+        QVERIFY(schemes().hasScheduledSave());
+        waitForTheScheduledSave(FullDisk::cause());
+        QCOMPARE(QApplication::activeWindow(), active);
+        QCOMPARE(m_prompts.warnings.size(), 1);
+        QCOMPARE(m_prompts.warningParents, QList<QWidget *>{window});
+        QCOMPARE(readFile(schemeFile()), before);
     }
 
     // "保存" that cannot be written: one box naming what and why over the window, which stays

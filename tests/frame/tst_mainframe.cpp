@@ -11,6 +11,7 @@
 #include "frame/MainFrameClient.h"
 #include "frame/NavigationBar.h"
 #include "support/BusSpy.h"
+#include "support/ModalAnswer.h"
 #include "ToolBox/TimeClockMonitor.h"
 #include "widgets/CaptionBar.h"
 #include "widgets/ImageButton.h"
@@ -24,7 +25,6 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStatusBar>
-#include <QTimer>
 
 #include <memory>
 
@@ -406,14 +406,7 @@ void TestMainFrame::close_realQuestionTextAndButtons()
     QString text;
     QStringList labels;
     int icon = -1;
-    auto *poll = new QTimer(this);
-    TestSupport::ExpectModal expected;
-    QObject::connect(poll, &QTimer::timeout, this, [&, poll] {
-        auto *box = qobject_cast<CMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
+    TestSupport::AnswerModal<CMessageBox> answer([&](CMessageBox *box) {
         text = box->msg->text();
         icon = box->icon->isHidden() ? 0 : 1;
         QPushButton *cancel = nullptr;
@@ -429,7 +422,6 @@ void TestMainFrame::close_realQuestionTextAndButtons()
         else
             box->reject();
     });
-    poll->start(10);
 
     QVERIFY(!primary->close());
     QCOMPARE(text, QStringLiteral("是否保存并退出？"));

@@ -17,6 +17,7 @@
 #include "panels/PanelCaptionBar.h"
 #include "panels/PanelEditor.h"
 #include "support/BusSpy.h"
+#include "support/ModalAnswer.h"
 #include "support/SilentPrompts.h"
 #include "ToolBox/ToolBoxLayoutDlg.h"
 #include "views/LayoutView.h"
@@ -29,32 +30,13 @@
 #include <QFile>
 #include <QPointer>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QUuid>
 
-#include <functional>
 #include <memory>
 
 using FrameFixture::TestFrame;
 
 namespace {
-
-// Runs `answer` on the next modal window from inside its nested loop.
-void whenModal(QObject *context, std::function<void(QWidget *)> answer)
-{
-    auto *poll = new QTimer(context);
-    // Expected until answered: the poll and its slot go then.
-    auto expected = std::make_shared<TestSupport::ExpectModal>();
-    QObject::connect(poll, &QTimer::timeout, context, [poll, answer, expected] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        answer(modal);
-    });
-    poll->start(10);
-}
 
 class RecordingPrompts : public TestSupport::SilentPrompts
 {
@@ -340,9 +322,8 @@ void TestModuleMessages::openDialog_stockAlertSwitch()
 
     // Alerts off and the answer No: nothing starts, nothing opens.
     QString question;
-    whenModal(this, [&](QWidget *modal) {
-        auto *box = qobject_cast<CMessageBox *>(modal);
-        question = box ? box->msg->text() : QString();
+    TestSupport::AnswerModal<CMessageBox> no([&](CMessageBox *box) {
+        question = box->msg->text();
         box->done(QMessageBox::No);
     });
     deliver(QByteArrayLiteral("OpenDialog"), request);
@@ -351,7 +332,7 @@ void TestModuleMessages::openDialog_stockAlertSwitch()
     QVERIFY(!m_frame->viewContainer()->layoutDialog(942));
 
     // Yes starts them and opens the alert list.
-    whenModal(this, [](QWidget *modal) { qobject_cast<QDialog *>(modal)->done(QMessageBox::Yes); });
+    TestSupport::AnswerModal<CMessageBox> yes(QMessageBox::Yes);
     deliver(QByteArrayLiteral("OpenDialog"), request);
     QTRY_VERIFY(m_frame->viewContainer()->layoutDialog(942));
     QCOMPARE(Quillon::GetYjState(), 1);
@@ -401,10 +382,10 @@ void TestModuleMessages::openDialog_runsModally()
     QFETCH(QSize, size);
     QSize shown;
     bool modal = false;
-    whenModal(this, [&](QWidget *widget) {
-        shown = widget->size();
-        modal = widget->isModal();
-        qobject_cast<QDialog *>(widget)->reject();
+    TestSupport::AnswerModal<QDialog> answer([&](QDialog *dialog) {
+        shown = dialog->size();
+        modal = dialog->isModal();
+        dialog->reject();
     });
     deliver(QByteArrayLiteral("OpenDialog"), QJsonObject{{QStringLiteral("dialog"), number}});
     QTRY_VERIFY(modal);
@@ -461,9 +442,9 @@ void TestModuleMessages::openDialogService_emptyReplies()
 
     // The formula dialog opens by itself; the caller gets nothing to show.
     bool formula = false;
-    whenModal(this, [&](QWidget *modal) {
+    TestSupport::AnswerModal<QDialog> answer([&](QDialog *dialog) {
         formula = true;
-        qobject_cast<QDialog *>(modal)->reject();
+        dialog->reject();
     });
     QVERIFY(peer.callService(name, name, QByteArrayLiteral(R"({"dialog":900})")).isEmpty());
     QVERIFY(formula);
@@ -825,8 +806,7 @@ void TestModuleMessages::watchListErrors()
     QString shown = QStringLiteral("(none)");
     QString title;
     Qt::TextFormat format = Qt::AutoText;
-    whenModal(this, [&](QWidget *modal) {
-        auto *box = qobject_cast<CMessageBox *>(modal);
+    TestSupport::AnswerModal<CMessageBox> answer([&](CMessageBox *box) {
         shown = box->msg->text();
         format = box->msg->textFormat();
         title = box->windowTitle();

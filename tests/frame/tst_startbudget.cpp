@@ -219,6 +219,14 @@ private slots:
         QTest::newRow("workspace entries repeated")
             << QJsonArray{frameOf(repeated)} << QJsonArray() << QList<int>{1, 3, 1, 2, 2, 0} << "scheme.json"
             << QStringLiteral("2 workspace entries (one workspace per window)");
+        // The workspace in front is the one kept: the entries before it are dropped, not built
+        // first and replaced.
+        QJsonArray front = once;
+        front.append(fixedView(0, 1));
+        front.append(workspace(3, 1));
+        QTest::newRow("front workspace among workspace entries")
+            << QJsonArray{frameOf(front, 3)} << QJsonArray() << QList<int>{1, 3, 1, 3, 3, 0} << "scheme.json"
+            << QStringLiteral("1 workspace entries (one workspace per window)");
 
         // Pages over the workspaces of all windows.
         const int pages = Budget::MaxPages;
@@ -235,6 +243,10 @@ private slots:
         QTest::newRow("pages past the bound")
             << twoWorkspaces(pages / 2, pages - pages / 2 + 1) << QJsonArray() << QList<int>{2, 4, 2, pages, pages, 0}
             << "scheme.json" << QStringLiteral("1 pages (at most %1 in all)").arg(pages);
+        // A workspace whose pages are all past the bound still has a page to work on.
+        QTest::newRow("pages of a window all past the bound")
+            << twoWorkspaces(pages, 2) << QJsonArray() << QList<int>{2, 4, 2, pages + 1, pages, 0} << "scheme.json"
+            << QStringLiteral("2 pages (at most %1 in all)").arg(pages);
 
         const int perPage = Budget::MaxPagePanels;
         QTest::newRow("panels of a page at the bound")
@@ -269,6 +281,9 @@ private slots:
         QTest::newRow("dialogs past the bound")
             << windowsOfOneView(1) << dialogs(most + 1) << QList<int>{1, 1, 0, 0, 0, most} << "toolboxLayoutDlg.json"
             << QStringLiteral("1 floating dialogs (at most %1)").arg(most);
+        QTest::newRow("dialogs well past the bound")
+            << windowsOfOneView(1) << dialogs(most + 3) << QList<int>{1, 1, 0, 0, 0, most} << "toolboxLayoutDlg.json"
+            << QStringLiteral("3 floating dialogs (at most %1)").arg(most);
         // A dialog holds a panel, one of the panels over all, which pages asking for every panel
         // leave to it.
         QTest::newRow("pages leave the dialogs their panels")

@@ -5,6 +5,7 @@
 #include "login/KyrPasswordEdit.h"
 #include "login/RegisterDlg.h"
 #include "LoginTestSupport.h"
+#include "support/ModalAnswer.h"
 #include "widgets/ImageButton.h"
 
 #include <QAtomicInt>
@@ -455,9 +456,8 @@ private slots:
         // check lets the modal guard close the dialog.
         revodSetWorkerCallbacks(true);
         QPointer<CRegisterDlg> modal;
-        QTimer::singleShot(0, this, [&modal, &watcher] {
-            modal = qobject_cast<CRegisterDlg *>(QApplication::activeModalWidget());
-            QVERIFY(modal);
+        TestSupport::AnswerModal<CRegisterDlg> answer([&modal, &watcher](CRegisterDlg *shown) {
+            modal = shown;
             modal->form()->oldPassEdit->setText("newpass1");
             modal->form()->newPassEdit->setText("sim123");
             modal->form()->newAssignPassEdit->setText("sim123");

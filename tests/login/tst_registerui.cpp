@@ -6,6 +6,7 @@
 #include "login/RegisterUI.h"
 #include "LoginTestSupport.h"
 #include "support/LocalHttpServer.h"
+#include "support/ModalAnswer.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -555,15 +556,11 @@ private slots:
         CLoginDlg dlg(&Quillon::CQuillonConnection::Instance());
         QVERIFY(!dlg.registerPage());
         QPointer<RegisterUI> shown;
-        TestSupport::ExpectModal expected;
-        auto closeWhenShown = [&shown] {
-            QTimer::singleShot(0, [&shown] {
-                shown = qobject_cast<RegisterUI *>(QApplication::activeModalWidget());
-                QVERIFY(shown);
-                shown->close();
-            });
+        const auto closeWhenShown = [&shown](RegisterUI *page) {
+            shown = page;
+            page->close();
         };
-        closeWhenShown();
+        TestSupport::AnswerModal<RegisterUI> closeReset(closeWhenShown);
         dlg.showRegisterPage(RegisterModeReset);
         QPointer<RegisterUI> first = dlg.registerPage();
         QCOMPARE(first.data(), shown.data());
@@ -571,7 +568,7 @@ private slots:
         QCOMPARE(first->parentWidget(), &dlg);
         QCOMPARE(first->geometry(), dlg.geometry());
 
-        closeWhenShown();
+        TestSupport::AnswerModal<RegisterUI> closeSignUp(closeWhenShown);
         dlg.showRegisterPage(RegisterModeSignUp);
         QCOMPARE(dlg.registerPage()->mode(), RegisterModeSignUp);
         QVERIFY(dlg.registerPage() != first);

@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -682,6 +683,8 @@ private slots:
         const QString path = m_files.filePath(QStringLiteral("fifo.json"));
         const QByteArray name = QFile::encodeName(path);
         QVERIFY2(::mkfifo(name.constData(), S_IRUSR | S_IWUSR) == 0, std::strerror(errno));
+        // Left behind by a failed check, it would wait for a writer in whatever opens it next.
+        const auto removeFifo = qScopeGuard([&name] { ::unlink(name.constData()); });
         // Its open returns once the FIFO has a reader: the import, or the test below.
         std::thread writer([&name] {
             const int fd = ::open(name.constData(), O_WRONLY);
@@ -1013,7 +1016,8 @@ private slots:
 
     // A label or title read from a file reaches the tab cut to MaxNameLength. The label is
     // the key the page's template is found by: it stays whole, is written back whole, and
-    // still finds (here: deletes) the template of that label.
+    // still finds (here: deletes) the template of that label. The page's title stays whole
+    // too: the tabs name, number and rename pages by it.
     void longLabelsAndTitlesAreShownCut_data()
     {
         const int most = LayoutBounds::MaxNameLength;
@@ -1059,7 +1063,8 @@ private slots:
         view.loadPages(QJsonObject{{"panels", QJsonArray{page}}});
         HOST_VERIFY_NO_WARNINGS();
         QCOMPARE(view.tabBar()->tabText(0), tab);
-        QCOMPARE(view.currentPage()->windowTitle(), tab);
+        QCOMPARE(view.currentPage()->windowTitle(), title.isNull() ? label : title);
+        QCOMPARE(view.tabName(0), title.isNull() ? label : title);
         QCOMPARE(view.currentPage()->label(), label);
         QCOMPARE(view.pagesScheme().value("panels").toArray().at(0).toObject().value("label").toString(), label);
 
@@ -1068,6 +1073,84 @@ private slots:
         QCOMPARE(m_prompts.questions,
                  QStringList{QStringLiteral("确认永久删除模板 %1 吗？").arg(LayoutBounds::shownName(label))});
         QVERIFY(!store.hasCustomView(label));
+    }
+
+    // Copies are numbered from the pages' whole names, not from their tabs: copies of a label
+    // near the bound pass it, and their tabs look alike once cut.
+    void copiesOfALongLabelTakeNumbersOfTheirOwn()
+    {
+        const QString label(LayoutBounds::MaxNameLength - 2, QChar(0x9875));
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        view.loadPages(schemeOf({label}, 0));
+        TestSupport::WarningGuard::expect(
+            QStringLiteral("page title shown cut to %1 characters").arg(LayoutBounds::MaxNameLength), 3);
+        for (int i = 0; i < 3; ++i)
+            view.copyCurrentPage();
+        HOST_VERIFY_NO_WARNINGS();
+        const QStringList copies{label + "(1)", label + "(2)", label + "(3)"};
+        QCOMPARE(view.tabNames(), QStringList{label} + copies);
+        QJsonArray written = view.pagesScheme().value("panels").toArray();
+        QCOMPARE(written.size(), 4);
+        for (int i = 0; i < copies.size(); ++i) {
+            QCOMPARE(view.page(i + 1)->label(), copies.at(i));
+            QCOMPARE(written.at(i + 1).toObject().value("label").toString(), copies.at(i));
+            QCOMPARE(view.tabBar()->tabText(i + 1), LayoutBounds::shownName(copies.at(i)));
+        }
+        QCOMPARE(view.tabBar()->tabText(1), view.tabBar()->tabText(3));
+        // A taken name is found whole, and a cut one is no name of any tab.
+        QVERIFY(!view.isTabNameFree(copies.at(1)));
+        QVERIFY(view.isTabNameFree(view.tabBar()->tabText(2)));
+    }
+
+    // Renaming a page whose name is longer than its tab shows: the dialog starts from the whole
+    // name, the page's user template moves to the new name, and a cancelled rename keeps the
+    // whole name on the page and its template.
+    void renamingALongNameStartsFromTheWholeName_data()
+    {
+        const QString past = QString(LayoutBounds::MaxNameLength, QLatin1Char('a')) + QLatin1Char('b');
+        const QString mb(1024 * 1024, QChar(0x9875));
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("answer"); // null: the dialog is cancelled
+        QTest::newRow("user template, renamed") << past << true << "Neu";
+        QTest::newRow("user template, cancelled") << past << true << QString();
+        QTest::newRow("no template, renamed") << past << false << "Neu";
+        QTest::newRow("no template, cancelled") << past << false << QString();
+        QTest::newRow("1 MB user template, renamed") << mb << true << "Neu";
+    }
+
+    void renamingALongNameStartsFromTheWholeName()
+    {
+        QFETCH(QString, label);
+        QFETCH(bool, saved);
+        QFETCH(QString, answer);
+        CViewTemplateStore &store = CHostContext::instance().templates();
+        const QJsonObject page = labelled(label, {quotePanel(101)});
+        if (saved)
+            QVERIFY(store.saveCustomView(page));
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        TestSupport::WarningGuard::expect(QStringLiteral("page title shown cut"));
+        view.loadPages(QJsonObject{{"panels", QJsonArray{page}}});
+        HOST_VERIFY_NO_WARNINGS();
+        if (!answer.isNull())
+            m_prompts.names = QStringList{answer};
+        view.renameCurrentPage();
+        QCOMPARE(m_prompts.nameDialogs.size(), 1);
+        QCOMPARE(m_prompts.nameDialogs.first().last(), label);
+        QVERIFY(m_prompts.warnings.isEmpty());
+
+        const QString name = answer.isNull() ? label : answer;
+        QCOMPARE(view.currentPage()->label(), name);
+        QCOMPARE(view.tabName(0), name);
+        QCOMPARE(view.pagesScheme().value("panels").toArray().at(0).toObject().value("label").toString(), name);
+        QCOMPARE(view.tabBar()->tabText(0),
+                 answer.isNull() ? LayoutBounds::shownName(label) : QStringLiteral(" %1    ").arg(answer));
+        QCOMPARE(store.hasCustomView(label), saved && answer.isNull());
+        QCOMPARE(store.hasCustomView(QStringLiteral("Neu")), saved && !answer.isNull());
+        if (saved && !answer.isNull())
+            QCOMPARE(store.findCustomView(QStringLiteral("Neu")).value("items").toArray().size(), 1);
     }
 
     // "删除" closes the page whatever the answer to the template question.

@@ -221,10 +221,9 @@ private slots:
         QVERIFY(a && b);
         QCOMPARE(a->textLabel()->text(), cutTwin);
         QCOMPARE(b->textLabel()->text(), cutTwin);
-        TestSupport::WarningGuard::expect(QStringLiteral("page title shown cut"));
         b->iconButton()->click();
         HOST_VERIFY_NO_WARNINGS();
-        QCOMPARE(g.page.windowTitle(), cutTwin);
+        QCOMPARE(g.page.windowTitle(), twinB);
         QCOMPARE(g.page.label(), twinB);
         QCOMPARE(g.page.text(), twinB + "-text");
     }
@@ -372,7 +371,7 @@ private slots:
         };
         {
             TestConfig::FullDisk full;
-            TestSupport::WarningGuard::expect(QStringLiteral("Fail to write file"), 6);
+            TestSupport::WarningGuard::expect(QStringLiteral("Fail to write file"), 7);
             startEdit(Qt::MouseFocusReason);
             QTest::keyClicks(line, QStringLiteral("abc"));
             QCOMPARE(prompts.seen, QStringList{told});
@@ -384,10 +383,13 @@ private slots:
                 }
             }
             QCOMPARE(g.page.text(), pageText);
-            // Back from the box is the same edit; going into the line again is another.
-            startEdit(Qt::ActiveWindowFocusReason);
-            QTest::keyClick(line, Qt::Key_D);
-            QCOMPARE(prompts.seen.size(), 1);
+            // Back from the box, or from a popup closing over the gallery, is the same edit;
+            // going into the line again is another.
+            for (const Qt::FocusReason back : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+                startEdit(back);
+                QTest::keyClick(line, Qt::Key_D);
+                QCOMPARE(prompts.seen.size(), 1);
+            }
             startEdit(Qt::TabFocusReason);
             QTest::keyClicks(line, QStringLiteral("ef"));
             QCOMPARE(prompts.seen, (QStringList{told, told}));
@@ -411,6 +413,91 @@ private slots:
         HOST_VERIFY_NO_WARNINGS();
         QCOMPARE(prompts.seen.size(), 3);
         QCOMPARE(line->text(), typed);
+    }
+
+    // A description longer than the line shows: the line shows it cut until the user goes
+    // into it, then edits the whole text, and shows it cut again afterwards. What is stored,
+    // what every gallery's tiles hold and what the page takes is the whole text as edited,
+    // never the cut one; typing is held to the cap or to the stored length, whichever is longer.
+    void aLongDescriptionIsEditedWhole_data()
+    {
+        // Every character its own, so that an edit anywhere changes what is shown cut.
+        QString stored;
+        for (int i = 0; i < LayoutBounds::MaxNameLength + 18; ++i)
+            stored += QChar(0x4E00 + i);
+        const auto keys = [](std::initializer_list<Qt::Key> list, const QString &typed = QString()) {
+            QTestEventList events;
+            for (Qt::Key key : list)
+                events.addKeyClick(key);
+            events.addKeyClicks(typed);
+            return events;
+        };
+        QTestEventList replaced;
+        replaced.addKeyClick(Qt::Key_A, Qt::ControlModifier);
+        replaced.addKeyClicks(QStringLiteral("neu"));
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QTestEventList>("events");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("unchanged") << stored << QTestEventList() << stored;
+        QTest::newRow("one backspace") << stored << keys({Qt::Key_Backspace}) << stored.chopped(1);
+        QTest::newRow("first character deleted") << stored << keys({Qt::Key_Home, Qt::Key_Delete}) << stored.mid(1);
+        QTest::newRow("one backspace, one key") << stored << keys({Qt::Key_Backspace}, "y") << stored.chopped(1) + "y";
+        QTest::newRow("typed past the stored length") << stored << keys({}, "y") << stored;
+        QTest::newRow("replaced") << stored << replaced << "neu";
+        const QString belowCap(LayoutBounds::MaxNameLength - 1, QLatin1Char('c'));
+        QTest::newRow("short, typed to the cap") << belowCap << keys({}, "xy") << belowCap + "x";
+    }
+
+    void aLongDescriptionIsEditedWhole()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QTestEventList, events);
+        QFETCH(QString, result);
+        const QString label = QStringLiteral("长说明");
+        TestConfig::writeFile(
+            customFile(), QJsonDocument(QJsonArray{QJsonObject{{"label", label},
+                                                               {"text", stored},
+                                                               {"date", packed(QDate::currentDate())},
+                                                               {"items", QJsonArray{sizedPanel(8, 20, 20, 300, 200)}}}})
+                              .toJson());
+        store().clear();
+        QVERIFY(store().loadViews());
+        const QByteArray before = TestConfig::readFile(customFile());
+
+        GalleryPage one, two;
+        ScriptedPrompts prompts;
+        const QString pageText = one.page.text();
+        CGridItem *tile = tileOf(one.gallery->userTab(), label);
+        QVERIFY(tile);
+        QLineEdit *line = tile->lineEdit();
+        QCOMPARE(line->text(), LayoutBounds::shownName(stored));
+        const auto focus = [line](QEvent::Type type) {
+            QFocusEvent event(type, Qt::MouseFocusReason);
+            QApplication::sendEvent(line, &event);
+        };
+
+        focus(QEvent::FocusIn);
+        QCOMPARE(line->text(), stored);
+        events.simulate(line);
+        QCOMPARE(line->text(), result);
+        focus(QEvent::FocusOut);
+        QCOMPARE(line->text(), LayoutBounds::shownName(result));
+
+        QCOMPARE(store().findCustomView(label).value("text").toString(), result);
+        if (result == stored)
+            QCOMPARE(TestConfig::readFile(customFile()), before);
+        const QJsonArray onDisk = QJsonDocument::fromJson(TestConfig::readFile(customFile())).array();
+        QCOMPARE(onDisk.at(0).toObject().value("text").toString(), result);
+        for (const GalleryPage *g : {&one, &two}) {
+            for (CGridWidget *tab : {g->gallery->allTab(), g->gallery->userTab(), g->gallery->recentTab()}) {
+                CGridItem *same = tileOf(tab, label);
+                QVERIFY(same);
+                QCOMPARE(same->text(), result);
+                QCOMPARE(same->lineEdit()->text(), LayoutBounds::shownName(result));
+            }
+        }
+        QCOMPARE(one.page.text(), result == stored ? pageText : result);
+        QVERIFY(prompts.seen.isEmpty());
     }
 
     void savingAnywhereRebuildsEveryGallery()

@@ -1,5 +1,7 @@
 #include "support/ModalGuard.h"
 
+#include "support/ModalAnswer.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -10,6 +12,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace TestSupport {
 
 namespace {
@@ -19,7 +23,8 @@ constexpr int PollMs = 50;
 // Enough of a window's texts to recognise it in a failure.
 constexpr int MaxDescriptionChars = 300;
 
-int s_expected = 0;
+QList<const ModalHold *> s_expectations;
+QList<ModalAnswer *> s_waiting;
 QStringList s_rejected;
 
 class Guard : public QObject
@@ -51,7 +56,7 @@ private:
             reject(window);
             return;
         }
-        if (s_expected > 0)
+        if (ModalGuard::offer(window) || ModalGuard::expected() > 0)
             return;
         fail(QStringLiteral("a modal window nobody answers opened: ") + ModalGuard::describe(window));
         reject(window);
@@ -142,14 +147,42 @@ QString ModalGuard::describe(QWidget *window)
     return description.left(MaxDescriptionChars);
 }
 
-ExpectModal::ExpectModal()
+int ModalGuard::expected()
 {
-    ++s_expected;
+    return int(std::count_if(s_expectations.cbegin(), s_expectations.cend(),
+                             [](const ModalHold *hold) { return hold->ofThisFunction(); }));
+}
+
+bool ModalGuard::offer(QWidget *window)
+{
+    for (ModalAnswer *answer : qAsConst(s_waiting)) {
+        if (answer->waitsFor(window)) {
+            answer->take(window);
+            return true;
+        }
+    }
+    return false;
+}
+
+void ModalGuard::wait(ModalAnswer *answer)
+{
+    s_waiting.append(answer);
+}
+
+void ModalGuard::stopWaiting(ModalAnswer *answer)
+{
+    s_waiting.removeOne(answer);
+}
+
+ExpectModal::ExpectModal()
+    : m_hold("ExpectModal")
+{
+    s_expectations.append(&m_hold);
 }
 
 ExpectModal::~ExpectModal()
 {
-    --s_expected;
+    s_expectations.removeOne(&m_hold);
 }
 
 } // namespace TestSupport

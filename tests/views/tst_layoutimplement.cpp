@@ -326,6 +326,8 @@ private slots:
         const tagCodeWithName shenzhen = stock(0, "399001");
         const QVector<tagCodeWithName> shenzhenMarket = Quillon::FilterStockCode(shenzhen);
         QTest::newRow("stock in the list") << five << five.at(3) << five << 3;
+        QTest::newRow("first stock of the list") << five << five.at(0) << five << 0;
+        QTest::newRow("last stock of the list") << five << five.at(4) << five << 4;
         QTest::newRow("stock outside the list") << firstStocks(2) << shenzhen << shenzhenMarket
                                                 << int(shenzhenMarket.indexOf(shenzhen));
         QTest::newRow("no stock") << five << CHostContext::instance().emptyStock() << five << 0;

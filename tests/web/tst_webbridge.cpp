@@ -17,6 +17,7 @@
 
 #include <Quillon/QuillonConnection.h>
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QScreen>
@@ -24,6 +25,7 @@
 #include <QUrlQuery>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -86,6 +88,11 @@ window.externalReady.then(async function (external) {
 </script></head><body>flood</body></html>
 )";
 
+// Long enough for a page and its bridge under a loaded machine; a wait that ends when its
+// condition fails for good (a limit passed) ends before it.
+constexpr int LoadMs = 20000;
+constexpr int WaitStepMs = 50;
+
 const QString Refused = QStringLiteral("web page: dialog refused, 4 dialogs of the page are open");
 const QString RefusedView = QStringLiteral("web page: web view refused, 16 web views of the page are open");
 // The line that ends a run of a page's repeated warnings.
@@ -116,6 +123,11 @@ window.externalReady.then(async function (external) {
 QByteArray floodPage()
 {
     return QByteArray(FloodPage).replace("PAGE_COMMANDS", CWebNavigationCommand::PageCommandPrefix.toUtf8());
+}
+
+int openWebDialogs()
+{
+    return int(webDialogs().size());
 }
 
 void closeWebDialogs()
@@ -162,15 +174,37 @@ class TestWebBridge : public QObject, private TestConfig::Folders
         return query;
     }
 
+    // Waits for done(), or until more than cap are open: a flood past its limit ends the wait
+    // at once instead of when the wait runs out (the pages would go on opening). Empty when
+    // done() came within the limit, else what went wrong.
+    static QString waitWithinCap(const std::function<bool()> &done, const std::function<int()> &open, int cap)
+    {
+        // In the event loop all the while, as QTRY waits: the engine's messages come in
+        // streams that a wait sleeping between its turns would slow to a crawl.
+        QElapsedTimer waiting;
+        waiting.start();
+        while (!done() && open() <= cap && waiting.elapsed() < LoadMs)
+            QTest::qWait(WaitStepMs);
+        if (open() > cap)
+            return QStringLiteral("%1 open, past the limit of %2").arg(open()).arg(cap);
+        if (!done())
+            return QStringLiteral("not done within %1 ms, %2 open").arg(LoadMs).arg(open());
+        return QString();
+    }
+
     // Loads a flood page into view with refusal expected: waits until the page titles itself
     // title, having tried all its calls, and then for the refusal, which the engine may ask
-    // for after the page's last answer. The test has failed when either did not come.
-    static void loadUntilRefused(QWebEngineView *view, const QUrl &url, const QString &title, const QString &refusal)
+    // for after the page's last answer; either wait ends once more than cap are open. The
+    // test has failed when either did not come, or when the flood went past cap.
+    static void loadUntilRefused(QWebEngineView *view, const QUrl &url, const QString &title, const QString &refusal,
+                                 const std::function<int()> &open, int cap)
     {
         TestSupport::WarningGuard::expect(refusal);
         view->load(url);
-        QTRY_COMPARE_WITH_TIMEOUT(view->page()->title(), title, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(!TestSupport::WarningGuard::awaits(refusal), 20000);
+        const QString titled = waitWithinCap([&] { return view->page()->title() == title; }, open, cap);
+        QVERIFY2(titled.isEmpty(), qPrintable(titled + QStringLiteral(", the page titled ") + view->page()->title()));
+        const QString refused = waitWithinCap([&] { return !TestSupport::WarningGuard::awaits(refusal); }, open, cap);
+        QVERIFY2(refused.isEmpty(), qPrintable(refused + QStringLiteral(", no refusal")));
     }
 
     static QUrl served(const LocalHttpServer &server, const QString &query, bool mrlo = false)
@@ -189,7 +223,12 @@ class TestWebBridge : public QObject, private TestConfig::Folders
         view.load(url);
         if (!finished.wait(20000))
             return QStringLiteral("not loaded");
-        if (!QTest::qWaitFor([&view]() { return view.page()->title().startsWith(QLatin1String("result:")); }, 20000))
+        // A page without the bridge says so at once: every row would wait out the time.
+        const auto answered = [&view]() {
+            const QString title = view.page()->title();
+            return title.startsWith(QLatin1String("result:")) || title == QLatin1String("nobridge");
+        };
+        if (!QTest::qWaitFor(answered, 20000) || !view.page()->title().startsWith(QLatin1String("result:")))
             return QStringLiteral("no answer: ") + view.page()->title();
         return view.page()->title().mid(7);
     }
@@ -523,18 +562,23 @@ private slots:
 
     void windowSlots()
     {
-        // A pop-up view steers its dialog; the page cannot make it vanish.
+        // A pop-up view steers its dialog, whoever serves its page (the dialog is the page's own
+        // window); the page cannot make it vanish.
         CRepeatedWarning warnings(QStringLiteral("test"));
-        QPointer<CWebEngineDialog> dialog = openWebDialog(
-            nullptr, nullptr,
-            own(QStringLiteral("probe.html"), probe(QStringLiteral("resizeWindow"), QJsonArray{333, 222})), QString(),
-            500, 400, true, warnings);
-        QTRY_COMPARE_WITH_TIMEOUT(dialog->size(), QSize(333, 222), 20000);
-        QCOMPARE(answer(*dialog->webView(),
-                        own(QStringLiteral("probe.html"), probe(QStringLiteral("setOpacity"), QJsonArray{0}))),
-                 QStringLiteral("void"));
-        QVERIFY(qAbs(dialog->windowOpacity() - CWebEngineExternal::MinimumOpacity) < 0.01);
-        delete dialog.data();
+        const auto page = [this](bool trusted, const QString &script) {
+            return trusted ? own(QStringLiteral("probe.html"), script) : served(m_stranger, script);
+        };
+        for (const bool trusted : {true, false}) {
+            QPointer<CWebEngineDialog> dialog = openWebDialog(
+                nullptr, nullptr, page(trusted, probe(QStringLiteral("resizeWindow"), QJsonArray{333, 222})), QString(),
+                500, 400, true, warnings);
+            QTRY_COMPARE_WITH_TIMEOUT(dialog->size(), QSize(333, 222), 20000);
+            QCOMPARE(answer(*dialog->webView(), page(trusted, probe(QStringLiteral("setOpacity"), QJsonArray{0}))),
+                     QStringLiteral("void"));
+            QVERIFY2(qAbs(dialog->windowOpacity() - CWebEngineExternal::MinimumOpacity) < 0.01,
+                     trusted ? "trusted" : "untrusted");
+            delete dialog.data();
+        }
 
         // An embedded view reaches the main window only from a trusted page.
         QWidget frame;
@@ -652,21 +696,28 @@ private slots:
             static const QStringList done{QStringLiteral("flooded"), QStringLiteral("plain"), QStringLiteral("notice")};
             return done.contains(view->page()->title());
         };
+        const int cap = CWebEnginePage::MaxOpenDialogs;
         QVERIFY(webDialogs().isEmpty());
         CWebEngineWidget opener(nullptr, nullptr, false, true);
         TestSupport::WarningGuard::expect(Refused);
         opener.load(page(QStringLiteral("flood.html"), outer));
-        QTRY_VERIFY_WITH_TIMEOUT(settled(&opener), 20000);
+        QString waited = waitWithinCap([&] { return settled(&opener); }, openWebDialogs, cap);
+        QVERIFY2(waited.isEmpty(), qPrintable(waited));
         // The engine may ask for a script's windows after the page's last answer: the
         // refusal tells that the limit was reached.
-        QTRY_VERIFY_WITH_TIMEOUT(!TestSupport::WarningGuard::awaits(Refused), 20000);
+        waited = waitWithinCap([] { return !TestSupport::WarningGuard::awaits(Refused); }, openWebDialogs, cap);
+        QVERIFY2(waited.isEmpty(), qPrintable(waited));
         QList<CWebEngineDialog *> popped = webDialogs();
-        QCOMPARE(popped.size(), CWebEnginePage::MaxOpenDialogs);
+        QCOMPARE(popped.size(), cap);
         // A script's window may be made after its opener reported, and the first dialog's
         // own dialogs may come before the rest of the opener's.
-        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(popped.begin(), popped.end(),
-                                             [&](CWebEngineDialog *dialog) { return settled(dialog->webView()); }),
-                                 20000);
+        waited = waitWithinCap(
+            [&] {
+                return std::all_of(popped.begin(), popped.end(),
+                                   [&](CWebEngineDialog *dialog) { return settled(dialog->webView()); });
+            },
+            openWebDialogs, cap);
+        QVERIFY2(waited.isEmpty(), qPrintable(waited));
         QVERIFY(std::any_of(popped.begin(), popped.end(), [](CWebEngineDialog *dialog) {
             return dialog->webView()->page()->title() == QLatin1String("flooded");
         }));
@@ -691,17 +742,19 @@ private slots:
         QTRY_VERIFY(!closed);
         QUrlQuery again = floodQuery(2);
         again.addQueryItem(QStringLiteral("done"), QStringLiteral("again"));
-        loadUntilRefused(&opener, page(QStringLiteral("flood.html"), again), QStringLiteral("again"), Refused);
+        loadUntilRefused(&opener, page(QStringLiteral("flood.html"), again), QStringLiteral("again"), Refused,
+                         openWebDialogs, cap);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(webDialogs().size(), CWebEnginePage::MaxOpenDialogs);
+        QCOMPARE(webDialogs().size(), cap);
         HOST_VERIFY_NO_WARNINGS();
 
         // The count is the page's: another page still opens one.
         CWebEngineWidget other(nullptr, nullptr, false, true);
         other.load(page(QStringLiteral("flood.html"), floodQuery(1)));
-        QTRY_VERIFY_WITH_TIMEOUT(settled(&other), 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(webDialogs().size(), CWebEnginePage::MaxOpenDialogs + 1, 20000);
+        const QString another =
+            waitWithinCap([&] { return settled(&other) && openWebDialogs() == cap + 1; }, openWebDialogs, cap + 1);
+        QVERIFY2(another.isEmpty(), qPrintable(another));
         closeWebDialogs();
     }
 
@@ -722,7 +775,7 @@ private slots:
         query.addQueryItem(QStringLiteral("wbndlg"), QStringLiteral("1"));
         query.addQueryItem(QStringLiteral("done"), QStringLiteral("late"));
         loadUntilRefused(dialog->webView(), own(QStringLiteral("noticeflood.html"), query.toString(QUrl::FullyEncoded)),
-                         QStringLiteral("late"), Refused);
+                         QStringLiteral("late"), Refused, openWebDialogs, CWebEnginePage::MaxOpenDialogs);
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(webDialogs().size(), CWebEnginePage::MaxOpenDialogs);
@@ -776,14 +829,22 @@ private slots:
                                      [&](QWebEngineView *view) { return view->page()->title() == title; }));
         };
 
+        const auto views = [&openViews] { return int(openViews().size()); };
+
         CWebEngineWidget opener(nullptr, &container, false, true);
-        loadUntilRefused(&opener, page(QStringLiteral("flood.html"), outer), QStringLiteral("flooded"), RefusedView);
+        loadUntilRefused(&opener, page(QStringLiteral("flood.html"), outer), QStringLiteral("flooded"), RefusedView,
+                         views, limit);
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(openViews().size(), limit);
         // Every view shows its page, the first one after trying all its own calls.
-        QTRY_COMPARE_WITH_TIMEOUT(titled(openViews(), QStringLiteral("plain")), limit - 1, 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(titled(openViews(), QStringLiteral("flooded")), 1, 20000);
+        const QString shown = waitWithinCap(
+            [&] {
+                return titled(openViews(), QStringLiteral("plain")) == limit - 1
+                       && titled(openViews(), QStringLiteral("flooded")) == 1;
+            },
+            views, limit);
+        QVERIFY2(shown.isEmpty(), qPrintable(shown));
         QCOMPARE(openViews().size(), limit);
         QVERIFY(std::all_of(
             container.webRequests.begin(), container.webRequests.end(),
@@ -804,7 +865,9 @@ private slots:
         delete closed.data();
         QUrlQuery again = floodQuery(2);
         again.addQueryItem(QStringLiteral("done"), QStringLiteral("again"));
-        loadUntilRefused(&opener, page(QStringLiteral("flood.html"), again), QStringLiteral("again"), RefusedView);
+        // The menu view is no page's: one more than the page's limit is open.
+        loadUntilRefused(&opener, page(QStringLiteral("flood.html"), again), QStringLiteral("again"), RefusedView,
+                         views, limit + 1);
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(openViews().size(), limit + 1);
@@ -813,8 +876,10 @@ private slots:
         // The menu view's page opens views on a count of its own.
         auto *menuWeb = qobject_cast<QWebEngineView *>(menuView);
         menuWeb->load(page(QStringLiteral("flood.html"), floodQuery(1)));
-        QTRY_COMPARE_WITH_TIMEOUT(menuWeb->page()->title(), QStringLiteral("flooded"), 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(openViews().size(), limit + 2, 20000);
+        const QString another =
+            waitWithinCap([&] { return menuWeb->page()->title() == QLatin1String("flooded") && views() == limit + 2; },
+                          views, limit + 2);
+        QVERIFY2(another.isEmpty(), qPrintable(another));
         HOST_VERIFY_NO_WARNINGS();
     }
 

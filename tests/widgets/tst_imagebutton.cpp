@@ -2,6 +2,7 @@
 // cursor at paint time, the item row of CImageButtonEX and the half fill.
 
 #include "PaintRecorder.h"
+#include "support/FifoGuard.h"
 #include "support/TestSupport.h"
 #include "widgets/ImageButton.h"
 #include "widgets/ImageButtonEX.h"
@@ -10,7 +11,11 @@
 #include <Skin.h>
 
 #include <QCursor>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QWidget>
+
+#include <memory>
 
 class TestImageButton : public QObject
 {
@@ -273,6 +278,50 @@ private slots:
         QCOMPARE(shown(), expected[3]);
         b->setEnabled(false);
         QCOMPARE(shown(), expected[4]);
+    }
+
+    // A picture file (a template's picture in the user's folder) is read once, through the guard
+    // of the user's files: a FIFO in its place is never opened (the gallery would wait for a
+    // writer), and a picture past the size bound is not decoded.
+    void pictureFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("a picture") << "picture" << true;
+        QTest::newRow("a FIFO") << "fifo" << false;
+        QTest::newRow("too wide") << "wide" << false;
+        QTest::newRow("missing") << "missing" << false;
+    }
+
+    void pictureFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, shown);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = QDir(dir.path()).absoluteFilePath(QStringLiteral("thumbnail.png"));
+        std::unique_ptr<TestSupport::FifoGuard> fifo;
+        if (kind == QLatin1String("fifo")) {
+            fifo = std::make_unique<TestSupport::FifoGuard>(QStringList{path});
+            QVERIFY(fifo->made());
+        } else if (kind != QLatin1String("missing")) {
+            QImage picture(kind == QLatin1String("wide") ? CImageButton::MaxFileImageSide + 1 : 40, 30,
+                           QImage::Format_RGB32);
+            picture.fill(Qt::red);
+            QVERIFY(picture.save(path, "png"));
+        }
+        Stage stage;
+        stage.button->setImageFiles(path, QString(), QString(), QString());
+        const auto red = [&] {
+            const QImage shot = stage.button->grab().toImage();
+            return shot.pixelColor(shot.rect().center()) == QColor(Qt::red);
+        };
+        QCOMPARE(red(), shown);
+        if (fifo)
+            QVERIFY2(fifo->faults().isEmpty(), qPrintable(fifo->faults()));
+        // Read once: painting again reads nothing.
+        QFile::remove(path);
+        QCOMPARE(red(), shown);
     }
 
     // Hover follows the cursor, not enter/leave: a button moved away from a resting cursor is not hovered.

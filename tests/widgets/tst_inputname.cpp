@@ -4,7 +4,7 @@
 
 #include "core/LayoutBounds.h"
 #include "PaintRecorder.h"
-#include "support/ModalGuard.h"
+#include "support/ModalAnswer.h"
 #include "support/TestSupport.h"
 #include "widgets/CaptionBar.h"
 #include "widgets/DialogPrompts.h"
@@ -13,44 +13,12 @@
 
 #include <Skin.h>
 
-#include <functional>
-#include <memory>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
-// Runs `answer` on the dialog once it is the active modal widget; rejects it after
-// a few seconds so that a broken test cannot hang the run.
-void whenDialogShows(std::function<void(CInputName *)> answer)
-{
-    auto *poll = new QTimer;
-    auto *elapsed = new QElapsedTimer;
-    elapsed->start();
-    // Expected until answered: the poll and its slot go then.
-    auto expected = std::make_shared<TestSupport::ExpectModal>();
-    QObject::connect(poll, &QTimer::timeout, [poll, elapsed, answer, expected] {
-        auto *dlg = qobject_cast<CInputName *>(QApplication::activeModalWidget());
-        if (dlg && dlg->isVisible()) {
-            poll->stop();
-            poll->deleteLater();
-            delete elapsed;
-            answer(dlg);
-        } else if (elapsed->elapsed() > 5000) {
-            poll->stop();
-            poll->deleteLater();
-            delete elapsed;
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *open = qobject_cast<CInputName *>(w))
-                    open->reject();
-            QFAIL("no name dialog came up");
-        }
-    });
-    poll->start(10);
-}
 
 QLabel *shortLabel(CInputName &dlg)
 {
@@ -151,7 +119,7 @@ private slots:
         QFETCH(int, expected);
         CInputName dlg;
         dlg.setInfo(QStringLiteral("编辑"), QStringLiteral("输入新的模板名称"), QStringLiteral("旧名"));
-        whenDialogShows([&](CInputName *shown) {
+        TestSupport::AnswerModal<CInputName> answer([&](CInputName *shown) {
             if (action == "ok")
                 QTest::mouseClick(shown->findChild<QPushButton *>(QStringLiteral("pushButton_ok")), Qt::LeftButton);
             else if (action == "cancel")
@@ -170,7 +138,7 @@ private slots:
     {
         CInputName dlg;
         dlg.setInfo(QStringLiteral("t"), QStringLiteral("名称"), QString());
-        whenDialogShows([](CInputName *shown) {
+        TestSupport::AnswerModal<CInputName> answer([](CInputName *shown) {
             QTest::keyClicks(edit(*shown), QStringLiteral(" a b "));
             QTest::mouseClick(shown->findChild<QPushButton *>(QStringLiteral("pushButton_ok")), Qt::LeftButton);
         });
@@ -178,20 +146,26 @@ private slots:
         QCOMPARE(dlg.text(), QStringLiteral(" a b "));
     }
 
-    // Asked for a name, the dialog takes no more than a name may have, typed or given: a
-    // name read from a file comes in cut.
+    // Asked for a name, the dialog takes no more typing than a name shows; a longer initial
+    // name (read from a file, or a copy's name built from one) comes in whole, and OK keeps
+    // it whole unless the user changed it. Typing never makes it longer than it came.
     void namesAreHeldToTheBound_data()
     {
         const int most = LayoutBounds::MaxNameLength;
+        const QString copy = QString(most - 2, QChar(0x65B9)) + QStringLiteral("-副本");
+        const QString mb(1024 * 1024, QChar(0x9875));
         QTest::addColumn<QString>("initial");
-        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("typed"); // '\b': a backspace
         QTest::addColumn<QString>("name");
         QTest::newRow("typed at the bound")
             << QString() << QString(most, QLatin1Char('a')) << QString(most, QLatin1Char('a'));
         QTest::newRow("typed one past") << QString() << QString(most + 1, QLatin1Char('a'))
                                         << QString(most, QLatin1Char('a'));
-        QTest::newRow("1 MB initial") << QString(1024 * 1024, QChar(0x9875)) << QString()
-                                      << QString(most, QChar(0x9875));
+        QTest::newRow("a copy's long name, unchanged") << copy << QString() << copy;
+        QTest::newRow("a copy's long name, one backspace") << copy << "\b" << copy.chopped(1);
+        QTest::newRow("a copy's long name, typed past") << copy << "x" << copy;
+        QTest::newRow("a copy's long name, one backspace, one key") << copy << "\bx" << copy.chopped(1) + "x";
+        QTest::newRow("1 MB initial") << mb << QString() << mb;
     }
 
     void namesAreHeldToTheBound()
@@ -199,14 +173,22 @@ private slots:
         QFETCH(QString, initial);
         QFETCH(QString, typed);
         QFETCH(QString, name);
-        whenDialogShows([&](CInputName *shown) {
-            QTest::keyClicks(edit(*shown), typed);
+        QString shownFirst;
+        TestSupport::AnswerModal<CInputName> typeName([&](CInputName *shown) {
+            shownFirst = edit(*shown)->text();
+            for (const QChar key : typed) {
+                if (key == QLatin1Char('\b'))
+                    QTest::keyClick(edit(*shown), Qt::Key_Backspace);
+                else
+                    QTest::keyClicks(edit(*shown), QString(key));
+            }
             QTest::mouseClick(shown->findChild<QPushButton *>(QStringLiteral("pushButton_ok")), Qt::LeftButton);
         });
         CDialogPrompts prompts;
         QString answer;
         QVERIFY(
             prompts.inputName(nullptr, QStringLiteral("新建方案"), QStringLiteral("请输入方案名称"), initial, answer));
+        QCOMPARE(shownFirst, initial);
         QCOMPARE(answer, name);
     }
 

@@ -1,9 +1,9 @@
 // Message box: button order, labels and default for both forms, the answers to
 // Enter, Escape and the caption's close, the countdown, and the static helpers.
-// A running box is answered from a timer through the active modal widget.
+// A running box is answered from inside its loop (support/ModalAnswer.h).
 
 #include "PaintRecorder.h"
-#include "support/ModalGuard.h"
+#include "support/ModalAnswer.h"
 #include "support/TestSupport.h"
 #include "widgets/CaptionBar.h"
 #include "widgets/ImageButton.h"
@@ -11,43 +11,12 @@
 
 #include <Skin.h>
 
-#include <functional>
-#include <memory>
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 
 namespace {
-// Runs `answer` on the box once it is the active modal widget. If no box shows up
-// within a few seconds every open box is rejected, so a broken test never hangs the run.
-void whenBoxShows(std::function<void(CMessageBox *)> answer)
-{
-    auto *poll = new QTimer;
-    auto *elapsed = new QElapsedTimer;
-    elapsed->start();
-    // Expected until answered: the poll and its slot go then.
-    auto expected = std::make_shared<TestSupport::ExpectModal>();
-    QObject::connect(poll, &QTimer::timeout, [poll, elapsed, answer, expected] {
-        auto *box = qobject_cast<CMessageBox *>(QApplication::activeModalWidget());
-        if (box && box->isVisible()) {
-            poll->stop();
-            poll->deleteLater();
-            delete elapsed;
-            answer(box);
-        } else if (elapsed->elapsed() > 5000) {
-            poll->stop();
-            poll->deleteLater();
-            delete elapsed;
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *open = qobject_cast<CMessageBox *>(w))
-                    open->reject();
-            QFAIL("no message box came up");
-        }
-    });
-    poll->start(10);
-}
 
 QStringList shownLabels(const CMessageBox &box)
 {
@@ -145,7 +114,7 @@ private slots:
         QFETCH(int, expected);
         QString title;
         QStringList labels;
-        whenBoxShows([&](CMessageBox *box) {
+        TestSupport::AnswerModal<CMessageBox> answer([&](CMessageBox *box) {
             title = box->caption->titleLabel()->text();
             labels = shownLabels(*box);
             QWidget *focus = QApplication::focusWidget();
@@ -209,13 +178,14 @@ private slots:
             QCOMPARE(shownLabels(box), texts);
             QCOMPARE(defaultLabel(box), QStringLiteral("保存"));
         }
-        whenBoxShows([](CMessageBox *box) { buttonLabelled(box, QStringLiteral("不保存"))->click(); });
+        TestSupport::AnswerModal<CMessageBox> discard(
+            [](CMessageBox *box) { buttonLabelled(box, QStringLiteral("不保存"))->click(); });
         QCOMPARE(
             CMessageBox::showCustom(nullptr, 4, QStringLiteral("保存页面?"), QStringLiteral("关闭"), buttons, texts),
             int(QMessageBox::Discard));
 
         // Enter answers with the default button, not with the first one.
-        whenBoxShows([](CMessageBox *box) {
+        TestSupport::AnswerModal<CMessageBox> enter([](CMessageBox *box) {
             QWidget *focus = QApplication::focusWidget();
             QTest::keyClick(focus ? focus : box, Qt::Key_Return);
         });
@@ -242,11 +212,12 @@ private slots:
 
     void resultIsTheButtonValue()
     {
-        whenBoxShows([](CMessageBox *box) { buttonLabelled(box, QStringLiteral("取消"))->click(); });
+        TestSupport::AnswerModal<CMessageBox> cancel(
+            [](CMessageBox *box) { buttonLabelled(box, QStringLiteral("取消"))->click(); });
         QCOMPARE(CMessageBox::showMessage(nullptr, 2, QStringLiteral("确认?"), QMessageBox::Ok | QMessageBox::Cancel),
                  int(QMessageBox::Cancel));
         QString title;
-        whenBoxShows([&](CMessageBox *box) {
+        TestSupport::AnswerModal<CMessageBox> ok([&](CMessageBox *box) {
             title = box->windowTitle();
             buttonLabelled(box, QStringLiteral("确定"))->click();
         });
@@ -262,7 +233,7 @@ private slots:
         CMessageBox without(nullptr, 0, QStringLiteral("x"), QString(), QMessageBox::NoButton);
         QCOMPARE(withButton.height() - without.height(), 25);
         QVERIFY(shownLabels(without).isEmpty());
-        whenBoxShows([](CMessageBox *box) { QTest::keyClick(box, Qt::Key_Escape); });
+        TestSupport::AnswerModal<CMessageBox> escape([](CMessageBox *box) { QTest::keyClick(box, Qt::Key_Escape); });
         QCOMPARE(without.exec(), 0);
     }
 
@@ -304,7 +275,7 @@ private slots:
     void countdownShowsEverySecondAndClosesAfterN()
     {
         QStringList seen;
-        whenBoxShows([&](CMessageBox *box) {
+        TestSupport::AnswerModal<CMessageBox> countdown([&](CMessageBox *box) {
             seen << box->btn1->text();
             auto *watch = new QTimer(box);
             QObject::connect(watch, &QTimer::timeout, box, [&seen, box] {
@@ -322,7 +293,7 @@ private slots:
     void countdownAnsweredEarly()
     {
         QStringList seen;
-        whenBoxShows([&seen](CMessageBox *box) {
+        TestSupport::AnswerModal<CMessageBox> click([&seen](CMessageBox *box) {
             seen << box->btn1->text();
             QVERIFY(box->btn1->isDefault());
             // Watches the label for as long as the box lives.

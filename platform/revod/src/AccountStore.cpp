@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -53,10 +52,12 @@ bool CAccountStore::load(const QString &path)
 {
     m_path = path;
     m_accounts.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Through the one guard of the user's files: a FIFO or a device in its place is not opened,
+    // and a file past the bound is not read.
+    QByteArray data;
+    if (SaveFile::readFile(path, data) != SaveFile::ReadStatus::Read)
         return false;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+    const QJsonDocument doc = QJsonDocument::fromJson(data);
     if (!doc.isObject())
         return false;
     const QJsonArray list = doc.object().value(QStringLiteral("accounts")).toArray();

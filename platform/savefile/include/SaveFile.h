@@ -20,27 +20,43 @@ enum class ReadStatus {
 // and reading it whole would stall the start on memory alone.
 constexpr qint64 MaxReadBytes = 64 * 1024 * 1024;
 
-// Reads the whole file. The first read of a path in a process also removes the
-// temporary files that a write killed half-way left beside it. A file past MaxReadBytes is
-// not read: it is marked damaged, so the next write keeps it aside.
+// Reads the whole file. The first read of a path in a process (unless the process has written
+// it already) also clears what killed writes left beside it: their temporaries go, except when
+// no file holds the path's name at all (an earlier version set the file aside before its
+// last rename): then the newest temporary takes the name, since it holds more than nothing.
+// Only a regular file is opened (a FIFO or a device would block the reader, or never end). A
+// file past MaxReadBytes is not read: it is marked damaged, so the next write keeps it aside.
 ReadStatus readFile(const QString &path, QByteArray &data, QString *error = nullptr);
 
+// Copies kept beside one file, of each kind: "<path><suffix>" and "<path><suffix>.1" up to
+// "<path><suffix>.<MaxKeptCopies - 1>". Copies under higher numbers (made by earlier versions)
+// are left as they are.
+constexpr int MaxKeptCopies = 10;
+
 // The file does not hold what its store expects. Logs a warning now; the next
-// write of the path first keeps the file as "<path>.bad" or, when an earlier damaged
+// write of the path keeps the file as "<path>.bad" or, when an earlier damaged
 // copy holds that name, as the first free of "<path>.bad.1", "<path>.bad.2", ...
 // A later read of the path forgets the mark.
 void markDamaged(const QString &path, const QString &reason);
 bool isMarkedDamaged(const QString &path);
 
 // A restore built only part of what the file holds (core/RestoreBudget): the next write of
-// the path first keeps the file as "<path>.full" or, when an earlier copy holds that name,
+// the path keeps the file as "<path>.full" or, when an earlier copy holds that name,
 // as the first free of "<path>.full.1", "<path>.full.2", ... so that what was dropped is
 // not lost for good. Logs nothing (the restore says what it dropped); a read keeps the mark,
 // since the file still holds more than the program shows. A damaged file is kept as such
-// instead. With every name taken, the write fails and says why.
+// instead.
+//
+// Either copy is made once the new content is written and synced, just before it replaces
+// the file: the file keeps its name all the while, and a full disk or a kill at any moment
+// leaves it holding the old content or the new. The copy is a second name of the old file
+// (a copy of its bytes where the file system has no hard links). Content already kept under
+// a name of its kind is not kept again; with all MaxKeptCopies names taken, the oldest copy
+// makes room. A mark stays until a write of the path succeeds.
 void markTrimmed(const QString &path);
 bool isMarkedTrimmed(const QString &path);
-// The name the file would be kept under now.
+// The name the file would be kept under now (an existing copy of the same content, else a
+// free name, else the oldest copy's).
 QString trimmedCopyName(const QString &path);
 
 struct WriteOptions
@@ -64,14 +80,30 @@ bool writeFile(const QString &path, const QByteArray &content, const WriteOption
 // Ends every path's run of failed writes, logging the count of each: for the log's last lines.
 void endFailureRuns();
 
-// Removes the temporaries that writes of path killed half-way left beside it: only
-// names with writeFile's mark, never the user's own copies ("scheme.json.bak001").
-// The number removed.
+// Clears what writes of path killed half-way left beside it, as the first read does: only
+// names with writeFile's mark, never the user's own copies ("scheme.json.bak001"). The
+// number of temporaries removed (one that took the missing file's name is not counted).
 int removeStaleTemporaries(const QString &path);
 
 // For tests: while set, every write fails where its first byte would go, as the file
 // system would with this error number (ENOSPC: a full disk). 0 ends it. Process-wide:
 // the host and the stand-ins share this library.
 void setInjectedWriteError(int errorNumber);
+
+// The steps of a write, in their order; a copy is kept only when the file is marked.
+enum class WriteStep {
+    Open,       // the temporary is made
+    Write,      // the content goes into it
+    Sync,       // it is synced to the disk
+    KeepCopy,   // the old content gets the copy's name
+    Replace,    // the temporary takes the file's name
+    SyncFolder, // the folder is synced
+};
+
+// For tests: called before each step of every write; an error number other than 0 fails that
+// step as the file system would have (a hook may also end the process there: a kill). Null
+// ends it. Process-wide.
+using WriteStepHook = int (*)(WriteStep step, const QString &path);
+void setWriteStepHook(WriteStepHook hook);
 
 } // namespace SaveFile

@@ -1,5 +1,6 @@
 #include "SaveFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +19,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace SaveFile {
@@ -140,13 +142,24 @@ void endFailureRun(const QString &path)
     logRunEnd(path, run);
 }
 
-// Copies kept beside one file, of each kind: "<path><suffix>" and "<path><suffix>.1" up to
-// this number.
-const int kMaxKeptCopies = 999;
+// The temporaries' mark and the length of their random part.
+const char kTemporaryMark[] = ".korvex-save-";
+const int kSuffixLength = 6;
 
-// Damaged files and files a restore trimmed, each kept under names of its own.
-const char kDamagedSuffix[] = ".bad";
-const char kTrimmedSuffix[] = ".full";
+std::atomic<int> injectedWriteError{0};
+std::atomic<WriteStepHook> stepHook{nullptr};
+
+// The tests' word on a step: an error number to fail it with, or 0.
+int stepFault(WriteStep step, const QString &path)
+{
+    const WriteStepHook hook = stepHook.load();
+    return hook ? hook(step, path) : 0;
+}
+
+QByteArray nativeName(const QString &path)
+{
+    return QFile::encodeName(path);
+}
 
 bool nameTaken(const QString &path)
 {
@@ -154,52 +167,36 @@ bool nameTaken(const QString &path)
     return info.exists() || info.isSymLink();
 }
 
-QString copyName(const QString &path, const char *suffix, int number)
-{
-    const QString first = path + QLatin1String(suffix);
-    return number == 0 ? first : first + QLatin1Char('.') + QString::number(number);
-}
+const char kNotRegular[] = "not a regular file";
 
-// The first name of that kind no file holds; empty when every one is taken.
-QString freeCopyName(const QString &path, const char *suffix)
+// Opens path for reading when it is a regular file (through links). A FIFO or a device is
+// never opened: the look before the open leaves it alone, and the open itself does not wait
+// for a writer should one take the file's place meanwhile, which its check then refuses.
+bool openRegular(const QString &path, QFile &file, QString *cause)
 {
-    for (int number = 0; number <= kMaxKeptCopies; ++number) {
-        const QString aside = copyName(path, suffix, number);
-        if (!nameTaken(aside))
-            return aside;
+    if (!QFileInfo(path).isFile()) {
+        *cause = QLatin1String(kNotRegular);
+        return false;
     }
-    return QString();
-}
-
-// Keeps the file aside before it is replaced, never over an earlier copy of its kind: a
-// user may still recover something from each. what names the file in the log ("Damaged
-// file kept as ..."), copy the copy in an error. False when it could not be.
-bool keepAside(const QString &path, const char *suffix, const char *what, const char *copy, QString *error)
-{
-    QFile file(path);
-    for (int number = 0; number <= kMaxKeptCopies; ++number) {
-        const QString aside = copyName(path, suffix, number);
-        if (nameTaken(aside))
-            continue;
-        // QFile::rename never replaces a file that is there.
-        if (file.rename(aside)) {
-            qWarning().noquote() << QLatin1String(what) << "kept as" << aside;
-            return true;
-        }
-        if (!nameTaken(aside)) {
-            *error = file.errorString();
-            return false;
-        }
+    const int fd = ::open(nativeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *cause = systemError(errno);
+        return false;
     }
-    *error = QStringLiteral("no free name for another %1 beside %2").arg(QLatin1String(copy), path);
-    return false;
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        *cause = QLatin1String(kNotRegular);
+        return false;
+    }
+    // A regular file's reads never wait; the flag goes so that the file reads as any other.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        *cause = file.errorString();
+        return false;
+    }
+    return true;
 }
-
-// The temporaries' mark and the length of their random part.
-const char kTemporaryMark[] = ".korvex-save-";
-const int kSuffixLength = 6;
-
-std::atomic<int> injectedWriteError{0};
 
 // Where the content goes: a symbolic link is written through to its target, as
 // QSaveFile did before, so that a linked file stays linked.
@@ -266,6 +263,234 @@ bool syncFolder(const QString &folder, QString *cause)
     return synced;
 }
 
+// A folder that cannot be synced is logged (once per folder and cause), never a failed write:
+// what it holds is written already. injected fails the sync as the file system would.
+void syncFolderOrTell(const QString &folder, const QString &written, int injected = 0)
+{
+    QString cause;
+    if (injected != 0)
+        cause = systemError(injected);
+    else if (syncFolder(folder, &cause))
+        return;
+    if (firstUnsyncedFolder(folder, cause))
+        qWarning().noquote() << "Folder not synced after writing" << written << ",error=" << cause;
+}
+
+// Renames without ever replacing a file that holds the new name.
+bool renameNoReplace(const QString &from, const QString &to, QString *cause)
+{
+    const QByteArray source = nativeName(from);
+    const QByteArray target = nativeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS) {
+        *cause = systemError(errno);
+        return false;
+    }
+    // A file system without the flag: a second name never replaces one either.
+    if (::link(source.constData(), target.constData()) == 0) {
+        ::unlink(source.constData());
+        return true;
+    }
+    if (errno == EEXIST || nameTaken(to)) {
+        *cause = systemError(EEXIST);
+        return false;
+    }
+    if (::rename(source.constData(), target.constData()) != 0) {
+        *cause = systemError(errno);
+        return false;
+    }
+    return true;
+}
+
+// Copies kept beside one file, of each kind.
+struct CopyKind
+{
+    const char *suffix;
+    const char *what; // the file, in the log ("Damaged file kept as ...")
+    const char *copy; // the copy, in an error
+};
+const CopyKind kDamagedCopies{".bad", "Damaged file", "damaged copy"};
+const CopyKind kTrimmedCopies{".full", "File restored in part", "full copy"};
+
+QString copyName(const QString &path, const CopyKind &kind, int number)
+{
+    const QString first = path + QLatin1String(kind.suffix);
+    return number == 0 ? first : first + QLatin1Char('.') + QString::number(number);
+}
+
+// Whether copy holds what source holds: one file under two names, or the same bytes. Files
+// past the read bound are not compared (a guard never costs what it guards) and count as
+// different.
+bool sameContent(const QString &source, const QString &copy)
+{
+    struct stat sourceStatus = {};
+    struct stat copyStatus = {};
+    if (::stat(nativeName(source).constData(), &sourceStatus) != 0
+        || ::lstat(nativeName(copy).constData(), &copyStatus) != 0 || !S_ISREG(copyStatus.st_mode))
+        return false;
+    if (sourceStatus.st_dev == copyStatus.st_dev && sourceStatus.st_ino == copyStatus.st_ino)
+        return true;
+    if (sourceStatus.st_size != copyStatus.st_size || sourceStatus.st_size > MaxReadBytes)
+        return false;
+    QFile one;
+    QFile other;
+    QString cause;
+    if (!openRegular(source, one, &cause) || !openRegular(copy, other, &cause))
+        return false;
+    const qint64 chunk = 64 * 1024;
+    for (;;) {
+        const QByteArray a = one.read(chunk);
+        const QByteArray b = other.read(chunk);
+        if (a != b)
+            return false;
+        if (a.isEmpty())
+            return one.error() == QFileDevice::NoError && other.error() == QFileDevice::NoError;
+    }
+}
+
+enum class Place { AlreadyKept, Free, Oldest };
+
+struct CopyPlace
+{
+    Place place = Place::Free;
+    QString name; // empty when no name can take a copy
+};
+
+// Where the file's copy goes now: an existing copy of the same content keeps it already;
+// else the first free name; else the name of the oldest copy, which makes room.
+CopyPlace copyPlace(const QString &path, const QString &source, const CopyKind &kind)
+{
+    QString freeName;
+    QString oldest;
+    QDateTime oldestTime;
+    for (int number = 0; number < MaxKeptCopies; ++number) {
+        const QString name = copyName(path, kind, number);
+        const QFileInfo info(name);
+        if (!info.exists() && !info.isSymLink()) {
+            if (freeName.isEmpty())
+                freeName = name;
+            continue;
+        }
+        if (sameContent(source, name))
+            return {Place::AlreadyKept, name};
+        // Only a copy of ours makes room, never a link or a folder the user put there.
+        if (info.isFile() && !info.isSymLink() && (oldest.isEmpty() || info.lastModified() < oldestTime)) {
+            oldest = name;
+            oldestTime = info.lastModified();
+        }
+    }
+    if (!freeName.isEmpty())
+        return {Place::Free, freeName};
+    return {Place::Oldest, oldest};
+}
+
+// Link errors of a file system that has no hard links here (or none between these folders).
+bool linksUnsupported(int code)
+{
+    return code == EPERM || code == EOPNOTSUPP || code == EXDEV || code == EMLINK;
+}
+
+// A synced copy of source's bytes and mode under a new temporary name beside path.
+bool copyToTemporary(const QString &source, const QString &path, QString *temporary, QString *cause)
+{
+    QFile in;
+    if (!openRegular(source, in, cause))
+        return false;
+    QFile out;
+    if (!openTemporary(path, false, out, cause))
+        return false;
+    if (!out.setPermissions(QFileInfo(source).permissions())) {
+        *cause = out.errorString();
+        discard(out);
+        return false;
+    }
+    const qint64 chunk = 1024 * 1024;
+    for (;;) {
+        const QByteArray bytes = in.read(chunk);
+        if (bytes.isEmpty()) {
+            if (in.error() == QFileDevice::NoError)
+                break;
+            *cause = in.errorString();
+            discard(out);
+            return false;
+        }
+        if (out.write(bytes) != bytes.size()) {
+            *cause = out.errorString();
+            discard(out);
+            return false;
+        }
+    }
+    if (::fsync(out.handle()) != 0) {
+        *cause = systemError(errno);
+        discard(out);
+        return false;
+    }
+    out.close();
+    *temporary = out.fileName();
+    return true;
+}
+
+// The old file under a second, temporary name beside path: a hard link where the file system
+// has them, else a synced copy. A kill leaves only a temporary, which the first read clears.
+bool secondName(const QString &source, const QString &path, QString *temporary, QString *cause)
+{
+    const QString prefix = path + QLatin1String(kTemporaryMark);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = prefix + randomSuffix();
+        if (::link(nativeName(source).constData(), nativeName(name).constData()) == 0) {
+            *temporary = name;
+            return true;
+        }
+        if (errno == EEXIST)
+            continue;
+        if (linksUnsupported(errno))
+            return copyToTemporary(source, path, temporary, cause);
+        *cause = systemError(errno);
+        return false;
+    }
+    *cause = QStringLiteral("no free temporary name beside ") + path;
+    return false;
+}
+
+// Keeps what source (the file path names, through links) holds now as a copy of kind beside
+// path, once: content already kept is not kept again, and with every name taken the oldest copy
+// makes room. The copy is synced with its folder before the file is replaced. False when it
+// could not be, with the cause.
+bool keepCopy(const QString &path, const QString &source, const CopyKind &kind, QString *cause)
+{
+    const CopyPlace place = copyPlace(path, source, kind);
+    if (place.place == Place::AlreadyKept) {
+        qInfo().noquote() << QLatin1String(kind.what) << "already kept as" << place.name;
+        return true;
+    }
+    if (place.name.isEmpty()) {
+        *cause = QStringLiteral("no name for another %1 beside %2").arg(QLatin1String(kind.copy), path);
+        return false;
+    }
+    QString temporary;
+    if (!secondName(source, path, &temporary, cause))
+        return false;
+    bool placed = true;
+    if (place.place == Place::Free) {
+        placed = renameNoReplace(temporary, place.name, cause);
+    } else if (::rename(nativeName(temporary).constData(), nativeName(place.name).constData()) != 0) {
+        *cause = systemError(errno);
+        placed = false;
+    }
+    if (!placed) {
+        QFile::remove(temporary);
+        return false;
+    }
+    if (place.place == Place::Free)
+        qWarning().noquote() << QLatin1String(kind.what) << "kept as" << place.name;
+    else
+        qWarning().noquote() << QLatin1String(kind.what) << "kept as" << place.name << ", in place of the oldest of"
+                             << MaxKeptCopies << QLatin1String(kind.copy) + QLatin1Char('s');
+    syncFolderOrTell(QFileInfo(place.name).absolutePath(), place.name);
+    return true;
+}
+
 bool fail(const QString &path, const QString &cause, QString *error)
 {
     if (startsFailureRun(path, cause))
@@ -275,6 +500,11 @@ bool fail(const QString &path, const QString &cause, QString *error)
     return false;
 }
 
+} // namespace
+
+namespace {
+// What a file that grew while it was read is read on by.
+constexpr qint64 kGrownReadChunk = 64 * 1024;
 } // namespace
 
 ReadStatus readFile(const QString &path, QByteArray &data, QString *error)
@@ -291,23 +521,29 @@ ReadStatus readFile(const QString &path, QByteArray &data, QString *error)
     if (firstRead)
         removeStaleTemporaries(path);
 
-    QFile file(path);
-    if (!file.exists())
+    if (!QFileInfo::exists(path))
         return ReadStatus::Missing;
-    // A FIFO or a device would block the reader, or never end.
-    if (!QFileInfo(path).isFile()) {
+    QFile file;
+    QString cause;
+    if (!openRegular(path, file, &cause)) {
         if (error)
-            *error = QStringLiteral("not a regular file");
+            *error = cause;
         return ReadStatus::Unreadable;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
-        return ReadStatus::Unreadable;
+    // Sized by what the file holds, not by the bound: a read of the bound allocates it whole.
+    // One byte more than the size tells a file that grew meanwhile, which is read on in
+    // chunks, still no further than the bound.
+    const qint64 known = file.size();
+    if (known <= MaxReadBytes) {
+        data = file.read(known + 1);
+        while (data.size() > known && data.size() <= MaxReadBytes && file.error() == QFileDevice::NoError) {
+            const QByteArray more = file.read(qMin<qint64>(kGrownReadChunk, MaxReadBytes + 1 - data.size()));
+            if (more.isEmpty())
+                break;
+            data += more;
+        }
     }
-    // Read no further than the bound, even when the file grows meanwhile.
-    data = file.read(MaxReadBytes + 1);
-    if (data.size() > MaxReadBytes) {
+    if (known > MaxReadBytes || data.size() > MaxReadBytes) {
         data.clear();
         const QString reason = QStringLiteral("larger than %1 bytes").arg(MaxReadBytes);
         markDamaged(path, reason);
@@ -353,46 +589,44 @@ bool isMarkedTrimmed(const QString &path)
 
 QString trimmedCopyName(const QString &path)
 {
-    return freeCopyName(path, kTrimmedSuffix);
+    return copyPlace(path, finalPathOf(path), kTrimmedCopies).name;
 }
 
 bool writeFile(const QString &path, const QByteArray &content, const WriteOptions &options, QString *error)
 {
-    // What cannot be read cannot be kept aside or told apart from a sound file.
-    QFile existing(path);
-    const QFileInfo existingInfo(path);
-    const bool exists = existingInfo.exists();
-    // A FIFO or a device would block the open; it is no file of ours to replace either.
-    const bool regular = !exists || existingInfo.isFile();
-    if (exists && (!regular || !existing.open(QIODevice::ReadOnly))) {
-        const QString cause = regular ? existing.errorString() : QStringLiteral("not a regular file");
-        if (startsFailureRun(path, cause))
-            qWarning().noquote() << "File cannot be read, not written over:" << path << ",error=" << cause;
-        if (error)
-            *error = cause;
-        return false;
+    {
+        // From here on a temporary beside the file may be this process's own write under way,
+        // which no later read may take for a killed one.
+        QMutexLocker lock(&stateMutex());
+        sweptPaths().insert(key(path));
     }
-    existing.close();
+    // What cannot be read cannot be kept aside or told apart from a sound file; a FIFO or a
+    // device is no file of ours to replace either.
+    const bool exists = QFileInfo::exists(path);
+    if (exists) {
+        QFile existing;
+        QString cause;
+        if (!openRegular(path, existing, &cause)) {
+            if (startsFailureRun(path, cause))
+                qWarning().noquote() << "File cannot be read, not written over:" << path << ",error=" << cause;
+            if (error)
+                *error = cause;
+            return false;
+        }
+    }
 
     // One copy of what the file holds is enough: a damaged file is no arrangement a restore trimmed.
-    if (isMarkedDamaged(path) && exists) {
-        QString cause;
-        if (!keepAside(path, kDamagedSuffix, "Damaged file", "damaged copy", &cause))
-            return fail(path, QStringLiteral("damaged file not kept aside: ") + cause, error);
-    } else if (isMarkedTrimmed(path) && exists) {
-        QString cause;
-        if (!keepAside(path, kTrimmedSuffix, "File restored in part", "full copy", &cause))
-            return fail(path, QStringLiteral("file restored in part not kept aside: ") + cause, error);
-    }
-    {
-        QMutexLocker lock(&stateMutex());
-        damagedPaths().remove(key(path));
-        trimmedPaths().remove(key(path));
-    }
+    const CopyKind *keep = nullptr;
+    if (exists && isMarkedDamaged(path))
+        keep = &kDamagedCopies;
+    else if (exists && isMarkedTrimmed(path))
+        keep = &kTrimmedCopies;
 
     const QString target = finalPathOf(path);
     QFile file;
     QString cause;
+    if (const int injected = stepFault(WriteStep::Open, path))
+        return fail(path, systemError(injected), error);
     if (!openTemporary(target, options.text, file, &cause))
         return fail(path, cause, error);
     // Nothing is written before the mode is right: a private file is never readable by others,
@@ -406,7 +640,10 @@ bool writeFile(const QString &path, const QByteArray &content, const WriteOption
         discard(file);
         return fail(path, cause, error);
     }
-    if (const int injected = injectedWriteError.load()) {
+    int injected = injectedWriteError.load();
+    if (injected == 0)
+        injected = stepFault(WriteStep::Write, path);
+    if (injected != 0) {
         discard(file);
         return fail(path, systemError(injected), error);
     }
@@ -424,23 +661,42 @@ bool writeFile(const QString &path, const QByteArray &content, const WriteOption
         left -= written;
     }
     // The one sync of the content; a failed one is a failed write.
-    if (::fsync(file.handle()) != 0) {
-        cause = systemError(errno);
+    injected = stepFault(WriteStep::Sync, path);
+    if (injected != 0 || ::fsync(file.handle()) != 0) {
+        cause = systemError(injected != 0 ? injected : errno);
         discard(file);
         return fail(path, cause, error);
     }
     file.close();
+    // The old content gets its copy's name only now that the new one is safe, and keeps its
+    // own until the rename below replaces it in one step.
+    if (keep) {
+        injected = stepFault(WriteStep::KeepCopy, path);
+        if (injected != 0)
+            cause = systemError(injected);
+        if (injected != 0 || !keepCopy(path, target, *keep, &cause)) {
+            discard(file);
+            return fail(path,
+                        QStringLiteral("%1 not kept aside: %2").arg(QString::fromLatin1(keep->what).toLower(), cause),
+                        error);
+        }
+    }
     // Replaces the old file in one step (QFile::rename never replaces an existing file).
-    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target).constData()) != 0) {
-        cause = systemError(errno);
+    injected = stepFault(WriteStep::Replace, path);
+    if (injected != 0 || ::rename(nativeName(file.fileName()).constData(), nativeName(target).constData()) != 0) {
+        cause = systemError(injected != 0 ? injected : errno);
         discard(file);
         return fail(path, cause, error);
+    }
+    {
+        QMutexLocker lock(&stateMutex());
+        damagedPaths().remove(key(path));
+        trimmedPaths().remove(key(path));
     }
     endFailureRun(path);
     // The file holds the new content from here on: a folder that cannot be synced is
     // logged (once per folder and cause), not reported as a failed write.
-    if (!syncFolder(targetInfo.absolutePath(), &cause) && firstUnsyncedFolder(targetInfo.absolutePath(), cause))
-        qWarning().noquote() << "Folder not synced after writing" << target << ",error=" << cause;
+    syncFolderOrTell(targetInfo.absolutePath(), target, stepFault(WriteStep::SyncFolder, path));
     return true;
 }
 
@@ -463,13 +719,42 @@ int removeStaleTemporaries(const QString &path)
     // One pass of arg(): a "%1" in the file's own name stays text.
     const QRegularExpression temporary(
         QStringLiteral("^%1[A-Za-z0-9]{%2}$").arg(QRegularExpression::escape(prefix), QString::number(kSuffixLength)));
+    QFileInfoList temporaries;
+    const QFileInfoList entries =
+        dir.entryInfoList({prefix + QStringLiteral("*")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        if (temporary.match(entry.fileName()).hasMatch())
+            temporaries.append(entry);
+    }
+    // No file under the name: an earlier version set it aside before its last rename, or the
+    // first save of it was cut short. The newest temporary holds more than nothing and takes
+    // the name; should it be cut short, its store finds it damaged and keeps it aside.
+    if (!temporaries.isEmpty() && !nameTaken(path)) {
+        int newest = -1;
+        for (int i = 0; i < temporaries.size(); ++i) {
+            const QFileInfo &entry = temporaries.at(i);
+            if (entry.isFile() && !entry.isSymLink()
+                && (newest < 0 || entry.lastModified() > temporaries.at(newest).lastModified()))
+                newest = i;
+        }
+        QString cause;
+        if (newest >= 0) {
+            const QString recovered = temporaries.at(newest).absoluteFilePath();
+            if (renameNoReplace(recovered, path, &cause)) {
+                qWarning().noquote() << "The file of an unfinished save takes the missing file's name:" << recovered
+                                     << "->" << path;
+                temporaries.removeAt(newest);
+            } else {
+                qWarning().noquote() << "The file of an unfinished save could not take the missing file's name:"
+                                     << recovered << "->" << path << ",error=" << cause;
+                return 0;
+            }
+        }
+    }
     int removed = 0;
-    const QStringList names = dir.entryList({prefix + QStringLiteral("*")}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : names) {
-        if (!temporary.match(name).hasMatch())
-            continue;
-        if (QFile::remove(dir.absoluteFilePath(name))) {
-            qInfo().noquote() << "Removed the temporary file of an unfinished save:" << dir.absoluteFilePath(name);
+    for (const QFileInfo &entry : qAsConst(temporaries)) {
+        if (QFile::remove(entry.absoluteFilePath())) {
+            qInfo().noquote() << "Removed the temporary file of an unfinished save:" << entry.absoluteFilePath();
             ++removed;
         }
     }
@@ -479,6 +764,11 @@ int removeStaleTemporaries(const QString &path)
 void setInjectedWriteError(int errorNumber)
 {
     injectedWriteError.store(errorNumber);
+}
+
+void setWriteStepHook(WriteStepHook hook)
+{
+    stepHook.store(hook);
 }
 
 } // namespace SaveFile

@@ -2,6 +2,7 @@
 // password change, trade panels and window, lock over the bus, run-time entries.
 
 #include "support/BusSpy.h"
+#include "support/FifoGuard.h"
 #include "support/TestSupport.h"
 
 #include <OlmTrade/TradeWidget.h>
@@ -29,6 +30,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <memory>
 
 namespace {
 
@@ -127,7 +129,8 @@ private slots:
     void loginChainAnswersInOrder();
     void loginAnswersInTheAccountsMode_data();
     void loginAnswersInTheAccountsMode();
-    void missingAccountsFileRefuses();
+    void unusableAccountsFileRefuses_data();
+    void unusableAccountsFileRefuses();
     void unregisterInsideCallbackStopsDelivery_data();
     void unregisterInsideCallbackStopsDelivery();
     void unregisterWaitsForCallOnWorker();
@@ -290,9 +293,25 @@ void TestRevod::loginAnswersInTheAccountsMode()
         QVERIFY(!r.texts.at(0).contains(password));
 }
 
-void TestRevod::missingAccountsFileRefuses()
+// A missing accounts file, or a FIFO in its place (never opened: the login would wait for a
+// writer), refuses the login.
+void TestRevod::unusableAccountsFileRefuses_data()
 {
-    revodSetAccountsFile(m_dir.filePath(QStringLiteral("missing.json")).toUtf8().constData());
+    QTest::addColumn<bool>("fifo");
+    QTest::newRow("missing") << false;
+    QTest::newRow("a FIFO") << true;
+}
+
+void TestRevod::unusableAccountsFileRefuses()
+{
+    QFETCH(bool, fifo);
+    const QString accounts = m_dir.filePath(QStringLiteral("unusable.json"));
+    std::unique_ptr<TestSupport::FifoGuard> guard;
+    if (fifo) {
+        guard = std::make_unique<TestSupport::FifoGuard>(QStringList{accounts});
+        QVERIFY(guard->made());
+    }
+    revodSetAccountsFile(accounts.toUtf8().constData());
     Recorder r;
     {
         Registration registration(&r);
@@ -301,6 +320,8 @@ void TestRevod::missingAccountsFileRefuses()
         QTRY_COMPARE(r.count(), 1);
     }
     revodSetAccountsFile(m_dir.filePath(QStringLiteral("accounts.json")).toUtf8().constData());
+    if (guard)
+        QVERIFY2(guard->faults().isEmpty(), qPrintable(guard->faults()));
     QVERIFY(r.at(0).value(QStringLiteral("login_status")).toInt() != 0);
     QVERIFY(!r.at(0).value(QStringLiteral("describe")).toString().isEmpty());
     QVERIFY(!WT_FUNC_ISLOGIN());

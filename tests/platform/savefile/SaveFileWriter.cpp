@@ -3,9 +3,14 @@
 //   savefile_writer <path> <bytes> kill-at <limit>
 //     files may grow to <limit> bytes and the process is killed when one would grow
 //     further: a write cut short by a kill.
-//   savefile_writer <path> <bytes> report
+//   savefile_writer <path> <bytes> report [trimmed]
 //     writes "old" first, then <bytes> bytes, and prints the second write's result,
-//     the folder's files and the file's content, one per line.
+//     the folder's files and the file's content, one per line. With "trimmed", the file
+//     is marked trimmed before the second write, which keeps a copy of it.
+//   savefile_writer <path> <bytes> kill-before <step> <bad|full>
+//     marks the file damaged or trimmed, so that the write keeps a copy, and writes <bytes>
+//     bytes; the process is killed (SIGKILL) where the write comes to <step>
+//     (SaveFile::WriteStep as a number).
 
 #include <SaveFile.h>
 
@@ -14,10 +19,24 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
 #include <sys/resource.h>
+
+namespace {
+
+int killStep = -1;
+
+int killAtStep(SaveFile::WriteStep step, const QString &)
+{
+    if (int(step) == killStep)
+        std::raise(SIGKILL);
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -35,9 +54,21 @@ int main(int argc, char **argv)
         SaveFile::writeFile(path, content);
         return 0;
     }
+    if (mode == "kill-before" && argc == 6) {
+        killStep = QByteArray(argv[4]).toInt();
+        if (QByteArray(argv[5]) == "bad")
+            SaveFile::markDamaged(path, QStringLiteral("kept by the test"));
+        else
+            SaveFile::markTrimmed(path);
+        SaveFile::setWriteStepHook(killAtStep);
+        SaveFile::writeFile(path, content);
+        return 0;
+    }
     if (mode == "report") {
         if (!SaveFile::writeFile(path, "old"))
             return 3;
+        if (argc == 5 && QByteArray(argv[4]) == "trimmed")
+            SaveFile::markTrimmed(path);
         QString error;
         const bool written = SaveFile::writeFile(path, content, {}, &error);
         std::printf("%s\n", written ? "written" : qPrintable(error));

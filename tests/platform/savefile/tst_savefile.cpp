@@ -1,7 +1,8 @@
 // The shared writer of whole user files: replacing in one step, a full disk,
 // one sync of the file and one of its folder, modes and links kept, files that
-// cannot be read, damaged files kept aside, leftovers of killed saves (and only
-// those) removed.
+// cannot be read, damaged and trimmed files kept aside (the file keeping its name
+// through a full disk or a kill at every step, each content kept once, the copies
+// bounded), leftovers of killed saves (and only those) cleared.
 
 #include "support/ConfigFolders.h"
 #include "support/SyncCounter.h"
@@ -10,17 +11,20 @@
 
 #include <SaveFile.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <thread>
 
@@ -36,6 +40,46 @@ using TestConfig::UnreadableFile;
 using TestConfig::writeFile;
 
 Q_DECLARE_METATYPE(SaveFile::ReadStatus)
+Q_DECLARE_METATYPE(SaveFile::WriteStep)
+
+namespace {
+
+// Every write fails at one step while this lives, as the file system would with that error.
+class StepFault
+{
+public:
+    StepFault(SaveFile::WriteStep step, int errorNumber)
+    {
+        s_step = step;
+        s_error = errorNumber;
+        SaveFile::setWriteStepHook(&StepFault::hook);
+    }
+    ~StepFault() { SaveFile::setWriteStepHook(nullptr); }
+    StepFault(const StepFault &) = delete;
+    StepFault &operator=(const StepFault &) = delete;
+
+private:
+    static int hook(SaveFile::WriteStep step, const QString &) { return step == s_step ? s_error : 0; }
+    static SaveFile::WriteStep s_step;
+    static int s_error;
+};
+
+SaveFile::WriteStep StepFault::s_step = SaveFile::WriteStep::Open;
+int StepFault::s_error = 0;
+
+void setModified(const QString &path, const QDateTime &time)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+} // namespace
 
 class TestSaveFile : public QObject
 {
@@ -124,9 +168,18 @@ private slots:
     }
 
     // A small file system of the test's own, where the system allows one (a mount in a
-    // user namespace of its own): the disk really fills up.
+    // user namespace of its own): the disk really fills up. A file marked trimmed keeps its
+    // name too: its copy is made only once the new content is safe, and here it never is.
+    void realFullDiskKeepsTheOldContent_data()
+    {
+        QTest::addColumn<QStringList>("mark");
+        QTest::newRow("a plain file") << QStringList();
+        QTest::newRow("a trimmed file") << QStringList{"trimmed"};
+    }
+
     void realFullDiskKeepsTheOldContent()
     {
+        QFETCH(QStringList, mark);
         const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
         if (unshare.isEmpty())
             QSKIP("no unshare program to mount a small file system with");
@@ -134,12 +187,12 @@ private slots:
         if (QProcess::execute(unshare, namespaceArguments + QStringList{"true"}) != 0)
             QSKIP("user namespaces are not allowed here: no small file system can be mounted");
         QProcess child;
-        child.start(
-            unshare,
-            namespaceArguments
-                + QStringList{"sh", "-c",
-                              "mount -t tmpfs -o size=64k tmpfs \"$1\" && exec \"$2\" \"$1/big.json\" 200000 report",
-                              "sh", m_dir.path(), QStringLiteral(SAVEFILE_WRITER)});
+        child.start(unshare,
+                    namespaceArguments
+                        + QStringList{"sh", "-c", "mount -t tmpfs -o size=64k tmpfs \"$1\" && shift && exec \"$@\"",
+                                      "sh", m_dir.path(), QStringLiteral(SAVEFILE_WRITER), m_dir.path() + "/big.json",
+                                      "200000", "report"}
+                        + mark);
         QVERIFY(child.waitForFinished(30000));
         if (child.exitCode() != 0)
             QSKIP(qPrintable("no small file system could be mounted: " + child.readAllStandardError()));
@@ -253,6 +306,8 @@ private slots:
     {
         const QByteArray fifo = QFile::encodeName(path("scheme.json"));
         QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+        // Left behind by a failed check, it would block the next function that opens the name.
+        const auto removeFifo = qScopeGuard([&fifo] { ::unlink(fifo.constData()); });
         std::atomic<bool> done{false};
         std::thread unblock([&] {
             while (!done) {
@@ -374,25 +429,220 @@ private slots:
                                        "custom_view.json.bad.2"}));
     }
 
-    // With every name for a damaged copy taken, the write fails and says why: the damaged
-    // file and every copy stay as they are.
-    void noFreeNameForAnotherDamagedCopy()
+    // The copies of each kind are bounded: with every name taken, the oldest copy makes room
+    // and the save goes on (it never fails for want of a name). Copies under numbers past
+    // the bound, which earlier versions made, are left as they are.
+    void theOldestCopyMakesRoom_data()
     {
-        writeFile(path("scheme.json.bad"), "copy");
-        for (int number = 1; number <= 999; ++number)
-            writeFile(path("scheme.json.bad.%1").arg(number), "copy");
-        writeFile(path("scheme.json"), "damage");
-        QByteArray data;
-        QCOMPARE(SaveFile::readFile(path("scheme.json"), data), SaveFile::ReadStatus::Read);
-        TestSupport::WarningGuard::expect(QStringLiteral("Damaged file:"));
-        SaveFile::markDamaged(path("scheme.json"), QStringLiteral("test"));
-        TestSupport::WarningGuard::expect(QStringLiteral("no free name for another damaged copy"));
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("damaged") << ".bad";
+        QTest::newRow("trimmed") << ".full";
+    }
+
+    void theOldestCopyMakesRoom()
+    {
+        QFETCH(QString, suffix);
+        const QString file = path("scheme.json");
+        const QDateTime now = QDateTime::currentDateTime();
+        const int oldest = 3;
+        QStringList copies;
+        for (int number = 0; number < SaveFile::MaxKeptCopies; ++number) {
+            copies << (number == 0 ? file + suffix : file + suffix + QStringLiteral(".%1").arg(number));
+            writeFile(copies.last(), QByteArray("copy ") + QByteArray::number(number));
+            setModified(copies.last(), now.addSecs(number == oldest ? -7200 : -3600 + number));
+        }
+        const QStringList earlier{file + suffix + QStringLiteral(".%1").arg(SaveFile::MaxKeptCopies),
+                                  file + suffix + QStringLiteral(".999")};
+        for (const QString &copy : earlier) {
+            writeFile(copy, "an earlier version's copy");
+            setModified(copy, now.addDays(-30));
+        }
+        writeFile(file, "the whole arrangement");
+        if (suffix == QLatin1String(".bad")) {
+            TestSupport::WarningGuard::expect(QStringLiteral("Damaged file:"));
+            SaveFile::markDamaged(file, QStringLiteral("test"));
+        } else {
+            SaveFile::markTrimmed(file);
+            QCOMPARE(SaveFile::trimmedCopyName(file), copies.at(oldest));
+        }
+        TestSupport::WarningGuard::expect(QStringLiteral(" kept as %1 , in place of the oldest of %2")
+                                              .arg(copies.at(oldest))
+                                              .arg(SaveFile::MaxKeptCopies));
         QString error;
-        QVERIFY(!SaveFile::writeFile(path("scheme.json"), "{}", {}, &error));
+        QVERIFY2(SaveFile::writeFile(file, "part of it", {}, &error), qPrintable(error));
         HOST_VERIFY_NO_WARNINGS();
-        QVERIFY(error.contains(QStringLiteral("no free name")));
-        QCOMPARE(readFile(path("scheme.json")), QByteArray("damage"));
-        QCOMPARE(files().size(), 1001);
+        QCOMPARE(readFile(file), QByteArray("part of it"));
+        for (int number = 0; number < SaveFile::MaxKeptCopies; ++number)
+            QCOMPARE(readFile(copies.at(number)), number == oldest ? QByteArray("the whole arrangement")
+                                                                   : QByteArray("copy ") + QByteArray::number(number));
+        for (const QString &copy : earlier)
+            QCOMPARE(readFile(copy), QByteArray("an earlier version's copy"));
+        QCOMPARE(files().size(), SaveFile::MaxKeptCopies + 3);
+        QVERIFY(!SaveFile::isMarkedDamaged(file) && !SaveFile::isMarkedTrimmed(file));
+    }
+
+    // Content already kept is not kept again: a copy of its kind with the same bytes counts,
+    // whatever its number. The save only replaces the file (and logs where the content is).
+    void keptContentIsNotKeptAgain()
+    {
+        writeFile(path("scheme.json"), "the whole arrangement");
+        writeFile(path("scheme.json.full"), "another arrangement");
+        writeFile(path("scheme.json.full.1"), "the whole arrangement");
+        writeFile(path("scheme.json.bad"), "the whole arrangement!");
+        SaveFile::markTrimmed(path("scheme.json"));
+        QCOMPARE(SaveFile::trimmedCopyName(path("scheme.json")), path("scheme.json.full.1"));
+        QVERIFY(SaveFile::writeFile(path("scheme.json"), "part of it"));
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(files(), (QStringList{"scheme.json", "scheme.json.bad", "scheme.json.full", "scheme.json.full.1"}));
+        QCOMPARE(readFile(path("scheme.json")), QByteArray("part of it"));
+        QCOMPARE(readFile(path("scheme.json.full")), QByteArray("another arrangement"));
+        QCOMPARE(readFile(path("scheme.json.full.1")), QByteArray("the whole arrangement"));
+        QVERIFY(!SaveFile::isMarkedTrimmed(path("scheme.json")));
+
+        // The same length but other bytes is other content.
+        writeFile(path("scheme.json"), "the whole arrangemenT");
+        SaveFile::markTrimmed(path("scheme.json"));
+        TestSupport::WarningGuard::expect(QStringLiteral("File restored in part kept as ")
+                                          + path("scheme.json.full.2"));
+        QVERIFY(SaveFile::writeFile(path("scheme.json"), "part of it"));
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(readFile(path("scheme.json.full.2")), QByteArray("the whole arrangemenT"));
+    }
+
+    // A full disk or a kill -9 at each step of a save that keeps a copy: the user's name holds
+    // the old content or the new at every moment, a copy only ever the old; what the next
+    // start's first read finds is the file as it stands and nothing of the write beside it;
+    // and the next save keeps the old content once.
+    void aSaveThatKeepsACopyLeavesOldOrNew_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<SaveFile::WriteStep>("step");
+        QTest::addColumn<bool>("kill");
+        const QList<QPair<SaveFile::WriteStep, const char *>> steps{
+            {SaveFile::WriteStep::Open, "making the temporary"},
+            {SaveFile::WriteStep::Write, "writing it"},
+            {SaveFile::WriteStep::Sync, "syncing it"},
+            {SaveFile::WriteStep::KeepCopy, "keeping the copy"},
+            {SaveFile::WriteStep::Replace, "the rename over the file"},
+            {SaveFile::WriteStep::SyncFolder, "syncing the folder"}};
+        for (const char *kind : {"bad", "full"}) {
+            for (const auto &step : steps) {
+                for (const bool kill : {false, true})
+                    QTest::addRow("%s at %s, .%s", kill ? "kill -9" : "full disk", step.second, kind)
+                        << QString::fromLatin1(kind) << step.first << kill;
+            }
+        }
+    }
+
+    void aSaveThatKeepsACopyLeavesOldOrNew()
+    {
+        QFETCH(QString, kind);
+        QFETCH(SaveFile::WriteStep, step);
+        QFETCH(bool, kill);
+        // A folder of its own: this process has neither read nor written the file yet.
+        QTemporaryDir user;
+        QVERIFY(user.isValid());
+        const QString file = QDir(user.path()).absoluteFilePath(QStringLiteral("scheme.json"));
+        const QString copy = file + QLatin1Char('.') + kind;
+        const QByteArray old("the whole arrangement");
+        const QByteArray fresh(64, 'x');
+        const bool damaged = kind == QLatin1String("bad");
+        const auto mark = [&] {
+            if (damaged) {
+                TestSupport::WarningGuard::expect(QStringLiteral("Damaged file: ") + file);
+                SaveFile::markDamaged(file, QStringLiteral("test"));
+            } else {
+                SaveFile::markTrimmed(file);
+            }
+        };
+        const QString keptAs = QStringLiteral(" kept as ") + copy;
+        writeFile(file, old);
+        // The new content stands once the rename is done, and the copy once its step is.
+        const bool replaced = step == SaveFile::WriteStep::SyncFolder;
+        const bool copied = step > SaveFile::WriteStep::KeepCopy;
+
+        if (kill) {
+            QProcess child;
+            child.start(QStringLiteral(SAVEFILE_WRITER),
+                        {file, QString::number(fresh.size()), "kill-before", QString::number(int(step)), kind});
+            QVERIFY(child.waitForFinished(30000));
+            QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        } else {
+            mark();
+            StepFault fault(step, ENOSPC);
+            if (copied)
+                TestSupport::WarningGuard::expect(keptAs);
+            TestSupport::WarningGuard::expect(replaced ? QStringLiteral("Folder not synced after writing ") + file
+                                                       : QStringLiteral("Fail to write file: ") + file);
+            QString error;
+            QCOMPARE(SaveFile::writeFile(file, fresh, {}, &error), replaced);
+            if (!replaced) {
+                QVERIFY2(error.contains(FullDisk::cause()), qPrintable(error));
+                // Kept for the next write, which must still keep the old content.
+                QVERIFY(damaged ? SaveFile::isMarkedDamaged(file) : SaveFile::isMarkedTrimmed(file));
+            }
+            HOST_VERIFY_NO_WARNINGS();
+        }
+        QCOMPARE(readFile(file), replaced ? fresh : old);
+        QCOMPARE(QFile::exists(copy), copied);
+        if (copied)
+            QCOMPARE(readFile(copy), old);
+
+        // The next start's first read; a write that failed in this process left nothing either.
+        QByteArray data;
+        QCOMPARE(SaveFile::readFile(file, data), SaveFile::ReadStatus::Read);
+        QCOMPARE(data, replaced ? fresh : old);
+        QStringList expected{QStringLiteral("scheme.json")};
+        if (copied)
+            expected << QFileInfo(copy).fileName();
+        QCOMPARE(filesIn(user.path()), expected);
+        if (replaced)
+            return;
+
+        // The next write over the file as it was: a new process marks it afresh, and a read
+        // forgets a damaged mark (the store marks again what it finds damaged).
+        if (kill || damaged)
+            mark();
+        else
+            QVERIFY(SaveFile::isMarkedTrimmed(file));
+        if (!copied)
+            TestSupport::WarningGuard::expect(keptAs);
+        QVERIFY(SaveFile::writeFile(file, fresh));
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(readFile(file), fresh);
+        QCOMPARE(readFile(copy), old);
+        expected = QStringList{QStringLiteral("scheme.json"), QFileInfo(copy).fileName()};
+        QCOMPARE(filesIn(user.path()), expected);
+    }
+
+    // A save cut short on a file system without hard links between the folders (the user's
+    // name is a link into another file system): the copy is one of the file's bytes, with
+    // its mode, and the link stays a link.
+    void aCopyWhereNoHardLinkCanBeMade()
+    {
+        QTemporaryDir elsewhere(QStringLiteral("/dev/shm/tst_savefile-XXXXXX"));
+        struct stat here = {};
+        struct stat there = {};
+        if (!elsewhere.isValid() || ::stat(QFile::encodeName(m_dir.path()).constData(), &here) != 0
+            || ::stat(QFile::encodeName(elsewhere.path()).constData(), &there) != 0 || here.st_dev == there.st_dev)
+            QSKIP("no second file system beside the test's folder");
+        const QString target = QDir(elsewhere.path()).absoluteFilePath(QStringLiteral("users.json"));
+        writeFile(target, "the saved accounts");
+        QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QVERIFY(QFile::link(target, path("users.json")));
+        TestSupport::WarningGuard::expect(QStringLiteral("Damaged file:"));
+        SaveFile::markDamaged(path("users.json"), QStringLiteral("test"));
+        TestSupport::WarningGuard::expect(QStringLiteral("Damaged file kept as ") + path("users.json.bad"));
+        QVERIFY(SaveFile::writeFile(path("users.json"), "{}"));
+        HOST_VERIFY_NO_WARNINGS();
+        QVERIFY(QFileInfo(path("users.json")).isSymLink());
+        QCOMPARE(readFile(target), QByteArray("{}"));
+        QVERIFY(!QFileInfo(path("users.json.bad")).isSymLink());
+        QCOMPARE(readFile(path("users.json.bad")), QByteArray("the saved accounts"));
+        QCOMPARE(QFile::permissions(path("users.json.bad")) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(files(), (QStringList{"users.json", "users.json.bad"}));
+        QCOMPARE(filesIn(elsewhere.path()), QStringList{"users.json"});
     }
 
     // A file a restore trimmed goes aside at the first write over it and not before: a read
@@ -437,33 +687,6 @@ private slots:
         QCOMPARE(files(), (QStringList{"toolboxLayoutDlg.json", "toolboxLayoutDlg.json.bad"}));
         QVERIFY(!SaveFile::isMarkedTrimmed(path("toolboxLayoutDlg.json")));
         QVERIFY(!SaveFile::isMarkedDamaged(path("toolboxLayoutDlg.json")));
-    }
-
-    // With every name for a full copy taken, the write fails and says why, leaving the file
-    // and every copy as they are; the mark stays for the next write.
-    void noFreeNameForAnotherFullCopy()
-    {
-        writeFile(path("scheme.json.full"), "copy");
-        for (int number = 1; number <= 999; ++number)
-            writeFile(path("scheme.json.full.%1").arg(number), "copy");
-        writeFile(path("scheme.json"), "the whole arrangement");
-        SaveFile::markTrimmed(path("scheme.json"));
-        QVERIFY(SaveFile::trimmedCopyName(path("scheme.json")).isEmpty());
-        TestSupport::WarningGuard::expect(QStringLiteral("no free name for another full copy"));
-        QString error;
-        QVERIFY(!SaveFile::writeFile(path("scheme.json"), "part of it", {}, &error));
-        HOST_VERIFY_NO_WARNINGS();
-        QVERIFY2(error.contains(QStringLiteral("no free name")), qPrintable(error));
-        QCOMPARE(readFile(path("scheme.json")), QByteArray("the whole arrangement"));
-        QCOMPARE(files().size(), 1001);
-
-        // The next write with a name free keeps it then.
-        QVERIFY(QFile::remove(path("scheme.json.full.500")));
-        TestSupport::WarningGuard::expect(QStringLiteral("File restored in part kept as ")
-                                          + path("scheme.json.full.500"));
-        QVERIFY(SaveFile::writeFile(path("scheme.json"), "part of it"));
-        HOST_VERIFY_NO_WARNINGS();
-        QCOMPARE(readFile(path("scheme.json.full.500")), QByteArray("the whole arrangement"));
     }
 
     // Only names with the writer's mark are its own; the user's copies beside a file stay,
@@ -522,6 +745,46 @@ private slots:
         QCOMPARE(SaveFile::readFile(path("layout.xml"), data), SaveFile::ReadStatus::Read);
         QCOMPARE(data, QByteArray("<config/>"));
         QCOMPARE(files(), QStringList{"layout.xml"});
+    }
+
+    // An earlier version set the file aside before its last rename and was killed there: no
+    // file holds the name, and its finished temporary the newest content. The next start's
+    // first read gives the newest temporary the name instead of deleting it; the older goes.
+    void aMissingFileTakesTheNewestTemporary()
+    {
+        QTemporaryDir user;
+        QVERIFY(user.isValid());
+        const QDir folder(user.path());
+        const QString file = folder.absoluteFilePath(QStringLiteral("scheme.json"));
+        writeFile(file + ".full", "the whole arrangement");
+        writeFile(file + ".korvex-save-0lder1", "an older save");
+        setModified(file + ".korvex-save-0lder1", QDateTime::currentDateTime().addSecs(-60));
+        writeFile(file + ".korvex-save-N3west", "the last save");
+        TestSupport::WarningGuard::expect(
+            QStringLiteral("takes the missing file's name: %1 -> %2").arg(file + ".korvex-save-N3west", file));
+        QByteArray data;
+        QCOMPARE(SaveFile::readFile(file, data), SaveFile::ReadStatus::Read);
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(data, QByteArray("the last save"));
+        QCOMPARE(filesIn(user.path()), (QStringList{"scheme.json", "scheme.json.full"}));
+        QCOMPARE(readFile(file + ".full"), QByteArray("the whole arrangement"));
+    }
+
+    // A process's own writes come before any read of the file: a temporary that appears then
+    // is a write of its own under way (the scheme writer's thread), never taken for a killed
+    // one, even while no file holds the name.
+    void aFirstReadAfterAWriteLeavesTemporaries()
+    {
+        QTemporaryDir user;
+        QVERIFY(user.isValid());
+        const QString file = QDir(user.path()).absoluteFilePath(QStringLiteral("users.json"));
+        QVERIFY(SaveFile::writeFile(file, "{}"));
+        QVERIFY(QFile::remove(file));
+        const QString underWay = file + ".korvex-save-Wr1te5";
+        writeFile(underWay, "{\"half\":");
+        QByteArray data;
+        QCOMPARE(SaveFile::readFile(file, data), SaveFile::ReadStatus::Missing);
+        QCOMPARE(filesIn(user.path()), QStringList{"users.json.korvex-save-Wr1te5"});
     }
 
     // Only the first read of a path clears: a temporary that appears later belongs to a
