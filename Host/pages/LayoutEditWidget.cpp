@@ -946,14 +946,6 @@ void CLayoutEditWidget::resizeEvent(QResizeEvent *event)
     adjustContentSize();
 }
 
-void CLayoutEditWidget::showEvent(QShowEvent *event)
-{
-    CPanelOwner::showEvent(event);
-    // A tab behind the current one is resized only as it comes to the front, before it is
-    // shown: its canvas is sized now.
-    adjustContentSize();
-}
-
 void CLayoutEditWidget::onBlankPageClicked()
 {
     closeTemplateChooser();

@@ -987,7 +987,9 @@ private slots:
         auto *area = behind->findChild<QScrollArea *>(QStringLiteral("scrollArea"));
         auto *canvas = behind->findChild<QWidget *>(QStringLiteral("scrollAreaWidgetContents"));
         QVERIFY(area && canvas);
-        QCOMPARE(canvas->size(), area->viewport()->size());
+        // The scroll bars go once the area has laid out the new canvas.
+        QTRY_COMPARE(canvas->size(), area->viewport()->size());
+        QCOMPARE(canvas->size(), area->size());
         QVERIFY(canvas->rect().contains(panelsOf(*behind).first()->geometry()));
     }
 
