@@ -121,14 +121,13 @@ bool CFrameInputRouter::filter(QObject *watched, QEvent *event)
             }
         }
     } else if (typing && page) {
-        if (auto *editPage = qobject_cast<CLayoutEditWidget *>(page)) {
+        // A page shown alone or the current tab of the workspace: its own wizard first, then its panels.
+        auto *editPage = qobject_cast<CLayoutEditWidget *>(page);
+        if (auto *view = qobject_cast<CLayoutEditView *>(page))
+            editPage = view->currentPage();
+        if (editPage) {
             if (CLayoutEditWidget::keyguyEventFilter(editPage, event) || editPage->routeKeyEvent(event))
                 return true;
-        } else if (auto *view = qobject_cast<CLayoutEditView *>(page)) {
-            if (CLayoutEditWidget *current = view->currentPage()) {
-                if (current->routeKeyEvent(event))
-                    return true;
-            }
         } else if (page == m_views.homeWebView()) {
             if (auto *web = qobject_cast<CWebEngineWidget *>(page); web && web->filterKeyGuyEvent(event))
                 return true;

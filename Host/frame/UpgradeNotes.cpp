@@ -37,6 +37,14 @@ UpgradeNotes::UpgradeNotes(QWidget *parent)
 
     m_ui.line->setProperty("Line", false);
     m_ui.line_2->setProperty("Line", false);
+
+    m_ui.textEdit->setPlainText(changeRecord());
+}
+
+QString UpgradeNotes::changeRecord()
+{
+    return tr("V%1 更新内容：\n1. 自定义工作区：在页签上选中面板后直接输入代码或简拼，即可打开键盘精灵。\n2. 导入页、复制当前页与添加面板一样计入工具数量上限；超出上限时整页不添加，并提示文件名和原因。\n3. 新添加的面板放在页面的空白处，页面没有空位时才层叠摆放。\n4. 锁定交易后，交易面板模糊显示并加锁；锁只画在该面板上，不会盖住叠放在它上面的面板。\n5. 页面画布铺满整个工作区。")
+        .arg(programVersion());
 }
 
 UpgradeNotes::~UpgradeNotes() = default;

@@ -18,6 +18,8 @@ public:
 
     Ui::UpgradeNotes *form() { return &m_ui; }
 
+    // What changed in this release, as the record box shows it.
+    static QString changeRecord();
     // "#rrggbb" in lower-case hexadecimal.
     static QString linkColorText(const QColor &color);
     // The program folder's file that a configured web function names (the help files

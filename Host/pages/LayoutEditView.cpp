@@ -543,6 +543,11 @@ void CLayoutEditView::copyCurrentPage()
     if (!page)
         return;
     QJsonObject copy = page->configure();
+    // The copy's panels count as the user's own would, all of them or none.
+    if (const auto refusal = CLayoutEditWidget::checkPageLimits(copy, CHostContext::instance().openPanelCounts())) {
+        CLayoutEditWidget::warnLimit(refusal);
+        return;
+    }
     const QString label = copy.value(QStringLiteral("label")).toString();
     QString base = label;
     if (label != QLatin1String("(") && label != QLatin1String(")")) {
@@ -625,6 +630,18 @@ void CLayoutEditView::importPageFile(const QString &path)
         refuse(tr("文件内容不是页面描述。"));
         return;
     }
+    // What the file describes is checked whole before anything is built or asked: a page
+    // that cannot be added whole is not added at all.
+    const QString problem = shapeProblem(description);
+    if (!problem.isEmpty()) {
+        refuse(tr("文件内容不是页面描述：%1。").arg(problem));
+        return;
+    }
+    if (const auto refusal =
+            CLayoutEditWidget::checkPageLimits(description, CHostContext::instance().openPanelCounts())) {
+        refuse(limitReason(refusal));
+        return;
+    }
     description.insert(QStringLiteral("label"), name);
     description.insert(QStringLiteral("date"), Quillon::GetHQServerDate());
 
@@ -655,4 +672,54 @@ void CLayoutEditView::importPageFile(const QString &path)
     addPage(description);
     m_tabBar->setCurrentIndex(m_tabBar->count() - 1);
     saveCurrentPage();
+}
+
+QString CLayoutEditView::shapeProblem(const QJsonObject &page)
+{
+    const QJsonValue items = page.value(QStringLiteral("items"));
+    if (items.isUndefined())
+        return tr("没有“items”");
+    if (items.isString()) {
+        // The name of a stored list of items.
+        if (CHostContext::instance().templates().copyArray(items.toString()).isEmpty())
+            return tr("“items”既不是列表，也不是已存列表的名称");
+    } else if (!items.isArray()) {
+        return tr("“items”不是列表");
+    } else {
+        const QJsonArray list = items.toArray();
+        for (int i = 0; i < list.size(); ++i) {
+            if (!list.at(i).isObject())
+                return tr("“items”的第%1项不是对象").arg(i + 1);
+        }
+    }
+    for (const char *key : {"label", "text", "icon", "view_id"}) {
+        const QJsonValue value = page.value(QLatin1String(key));
+        if (!value.isUndefined() && !value.isString())
+            return tr("“%1”不是文本").arg(QLatin1String(key));
+    }
+    for (const char *key : {"self_adaption", "keyguy", "FocusVisible"}) {
+        const QJsonValue value = page.value(QLatin1String(key));
+        if (!value.isUndefined() && !value.isBool())
+            return tr("“%1”不是 true 或 false").arg(QLatin1String(key));
+    }
+    return QString();
+}
+
+QString CLayoutEditView::limitReason(const CLayoutEditWidget::LimitRefusal &refusal)
+{
+    using Refusal = CLayoutEditWidget::LimitRefusal;
+    const QString label = LayoutBounds::shownName(refusal.label);
+    switch (refusal.kind) {
+    case Refusal::None: break;
+    case Refusal::AllFrames:
+        return tr("程序只允许打开%1个工具，导入后将有%2个。").arg(refusal.limit).arg(refusal.reached);
+    case Refusal::Page: return tr("一个页签只允许打开%1个工具，这一页有%2个。").arg(refusal.limit).arg(refusal.reached);
+    case Refusal::AllOfType:
+        return tr("程序只允许打开%1个%2，导入后将有%3个。")
+            .arg(QString::number(refusal.limit), label, QString::number(refusal.reached));
+    case Refusal::PageOfType:
+        return tr("一个页签只允许打开%1个%2，这一页有%3个。")
+            .arg(QString::number(refusal.limit), label, QString::number(refusal.reached));
+    }
+    return QString();
 }

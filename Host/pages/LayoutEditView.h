@@ -5,6 +5,7 @@
 
 #include "core/AbstractViewContainer.h"
 #include "core/IMainWindow.h"
+#include "pages/LayoutEditWidget.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -16,7 +17,6 @@
 
 class CCustomWidget;
 class CImageButtonEX;
-class CLayoutEditWidget;
 class CPanelToolBox;
 class QAbstractButton;
 class QMouseEvent;
@@ -95,6 +95,10 @@ public:
 private:
     // The gallery follows the page the stack shows.
     void followCurrentPage();
+    // What makes a page file's object no page description; empty when nothing does.
+    static QString shapeProblem(const QJsonObject &page);
+    // Why an imported page is refused by an open-tool limit, with the count it would reach.
+    static QString limitReason(const CLayoutEditWidget::LimitRefusal &refusal);
     // addPage without marking the arrangement changed: pages being restored.
     void insertPage(const QJsonObject &page);
     // The lowest number from 1 up that no tab named prefix, a number and ")" holds.

@@ -659,26 +659,96 @@ CPanelEditor *CLayoutEditWidget::createPanel(QWidget *parent, const QJsonObject 
     return editor && !editor->isHidden() ? editor : nullptr;
 }
 
+CLayoutEditWidget::LimitRefusal CLayoutEditWidget::checkLimits(const QJsonObject &panel, const PanelOpenCounts &all,
+                                                               const PanelOpenCounts &page)
+{
+    LimitRefusal refusal;
+    refusal.type = intValue(panel, QStringLiteral("viewtype"));
+    refusal.label = stringValue(panel, QStringLiteral("label"));
+    int &limit = refusal.limit;
+    if ((limit = intValue(panel, QStringLiteral("AllFrameOpenNum"))) > 0 && countSum(all) >= limit) {
+        refusal.kind = LimitRefusal::AllFrames;
+        refusal.reached = countSum(all) + 1;
+    } else if ((limit = intValue(panel, QStringLiteral("OneWidgetOpenNum"))) > 0 && countSum(page) >= limit) {
+        refusal.kind = LimitRefusal::Page;
+        refusal.reached = countSum(page) + 1;
+    } else if ((limit = intValue(panel, QStringLiteral("AllOpenNum"))) > 0 && all.value(refusal.type) >= limit) {
+        refusal.kind = LimitRefusal::AllOfType;
+        refusal.reached = all.value(refusal.type) + 1;
+    } else if ((limit = intValue(panel, QStringLiteral("OpenNum"))) > 0 && page.value(refusal.type) >= limit) {
+        refusal.kind = LimitRefusal::PageOfType;
+        refusal.reached = page.value(refusal.type) + 1;
+    }
+    return refusal;
+}
+
+CLayoutEditWidget::LimitRefusal CLayoutEditWidget::checkPageLimits(const QJsonObject &page, const PanelOpenCounts &all)
+{
+    // The free panels as setConfigure builds them; a self-adapting page's are embedded and
+    // never counted.
+    if (boolValue(page, QStringLiteral("self_adaption"), false))
+        return LimitRefusal();
+    const CViewTemplateStore &templates = CHostContext::instance().templates();
+    QJsonArray items = arrayValue(page, QStringLiteral("items"));
+    if (items.isEmpty()) {
+        const QString copy = stringValue(page, QStringLiteral("items"));
+        if (!copy.isEmpty())
+            items = templates.copyArray(copy);
+    }
+    PanelOpenCounts added;
+    LimitRefusal first;
+    for (const QJsonValue &value : qAsConst(items)) {
+        const QJsonObject panel = templates.resolveCopyObject(value.toObject());
+        if (panel.isEmpty())
+            continue;
+        PanelOpenCounts program = all;
+        for (auto it = added.constBegin(); it != added.constEnd(); ++it)
+            program[it.key()] += it.value();
+        if (!first)
+            first = checkLimits(panel, program, added);
+        ++added[intValue(panel, QStringLiteral("viewtype"))];
+    }
+    // The count the whole page would reach, not only its first panel over the limit.
+    switch (first.kind) {
+    case LimitRefusal::None: break;
+    case LimitRefusal::AllFrames: first.reached = countSum(all) + countSum(added); break;
+    case LimitRefusal::Page: first.reached = countSum(added); break;
+    case LimitRefusal::AllOfType: first.reached = all.value(first.type) + added.value(first.type); break;
+    case LimitRefusal::PageOfType: first.reached = added.value(first.type); break;
+    }
+    return first;
+}
+
+QString CLayoutEditWidget::limitMessage(const LimitRefusal &refusal)
+{
+    const QString limit = QString::number(refusal.limit);
+    const QString label = LayoutBounds::shownName(refusal.label);
+    switch (refusal.kind) {
+    case LimitRefusal::None: break;
+    case LimitRefusal::AllFrames: return tr("程序只允许打开%1个工具！").arg(limit);
+    case LimitRefusal::Page: return tr("当前页签只允许打开%1个工具！").arg(limit);
+    case LimitRefusal::AllOfType: return tr("面板中只允许打开%1个%2！").arg(limit, label);
+    case LimitRefusal::PageOfType: return tr("当前页签只允许打开%1个%2！").arg(limit, label);
+    }
+    return QString();
+}
+
+void CLayoutEditWidget::warnLimit(const LimitRefusal &refusal)
+{
+    CHostContext::instance().prompts().warn(nullptr, tr("面板"), limitMessage(refusal));
+}
+
 bool CLayoutEditWidget::refusedByLimits(const QJsonObject &panel) const
 {
     // Counted over every window only for a panel that has a program-wide limit: counting
     // for each panel of a page being loaded costs as much as the page.
-    const auto all = [] { return CHostContext::instance().openPanelCounts(); };
-    const int type = intValue(panel, QStringLiteral("viewtype"));
-    const QString label = stringValue(panel, QStringLiteral("label"));
-    QString message;
-    int limit = 0;
-    if ((limit = intValue(panel, QStringLiteral("AllFrameOpenNum"))) > 0 && countSum(all()) >= limit)
-        message = tr("程序只允许打开%1个工具！").arg(limit);
-    else if ((limit = intValue(panel, QStringLiteral("OneWidgetOpenNum"))) > 0 && countSum(m_openCounts) >= limit)
-        message = tr("当前页签只允许打开%1个工具！").arg(limit);
-    else if ((limit = intValue(panel, QStringLiteral("AllOpenNum"))) > 0 && all().value(type) >= limit)
-        message = tr("面板中只允许打开%1个%2！").arg(QString::number(limit), label);
-    else if ((limit = intValue(panel, QStringLiteral("OpenNum"))) > 0 && m_openCounts.value(type) >= limit)
-        message = tr("当前页签只允许打开%1个%2！").arg(QString::number(limit), label);
-    if (message.isEmpty())
+    const bool programWide =
+        intValue(panel, QStringLiteral("AllFrameOpenNum")) > 0 || intValue(panel, QStringLiteral("AllOpenNum")) > 0;
+    const LimitRefusal refusal =
+        checkLimits(panel, programWide ? CHostContext::instance().openPanelCounts() : PanelOpenCounts(), m_openCounts);
+    if (!refusal)
         return false;
-    CHostContext::instance().prompts().warn(nullptr, tr("面板"), message);
+    warnLimit(refusal);
     return true;
 }
 
@@ -832,7 +902,10 @@ void CLayoutEditWidget::adjustContentSize()
                         QSize(area.width() - m_scrollArea->verticalScrollBar()->frameGeometry().width(),
                               area.height() - m_scrollArea->horizontalScrollBar()->frameGeometry().height()));
     const QRect needed = m_scrollContents->childrenRect().adjusted(0, 0, 10, 10);
-    const QSize size = visible.united(needed).size();
+    QSize size = visible.united(needed).size();
+    // Nothing to scroll: the canvas takes the scroll bars' room too, so the page shows one surface.
+    if (size.width() <= area.width() && size.height() <= area.height())
+        size = area.size();
     if (m_scrollContents->size() != size)
         m_scrollContents->resize(size);
 }
@@ -899,8 +972,9 @@ void CLayoutEditWidget::closeTemplateChooser()
 {
     m_chooserOpen = false;
     releaseTemplateChooser();
-    adjustContentSize();
+    // Shown first: a hidden canvas is not sized, and would stay at its size from before the gallery.
     m_scrollArea->show();
+    adjustContentSize();
 }
 
 bool CLayoutEditWidget::isTemplateChooserClosed() const
@@ -913,6 +987,8 @@ void CLayoutEditWidget::resizeEvent(QResizeEvent *event)
     CPanelOwner::resizeEvent(event);
     if (m_templateChooser && m_templateChooser->page() == this)
         m_templateChooser->fitToPage();
+    // The canvas fills what the page shows of it, whatever size the page takes.
+    adjustContentSize();
 }
 
 void CLayoutEditWidget::moveEvent(QMoveEvent *event)

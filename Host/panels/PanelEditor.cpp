@@ -488,7 +488,7 @@ void CPanelEditor::lockTrade()
     if (trades.isEmpty())
         return;
     m_locked = true;
-    lockedArea()->setGraphicsEffect(new CTradeLockedEffect);
+    lockedArea()->setGraphicsEffect(new CTradeLockedEffect(lockedArea()));
     m_ui->caption->setCaptionWidgetsEnabled(false);
     for (OlmTrade::CTradeWidget *trade : trades)
         trade->setEnabled(false);
@@ -525,7 +525,7 @@ void CPanelEditor::setLockCoversCaption(bool covers)
         lockedArea()->setGraphicsEffect(nullptr);
     m_lockCoversCaption = covers;
     if (m_locked)
-        lockedArea()->setGraphicsEffect(new CTradeLockedEffect);
+        lockedArea()->setGraphicsEffect(new CTradeLockedEffect(lockedArea()));
 }
 
 QRect CPanelEditor::lockRect() const

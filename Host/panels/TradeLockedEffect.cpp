@@ -4,9 +4,10 @@
 
 #include <QPainter>
 
-CTradeLockedEffect::CTradeLockedEffect(QObject *parent)
+CTradeLockedEffect::CTradeLockedEffect(QWidget *covered, QObject *parent)
     : QGraphicsBlurEffect(parent)
     , m_image(lockImage())
+    , m_covered(covered)
 {
     setBlurRadius(35.0);
     setBlurHints(QGraphicsBlurEffect::QualityHint);
@@ -33,15 +34,46 @@ QRect CTradeLockedEffect::lockRect(const QRect &bounds, const QSize &imageSize)
     return QRect(b.center() - half, imageSize);
 }
 
+QRegion CTradeLockedEffect::uncoveredRegion(const QWidget *widget)
+{
+    if (!widget)
+        return QRegion();
+    QRegion region(widget->rect());
+    // The widget's origin in the coordinates of the parent being looked at.
+    QPoint origin;
+    for (const QWidget *level = widget; level && !level->isWindow(); level = level->parentWidget()) {
+        const QWidget *parent = level->parentWidget();
+        if (!parent)
+            break;
+        origin += level->pos();
+        const QObjectList &siblings = parent->children();
+        // Children are stacked in their order: those after this level lie above it.
+        for (int i = siblings.indexOf(const_cast<QWidget *>(level)) + 1; i > 0 && i < siblings.size(); ++i) {
+            const QObject *sibling = siblings.at(i);
+            if (!sibling->isWidgetType())
+                continue;
+            const auto *above = static_cast<const QWidget *>(sibling);
+            if (!above->isHidden() && !above->isWindow())
+                region -= above->geometry().translated(-origin);
+        }
+    }
+    return region;
+}
+
 void CTradeLockedEffect::draw(QPainter *painter)
 {
     // Logical coordinates are the panel's own, the same in which the panel places its unlock area.
     const QRect bounds = sourceBoundingRect(Qt::LogicalCoordinates).toAlignedRect();
     // The blur stays on what it covers: left alone it spreads its radius beyond, over a
-    // floating dialog's caption, which must stay clear.
+    // floating dialog's caption, which must stay clear. Qt may also ask for the bounding box
+    // of what it repaints, which takes in a panel stacked above this one without repainting
+    // it: blur and padlock stay under every widget above.
+    QRegion clip(bounds);
+    if (m_covered)
+        clip &= uncoveredRegion(m_covered);
     painter->save();
-    painter->setClipRect(bounds, Qt::IntersectClip);
+    painter->setClipRegion(clip, Qt::IntersectClip);
     QGraphicsBlurEffect::draw(painter);
-    painter->restore();
     painter->drawPixmap(lockRect(bounds, m_image.size()).topLeft(), m_image);
+    painter->restore();
 }

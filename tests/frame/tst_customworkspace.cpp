@@ -17,6 +17,8 @@
 #include "support/SilentPrompts.h"
 #include "views/ViewContainer.h"
 
+#include <Skin.h>
+
 #include <QJsonArray>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -155,6 +157,24 @@ private slots:
         QTabBar *bar = restored->tabBar();
         QVERIFY(bar->tabRect(0).left() >= 0);
         QVERIFY(bar->tabRect(bar->count() - 1).right() < bar->width());
+        // And every title whole between its tab's buttons, the first one's too, in the font
+        // the tabs are drawn in.
+        for (int i = 0; i < bar->count(); ++i) {
+            const QSizeF text = QuillonSkin::CSkin::Instance().textSize(bar, QStringLiteral("TabBar"), bar->tabText(i));
+            QRect room = bar->tabRect(i);
+            if (QWidget *menu = bar->tabButton(i, QTabBar::LeftSide))
+                room.setLeft(room.left() + menu->width());
+            if (QWidget *close = bar->tabButton(i, QTabBar::RightSide))
+                room.setRight(room.right() - close->width());
+            QVERIFY2(room.width() >= text.width() && room.height() >= text.height(),
+                     qPrintable(QStringLiteral("tab %1 \"%2\": %3 x %4 for %5 x %6")
+                                    .arg(i)
+                                    .arg(bar->tabText(i))
+                                    .arg(room.width())
+                                    .arg(room.height())
+                                    .arg(text.width())
+                                    .arg(text.height())));
+        }
         QCOMPARE(restored->toolBox()->layoutEditWidget(), restored->page(1));
         QCOMPARE(restored->openCounts(), (PanelOpenCounts{{101, 1}, {102, 1}, {103, 1}}));
         QCOMPARE(second->panelCounts(), restored->openCounts());

@@ -4,6 +4,7 @@
 
 #include "FrameFixture.h"
 
+#include "core/VersionText.h"
 #include "frame/AboutDlg.h"
 #include "frame/CallCenterDlg.h"
 #include "frame/CloseMessageBox.h"
@@ -18,6 +19,7 @@
 #include "pages/LayoutEditWidget.h"
 #include "pages/PanelToolBox.h"
 #include "panels/SelectGroupDlg.h"
+#include "support/Contrast.h"
 #include "support/TextFit.h"
 #include "ToolBox/ClockWidget.h"
 #include "ToolBox/PriceNoticeWidget.h"
@@ -32,7 +34,9 @@
 
 #include <Skin.h>
 
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextEdit>
 
 #include <functional>
 #include <memory>
@@ -157,6 +161,57 @@ private slots:
         QCoreApplication::processEvents();
         const QStringList clipped = TestSupport::clippedTexts(dialog.get(), paintedTexts(dialog.get()));
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+    }
+
+    // The upgrade notes show this release's record in either language and skin: readable
+    // on the box's own colour, and scrolling where it is longer than the box.
+    void upgradeNotesShowTheirRecord_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("skin");
+        for (const char *locale : {"en_US", "zh_CN"}) {
+            for (const char *skin : {"黑色", "白色"})
+                QTest::addRow("%s, %s", locale, skin) << QString::fromLatin1(locale) << QString::fromUtf8(skin);
+        }
+    }
+
+    void upgradeNotesShowTheirRecord()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, skin);
+        QVERIFY(QuillonSkin::CSkin::Instance().ChangeSkin(skin));
+        TestSupport::ProgramCatalogue catalogue(locale);
+        QVERIFY(catalogue.isLoaded());
+        UpgradeNotes notes;
+        TestSupport::ExpectModal shownOnly;
+        notes.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&notes));
+        QCoreApplication::processEvents();
+
+        QTextEdit *record = notes.form()->textEdit;
+        const QStringList lines = record->toPlainText().split(QLatin1Char('\n'));
+        QVERIFY2(lines.size() >= 3, qPrintable(record->toPlainText()));
+        QVERIFY2(lines.first().contains(QStringLiteral("V") + programVersion()), qPrintable(lines.first()));
+        QCOMPARE(record->toPlainText(), UpgradeNotes::changeRecord());
+
+        // The darkest and the lightest pixel of the box: its text on its background.
+        const QImage box = record->viewport()->grab().toImage();
+        QColor darkest = Qt::white, lightest = Qt::black;
+        for (int y = 0; y < box.height(); ++y) {
+            for (int x = 0; x < box.width(); ++x) {
+                const QColor c = box.pixelColor(x, y);
+                if (c.lightnessF() < darkest.lightnessF())
+                    darkest = c;
+                if (c.lightnessF() > lightest.lightnessF())
+                    lightest = c;
+            }
+        }
+        QVERIFY2(TestSupport::contrast(darkest, lightest) >= 4.5,
+                 qPrintable(darkest.name() + QLatin1Char(' ') + lightest.name()));
+
+        QScrollBar *bar = record->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QVERIFY(bar->isVisible());
     }
 
     // Image buttons whose form gives them a text show it, in either skin: take the text

@@ -17,8 +17,11 @@
 
 #include <OlmTrade/TradeWidget.h>
 
+#include <QDir>
+#include <QFile>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 
 using FrameFixture::TestFrame;
 
@@ -51,7 +54,20 @@ class TestFramePanelCounts : public QObject
 
 private:
     QTemporaryDir m_userDir;
+    std::unique_ptr<QTemporaryDir> m_freshUser;
     RecordingPrompts m_prompts;
+
+    // One panel of type 7 on the workspace of the first window, two on the second's.
+    static void openThreePanelsOfType7(TestFrame *first, TestFrame *second)
+    {
+        CLayoutEditWidget *firstPage = customPage(first);
+        CLayoutEditWidget *secondPage = customPage(second);
+        QVERIFY(firstPage && secondPage);
+        QVERIFY(firstPage->createPanel(firstPage, quotePanel(7), true, false));
+        QVERIFY(secondPage->createPanel(secondPage, quotePanel(7), true, false));
+        QVERIFY(secondPage->createPanel(secondPage, quotePanel(7), true, false));
+        QCOMPARE(CMainFrame::openPanelCounts(), (PanelOpenCounts{{7, 3}}));
+    }
 
     // The first window is the primary one; later ones are secondary windows on the screen.
     static TestFrame *openFrame(bool primary = true)
@@ -76,6 +92,9 @@ private slots:
                 || context.tradeLibrary().load(TestSupport::programDir() + QStringLiteral("/librevod.so")));
         context.setPrompts(&m_prompts);
     }
+
+    // Every test starts from no saved arrangement: windows bring back what an earlier test's saved.
+    void init() { QVERIFY(FrameFixture::useFreshUserFolder(m_freshUser)); }
 
     void cleanup()
     {
@@ -123,6 +142,108 @@ private slots:
         QVERIFY(secondPage->createPanel(secondPage, quotePanel(9, {{"AllFrameOpenNum", 6}}), true, false));
         QCOMPARE(m_prompts.warnings,
                  (QStringList{QStringLiteral("面板中只允许打开3个分时！"), QStringLiteral("程序只允许打开5个工具！")}));
+    }
+
+    // A page imported or copied into a workspace counts whole against the limits over every
+    // window: one that would pass a limit is refused at once with one box, and nothing of it
+    // is added. Three panels of type 7 are open beside it, in two windows.
+    void anImportCountsWholeAgainstTheProgramsLimits_data()
+    {
+        QTest::addColumn<QJsonObject>("limits");
+        QTest::addColumn<int>("panels");      // of type 7 in the file, each with the limits
+        QTest::addColumn<QString>("refusal"); // empty: added whole
+        // The count the whole page would reach, not the first panel over the limit.
+        QTest::newRow("all tools, over") << QJsonObject{{"AllFrameOpenNum", 5}} << 4
+                                         << "程序只允许打开5个工具，导入后将有7个。";
+        QTest::newRow("all tools, up to the limit") << QJsonObject{{"AllFrameOpenNum", 5}} << 2 << QString();
+        QTest::newRow("tools of a type, over")
+            << QJsonObject{{"AllOpenNum", 4}} << 3 << "程序只允许打开4个分时，导入后将有6个。";
+        QTest::newRow("tools of a type, up to the limit") << QJsonObject{{"AllOpenNum", 5}} << 2 << QString();
+    }
+
+    void anImportCountsWholeAgainstTheProgramsLimits()
+    {
+        QFETCH(QJsonObject, limits);
+        QFETCH(int, panels);
+        QFETCH(QString, refusal);
+        TestFrame *first = openFrame();
+        openThreePanelsOfType7(first, openFrame(false));
+        if (QTest::currentTestFailed())
+            return;
+        QJsonArray items;
+        for (int i = 0; i < panels; ++i)
+            items.append(quotePanel(7, limits));
+        QTemporaryDir files;
+        const QString path = files.filePath(QStringLiteral("Imported.json"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(QJsonObject{{"label", "x"}, {"items", items}}).toJson());
+        file.close();
+
+        CLayoutEditView *workspace = first->viewContainer()->customView();
+        const int pages = workspace->pageCount();
+        workspace->importPageFile(path);
+        if (refusal.isEmpty()) {
+            QVERIFY(m_prompts.warnings.isEmpty());
+            QCOMPARE(workspace->pageCount(), pages + 1);
+            QCOMPARE(workspace->currentPage()->label(), QStringLiteral("Imported"));
+            QCOMPARE(workspace->currentPage()->findChildren<CPanelEditor *>().size(), panels);
+            QCOMPARE(CMainFrame::openPanelCounts(), (PanelOpenCounts{{7, 3 + panels}}));
+        } else {
+            QCOMPARE(
+                m_prompts.warnings,
+                QStringList{QStringLiteral("无法导入页面文件“%1”：%2").arg(QDir::toNativeSeparators(path), refusal)});
+            QCOMPARE(workspace->pageCount(), pages);
+            QCOMPARE(CMainFrame::openPanelCounts(), (PanelOpenCounts{{7, 3}}));
+        }
+    }
+
+    // Copying a page whose panels carry a limit over every window: refused as one panel too
+    // many would be, when the copy would pass it.
+    void aCopyCountsWholeAgainstTheProgramsLimits_data()
+    {
+        QTest::addColumn<QJsonObject>("limits");
+        QTest::addColumn<int>("panels"); // of type 7 on the copied page, each with the limits
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("all tools, at the limit")
+            << QJsonObject{{"AllFrameOpenNum", 5}} << 2 << "程序只允许打开5个工具！";
+        // Below the limit before the copy, over it with the whole copy.
+        QTest::newRow("all tools, over with the copy")
+            << QJsonObject{{"AllFrameOpenNum", 6}} << 2 << "程序只允许打开6个工具！";
+        QTest::newRow("all tools, up to the limit") << QJsonObject{{"AllFrameOpenNum", 7}} << 2 << QString();
+        QTest::newRow("tools of a type, over") << QJsonObject{{"AllOpenNum", 4}} << 1 << "面板中只允许打开4个分时！";
+        QTest::newRow("tools of a type, up to the limit") << QJsonObject{{"AllOpenNum", 5}} << 1 << QString();
+    }
+
+    void aCopyCountsWholeAgainstTheProgramsLimits()
+    {
+        QFETCH(QJsonObject, limits);
+        QFETCH(int, panels);
+        QFETCH(QString, refusal);
+        TestFrame *first = openFrame();
+        openThreePanelsOfType7(first, openFrame(false));
+        if (QTest::currentTestFailed())
+            return;
+        CLayoutEditView *workspace = first->viewContainer()->customView();
+        workspace->addPage(QJsonObject());
+        CLayoutEditWidget *page = workspace->currentPage();
+        for (int i = 0; i < panels; ++i)
+            QVERIFY(page->createPanel(page, quotePanel(7, limits), true, false));
+        QVERIFY(m_prompts.warnings.isEmpty());
+        const int pages = workspace->pageCount();
+        const int open = 3 + panels;
+        QCOMPARE(CMainFrame::openPanelCounts(), (PanelOpenCounts{{7, open}}));
+
+        workspace->copyCurrentPage();
+        if (refusal.isEmpty()) {
+            QVERIFY(m_prompts.warnings.isEmpty());
+            QCOMPARE(workspace->pageCount(), pages + 1);
+            QCOMPARE(CMainFrame::openPanelCounts(), (PanelOpenCounts{{7, open + panels}}));
+        } else {
+            QCOMPARE(m_prompts.warnings, QStringList{refusal});
+            QCOMPARE(workspace->pageCount(), pages);
+            QCOMPARE(CMainFrame::openPanelCounts(), (PanelOpenCounts{{7, open}}));
+        }
     }
 
     void tradingTemplateOpensAsAPage()

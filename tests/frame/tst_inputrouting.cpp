@@ -25,6 +25,7 @@
 #include "widgets/KeyGuyDialog.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QJsonArray>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -453,6 +454,116 @@ private slots:
         QTest::keyClick(m_frame, Qt::Key_6, Qt::NoModifier);
         QTRY_VERIFY(panels.at(0)->keyGuy()->isVisible());
         panels.at(0)->keyGuy()->hide();
+    }
+
+    // A page with its own keyboard wizard (as the shipped trading page has) on a tab of the
+    // workspace: a click on its chart, then a code typed, or committed by an input method,
+    // into the widget that has the focus, reaches the page's wizard through the window's
+    // filter, as on the page opened alone.
+    void typingOnAWorkspaceTabReachesThePagesWizard_data()
+    {
+        QTest::addColumn<bool>("inputMethod");
+        QTest::newRow("keys") << false;
+        QTest::newRow("input method") << true;
+    }
+
+    void typingOnAWorkspaceTabReachesThePagesWizard()
+    {
+        QFETCH(bool, inputMethod);
+        const auto panel = [](const QString &title) {
+            return QJsonObject{{"target", "panel_editor"}, {"content", PanelFixture::quote(1, title)}};
+        };
+        const QJsonObject trading{
+            {"label", "证券交易"},
+            {"self_adaption", true},
+            {"keyguy", true},
+            {"items", QJsonArray{QJsonObject{{"target", "horizontal_splitter"},
+                                             {"content", QJsonArray{panel("分时走势"), panel("盘口")}}}}}};
+        CLayoutEditView *workspace = m_frame->viewContainer()->switchToCustomView(QJsonObject(), true);
+        QVERIFY(workspace);
+        QTRY_COMPARE(stack()->currentWidget(), static_cast<QWidget *>(workspace));
+        workspace->addPage(trading);
+        workspace->tabBar()->setCurrentIndex(workspace->pageCount() - 1);
+        CLayoutEditWidget *page = workspace->currentPage();
+        QVERIFY(page && page->keyGuy() && page->isVisible());
+
+        auto *chart = page->findChild<Quillon::CQuillonWidget *>();
+        QVERIFY(chart && chart->isVisible());
+        QTest::mouseClick(chart, Qt::LeftButton, Qt::NoModifier, chart->rect().center());
+        QWidget *focus = nullptr;
+        QTRY_VERIFY((focus = QApplication::focusWidget()) && focus->window() == m_frame);
+        QVERIFY(!page->keyGuy()->isVisible());
+
+        if (inputMethod) {
+            QInputMethodEvent commit;
+            commit.setCommitString(QStringLiteral("600036"));
+            QApplication::sendEvent(focus, &commit);
+        } else {
+            QTest::keyClicks(focus, QStringLiteral("600036"));
+        }
+        CKeyGuyDialog *wizard = page->keyGuy();
+        QVERIFY(wizard->isVisible());
+        QCOMPARE(wizard->edit->text(), QStringLiteral("600036"));
+        wizard->hide();
+    }
+
+    // Of a tab's panels, only those shown and still on the page get its typing: not a panel
+    // on a page of a stacked layout that is not in front, nor a panel the user selected that
+    // has since moved into a window of its own (as a floating dialog's panel does).
+    void typingOnAWorkspaceTabPassesHiddenAndDepartedPanels()
+    {
+        const auto panel = [](const QString &title, bool wizard) {
+            QJsonObject node{{"target", "panel_editor"}, {"content", PanelFixture::quote(1, title)}};
+            if (wizard) {
+                node.insert("keyguy", true);
+                node.insert("keyguy_tpye", 1);
+            }
+            return node;
+        };
+        const QJsonObject stacked{{"target", "stacked_layout"},
+                                  {"content", QJsonArray{panel("前", false), panel("后", true)}}};
+        const QJsonObject page{
+            {"label", "叠放"},
+            {"self_adaption", true},
+            {"items", QJsonArray{QJsonObject{{"target", "horizontal_layout"},
+                                             {"content", QJsonArray{stacked, panel("右", true), panel("走", true)}}}}}};
+        CLayoutEditView *workspace = m_frame->viewContainer()->switchToCustomView(QJsonObject(), true);
+        QVERIFY(workspace);
+        QTRY_COMPARE(stack()->currentWidget(), static_cast<QWidget *>(workspace));
+        workspace->addPage(page);
+        workspace->tabBar()->setCurrentIndex(workspace->pageCount() - 1);
+        CLayoutEditWidget *tab = workspace->currentPage();
+        QVERIFY(tab);
+        const QList<CPanelEditor *> panels = tab->findChildren<CPanelEditor *>();
+        QCOMPARE(panels.size(), 4);
+        // The stacked layout raises the panel in front: the one behind comes first in tree order.
+        CPanelEditor *behind = panels.at(0), *front = panels.at(1), *shown = panels.at(2), *leaving = panels.at(3);
+        QVERIFY(!behind->isVisible() && behind->keyGuy());
+        QVERIFY(front->isVisible() && !front->keyGuy());
+        QVERIFY(shown->isVisible() && shown->keyGuy() && leaving->keyGuy());
+        const auto typeADigit = [this] {
+            m_frame->activateWindow();
+            QTRY_VERIFY(m_frame->isActiveWindow());
+            QTest::keyClick(m_frame, Qt::Key_6);
+        };
+
+        // The panel in front has no wizard: the next one shown takes the typing.
+        tab->setCurrentPanel(front);
+        typeADigit();
+        QVERIFY(shown->keyGuy()->isVisible());
+        QVERIFY(!behind->keyGuy()->isVisible());
+        shown->keyGuy()->hide();
+
+        // The user selects a panel, which then leaves the page for a window of its own.
+        tab->setCurrentPanel(leaving);
+        QWidget dialog;
+        leaving->setParent(&dialog);
+        dialog.show();
+        QCOMPARE(tab->currentPanel(), leaving);
+        typeADigit();
+        QVERIFY(shown->keyGuy()->isVisible());
+        QVERIFY(!leaving->keyGuy()->isVisible());
+        shown->keyGuy()->hide();
     }
 
     // A free panel of a custom page resizes from each of its edges and corners, outward and

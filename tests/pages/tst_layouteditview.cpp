@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -617,6 +618,74 @@ private slots:
         QCOMPARE(CHostContext::instance().templates().customViews(), templates);
     }
 
+    // A file that is no page description, or a page that could not be added whole within
+    // the limits of one tab, is refused like a garbage file: one box naming the file and
+    // what is wrong, no tab, no name question, no saved template.
+    void pagesThatCannotBeAddedWholeAddNothing_data()
+    {
+        QTest::addColumn<QJsonObject>("page");
+        QTest::addColumn<QString>("reason");
+        const QString shape = QStringLiteral("文件内容不是页面描述：%1。");
+        QTest::newRow("items not a list") << json(R"({"items": "not an array", "label": 5})")
+                                          << shape.arg(QStringLiteral("“items”既不是列表，也不是已存列表的名称"));
+        QTest::newRow("items a number") << json(R"({"items": 3})") << shape.arg(QStringLiteral("“items”不是列表"));
+        QTest::newRow("no items") << json(R"({"label": "x", "text": "y"})") << shape.arg(QStringLiteral("没有“items”"));
+        QTest::newRow("an item not an object") << QJsonObject{{"items", QJsonArray{quotePanel(101), 7}}}
+                                               << shape.arg(QStringLiteral("“items”的第2项不是对象"));
+        QTest::newRow("a label not text")
+            << json(R"({"items": [], "label": 5})") << shape.arg(QStringLiteral("“label”不是文本"));
+        QTest::newRow("a mode not a boolean") << json(R"({"items": [], "self_adaption": "yes"})")
+                                              << shape.arg(QStringLiteral("“self_adaption”不是 true 或 false"));
+        // The counts the whole page would reach, not the first panel over the limit.
+        QJsonArray four;
+        for (int i = 0; i < 4; ++i)
+            four.append(quotePanel(101, QJsonObject{{"OneWidgetOpenNum", 2}}));
+        QTest::newRow("more tools than a tab holds")
+            << QJsonObject{{"items", four}} << QStringLiteral("一个页签只允许打开2个工具，这一页有4个。");
+        QJsonArray ofType{quotePanel(102), quotePanel(101), quotePanel(101, QJsonObject{{"OpenNum", 1}}),
+                          quotePanel(101)};
+        QTest::newRow("more of a type than a tab holds")
+            << QJsonObject{{"items", ofType}} << QStringLiteral("一个页签只允许打开1个分时，这一页有3个。");
+    }
+
+    void pagesThatCannotBeAddedWholeAddNothing()
+    {
+        QFETCH(QJsonObject, page);
+        QFETCH(QString, reason);
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        view.loadPages(schemeOf({"A"}));
+        const QJsonArray templates = CHostContext::instance().templates().customViews();
+        m_prompts.file = writePageFile(QStringLiteral("Beta.json"), QJsonDocument(page).toJson());
+        view.importPage();
+        QCOMPARE(m_prompts.warnings,
+                 QStringList{
+                     QStringLiteral("无法导入页面文件“%1”：%2").arg(QDir::toNativeSeparators(m_prompts.file), reason)});
+        QCOMPARE(m_prompts.titles, QStringList{"导入页"});
+        QCOMPARE(tabTexts(view), QStringList{"A"});
+        QCOMPARE(view.openCounts(), PanelOpenCounts());
+        QVERIFY(m_prompts.nameDialogs.isEmpty());
+        QCOMPARE(CHostContext::instance().templates().customViews(), templates);
+    }
+
+    // Up to a tab's limits the page comes whole, every panel of it, and is saved.
+    void aPageWithinTheLimitsIsAddedWhole()
+    {
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        view.loadPages(schemeOf({"A"}));
+        const QJsonArray items{quotePanel(101, QJsonObject{{"OneWidgetOpenNum", 3}}), quotePanel(102),
+                               quotePanel(101, QJsonObject{{"OpenNum", 2}})};
+        m_prompts.file =
+            writePageFile(QStringLiteral("Gamma.json"), QJsonDocument(QJsonObject{{"items", items}}).toJson());
+        view.importPage();
+        QVERIFY(m_prompts.warnings.isEmpty());
+        QCOMPARE(tabTexts(view), (QStringList{"A", "Gamma"}));
+        QCOMPARE(panelsOf(*view.currentPage()).size(), 3);
+        QCOMPARE(view.openCounts(), (PanelOpenCounts{{101, 2}, {102, 1}}));
+        QVERIFY(CHostContext::instance().templates().hasCustomView(QStringLiteral("Gamma")));
+    }
+
     // A FIFO named like a page file is refused before it is opened: opening one waits for a
     // writer, on the GUI thread. A writer waits at the other end all the same, so that an
     // import that did open it reads a page and finishes rather than hangs, and the test
@@ -984,6 +1053,32 @@ private slots:
         QCOMPARE(panelsOf(*view.currentPage()).size(), CRestoreBudget::MaxPagePanels);
         // The file the page came from stays as it was.
         QCOMPARE(QJsonDocument::fromJson(TestConfig::readFile(m_prompts.file)).object(), page);
+    }
+
+    // A tab behind the current one while the view grows: brought to the front, its canvas
+    // fills the larger view and holds its panels.
+    void aTabBroughtToTheFrontFillsTheGrownView()
+    {
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        view.loadPages(QJsonObject{{"panels", QJsonArray{freePage({sizedPanel(101, 10, 10, 300, 200)}),
+                                                          freePage({sizedPanel(102, 900, 400, 300, 200)})}},
+                                   {"current", 0}});
+        view.resize(800, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.resize(1400, 900);
+        QTRY_VERIFY(view.page(0)->width() > 1300);
+        view.tabBar()->setCurrentIndex(1);
+        CLayoutEditWidget *behind = view.page(1);
+        QTRY_COMPARE(behind->size(), view.page(0)->size());
+        auto *area = behind->findChild<QScrollArea *>(QStringLiteral("scrollArea"));
+        auto *canvas = behind->findChild<QWidget *>(QStringLiteral("scrollAreaWidgetContents"));
+        QVERIFY(area && canvas);
+        // The scroll bars go once the area has laid out the new canvas.
+        QTRY_COMPARE(canvas->size(), area->viewport()->size());
+        QCOMPARE(canvas->size(), area->size());
+        QVERIFY(canvas->rect().contains(panelsOf(*behind).first()->geometry()));
     }
 
     void renamingRetitlesTheTab()

@@ -9,6 +9,7 @@
 
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 using namespace PageFixture;
 
@@ -427,6 +428,58 @@ private slots:
         const QList<QPoint> expected{{0, 0}, {20, 20}, {40, 40}, {60, 60}, {80, 80}, {100, 100}, {120, 0}, {140, 20}};
         QCOMPARE(landed, expected);
         QVERIFY(!page.autoPlacePanel(page.currentPanel()));
+    }
+
+    // A page shown larger than it was built: its canvas fills what the user sees of it, one
+    // surface, after the blank-page choice and after the window grows. A panel
+    // whose content needs more than its description asks is placed at the size it opens with,
+    // beside no other panel; at the size its description gives, it would fit between two
+    // panels and then grow over the lower one.
+    void addedPanelsGoWhereThereIsRoom()
+    {
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto *page = new CLayoutEditWidget(QByteArrayLiteral("screen"), nullptr);
+        column->addWidget(page);
+        page->showTemplateChooser();
+        window.resize(1000, 950);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWidget *contents = contentsOf(*page);
+        QScrollArea *area = scrollAreaOf(*page);
+        const auto fillsTheView = [&] {
+            return contents->width() >= area->viewport()->width() && contents->height() >= area->viewport()->height();
+        };
+        page->onBlankPageClicked();
+        QVERIFY(area->isVisible());
+        QVERIFY(fillsTheView());
+        window.resize(1300, 1000);
+        QTRY_COMPARE(page->size(), QSize(1300, 1000));
+        QVERIFY(fillsTheView());
+        // Nothing to scroll: the canvas is the whole area, with no strip left for scroll bars.
+        QCOMPARE(contents->size(), area->viewport()->size());
+
+        QList<CPanelEditor *> placed;
+        for (const QRect &r : {QRect(0, 0, 300, 200), QRect(300, 250, 300, 200), QRect(0, 500, 300, 150)}) {
+            placed << page->createPanel(page, sizedPanel(1, r.x(), r.y(), r.width(), r.height()), false, false);
+            QVERIFY(placed.last());
+            QCOMPARE(placed.last()->geometry(), r);
+        }
+        QJsonObject content = quote(1, QStringLiteral("分时"));
+        content.insert(QStringLiteral("minh"), 400);
+        QJsonObject tall = sizedPanel(2, 0, 0, 300, 200);
+        tall.insert(QStringLiteral("content"), content);
+        CPanelEditor *added = page->createPanel(page, tall, true, false);
+        QVERIFY(added && added->isVisible());
+        page->adjustContentSize();
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(added->height() >= 400);
+        for (CPanelEditor *other : qAsConst(placed))
+            QVERIFY2(!added->frameGeometry().intersects(other->frameGeometry()),
+                     qPrintable(QStringLiteral("placed at %1,%2").arg(added->x()).arg(added->y())));
+        QVERIFY(QRect(QPoint(0, 0), page->size()).contains(added->frameGeometry()));
+        QVERIFY(fillsTheView());
     }
 
     void contentGrowsWithThePanels()

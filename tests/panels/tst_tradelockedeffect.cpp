@@ -5,6 +5,26 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QScreen>
+
+namespace {
+
+// Counts its paints, so that a test knows a repaint it asked for has happened.
+class PaintCounter : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        ++paints;
+        QWidget::paintEvent(event);
+    }
+};
+
+} // namespace
 
 class TestTradeLockedEffect : public QObject
 {
@@ -59,6 +79,76 @@ private slots:
         const QPoint body(lock.width() / 2 - 10, 38);
         QCOMPARE(QColor(shot.pixel(place.topLeft() + body)), QColor(lock.pixel(body)));
         QVERIFY(QColor(shot.pixel(place.topLeft() + body - QPoint(0, 30))) != QColor(lock.pixel(body)));
+    }
+
+    // A widget stacked above the covered one stays as it is drawn, padlock and blur under it
+    // (one below is covered where they overlap),
+    // also when Qt repaints only parts of the covered widget's content around it (it then
+    // asks the effect for their bounding box, which takes in the widget above without
+    // repainting that). Above at the covered
+    // widget's level, or above its parent (a panel over the locked content of another).
+    void theCoverStaysUnderWidgetsAbove_data()
+    {
+        QTest::addColumn<bool>("coverOnContent");
+        QTest::newRow("sibling above") << false;
+        QTest::newRow("above the covered widget's parent") << true;
+    }
+
+    void theCoverStaysUnderWidgetsAbove()
+    {
+        QFETCH(bool, coverOnContent);
+        QWidget window;
+        window.resize(700, 500);
+        // Below the locked widget: covered where they overlap.
+        auto *below = new QWidget(&window);
+        below->setGeometry(0, 300, 120, 150);
+        below->setStyleSheet(QStringLiteral("background: #2020c0;"));
+        below->setAutoFillBackground(true);
+        auto *locked = new PaintCounter(&window);
+        locked->setGeometry(20, 20, 600, 400);
+        locked->setStyleSheet(QStringLiteral("background: #c02020;"));
+        PaintCounter *covered = locked;
+        if (coverOnContent) {
+            covered = new PaintCounter(locked);
+            covered->setGeometry(0, 30, 600, 370);
+        }
+        covered->setAutoFillBackground(true);
+        auto *above = new QWidget(&window);
+        above->setGeometry(240, 150, 160, 140);
+        above->setStyleSheet(QStringLiteral("background: #20c020;"));
+        above->setAutoFillBackground(true);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const int beforeLocked = covered->paints;
+        covered->setGraphicsEffect(new CTradeLockedEffect(covered));
+        QTRY_VERIFY(covered->paints > beforeLocked);
+
+        const QColor green(0x20, 0xc0, 0x20);
+        const QPoint middle = above->geometry().center();
+        const auto onScreen = [&window](const QPoint &at) {
+            return QColor(window.screen()->grabWindow(window.winId()).toImage().pixel(at));
+        };
+        QCOMPARE(onScreen(middle), green);
+        const QColor blue(0x20, 0x20, 0xc0);
+        QCOMPARE(onScreen(QPoint(10, 440)), blue);
+        QVERIFY(onScreen(QPoint(80, 400)) != blue);
+        // Two strips of the covered widget's content left and right of the widget above, far
+        // enough from it that the blur's margin leaves it out of what they repaint.
+        const QRect inside = covered->rect();
+        auto *left = new QWidget(covered);
+        left->setGeometry(inside.left(), inside.top(), 40, inside.height());
+        auto *right = new QWidget(covered);
+        right->setGeometry(inside.right() - 40, inside.top(), 40, inside.height());
+        const int beforeShown = covered->paints;
+        left->show();
+        right->show();
+        QTRY_VERIFY(covered->paints > beforeShown);
+        const int beforeUpdated = covered->paints;
+        left->update();
+        right->update();
+        QTRY_VERIFY(covered->paints > beforeUpdated);
+        QCOMPARE(onScreen(middle), green);
+        QCOMPARE(onScreen(above->geometry().topLeft() + QPoint(2, 2)), green);
     }
 
     void aSecondEffectReplacesTheFirst()

@@ -266,6 +266,50 @@ p, li { white-space: pre-wrap; }
         <source>文件内容不是页面描述。</source>
         <translation>the file does not hold a page description.</translation>
     </message>
+    <message>
+        <source>文件内容不是页面描述：%1。</source>
+        <translation>the file does not hold a page description: %1.</translation>
+    </message>
+    <message>
+        <source>没有“items”</source>
+        <translation>it has no "items"</translation>
+    </message>
+    <message>
+        <source>“items”既不是列表，也不是已存列表的名称</source>
+        <translation>"items" is neither a list nor the name of a stored list</translation>
+    </message>
+    <message>
+        <source>“items”不是列表</source>
+        <translation>"items" is not a list</translation>
+    </message>
+    <message>
+        <source>“items”的第%1项不是对象</source>
+        <translation>item %1 of "items" is not an object</translation>
+    </message>
+    <message>
+        <source>“%1”不是文本</source>
+        <translation>"%1" is not text</translation>
+    </message>
+    <message>
+        <source>“%1”不是 true 或 false</source>
+        <translation>"%1" is neither true nor false</translation>
+    </message>
+    <message>
+        <source>程序只允许打开%1个工具，导入后将有%2个。</source>
+        <translation>only %1 tools may be open in the program, and with this page there would be %2.</translation>
+    </message>
+    <message>
+        <source>一个页签只允许打开%1个工具，这一页有%2个。</source>
+        <translation>only %1 tools may be open on one tab, and this page has %2.</translation>
+    </message>
+    <message>
+        <source>程序只允许打开%1个%2，导入后将有%3个。</source>
+        <translation>only %1 %2 may be open in the program, and with this page there would be %3.</translation>
+    </message>
+    <message>
+        <source>一个页签只允许打开%1个%2，这一页有%3个。</source>
+        <translation>only %1 %2 may be open on one tab, and this page has %3.</translation>
+    </message>
 </context>
 <context>
     <name>CLayoutEditWidget</name>
@@ -1751,6 +1795,20 @@ Switched to standard quotes for you</translation>
     <message>
         <source>%1V%2</source>
         <translation>%1 V%2</translation>
+    </message>
+    <message>
+        <source>V%1 更新内容：
+1. 自定义工作区：在页签上选中面板后直接输入代码或简拼，即可打开键盘精灵。
+2. 导入页、复制当前页与添加面板一样计入工具数量上限；超出上限时整页不添加，并提示文件名和原因。
+3. 新添加的面板放在页面的空白处，页面没有空位时才层叠摆放。
+4. 锁定交易后，交易面板模糊显示并加锁；锁只画在该面板上，不会盖住叠放在它上面的面板。
+5. 页面画布铺满整个工作区。</source>
+        <translation>What's new in V%1:
+1. Custom workspace: select a panel on a tab and type a code or its initials to open the keyboard wizard.
+2. Importing a page and copying the current page count against the tool limit, as adding a panel does; a page that would pass the limit is not added, and a message names the file and the reason.
+3. New panels go to free space on the page; they are stacked only when the page has no room left.
+4. With trading locked, trade panels are blurred under a padlock; the padlock is drawn on that panel only and never over a panel placed on top of it.
+5. A page's canvas fills the whole workspace.</translation>
     </message>
 </context>
 <context>

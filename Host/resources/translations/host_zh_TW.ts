@@ -254,6 +254,50 @@ p, li { white-space: pre-wrap; }
         <source>文件内容不是页面描述。</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>文件内容不是页面描述：%1。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有“items”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“items”既不是列表，也不是已存列表的名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“items”不是列表</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“items”的第%1项不是对象</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%1”不是文本</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%1”不是 true 或 false</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>程序只允许打开%1个工具，导入后将有%2个。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>一个页签只允许打开%1个工具，这一页有%2个。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>程序只允许打开%1个%2，导入后将有%3个。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>一个页签只允许打开%1个%2，这一页有%3个。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CLayoutEditWidget</name>
@@ -1735,6 +1779,15 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>%1V%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>V%1 更新内容：
+1. 自定义工作区：在页签上选中面板后直接输入代码或简拼，即可打开键盘精灵。
+2. 导入页、复制当前页与添加面板一样计入工具数量上限；超出上限时整页不添加，并提示文件名和原因。
+3. 新添加的面板放在页面的空白处，页面没有空位时才层叠摆放。
+4. 锁定交易后，交易面板模糊显示并加锁；锁只画在该面板上，不会盖住叠放在它上面的面板。
+5. 页面画布铺满整个工作区。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
