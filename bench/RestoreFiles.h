@@ -10,6 +10,7 @@
 #include "core/HostContext.h"
 #include "core/IMainWindow.h"
 #include "core/JsonConvert.h"
+#include "core/LayoutBounds.h"
 #include "core/MenuStore.h"
 #include "core/RestoreBudget.h"
 #include "core/SchemeStore.h"
@@ -19,6 +20,7 @@
 
 #include <Quillon/Quillon.h>
 #include <Quillon/SystemConfig.h>
+#include <Quillon/UserListBounds.h>
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -142,18 +144,19 @@ struct Lists
     int commonMenu = 0;
 };
 
-// Each list at its bound, as files at every bound hold it. A list with no bound of its own
-// yet counts none here and is left out: once it has one, its figure becomes that bound.
+// Each list at its bound, as files at every bound hold it.
 namespace ListAtTheBound {
-constexpr int WebNodes = 0;
-constexpr int Templates = 0;
+// One description's web views; views enough of it reach the restore's bound too.
+constexpr int WebNodes = LayoutBounds::MaxWebViews;
+constexpr int Templates = CViewTemplateStore::MaxUserTemplates;
 // The notices the monitor watches.
-constexpr int TimeNotices = CRestoreBudget::MaxNotices;
-constexpr int Shortcuts = 0;
-constexpr int PriceNotices = 0;
-constexpr int WatchList = 0;
-constexpr int Blocks = 0;
-constexpr int CommonMenu = 0;
+constexpr int TimeNotices = Quillon::UserListBounds::MaxTimeNotices;
+constexpr int Shortcuts = Quillon::UserListBounds::MaxShortCuts;
+constexpr int PriceNotices = Quillon::UserListBounds::MaxPriceNotices;
+constexpr int WatchList = Quillon::UserListBounds::MaxWatchList;
+constexpr int Blocks = Quillon::UserListBounds::MaxBlocks;
+constexpr int CommonMenu = CMenuStore::MaxCustomMenuItems;
+static_assert(TimeNotices == CRestoreBudget::MaxNotices, "the monitor watches every notice read");
 } // namespace ListAtTheBound
 
 // Each list far past its bound: the sizes of the files that showed what an unbounded list
@@ -518,8 +521,12 @@ inline Files atEveryBound(const Limits &limits, const Lists &lists, int moreNode
     first.append(workspace(pages));
     for (int v = 0; v < limits.views - limits.frames; ++v)
         first.append(marketBoard(0, v));
-    if (lists.webNodes > 0)
-        first.replace(first.size() - 1, webView());
+    if (lists.webNodes > 0) {
+        constexpr int webViews =
+            (CRestoreBudget::MaxWebViews + LayoutBounds::MaxWebViews - 1) / LayoutBounds::MaxWebViews;
+        for (int w = 1; w <= webViews; ++w)
+            first.replace(first.size() - w, webView());
+    }
     QJsonObject frame = frameOf(first);
     frame.insert("current", 0);
     frames.append(frame);
