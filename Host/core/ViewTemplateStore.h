@@ -23,11 +23,12 @@ class CViewTemplateStore : public QObject
 
 public:
     // The most user templates read from custom_view.json, and the most the recent list names.
-    // Each user template is two tiles of the gallery (three when recent), about 1.7 ms to build
-    // and show (bench_gallery): at these bounds the gallery costs about half a second, once per
-    // workspace. A trader keeps tens to a few hundred. Past the first bound, the rest of the
-    // file is told once and kept whole beside it by its next save.
-    static constexpr int MaxUserTemplates = 300;
+    // Each user template is two tiles of the gallery (three when recent), about 2 ms to build
+    // and show (bench_gallery, bench_loginstart): a start can show a gallery in each of its
+    // windows, and at these bounds all of them cost about one ordinary start. A trader keeps
+    // tens. Past the first bound, the rest of the file is told once and kept whole beside it
+    // by its next save.
+    static constexpr int MaxUserTemplates = 100;
     static constexpr int MaxRecentTemplates = 50;
 
     CViewTemplateStore(Quillon::CSystemConfig &config, IHostPrompts *prompts);

@@ -235,7 +235,7 @@ private slots:
         QTest::addColumn<int>("templates");
         QTest::newRow("10") << 10;
         QTest::newRow("40") << 40;
-        QTest::newRow("160") << 160;
+        QTest::newRow("at the bound") << int(CViewTemplateStore::MaxUserTemplates);
     }
 
     void fillingPlacesEachTileOnce()

@@ -209,8 +209,9 @@ struct UserBlock
     }
 };
 
-// Shortcut ids: 1-4 system, 1001-1008 trade, 3002-3011 views.
-enum ShortCut {
+// Shortcut ids: 1-4 system, 1001-1008 trade, 3002-3011 views. Every int is a value: a file
+// names ids as numbers, and the table is keyed by them before they are known.
+enum ShortCut : int {
     ShortCutLinkGroup = 1,
     ShortCutWatchList = 2,
     ShortCutShowToolBoxDialogs = 3,
