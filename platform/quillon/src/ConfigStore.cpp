@@ -224,6 +224,14 @@ QJsonObject ConfigStore::readUserDocument(const QString &fileName)
     return readUserObject(userDir() + QLatin1Char('/') + fileName);
 }
 
+ConfigStore::UserList ConfigStore::readUserList(const QString &fileName, const QString &member)
+{
+    UserList list;
+    list.path = userDir() + QLatin1Char('/') + fileName;
+    list.entries = userList(list.path, readUserObject(list.path), member);
+    return list;
+}
+
 bool ConfigStore::writeUserDocument(const QString &fileName, const QJsonDocument &doc, bool privateFile)
 {
     SaveFile::WriteOptions options;
@@ -349,8 +357,7 @@ bool ConfigStore::loadShortCuts(bool defaults)
         return !m_shortCuts.isEmpty();
     // The user's keys and parameters over the shipped table; descriptions stay the shipped ones.
     // The table holds the shipped identifiers only: the file changes their keys, it adds none.
-    const QString path = userDir() + QStringLiteral("/shortcuts.json");
-    const QJsonArray saved = userList(path, readUserObject(path), QStringLiteral("shortcuts"));
+    const auto [path, saved] = readUserList(QStringLiteral("shortcuts.json"), QStringLiteral("shortcuts"));
     const int count = std::min(saved.size(), UserListBounds::MaxShortCuts);
     int unknown = 0;
     for (int i = 0; i < count; ++i) {
@@ -402,8 +409,7 @@ QMap<TimeNoticeType, TimeNotice> &ConfigStore::timeNotices()
         // The user's notices over the shipped ones, until the table holds its bound: an entry
         // that would add one more type ends the reading, and so does the bound's count of
         // entries (a saved file holds one per type; repeats of a type are no reason to go on).
-        const QString path = userDir() + QStringLiteral("/timenotice.json");
-        const QJsonArray saved = userList(path, readUserObject(path), QStringLiteral("notices"));
+        const auto [path, saved] = readUserList(QStringLiteral("timenotice.json"), QStringLiteral("notices"));
         int read = 0;
         for (; read < saved.size() && read < UserListBounds::MaxTimeNotices; ++read) {
             const TimeNotice tn = timeNoticeFromJson(saved.at(read).toObject());
@@ -438,8 +444,7 @@ QVector<PriceNotice> &ConfigStore::priceNotices()
 {
     if (!m_priceLoaded) {
         m_priceLoaded = true;
-        const QString path = userDir() + QStringLiteral("/pricenotice.json");
-        const QJsonArray saved = userList(path, readUserObject(path), QStringLiteral("notices"));
+        const auto [path, saved] = readUserList(QStringLiteral("pricenotice.json"), QStringLiteral("notices"));
         const int count = readCount(path, saved, UserListBounds::MaxPriceNotices, "price notices");
         m_priceNotices.reserve(count);
         for (int i = 0; i < count; ++i) {
@@ -591,8 +596,7 @@ QVector<tagCodeWithName> &ConfigStore::watchList()
     if (!m_watchLoaded) {
         m_watchLoaded = true;
         m_watch.clear();
-        const QString path = userDir() + QStringLiteral("/optional.json");
-        const QJsonArray saved = userList(path, readUserObject(path), QStringLiteral("stocks"));
+        const auto [path, saved] = readUserList(QStringLiteral("optional.json"), QStringLiteral("stocks"));
         const int count = readCount(path, saved, UserListBounds::MaxWatchList, "watch-list stocks");
         for (int i = 0; i < count; ++i) {
             const QJsonObject o = saved.at(i).toObject();
@@ -620,8 +624,7 @@ QVector<UserBlock> &ConfigStore::blocks()
 {
     if (!m_blocksLoaded) {
         m_blocksLoaded = true;
-        const QString path = userDir() + QStringLiteral("/blocks.json");
-        const QJsonArray saved = userList(path, readUserObject(path), QStringLiteral("blocks"));
+        const auto [path, saved] = readUserList(QStringLiteral("blocks.json"), QStringLiteral("blocks"));
         const int count = readCount(path, saved, UserListBounds::MaxBlocks, "blocks");
         for (int i = 0; i < count; ++i) {
             const QJsonObject o = saved.at(i).toObject();

@@ -37,6 +37,13 @@ public:
     // array, is logged and kept as "<name>.bad" by the next save. A list is read up to its
     // bound (Quillon/UserListBounds.h).
     QJsonObject readUserDocument(const QString &fileName);
+    // One list member of a user document, with the path its warnings name.
+    struct UserList
+    {
+        QString path;
+        QJsonArray entries;
+    };
+    UserList readUserList(const QString &fileName, const QString &member);
     // Written atomically and checked; a file that cannot be read is never written
     // over; private files get mode 0600. lastSaveError says why a write failed.
     bool writeUserDocument(const QString &fileName, const QJsonDocument &doc, bool privateFile = false);
