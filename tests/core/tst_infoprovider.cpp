@@ -361,9 +361,11 @@ private slots:
         }
         CInfoProvider provider;
         provider.setPollInterval(kFastPoll);
-        TestSupport::WarningGuard::expect(QStringLiteral("Notice store not opened: %1 , not a regular file").arg(path));
+        const QString told = QStringLiteral("Notice store not opened: %1 , not a regular file").arg(path);
+        TestSupport::WarningGuard::expect(told);
         QVERIFY(!provider.init(path));
         HOST_VERIFY_NO_WARNINGS();
+        QVERIFY(!TestSupport::WarningGuard::awaits(told));
         QVERIFY(!provider.addPopup("1"));
         provider.stop();
         if (fifo)

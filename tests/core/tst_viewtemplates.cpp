@@ -16,11 +16,13 @@
 #include "core/ViewTemplateStore.h"
 
 #include <Quillon/QuillonFunctions.h>
+#include <SaveFile.h>
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -215,6 +217,15 @@ private slots:
             QStringLiteral("%1: only part of it loaded: %2 user templates (at most %3) dropped").arg(file).arg(dropped).arg(bound));
         QVERIFY(global.loadViews());
         HOST_VERIFY_NO_WARNINGS();
+        // The file stays marked until a save keeps it whole beside it: the later tests' files
+        // must not be, whatever happens here.
+        const auto unmark = qScopeGuard([&] {
+            if (SaveFile::isMarkedTrimmed(file)) {
+                TestSupport::WarningGuard::expect(QStringLiteral("File restored in part kept as "));
+                global.saveCustomViews();
+            }
+            QFile::remove(file + ".full");
+        });
         QCOMPARE(labels(global.customViews()), first);
         QCOMPARE(global.droppedUserTemplates(), dropped);
         QCOMPARE(global.takeDroppedNotice(),
@@ -243,7 +254,6 @@ private slots:
         QCOMPARE(next.findCustomView("T5").value("text").toString(), QStringLiteral("new"));
         QCOMPARE(next.droppedUserTemplates(), 0);
         QCOMPARE(next.takeDroppedNotice(), QString());
-        QVERIFY(QFile::remove(file + ".full"));
     }
 
     void deleting()

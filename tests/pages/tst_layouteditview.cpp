@@ -861,8 +861,9 @@ private slots:
         QVERIFY(store.loadViews());
         const QByteArray before = TestConfig::readFile(file);
         const QStringList folderBefore = QDir(m_userDir.path()).entryList(QDir::Files | QDir::Hidden);
-        const QString refusal = store.saveRefusal(QStringLiteral("新页"));
-        QVERIFY(refusal.contains(QString::number(bound)) && refusal.contains(QStringLiteral("删除")));
+        const QString refusal = QStringLiteral("用户模板最多%1个，已经存满，新模板不能保存。请先在模板库中删除一个模板，"
+                                               "或用已有模板的名称保存（覆盖该模板）。")
+                                    .arg(bound);
         m_prompts.yes = true; // to replace a template of the name
 
         FakeContainer container;
