@@ -142,8 +142,7 @@ QString CViewTemplateStore::takeDroppedNotice()
     if (m_droppedTemplates <= 0 || m_droppedTold)
         return QString();
     m_droppedTold = true;
-    return tr("用户模板文件“%1”中的模板超过%2个：只显示前%2个，其后的%3个未显示。"
-              "保存模板时，该文件会原样保留为“%4”。")
+    return tr("用户模板文件“%1”中的模板超过%2个：只显示前%2个，其后的%3个未显示。保存模板时，该文件会原样保留为“%4”。")
         .arg(QDir::toNativeSeparators(customViewFilePath()))
         .arg(MaxUserTemplates)
         .arg(m_droppedTemplates)
@@ -271,8 +270,7 @@ QString CViewTemplateStore::saveRefusal(const QString &label) const
 {
     if (hasCustomView(label) || m_customViews.size() < MaxUserTemplates)
         return QString();
-    return tr("用户模板最多%1个，已经存满，新模板不能保存。请先在模板库中删除一个模板，"
-              "或用已有模板的名称保存（覆盖该模板）。")
+    return tr("用户模板最多%1个，已经存满，新模板不能保存。请先在模板库中删除一个模板，或用已有模板的名称保存（覆盖该模板）。")
         .arg(MaxUserTemplates);
 }
 
