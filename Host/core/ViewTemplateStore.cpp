@@ -76,6 +76,9 @@ bool CViewTemplateStore::loadViews()
 
     // The user's own templates: a damaged file is kept as ".bad" by the next save.
     const QString custom = user.absoluteFilePath(QLatin1String(kCustomViewFile));
+    m_droppedTemplates = 0;
+    m_droppedCopy.clear();
+    m_droppedTold = false;
     QString error;
     switch (SaveFile::readFile(custom, data, &error)) {
     case SaveFile::ReadStatus::Missing:
@@ -89,11 +92,14 @@ bool CViewTemplateStore::loadViews()
             QJsonArray views = doc.array();
             const int dropped = views.size() - MaxUserTemplates;
             if (dropped > 0) {
+                // The first ones: new templates are appended, so those past the bound are the
+                // ones added by hand beyond it, not the ones the user has long worked with.
                 QJsonArray kept;
                 for (int i = 0; i < MaxUserTemplates; ++i)
                     kept.append(views.at(i));
                 views = kept;
-                SaveFile::reportTrimmedList(
+                m_droppedTemplates = dropped;
+                m_droppedCopy = SaveFile::reportTrimmedList(
                     custom, QStringLiteral("%1 user templates (at most %2)").arg(dropped).arg(MaxUserTemplates));
             }
             setCustomViews(views);
@@ -131,8 +137,23 @@ QString CViewTemplateStore::templateFilePath(const QString &label) const
     return hasCustomView(label) ? customViewFilePath() : QString();
 }
 
+QString CViewTemplateStore::takeDroppedNotice()
+{
+    if (m_droppedTemplates <= 0 || m_droppedTold)
+        return QString();
+    m_droppedTold = true;
+    return tr("用户模板文件“%1”中的模板超过%2个：只显示前%2个，其后的%3个未显示。保存模板时，该文件会原样保留为“%4”。")
+        .arg(QDir::toNativeSeparators(customViewFilePath()))
+        .arg(MaxUserTemplates)
+        .arg(m_droppedTemplates)
+        .arg(QDir::toNativeSeparators(m_droppedCopy));
+}
+
 void CViewTemplateStore::clear()
 {
+    m_droppedTemplates = 0;
+    m_droppedCopy.clear();
+    m_droppedTold = false;
     setCustomViews(QJsonArray());
     m_defaultViews = QJsonArray();
     m_layouts = QJsonArray();
@@ -245,9 +266,24 @@ bool CViewTemplateStore::commitCustomViews(const QJsonArray &list, const QString
     return true;
 }
 
+QString CViewTemplateStore::saveRefusal(const QString &label) const
+{
+    if (hasCustomView(label) || m_customViews.size() < MaxUserTemplates)
+        return QString();
+    return tr("用户模板最多%1个，已经存满，新模板不能保存。请先在模板库中删除一个模板，或用已有模板的名称保存（覆盖该模板）。")
+        .arg(MaxUserTemplates);
+}
+
 bool CViewTemplateStore::saveCustomView(QJsonObject view, CSaveFailure *failure)
 {
     const QString label = view.value(QStringLiteral("label")).toString();
+    const QString refusal = saveRefusal(label);
+    if (!refusal.isEmpty()) {
+        if (failure)
+            *failure = CSaveFailure(tr("用户模板“%1”").arg(LayoutBounds::shownName(label)),
+                                    QLatin1String(kCustomViewFile), refusal);
+        return false;
+    }
     QJsonArray list = m_customViews;
     const int i = indexOfLabel(list, label);
     if (i >= 0)

@@ -1,6 +1,7 @@
 #include "pages/LayoutEditView.h"
 
 #include "core/AbstractViewContainer.h"
+#include "core/FileAccess.h"
 #include "core/HostContext.h"
 #include "core/IHostPrompts.h"
 #include "core/LayoutBounds.h"
@@ -614,17 +615,19 @@ void CLayoutEditView::importPageFile(const QString &path)
         CHostContext::instance().prompts().warn(
             nullptr, tr("导入页"), tr("无法导入页面文件“%1”：%2").arg(QDir::toNativeSeparators(path), reason));
     };
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        refuse(tr("文件无法打开。"));
-        return;
-    }
-    if (file.size() > kMaxImportBytes) {
+    // Through the guard of user files: what holds the name when it is opened (a FIFO swapped in
+    // after the choice) is checked on the open itself, which never waits.
+    QByteArray content;
+    switch (SaveFile::readRegularFile(path, content, kMaxImportBytes)) {
+    case SaveFile::ReadStatus::Read: break;
+    case SaveFile::ReadStatus::Missing:
+    case SaveFile::ReadStatus::Unreadable: refuse(tr("文件无法打开。")); return;
+    case SaveFile::ReadStatus::TooLarge:
         refuse(tr("文件太大（超过 %1 MB），不是页面描述。").arg(kMaxImportBytes / (1024 * 1024)));
         return;
     }
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(content, &error);
     QJsonObject description = document.object();
     if (error.error != QJsonParseError::NoError || description.isEmpty()) {
         refuse(tr("文件内容不是页面描述。"));
@@ -668,6 +671,13 @@ void CLayoutEditView::importPageFile(const QString &path)
             return;
         }
         description.insert(QStringLiteral("label"), entry);
+    }
+    // The page is saved as a template below: one its save would refuse is not added either.
+    const QString full =
+        CHostContext::instance().templates().saveRefusal(description.value(QStringLiteral("label")).toString());
+    if (!full.isEmpty()) {
+        refuse(full);
+        return;
     }
     addPage(description);
     m_tabBar->setCurrentIndex(m_tabBar->count() - 1);

@@ -1037,9 +1037,14 @@ bool CLayoutEditWidget::saveAsUserTemplate()
         prompts.warn(nullptr, title, tr("不允许保存空模板！"));
         return false;
     }
+    CViewTemplateStore &templates = context.templates();
+    // A new template past the bound is refused before anything is written, its picture too.
+    if (const QString refusal = templates.saveRefusal(m_label); !refusal.isEmpty()) {
+        prompts.warn(this, title, refusal);
+        return false;
+    }
     // Written before the name is tested: a refused save still renews the picture.
     saveThumbnail();
-    CViewTemplateStore &templates = context.templates();
     using NameVerdict = CViewTemplateStore::NameVerdict;
     switch (templates.checkTemplateName(m_label)) {
     case NameVerdict::Ok: break;

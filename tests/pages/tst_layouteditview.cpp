@@ -1,8 +1,9 @@
 // The tabbed custom workspace: loading and writing its pages scheme, closing pages,
 // the numbered names of new pages and copies (the same in every language), the window's
 // screen group on every page, the page menu and its actions, the import of page files
-// (well-formed, unreadable ones saying why, FIFOs and devices never opened, and with a
-// name already taken), and
+// (well-formed, unreadable ones saying why, FIFOs and devices never opened, even one swapped
+// in after the choice, and with a name already taken), new templates refused whole at their
+// bound, and
 // the panel toolbox that follows the buttons, the added pages and the current tab.
 
 #include "core/LayoutBounds.h"
@@ -25,9 +26,13 @@
 #include <QTabBar>
 #include <QUuid>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -173,6 +178,14 @@ protected:
 void flushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QStringList labelsOf(const QJsonArray &templates)
+{
+    QStringList labels;
+    for (const QJsonValue &view : templates)
+        labels << view.toObject().value(QStringLiteral("label")).toString();
+    return labels;
 }
 
 } // namespace
@@ -722,6 +735,179 @@ private slots:
                                                      .arg(QDir::toNativeSeparators(path))});
         QCOMPARE(tabTexts(view), QStringList{"A"});
         QVERIFY(QFile::remove(path));
+    }
+
+    // A page file chosen as a file and then swapped for a FIFO at any moment (here the two
+    // trade places without end while imports run, again and again): the import never waits
+    // on the FIFO and never reads it, whatever it finds at the name when. A writer at the
+    // FIFO's other end lets an import that did wait go at once with content of its own, so
+    // such a fault fails the test within moments, seen as that content's refusal, instead
+    // of hanging it.
+    void aFifoSwappedInAfterTheChoiceIsNeverRead()
+    {
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        view.loadPages(schemeOf({"A"}));
+        const QString path = writePageFile(QStringLiteral("swap.json"), "{\"label\": ");
+        const QString other = m_files.filePath(QStringLiteral("swap.fifo"));
+        const QByteArray pathName = QFile::encodeName(path);
+        const QByteArray otherName = QFile::encodeName(other);
+        QVERIFY2(::mkfifo(otherName.constData(), S_IRUSR | S_IWUSR) == 0, std::strerror(errno));
+        // The FIFO itself, wherever its name goes: opened through this, a writer finds it.
+        const int fifo = ::open(otherName.constData(), O_PATH | O_CLOEXEC);
+        QVERIFY2(fifo >= 0, std::strerror(errno));
+        const QByteArray fifoByFd = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fifo);
+        const QByteArray own = R"({"items": 5})";
+
+        // A writer that finds its reader gone must not end the test.
+        const auto oldPipeHandler = std::signal(SIGPIPE, SIG_IGN);
+        std::atomic<bool> done{false};
+        std::atomic<int> swaps{0};
+        std::thread swapper([&] {
+            // Held for a varying while between swaps, so that they fall at every point of an
+            // import rather than in step with it.
+            std::minstd_rand random(1);
+            while (!done) {
+                if (::renameat2(AT_FDCWD, pathName.constData(), AT_FDCWD, otherName.constData(), RENAME_EXCHANGE)
+                    == 0)
+                    ++swaps;
+                const auto until = std::chrono::steady_clock::now() + std::chrono::nanoseconds(random() % 20000);
+                while (std::chrono::steady_clock::now() < until) {
+                }
+            }
+        });
+        std::thread writer([&] {
+            while (!done) {
+                // Succeeds only while a reader has the FIFO open.
+                const int fd = ::open(fifoByFd.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) {
+                    ssize_t written = ::write(fd, own.constData(), size_t(own.size()));
+                    Q_UNUSED(written)
+                    ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        });
+        const auto stop = qScopeGuard([&] {
+            done = true;
+            swapper.join();
+            writer.join();
+            ::close(fifo);
+            std::signal(SIGPIPE, oldPipeHandler);
+            QFile::remove(path);
+            QFile::remove(other);
+        });
+
+        const QString unopenable = QStringLiteral("无法导入页面文件“%1”：文件无法打开。").arg(path);
+        const QString notAPage = QStringLiteral("无法导入页面文件“%1”：文件内容不是页面描述。").arg(path);
+        // Imports enough for a look and an open apart to meet the FIFO in between many times
+        // over (such a fault did within the first few thousand, every time it was tried), and
+        // until the swaps met them both ways; each is a few dozen microseconds.
+        const int enough = 20000;
+        const int most = 100000;
+        int refusedUnopened = 0;
+        int refusedAsFile = 0;
+        for (int i = 0; i < most && (i < enough || refusedUnopened == 0 || refusedAsFile == 0); ++i) {
+            m_prompts.clear();
+            m_prompts.file = path;
+            view.importPage();
+            QCOMPARE(m_prompts.warnings.size(), 1);
+            const QString told = m_prompts.warnings.first();
+            if (told == unopenable)
+                ++refusedUnopened;
+            else if (told == notAPage)
+                ++refusedAsFile;
+            else
+                QFAIL(qPrintable(QStringLiteral("import %1 read what the FIFO gave: %2").arg(i + 1).arg(told)));
+        }
+        QVERIFY2(refusedUnopened > 0 && refusedAsFile > 0,
+                 qPrintable(QStringLiteral("the swaps (%1) never met the imports both ways").arg(swaps.load())));
+        QCOMPARE(tabTexts(view), QStringList{"A"});
+        QVERIFY(CHostContext::instance().templates().customViews().isEmpty());
+    }
+
+    // With the user templates at their bound, a new one is refused before anything changes,
+    // whether its page is saved, imported, or copied and then saved: one box that names the
+    // bound and what to do, no tab for an import, no template, no picture, the file as it was,
+    // and the next start (a store reading the same folder) shows the same templates. Saving
+    // over one of them is no addition and goes through.
+    void aNewTemplatePastTheBoundIsRefusedWhole_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("added");
+        QTest::newRow("saved") << "save" << "新页" << false;
+        QTest::newRow("imported") << "import" << "新页" << false;
+        QTest::newRow("copied, then saved") << "copy" << "模板7" << false;
+        QTest::newRow("saved over a template") << "save" << "模板7" << true;
+        QTest::newRow("imported over a template") << "import" << "模板7" << true;
+    }
+
+    void aNewTemplatePastTheBoundIsRefusedWhole()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, label);
+        QFETCH(bool, added);
+        const int bound = CViewTemplateStore::MaxUserTemplates;
+        QJsonArray full;
+        QStringList labels;
+        for (int i = 0; i < bound; ++i) {
+            labels << QStringLiteral("模板%1").arg(i);
+            full.append(labelled(labels.last(), {quotePanel(102)}));
+        }
+        const QString file = QDir(m_userDir.path()).absoluteFilePath(QStringLiteral("custom_view.json"));
+        TestConfig::writeFile(file, QJsonDocument(full).toJson());
+        CViewTemplateStore &store = CHostContext::instance().templates();
+        QVERIFY(store.loadViews());
+        const QByteArray before = TestConfig::readFile(file);
+        const QStringList folderBefore = QDir(m_userDir.path()).entryList(QDir::Files | QDir::Hidden);
+        const QString refusal = QStringLiteral("用户模板最多%1个，已经存满，新模板不能保存。请先在模板库中删除一个模板，"
+                                               "或用已有模板的名称保存（覆盖该模板）。")
+                                    .arg(bound);
+        m_prompts.yes = true; // to replace a template of the name
+
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        const QJsonObject page = labelled(label, {quotePanel(101)});
+        if (how == "import") {
+            view.loadPages(schemeOf({"A"}));
+            m_prompts.file = writePageFile(label + ".json", QJsonDocument(QJsonObject{{"items", page["items"]}}).toJson());
+            view.importPage();
+        } else {
+            view.loadPages(QJsonObject{{"panels", QJsonArray{page}}});
+            if (how == "copy") {
+                view.copyCurrentPage();
+                QCOMPARE(view.pageCount(), 2);
+                view.tabBar()->setCurrentIndex(1);
+                QCOMPARE(view.currentPage()->label(), label + "(1)");
+            }
+            QCOMPARE(view.saveCurrentPage(), added);
+        }
+
+        if (added) {
+            QVERIFY(m_prompts.warnings.isEmpty());
+            QCOMPARE(m_prompts.questions.size(), 1);
+            QCOMPARE(store.customViews().size(), bound);
+            const QJsonArray items = store.findCustomView(label).value("items").toArray();
+            QCOMPARE(items.size(), 1);
+            QCOMPARE(items.at(0).toObject().value("viewtype").toInt(), 101);
+            QVERIFY(TestConfig::readFile(file) != before);
+            return;
+        }
+        const QString told = how == "import" ? QStringLiteral("无法导入页面文件“%1”：%2")
+                                                   .arg(QDir::toNativeSeparators(m_prompts.file), refusal)
+                                             : refusal;
+        QCOMPARE(m_prompts.warnings, QStringList{told});
+        QVERIFY(m_prompts.questions.isEmpty());
+        if (how == "import")
+            QCOMPARE(tabTexts(view), QStringList{"A"});
+        QCOMPARE(TestConfig::readFile(file), before);
+        QCOMPARE(QDir(m_userDir.path()).entryList(QDir::Files | QDir::Hidden), folderBefore);
+        QCOMPARE(labelsOf(store.customViews()), labels);
+        // The next start.
+        CViewTemplateStore next(CHostContext::instance().systemConfig(), nullptr);
+        QVERIFY(next.loadViews());
+        QCOMPARE(labelsOf(next.customViews()), labels);
     }
 
     // Every page of a window's workspace, restored, new, copied or imported, sits in that

@@ -1,6 +1,7 @@
 // The template gallery over an empty page: its four tabs and their tiles, the tab
 // bar's dress, tiles that fill the page or start it blank, and every open gallery
-// following deletions, renames, new descriptions and saves made anywhere.
+// following deletions, renames, new descriptions and saves made anywhere; templates a file
+// holds past the bound told once.
 
 #include "core/LayoutBounds.h"
 #include "core/ViewTemplateStore.h"
@@ -18,6 +19,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTest>
 
@@ -264,6 +266,60 @@ private slots:
             tiles += tab->items().size();
         QVERIFY(tiles >= 2 * templates);
         QCOMPARE(placed() - before, quint64(tiles));
+    }
+
+    // A file past the bound of user templates: the gallery has tiles for its first ones, and
+    // the first gallery the user sees says once, over its window, why the rest have none. A
+    // gallery nobody sees says nothing, and neither does a later one.
+    void templatesPastTheBoundAreToldOnce()
+    {
+        const int bound = CViewTemplateStore::MaxUserTemplates;
+        QJsonArray user;
+        QStringList shown{kBlank};
+        for (int i = 0; i < bound + 2; ++i) {
+            user.append(QJsonObject{{"label", QStringLiteral("模板%1").arg(i)}});
+            if (i < bound)
+                shown << QStringLiteral("模板%1").arg(i);
+        }
+        TestConfig::writeFile(customFile(), QJsonDocument(user).toJson());
+        TestSupport::WarningGuard::expect(QStringLiteral("only part of it loaded: 2 user templates (at most %1)").arg(bound));
+        store().clear();
+        QVERIFY(store().loadViews());
+        HOST_VERIFY_NO_WARNINGS();
+        // The file stays marked until a save keeps it whole beside it: the later tests' files
+        // must not be.
+        const auto unmark = qScopeGuard([this] {
+            TestSupport::WarningGuard::expect(QStringLiteral("File restored in part kept as ") + customFile() + ".full");
+            store().saveCustomViews();
+            QFile::remove(customFile() + ".full");
+        });
+
+        ScriptedPrompts prompts;
+        {
+            GalleryPage unseen;
+            QVERIFY(unseen.gallery);
+            QCoreApplication::processEvents();
+            QCOMPARE(prompts.seen, QStringList());
+        }
+        GalleryPage g;
+        g.page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g.page));
+        QTRY_COMPARE(prompts.seen.size(), 1);
+        QCOMPARE(prompts.seen.first(),
+                 QCoreApplication::applicationName() + "|"
+                     + QStringLiteral("用户模板文件“%1”中的模板超过%2个：只显示前%2个，其后的2个未显示。"
+                                      "保存模板时，该文件会原样保留为“%3”。")
+                           .arg(customFile())
+                           .arg(bound)
+                           .arg(customFile() + ".full"));
+        QCOMPARE(prompts.parents.first(), &g.page);
+        QCOMPARE(labelsOf(g.gallery->userTab()), shown);
+
+        GalleryPage later;
+        later.page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&later.page));
+        QCoreApplication::processEvents();
+        QCOMPARE(prompts.seen.size(), 1);
     }
 
     void withoutTemplatesOnlyTheBlankTile()

@@ -1333,6 +1333,14 @@ Switched to standard quotes for you</translation>
         <source>导出</source>
         <translation>Export</translation>
     </message>
+    <message>
+        <source>用户模板文件“%1”中的模板超过%2个：只显示前%2个，其后的%3个未显示。保存模板时，该文件会原样保留为“%4”。</source>
+        <translation>The user template file "%1" holds more than %2 templates: only the first %2 are shown, and the %3 after them are not. When templates are saved, the file as it is now is kept whole as "%4".</translation>
+    </message>
+    <message>
+        <source>用户模板最多%1个，已经存满，新模板不能保存。请先在模板库中删除一个模板，或用已有模板的名称保存（覆盖该模板）。</source>
+        <translation>At most %1 user templates can be kept, and there are %1: a new template cannot be saved. Delete a template in the template gallery first, or save under the name of an existing template (which replaces it).</translation>
+    </message>
 </context>
 <context>
     <name>CallCenterDlg</name>

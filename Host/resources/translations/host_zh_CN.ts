@@ -1319,6 +1319,14 @@ p, li { white-space: pre-wrap; }
         <source>导出</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>用户模板文件“%1”中的模板超过%2个：只显示前%2个，其后的%3个未显示。保存模板时，该文件会原样保留为“%4”。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户模板最多%1个，已经存满，新模板不能保存。请先在模板库中删除一个模板，或用已有模板的名称保存（覆盖该模板）。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CallCenterDlg</name>
