@@ -11,6 +11,7 @@
 #include "pages/CustomTabStyle.h"
 #include "pages/CustomWidget.h"
 #include "pages/LayoutEditWidget.h"
+#include "pages/PanelLimits.h"
 #include "pages/PanelToolBox.h"
 #include "widgets/ImageButton.h"
 #include "widgets/ImageButtonEX.h"
@@ -544,8 +545,8 @@ void CLayoutEditView::copyCurrentPage()
         return;
     QJsonObject copy = page->configure();
     // The copy's panels count as the user's own would, all of them or none.
-    if (const auto refusal = CLayoutEditWidget::checkPageLimits(copy, CHostContext::instance().openPanelCounts())) {
-        CLayoutEditWidget::warnLimit(refusal);
+    if (const auto refusal = CPanelLimits::checkPageLimits(copy, CHostContext::instance().openPanelCounts())) {
+        CPanelLimits::warnLimit(refusal);
         return;
     }
     const QString label = copy.value(QStringLiteral("label")).toString();
@@ -638,7 +639,7 @@ void CLayoutEditView::importPageFile(const QString &path)
         return;
     }
     if (const auto refusal =
-            CLayoutEditWidget::checkPageLimits(description, CHostContext::instance().openPanelCounts())) {
+            CPanelLimits::checkPageLimits(description, CHostContext::instance().openPanelCounts())) {
         refuse(limitReason(refusal));
         return;
     }
@@ -705,9 +706,9 @@ QString CLayoutEditView::shapeProblem(const QJsonObject &page)
     return QString();
 }
 
-QString CLayoutEditView::limitReason(const CLayoutEditWidget::LimitRefusal &refusal)
+QString CLayoutEditView::limitReason(const CPanelLimits::LimitRefusal &refusal)
 {
-    using Refusal = CLayoutEditWidget::LimitRefusal;
+    using Refusal = CPanelLimits::LimitRefusal;
     const QString label = LayoutBounds::shownName(refusal.label);
     switch (refusal.kind) {
     case Refusal::None: break;

@@ -17,6 +17,8 @@
 #include "pages/CustomWidget.h"
 #include "pages/LayoutEditView.h"
 #include "pages/PageLayoutWriter.h"
+#include "pages/PanelLimits.h"
+#include "pages/PanelPlacement.h"
 #include "panels/PanelDescription.h"
 #include "panels/PanelEditor.h"
 #include "widgets/KeyGuyDialog.h"
@@ -96,14 +98,6 @@ void keepLayoutAttribute(QObject *object, const QJsonObject &attribute)
 {
     if (object && !attribute.isEmpty())
         object->setProperty(CPageLayoutWriter::builtAttributeProperty, QVariant::fromValue(attribute));
-}
-
-int countSum(const PanelOpenCounts &counts)
-{
-    int sum = 0;
-    for (int value : counts)
-        sum += value;
-    return sum;
 }
 
 void warnTooDeep()
@@ -659,96 +653,17 @@ CPanelEditor *CLayoutEditWidget::createPanel(QWidget *parent, const QJsonObject 
     return editor && !editor->isHidden() ? editor : nullptr;
 }
 
-CLayoutEditWidget::LimitRefusal CLayoutEditWidget::checkLimits(const QJsonObject &panel, const PanelOpenCounts &all,
-                                                               const PanelOpenCounts &page)
-{
-    LimitRefusal refusal;
-    refusal.type = intValue(panel, QStringLiteral("viewtype"));
-    refusal.label = stringValue(panel, QStringLiteral("label"));
-    int &limit = refusal.limit;
-    if ((limit = intValue(panel, QStringLiteral("AllFrameOpenNum"))) > 0 && countSum(all) >= limit) {
-        refusal.kind = LimitRefusal::AllFrames;
-        refusal.reached = countSum(all) + 1;
-    } else if ((limit = intValue(panel, QStringLiteral("OneWidgetOpenNum"))) > 0 && countSum(page) >= limit) {
-        refusal.kind = LimitRefusal::Page;
-        refusal.reached = countSum(page) + 1;
-    } else if ((limit = intValue(panel, QStringLiteral("AllOpenNum"))) > 0 && all.value(refusal.type) >= limit) {
-        refusal.kind = LimitRefusal::AllOfType;
-        refusal.reached = all.value(refusal.type) + 1;
-    } else if ((limit = intValue(panel, QStringLiteral("OpenNum"))) > 0 && page.value(refusal.type) >= limit) {
-        refusal.kind = LimitRefusal::PageOfType;
-        refusal.reached = page.value(refusal.type) + 1;
-    }
-    return refusal;
-}
-
-CLayoutEditWidget::LimitRefusal CLayoutEditWidget::checkPageLimits(const QJsonObject &page, const PanelOpenCounts &all)
-{
-    // The free panels as setConfigure builds them; a self-adapting page's are embedded and
-    // never counted.
-    if (boolValue(page, QStringLiteral("self_adaption"), false))
-        return LimitRefusal();
-    const CViewTemplateStore &templates = CHostContext::instance().templates();
-    QJsonArray items = arrayValue(page, QStringLiteral("items"));
-    if (items.isEmpty()) {
-        const QString copy = stringValue(page, QStringLiteral("items"));
-        if (!copy.isEmpty())
-            items = templates.copyArray(copy);
-    }
-    PanelOpenCounts added;
-    LimitRefusal first;
-    for (const QJsonValue &value : qAsConst(items)) {
-        const QJsonObject panel = templates.resolveCopyObject(value.toObject());
-        if (panel.isEmpty())
-            continue;
-        PanelOpenCounts program = all;
-        for (auto it = added.constBegin(); it != added.constEnd(); ++it)
-            program[it.key()] += it.value();
-        if (!first)
-            first = checkLimits(panel, program, added);
-        ++added[intValue(panel, QStringLiteral("viewtype"))];
-    }
-    // The count the whole page would reach, not only its first panel over the limit.
-    switch (first.kind) {
-    case LimitRefusal::None: break;
-    case LimitRefusal::AllFrames: first.reached = countSum(all) + countSum(added); break;
-    case LimitRefusal::Page: first.reached = countSum(added); break;
-    case LimitRefusal::AllOfType: first.reached = all.value(first.type) + added.value(first.type); break;
-    case LimitRefusal::PageOfType: first.reached = added.value(first.type); break;
-    }
-    return first;
-}
-
-QString CLayoutEditWidget::limitMessage(const LimitRefusal &refusal)
-{
-    const QString limit = QString::number(refusal.limit);
-    const QString label = LayoutBounds::shownName(refusal.label);
-    switch (refusal.kind) {
-    case LimitRefusal::None: break;
-    case LimitRefusal::AllFrames: return tr("程序只允许打开%1个工具！").arg(limit);
-    case LimitRefusal::Page: return tr("当前页签只允许打开%1个工具！").arg(limit);
-    case LimitRefusal::AllOfType: return tr("面板中只允许打开%1个%2！").arg(limit, label);
-    case LimitRefusal::PageOfType: return tr("当前页签只允许打开%1个%2！").arg(limit, label);
-    }
-    return QString();
-}
-
-void CLayoutEditWidget::warnLimit(const LimitRefusal &refusal)
-{
-    CHostContext::instance().prompts().warn(nullptr, tr("面板"), limitMessage(refusal));
-}
-
 bool CLayoutEditWidget::refusedByLimits(const QJsonObject &panel) const
 {
     // Counted over every window only for a panel that has a program-wide limit: counting
     // for each panel of a page being loaded costs as much as the page.
     const bool programWide =
         intValue(panel, QStringLiteral("AllFrameOpenNum")) > 0 || intValue(panel, QStringLiteral("AllOpenNum")) > 0;
-    const LimitRefusal refusal =
-        checkLimits(panel, programWide ? CHostContext::instance().openPanelCounts() : PanelOpenCounts(), m_openCounts);
+    const CPanelLimits::LimitRefusal refusal = CPanelLimits::checkLimits(
+        panel, programWide ? CHostContext::instance().openPanelCounts() : PanelOpenCounts(), m_openCounts);
     if (!refusal)
         return false;
-    warnLimit(refusal);
+    CPanelLimits::warnLimit(refusal);
     return true;
 }
 
@@ -838,49 +753,11 @@ bool CLayoutEditWidget::autoPlacePanel(CPanelEditor *panel)
         if (other != panel && !other->isHidden())
             others.append(other->frameGeometry());
     }
-    if (others.isEmpty()) {
-        panel->move(0, 0);
-        return true;
-    }
-    std::stable_sort(others.begin(), others.end(), [](const QRect &a, const QRect &b) {
-        return a.top() != b.top() ? a.top() < b.top() : a.left() < b.left();
-    });
-
-    const int pageWidth = width();
-    const int pageHeight = height();
-    const int w = own.width();
-    const int h = own.height();
-    auto isFree = [&others](const QRect &candidate) {
-        return std::none_of(others.cbegin(), others.cend(),
-                            [&candidate](const QRect &r) { return r.intersects(candidate); });
-    };
-    auto place = [panel](const QRect &candidate) {
-        panel->move(candidate.topLeft());
-        return true;
-    };
-
-    for (const QRect &r : qAsConst(others)) {
-        const QRect candidate(0, r.top(), w, h);
-        if (isFree(candidate) && candidate.top() + h <= pageHeight)
-            return place(candidate);
-    }
-    for (const QRect &r : qAsConst(others)) {
-        const QRect left(r.left() - w, r.top(), w, h);
-        if (r.left() - w >= 0 && isFree(left) && left.top() + h <= pageHeight)
-            return place(left);
-        const QRect right(r.left() + r.width(), r.top(), w, h);
-        if (r.left() + r.width() + w <= pageWidth && isFree(right) && right.top() + h <= pageHeight)
-            return place(right);
-    }
-    for (const QRect &r : qAsConst(others)) {
-        const QRect above(r.left(), r.top() - h, w, h);
-        if (r.top() - h >= 0 && isFree(above) && above.left() + w <= pageWidth)
-            return place(above);
-        const QRect below(r.left(), r.top() + r.height(), w, h);
-        if (r.top() + r.height() + h <= pageHeight && isFree(below) && below.left() + w <= pageWidth)
-            return place(below);
-    }
-    return false;
+    const std::optional<QPoint> spot = CPanelPlacement::findSpot(size(), others, own.size());
+    if (!spot)
+        return false;
+    panel->move(*spot);
+    return true;
 }
 
 void CLayoutEditWidget::cascadePanel(CPanelEditor *panel)
