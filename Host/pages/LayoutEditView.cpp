@@ -640,7 +640,7 @@ void CLayoutEditView::importPageFile(const QString &path)
     }
     if (const auto refusal =
             CPanelLimits::checkPageLimits(description, CHostContext::instance().openPanelCounts())) {
-        refuse(limitReason(refusal));
+        refuse(CPanelLimits::pageLimitReason(refusal));
         return;
     }
     description.insert(QStringLiteral("label"), name);
@@ -702,25 +702,6 @@ QString CLayoutEditView::shapeProblem(const QJsonObject &page)
         const QJsonValue value = page.value(QLatin1String(key));
         if (!value.isUndefined() && !value.isBool())
             return tr("“%1”不是 true 或 false").arg(QLatin1String(key));
-    }
-    return QString();
-}
-
-QString CLayoutEditView::limitReason(const CPanelLimits::LimitRefusal &refusal)
-{
-    using Refusal = CPanelLimits::LimitRefusal;
-    const QString label = LayoutBounds::shownName(refusal.label);
-    switch (refusal.kind) {
-    case Refusal::None: break;
-    case Refusal::AllFrames:
-        return tr("程序只允许打开%1个工具，导入后将有%2个。").arg(refusal.limit).arg(refusal.reached);
-    case Refusal::Page: return tr("一个页签只允许打开%1个工具，这一页有%2个。").arg(refusal.limit).arg(refusal.reached);
-    case Refusal::AllOfType:
-        return tr("程序只允许打开%1个%2，导入后将有%3个。")
-            .arg(QString::number(refusal.limit), label, QString::number(refusal.reached));
-    case Refusal::PageOfType:
-        return tr("一个页签只允许打开%1个%2，这一页有%3个。")
-            .arg(QString::number(refusal.limit), label, QString::number(refusal.reached));
     }
     return QString();
 }

@@ -56,6 +56,8 @@ namespace {
 
 // A page's grid is smaller than a view's: imported pages must not blow up its cell tables.
 constexpr int kMaxGridCells = 100;
+// The canvas reaches this far past its lowest and rightmost panel.
+constexpr int kContentMargin = 10;
 
 const QString kTarget = QStringLiteral("target");
 const QString kContent = QStringLiteral("content");
@@ -428,10 +430,20 @@ void CLayoutEditWidget::setConfigure(const QJsonObject &page)
     update();
 }
 
-void CLayoutEditWidget::chooseTemplate(const QJsonObject &page)
+bool CLayoutEditWidget::chooseTemplate(const QJsonObject &page)
 {
+    // Checked whole before anything is built, as an import is: a template past a tool limit
+    // would be built in part, with a box for every panel refused. The page offers the
+    // gallery, so it holds no free panels of its own yet.
+    if (const auto refusal = CPanelLimits::checkPageLimits(page, CHostContext::instance().openPanelCounts())) {
+        const QString label = LayoutBounds::shownName(stringValue(page, QStringLiteral("label")));
+        CHostContext::instance().prompts().warn(
+            window(), tr("模板"), tr("无法打开模板“%1”：%2").arg(label, CPanelLimits::pageLimitReason(refusal)));
+        return false;
+    }
     setConfigure(page);
     edited();
+    return true;
 }
 
 void CLayoutEditWidget::edited()
@@ -745,7 +757,10 @@ bool CLayoutEditWidget::autoPlacePanel(CPanelEditor *panel)
 {
     if (!panel)
         return false;
-    const QRect own = panel->frameGeometry();
+    const QSize wanted = panel->frameGeometry().size();
+    // The panel may give up what it wants beyond what its content needs, never more.
+    const QSize minimum =
+        panel->minimumSizeHint().expandedTo(panel->minimumSize()).expandedTo(QSize(1, 1)).boundedTo(wanted);
     QList<QRect> others;
     const QList<CPanelEditor *> all = panels();
     for (CPanelEditor *other : all) {
@@ -753,11 +768,22 @@ bool CLayoutEditWidget::autoPlacePanel(CPanelEditor *panel)
         if (other != panel && !other->isHidden())
             others.append(other->frameGeometry());
     }
-    const std::optional<QPoint> spot = CPanelPlacement::findSpot(size(), others, own.size());
-    if (!spot)
+    const std::optional<QRect> room = CPanelPlacement::findRoom(visibleArea(), others, wanted, minimum);
+    if (!room)
         return false;
-    panel->move(*spot);
+    panel->setGeometry(*room);
     return true;
+}
+
+QRect CLayoutEditWidget::visibleArea() const
+{
+    // What the scroll area shows of the canvas, where the user looks, less the canvas's
+    // margin: a panel placed there brings no scroll bar. The page's own size while the area
+    // is not shown (a page being loaded, or not laid out yet).
+    if (!m_scrollArea->isVisible())
+        return rect();
+    return QRect(-m_scrollContents->pos(), m_scrollArea->viewport()->size())
+        .adjusted(0, 0, -kContentMargin, -kContentMargin);
 }
 
 void CLayoutEditWidget::cascadePanel(CPanelEditor *panel)
@@ -778,7 +804,7 @@ void CLayoutEditWidget::adjustContentSize()
     const QRect visible(area.topLeft(),
                         QSize(area.width() - m_scrollArea->verticalScrollBar()->frameGeometry().width(),
                               area.height() - m_scrollArea->horizontalScrollBar()->frameGeometry().height()));
-    const QRect needed = m_scrollContents->childrenRect().adjusted(0, 0, 10, 10);
+    const QRect needed = m_scrollContents->childrenRect().adjusted(0, 0, kContentMargin, kContentMargin);
     QSize size = visible.united(needed).size();
     // Nothing to scroll: the canvas takes the scroll bars' room too, so the page shows one surface.
     if (size.width() <= area.width() && size.height() <= area.height())
@@ -879,8 +905,13 @@ void CLayoutEditWidget::moveEvent(QMoveEvent *event)
 void CLayoutEditWidget::showEvent(QShowEvent *event)
 {
     CPanelOwner::showEvent(event);
-    if (m_chooserOpen && !event->spontaneous())
+    if (event->spontaneous())
+        return;
+    if (m_chooserOpen)
         placeTemplateChooser();
+    // A tab behind another takes the view's size as it comes to the front, before it shows,
+    // when its canvas cannot be sized yet; its panels, laid out already, tell nothing then.
+    adjustContentSize();
 }
 
 void CLayoutEditWidget::onBlankPageClicked()

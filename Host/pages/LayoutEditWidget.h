@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -79,8 +80,9 @@ public:
     // --- The page description ---
     // Loads a description; a restore or an opening, which edits nothing.
     void setConfigure(const QJsonObject &page);
-    // The template the user chose for the page: loaded, and the arrangement marked changed.
-    void chooseTemplate(const QJsonObject &page);
+    // The template the user chose for the page: loaded, and the arrangement marked changed;
+    // false, with one box and nothing built, when its panels would pass a tool limit.
+    bool chooseTemplate(const QJsonObject &page);
     // The page's description as it stands now.
     QJsonObject configure() const;
     // The same for a scheme save: kept and handed out again until the page changes.
@@ -95,6 +97,8 @@ public:
     void applyKeyguy(CPanelEditor *panel, const QJsonObject &description);
 
     // --- Placement ---
+    // Moves the panel into free room of the part of the page the user sees, shrunk towards
+    // its minimum where it must be; false, the panel unmoved, when not even that fits.
     bool autoPlacePanel(CPanelEditor *panel);
     void cascadePanel(CPanelEditor *panel);
 
@@ -145,6 +149,8 @@ private:
     QLayout *buildLayout(QWidget *parent, const QJsonObject &node);
     QSplitter *buildSplitter(QWidget *parent, const QJsonObject &node);
     bool hasPanels() const;
+    // The part of the canvas the user sees, in the canvas's coordinates.
+    QRect visibleArea() const;
     // The tabbed workspace the page is a tab of; null for a page of its own.
     CLayoutEditView *workspace() const;
     // Lays the gallery over the page: the workspace's, or one of the page's own.

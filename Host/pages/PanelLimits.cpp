@@ -100,3 +100,22 @@ void CPanelLimits::warnLimit(const LimitRefusal &refusal)
 {
     CHostContext::instance().prompts().warn(nullptr, tr("面板"), limitMessage(refusal));
 }
+
+QString CPanelLimits::pageLimitReason(const LimitRefusal &refusal)
+{
+    const QString label = LayoutBounds::shownName(refusal.label);
+    switch (refusal.kind) {
+    case LimitRefusal::None: break;
+    case LimitRefusal::AllFrames:
+        return tr("程序只允许打开%1个工具，加上这一页将有%2个。").arg(refusal.limit).arg(refusal.reached);
+    case LimitRefusal::Page:
+        return tr("一个页签只允许打开%1个工具，这一页有%2个。").arg(refusal.limit).arg(refusal.reached);
+    case LimitRefusal::AllOfType:
+        return tr("程序只允许打开%1个%2，加上这一页将有%3个。")
+            .arg(QString::number(refusal.limit), label, QString::number(refusal.reached));
+    case LimitRefusal::PageOfType:
+        return tr("一个页签只允许打开%1个%2，这一页有%3个。")
+            .arg(QString::number(refusal.limit), label, QString::number(refusal.reached));
+    }
+    return QString();
+}

@@ -1,7 +1,8 @@
 #pragma once
 // The open-tool limits a panel description carries ("AllFrameOpenNum", "OneWidgetOpenNum",
-// "AllOpenNum", "OpenNum"), checked against what is open: one panel the page builds, or a
-// whole page that an import, a copy or a template would add.
+// "AllOpenNum", "OpenNum"), checked against what is open: one panel the page builds (a tile
+// of the toolbox among them), or a whole page that an import, a copy or a template of the
+// gallery would add, which comes whole or not at all.
 
 #include "core/IMainWindow.h"
 
@@ -36,5 +37,7 @@ public:
     static LimitRefusal checkPageLimits(const QJsonObject &page, const PanelOpenCounts &all);
     // The refusal as the box of a refused panel tells it.
     static QString limitMessage(const LimitRefusal &refusal);
+    // Why a whole page is refused (checkPageLimits), with the count it would reach.
+    static QString pageLimitReason(const LimitRefusal &refusal);
     static void warnLimit(const LimitRefusal &refusal);
 };
