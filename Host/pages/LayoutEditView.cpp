@@ -12,6 +12,7 @@
 #include "pages/CustomTabStyle.h"
 #include "pages/CustomWidget.h"
 #include "pages/LayoutEditWidget.h"
+#include "pages/PanelLimits.h"
 #include "pages/PanelToolBox.h"
 #include "widgets/ImageButton.h"
 #include "widgets/ImageButtonEX.h"
@@ -545,8 +546,8 @@ void CLayoutEditView::copyCurrentPage()
         return;
     QJsonObject copy = page->configure();
     // The copy's panels count as the user's own would, all of them or none.
-    if (const auto refusal = CLayoutEditWidget::checkPageLimits(copy, CHostContext::instance().openPanelCounts())) {
-        CLayoutEditWidget::warnLimit(refusal);
+    if (const auto refusal = CPanelLimits::checkPageLimits(copy, CHostContext::instance().openPanelCounts())) {
+        CPanelLimits::warnLimit(refusal);
         return;
     }
     const QString label = copy.value(QStringLiteral("label")).toString();
@@ -641,8 +642,8 @@ void CLayoutEditView::importPageFile(const QString &path)
         return;
     }
     if (const auto refusal =
-            CLayoutEditWidget::checkPageLimits(description, CHostContext::instance().openPanelCounts())) {
-        refuse(limitReason(refusal));
+            CPanelLimits::checkPageLimits(description, CHostContext::instance().openPanelCounts())) {
+        refuse(CPanelLimits::pageLimitReason(refusal));
         return;
     }
     description.insert(QStringLiteral("label"), name);
@@ -711,25 +712,6 @@ QString CLayoutEditView::shapeProblem(const QJsonObject &page)
         const QJsonValue value = page.value(QLatin1String(key));
         if (!value.isUndefined() && !value.isBool())
             return tr("“%1”不是 true 或 false").arg(QLatin1String(key));
-    }
-    return QString();
-}
-
-QString CLayoutEditView::limitReason(const CLayoutEditWidget::LimitRefusal &refusal)
-{
-    using Refusal = CLayoutEditWidget::LimitRefusal;
-    const QString label = LayoutBounds::shownName(refusal.label);
-    switch (refusal.kind) {
-    case Refusal::None: break;
-    case Refusal::AllFrames:
-        return tr("程序只允许打开%1个工具，导入后将有%2个。").arg(refusal.limit).arg(refusal.reached);
-    case Refusal::Page: return tr("一个页签只允许打开%1个工具，这一页有%2个。").arg(refusal.limit).arg(refusal.reached);
-    case Refusal::AllOfType:
-        return tr("程序只允许打开%1个%2，导入后将有%3个。")
-            .arg(QString::number(refusal.limit), label, QString::number(refusal.reached));
-    case Refusal::PageOfType:
-        return tr("一个页签只允许打开%1个%2，这一页有%3个。")
-            .arg(QString::number(refusal.limit), label, QString::number(refusal.reached));
     }
     return QString();
 }

@@ -11,16 +11,19 @@
 #include "core/ViewTemplateStore.h"
 #include "PageFixture.h"
 #include "pages/CustomWidget.h"
+#include "pages/GridItem.h"
 #include "pages/LayoutEditView.h"
 #include "pages/PanelToolBox.h"
 #include "support/ConfigFolders.h"
 #include "support/TextFit.h"
+#include "widgets/ImageButton.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMenu>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -87,6 +90,27 @@ public:
     QStringList names;
     QList<QStringList> fileDialogs;
     QList<QStringList> nameDialogs;
+};
+
+const QString kFourTools = QStringLiteral("四个工具");
+
+// Four tools, where a tab holds two.
+QJsonArray fourTools()
+{
+    QJsonArray four;
+    for (int i = 0; i < 4; ++i)
+        four.append(quotePanel(101, QJsonObject{{"OneWidgetOpenNum", 2}}));
+    return four;
+}
+
+// A main window whose workspace is the view: the open panels of the program are its pages'.
+class WorkspaceWindow : public FakeWindow
+{
+public:
+    PanelOpenCounts panelCounts() const override { return view ? view->openCounts() : counts; }
+    const CLayoutEditView *view = nullptr;
+    // The window's counts without a workspace of the test's.
+    PanelOpenCounts counts;
 };
 
 QJsonObject labelled(const QString &label, const QJsonArray &items = QJsonArray())
@@ -649,12 +673,15 @@ private slots:
             << json(R"({"items": [], "label": 5})") << shape.arg(QStringLiteral("“label”不是文本"));
         QTest::newRow("a mode not a boolean") << json(R"({"items": [], "self_adaption": "yes"})")
                                               << shape.arg(QStringLiteral("“self_adaption”不是 true 或 false"));
+        QTest::newRow("a wizard flag not a boolean") << json(R"({"items": [], "keyguy": "yes"})")
+                                                     << shape.arg(QStringLiteral("“keyguy”不是 true 或 false"));
+        QTest::newRow("a focus flag not a boolean") << json(R"({"items": [], "FocusVisible": 1})")
+                                                    << shape.arg(QStringLiteral("“FocusVisible”不是 true 或 false"));
         // The counts the whole page would reach, not the first panel over the limit.
-        QJsonArray four;
-        for (int i = 0; i < 4; ++i)
-            four.append(quotePanel(101, QJsonObject{{"OneWidgetOpenNum", 2}}));
         QTest::newRow("more tools than a tab holds")
-            << QJsonObject{{"items", four}} << QStringLiteral("一个页签只允许打开2个工具，这一页有4个。");
+            << QJsonObject{{"items", fourTools()}} << QStringLiteral("一个页签只允许打开2个工具，这一页有4个。");
+        QTest::newRow("more tools than a tab holds, in a stored list")
+            << QJsonObject{{"items", kFourTools}} << QStringLiteral("一个页签只允许打开2个工具，这一页有4个。");
         QJsonArray ofType{quotePanel(102), quotePanel(101), quotePanel(101, QJsonObject{{"OpenNum", 1}}),
                           quotePanel(101)};
         QTest::newRow("more of a type than a tab holds")
@@ -665,6 +692,9 @@ private slots:
     {
         QFETCH(QJsonObject, page);
         QFETCH(QString, reason);
+        // A page may name a stored list of items instead of giving them.
+        QVERIFY(CHostContext::instance().templates().loadCopyItems(QJsonArray{
+            QJsonObject{{"CopyItemID", kFourTools}, {"Type", "JsonArray"}, {"Value", fourTools()}}}));
         FakeContainer container;
         CLayoutEditView view(&container, nullptr);
         view.loadPages(schemeOf({"A"}));
@@ -937,6 +967,87 @@ private slots:
         }
         QCOMPARE(quotes, 3);
         container.tabs = nullptr;
+    }
+
+    // A template tile chosen in a new tab is checked whole against the tool limits, over
+    // every window and within the tab, before anything is built: past one, one box names the
+    // limit and the count the template would reach, and the tab stays as it was, offering the
+    // gallery; no page of the template's label is added.
+    void aTemplateTileIsCheckedWholeAgainstTheLimits_data()
+    {
+        QTest::addColumn<int>("open");      // on another tab of this window
+        QTest::addColumn<int>("elsewhere"); // in another window
+        QTest::addColumn<QJsonObject>("limit");
+        QTest::addColumn<int>("templatePanels");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("the program's tools") << 19 << 0 << QJsonObject{{"AllFrameOpenNum", 20}} << 10
+                                             << QStringLiteral("程序只允许打开20个工具，加上这一页将有29个。");
+        QTest::newRow("the program's tools, in two windows")
+            << 10 << 9 << QJsonObject{{"AllFrameOpenNum", 20}} << 10
+            << QStringLiteral("程序只允许打开20个工具，加上这一页将有29个。");
+        QTest::newRow("a tab's tools") << 0 << 0 << QJsonObject{{"OneWidgetOpenNum", 3}} << 4
+                                       << QStringLiteral("一个页签只允许打开3个工具，这一页有4个。");
+        QTest::newRow("the program's of a type") << 1 << 1 << QJsonObject{{"AllOpenNum", 3}} << 2
+                                                 << QStringLiteral("程序只允许打开3个分时，加上这一页将有4个。");
+        QTest::newRow("a tab's of a type") << 0 << 0 << QJsonObject{{"OpenNum", 1}} << 2
+                                           << QStringLiteral("一个页签只允许打开1个分时，这一页有2个。");
+        QTest::newRow("up to the program's limit") << 5 << 5 << QJsonObject{{"AllFrameOpenNum", 20}} << 10 << QString();
+    }
+
+    void aTemplateTileIsCheckedWholeAgainstTheLimits()
+    {
+        QFETCH(int, open);
+        QFETCH(int, elsewhere);
+        QFETCH(QJsonObject, limit);
+        QFETCH(int, templatePanels);
+        QFETCH(QString, reason);
+        QJsonArray items;
+        for (int i = 0; i < templatePanels; ++i)
+            items.append(quotePanel(101, limit));
+        QVERIFY(CHostContext::instance().templates().saveCustomView(labelled(QStringLiteral("十"), items)));
+        QJsonArray opened;
+        for (int i = 0; i < open; ++i)
+            opened.append(quotePanel(101));
+
+        TabbedContainer container;
+        CLayoutEditView view(&container, nullptr);
+        container.tabs = &view;
+        WorkspaceWindow window;
+        window.view = &view;
+        WorkspaceWindow other;
+        other.counts = PanelOpenCounts{{101, elsewhere}};
+        view.loadPages(QJsonObject{{"panels", QJsonArray{labelled(QStringLiteral("A"), opened)}}});
+        view.resize(1000, 700);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const PanelOpenCounts before = view.openCounts();
+        view.findChild<QAbstractButton *>(QStringLiteral("add"))->click();
+        CLayoutEditWidget *page = view.currentPage();
+        QCOMPARE(view.pageCount(), 2);
+        CCustomWidget *gallery = view.templateGallery();
+        QTRY_COMPARE(gallery->page(), page);
+        CGridItem *tile = tileOf(gallery->userTab(), QStringLiteral("十"));
+        QVERIFY(tile);
+        tile->iconButton()->click();
+
+        if (reason.isEmpty()) {
+            QVERIFY(m_prompts.warnings.isEmpty());
+            QCOMPARE(page->label(), QStringLiteral("十"));
+            QCOMPARE(panelsOf(*page).size(), templatePanels);
+            return;
+        }
+        QCOMPARE(m_prompts.warnings, QStringList{QStringLiteral("无法打开模板“十”：") + reason});
+        QCOMPARE(m_prompts.titles, QStringList{"模板"});
+        QCOMPARE(m_prompts.parents, QList<QWidget *>{&view});
+        QCOMPARE(tabTexts(view), (QStringList{"A", "自定义(1)"}));
+        QVERIFY(panelsOf(*page).isEmpty());
+        QCOMPARE(view.openCounts(), before);
+        QVERIFY(!page->isTemplateChooserClosed());
+        QCOMPARE(gallery->page(), page);
+        QVERIFY(gallery->isVisible());
+        const QJsonArray pages = view.pagesScheme().value("panels").toArray();
+        QCOMPARE(pages.size(), 1);
+        QCOMPARE(pages.first().toObject().value("label").toString(), QStringLiteral("A"));
     }
 
     void importTakesTheFileNameAsLabel()
@@ -1242,9 +1353,18 @@ private slots:
     }
 
     // A tab behind the current one while the view grows: brought to the front, its canvas
-    // fills the larger view and holds its panels.
+    // fills the larger view and holds its panels. A tab that was shown before and hidden
+    // since has its panels laid out already: nothing of theirs moves when it comes back.
+    void aTabBroughtToTheFrontFillsTheGrownView_data()
+    {
+        QTest::addColumn<bool>("shownBefore");
+        QTest::newRow("never shown") << false;
+        QTest::newRow("shown before") << true;
+    }
+
     void aTabBroughtToTheFrontFillsTheGrownView()
     {
+        QFETCH(bool, shownBefore);
         FakeContainer container;
         CLayoutEditView view(&container, nullptr);
         view.loadPages(QJsonObject{{"panels", QJsonArray{freePage({sizedPanel(101, 10, 10, 300, 200)}),
@@ -1253,6 +1373,13 @@ private slots:
         view.resize(800, 600);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
+        if (shownBefore) {
+            view.tabBar()->setCurrentIndex(1);
+            QTRY_VERIFY(view.page(1)->isVisible());
+            QCoreApplication::processEvents();
+            view.tabBar()->setCurrentIndex(0);
+            QTRY_VERIFY(view.page(0)->isVisible());
+        }
         view.resize(1400, 900);
         QTRY_VERIFY(view.page(0)->width() > 1300);
         view.tabBar()->setCurrentIndex(1);
@@ -1265,6 +1392,45 @@ private slots:
         QTRY_COMPARE(canvas->size(), area->viewport()->size());
         QCOMPARE(canvas->size(), area->size());
         QVERIFY(canvas->rect().contains(panelsOf(*behind).first()->geometry()));
+    }
+
+    // A panel past the view's right or bottom edge, or both, can be scrolled to: the canvas
+    // holds it with its margin, whichever edge alone it passes.
+    void panelsPastAnEdgeCanBeScrolledTo_data()
+    {
+        QTest::addColumn<QRect>("panel");
+        QTest::newRow("past the right edge") << QRect(1100, 10, 300, 200);
+        QTest::newRow("past the bottom edge") << QRect(10, 900, 300, 200);
+        QTest::newRow("past both") << QRect(1100, 900, 300, 200);
+    }
+
+    void panelsPastAnEdgeCanBeScrolledTo()
+    {
+        QFETCH(QRect, panel);
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        view.loadPages(QJsonObject{
+            {"panels", QJsonArray{freePage({sizedPanel(101, panel.x(), panel.y(), panel.width(), panel.height())})}}});
+        view.resize(800, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        CLayoutEditWidget *page = view.currentPage();
+        auto *area = page->findChild<QScrollArea *>(QStringLiteral("scrollArea"));
+        auto *canvas = page->findChild<QWidget *>(QStringLiteral("scrollAreaWidgetContents"));
+        QVERIFY(area && canvas);
+        CPanelEditor *shown = panelsOf(*page).value(0);
+        QVERIFY(shown);
+        QCOMPARE(shown->geometry(), panel);
+        QTRY_VERIFY(canvas->rect().contains(panel.adjusted(0, 0, 10, 10)));
+        area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        const QRect inView(shown->mapTo(area->viewport(), QPoint(0, 0)), shown->size());
+        QVERIFY2(area->viewport()->rect().contains(inView),
+                 qPrintable(QStringLiteral("at %1,%2 in a view of %3 x %4")
+                                .arg(inView.x())
+                                .arg(inView.y())
+                                .arg(area->viewport()->width())
+                                .arg(area->viewport()->height())));
     }
 
     void renamingRetitlesTheTab()

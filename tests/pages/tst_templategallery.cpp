@@ -344,6 +344,38 @@ private slots:
         QTRY_VERIFY(!gallery);
     }
 
+    // A tile opens with a left click, on its picture or on its name; another button opens
+    // nothing, neither from the picture nor from the name, which hands its presses to the tile.
+    void onlyALeftClickOpensATile_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("onPicture");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("left, on the name") << int(Qt::LeftButton) << false << true;
+        QTest::newRow("left, on the picture") << int(Qt::LeftButton) << true << true;
+        QTest::newRow("right, on the name") << int(Qt::RightButton) << false << false;
+        QTest::newRow("right, on the picture") << int(Qt::RightButton) << true << false;
+        QTest::newRow("middle, on the name") << int(Qt::MiddleButton) << false << false;
+    }
+
+    void onlyALeftClickOpensATile()
+    {
+        QFETCH(int, button);
+        QFETCH(bool, onPicture);
+        QFETCH(bool, opens);
+        GalleryPage g;
+        g.page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g.page));
+        CGridItem *tile = tileOf(g.gallery->allTab(), "甲", false);
+        QVERIFY(tile);
+        QWidget *target = onPicture ? static_cast<QWidget *>(tile->iconButton()) : tile->textLabel();
+        QVERIFY(target->isVisible());
+        QTest::mouseClick(target, Qt::MouseButton(button));
+        QCOMPARE(panelsOf(g.page).size(), opens ? 1 : 0);
+        QCOMPARE(g.page.isTemplateChooserClosed(), opens);
+        QCOMPARE(g.page.label() == QStringLiteral("甲"), opens);
+    }
+
     void userTileLoadsTheTemplateUnderItsCurrentName()
     {
         GalleryPage g;

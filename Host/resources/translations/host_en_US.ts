@@ -294,22 +294,6 @@ p, li { white-space: pre-wrap; }
         <source>“%1”不是 true 或 false</source>
         <translation>"%1" is neither true nor false</translation>
     </message>
-    <message>
-        <source>程序只允许打开%1个工具，导入后将有%2个。</source>
-        <translation>only %1 tools may be open in the program, and with this page there would be %2.</translation>
-    </message>
-    <message>
-        <source>一个页签只允许打开%1个工具，这一页有%2个。</source>
-        <translation>only %1 tools may be open on one tab, and this page has %2.</translation>
-    </message>
-    <message>
-        <source>程序只允许打开%1个%2，导入后将有%3个。</source>
-        <translation>only %1 %2 may be open in the program, and with this page there would be %3.</translation>
-    </message>
-    <message>
-        <source>一个页签只允许打开%1个%2，这一页有%3个。</source>
-        <translation>only %1 %2 may be open on one tab, and this page has %3.</translation>
-    </message>
 </context>
 <context>
     <name>CLayoutEditWidget</name>
@@ -412,6 +396,26 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>请选择导出路径...</source>
         <translation>Choose the export folder...</translation>
+    </message>
+    <message>
+        <source>无法打开模板“%1”：%2</source>
+        <translation>Cannot open the template "%1": %2</translation>
+    </message>
+    <message>
+        <source>程序只允许打开%1个工具，加上这一页将有%2个。</source>
+        <translation>only %1 tools may be open in the program, and with this page there would be %2.</translation>
+    </message>
+    <message>
+        <source>一个页签只允许打开%1个工具，这一页有%2个。</source>
+        <translation>only %1 tools may be open on one tab, and this page has %2.</translation>
+    </message>
+    <message>
+        <source>程序只允许打开%1个%2，加上这一页将有%3个。</source>
+        <translation>only %1 %2 may be open in the program, and with this page there would be %3.</translation>
+    </message>
+    <message>
+        <source>一个页签只允许打开%1个%2，这一页有%3个。</source>
+        <translation>only %1 %2 may be open on one tab, and this page has %3.</translation>
     </message>
 </context>
 <context>
