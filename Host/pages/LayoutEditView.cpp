@@ -11,6 +11,7 @@
 #include "pages/CustomTabStyle.h"
 #include "pages/CustomWidget.h"
 #include "pages/LayoutEditWidget.h"
+#include "pages/PageTabBar.h"
 #include "pages/PanelToolBox.h"
 #include "widgets/ImageButton.h"
 #include "widgets/ImageButtonEX.h"
@@ -125,10 +126,9 @@ CLayoutEditView::CLayoutEditView(CAbstractViewContainer *container, QWidget *par
     frameLayout->addWidget(m_toolBoxButton);
     titleLayout->addWidget(frame);
 
-    m_tabBar = new QTabBar(titleWidget);
+    // The bar grows with its tabs up to the room the row has, and "add" follows it.
+    m_tabBar = new CPageTabBar(titleWidget);
     m_tabBar->setObjectName(QStringLiteral("tab"));
-    // Fixed: the bar grows with its tabs, and "add" follows the last one.
-    m_tabBar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     for (const char *property : {"hasBorder", "drawSelectBack", "hasBackground", "Layout_Widget", "QTabBarTabBack"})
         m_tabBar->setProperty(property, true);
     m_tabBar->setDrawBase(true);
