@@ -323,7 +323,7 @@ bool CViewTemplateStore::renameCustomViewWithDialog(QString oldLabel, QString &n
     }
     QString name;
     for (;;) {
-        if (!m_prompts->inputName(nullptr, tr("编辑"), tr("输入新的模板名称"), oldLabel, name))
+        if (!m_prompts->inputName(nullptr, tr("编辑"), tr("输入新的模板名称"), oldLabel, kMaxNameLength, name))
             return false;
         switch (checkNameForm(name)) {
         case NameVerdict::Empty: m_prompts->warn(nullptr, tr("模板"), tr("模板名不允许为空！")); return false;

@@ -59,7 +59,7 @@ public:
         fileDialogs << QStringList{caption, start, filter};
         return file;
     }
-    bool inputName(QWidget *, const QString &title, const QString &label, const QString &initial,
+    bool inputName(QWidget *, const QString &title, const QString &label, const QString &initial, int,
                    QString &name) override
     {
         nameDialogs << QStringList{title, label, initial};
