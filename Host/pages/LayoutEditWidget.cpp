@@ -147,6 +147,8 @@ CLayoutEditWidget::CLayoutEditWidget(const QByteArray &group, CAbstractViewConta
                    : CLayoutEditView::customPageBase();
     setWindowTitle(title);
     m_label = title;
+    QObject::connect(&CHostContext::instance().templates(), &CViewTemplateStore::viewRenameEnd, this,
+                     &CLayoutEditWidget::followTemplateRename);
 
     m_endPoint.connect(QCoreApplication::applicationDirPath());
     m_endPoint.subscribe(m_messageGroup, QByteArrayLiteral("0"));
@@ -1121,6 +1123,19 @@ bool CLayoutEditWidget::renameTab(const QString &oldName, const QStringList &tak
     m_label = newName;
     edited();
     return true;
+}
+
+void CLayoutEditWidget::followTemplateRename(const QString &oldLabel, const QString &newLabel)
+{
+    if (m_label != oldLabel || newLabel == oldLabel)
+        return;
+    m_label = newLabel;
+    // A page opened as a view of its own is found again by the template's name.
+    if (m_viewId == oldLabel)
+        m_viewId = newLabel;
+    if (windowTitle() == oldLabel)
+        setWindowTitle(newLabel);
+    edited();
 }
 
 bool CLayoutEditWidget::inputTabName(const QString &oldName, const QStringList &taken, QString &newName)
