@@ -156,7 +156,7 @@ void CSchemeMenu::copyScheme(IMainWindow &frame)
     CSchemeStore &store = schemes();
     QString name;
     if (!prompts().inputName(nullptr, tr("复制方案"), tr("请输入方案名称"), store.schemeName() + tr("-副本"),
-                              kSchemeNameTyping, name))
+                             kSchemeNameTyping, name))
         return;
     if (!checkSchemeName(frame, name))
         return;

@@ -648,8 +648,8 @@ void CLayoutEditView::importPageFile(const QString &path)
     if (!isTabNameFree(name)) {
         IHostPrompts &prompts = CHostContext::instance().prompts();
         QString entry;
-        if (!prompts.inputName(nullptr, tr("编辑"), tr("输入新的用户模板名称"), name,
-                               LayoutBounds::MaxNameLength, entry))
+        if (!prompts.inputName(nullptr, tr("编辑"), tr("输入新的用户模板名称"), name, LayoutBounds::MaxNameLength,
+                               entry))
             return;
         // Only the file's name, which a tab has, counts as taken here; the length is left to
         // the save below.

@@ -1144,8 +1144,8 @@ bool CLayoutEditWidget::inputTabName(const QString &oldName, const QStringList &
     const QString title = tr("页签");
     for (;;) {
         QString name;
-        if (!prompts.inputName(nullptr, tr("编辑"), tr("输入新的页签名称"), oldName,
-                               CViewTemplateStore::kMaxNameLength, name))
+        if (!prompts.inputName(nullptr, tr("编辑"), tr("输入新的页签名称"), oldName, CViewTemplateStore::kMaxNameLength,
+                               name))
             return false;
         newName = name;
         // The page's own tab is among them: its old name counts as taken.

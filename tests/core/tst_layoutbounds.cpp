@@ -173,9 +173,8 @@ private slots:
                                                    << QString(most - 1, QLatin1Char('a')) + ellipsis;
         QTest::newRow("empty brackets") << QString(most, QLatin1Char('a')) + QStringLiteral("()")
                                         << QString(most - 1, QLatin1Char('a')) + ellipsis;
-        QTest::newRow("full-width digits are text")
-            << QString(most, QLatin1Char('a')) + QStringLiteral("(\uFF11)")
-            << QString(most - 1, QLatin1Char('a')) + ellipsis;
+        QTest::newRow("full-width digits are text") << QString(most, QLatin1Char('a')) + QStringLiteral("(\uFF11)")
+                                                    << QString(most - 1, QLatin1Char('a')) + ellipsis;
         const QString pairBeforeNumber = QString(most - 5, QLatin1Char('a')) + emoji + QStringLiteral("bcdef(2)");
         QTest::newRow("pair at the cut before a number")
             << pairBeforeNumber << QString(most - 5, QLatin1Char('a')) + ellipsis + QStringLiteral("(2)");

@@ -180,14 +180,19 @@ private slots:
         QTest::addColumn<QStringList>("gone");
         QTest::addColumn<QStringList>("kept");
         QTest::newRow("deleted, its own picture") << "delete A" << QStringList{"picA"} << QStringList{"picB", "picC"};
-        QTest::newRow("deleted, a picture another names") << "delete B" << QStringList() << QStringList{"picA", "picB", "picC"};
+        QTest::newRow("deleted, a picture another names")
+            << "delete B" << QStringList() << QStringList{"picA", "picB", "picC"};
         QTest::newRow("deleted, the last that names it")
             << "delete B,B2" << QStringList{"picB"} << QStringList{"picA", "picC"};
-        QTest::newRow("deleted, a missing picture") << "delete D" << QStringList() << QStringList{"picA", "picB", "picC"};
+        QTest::newRow("deleted, a missing picture")
+            << "delete D" << QStringList() << QStringList{"picA", "picB", "picC"};
         QTest::newRow("replaced by a rename") << "rename A>C" << QStringList{"picC"} << QStringList{"picA", "picB"};
-        QTest::newRow("renamed, no replacement") << "rename A>N" << QStringList() << QStringList{"picA", "picB", "picC"};
-        QTest::newRow("deleted, a name outside the user folder") << "delete E" << QStringList() << QStringList{"picA", "picB", "picC"};
-        QTest::newRow("deleted, a folder of the picture's name") << "delete F" << QStringList() << QStringList{"picA", "picB", "picC", "folder"};
+        QTest::newRow("renamed, no replacement")
+            << "rename A>N" << QStringList() << QStringList{"picA", "picB", "picC"};
+        QTest::newRow("deleted, a name outside the user folder")
+            << "delete E" << QStringList() << QStringList{"picA", "picB", "picC"};
+        QTest::newRow("deleted, a folder of the picture's name")
+            << "delete F" << QStringList() << QStringList{"picA", "picB", "picC", "folder"};
     }
 
     void picturesGoWithTheirTemplates()

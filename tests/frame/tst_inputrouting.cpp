@@ -520,7 +520,8 @@ private slots:
     {
         QTest::addColumn<QString>("tool");
         QTest::addColumn<bool>("wizard");
-        for (const char *tool : {"分时走势", "K线图", "分时/K线", "行情报价", "五档盘口", "分笔明细", "分价表", "个股资料", "下单"})
+        for (const char *tool :
+             {"分时走势", "K线图", "分时/K线", "行情报价", "五档盘口", "分笔明细", "分价表", "个股资料", "下单"})
             QTest::newRow(tool) << QString::fromUtf8(tool) << true;
         for (const char *tool : {"持仓", "资金"})
             QTest::newRow(tool) << QString::fromUtf8(tool) << false;
@@ -583,7 +584,8 @@ private slots:
             panel->keyGuy()->hide();
         }
         for (CKeyGuyDialog *open : m_frame->findChildren<CKeyGuyDialog *>())
-            QVERIFY2(!open->isVisible() || (wizard && open == panel->keyGuy()), qPrintable(open->parent()->objectName()));
+            QVERIFY2(!open->isVisible() || (wizard && open == panel->keyGuy()),
+                     qPrintable(open->parent()->objectName()));
     }
 
     // A page with its own wizard (the shipped trading page) whose selected panel has one too:

@@ -5,10 +5,10 @@
 // name already taken), and
 // the panel toolbox that follows the buttons, the added pages and the current tab.
 
+#include "../widgets/PaintRecorder.h"
 #include "core/LayoutBounds.h"
 #include "core/RestoreBudget.h"
 #include "core/ViewTemplateStore.h"
-#include "../widgets/PaintRecorder.h"
 #include "PageFixture.h"
 #include "pages/CustomWidget.h"
 #include "pages/LayoutEditView.h"
@@ -21,8 +21,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMenu>
-#include <QScopeGuard>
 #include <QRegion>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QStackedWidget>

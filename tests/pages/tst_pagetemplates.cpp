@@ -11,8 +11,8 @@
 #include "pages/LayoutEditView.h"
 #include "pages/PanelToolBox.h"
 #include "support/ConfigFolders.h"
-#include "support/ScriptedPrompts.h"
 #include "support/ModalAnswer.h"
+#include "support/ScriptedPrompts.h"
 #include "widgets/DialogPrompts.h"
 #include "widgets/ImageButton.h"
 #include "widgets/InputName.h"
@@ -24,8 +24,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTabBar>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTabWidget>
 
 using namespace PageFixture;

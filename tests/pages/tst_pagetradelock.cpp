@@ -9,8 +9,8 @@
 
 #include <QDialog>
 #include <QImage>
-#include <QScreen>
 #include <QJsonArray>
+#include <QScreen>
 
 using namespace PageFixture;
 
@@ -20,10 +20,7 @@ namespace {
 class PaintCounter : public QObject
 {
 public:
-    explicit PaintCounter(QWidget *widget)
-    {
-        widget->installEventFilter(this);
-    }
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
     int count = 0;
 
 protected:

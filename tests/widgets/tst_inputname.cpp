@@ -172,15 +172,16 @@ private slots:
         QTest::newRow("1 MB initial") << most << mb << QString() << mb;
         QTest::newRow("template: typed at its bound")
             << template_ << QString() << QString(template_, QLatin1Char('a')) << QString(template_, QLatin1Char('a'));
-        QTest::newRow("template: typed one past")
-            << template_ << QString() << QString(template_ + 1, QLatin1Char('a')) << QString(template_, QLatin1Char('a'));
-        QTest::newRow("template: typed after its name") << template_ << QStringLiteral("页签") << QString(20, QLatin1Char('a'))
-                                                         << QStringLiteral("页签") + QString(template_ - 2, QLatin1Char('a'));
+        QTest::newRow("template: typed one past") << template_ << QString() << QString(template_ + 1, QLatin1Char('a'))
+                                                  << QString(template_, QLatin1Char('a'));
+        QTest::newRow("template: typed after its name")
+            << template_ << QStringLiteral("页签") << QString(20, QLatin1Char('a'))
+            << QStringLiteral("页签") + QString(template_ - 2, QLatin1Char('a'));
         QTest::newRow("template: a longer stored name, unchanged") << template_ << copy << QString() << copy;
         QTest::newRow("template: a longer stored name, one backspace, two keys")
             << template_ << copy << "\bxy" << copy.chopped(1) + "x";
-        QTest::newRow("a bound past what a name shows") << most * 2 << QString() << QString(most + 1, QLatin1Char('a'))
-                                                        << QString(most, QLatin1Char('a'));
+        QTest::newRow("a bound past what a name shows")
+            << most * 2 << QString() << QString(most + 1, QLatin1Char('a')) << QString(most, QLatin1Char('a'));
     }
 
     void namesAreHeldToTheBound()
