@@ -11,6 +11,8 @@
 #include <QDate>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QRegExp>
 #include <QStandardPaths>
@@ -308,11 +310,33 @@ bool CViewTemplateStore::deleteCustomView(QString label, bool force, CSaveFailur
     const int i = indexOfLabel(list, label);
     if (i < 0)
         return false;
+    const QJsonObject deleted = list.at(i).toObject();
     list.removeAt(i);
     if (!commitCustomViews(list, label, failure))
         return false;
+    removePictureOf(deleted);
     emit viewDelete(label);
     return true;
+}
+
+void CViewTemplateStore::removePictureOf(const QJsonObject &view) const
+{
+    // Only a plain name is a picture of the user folder; one another template still names stays.
+    const QString icon = view.value(QStringLiteral("icon")).toString();
+    if (!isPlainFileName(icon))
+        return;
+    for (const QJsonValue &other : m_customViews) {
+        if (other.toObject().value(QStringLiteral("icon")).toString() == icon)
+            return;
+    }
+    const QString path = m_config.userConfigPath().absoluteFilePath(icon);
+    const QFileInfo picture(path);
+    // Whatever else has taken the picture's name (a folder, a FIFO) is not the template's.
+    if (!picture.isSymLink() && !picture.isFile())
+        return;
+    // Not reported: the template is gone either way; a picture left behind costs only room.
+    if (!QFile::remove(path))
+        qWarning().noquote() << "Cannot remove the picture of a deleted template:" << path;
 }
 
 bool CViewTemplateStore::relabelCustomView(const QString &oldLabel, const QString &newLabel, CSaveFailure *failure)
@@ -321,6 +345,7 @@ bool CViewTemplateStore::relabelCustomView(const QString &oldLabel, const QStrin
     // A template of the new name is one the user agreed to replace: it goes in the same
     // write, so that a failed write costs neither.
     const int replaced = indexOfLabel(list, newLabel);
+    const QJsonObject replacedView = replaced >= 0 ? list.at(replaced).toObject() : QJsonObject();
     if (replaced >= 0)
         list.removeAt(replaced);
     const int i = indexOfLabel(list, oldLabel);
@@ -331,8 +356,10 @@ bool CViewTemplateStore::relabelCustomView(const QString &oldLabel, const QStrin
     list.replace(i, view);
     if (!commitCustomViews(list, oldLabel, failure))
         return false;
-    if (replaced >= 0)
+    if (replaced >= 0) {
+        removePictureOf(replacedView);
         emit viewDelete(newLabel);
+    }
     emit viewRenameEnd(oldLabel, newLabel);
     return true;
 }
@@ -359,7 +386,7 @@ bool CViewTemplateStore::renameCustomViewWithDialog(QString oldLabel, QString &n
     }
     QString name;
     for (;;) {
-        if (!m_prompts->inputName(nullptr, tr("编辑"), tr("输入新的模板名称"), oldLabel, name))
+        if (!m_prompts->inputName(nullptr, tr("编辑"), tr("输入新的模板名称"), oldLabel, kMaxNameLength, name))
             return false;
         switch (checkNameForm(name)) {
         case NameVerdict::Empty: m_prompts->warn(nullptr, tr("模板"), tr("模板名不允许为空！")); return false;

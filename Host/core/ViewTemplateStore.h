@@ -71,7 +71,7 @@ public:
     int droppedUserTemplates() const { return m_droppedTemplates; }
     // What the user is told of those: once per read that left some out, empty after that.
     QString takeDroppedNotice();
-    // Asks first unless forced.
+    // Asks first unless forced. The template's picture goes with it.
     bool deleteCustomView(QString label, bool force, CSaveFailure *failure = nullptr);
     // Asks before it replaces a template of the new name.
     bool renameCustomView(QString oldLabel, QString newLabel, CSaveFailure *failure = nullptr);
@@ -122,6 +122,7 @@ public:
 signals:
     void templateChanged(QJsonObject temp);
     void fileSaveEnd(QJsonObject view);
+    // Every open page that holds the template follows a rename (no page is looked for by the store).
     void viewRenameEnd(QString old_label, QString new_label);
     void viewDelete(QString label);
     void viewReTextEnd(QString label, QString text);
@@ -131,6 +132,8 @@ private:
     int customViewIndex(const QString &label) const;
     // The list becomes the store's, with the index of its labels.
     void setCustomViews(const QJsonArray &list);
+    // The picture of a template that has left the list goes too, unless a template still names it.
+    void removePictureOf(const QJsonObject &view) const;
     // Replaces a template of the new name in the same write.
     bool relabelCustomView(const QString &oldLabel, const QString &newLabel, CSaveFailure *failure);
     // Writes list and makes it the store's; on failure hands failure the template (label,

@@ -12,6 +12,7 @@
 #include "pages/CustomTabStyle.h"
 #include "pages/CustomWidget.h"
 #include "pages/LayoutEditWidget.h"
+#include "pages/PageTabBar.h"
 #include "pages/PanelLimits.h"
 #include "pages/PanelToolBox.h"
 #include "widgets/ImageButton.h"
@@ -127,10 +128,9 @@ CLayoutEditView::CLayoutEditView(CAbstractViewContainer *container, QWidget *par
     frameLayout->addWidget(m_toolBoxButton);
     titleLayout->addWidget(frame);
 
-    m_tabBar = new QTabBar(titleWidget);
+    // The bar grows with its tabs up to the room the row has, and "add" follows it.
+    m_tabBar = new CPageTabBar(titleWidget);
     m_tabBar->setObjectName(QStringLiteral("tab"));
-    // Fixed: the bar grows with its tabs, and "add" follows the last one.
-    m_tabBar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     for (const char *property : {"hasBorder", "drawSelectBack", "hasBackground", "Layout_Widget", "QTabBarTabBack"})
         m_tabBar->setProperty(property, true);
     m_tabBar->setDrawBase(true);
@@ -652,7 +652,8 @@ void CLayoutEditView::importPageFile(const QString &path)
     if (!isTabNameFree(name)) {
         IHostPrompts &prompts = CHostContext::instance().prompts();
         QString entry;
-        if (!prompts.inputName(nullptr, tr("编辑"), tr("输入新的用户模板名称"), name, entry))
+        if (!prompts.inputName(nullptr, tr("编辑"), tr("输入新的用户模板名称"), name, LayoutBounds::MaxNameLength,
+                               entry))
             return;
         // Only the file's name, which a tab has, counts as taken here; the length is left to
         // the save below.

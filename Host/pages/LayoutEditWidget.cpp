@@ -143,6 +143,8 @@ CLayoutEditWidget::CLayoutEditWidget(const QByteArray &group, CAbstractViewConta
                    : CLayoutEditView::customPageBase();
     setWindowTitle(title);
     m_label = title;
+    QObject::connect(&CHostContext::instance().templates(), &CViewTemplateStore::viewRenameEnd, this,
+                     &CLayoutEditWidget::followTemplateRename);
 
     m_endPoint.connect(QCoreApplication::applicationDirPath());
     m_endPoint.subscribe(m_messageGroup, QByteArrayLiteral("0"));
@@ -1036,13 +1038,27 @@ bool CLayoutEditWidget::renameTab(const QString &oldName, const QStringList &tak
     return true;
 }
 
+void CLayoutEditWidget::followTemplateRename(const QString &oldLabel, const QString &newLabel)
+{
+    if (m_label != oldLabel || newLabel == oldLabel)
+        return;
+    m_label = newLabel;
+    // A page opened as a view of its own is found again by the template's name.
+    if (m_viewId == oldLabel)
+        m_viewId = newLabel;
+    if (windowTitle() == oldLabel)
+        setWindowTitle(newLabel);
+    edited();
+}
+
 bool CLayoutEditWidget::inputTabName(const QString &oldName, const QStringList &taken, QString &newName)
 {
     IHostPrompts &prompts = CHostContext::instance().prompts();
     const QString title = tr("页签");
     for (;;) {
         QString name;
-        if (!prompts.inputName(nullptr, tr("编辑"), tr("输入新的页签名称"), oldName, name))
+        if (!prompts.inputName(nullptr, tr("编辑"), tr("输入新的页签名称"), oldName, CViewTemplateStore::kMaxNameLength,
+                               name))
             return false;
         newName = name;
         // The page's own tab is among them: its old name counts as taken.

@@ -138,6 +138,9 @@ protected:
 private:
     // configure() without its date.
     QJsonObject describe() const;
+    // A template renamed anywhere: a page that holds it takes the new name, tab title and all,
+    // so that its next save writes the template under the name it now has.
+    void followTemplateRename(const QString &oldLabel, const QString &newLabel);
     // The user changed the page: its description is made again and the arrangement is marked changed.
     void edited();
 

@@ -285,6 +285,69 @@ private slots:
         QCOMPARE(labels(onDisk()), QStringList{"C"});
     }
 
+    // A template's picture goes with it, by deletion or by a rename that replaces it; a picture
+    // another template still names stays, and so does whatever a name outside the user folder
+    // or something other than a file (a folder) would reach.
+    void picturesGoWithTheirTemplates_data()
+    {
+        QTest::addColumn<QString>("action"); // "delete A,B..." or "rename A>B"
+        QTest::addColumn<QStringList>("gone");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("deleted, its own picture") << "delete A" << QStringList{"picA"} << QStringList{"picB", "picC"};
+        QTest::newRow("deleted, a picture another names")
+            << "delete B" << QStringList() << QStringList{"picA", "picB", "picC"};
+        QTest::newRow("deleted, the last that names it")
+            << "delete B,B2" << QStringList{"picB"} << QStringList{"picA", "picC"};
+        QTest::newRow("deleted, a missing picture")
+            << "delete D" << QStringList() << QStringList{"picA", "picB", "picC"};
+        QTest::newRow("replaced by a rename") << "rename A>C" << QStringList{"picC"} << QStringList{"picA", "picB"};
+        QTest::newRow("renamed, no replacement")
+            << "rename A>N" << QStringList() << QStringList{"picA", "picB", "picC"};
+        QTest::newRow("deleted, a name outside the user folder")
+            << "delete E" << QStringList() << QStringList{"picA", "picB", "picC"};
+        QTest::newRow("deleted, a folder of the picture's name")
+            << "delete F" << QStringList() << QStringList{"picA", "picB", "picC", "folder"};
+    }
+
+    void picturesGoWithTheirTemplates()
+    {
+        QFETCH(QString, action);
+        QFETCH(QStringList, gone);
+        QFETCH(QStringList, kept);
+        const auto pictured = [](const QString &label, const QString &icon) {
+            QJsonObject view = tpl(label);
+            view.insert("icon", icon);
+            return view;
+        };
+        const QDir user(m_userDir.path());
+        QVERIFY(user.mkpath("folder"));
+        const auto removeFolder = qScopeGuard([&user] { QDir(user.filePath("folder")).removeRecursively(); });
+        for (const char *picture : {"picA", "picB", "picC"})
+            writeFile(userFile(picture), "png");
+        // "D" names a picture that is not there; "E" one beside the user folder.
+        writeFile(QDir(m_userDir.path() + "/..").absoluteFilePath("picE"), "outside");
+        const auto removeOutside = qScopeGuard([this] { QFile::remove(m_userDir.path() + "/../picE"); });
+        useTemplates({pictured("A", "picA"), pictured("B", "picB"), pictured("B2", "picB"), pictured("C", "picC"),
+                      pictured("D", "picD"), pictured("E", "../picE"), pictured("F", "folder")});
+        CViewTemplateStore &global = CHostContext::instance().templates();
+        ScriptedPrompts yes({true});
+        const QStringList parts = action.split(' ');
+        if (parts.first() == "delete") {
+            for (const QString &label : parts.last().split(','))
+                QVERIFY(global.deleteCustomView(label, true));
+        } else {
+            const QStringList names = parts.last().split('>');
+            const bool replacing = global.hasCustomView(names.last());
+            QVERIFY(global.renameCustomView(names.first(), names.last()));
+            QCOMPARE(yes.left(), replacing ? 0 : 1);
+        }
+        for (const QString &name : gone)
+            QVERIFY2(!user.exists(name), qPrintable(name));
+        for (const QString &name : kept)
+            QVERIFY2(user.exists(name), qPrintable(name));
+        QVERIFY(QFile::exists(m_userDir.path() + "/../picE"));
+    }
+
     void renaming_data()
     {
         QTest::addColumn<QString>("from");

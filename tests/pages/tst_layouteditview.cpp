@@ -6,6 +6,7 @@
 // bound, and
 // the panel toolbox that follows the buttons, the added pages and the current tab.
 
+#include "../widgets/PaintRecorder.h"
 #include "core/LayoutBounds.h"
 #include "core/RestoreBudget.h"
 #include "core/ViewTemplateStore.h"
@@ -18,15 +19,19 @@
 #include "support/TextFit.h"
 #include "widgets/ImageButton.h"
 
+#include <Skin.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMenu>
+#include <QRegion>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QToolButton>
 #include <QUuid>
 
 #include <atomic>
@@ -62,7 +67,7 @@ public:
         fileDialogs << QStringList{caption, start, filter};
         return file;
     }
-    bool inputName(QWidget *, const QString &title, const QString &label, const QString &initial,
+    bool inputName(QWidget *, const QString &title, const QString &label, const QString &initial, int,
                    QString &name) override
     {
         nameDialogs << QStringList{title, label, initial};
@@ -198,6 +203,30 @@ protected:
         return false;
     }
 };
+
+// The workspace in the default window of 1066 x 768, beside the window's left strip.
+constexpr int kWorkspaceWidth = 1066 - 78;
+
+QToolButton *scrollButton(const QTabBar &bar, Qt::ArrowType arrow)
+{
+    for (QToolButton *button : bar.findChildren<QToolButton *>()) {
+        if (button->arrowType() == arrow)
+            return button;
+    }
+    return nullptr;
+}
+
+// The tab lies whole in what the bar shows of it in its window, past its scroll buttons.
+bool tabInSight(const QTabBar &bar, int index)
+{
+    const QWidget *window = bar.window();
+    QRegion shown(bar.rect() & QRect(bar.mapFrom(window, QPoint(0, 0)), window->size()));
+    for (Qt::ArrowType arrow : {Qt::LeftArrow, Qt::RightArrow}) {
+        if (QToolButton *button = scrollButton(bar, arrow); button && button->isVisible())
+            shown -= button->geometry();
+    }
+    return (QRegion(bar.tabRect(index)) - shown).isEmpty();
+}
 
 void flushDeletes()
 {
@@ -1433,6 +1462,82 @@ private slots:
                                 .arg(area->viewport()->height())));
     }
 
+    // Twenty tabs in a workspace of the default window (1066 wide, the left strip beside it),
+    // in each skin with its style sheet: the bar takes the room of the title row and scrolls,
+    // "add" follows it and covers no tab, the current last tab is in sight, and the bar's scroll
+    // buttons, drawn, bring every tab into sight.
+    void everyTabOfTwentyCanBeReached_data()
+    {
+        QTest::addColumn<QString>("skin");
+        QTest::newRow("dark") << QStringLiteral("黑色");
+        QTest::newRow("light") << QStringLiteral("白色");
+    }
+
+    void everyTabOfTwentyCanBeReached()
+    {
+        QFETCH(QString, skin);
+        QuillonSkin::CSkin &skins = QuillonSkin::CSkin::Instance();
+        QVERIFY(skins.Load(TestSupport::programDir() + QStringLiteral("/skin")));
+        const auto unload = qScopeGuard([&skins] { skins.Cleanup(); });
+        QVERIFY(skins.ChangeSkin(skin));
+        QStringList labels;
+        for (int i = 1; i <= 20; ++i)
+            labels << QStringLiteral("页签%1").arg(i);
+        FakeContainer container;
+        QWidget window;
+        window.resize(kWorkspaceWidth, 600);
+        CLayoutEditView view(&container, &window);
+        view.setGeometry(window.rect());
+        view.loadPages(schemeOf(labels, 19));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTabBar *bar = view.tabBar();
+        auto *add = view.findChild<QAbstractButton *>(QStringLiteral("add"));
+        QVERIFY(add && add->parentWidget() == bar->parentWidget());
+        QTRY_VERIFY(bar->geometry().right() < add->geometry().left());
+        QVERIFY(add->isVisible());
+        QVERIFY(window.rect().contains(QRect(add->mapTo(&window, QPoint(0, 0)), add->size())));
+        QCOMPARE(bar->currentIndex(), 19);
+        QVERIFY(tabInSight(*bar, 19));
+        QVERIFY(!tabInSight(*bar, 0));
+
+        QToolButton *back = scrollButton(*bar, Qt::LeftArrow);
+        QToolButton *forward = scrollButton(*bar, Qt::RightArrow);
+        QVERIFY(back && back->isVisible() && forward && forward->isVisible());
+        // Drawn: a button nobody paints is no way to a tab.
+        QVERIFY(!PaintRecorder::record(back).isEmpty());
+        QVERIFY(!PaintRecorder::record(forward).isEmpty());
+        for (int clicks = 0; clicks < labels.size() && !tabInSight(*bar, 0); ++clicks)
+            back->click();
+        QVERIFY(tabInSight(*bar, 0));
+        for (int clicks = 0; clicks < labels.size() && !tabInSight(*bar, 19); ++clicks)
+            forward->click();
+        QVERIFY(tabInSight(*bar, 19));
+        QVERIFY(bar->geometry().right() < add->geometry().left());
+    }
+
+    // Tabs added while the workspace is hidden (pages restored behind another view): shown
+    // again, the bar has grown to hold them and none is scrolled out of sight.
+    void tabsAddedWhileHiddenAreInSightWhenShown()
+    {
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        view.loadPages(schemeOf({"A"}, 0));
+        view.resize(kWorkspaceWidth, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTabBar *bar = view.tabBar();
+        QTRY_COMPARE(bar->width(), bar->sizeHint().width());
+        view.hide();
+        view.loadPages(schemeOf({"A", "B", "C", "D"}, 3));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(bar->width(), bar->sizeHint().width());
+        for (int i = 0; i < bar->count(); ++i)
+            QVERIFY2(tabInSight(*bar, i), qPrintable(bar->tabText(i)));
+    }
+
     void renamingRetitlesTheTab()
     {
         FakeContainer container;
@@ -1518,7 +1623,7 @@ private slots:
     }
 
     // Copies are numbered from the pages' whole names, not from their tabs: copies of a label
-    // near the bound pass it, and their tabs look alike once cut.
+    // near the bound pass it, and their tabs, cut, still show each copy's number.
     void copiesOfALongLabelTakeNumbersOfTheirOwn()
     {
         const QString label(LayoutBounds::MaxNameLength - 2, QChar(0x9875));
@@ -1539,7 +1644,8 @@ private slots:
             QCOMPARE(written.at(i + 1).toObject().value("label").toString(), copies.at(i));
             QCOMPARE(view.tabBar()->tabText(i + 1), LayoutBounds::shownName(copies.at(i)));
         }
-        QCOMPARE(view.tabBar()->tabText(1), view.tabBar()->tabText(3));
+        for (int i = 0; i < copies.size(); ++i)
+            QVERIFY(view.tabBar()->tabText(i + 1).endsWith(QStringLiteral("…(%1)").arg(i + 1)));
         // A taken name is found whole, and a cut one is no name of any tab.
         QVERIFY(!view.isTabNameFree(copies.at(1)));
         QVERIFY(view.isTabNameFree(view.tabBar()->tabText(2)));
