@@ -110,6 +110,41 @@ class TestInputRouting : public QObject
         }
     }
     CLayoutView *currentView() const { return qobject_cast<CLayoutView *>(stack()->currentWidget()); }
+
+    // A quote panel's node of a page description, with the panel's own wizard or without.
+    static QJsonObject quotePanelNode(const QString &title, bool wizard)
+    {
+        QJsonObject node{{"target", "panel_editor"}, {"content", PanelFixture::quote(1, title)}};
+        if (wizard) {
+            node.insert("keyguy", true);
+            node.insert("keyguy_tpye", 1);
+        }
+        return node;
+    }
+
+    // The shipped trading page: a wizard of its own over two quote panels.
+    static QJsonObject tradingPage(bool panelWizards)
+    {
+        return QJsonObject{{"label", "证券交易"},
+                           {"self_adaption", true},
+                           {"keyguy", true},
+                           {"items", QJsonArray{QJsonObject{
+                                         {"target", "horizontal_splitter"},
+                                         {"content", QJsonArray{quotePanelNode("分时走势", panelWizards),
+                                                                quotePanelNode("盘口", panelWizards)}}}}}};
+    }
+
+    // The custom workspace in front with a new tab of the description in front of it.
+    void openPageInFront(const QJsonObject &description, CLayoutEditWidget **page)
+    {
+        CLayoutEditView *workspace = m_frame->viewContainer()->switchToCustomView(QJsonObject(), true);
+        QVERIFY(workspace);
+        QTRY_COMPARE(stack()->currentWidget(), static_cast<QWidget *>(workspace));
+        workspace->addPage(description);
+        workspace->tabBar()->setCurrentIndex(workspace->pageCount() - 1);
+        *page = workspace->currentPage();
+        QVERIFY(*page && (*page)->isVisible());
+    }
     QMap<Quillon::ShortCut, Quillon::ShortCutContent> &shortcuts() const
     {
         return CHostContext::instance().systemConfig().getShortCut();
@@ -475,22 +510,11 @@ private slots:
     void typingOnAWorkspaceTabReachesThePagesWizard()
     {
         QFETCH(bool, inputMethod);
-        const auto panel = [](const QString &title) {
-            return QJsonObject{{"target", "panel_editor"}, {"content", PanelFixture::quote(1, title)}};
-        };
-        const QJsonObject trading{
-            {"label", "证券交易"},
-            {"self_adaption", true},
-            {"keyguy", true},
-            {"items", QJsonArray{QJsonObject{{"target", "horizontal_splitter"},
-                                             {"content", QJsonArray{panel("分时走势"), panel("盘口")}}}}}};
-        CLayoutEditView *workspace = m_frame->viewContainer()->switchToCustomView(QJsonObject(), true);
-        QVERIFY(workspace);
-        QTRY_COMPARE(stack()->currentWidget(), static_cast<QWidget *>(workspace));
-        workspace->addPage(trading);
-        workspace->tabBar()->setCurrentIndex(workspace->pageCount() - 1);
-        CLayoutEditWidget *page = workspace->currentPage();
-        QVERIFY(page && page->keyGuy() && page->isVisible());
+        CLayoutEditWidget *page = nullptr;
+        openPageInFront(tradingPage(false), &page);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(page->keyGuy());
 
         auto *chart = page->findChild<Quillon::CQuillonWidget *>();
         QVERIFY(chart && chart->isVisible());
@@ -592,25 +616,11 @@ private slots:
     // typing goes to the page's, as on a page without panel wizards.
     void aPagesOwnWizardComesBeforeItsSelectedPanels()
     {
-        const auto panel = [](const QString &title) {
-            return QJsonObject{{"target", "panel_editor"},
-                               {"keyguy", true},
-                               {"keyguy_tpye", 1},
-                               {"content", PanelFixture::quote(1, title)}};
-        };
-        const QJsonObject trading{
-            {"label", "证券交易"},
-            {"self_adaption", true},
-            {"keyguy", true},
-            {"items", QJsonArray{QJsonObject{{"target", "horizontal_splitter"},
-                                             {"content", QJsonArray{panel("分时走势"), panel("盘口")}}}}}};
-        CLayoutEditView *workspace = m_frame->viewContainer()->switchToCustomView(QJsonObject(), true);
-        QVERIFY(workspace);
-        QTRY_COMPARE(stack()->currentWidget(), static_cast<QWidget *>(workspace));
-        workspace->addPage(trading);
-        workspace->tabBar()->setCurrentIndex(workspace->pageCount() - 1);
-        CLayoutEditWidget *page = workspace->currentPage();
-        QVERIFY(page && page->keyGuy() && page->isVisible());
+        CLayoutEditWidget *page = nullptr;
+        openPageInFront(tradingPage(true), &page);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(page->keyGuy());
         const QList<CPanelEditor *> panels = page->findChildren<CPanelEditor *>();
         QCOMPARE(panels.size(), 2);
         page->setCurrentPanel(panels.at(1));
@@ -629,28 +639,19 @@ private slots:
     // has since moved into a window of its own (as a floating dialog's panel does).
     void typingOnAWorkspaceTabPassesHiddenAndDepartedPanels()
     {
-        const auto panel = [](const QString &title, bool wizard) {
-            QJsonObject node{{"target", "panel_editor"}, {"content", PanelFixture::quote(1, title)}};
-            if (wizard) {
-                node.insert("keyguy", true);
-                node.insert("keyguy_tpye", 1);
-            }
-            return node;
-        };
-        const QJsonObject stacked{{"target", "stacked_layout"},
-                                  {"content", QJsonArray{panel("前", false), panel("后", true)}}};
+        const QJsonObject stacked{
+            {"target", "stacked_layout"},
+            {"content", QJsonArray{quotePanelNode("前", false), quotePanelNode("后", true)}}};
         const QJsonObject page{
             {"label", "叠放"},
             {"self_adaption", true},
-            {"items", QJsonArray{QJsonObject{{"target", "horizontal_layout"},
-                                             {"content", QJsonArray{stacked, panel("右", true), panel("走", true)}}}}}};
-        CLayoutEditView *workspace = m_frame->viewContainer()->switchToCustomView(QJsonObject(), true);
-        QVERIFY(workspace);
-        QTRY_COMPARE(stack()->currentWidget(), static_cast<QWidget *>(workspace));
-        workspace->addPage(page);
-        workspace->tabBar()->setCurrentIndex(workspace->pageCount() - 1);
-        CLayoutEditWidget *tab = workspace->currentPage();
-        QVERIFY(tab);
+            {"items", QJsonArray{QJsonObject{
+                          {"target", "horizontal_layout"},
+                          {"content", QJsonArray{stacked, quotePanelNode("右", true), quotePanelNode("走", true)}}}}}};
+        CLayoutEditWidget *tab = nullptr;
+        openPageInFront(page, &tab);
+        if (QTest::currentTestFailed())
+            return;
         const QList<CPanelEditor *> panels = tab->findChildren<CPanelEditor *>();
         QCOMPARE(panels.size(), 4);
         // The stacked layout raises the panel in front: the one behind comes first in tree order.

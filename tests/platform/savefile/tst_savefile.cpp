@@ -99,6 +99,14 @@ class TestSaveFile : public QObject
     QString path(const QString &name) const { return QDir(m_dir.path()).absoluteFilePath(name); }
     QStringList files() const { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
+    // One row per kind of kept copy, by the suffix of its name.
+    static void copyKindRows()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("damaged") << ".bad";
+        QTest::newRow("trimmed") << ".full";
+    }
+
 private slots:
     void initTestCase()
     {
@@ -443,9 +451,7 @@ private slots:
     // the bound, which earlier versions made, are left as they are.
     void theOldestCopyMakesRoom_data()
     {
-        QTest::addColumn<QString>("suffix");
-        QTest::newRow("damaged") << ".bad";
-        QTest::newRow("trimmed") << ".full";
+        copyKindRows();
     }
 
     void theOldestCopyMakesRoom()
@@ -689,9 +695,7 @@ private slots:
     // free name, and the link the user made stays as it is.
     void aLinkToTheFileIsNoKeptCopy_data()
     {
-        QTest::addColumn<QString>("suffix");
-        QTest::newRow("damaged") << ".bad";
-        QTest::newRow("trimmed") << ".full";
+        copyKindRows();
     }
 
     void aLinkToTheFileIsNoKeptCopy()
