@@ -47,20 +47,26 @@ QJsonDocument readDocument(const QString &path)
     return doc;
 }
 
-// A user document is one JSON object. Anything else is damaged: it is logged now
-// and kept as "<name>.bad" by the next save instead of being silently replaced.
-QJsonObject readUserObject(const QString &path)
+// The whole content of a user file; false (told where it is not the file's own doing) when
+// there is none to parse.
+bool readUserBytes(const QString &path, QByteArray &data)
 {
-    QByteArray data;
     QString error;
     switch (SaveFile::readFile(path, data, &error)) {
     case SaveFile::ReadStatus::Missing:
-    case SaveFile::ReadStatus::TooLarge: return QJsonObject();
+    case SaveFile::ReadStatus::TooLarge: return false;
     case SaveFile::ReadStatus::Unreadable:
         qWarning().noquote() << "quillon: cannot read" << path << ":" << error;
-        return QJsonObject();
+        return false;
     case SaveFile::ReadStatus::Read: break;
     }
+    return true;
+}
+
+// A user document is one JSON object. Anything else is damaged: it is logged now
+// and kept as "<name>.bad" by the next save instead of being silently replaced.
+QJsonObject parseUserObject(const QString &path, const QByteArray &data)
+{
     QJsonParseError parse;
     const QJsonDocument doc = QJsonDocument::fromJson(data, &parse);
     if (parse.error != QJsonParseError::NoError)
@@ -68,6 +74,49 @@ QJsonObject readUserObject(const QString &path)
     else if (!doc.isObject())
         SaveFile::markDamaged(path, QStringLiteral("not a JSON object"));
     return doc.object();
+}
+
+QJsonObject readUserObject(const QString &path)
+{
+    QByteArray data;
+    if (!readUserBytes(path, data))
+        return QJsonObject();
+    return parseUserObject(path, data);
+}
+
+// A list's file larger than its bound of entries may take is neither parsed nor kept in
+// memory: told once, and kept whole beside it by its next save, as a list past its bound.
+void refuseListFile(const QString &path, qint64 size, int bound, const char *noun)
+{
+    SaveFile::markTrimmed(path);
+    qWarning().noquote() << QStringLiteral("%1: not read: %2 bytes, more than %3 %4 may take (%5 bytes); the file as "
+                                           "it is now is kept beside it (\"%6\") when it is next saved")
+                                .arg(path)
+                                .arg(size)
+                                .arg(bound)
+                                .arg(QLatin1String(noun))
+                                .arg(UserListBounds::maxFileBytes(bound))
+                                .arg(SaveFile::trimmedCopyName(path));
+}
+
+// The user document of a list of that bound: its size is checked before anything is read,
+// and again once read (a file may grow in between).
+QJsonObject readUserListObject(const QString &path, int bound, const char *noun)
+{
+    const qint64 maxBytes = UserListBounds::maxFileBytes(bound);
+    const QFileInfo file(path);
+    if (file.isFile() && file.size() > maxBytes) {
+        refuseListFile(path, file.size(), bound, noun);
+        return QJsonObject();
+    }
+    QByteArray data;
+    if (!readUserBytes(path, data))
+        return QJsonObject();
+    if (data.size() > maxBytes) {
+        refuseListFile(path, data.size(), bound, noun);
+        return QJsonObject();
+    }
+    return parseUserObject(path, data);
 }
 
 // The list member of a user document; a member of another type marks the file damaged.
@@ -181,6 +230,7 @@ void ConfigStore::reset()
     tradeDrawLines.clear();
     m_watchLoaded = false;
     m_watch.clear();
+    m_watchUnknown.clear();
     m_blocksLoaded = false;
     m_blocks.clear();
     openPushLoaded = false;
@@ -224,11 +274,12 @@ QJsonObject ConfigStore::readUserDocument(const QString &fileName)
     return readUserObject(userDir() + QLatin1Char('/') + fileName);
 }
 
-ConfigStore::UserList ConfigStore::readUserList(const QString &fileName, const QString &member)
+ConfigStore::UserList ConfigStore::readUserList(const QString &fileName, const QString &member, int bound,
+                                                const char *noun)
 {
     UserList list;
     list.path = userDir() + QLatin1Char('/') + fileName;
-    list.entries = userList(list.path, readUserObject(list.path), member);
+    list.entries = userList(list.path, readUserListObject(list.path, bound, noun), member);
     return list;
 }
 
@@ -357,7 +408,8 @@ bool ConfigStore::loadShortCuts(bool defaults)
         return !m_shortCuts.isEmpty();
     // The user's keys and parameters over the shipped table; descriptions stay the shipped ones.
     // The table holds the shipped identifiers only: the file changes their keys, it adds none.
-    const auto [path, saved] = readUserList(QStringLiteral("shortcuts.json"), QStringLiteral("shortcuts"));
+    const auto [path, saved] = readUserList(QStringLiteral("shortcuts.json"), QStringLiteral("shortcuts"),
+                                             UserListBounds::MaxShortCuts, "shortcuts");
     const int count = std::min(saved.size(), UserListBounds::MaxShortCuts);
     int unknown = 0;
     for (int i = 0; i < count; ++i) {
@@ -409,7 +461,8 @@ QMap<TimeNoticeType, TimeNotice> &ConfigStore::timeNotices()
         // The user's notices over the shipped ones, until the table holds its bound: an entry
         // that would add one more type ends the reading, and so does the bound's count of
         // entries (a saved file holds one per type; repeats of a type are no reason to go on).
-        const auto [path, saved] = readUserList(QStringLiteral("timenotice.json"), QStringLiteral("notices"));
+        const auto [path, saved] = readUserList(QStringLiteral("timenotice.json"), QStringLiteral("notices"),
+                                                 UserListBounds::MaxTimeNotices, "time notices");
         int read = 0;
         for (; read < saved.size() && read < UserListBounds::MaxTimeNotices; ++read) {
             const TimeNotice tn = timeNoticeFromJson(saved.at(read).toObject());
@@ -442,31 +495,37 @@ bool ConfigStore::saveTimeNotices()
 
 QVector<PriceNotice> &ConfigStore::priceNotices()
 {
-    if (!m_priceLoaded) {
-        m_priceLoaded = true;
-        const auto [path, saved] = readUserList(QStringLiteral("pricenotice.json"), QStringLiteral("notices"));
-        const int count = readCount(path, saved, UserListBounds::MaxPriceNotices, "price notices");
-        m_priceNotices.reserve(count);
-        for (int i = 0; i < count; ++i) {
-            const QJsonObject o = saved.at(i).toObject();
-            PriceNotice pn;
-            pn.uID = bytes(o.value(QStringLiteral("uID")));
-            pn.stock.setcode = std::int8_t(o.value(QStringLiteral("setcode")).toInt());
-            copyText(pn.stock.code, sizeof pn.stock.code, bytes(o.value(QStringLiteral("code"))));
-            copyText(pn.stock.name, sizeof pn.stock.name, bytes(o.value(QStringLiteral("name"))));
-            pn.stock.key = qint64(o.value(QStringLiteral("key")).toDouble());
-            pn.condition = o.value(QStringLiteral("condition")).toInt(PriceRisesTo);
-            pn.price = o.value(QStringLiteral("price")).toDouble();
-            pn.decimals = o.value(QStringLiteral("decimals")).toInt(2);
-            pn.active = o.value(QStringLiteral("active")).toBool(true);
-            pn.fired = o.value(QStringLiteral("fired")).toBool();
-            pn.noticed = o.value(QStringLiteral("noticed")).toBool();
-            // Packed times need 17 digits: kept as text to stay exact.
-            pn.fireTime = o.value(QStringLiteral("fireTime")).toString().toLongLong();
-            m_priceNotices.append(pn);
-        }
-    }
+    if (!m_priceLoaded)
+        loadPriceNotices();
     return m_priceNotices;
+}
+
+void ConfigStore::loadPriceNotices()
+{
+    m_priceLoaded = true;
+    const char noun[] = "price notices";
+    const auto [path, saved] = readUserList(QStringLiteral("pricenotice.json"), QStringLiteral("notices"),
+                                            UserListBounds::MaxPriceNotices, noun);
+    const int count = readCount(path, saved, UserListBounds::MaxPriceNotices, noun);
+    m_priceNotices.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const QJsonObject o = saved.at(i).toObject();
+        PriceNotice pn;
+        pn.uID = bytes(o.value(QStringLiteral("uID")));
+        pn.stock.setcode = std::int8_t(o.value(QStringLiteral("setcode")).toInt());
+        copyText(pn.stock.code, sizeof pn.stock.code, bytes(o.value(QStringLiteral("code"))));
+        copyText(pn.stock.name, sizeof pn.stock.name, bytes(o.value(QStringLiteral("name"))));
+        pn.stock.key = qint64(o.value(QStringLiteral("key")).toDouble());
+        pn.condition = o.value(QStringLiteral("condition")).toInt(PriceRisesTo);
+        pn.price = o.value(QStringLiteral("price")).toDouble();
+        pn.decimals = o.value(QStringLiteral("decimals")).toInt(2);
+        pn.active = o.value(QStringLiteral("active")).toBool(true);
+        pn.fired = o.value(QStringLiteral("fired")).toBool();
+        pn.noticed = o.value(QStringLiteral("noticed")).toBool();
+        // Packed times need 17 digits: kept as text to stay exact.
+        pn.fireTime = o.value(QStringLiteral("fireTime")).toString().toLongLong();
+        m_priceNotices.append(pn);
+    }
 }
 
 bool ConfigStore::savePriceNotices()
@@ -496,7 +555,7 @@ void ConfigStore::loadUsers()
 {
     m_usersLoaded = true;
     const QString path = userDir() + QStringLiteral("/users.json");
-    const QJsonObject doc = readUserObject(path);
+    const QJsonObject doc = readUserListObject(path, UserListBounds::MaxUsers, "accounts");
     m_current = doc.value(QStringLiteral("current")).toString();
     m_currentSub = doc.value(QStringLiteral("currentSub")).toString();
     const QJsonArray saved = userList(path, doc, QStringLiteral("users"));
@@ -593,48 +652,93 @@ bool ConfigStore::saveUsers()
 
 QVector<tagCodeWithName> &ConfigStore::watchList()
 {
-    if (!m_watchLoaded) {
-        m_watchLoaded = true;
-        m_watch.clear();
-        const auto [path, saved] = readUserList(QStringLiteral("optional.json"), QStringLiteral("stocks"));
-        const int count = readCount(path, saved, UserListBounds::MaxWatchList, "watch-list stocks");
-        for (int i = 0; i < count; ++i) {
-            const QJsonObject o = saved.at(i).toObject();
-            tagCodeWithName stock;
-            const QByteArray code = bytes(o.value(QStringLiteral("code")));
-            // Only stocks of the code table come back; the rest is dropped.
-            if (GetStock(short(o.value(QStringLiteral("setcode")).toInt()), code.constData(), stock))
-                m_watch.append(stock);
-        }
-    }
+    if (!m_watchLoaded)
+        loadWatchList();
     return m_watch;
+}
+
+void ConfigStore::loadWatchList()
+{
+    m_watchLoaded = true;
+    m_watch.clear();
+    m_watchUnknown.clear();
+    const char noun[] = "watch-list stocks";
+    const auto [path, saved] = readUserList(QStringLiteral("optional.json"), QStringLiteral("stocks"),
+                                            UserListBounds::MaxWatchList, noun);
+    const int count = readCount(path, saved, UserListBounds::MaxWatchList, noun);
+    for (int i = 0; i < count; ++i) {
+        const QJsonObject o = saved.at(i).toObject();
+        tagCodeWithName stock;
+        const QByteArray code = bytes(o.value(QStringLiteral("code")));
+        // Only stocks of the code table are shown; the others stay in the file as they were.
+        if (GetStock(short(o.value(QStringLiteral("setcode")).toInt()), code.constData(), stock))
+            m_watch.append(stock);
+        else
+            m_watchUnknown.append({saved.at(i), m_watch.isEmpty() ? 0 : m_watch.constLast().key});
+    }
 }
 
 bool ConfigStore::saveWatchList()
 {
+    const QVector<tagCodeWithName> &known = watchList();
+    // Each entry the list cannot show goes back after the stock it followed; after the last
+    // one when that stock has left the list.
+    QVector<bool> written(m_watchUnknown.size(), false);
     QJsonArray list;
-    for (const tagCodeWithName &stock : watchList())
+    const auto unknownAfter = [&](qint64 key) {
+        for (int i = 0; i < m_watchUnknown.size(); ++i) {
+            if (!written.at(i) && m_watchUnknown.at(i).after == key) {
+                list.append(m_watchUnknown.at(i).entry);
+                written[i] = true;
+            }
+        }
+    };
+    unknownAfter(0);
+    for (const tagCodeWithName &stock : known) {
         list.append(QJsonObject{{QStringLiteral("setcode"), int(stock.setcode)},
                                 {QStringLiteral("code"), QString::fromUtf8(stock.code)}});
+        unknownAfter(stock.key);
+    }
+    for (int i = 0; i < m_watchUnknown.size(); ++i) {
+        if (!written.at(i))
+            list.append(m_watchUnknown.at(i).entry);
+    }
     return writeUserDocument(QStringLiteral("optional.json"),
                              QJsonDocument(QJsonObject{{QStringLiteral("stocks"), list}}));
 }
 
 QVector<UserBlock> &ConfigStore::blocks()
 {
-    if (!m_blocksLoaded) {
-        m_blocksLoaded = true;
-        const auto [path, saved] = readUserList(QStringLiteral("blocks.json"), QStringLiteral("blocks"));
-        const int count = readCount(path, saved, UserListBounds::MaxBlocks, "blocks");
-        for (int i = 0; i < count; ++i) {
-            const QJsonObject o = saved.at(i).toObject();
-            UserBlock block;
-            block.block = o.value(QStringLiteral("block")).toInt();
-            copyText(block.name, sizeof block.name, bytes(o.value(QStringLiteral("name"))));
-            m_blocks.append(block);
-        }
-    }
+    if (!m_blocksLoaded)
+        loadBlocks();
     return m_blocks;
+}
+
+void ConfigStore::loadBlocks()
+{
+    m_blocksLoaded = true;
+    const char noun[] = "blocks";
+    const auto [path, saved] =
+        readUserList(QStringLiteral("blocks.json"), QStringLiteral("blocks"), UserListBounds::MaxBlocks, noun);
+    const int count = readCount(path, saved, UserListBounds::MaxBlocks, noun);
+    for (int i = 0; i < count; ++i) {
+        const QJsonObject o = saved.at(i).toObject();
+        UserBlock block;
+        block.block = o.value(QStringLiteral("block")).toInt();
+        copyText(block.name, sizeof block.name, bytes(o.value(QStringLiteral("name"))));
+        m_blocks.append(block);
+    }
+}
+
+bool ConfigStore::readNextDeferredList()
+{
+    if (!m_priceLoaded)
+        loadPriceNotices();
+    else if (!m_watchLoaded)
+        loadWatchList();
+    else if (!m_blocksLoaded)
+        loadBlocks();
+    return !(m_priceLoaded && m_watchLoaded && m_blocksLoaded);
 }
 
 } // namespace Quillon

@@ -5,6 +5,14 @@
 // Each bound lies far above what a trader keeps; what it guards is the start and every use
 // of the list after it (a key press looks its shortcut up, a caption paints its stock's
 // watch-list colour, the settings dialog makes a row per notice).
+//
+// A list's file is bounded by size too, before it is parsed: parsing is what a large file
+// costs (26 MB of shortcuts took seconds before the login dialog), and the entry bound only
+// applies once the whole file has been parsed. A file larger than its bound of entries times
+// MaxEntryBytes is not read at all: one warning names it, and its next save keeps it whole
+// beside it ("<file>.full"), as a list past its entry bound.
+
+#include <QtGlobal>
 
 namespace Quillon {
 namespace UserListBounds {
@@ -23,6 +31,15 @@ constexpr int MaxWatchList = 2000;
 constexpr int MaxBlocks = 500;
 // "users" of users.json, the saved logins: a handful.
 constexpr int MaxUsers = 100;
+
+// What one entry may take in its file: the program writes a few hundred bytes at most (an
+// indented price notice with its texts), so a list at its bound fits with room to spare.
+constexpr qint64 MaxEntryBytes = 1024;
+// The most bytes a file of a list of that bound is read at.
+constexpr qint64 maxFileBytes(int entries)
+{
+    return entries * MaxEntryBytes;
+}
 
 } // namespace UserListBounds
 } // namespace Quillon
