@@ -3,6 +3,7 @@
 #include "core/FileAccess.h"
 
 #include <Quillon/SystemConfig.h>
+#include <Quillon/UserListBounds.h>
 
 #include <QDebug>
 #include <QTextCodec>
@@ -40,7 +41,10 @@ bool CMenuStore::loadCustomMenuItems()
     const QString path = m_config.userConfigPath().absoluteFilePath(QLatin1String(kCommMenuFile));
     QByteArray data;
     QString error;
-    switch (SaveFile::readFile(path, data, &error)) {
+    // Bounded by size as the framework's lists are: a larger file is not read at all.
+    const QString what = QStringLiteral("%1 common-menu entries").arg(MaxCustomMenuItems);
+    switch (SaveFile::readListFile(path, data, Quillon::UserListBounds::maxFileBytes(MaxCustomMenuItems), what,
+                                   &error)) {
     case SaveFile::ReadStatus::Missing: return true;
     case SaveFile::ReadStatus::TooLarge: return false;
     case SaveFile::ReadStatus::Unreadable:

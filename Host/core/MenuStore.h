@@ -15,7 +15,8 @@ public:
 
     // The most names read from comm_menu.dat: each is a button of the common-menu strip, and the
     // menu tree they name holds tens of entries. Past it the rest is told once and the file kept
-    // whole beside it by its next save.
+    // whole beside it by its next save. A file larger than the bound's names may take
+    // (Quillon::UserListBounds::maxFileBytes) is not read at all, and kept whole the same way.
     static constexpr int MaxCustomMenuItems = 200;
 
     // Every command entry of the menu tree, depth first, each node before its children.

@@ -46,9 +46,11 @@ struct ListCase
     std::function<int()> loaded;
     // The program's save of the file; none when the program never writes it.
     std::function<bool()> save;
-    // Whether the file is bounded by size too (the framework's lists), at the entry bound
+    // Whether the file is bounded by size too (all but the templates), at the entry bound
     // times Bounds::MaxEntryBytes.
     bool sizeBound = true;
+    // What the start says besides when the file is not read at all.
+    QString notReadAlso = QString();
 };
 Q_DECLARE_METATYPE(ListCase)
 
@@ -151,7 +153,8 @@ QList<ListCase> cases()
                         return names.join(QLatin1Char(';')).toUtf8();
                     },
                     [] { return CHostContext::instance().menus().customMenuItems().size(); },
-                    [] { return CHostContext::instance().menus().saveCustomMenuItems(); }, false};
+                    [] { return CHostContext::instance().menus().saveCustomMenuItems(); }, true,
+                    "Common menu not loaded: the default menu is used"};
     return all;
 }
 
@@ -288,6 +291,8 @@ private slots:
                                     .arg(bound);
         if (past)
             TestSupport::WarningGuard::expect(warning);
+        if (past && !list.notReadAlso.isEmpty())
+            TestSupport::WarningGuard::expect(list.notReadAlso);
 
         QVERIFY(start());
         QCOMPARE(list.loaded(), past ? none : list.bound);

@@ -47,22 +47,6 @@ QJsonDocument readDocument(const QString &path)
     return doc;
 }
 
-// The whole content of a user file; false (told where it is not the file's own doing) when
-// there is none to parse.
-bool readUserBytes(const QString &path, QByteArray &data)
-{
-    QString error;
-    switch (SaveFile::readFile(path, data, &error)) {
-    case SaveFile::ReadStatus::Missing:
-    case SaveFile::ReadStatus::TooLarge: return false;
-    case SaveFile::ReadStatus::Unreadable:
-        qWarning().noquote() << "quillon: cannot read" << path << ":" << error;
-        return false;
-    case SaveFile::ReadStatus::Read: break;
-    }
-    return true;
-}
-
 // A user document is one JSON object. Anything else is damaged: it is logged now
 // and kept as "<name>.bad" by the next save instead of being silently replaced.
 QJsonObject parseUserObject(const QString &path, const QByteArray &data)
@@ -76,46 +60,33 @@ QJsonObject parseUserObject(const QString &path, const QByteArray &data)
     return doc.object();
 }
 
+// Of a status other than Read, only an unreadable file is told here: the guard of the user's
+// files told the others.
+bool readWhole(const QString &path, SaveFile::ReadStatus status, const QString &error)
+{
+    if (status == SaveFile::ReadStatus::Unreadable)
+        qWarning().noquote() << "quillon: cannot read" << path << ":" << error;
+    return status == SaveFile::ReadStatus::Read;
+}
+
 QJsonObject readUserObject(const QString &path)
 {
     QByteArray data;
-    if (!readUserBytes(path, data))
+    QString error;
+    if (!readWhole(path, SaveFile::readFile(path, data, &error), error))
         return QJsonObject();
     return parseUserObject(path, data);
 }
 
-// A list's file larger than its bound of entries may take is neither parsed nor kept in
-// memory: told once, and kept whole beside it by its next save, as a list past its bound.
-void refuseListFile(const QString &path, qint64 size, int bound, const char *noun)
-{
-    SaveFile::markTrimmed(path);
-    qWarning().noquote() << QStringLiteral("%1: not read: %2 bytes, more than %3 %4 may take (%5 bytes); the file as "
-                                           "it is now is kept beside it (\"%6\") when it is next saved")
-                                .arg(path)
-                                .arg(size)
-                                .arg(bound)
-                                .arg(QLatin1String(noun))
-                                .arg(UserListBounds::maxFileBytes(bound))
-                                .arg(SaveFile::trimmedCopyName(path));
-}
-
-// The user document of a list of that bound: its size is checked before anything is read,
-// and again once read (a file may grow in between).
+// The user document of a list of that bound: a file larger than its entries may take is
+// not read (UserListBounds::maxFileBytes).
 QJsonObject readUserListObject(const QString &path, int bound, const char *noun)
 {
-    const qint64 maxBytes = UserListBounds::maxFileBytes(bound);
-    const QFileInfo file(path);
-    if (file.isFile() && file.size() > maxBytes) {
-        refuseListFile(path, file.size(), bound, noun);
-        return QJsonObject();
-    }
     QByteArray data;
-    if (!readUserBytes(path, data))
+    QString error;
+    const QString what = QStringLiteral("%1 %2").arg(bound).arg(QLatin1String(noun));
+    if (!readWhole(path, SaveFile::readListFile(path, data, UserListBounds::maxFileBytes(bound), what, &error), error))
         return QJsonObject();
-    if (data.size() > maxBytes) {
-        refuseListFile(path, data.size(), bound, noun);
-        return QJsonObject();
-    }
     return parseUserObject(path, data);
 }
 
