@@ -114,15 +114,19 @@ private slots:
     {
         CPictureFiles pictures;
         std::vector<std::unique_ptr<Viewer>> viewers;
-        std::vector<CPictureFiles::Use> uses;
+        QStringList paths;
         for (int i = 0; i < 3; ++i) {
-            const QString path = picture(QStringLiteral("p%1.png").arg(i), QSize(400, 220));
-            QVERIFY(!path.isEmpty());
+            paths << picture(QStringLiteral("p%1.png").arg(i), QSize(400, 220));
+            QVERIFY(!paths.last().isEmpty());
             viewers.push_back(std::make_unique<Viewer>(pictures));
             viewers.back()->show();
             QVERIFY(QTest::qWaitForWindowExposed(viewers.back().get()));
-            uses.push_back(pictures.use(path, QSize(40, 20), viewers.back().get()));
         }
+        // Asked for together, as the tiles of one paint ask.
+        std::vector<CPictureFiles::Use> uses;
+        for (int i = 0; i < 3; ++i)
+            uses.push_back(pictures.use(paths.at(i), QSize(40, 20), viewers[size_t(i)].get()));
+        QCOMPARE(pictures.waiting(), 3);
         QTRY_COMPARE(pictures.decodes(), 3);
         for (int i = 0; i < 3; ++i)
             QTRY_COMPARE(viewers[size_t(i)]->decodesAtLastPaint, i + 1);
