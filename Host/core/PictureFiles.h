@@ -4,7 +4,8 @@
 // every button that shows that file at that size, and kept while one of them shows it. A
 // decode waits for its own turn of the event loop, one picture per turn: a gallery of large
 // pictures paints at once and fills in, and input (a quit among it) is served between
-// pictures. The pictures held at once take at most MaxBytes together: past it a picture is
+// pictures. A picture whose buttons have all left the screen by its turn (a gallery scrolled
+// past it) waits for the next paint that asks for it. The pictures held at once take at most MaxBytes together: past it a picture is
 // not decoded, its buttons show none, and a warning says so once per run of such pictures.
 // Owned by CHostContext; GUI thread only.
 
@@ -53,6 +54,7 @@ public:
         QString m_path;
         QSize m_size;
         State m_state = State::Waiting;
+        bool m_queued = false;
         QImage m_image;
         // Repainted when the picture has had its turn.
         QList<QPointer<QWidget>> m_viewers;
@@ -63,7 +65,8 @@ public:
     ~CPictureFiles() override;
 
     // The picture of the file at path shown at size (in device pixels), for viewer, which is
-    // repainted once it is decoded. Shared with every other use of that file at that size.
+    // repainted once it is decoded. Shared with every other use of that file at that size. A
+    // viewer asks at each paint while the picture waits.
     Use use(const QString &path, const QSize &size, QWidget *viewer);
 
     // The bytes of the pictures held now, and the files decoded so far.

@@ -148,7 +148,9 @@ CPictureFiles::Use CImageButton::filePictureFor(const QString &path)
     // In device pixels, as the paint draws it: no paint scales it.
     const QSize shown = (QSizeF(size()) * devicePixelRatioF()).toSize();
     CPictureFiles::Use &picture = m_fileImages[path];
-    if (!picture || picture->size() != shown)
+    // Asked again while it waits: one whose turn came while the button was off the screen
+    // waits for this paint.
+    if (!picture || picture->size() != shown || picture->state() == CPictureFiles::Picture::State::Waiting)
         picture = CHostContext::instance().pictureFiles().use(path, shown, this);
     return picture;
 }

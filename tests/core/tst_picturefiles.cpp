@@ -132,6 +132,33 @@ private slots:
             QTRY_COMPARE(viewers[size_t(i)]->decodesAtLastPaint, i + 1);
     }
 
+    // A picture whose viewers have all left the screen by its turn is not decoded then: the
+    // next use of it, as its viewer's next paint makes, asks for it again.
+    void picturesOffTheScreenWaitForTheirNextPaint()
+    {
+        const QString path = picture(QStringLiteral("p.png"), QSize(400, 220));
+        QVERIFY(!path.isEmpty());
+        CPictureFiles pictures;
+        QWidget window;
+        window.resize(200, 100);
+        auto *viewer = new Viewer(pictures);
+        viewer->setParent(&window);
+        viewer->setGeometry(10, 10, 40, 20);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Scrolled out of its window by its turn.
+        viewer->move(10, 500);
+        const CPictureFiles::Use use = pictures.use(path, QSize(40, 20), viewer);
+        QTRY_COMPARE(pictures.waiting(), 0);
+        QCOMPARE(use->state(), State::Waiting);
+        QCOMPARE(pictures.decodes(), 0);
+
+        viewer->move(10, 10);
+        QCOMPARE(pictures.use(path, QSize(40, 20), viewer), use);
+        QTRY_COMPARE(use->state(), State::Shown);
+        QCOMPARE(pictures.decodes(), 1);
+    }
+
     // The pictures held at once take at most the bound's bytes: one past it is not decoded
     // (told once for a run of them), and a picture let go makes room again.
     void bytesHeldAreBounded()
