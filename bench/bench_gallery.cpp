@@ -12,8 +12,9 @@
 // Then the pictures: the bound of templates, each with a picture of its own at the side bound
 // (CPictureFiles::MaxSide square, a small PNG of one colour), against the same templates with
 // pictures as the program makes them (400 x 220): the gallery until painted (goal: within a
-// second), then until every picture is in, the longest the event loop was held meanwhile (a
-// 10 ms timer's lateness: what a quit by signal waits for at most) and what the process grew.
+// second), then its tab of the user's templates until every picture it shows is in (only the
+// tiles shown ask for theirs), the longest the event loop was held meanwhile (a 10 ms timer's
+// lateness: what a quit by signal waits for at most) and what the process grew.
 
 #include "BenchSupport.h"
 
@@ -155,6 +156,7 @@ struct PictureFigures
     qint64 picturesNs = 0;
     qint64 longestHoldNs = 0;
     qint64 grownBytes = 0;
+    qint64 decoded = 0;
 };
 
 } // namespace
@@ -270,12 +272,15 @@ int main(int argc, char **argv)
         PictureFigures f;
         QElapsedTimer clock;
         clock.start();
-        const CCustomWidget *gallery =
+        CCustomWidget *gallery =
             showGallery([&] { return frame->viewContainer()->switchToCustomView(QJsonObject(), true); });
         f.paintedNs = clock.nsecsElapsed();
         if (!gallery) {
             ++failures;
         } else {
+            // The user's own tab, whose tiles all have pictures: as many as the window shows.
+            gallery->setCurrentWidget(gallery->userTab());
+            const int decodesBefore = context.pictureFiles().decodes();
             const CPictureFiles &pictures = context.pictureFiles();
             qint64 last = clock.nsecsElapsed();
             QTimer probe;
@@ -299,6 +304,7 @@ int main(int argc, char **argv)
             QObject::disconnect(idle);
             f.picturesNs = clock.nsecsElapsed();
             f.grownBytes = memory().resident - before.resident;
+            f.decoded = context.pictureFiles().decodes() - decodesBefore;
         }
         delete frame;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -335,9 +341,10 @@ int main(int argc, char **argv)
     std::printf("  %d templates with pictures of their own (machine load %s): medians of %d rounds\n", bound,
                 machineLoad().constData(), rounds);
     for (const auto &[label, all] : {std::make_pair("at the side bound", &bounded), std::make_pair("400 x 220", &usual)}) {
-        std::printf("    %s: painted %.1f ms, every picture in %.1f ms, the loop held at most %.1f ms (longest of all "
-                    "rounds %.1f ms), the process grew %.1f MB\n",
-                    label, median(*all, &PictureFigures::paintedNs) / 1e6, median(*all, &PictureFigures::picturesNs) / 1e6,
+        std::printf("    %s: painted %.1f ms, the user's tab with its %.0f pictures in %.1f ms, the loop held at most "
+                    "%.1f ms (longest of all rounds %.1f ms), the process grew %.1f MB\n",
+                    label, median(*all, &PictureFigures::paintedNs) / 1e6, median(*all, &PictureFigures::decoded),
+                    median(*all, &PictureFigures::picturesNs) / 1e6,
                     median(*all, &PictureFigures::longestHoldNs) / 1e6,
                     longest(*all, &PictureFigures::longestHoldNs) / 1e6,
                     median(*all, &PictureFigures::grownBytes) / 1e6);
