@@ -145,9 +145,9 @@ struct Lists
     int watchList = 0;
     int blocks = 0;
     int commonMenu = 0;
-    // The framework's lists (time notices to blocks) made to fill their files just inside the
-    // size they are read at (Quillon::UserListBounds::maxFileBytes): a list of its bound of
-    // entries padded to it, or of more than fit as many as fit, the most a start parses.
+    // The settings lists (time notices to the common menu) made to fill their files just
+    // inside the size they are read at (Quillon::UserListBounds::maxFileBytes): a list of its
+    // bound of entries padded to it, or of more than fit as many as fit, the most a start parses.
     bool fillReadBound = false;
 };
 
@@ -257,7 +257,7 @@ inline QByteArray listDocument(const char *member, const QJsonArray &items)
 // readBound, its file just inside the size that list is read at: entries of its bound (or
 // fewer) padded by a text member the readers pass over, of more only as many as fit, and
 // blanks at the end up to the size itself.
-inline QByteArray frameworkList(const char *member, int count, int bound, bool readBound,
+inline QByteArray frameworkList(const char *member, int count, int bound, qint64 entryBytes, bool readBound,
                                 const std::function<QJsonObject(int)> &entry)
 {
     const auto document = [&](int entries, int padding) {
@@ -272,7 +272,7 @@ inline QByteArray frameworkList(const char *member, int count, int bound, bool r
     };
     if (!readBound || count <= 0)
         return document(count, 0);
-    const qint64 maxBytes = Quillon::UserListBounds::maxFileBytes(bound);
+    const qint64 maxBytes = Quillon::UserListBounds::maxFileBytes(bound, entryBytes);
     QByteArray text;
     if (count <= bound) {
         // What the member itself takes in each entry, then the padding that fills its share.
@@ -316,9 +316,11 @@ inline QByteArray templatesOf(int count)
     return QJsonDocument(pages).toJson();
 }
 
+namespace Bounds = Quillon::UserListBounds;
+
 inline QByteArray timeNoticesOf(int count, bool readBound)
 {
-    return frameworkList("notices", count, Quillon::UserListBounds::MaxTimeNotices, readBound, [](int i) {
+    return frameworkList("notices", count, Bounds::MaxTimeNotices, Bounds::TimeNoticeBytes, readBound, [](int i) {
         return QJsonObject{{"type", 1 + i},
                            {"content", QStringLiteral("提醒%1").arg(i)},
                            {"time", QTime(9, 0).addSecs(i % 28800).toString(QStringLiteral("hh:mm:ss"))},
@@ -350,7 +352,7 @@ inline QList<int> shippedShortcutIds()
 inline QByteArray shortcutsOf(int count, bool readBound)
 {
     const QList<int> ids = shippedShortcutIds();
-    return frameworkList("shortcuts", count, Quillon::UserListBounds::MaxShortCuts, readBound, [&ids](int i) {
+    return frameworkList("shortcuts", count, Bounds::MaxShortCuts, Bounds::ShortCutBytes, readBound, [&ids](int i) {
         return QJsonObject{{"id", ids.at(i % ids.size())},
                            {"key", QStringLiteral("Ctrl+Alt+Shift+F%1").arg(1 + i % 12)},
                            {"description", QStringLiteral("快捷键%1").arg(i)},
@@ -360,7 +362,7 @@ inline QByteArray shortcutsOf(int count, bool readBound)
 
 inline QByteArray priceNoticesOf(int count, bool readBound)
 {
-    return frameworkList("notices", count, Quillon::UserListBounds::MaxPriceNotices, readBound, [](int i) {
+    return frameworkList("notices", count, Bounds::MaxPriceNotices, Bounds::PriceNoticeBytes, readBound, [](int i) {
         return QJsonObject{{"uID", QStringLiteral("n%1").arg(i)},
                            {"setcode", 1},
                            {"code", "600000"},
@@ -378,25 +380,35 @@ inline QByteArray priceNoticesOf(int count, bool readBound)
 
 inline QByteArray watchListOf(int count, bool readBound)
 {
-    return frameworkList("stocks", count, Quillon::UserListBounds::MaxWatchList, readBound,
+    return frameworkList("stocks", count, Bounds::MaxWatchList, Bounds::WatchListBytes, readBound,
                          [](int) { return QJsonObject{{"setcode", 1}, {"code", "600000"}}; });
 }
 
 inline QByteArray blocksOf(int count, bool readBound)
 {
-    return frameworkList("blocks", count, Quillon::UserListBounds::MaxBlocks, readBound, [](int i) {
+    return frameworkList("blocks", count, Bounds::MaxBlocks, Bounds::BlockBytes, readBound, [](int i) {
         return QJsonObject{{"block", i}, {"name", QStringLiteral("板块%1").arg(i)}};
     });
 }
 
 // The names of the shipped menu, again and again.
-inline QByteArray commonMenuOf(int count)
+// With readBound, the file just inside the size it is read at: names of its bound (or fewer)
+// followed by separators, which stand for no name, or of more only as many as fit.
+inline QByteArray commonMenuOf(int count, bool readBound)
 {
     const QStringList shipped = CHostContext::instance().menus().defaultMenuItems();
-    QStringList names;
-    for (int i = 0; i < count && !shipped.isEmpty(); ++i)
-        names << shipped.at(i % shipped.size());
-    return names.join(QLatin1Char(';')).toUtf8();
+    const qint64 maxBytes =
+        readBound ? Bounds::maxFileBytes(CMenuStore::MaxCustomMenuItems, CMenuStore::MaxCustomMenuItemBytes) : 0;
+    QByteArray text;
+    for (int i = 0; i < count && !shipped.isEmpty(); ++i) {
+        const QByteArray name = (i > 0 ? QByteArrayLiteral(";") : QByteArray()) + shipped.at(i % shipped.size()).toUtf8();
+        if (maxBytes > 0 && text.size() + name.size() > maxBytes)
+            break;
+        text += name;
+    }
+    if (maxBytes > 0 && text.size() < maxBytes)
+        text += QByteArray(int(maxBytes - text.size()), ';');
+    return text;
 }
 
 // The files into the sandbox's user folder.
@@ -413,7 +425,7 @@ inline void write(const Bench::Sandbox &sandbox, const Files &files)
     writeList(sandbox, "pricenotice.json", lists.priceNotices, priceNoticesOf(lists.priceNotices, fill));
     writeList(sandbox, "optional.json", lists.watchList, watchListOf(lists.watchList, fill));
     writeList(sandbox, "blocks.json", lists.blocks, blocksOf(lists.blocks, fill));
-    writeList(sandbox, "comm_menu.dat", lists.commonMenu, commonMenuOf(lists.commonMenu));
+    writeList(sandbox, "comm_menu.dat", lists.commonMenu, commonMenuOf(lists.commonMenu, fill));
 }
 
 // What the program reads before its login dialog, read again from the files written: the

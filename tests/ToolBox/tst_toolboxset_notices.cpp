@@ -302,7 +302,8 @@ private slots:
         const int most = LayoutBounds::MaxNameLength;
         const QString atBound(most, QChar(0x9875));
         // Far past what is shown, and still within what the file of the time notices is read at.
-        const QByteArray mb(Quillon::UserListBounds::maxFileBytes(Quillon::UserListBounds::MaxTimeNotices) / 2, 'n');
+        namespace Bounds = Quillon::UserListBounds;
+        const QByteArray mb(Bounds::maxFileBytes(Bounds::MaxTimeNotices, Bounds::TimeNoticeBytes) / 2, 'n');
         const QString cut = QString(most - 1, QLatin1Char('n')) + QChar(0x2026);
         config().getTimeNotice()[Quillon::TimeNoticeCallAuction].content = atBound.toUtf8();
         config().getTimeNotice()[Quillon::TimeNoticeOpen].content = mb;

@@ -46,9 +46,9 @@ struct ListCase
     std::function<int()> loaded;
     // The program's save of the file; none when the program never writes it.
     std::function<bool()> save;
-    // Whether the file is bounded by size too (all but the templates), at the entry bound
-    // times Bounds::MaxEntryBytes.
-    bool sizeBound = true;
+    // What an entry may take in the file: the file is bounded by size at the entry bound times
+    // this (all lists but the templates).
+    qint64 entryBytes = 0;
     // What the start says besides when the file is not read at all.
     QString notReadAlso = QString();
 };
@@ -93,7 +93,7 @@ QList<ListCase> cases()
                     [] {
                         return config().getShortCut().value(Quillon::ShortCutToolBox).key.mid(int(sizeof kShortCutKey) - 1).toInt();
                     },
-                    [] { return config().SaveShortCut(); }};
+                    [] { return config().SaveShortCut(); }, Bounds::ShortCutBytes};
     // Types 1 to 4 are the shipped ones, which the user's entries change.
     all << ListCase{"timenotice.json", Bounds::MaxTimeNotices, "time notices",
                     [](int count) {
@@ -101,7 +101,8 @@ QList<ListCase> cases()
                             return QJsonObject{{"type", i + 1}, {"content", "提醒"}, {"time", "09:00:00"}};
                         });
                     },
-                    [] { return int(config().getTimeNotice().size()); }, [] { return config().SaveTimeNotice(); }};
+                    [] { return int(config().getTimeNotice().size()); }, [] { return config().SaveTimeNotice(); },
+                    Bounds::TimeNoticeBytes};
     all << ListCase{"pricenotice.json", Bounds::MaxPriceNotices, "price notices",
                     [](int count) {
                         return listFile("notices", count, [](int i) {
@@ -109,14 +110,16 @@ QList<ListCase> cases()
                                 {"uID", QStringLiteral("p%1").arg(i)}, {"setcode", 1}, {"code", "600000"}, {"price", 9.5}};
                         });
                     },
-                    [] { return config().getPriceNotice().size(); }, [] { return config().SavePriceNotice(); }};
+                    [] { return config().getPriceNotice().size(); }, [] { return config().SavePriceNotice(); },
+                    Bounds::PriceNoticeBytes};
     all << ListCase{"optional.json", Bounds::MaxWatchList, "watch-list stocks",
                     [](int count) {
                         return listFile("stocks", count,
                                         [](int) { return QJsonObject{{"setcode", 1}, {"code", "600000"}}; });
                     },
                     [] { return Quillon::CQuillonConnection::Instance().getAllOptional().size(); },
-                    [] { return Quillon::CQuillonConnection::Instance().addToOptional(stock("000001")); }};
+                    [] { return Quillon::CQuillonConnection::Instance().addToOptional(stock("000001")); },
+                    Bounds::WatchListBytes};
     all << ListCase{"blocks.json", Bounds::MaxBlocks, "blocks",
                     [](int count) {
                         return listFile("blocks", count, [](int i) {
@@ -128,14 +131,15 @@ QList<ListCase> cases()
                         Quillon::GetBlock(blocks);
                         return blocks.size();
                     },
-                    nullptr};
+                    nullptr, Bounds::BlockBytes};
     all << ListCase{"users.json", Bounds::MaxUsers, "accounts",
                     [](int count) {
                         return listFile("users", count,
                                         [](int i) { return QJsonObject{{"user", QStringLiteral("u%1").arg(i)}}; });
                     },
                     [] { return config().getAllUser().size(); },
-                    [] { return config().addUser(Quillon::QuoteUserInfo{"sim", "", "", false, false, 0, true}); }};
+                    [] { return config().addUser(Quillon::QuoteUserInfo{"sim", "", "", false, false, 0, true}); },
+                    Bounds::UserBytes};
     all << ListCase{"custom_view.json", CViewTemplateStore::MaxUserTemplates, "user templates",
                     [](int count) {
                         QJsonArray list;
@@ -144,7 +148,7 @@ QList<ListCase> cases()
                         return QJsonDocument(list).toJson();
                     },
                     [] { return CHostContext::instance().templates().customViews().size(); },
-                    [] { return CHostContext::instance().templates().saveCustomViews(); }, false};
+                    [] { return CHostContext::instance().templates().saveCustomViews(); }};
     all << ListCase{"comm_menu.dat", CMenuStore::MaxCustomMenuItems, "common-menu entries",
                     [](int count) {
                         QStringList names;
@@ -153,8 +157,8 @@ QList<ListCase> cases()
                         return names.join(QLatin1Char(';')).toUtf8();
                     },
                     [] { return CHostContext::instance().menus().customMenuItems().size(); },
-                    [] { return CHostContext::instance().menus().saveCustomMenuItems(); }, true,
-                    "Common menu not loaded: the default menu is used"};
+                    [] { return CHostContext::instance().menus().saveCustomMenuItems(); },
+                    CMenuStore::MaxCustomMenuItemBytes, "Common menu not loaded: the default menu is used"};
     return all;
 }
 
@@ -257,7 +261,7 @@ private slots:
         QTest::addColumn<ListCase>("list");
         QTest::addColumn<bool>("past");
         for (const ListCase &list : cases()) {
-            if (!list.sizeBound)
+            if (list.entryBytes == 0)
                 continue;
             QTest::addRow("%s at its size bound", qPrintable(list.file)) << list << false;
             QTest::addRow("%s one byte past", qPrintable(list.file)) << list << true;
@@ -275,7 +279,7 @@ private slots:
         init();
 
         const QString path = userFile(list.file);
-        const qint64 bound = Bounds::maxFileBytes(list.bound);
+        const qint64 bound = Bounds::maxFileBytes(list.bound, list.entryBytes);
         QByteArray before = list.content(list.bound);
         QVERIFY(before.size() < bound);
         before += QByteArray(int(bound - before.size()), ' ');

@@ -80,12 +80,13 @@ QJsonObject readUserObject(const QString &path)
 
 // The user document of a list of that bound: a file larger than its entries may take is
 // not read (UserListBounds::maxFileBytes).
-QJsonObject readUserListObject(const QString &path, int bound, const char *noun)
+QJsonObject readUserListObject(const QString &path, const ConfigStore::ListBound &bound)
 {
     QByteArray data;
     QString error;
-    const QString what = QStringLiteral("%1 %2").arg(bound).arg(QLatin1String(noun));
-    if (!readWhole(path, SaveFile::readListFile(path, data, UserListBounds::maxFileBytes(bound), what, &error), error))
+    const QString what = QStringLiteral("%1 %2").arg(bound.entries).arg(QLatin1String(bound.noun));
+    const qint64 maxBytes = UserListBounds::maxFileBytes(bound.entries, bound.entryBytes);
+    if (!readWhole(path, SaveFile::readListFile(path, data, maxBytes, what, &error), error))
         return QJsonObject();
     return parseUserObject(path, data);
 }
@@ -245,12 +246,12 @@ QJsonObject ConfigStore::readUserDocument(const QString &fileName)
     return readUserObject(userDir() + QLatin1Char('/') + fileName);
 }
 
-ConfigStore::UserList ConfigStore::readUserList(const QString &fileName, const QString &member, int bound,
-                                                const char *noun)
+ConfigStore::UserList ConfigStore::readUserList(const QString &fileName, const QString &member,
+                                                const ListBound &bound)
 {
     UserList list;
     list.path = userDir() + QLatin1Char('/') + fileName;
-    list.entries = userList(list.path, readUserListObject(list.path, bound, noun), member);
+    list.entries = userList(list.path, readUserListObject(list.path, bound), member);
     return list;
 }
 
@@ -380,7 +381,7 @@ bool ConfigStore::loadShortCuts(bool defaults)
     // The user's keys and parameters over the shipped table; descriptions stay the shipped ones.
     // The table holds the shipped identifiers only: the file changes their keys, it adds none.
     const auto [path, saved] = readUserList(QStringLiteral("shortcuts.json"), QStringLiteral("shortcuts"),
-                                             UserListBounds::MaxShortCuts, "shortcuts");
+                                             {UserListBounds::MaxShortCuts, UserListBounds::ShortCutBytes, "shortcuts"});
     const int count = std::min(saved.size(), UserListBounds::MaxShortCuts);
     int unknown = 0;
     for (int i = 0; i < count; ++i) {
@@ -432,8 +433,9 @@ QMap<TimeNoticeType, TimeNotice> &ConfigStore::timeNotices()
         // The user's notices over the shipped ones, until the table holds its bound: an entry
         // that would add one more type ends the reading, and so does the bound's count of
         // entries (a saved file holds one per type; repeats of a type are no reason to go on).
-        const auto [path, saved] = readUserList(QStringLiteral("timenotice.json"), QStringLiteral("notices"),
-                                                 UserListBounds::MaxTimeNotices, "time notices");
+        const auto [path, saved] = readUserList(
+            QStringLiteral("timenotice.json"), QStringLiteral("notices"),
+            {UserListBounds::MaxTimeNotices, UserListBounds::TimeNoticeBytes, "time notices"});
         int read = 0;
         for (; read < saved.size() && read < UserListBounds::MaxTimeNotices; ++read) {
             const TimeNotice tn = timeNoticeFromJson(saved.at(read).toObject());
@@ -474,10 +476,9 @@ QVector<PriceNotice> &ConfigStore::priceNotices()
 void ConfigStore::loadPriceNotices()
 {
     m_priceLoaded = true;
-    const char noun[] = "price notices";
-    const auto [path, saved] = readUserList(QStringLiteral("pricenotice.json"), QStringLiteral("notices"),
-                                            UserListBounds::MaxPriceNotices, noun);
-    const int count = readCount(path, saved, UserListBounds::MaxPriceNotices, noun);
+    const ListBound bound{UserListBounds::MaxPriceNotices, UserListBounds::PriceNoticeBytes, "price notices"};
+    const auto [path, saved] = readUserList(QStringLiteral("pricenotice.json"), QStringLiteral("notices"), bound);
+    const int count = readCount(path, saved, bound.entries, bound.noun);
     m_priceNotices.reserve(count);
     for (int i = 0; i < count; ++i) {
         const QJsonObject o = saved.at(i).toObject();
@@ -526,7 +527,7 @@ void ConfigStore::loadUsers()
 {
     m_usersLoaded = true;
     const QString path = userDir() + QStringLiteral("/users.json");
-    const QJsonObject doc = readUserListObject(path, UserListBounds::MaxUsers, "accounts");
+    const QJsonObject doc = readUserListObject(path, {UserListBounds::MaxUsers, UserListBounds::UserBytes, "accounts"});
     m_current = doc.value(QStringLiteral("current")).toString();
     m_currentSub = doc.value(QStringLiteral("currentSub")).toString();
     const QJsonArray saved = userList(path, doc, QStringLiteral("users"));
@@ -633,10 +634,9 @@ void ConfigStore::loadWatchList()
     m_watchLoaded = true;
     m_watch.clear();
     m_watchUnknown.clear();
-    const char noun[] = "watch-list stocks";
-    const auto [path, saved] = readUserList(QStringLiteral("optional.json"), QStringLiteral("stocks"),
-                                            UserListBounds::MaxWatchList, noun);
-    const int count = readCount(path, saved, UserListBounds::MaxWatchList, noun);
+    const ListBound bound{UserListBounds::MaxWatchList, UserListBounds::WatchListBytes, "watch-list stocks"};
+    const auto [path, saved] = readUserList(QStringLiteral("optional.json"), QStringLiteral("stocks"), bound);
+    const int count = readCount(path, saved, bound.entries, bound.noun);
     for (int i = 0; i < count; ++i) {
         const QJsonObject o = saved.at(i).toObject();
         tagCodeWithName stock;
@@ -688,10 +688,9 @@ QVector<UserBlock> &ConfigStore::blocks()
 void ConfigStore::loadBlocks()
 {
     m_blocksLoaded = true;
-    const char noun[] = "blocks";
-    const auto [path, saved] =
-        readUserList(QStringLiteral("blocks.json"), QStringLiteral("blocks"), UserListBounds::MaxBlocks, noun);
-    const int count = readCount(path, saved, UserListBounds::MaxBlocks, noun);
+    const ListBound bound{UserListBounds::MaxBlocks, UserListBounds::BlockBytes, "blocks"};
+    const auto [path, saved] = readUserList(QStringLiteral("blocks.json"), QStringLiteral("blocks"), bound);
+    const int count = readCount(path, saved, bound.entries, bound.noun);
     for (int i = 0; i < count; ++i) {
         const QJsonObject o = saved.at(i).toObject();
         UserBlock block;

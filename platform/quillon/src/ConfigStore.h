@@ -38,14 +38,22 @@ public:
     // array, is logged and kept as "<name>.bad" by the next save. A list is read up to its
     // bound (Quillon/UserListBounds.h).
     QJsonObject readUserDocument(const QString &fileName);
+    // A list's bound of entries and what one may take in its file (Quillon/UserListBounds.h);
+    // noun names the entries in its warnings.
+    struct ListBound
+    {
+        int entries;
+        qint64 entryBytes;
+        const char *noun;
+    };
     // One list member of a user document, with the path its warnings name. A file larger
-    // than bound entries may take is not read (noun names them in its warning).
+    // than the bound's entries may take is not read.
     struct UserList
     {
         QString path;
         QJsonArray entries;
     };
-    UserList readUserList(const QString &fileName, const QString &member, int bound, const char *noun);
+    UserList readUserList(const QString &fileName, const QString &member, const ListBound &bound);
     // Written atomically and checked; a file that cannot be read is never written
     // over; private files get mode 0600. lastSaveError says why a write failed.
     bool writeUserDocument(const QString &fileName, const QJsonDocument &doc, bool privateFile = false);
