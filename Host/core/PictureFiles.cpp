@@ -53,24 +53,40 @@ CPictureFiles::Use CPictureFiles::use(const QString &path, const QSize &size, QW
     if (!picture) {
         picture = Use(new Picture(this, path, size));
         m_pictures.insert(key, picture);
-        if (path.isEmpty() || size.isEmpty()) {
+        if (path.isEmpty() || size.isEmpty())
             picture->m_state = Picture::State::None;
-        } else {
-            m_waiting.append(picture);
-            if (!m_turn.isActive())
-                m_turn.start(0);
-        }
     }
-    if (viewer && picture->m_state == Picture::State::Waiting && !picture->m_viewers.contains(viewer))
+    if (picture->m_state != Picture::State::Waiting)
+        return picture;
+    if (viewer && !picture->m_viewers.contains(viewer))
         picture->m_viewers.append(viewer);
+    if (!picture->m_queued) {
+        picture->m_queued = true;
+        m_waiting.append(picture);
+        if (!m_turn.isActive())
+            m_turn.start(0);
+    }
     return picture;
 }
 
 void CPictureFiles::decodeNext()
 {
+    const auto onScreen = [](const Picture &picture) {
+        if (picture.m_viewers.isEmpty())
+            return true;
+        for (const QPointer<QWidget> &viewer : picture.m_viewers) {
+            if (viewer && viewer->isVisible() && !viewer->visibleRegion().isEmpty())
+                return true;
+        }
+        return false;
+    };
     while (!m_waiting.isEmpty()) {
         const Use picture = m_waiting.takeFirst().lock();
         if (!picture)
+            continue;
+        picture->m_queued = false;
+        // Its next paint asks again.
+        if (!onScreen(*picture))
             continue;
         decode(*picture);
         for (const QPointer<QWidget> &viewer : qAsConst(picture->m_viewers)) {
