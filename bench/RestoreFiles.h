@@ -12,9 +12,9 @@
 #include "core/JsonConvert.h"
 #include "core/LayoutBounds.h"
 #include "core/MenuStore.h"
-#include "core/ShortcutKeys.h"
 #include "core/RestoreBudget.h"
 #include "core/SchemeStore.h"
+#include "core/ShortcutKeys.h"
 #include "core/ViewTemplateStore.h"
 #include "core/WindowShowQueue.h"
 #include "ToolBox/TimeClockMonitor.h"
@@ -380,8 +380,9 @@ inline QByteArray priceNoticesOf(int count, bool readBound)
 
 inline QByteArray watchListOf(int count, bool readBound)
 {
-    return frameworkList("stocks", count, Bounds::MaxWatchList, Bounds::WatchListBytes, readBound,
-                         [](int) { return QJsonObject{{"setcode", 1}, {"code", "600000"}}; });
+    return frameworkList("stocks", count, Bounds::MaxWatchList, Bounds::WatchListBytes, readBound, [](int) {
+        return QJsonObject{{"setcode", 1}, {"code", "600000"}};
+    });
 }
 
 inline QByteArray blocksOf(int count, bool readBound)
@@ -401,7 +402,8 @@ inline QByteArray commonMenuOf(int count, bool readBound)
         readBound ? Bounds::maxFileBytes(CMenuStore::MaxCustomMenuItems, CMenuStore::MaxCustomMenuItemBytes) : 0;
     QByteArray text;
     for (int i = 0; i < count && !shipped.isEmpty(); ++i) {
-        const QByteArray name = (i > 0 ? QByteArrayLiteral(";") : QByteArray()) + shipped.at(i % shipped.size()).toUtf8();
+        const QByteArray name =
+            (i > 0 ? QByteArrayLiteral(";") : QByteArray()) + shipped.at(i % shipped.size()).toUtf8();
         if (maxBytes > 0 && text.size() + name.size() > maxBytes)
             break;
         text += name;

@@ -236,8 +236,7 @@ int main(int argc, char **argv)
     std::printf("platform %s; machine load %s before, %s after; from the start (skin, quote stand-in, start-up) to "
                 "the login dialog painted, and to the event loop idle after it, against an ordinary trader's lists, %d "
                 "rounds each:\n",
-                qPrintable(QGuiApplication::platformName()), loadBefore.constData(), machineLoad().constData(),
-                rounds);
+                qPrintable(QGuiApplication::platformName()), loadBefore.constData(), machineLoad().constData(), rounds);
     for (const Case &c : cases) {
         std::printf("  %s: painted after %.1f ms (idle %.1f ms), ordinary painted after %.1f ms (idle %.1f ms); "
                     "after the start, the longest turn reading a deferred list %.1f ms (ordinary %.1f ms)\n  ",

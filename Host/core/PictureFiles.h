@@ -5,9 +5,9 @@
 // decode waits for its own turn of the event loop, one picture per turn: a gallery of large
 // pictures paints at once and fills in, and input (a quit among it) is served between
 // pictures. A picture whose buttons have all left the screen by its turn (a gallery scrolled
-// past it) waits for the next paint that asks for it. The pictures held at once take at most MaxBytes together: past it a picture is
-// not decoded, its buttons show none, and a warning says so once per run of such pictures.
-// Owned by CHostContext; GUI thread only.
+// past it) waits for the next paint that asks for it. The pictures held at once take at
+// most MaxBytes together: past it a picture is not decoded, its buttons show none, and a
+// warning says so once per run of such pictures. Owned by CHostContext; GUI thread only.
 
 #include <QHash>
 #include <QImage>

@@ -214,9 +214,9 @@ void CImageButton::paintEvent(QPaintEvent *)
         const CPictureFiles::Use picture = filePictureFor(frame.image);
         if (picture->state() == CPictureFiles::Picture::State::Shown)
             painter.drawImage(area, picture->image());
-    }
-    else
+    } else {
         skin.drawImage(&painter, area, frame.image, frame.count, frame.index, m_flagA, m_flagB);
+    }
 
     if (m_textVisible && !text().isEmpty()) {
         // The text gets a fresh background of its own so that it never sits on the image.

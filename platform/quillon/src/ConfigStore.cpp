@@ -246,8 +246,7 @@ QJsonObject ConfigStore::readUserDocument(const QString &fileName)
     return readUserObject(userDir() + QLatin1Char('/') + fileName);
 }
 
-ConfigStore::UserList ConfigStore::readUserList(const QString &fileName, const QString &member,
-                                                const ListBound &bound)
+ConfigStore::UserList ConfigStore::readUserList(const QString &fileName, const QString &member, const ListBound &bound)
 {
     UserList list;
     list.path = userDir() + QLatin1Char('/') + fileName;
@@ -381,7 +380,7 @@ bool ConfigStore::loadShortCuts(bool defaults)
     // The user's keys and parameters over the shipped table; descriptions stay the shipped ones.
     // The table holds the shipped identifiers only: the file changes their keys, it adds none.
     const auto [path, saved] = readUserList(QStringLiteral("shortcuts.json"), QStringLiteral("shortcuts"),
-                                             {UserListBounds::MaxShortCuts, UserListBounds::ShortCutBytes, "shortcuts"});
+                                            {UserListBounds::MaxShortCuts, UserListBounds::ShortCutBytes, "shortcuts"});
     const int count = std::min(saved.size(), UserListBounds::MaxShortCuts);
     int unknown = 0;
     for (int i = 0; i < count; ++i) {
@@ -433,9 +432,9 @@ QMap<TimeNoticeType, TimeNotice> &ConfigStore::timeNotices()
         // The user's notices over the shipped ones, until the table holds its bound: an entry
         // that would add one more type ends the reading, and so does the bound's count of
         // entries (a saved file holds one per type; repeats of a type are no reason to go on).
-        const auto [path, saved] = readUserList(
-            QStringLiteral("timenotice.json"), QStringLiteral("notices"),
-            {UserListBounds::MaxTimeNotices, UserListBounds::TimeNoticeBytes, "time notices"});
+        const auto [path, saved] =
+            readUserList(QStringLiteral("timenotice.json"), QStringLiteral("notices"),
+                         {UserListBounds::MaxTimeNotices, UserListBounds::TimeNoticeBytes, "time notices"});
         int read = 0;
         for (; read < saved.size() && read < UserListBounds::MaxTimeNotices; ++read) {
             const TimeNotice tn = timeNoticeFromJson(saved.at(read).toObject());

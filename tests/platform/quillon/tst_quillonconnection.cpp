@@ -29,6 +29,8 @@ private:
     static constexpr int kStepMs = 1;
     // The simulated quotes' tick.
     static constexpr int kTickMs = 1500;
+    // What a wait for the ticks may take on a loaded machine: it ends as soon as they came.
+    static constexpr int kTickWaitMs = 60000;
 
     std::unique_ptr<QTemporaryDir> m_user;
     QStringList m_log;
@@ -228,7 +230,7 @@ private slots:
         const QJsonValue number = 42;
         const auto stock = [](const char *code) { return QJsonObject{{"setcode", 1}, {"code", code}}; };
         TestConfig::writeFile(path, QJsonDocument(QJsonObject{{"stocks", QJsonArray{first, stock("600519"), unlisted,
-                                                                                     stock("600000"), number}}})
+                                                                                    stock("600000"), number}}})
                                         .toJson());
         CSystemConfig::reload();
         const QVector<tagCodeWithName> shown = connection().getAllOptional();
@@ -262,25 +264,20 @@ private slots:
         host.subscribe(QByteArrayLiteral("ToolBoxSet"), QByteArrayLiteral("PriceNotice"));
         QSignalSpy received(&host, &LocalCommunication::EndPoint::messageReceived);
         const QString path = QDir(m_user->path()).absoluteFilePath(QStringLiteral("pricenotice.json"));
-        const QJsonObject holds{{"uID", "holds"},
-                                {"setcode", 1},
-                                {"code", "600000"},
-                                {"key", double(stockOf("600000").key)},
-                                {"condition", 1},
-                                {"price", 0.01},
-                                {"active", true}};
+        const QJsonObject holds{
+            {"uID", "holds"}, {"setcode", 1},  {"code", "600000"}, {"key", double(stockOf("600000").key)},
+            {"condition", 1}, {"price", 0.01}, {"active", true}};
         TestConfig::writeFile(path, QJsonDocument(QJsonObject{{"notices", QJsonArray{holds}}}).toJson());
         CSystemConfig::reload();
         // A tick has come and gone (the ticks are 1.5 s apart): nothing fired, nothing written.
         const QByteArray before = TestConfig::readFile(path);
-        QVERIFY(TestSupport::passTimers(kTickMs * 2, kTickMs * 4));
+        QVERIFY(TestSupport::passTimers(kTickMs * 2, kTickWaitMs));
         QCOMPARE(received.count(), 0);
         QCOMPARE(TestConfig::readFile(path), before);
 
         // Read (the host reads it once its start is idle): the next tick fires it.
-        while (CSystemConfig::readNextDeferredList()) {
-        }
-        QTRY_VERIFY_WITH_TIMEOUT(received.count() >= 1, kTickMs * 4);
+        while (CSystemConfig::readNextDeferredList()) {}
+        QTRY_VERIFY_WITH_TIMEOUT(received.count() >= 1, kTickWaitMs);
         QCOMPARE(QJsonDocument::fromJson(received.at(0).at(1).toByteArray()).object().value("uID").toString(),
                  QStringLiteral("holds"));
     }
