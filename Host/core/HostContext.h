@@ -7,6 +7,7 @@
 #include "core/IMainWindow.h"
 #include "core/InfoProvider.h"
 #include "core/JsonConvert.h"
+#include "core/PictureFiles.h"
 #include "core/RestoreBudget.h"
 #include "core/TradeLockState.h"
 #include "core/WindowShowQueue.h"
@@ -63,6 +64,8 @@ public:
     CRestoreBudget &restoreBudget() { return m_restoreBudget; }
     // The windows and dialogs a restore opens, shown one per turn of the event loop.
     CWindowShowQueue &windowShowQueue() { return m_windowShowQueue; }
+    // The pictures of files that buttons show, decoded once at their size, their bytes bounded.
+    CPictureFiles &pictureFiles() { return m_pictureFiles; }
 
     // Who answers the stores' questions; not owned. Null restores the default,
     // which declines every question with a warning.
@@ -147,6 +150,7 @@ private:
     CTradeLockState m_tradeLock;
     CRestoreBudget m_restoreBudget;
     CWindowShowQueue m_windowShowQueue;
+    CPictureFiles m_pictureFiles;
     std::atomic<bool> m_quitting{false};
     std::atomic<bool> m_restart{false};
     std::atomic<int> m_quoteMode{0};

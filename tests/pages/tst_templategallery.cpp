@@ -3,7 +3,9 @@
 // following deletions, renames, new descriptions and saves made anywhere; templates a file
 // holds past the bound told once.
 
+#include "core/HostContext.h"
 #include "core/LayoutBounds.h"
+#include "core/PictureFiles.h"
 #include "core/ViewTemplateStore.h"
 #include "PageFixture.h"
 #include "pages/CustomTabStyle.h"
@@ -636,6 +638,61 @@ private slots:
             QCOMPARE(labelsOf(g->gallery->recentTab()), (QStringList{"我1", kShared, "", "新增"}));
         }
         QTRY_VERIFY(!old);
+    }
+
+    // A user template's picture is shown on its tile unless it is larger than the side bound on
+    // either side: such a file is refused before it is decoded at all, and the tile shows none.
+    // One at the bound, on each side, is shown, decoded at the size of its tile.
+    void userPicturesPastTheSideBoundAreNotShown_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("shown");
+        const int bound = CImageButton::MaxFileImageSide;
+        QTest::newRow("at the bound") << QSize(bound, bound) << true;
+        QTest::newRow("wide at the bound") << QSize(bound, 30) << true;
+        QTest::newRow("tall at the bound") << QSize(40, bound) << true;
+        QTest::newRow("too wide") << QSize(bound + 1, 30) << false;
+        QTest::newRow("too tall") << QSize(40, bound + 1) << false;
+        QTest::newRow("both") << QSize(bound + 1, bound + 1) << false;
+    }
+
+    void userPicturesPastTheSideBoundAreNotShown()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, shown);
+        // A name of its own per row: the pictures of files are shared by name and size.
+        const QString name = QStringLiteral("picture-%1x%2.png").arg(size.width()).arg(size.height());
+        const QString path = QDir(m_userDir.path()).absoluteFilePath(name);
+        const auto removePicture = qScopeGuard([&] { QFile::remove(path); });
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(path, "png"));
+        TestConfig::writeFile(customFile(),
+                              QJsonDocument(QJsonArray{QJsonObject{{"label", "有图"}, {"icon", name}}}).toJson());
+        store().clear();
+        QVERIFY(store().loadViews());
+
+        const CPictureFiles &pictures = CHostContext::instance().pictureFiles();
+        const int decodesBefore = pictures.decodes();
+        GalleryPage g;
+        g.gallery->setCurrentWidget(g.gallery->userTab());
+        g.page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g.page));
+        CGridItem *tile = tileOf(g.gallery->userTab(), "有图");
+        QVERIFY(tile);
+        CImageButton *button = tile->iconButton();
+        // The tile's paint asks for its picture, which comes in a turn of its own.
+        button->grab();
+        QTRY_VERIFY(!button->picturePending());
+        const QImage image = button->filePicture();
+        QCOMPARE(!image.isNull(), shown);
+        // Refused before a decode, not after it.
+        QCOMPARE(pictures.decodes() - decodesBefore, shown ? 1 : 0);
+        if (shown) {
+            QCOMPARE(image.size(), (QSizeF(button->size()) * button->devicePixelRatioF()).toSize());
+            QCOMPARE(image.pixelColor(image.rect().center()), QColor(Qt::red));
+        }
+        HOST_VERIFY_NO_WARNINGS();
     }
 
     void exportFromTile()

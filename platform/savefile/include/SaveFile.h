@@ -75,6 +75,15 @@ QString trimmedCopyName(const QString &path);
 // the bound ("12 shortcuts (at most 256)"). The name the file will be kept under.
 QString reportTrimmedList(const QString &path, const QString &dropped);
 
+// Reads a list's file as readFile does, at most maxBytes of it: the most its bound of entries
+// may take. A larger file (its size is checked before the read, and again after it for a file
+// that grew meanwhile) is not read, nor parsed: marked trimmed, so that its next write keeps it
+// whole beside it, with the one warning "<path>: not read: <size> bytes, more than <what> may
+// take (<maxBytes> bytes); the file as it is now is kept beside it (...) when it is next saved",
+// and TooLarge with data empty. what names the bound ("256 shortcuts").
+ReadStatus readListFile(const QString &path, QByteArray &data, qint64 maxBytes, const QString &what,
+                        QString *error = nullptr);
+
 struct WriteOptions
 {
     bool text = false;      // text mode (line ends of the platform)

@@ -649,6 +649,40 @@ QString reportTrimmedList(const QString &path, const QString &dropped)
     return copy;
 }
 
+namespace {
+
+void refuseListFile(const QString &path, qint64 size, qint64 maxBytes, const QString &what)
+{
+    markTrimmed(path);
+    qWarning().noquote() << QStringLiteral("%1: not read: %2 bytes, more than %3 may take (%4 bytes); the file as it "
+                                           "is now is kept beside it (\"%5\") when it is next saved")
+                                .arg(path)
+                                .arg(size)
+                                .arg(what)
+                                .arg(maxBytes)
+                                .arg(trimmedCopyName(path));
+}
+
+} // namespace
+
+ReadStatus readListFile(const QString &path, QByteArray &data, qint64 maxBytes, const QString &what, QString *error)
+{
+    data.clear();
+    // Only the size is asked: a FIFO is never opened here, and reads as no regular file below.
+    const QFileInfo file(path);
+    if (file.isFile() && file.size() > maxBytes) {
+        refuseListFile(path, file.size(), maxBytes, what);
+        return ReadStatus::TooLarge;
+    }
+    const ReadStatus status = readFile(path, data, error);
+    if (status == ReadStatus::Read && data.size() > maxBytes) {
+        refuseListFile(path, data.size(), maxBytes, what);
+        data.clear();
+        return ReadStatus::TooLarge;
+    }
+    return status;
+}
+
 bool writeFile(const QString &path, const QByteArray &content, const WriteOptions &options, QString *error)
 {
     {
