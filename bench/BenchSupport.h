@@ -91,9 +91,6 @@ public:
         std::printf("build: benchmark code with release flags; host libraries built as %s\n", BENCH_HOST_BUILD_TYPE);
     }
 
-private:
-    void setPath(const char *variable, const char *name) const { qputenv(variable, QFile::encodeName(path(name))); }
-
     static bool copyFolder(const QString &from, const QString &to)
     {
         QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
@@ -109,6 +106,9 @@ private:
         }
         return any;
     }
+
+private:
+    void setPath(const char *variable, const char *name) const { qputenv(variable, QFile::encodeName(path(name))); }
 
     QTemporaryDir m_root;
 };

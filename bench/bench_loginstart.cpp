@@ -26,6 +26,7 @@
 #include <revod/revod.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,6 +34,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -118,6 +120,28 @@ int main(int argc, char **argv)
         {"heavy hand-made (4 windows x 10 views, 20 pages x 20 panels, 10 dialogs)", heavyFiles, 0, {}, {}, {}},
         {"files at every bound at once", atEveryBound(sandbox, limits, bounds), 3.0, {}, {}, {}},
         {"files far past every bound at once", pastEveryBound(sandbox, limits, farPast), 3.0, {}, {}, {}}};
+    // The user folders of the ordinary start and of the bounds' cases, one subfolder each, for
+    // realstart.py to start the real program with; nothing is timed.
+    if (argc > 2 && qstrcmp(argv[1], "--write-files") == 0) {
+        const QDir target(QString::fromLocal8Bit(argv[2]));
+        const std::pair<const char *, const Files *> folders[] = {
+            {"normal", &normalFiles}, {"bound", &cases[1].files}, {"past", &cases[2].files}};
+        for (const auto &[name, files] : folders) {
+            // Only what the case writes: not what the restores that measured the bounds left.
+            QDir user(sandbox.path("user"));
+            user.removeRecursively();
+            user.mkpath(QStringLiteral("."));
+            RestoreFiles::write(sandbox, *files);
+            if (!target.mkpath(QLatin1String(name))
+                || !Bench::Sandbox::copyFolder(sandbox.path("user"), target.absoluteFilePath(QLatin1String(name)))) {
+                std::fprintf(stderr, "cannot write the files of %s into %s\n", name, argv[2]);
+                return 1;
+            }
+        }
+        connection.Disconnect();
+        connection.UnInitialize();
+        return 0;
+    }
     // The first login and window, fonts and style sheets.
     loginToWindow(sandbox, normalFiles);
     loginToWindow(sandbox, heavyFiles);
