@@ -2,6 +2,8 @@
 
 #include "support/ModalGuard.h"
 
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QMutex>
 #include <QMutexLocker>
@@ -151,6 +153,29 @@ bool passTimers(int intervalMs, int timeoutMs)
     QObject::connect(&probe, &QTimer::timeout, [&fired] { fired = true; });
     probe.start(intervalMs);
     return QTest::qWaitFor([&fired] { return fired; }, timeoutMs);
+}
+
+bool waitUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    if (done())
+        return true;
+    // What a test waits for is mostly set by events (signals, the engine's messages, timers of
+    // the program); the poll catches state that changes without one the loop can see.
+    constexpr int PollMs = 5;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(PollMs);
+    const QDeadlineTimer deadline(timeoutMs);
+    const auto check = [&] {
+        // As QTRY does: windows closed to be deleted are gone before the check.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (done() || deadline.hasExpired())
+            loop.quit();
+    };
+    QObject::connect(&poll, &QTimer::timeout, &loop, check);
+    poll.start();
+    loop.exec();
+    return done();
 }
 
 int runTest(int argc, char **argv, QObject *test, bool gui)

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QtTest>
 
+#include <functional>
+
 namespace TestSupport {
 
 // Folders of the build, so tests can start from the laid-out program folder.
@@ -45,6 +47,13 @@ int runTest(int argc, char **argv, QObject *test, bool gui = true);
 // within timeoutMs.
 bool passTimers(int intervalMs, int timeoutMs = 5000);
 
+// Runs the event loop until done() holds, checking it as events come and at least every few
+// milliseconds; false when it still does not hold after timeoutMs. Unlike QTRY_*, qWait and
+// qWaitFor, it never sleeps between turns: the web engine's messages reach the GUI thread
+// one after another, and a wait that sleeps after each turn stretches a page's load from a
+// fraction of a second to seconds, and far more on a loaded machine.
+bool waitUntil(const std::function<bool()> &done, int timeoutMs);
+
 } // namespace TestSupport
 
 #define HOST_TEST_MAIN(TestObject)                                                                                     \
@@ -63,6 +72,20 @@ bool passTimers(int intervalMs, int timeoutMs = 5000);
         TestObject tc;                                                                                                 \
         return TestSupport::runTest(argc, argv, &tc, false);                                                           \
     }
+
+// QTRY_VERIFY_WITH_TIMEOUT and QTRY_COMPARE_WITH_TIMEOUT through TestSupport::waitUntil: the
+// check fails as theirs do, with the values compared.
+#define HOST_TRY_VERIFY_WITH_TIMEOUT(expr, timeoutMs)                                                                  \
+    do {                                                                                                               \
+        TestSupport::waitUntil([&]() { return bool(expr); }, (timeoutMs));                                             \
+        QVERIFY(expr);                                                                                                 \
+    } while (0)
+
+#define HOST_TRY_COMPARE_WITH_TIMEOUT(expr, expected, timeoutMs)                                                       \
+    do {                                                                                                               \
+        TestSupport::waitUntil([&]() { return (expr) == (expected); }, (timeoutMs));                                   \
+        QCOMPARE(expr, expected);                                                                                      \
+    } while (0)
 
 // Fails the current test function if an unannounced warning was seen so far.
 #define HOST_VERIFY_NO_WARNINGS()                                                                                      \

@@ -37,6 +37,11 @@
 
 namespace WebFixture {
 
+// How long a test waits for what the engine does (a page loaded, a call answered, windows
+// opened) before it fails: a backstop far beyond what any of it takes, on a machine loaded
+// by parallel builds too. The waits end as soon as what they wait for is there.
+constexpr int EngineMs = 60000;
+
 // Calls the bridge slot named by "call" with the JSON array "args" and shows the
 // answer in the title: "result:" and the value ("void" for slots without one).
 inline const QByteArray ProbePage = R"(<!DOCTYPE html>
