@@ -155,12 +155,14 @@ private slots:
         }
         const QString cause = QStringLiteral("larger than %1 bytes").arg(SaveFile::MaxReadBytes);
         CLayoutDocuments &store = layouts();
-        TestSupport::WarningGuard::expect(QStringLiteral("Fail to load layout: %1 %2").arg(userFile("layout.xml"), cause));
+        TestSupport::WarningGuard::expect(
+            QStringLiteral("Fail to load layout: %1 %2").arg(userFile("layout.xml"), cause));
         TestSupport::WarningGuard::expect(QStringLiteral("Damaged file: %1 , %2").arg(userFile("layout.xml"), cause));
         TestSupport::WarningGuard::expect(QStringLiteral("Damaged file kept as ") + userFile("layout.xml.bad"));
         QVERIFY(!store.loadLayoutXml());
         HOST_VERIFY_NO_WARNINGS();
-        QVERIFY(!TestSupport::WarningGuard::awaits(QStringLiteral("Damaged file kept as ") + userFile("layout.xml.bad")));
+        QVERIFY(
+            !TestSupport::WarningGuard::awaits(QStringLiteral("Damaged file kept as ") + userFile("layout.xml.bad")));
         QCOMPARE(nameOf(store.viewElement(16)), QStringLiteral("system 16"));
         QVERIFY(!store.dialogElement(943));
         QCOMPARE(QFileInfo(userFile("layout.xml.bad")).size(), size);

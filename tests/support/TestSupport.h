@@ -54,6 +54,11 @@ bool passTimers(int intervalMs, int timeoutMs = 5000);
 // fraction of a second to seconds, and far more on a loaded machine.
 bool waitUntil(const std::function<bool()> &done, int timeoutMs);
 
+// How long a test waits for what the web engine does (a page loaded, a call answered, windows
+// opened) before it fails: a backstop far beyond what any of it takes, on a machine loaded by
+// parallel builds too. The waits end as soon as what they wait for is there.
+constexpr int EngineMs = 60000;
+
 } // namespace TestSupport
 
 #define HOST_TEST_MAIN(TestObject)                                                                                     \

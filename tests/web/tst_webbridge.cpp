@@ -1,42 +1,25 @@
-// The script bridge "external" called by real pages over the web channel: what
-// every page may do, what only trusted pages may do, and that the bridge lives
-// in the top frame only. What a page may open in a loop is tst_webpagelimits's.
+// The script bridge "external" called by real pages over the web channel: what every page
+// may do, what only trusted pages may do, where a page's trust comes from, and that the
+// bridge lives in the top frame only. What the bridge does for the window and the container
+// that hold the page is tst_webbridgehost's; what a page may open in a loop, tst_webpagelimits's.
 
-#include "WebFixture.h"
+#include "BridgeFixture.h"
 
 #include "core/HostContext.h"
-#include "core/RepeatedWarning.h"
-#include "core/WindowHelper.h"
-#include "support/BusSpy.h"
-#include "support/LocalHttpServer.h"
-#include "web/WebEngineDialog.h"
 #include "web/WebEngineExternal.h"
 #include "web/WebEnginePage.h"
-#include "web/WebHelpers.h"
-#include "web/WebNavigationCommand.h"
 
 #include <Quillon/QuillonConnection.h>
 
 #include <QJsonArray>
 #include <QRegularExpression>
-#include <QScreen>
-#include <QSignalSpy>
-#include <QUrlQuery>
 
-#include <algorithm>
-#include <functional>
-#include <limits>
 #include <memory>
 
 using namespace WebFixture;
+using BridgeFixture::stockText;
 
 namespace {
-
-QString stockText(short market, const char *code)
-{
-    return QString::fromUtf8(QJsonDocument(QJsonObject{{"setcode", market}, {"code", QString::fromLatin1(code)}})
-                                 .toJson(QJsonDocument::Compact));
-}
 
 // What a guarded slot does when it is not refused, checked beside its answer.
 enum Effect {
@@ -51,113 +34,38 @@ enum Effect {
     WindowFaded,        // the window holding the view, half transparent
 };
 
-// The line that ends a run of a page's repeated warnings.
-const QRegularExpression
-    RunCount(QStringLiteral("^web page: the warning from here came (\\d+) more times within \\d+ s$"));
-
-void closeWebDialogs()
-{
-    // One at a time: a dialog takes those over its page with it.
-    while (!webDialogs().isEmpty())
-        delete webDialogs().first();
-}
-
 } // namespace
 
-class TestWebBridge : public QObject, private TestConfig::Folders
+class TestWebBridge : public QObject, private BridgeFixture::Case
 {
     Q_OBJECT
 
-    QTemporaryDir m_program;
-    LocalHttpServer m_trusted;
-    LocalHttpServer m_stranger;
-    const QString m_user = QStringLiteral("13800000000");
-
-    QUrl own(const QString &page, const QString &query = QString()) const
+    // The rows of guardedSlots load their pages in one view, in one window of one main window:
+    // a view made per row costs the engine several times what the row's page does.
+    struct GuardedFixture
     {
-        QUrl url(QStringLiteral("mrlofile:web/") + page);
-        if (!query.isEmpty())
-            url.setQuery(query);
-        return url;
-    }
-
-    static QUrl served(const LocalHttpServer &server, const QString &query, bool mrlo = false)
-    {
-        QUrl url = server.url(QStringLiteral("/probe.html"));
-        url.setQuery(query);
-        if (mrlo)
-            url.setScheme(QStringLiteral("mrlo"));
-        return url;
-    }
-
-    // Loads a probe page into the view and returns the bridge's answer it shows.
-    static QString answer(CWebEngineWidget &view, const QUrl &url)
-    {
-        QSignalSpy finished(&view, &QWebEngineView::loadFinished);
-        view.load(url);
-        if (!finished.wait(EngineMs))
-            return QStringLiteral("not loaded");
-        // A page without the bridge says so at once: every row would wait out the time.
-        const auto answered = [&view]() {
-            const QString title = view.page()->title();
-            return title.startsWith(QLatin1String("result:")) || title == QLatin1String("nobridge");
-        };
-        if (!TestSupport::waitUntil(answered, EngineMs) || !view.page()->title().startsWith(QLatin1String("result:")))
-            return QStringLiteral("no answer: ") + view.page()->title();
-        return view.page()->title().mid(7);
-    }
-
-    static QString call(const QUrl &url, FakeContainer *container = nullptr)
-    {
-        CWebEngineWidget view(nullptr, container, false, true);
-        return answer(view, url);
-    }
+        FakeContainer container;
+        FakeMainWindow frame{container.group};
+        QWidget host;
+        CWebEngineWidget *view = nullptr; // the host's
+    };
+    std::unique_ptr<GuardedFixture> m_guarded;
 
 private slots:
-    void initTestCase()
-    {
-        TestSupport::WarningGuard::install();
-        QVERIFY(m_program.isValid() && m_systemDir.isValid() && m_userDir.isValid());
-        layOutProgram(m_program.path());
-        writeFile(m_program.filePath(QStringLiteral("config/web.json")), R"({"accessTokenKey": "Test-Key-012"})");
-        CWebEngineUrlSchemeHandler::setProgramDir(m_program.path());
-        QVERIFY(m_trusted.start() && m_stranger.start());
-        for (LocalHttpServer *server : {&m_trusted, &m_stranger}) {
-            server->setAnswer("/probe.html", LocalHttpServer::ok(ProbePage));
-            server->setAnswer("/plain.html", LocalHttpServer::ok(TitledPage("plain")));
-        }
-        const QJsonObject functions{
-            {QStringLiteral("可信"), webFunction(m_trusted.url(QStringLiteral("/start.html")).toString())},
-            {QStringLiteral("步进"), webFunction(QStringLiteral("mrlofile:web/plain.html?code={code}"))}};
-        QVERIFY(copySystemDir(m_systemDir.path(), functions));
-        useFolders();
-        Quillon::CSystemConfig::reload();
-        Quillon::CSystemConfig().setCurrentUser(m_user);
-    }
-
+    void initTestCase() { setUp(); }
     void cleanupTestCase()
     {
-        CWebEngineUrlSchemeHandler::setProgramDir(QString());
-        forgetFolders();
-        Quillon::CSystemConfig::reload();
-        HOST_VERIFY_NO_WARNINGS();
+        m_guarded.reset();
+        tearDown();
     }
-
-    // A row ends what it started before the next begins: its dialogs go, and every run of
-    // repeated warnings ends now, so that a count line is told in the row whose warnings it
-    // counts. A row that failed before its pages' runs ended (a flood that did not finish)
-    // ends them here; a row that passed has ended its own, and a count line here fails it.
-    // No announced warning is left to the next row.
-    void cleanup()
+    // The main window of guardedSlots goes before another function makes its own.
+    void init()
     {
-        if (QTest::currentTestFailed())
-            TestSupport::WarningGuard::expect(RunCount, std::numeric_limits<int>::max());
-        closeWebDialogs();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CRepeatedWarning::endEveryRun();
-        TestSupport::WarningGuard::clearExpected();
-        HOST_VERIFY_NO_WARNINGS();
+        if (QLatin1String(QTest::currentTestFunction()) != QLatin1String("guardedSlots"))
+            m_guarded.reset();
     }
+    // A failed check leaves no dialog, no run of warnings and no announced warning to the next row.
+    void cleanup() { endRow(); }
 
     void currentStock_ofOwnPage()
     {
@@ -238,13 +146,21 @@ private slots:
         Quillon::CQuillonConnection &watchList = Quillon::CQuillonConnection::Instance();
         QVERIFY(watchList.addToOptional(stock(1, "600036")));
         watchList.delFromOptional(stock(1, "600519"));
-        // A main window, and the view inside a window of its own as in a main window.
-        FakeContainer container;
-        FakeMainWindow frame(container.group);
-        QWidget host;
-        host.resize(400, 300);
-        host.show();
-        auto *view = new CWebEngineWidget(&host, &container, false, true);
+        // A main window, and the view inside a window of its own as in a main window, as the
+        // row before left them but for what the rows change.
+        if (!m_guarded) {
+            m_guarded = std::make_unique<GuardedFixture>();
+            m_guarded->host.resize(400, 300);
+            m_guarded->view = new CWebEngineWidget(&m_guarded->host, &m_guarded->container, false, true);
+        }
+        FakeMainWindow &frame = m_guarded->frame;
+        QWidget &host = m_guarded->host;
+        CWebEngineWidget *view = m_guarded->view;
+        frame.commands.clear();
+        frame.tradeToggles = 0;
+        host.setWindowOpacity(1.0);
+        host.showNormal();
+        QVERIFY(!host.isMaximized());
         std::unique_ptr<CWebEngineWidget> other;
         if (effect == ScriptRanElsewhere) {
             other.reset(new CWebEngineWidget(nullptr, nullptr, false, true));
@@ -272,7 +188,7 @@ private slots:
         case ProgramQuits:
             // The program ends from the event loop once the call has returned.
             if (trusted) {
-                QTRY_VERIFY(context.quittingFlag());
+                HOST_TRY_VERIFY_WITH_TIMEOUT(context.quittingFlag(), EngineMs);
             } else {
                 QCoreApplication::processEvents();
                 QVERIFY(!context.quittingFlag());
@@ -303,10 +219,12 @@ private slots:
         FakeMainWindow frame(container.group);
         frame.window.show();
         const QString stranger = QStringLiteral("stranger");
+        // One view loads every call's page: a view made per call costs more than the page.
+        CWebEngineWidget view(nullptr, &container, false, true);
         auto from = [&](const QString &source, const QString &slot, const QJsonArray &args) {
             const QString query = probe(slot, args);
-            return call(source == stranger ? served(m_stranger, query) : own(QStringLiteral("probe.html"), query),
-                        &container);
+            return answer(view,
+                          source == stranger ? served(m_stranger, query) : own(QStringLiteral("probe.html"), query));
         };
 
         QCOMPARE(from(stranger, QStringLiteral("exitMain"), QJsonArray{"", true}), QStringLiteral("void"));
@@ -331,9 +249,9 @@ private slots:
 
         // The program ends after the call has returned to the page.
         QCOMPARE(from(QString(), QStringLiteral("exitMain"), QJsonArray{"", true}), QStringLiteral("void"));
-        QTRY_VERIFY(context.quittingFlag());
+        HOST_TRY_VERIFY_WITH_TIMEOUT(context.quittingFlag(), EngineMs);
         QVERIFY(context.restartFlag());
-        QTRY_VERIFY(!frame.window.isVisible());
+        HOST_TRY_VERIFY_WITH_TIMEOUT(!frame.window.isVisible(), EngineMs);
         context.setQuittingFlag(false);
         context.setRestartFlag(false);
     }
@@ -357,216 +275,6 @@ private slots:
         HOST_TRY_COMPARE_WITH_TIMEOUT(stranger.page()->title(), QStringLiteral("ran"), EngineMs);
         // The caller's own page is left alone.
         QCOMPARE(caller.page()->title(), QStringLiteral("result:void"));
-    }
-
-    // --- Container and bus ----------------------------------------------------------------
-
-    void openStockView_sendsSwitchView()
-    {
-        FakeContainer container;
-        BusSpy bus;
-        QVERIFY(bus.listen(container.group, "SwitchView"));
-        auto open = [&](const QString &stock, int type) {
-            return call(
-                own(QStringLiteral("probe.html"), probe(QStringLiteral("openStockView"), QJsonArray{stock, type})),
-                &container);
-        };
-        QCOMPARE(open(stockText(1, "600000"), 2), QStringLiteral("void"));
-        QVERIFY(bus.waitForCount(1));
-        const QJsonObject attribute{{"key", 6001}, {"value", QJsonObject{{"setcode", 1}, {"code", "600000"}}}};
-        QCOMPARE(bus.last().json, (QJsonObject{{"type", 2}, {"attrs", QJsonArray{attribute}}, {"param1", 502}}));
-        QCOMPARE(open(stockText(1, "600000"), 0), QStringLiteral("void"));
-        QVERIFY(bus.waitForCount(2));
-        QCOMPARE(bus.last().json.value("param1").toInt(), 501);
-        QCOMPARE(bus.last().json.value("param2").toInt(), 1);
-
-        // Other types, unknown stocks and texts that are no stock send nothing.
-        TestSupport::WarningGuard::expect(
-            QStringLiteral("invalid stock in openStockView:{\"code\":\"999999\",\"setcode\":1}"));
-        QCOMPARE(open(stockText(1, "600000"), 6), QStringLiteral("void"));
-        QCOMPARE(open(stockText(1, "600000"), -1), QStringLiteral("void"));
-        QCOMPARE(open(stockText(1, "999999"), 1), QStringLiteral("void"));
-        QCOMPARE(open(QStringLiteral("600000"), 1), QStringLiteral("void"));
-        QVERIFY(BusSpy::settle());
-        QCOMPARE(bus.count(), 2);
-        HOST_VERIFY_NO_WARNINGS();
-    }
-
-    void changeStock_publishesUnchecked()
-    {
-        const QByteArray channel("{web-bridge-layout}");
-        BusSpy bus;
-        QVERIFY(bus.listen(channel, "topic"));
-        CWebEngineWidget view(nullptr, nullptr, false, true);
-        view.setObjectName(QStringLiteral("quote"));
-        view.setChannelPeer(channel);
-        QVERIFY(view.setChannelTopic("topic"));
-        QCOMPARE(answer(view, own(QStringLiteral("probe.html"),
-                                  probe(QStringLiteral("changeStock"), QJsonArray{stockText(1, "999999")}))),
-                 QStringLiteral("void"));
-        QVERIFY(bus.waitForCount(1));
-        QCOMPARE(bus.last().json, (QJsonObject{{"cmd", "StockChanged"},
-                                               {"stock", QJsonObject{{"setcode", 1}, {"code", "999999"}}},
-                                               {"sender", "quote"}}));
-    }
-
-    void embeddedView_tabsFrontAndClose()
-    {
-        FakeContainer container;
-        QCOMPARE(call(own(QStringLiteral("probe.html"),
-                          probe(QStringLiteral("openNewTab"), QJsonArray{"mrlofile:web/a.pdf"})),
-                      &container),
-                 QStringLiteral("void"));
-        QVERIFY(container.webRequests.isEmpty());
-        QCOMPARE(call(own(QStringLiteral("probe.html"),
-                          probe(QStringLiteral("openNewTab"), QJsonArray{"mrlofile:web/plain.html?f=a.PDF"})),
-                      &container),
-                 QStringLiteral("void"));
-        QCOMPARE(container.webRequests.size(), 1);
-        QVERIFY(container.webRequests.first().second);
-        HOST_TRY_COMPARE_WITH_TIMEOUT(qobject_cast<QWebEngineView *>(container.created.first())->page()->title(),
-                                  QStringLiteral("plain"), EngineMs);
-
-        auto *view = new CWebEngineWidget(nullptr, &container, false, true);
-        QPointer<CWebEngineWidget> guard(view);
-        QCOMPARE(answer(*view, own(QStringLiteral("probe.html"), probe(QStringLiteral("bringFront")))),
-                 QStringLiteral("void"));
-        QCOMPARE(container.activated, QList<QWidget *>{view});
-        view->load(own(QStringLiteral("probe.html"), probe(QStringLiteral("closeWin"))));
-        HOST_TRY_VERIFY_WITH_TIMEOUT(!guard, EngineMs);
-        QVERIFY(container.removed.contains(view));
-    }
-
-    void windowSlots()
-    {
-        // A pop-up view steers its dialog, whoever serves its page (the dialog is the page's own
-        // window); the page cannot make it vanish.
-        CRepeatedWarning warnings(QStringLiteral("test"));
-        const auto page = [this](bool trusted, const QString &script) {
-            return trusted ? own(QStringLiteral("probe.html"), script) : served(m_stranger, script);
-        };
-        for (const bool trusted : {true, false}) {
-            QPointer<CWebEngineDialog> dialog = openWebDialog(
-                nullptr, nullptr, page(trusted, probe(QStringLiteral("resizeWindow"), QJsonArray{333, 222})), QString(),
-                500, 400, true, warnings);
-            HOST_TRY_COMPARE_WITH_TIMEOUT(dialog->size(), QSize(333, 222), EngineMs);
-            QCOMPARE(answer(*dialog->webView(), page(trusted, probe(QStringLiteral("setOpacity"), QJsonArray{0}))),
-                     QStringLiteral("void"));
-            QVERIFY2(qAbs(dialog->windowOpacity() - CWebEngineExternal::MinimumOpacity) < 0.01,
-                     trusted ? "trusted" : "untrusted");
-            delete dialog.data();
-        }
-
-        // An embedded view reaches the main window only from a trusted page.
-        QWidget frame;
-        auto *view = new CWebEngineWidget(&frame, nullptr, false, true);
-        QCOMPARE(answer(*view, served(m_stranger, probe(QStringLiteral("setOpacity"), QJsonArray{0.5}))),
-                 QStringLiteral("void"));
-        QCOMPARE(frame.windowOpacity(), 1.0);
-        QCOMPARE(answer(*view, own(QStringLiteral("probe.html"), probe(QStringLiteral("setOpacity"), QJsonArray{0.5}))),
-                 QStringLiteral("void"));
-        QVERIFY(qAbs(frame.windowOpacity() - 0.5) < 0.01); // kept in 8 bits
-        // An embedded view resizing itself gets a fixed size.
-        QCOMPARE(answer(*view,
-                        own(QStringLiteral("probe.html"), probe(QStringLiteral("resizeWindow"), QJsonArray{210, 120}))),
-                 QStringLiteral("void"));
-        QCOMPARE(view->minimumSize(), QSize(210, 120));
-        QCOMPARE(view->maximumSize(), QSize(210, 120));
-
-        QCOMPARE(
-            answer(*view, own(QStringLiteral("probe.html"), probe(QStringLiteral("enableKeyGuy"), QJsonArray{false}))),
-            QStringLiteral("void"));
-        QVERIFY(!view->isKeyGuyEnabled());
-    }
-
-    // Sizes and moves from any page, trusted or not, stay on the window's screen: a
-    // window as large as a page asks would be a surface the window system cannot make.
-    void hostileSizes_boundedToTheScreen()
-    {
-        const int most = std::numeric_limits<int>::max();
-        CWebEngineWidget opener(nullptr, nullptr, false, true);
-        QCOMPARE(answer(opener, served(m_stranger, probe(QStringLiteral("popWin"),
-                                                         QJsonArray{own(QStringLiteral("plain.html")).toString(),
-                                                                    QStringLiteral("big"), most, most}))),
-                 QStringLiteral("void"));
-        QPointer<CWebEngineDialog> popped = opener.findChild<CWebEngineDialog *>();
-        QVERIFY(popped);
-        const QSize area = popped->screen()->availableGeometry().size();
-        QCOMPARE(popped->size(), area);
-        delete popped.data();
-
-        CRepeatedWarning warnings(QStringLiteral("test"));
-        QPointer<CWebEngineDialog> dialog = openWebDialog(
-            nullptr, nullptr,
-            own(QStringLiteral("probe.html"), probe(QStringLiteral("resizeWindow"), QJsonArray{100000000, 100000000})),
-            QString(), most, -5, true, warnings);
-        QVERIFY(dialog);
-        // Opened no larger than the screen and no smaller than the dialog's minimum.
-        QCOMPARE(dialog->width(), area.width());
-        QCOMPARE(dialog->height(), dialog->minimumSize().expandedTo(dialog->minimumSizeHint()).height());
-        HOST_TRY_COMPARE_WITH_TIMEOUT(dialog->size(), area, EngineMs);
-        QCOMPARE(answer(*dialog->webView(),
-                        own(QStringLiteral("probe.html"), probe(QStringLiteral("resizeWindow"), QJsonArray{-100, 0}))),
-                 QStringLiteral("void"));
-        QCOMPARE(dialog->size(), dialog->minimumSize().expandedTo(dialog->minimumSizeHint()));
-        // A move as far as a number goes (off every screen) brings the dialog back to the top
-        // left of its screen's free area, its caption where the user can grab it.
-        QCOMPARE(answer(*dialog->webView(),
-                        own(QStringLiteral("probe.html"), probe(QStringLiteral("moveWindow"), QJsonArray{most, most}))),
-                 QStringLiteral("void"));
-        const QRect free = dialog->screen()->availableGeometry();
-        QCOMPARE(dialog->pos(), free.topLeft());
-        QVERIFY(captionReachable(dialog->x(), dialog->y(), dialog->frameGeometry().size(), free));
-        delete dialog.data();
-
-        QWidget frame;
-        auto *view = new CWebEngineWidget(&frame, nullptr, false, true);
-        QCOMPARE(answer(*view, own(QStringLiteral("probe.html"),
-                                   probe(QStringLiteral("resizeWindow"), QJsonArray{100000000, 100000000}))),
-                 QStringLiteral("void"));
-        QCOMPARE(view->maximumSize(), view->screen()->availableGeometry().size());
-    }
-
-
-    void nextAndLastStock_stepThroughTheRange()
-    {
-        const QVector<Quillon::tagCodeWithName> range{stock(1, "600000"), stock(1, "600036"), stock(1, "600519")};
-        Quillon::SetCurrentDomainRange(range);
-        CWebEngineWidget view(nullptr, nullptr, false, true);
-        auto step = [&view](const char *slot) {
-            // The probe page calls the slot, which loads the web function's page for the new stock.
-            QSignalSpy away(&view, &QWebEngineView::loadFinished);
-            view.load(QUrl(QStringLiteral("mrlofile:web/go.html")));
-            if (!away.wait(EngineMs))
-                return QStringLiteral("not away");
-            view.load(QUrl(QStringLiteral("mrlofile:web/probe.html?") + probe(QString::fromLatin1(slot))));
-            return TestSupport::waitUntil(
-                       [&]() {
-                           return view.url().path() == QLatin1String("web/plain.html")
-                                  && view.page()->title() == QLatin1String("plain");
-                       },
-                       EngineMs)
-                       ? QUrlQuery(view.url()).queryItemValue(QStringLiteral("code"))
-                       : QStringLiteral("no reload");
-        };
-
-        // Without a web function the slots do nothing.
-        Quillon::VisitStock(range.at(0));
-        QCOMPARE(answer(view, own(QStringLiteral("probe.html"), probe(QStringLiteral("nextStock")))),
-                 QStringLiteral("void"));
-        QCOMPARE(Quillon::CurrentVisitStock(), range.at(0));
-
-        QVERIFY(view.applyConfig(QJsonObject{{QStringLiteral("web"), QStringLiteral("步进")}}));
-        QCOMPARE(step("nextStock"), QStringLiteral("600036"));
-        QCOMPARE(step("nextStock"), QStringLiteral("600519"));
-        QCOMPARE(step("nextStock"), QStringLiteral("600000"));
-        QCOMPARE(step("lastStock"), QStringLiteral("600519"));
-        // From outside the range: the second entry forward, the second-to-last back.
-        Quillon::VisitStock(stock(0, "000001"));
-        QCOMPARE(step("nextStock"), QStringLiteral("600036"));
-        Quillon::VisitStock(stock(0, "000001"));
-        QCOMPARE(step("lastStock"), QStringLiteral("600036"));
-        Quillon::SetCurrentDomainRange({});
     }
 };
 
