@@ -59,6 +59,12 @@ bool waitUntil(const std::function<bool()> &done, int timeoutMs);
 // parallel builds too. The waits end as soon as what they wait for is there.
 constexpr int EngineMs = 60000;
 
+// How long a test waits for what the program's timers and windows do (an animation played
+// out, a window moved) before it fails: a backstop far beyond what it takes, on a machine
+// loaded by parallel builds too, where QTRY's five seconds are a guess. The waits end as soon
+// as what they wait for holds.
+constexpr int BackstopMs = 30000;
+
 } // namespace TestSupport
 
 #define HOST_TEST_MAIN(TestObject)                                                                                     \
@@ -91,6 +97,23 @@ constexpr int EngineMs = 60000;
         TestSupport::waitUntil([&]() { return (expr) == (expected); }, (timeoutMs));                                   \
         QCOMPARE(expr, expected);                                                                                      \
     } while (0)
+
+#define HOST_TRY_VERIFY2_WITH_TIMEOUT(expr, messageExpression, timeoutMs)                                              \
+    do {                                                                                                               \
+        TestSupport::waitUntil([&]() { return bool(expr); }, (timeoutMs));                                             \
+        QVERIFY2(expr, messageExpression);                                                                             \
+    } while (0)
+
+// QTRY's own five seconds are a guess that a machine loaded by parallel builds outruns (an
+// animation of a few hundred ticks, windows the X server shows): a test's QTRY without a
+// timeout waits up to BackstopMs, ending as soon as what it waits for holds.
+#undef QTRY_VERIFY
+#define QTRY_VERIFY(expr) HOST_TRY_VERIFY_WITH_TIMEOUT(expr, TestSupport::BackstopMs)
+#undef QTRY_VERIFY2
+#define QTRY_VERIFY2(expr, messageExpression)                                                                          \
+    HOST_TRY_VERIFY2_WITH_TIMEOUT(expr, messageExpression, TestSupport::BackstopMs)
+#undef QTRY_COMPARE
+#define QTRY_COMPARE(expr, expected) HOST_TRY_COMPARE_WITH_TIMEOUT(expr, expected, TestSupport::BackstopMs)
 
 // Fails the current test function if an unannounced warning was seen so far.
 #define HOST_VERIFY_NO_WARNINGS()                                                                                      \
