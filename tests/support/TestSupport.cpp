@@ -157,25 +157,23 @@ bool passTimers(int intervalMs, int timeoutMs)
 
 bool waitUntil(const std::function<bool()> &done, int timeoutMs)
 {
-    if (done())
-        return true;
     // What a test waits for is mostly set by events (signals, the engine's messages, timers of
-    // the program); the poll catches state that changes without one the loop can see.
+    // the program); the poll wakes the wait for state that changes without one.
     constexpr int PollMs = 5;
-    QEventLoop loop;
     QTimer poll;
     poll.setInterval(PollMs);
-    const QDeadlineTimer deadline(timeoutMs);
-    const auto check = [&] {
-        // As QTRY does: windows closed to be deleted are gone before the check.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (done() || deadline.hasExpired())
-            loop.quit();
-    };
-    QObject::connect(&poll, &QTimer::timeout, &loop, check);
     poll.start();
-    loop.exec();
-    return done();
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        // As QTRY does, at the caller's level of the event loop (a loop of its own would keep
+        // what the caller deleted later): windows closed to be deleted are gone before the check.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (done())
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
 }
 
 int runTest(int argc, char **argv, QObject *test, bool gui)
