@@ -40,6 +40,11 @@ CToolBoxDlg *CFloatingDialogs::palette()
     return m_palette;
 }
 
+void CFloatingDialogs::setPaletteAnchor(QWidget *button)
+{
+    m_anchor = button;
+}
+
 void CFloatingDialogs::showPalette()
 {
     CToolBoxDlg *dialog = palette();

@@ -34,7 +34,7 @@ public:
     // The palette, created hidden on first use.
     CToolBoxDlg *palette();
     // The caption button that opens the palette.
-    void setPaletteAnchor(QWidget *button) { m_anchor = button; }
+    void setPaletteAnchor(QWidget *button);
     // Shows a hidden palette, under the anchor on its screen when the anchor is visible.
     void showPalette();
     // Opens the palette as showPalette does the first time, then hides or shows it.

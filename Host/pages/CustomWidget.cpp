@@ -111,6 +111,11 @@ void CCustomWidget::putAway()
         setParent(m_home);
 }
 
+CLayoutEditWidget *CCustomWidget::page() const
+{
+    return m_page;
+}
+
 void CCustomWidget::setupForm()
 {
     if (objectName().isEmpty())

@@ -34,7 +34,7 @@ public:
     void fitToPage();
     // Hidden, heard by no page, and back under its home (deleted later when the home is gone).
     void putAway();
-    CLayoutEditWidget *page() const { return m_page; }
+    CLayoutEditWidget *page() const;
     QWidget *home() const { return m_home; }
 
     CGridWidget *allTab() const { return m_all; }

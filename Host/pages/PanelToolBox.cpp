@@ -91,6 +91,11 @@ void CPanelToolBox::setLayoutEditWidget(CLayoutEditWidget *page)
     m_page = page;
 }
 
+CLayoutEditWidget *CPanelToolBox::layoutEditWidget() const
+{
+    return m_page;
+}
+
 void CPanelToolBox::onItemClicked(const QJsonObject &item)
 {
     if (!m_page)

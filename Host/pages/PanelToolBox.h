@@ -26,7 +26,7 @@ public:
     bool loadPanels();
     // The page that receives created panels; null switches creation off.
     void setLayoutEditWidget(CLayoutEditWidget *page);
-    CLayoutEditWidget *layoutEditWidget() const { return m_page; }
+    CLayoutEditWidget *layoutEditWidget() const;
 
     int oneWidgetOpenNum() const { return m_oneWidgetOpenNum; }
     int allFrameOpenNum() const { return m_allFrameOpenNum; }

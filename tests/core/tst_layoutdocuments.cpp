@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 
 #include <tinyxml.h>
@@ -56,6 +57,9 @@ private slots:
     void initTestCase() { startFolders(); }
 
     void cleanupTestCase() { forgetFolders(); }
+
+    // A failed check leaves no announced warning to the next function.
+    void cleanup() { TestSupport::WarningGuard::clearExpected(); }
 
     void panelToolBox()
     {
@@ -133,6 +137,42 @@ private slots:
         HOST_VERIFY_NO_WARNINGS();
         QCOMPARE(nameOf(store.viewElement(16)), QStringLiteral("system 16"));
         QCOMPARE(readFile(userFile("layout.xml.bad")), content);
+    }
+
+    // A user file past the size bound is not read: the start warns once and goes on with the
+    // system elements, and the file is kept aside as ".bad" at once, so that the next start
+    // meets an empty file and loads without a word. (A sparse file: the size is what counts.)
+    void layoutXmlPastTheSizeBound()
+    {
+        useShippedFolders();
+        writeFile(systemFile("layout.xml"), kSystemLayout);
+        const qint64 size = SaveFile::MaxReadBytes + 1;
+        {
+            QFile file(userFile("layout.xml"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write(kUserLayout) == kUserLayout.size());
+            QVERIFY(file.resize(size));
+        }
+        const QString cause = QStringLiteral("larger than %1 bytes").arg(SaveFile::MaxReadBytes);
+        CLayoutDocuments &store = layouts();
+        TestSupport::WarningGuard::expect(
+            QStringLiteral("Fail to load layout: %1 %2").arg(userFile("layout.xml"), cause));
+        TestSupport::WarningGuard::expect(QStringLiteral("Damaged file: %1 , %2").arg(userFile("layout.xml"), cause));
+        TestSupport::WarningGuard::expect(QStringLiteral("Damaged file kept as ") + userFile("layout.xml.bad"));
+        QVERIFY(!store.loadLayoutXml());
+        HOST_VERIFY_NO_WARNINGS();
+        QVERIFY(
+            !TestSupport::WarningGuard::awaits(QStringLiteral("Damaged file kept as ") + userFile("layout.xml.bad")));
+        QCOMPARE(nameOf(store.viewElement(16)), QStringLiteral("system 16"));
+        QVERIFY(!store.dialogElement(943));
+        QCOMPARE(QFileInfo(userFile("layout.xml.bad")).size(), size);
+        QVERIFY(QFileInfo(userFile("layout.xml")).size() < kUserLayout.size());
+
+        // The next start.
+        QVERIFY(store.loadLayoutXml());
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(nameOf(store.viewElement(16)), QStringLiteral("system 16"));
+        QCOMPARE(QFileInfo(userFile("layout.xml.bad")).size(), size);
     }
 
     void layoutXmlWithoutSystemFile()

@@ -6,8 +6,14 @@ if(XVFB_RUN)
         "${XVFB_RUN};-a;-n;${XVFB_FIRST_FREE_DISPLAY};-s;-screen 0 1280x1024x24 -screen 1 1280x1024x24")
     set_tests_properties(tst_framescreens PROPERTIES ENVIRONMENT
         "QT_QPA_PLATFORM=xcb;QTWEBENGINE_DISABLE_SANDBOX=1;QT_LOGGING_RULES=*.debug=false")
+    # Which window is in front is the X server's to say: the offscreen platform stacks nothing.
+    math(EXPR FRAME_STACKING_DISPLAY "${XVFB_FIRST_FREE_DISPLAY} + 10")
+    set_target_properties(tst_framestacking PROPERTIES CROSSCOMPILING_EMULATOR
+        "${XVFB_RUN};-a;-n;${FRAME_STACKING_DISPLAY};-s;-screen 0 1280x1024x24")
+    set_tests_properties(tst_framestacking PROPERTIES ENVIRONMENT
+        "QT_QPA_PLATFORM=xcb;QTWEBENGINE_DISABLE_SANDBOX=1;QT_LOGGING_RULES=*.debug=false")
 else()
-    message(WARNING "xvfb-run missing (xvfb): tst_framescreens will fail")
+    message(WARNING "xvfb-run missing (xvfb): tst_framescreens and tst_framestacking will fail")
 endif()
 
 # The input routing test places a stand-in trade library's widget inside the window.

@@ -7,6 +7,7 @@
 #include "core/HostContext.h"
 #include "core/SchemeStore.h"
 #include "core/TradeLibrary.h"
+#include "core/WindowShowQueue.h"
 #include "frame/CaptionMenus.h"
 #include "frame/MainFrameClient.h"
 #include "frame/NavigationBar.h"
@@ -45,6 +46,7 @@ private slots:
     void statusBar_holdsOnlyConnectionButton();
     void leftStrip_holdsLeftSwitch();
     void secondaryFrame_centredAtMinimumSize();
+    void secondaryFrame_shownBeforeItsTurnStaysWhereItIs();
     void formulaAlert_shownByEveryFrame();
     void close_cancelKeepsEverything_data();
     void close_cancelKeepsEverything();
@@ -271,6 +273,24 @@ void TestMainFrame::secondaryFrame_centredAtMinimumSize()
     const int dy = qMax(0, (area.height() - 768) / 2);
     QCOMPARE(secondary->geometry().topLeft(), area.topLeft() + QPoint(dx, dy));
     QCOMPARE(secondary->geometry().size(), area.adjusted(dx, dy, -dx, -dy).size().expandedTo(QSize(1024, 768)));
+}
+
+// A window shown before its turn in the show queue (by the user, or a scheme that showed it
+// already) keeps the place it has when the turn comes.
+void TestMainFrame::secondaryFrame_shownBeforeItsTurnStaysWhereItIs()
+{
+    new TestFrame();
+    QScreen *screen = QGuiApplication::primaryScreen();
+    auto *secondary = new TestFrame(screen);
+    QVERIFY(!secondary->isVisible());
+    const QRect placed(screen->availableGeometry().topLeft() + QPoint(7, 9), QSize(1100, 820));
+    secondary->setGeometry(placed);
+    secondary->show();
+    QCOMPARE(secondary->geometry(), placed);
+
+    QTRY_COMPARE(CHostContext::instance().windowShowQueue().pending(), 0);
+    QVERIFY(secondary->isVisible());
+    QCOMPARE(secondary->geometry(), placed);
 }
 
 void TestMainFrame::formulaAlert_shownByEveryFrame()

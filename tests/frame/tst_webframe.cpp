@@ -80,8 +80,8 @@ private slots:
         QVERIFY(view);
         QCOMPARE(view->window(), static_cast<QWidget *>(m_frame.data()));
         QVERIFY(m_frame->viewPages().contains(view));
-        QTRY_VERIFY(view->isVisible());
-        QTRY_COMPARE_WITH_TIMEOUT(view->page()->title(), QStringLiteral("资讯中心"), 20000);
+        HOST_TRY_VERIFY_WITH_TIMEOUT(view->isVisible(), TestSupport::EngineMs);
+        HOST_TRY_COMPARE_WITH_TIMEOUT(view->page()->title(), QStringLiteral("资讯中心"), TestSupport::EngineMs);
         QCOMPARE(view->url(), QUrl(QStringLiteral("mrlofile:web/info.html")));
 
         // Asked again, the same view comes to the front.
@@ -99,7 +99,8 @@ private slots:
         QCOMPARE(dialog->size(), QSize(800, 600));
         QVERIFY(dialog->windowTitle().isEmpty());
         QCOMPARE(dialog->webView()->container(), static_cast<CAbstractViewContainer *>(m_frame->viewContainer()));
-        QTRY_COMPARE_WITH_TIMEOUT(dialog->webView()->page()->title(), QStringLiteral("资讯中心"), 20000);
+        HOST_TRY_COMPARE_WITH_TIMEOUT(dialog->webView()->page()->title(), QStringLiteral("资讯中心"),
+                                      TestSupport::EngineMs);
         QVERIFY(m_frame->viewContainer()->webViews().isEmpty());
 
         // Nothing opens for an address that is none (the user is told, the log says why); the

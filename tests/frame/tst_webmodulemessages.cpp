@@ -80,14 +80,15 @@ private slots:
         BusSpy module;
         QVERIFY(module.send(m_frame->frameId(), QByteArrayLiteral("OpenDialog"),
                             QJsonObject{{QStringLiteral("web"), QStringLiteral("公告弹窗")}}));
-        QTRY_COMPARE(m_frame->findChildren<CWebEngineDialog *>().size(), 1);
+        HOST_TRY_COMPARE_WITH_TIMEOUT(m_frame->findChildren<CWebEngineDialog *>().size(), 1, TestSupport::EngineMs);
         CWebEngineDialog *opened = m_frame->findChildren<CWebEngineDialog *>().first();
         QVERIFY(opened->isVisible());
         QCOMPARE(opened->size(), QSize(800, 600));
         QVERIFY(opened->windowTitle().isEmpty());
-        QTRY_COMPARE_WITH_TIMEOUT(
+        HOST_TRY_COMPARE_WITH_TIMEOUT(
             opened->webView()->url(),
-            QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QStringLiteral("/web/bulletin.html")), 20000);
+            QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QStringLiteral("/web/bulletin.html")),
+            TestSupport::EngineMs);
 
         // A hidden dialog of the frame whose view carries the name is shown instead.
         auto *named = new CWebEngineDialog(m_frame, m_frame->viewContainer());
@@ -95,8 +96,8 @@ private slots:
         QVERIFY(!named->isVisible());
         QVERIFY(module.send(m_frame->frameId(), QByteArrayLiteral("OpenDialog"),
                             QJsonObject{{QStringLiteral("web"), QStringLiteral("公告弹窗")}}));
-        QTRY_VERIFY(named->isVisible());
-        QVERIFY(BusSpy::settle(2));
+        HOST_TRY_VERIFY_WITH_TIMEOUT(named->isVisible(), TestSupport::EngineMs);
+        QVERIFY(BusSpy::settle(2, TestSupport::EngineMs));
         QCOMPARE(m_frame->findChildren<CWebEngineDialog *>().size(), 2);
     }
 
@@ -111,11 +112,12 @@ private slots:
         store.setPollInterval(20);
         QVERIFY(store.init(m_userDir.filePath(QStringLiteral("info"))));
 
-        QTRY_COMPARE_WITH_TIMEOUT(webDialogs().size(), 1, 10000);
+        HOST_TRY_COMPARE_WITH_TIMEOUT(webDialogs().size(), 1, TestSupport::EngineMs);
         CWebEngineDialog *dialog = webDialogs().first();
         QVERIFY(dialog->parentWidget() == m_frame || dialog->parentWidget() == second);
         QCOMPARE(dialog->size(), QSize(800, 600));
-        QTRY_COMPARE_WITH_TIMEOUT(dialog->webView()->url(), QUrl(QString::fromUtf8(content)), 20000);
+        HOST_TRY_COMPARE_WITH_TIMEOUT(dialog->webView()->url(), QUrl(QString::fromUtf8(content)),
+                                      TestSupport::EngineMs);
         QCOMPARE(m_server.requestCount("/page"), 1);
         QByteArrayList pageQueries;
         for (const LocalHttpServer::Request &request : m_server.requests()) {
@@ -130,8 +132,9 @@ private slots:
         TestSupport::WarningGuard::expect(QStringLiteral("popup notice: content refused, scheme file"));
         m_server.setAnswer("/page", LocalHttpServer::ok("{\"content\": \"file:///etc/passwd\"}"));
         m_server.setAnswer("/popup", LocalHttpServer::ok("78\r\n"));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            recorder.warnings().contains(QStringLiteral("popup notice: content refused, scheme file")), 10000);
+        HOST_TRY_VERIFY_WITH_TIMEOUT(
+            recorder.warnings().contains(QStringLiteral("popup notice: content refused, scheme file")),
+            TestSupport::EngineMs);
         QCOMPARE(webDialogs().size(), 1);
         QCOMPARE(m_server.requestCount("/page"), 2);
         QVERIFY(!store.hasUnopenedPopup());
@@ -154,8 +157,9 @@ private slots:
         QVERIFY(!dialog->parentWidget());
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Korvex消息中心"));
         QCOMPARE(dialog->size(), QSize(992, 693));
-        QTRY_COMPARE_WITH_TIMEOUT(dialog->webView()->url(), m_server.url(QStringLiteral("/briefing")), 20000);
-        QTRY_VERIFY(news->isEnabled());
+        HOST_TRY_COMPARE_WITH_TIMEOUT(dialog->webView()->url(), m_server.url(QStringLiteral("/briefing")),
+                                      TestSupport::EngineMs);
+        HOST_TRY_VERIFY_WITH_TIMEOUT(news->isEnabled(), TestSupport::EngineMs);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "support/BusSpy.h"
 
-#include <QElapsedTimer>
+#include "support/TestSupport.h"
+
 #include <QJsonParseError>
 #include <QTest>
 
@@ -56,11 +57,7 @@ QStringList BusSpy::commands() const
 
 bool BusSpy::waitForCount(int total, int timeoutMs)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (m_messages.size() < total && timer.elapsed() < timeoutMs)
-        QTest::qWait(5);
-    return m_messages.size() >= total;
+    return TestSupport::waitUntil([this, total] { return m_messages.size() >= total; }, timeoutMs);
 }
 
 bool BusSpy::settle(int hops, int timeoutMs)
@@ -83,7 +80,7 @@ bool BusSpy::settle(int hops, int timeoutMs)
         arrived = false;
         if (!receiver.subscribe(channel, awaited) || !sender.sendMessage(channel, awaited, QByteArray()))
             return false;
-        if (!QTest::qWaitFor([&arrived] { return arrived; }, timeoutMs))
+        if (!TestSupport::waitUntil([&arrived] { return arrived; }, timeoutMs))
             return false;
     }
     return true;

@@ -2,6 +2,8 @@
 
 #include "support/ModalGuard.h"
 
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QMutex>
 #include <QMutexLocker>
@@ -151,6 +153,27 @@ bool passTimers(int intervalMs, int timeoutMs)
     QObject::connect(&probe, &QTimer::timeout, [&fired] { fired = true; });
     probe.start(intervalMs);
     return QTest::qWaitFor([&fired] { return fired; }, timeoutMs);
+}
+
+bool waitUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    // What a test waits for is mostly set by events (signals, the engine's messages, timers of
+    // the program); the poll wakes the wait for state that changes without one.
+    constexpr int PollMs = 5;
+    QTimer poll;
+    poll.setInterval(PollMs);
+    poll.start();
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        // As QTRY does, at the caller's level of the event loop (a loop of its own would keep
+        // what the caller deleted later): windows closed to be deleted are gone before the check.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (done())
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
 }
 
 int runTest(int argc, char **argv, QObject *test, bool gui)

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QtTest>
 
+#include <functional>
+
 namespace TestSupport {
 
 // Folders of the build, so tests can start from the laid-out program folder.
@@ -45,6 +47,24 @@ int runTest(int argc, char **argv, QObject *test, bool gui = true);
 // within timeoutMs.
 bool passTimers(int intervalMs, int timeoutMs = 5000);
 
+// Runs the event loop until done() holds, checking it as events come and at least every few
+// milliseconds; false when it still does not hold after timeoutMs. Unlike QTRY_*, qWait and
+// qWaitFor, it never sleeps between turns: the web engine's messages reach the GUI thread
+// one after another, and a wait that sleeps after each turn stretches a page's load from a
+// fraction of a second to seconds, and far more on a loaded machine.
+bool waitUntil(const std::function<bool()> &done, int timeoutMs);
+
+// How long a test waits for what the web engine does (a page loaded, a call answered, windows
+// opened) before it fails: a backstop far beyond what any of it takes, on a machine loaded by
+// parallel builds too. The waits end as soon as what they wait for is there.
+constexpr int EngineMs = 60000;
+
+// How long a test waits for what the program's timers and windows do (an animation played
+// out, a window moved) before it fails: a backstop far beyond what it takes, on a machine
+// loaded by parallel builds too, where QTRY's five seconds are a guess. The waits end as soon
+// as what they wait for holds.
+constexpr int BackstopMs = 30000;
+
 } // namespace TestSupport
 
 #define HOST_TEST_MAIN(TestObject)                                                                                     \
@@ -63,6 +83,37 @@ bool passTimers(int intervalMs, int timeoutMs = 5000);
         TestObject tc;                                                                                                 \
         return TestSupport::runTest(argc, argv, &tc, false);                                                           \
     }
+
+// QTRY_VERIFY_WITH_TIMEOUT and QTRY_COMPARE_WITH_TIMEOUT through TestSupport::waitUntil: the
+// check fails as theirs do, with the values compared.
+#define HOST_TRY_VERIFY_WITH_TIMEOUT(expr, timeoutMs)                                                                  \
+    do {                                                                                                               \
+        TestSupport::waitUntil([&]() { return bool(expr); }, (timeoutMs));                                             \
+        QVERIFY(expr);                                                                                                 \
+    } while (0)
+
+#define HOST_TRY_COMPARE_WITH_TIMEOUT(expr, expected, timeoutMs)                                                       \
+    do {                                                                                                               \
+        TestSupport::waitUntil([&]() { return (expr) == (expected); }, (timeoutMs));                                   \
+        QCOMPARE(expr, expected);                                                                                      \
+    } while (0)
+
+#define HOST_TRY_VERIFY2_WITH_TIMEOUT(expr, messageExpression, timeoutMs)                                              \
+    do {                                                                                                               \
+        TestSupport::waitUntil([&]() { return bool(expr); }, (timeoutMs));                                             \
+        QVERIFY2(expr, messageExpression);                                                                             \
+    } while (0)
+
+// QTRY's own five seconds are a guess that a machine loaded by parallel builds outruns (an
+// animation of a few hundred ticks, windows the X server shows): a test's QTRY without a
+// timeout waits up to BackstopMs, ending as soon as what it waits for holds.
+#undef QTRY_VERIFY
+#define QTRY_VERIFY(expr) HOST_TRY_VERIFY_WITH_TIMEOUT(expr, TestSupport::BackstopMs)
+#undef QTRY_VERIFY2
+#define QTRY_VERIFY2(expr, messageExpression)                                                                          \
+    HOST_TRY_VERIFY2_WITH_TIMEOUT(expr, messageExpression, TestSupport::BackstopMs)
+#undef QTRY_COMPARE
+#define QTRY_COMPARE(expr, expected) HOST_TRY_COMPARE_WITH_TIMEOUT(expr, expected, TestSupport::BackstopMs)
 
 // Fails the current test function if an unannounced warning was seen so far.
 #define HOST_VERIFY_NO_WARNINGS()                                                                                      \

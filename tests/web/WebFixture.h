@@ -10,6 +10,7 @@
 #include "core/AbstractViewContainer.h"
 #include "core/HostContext.h"
 #include "core/IMainWindow.h"
+#include "core/RepeatedWarning.h"
 #include "web/WebEngineDialog.h"
 #include "web/WebEngineUrlSchemeHandler.h"
 #include "web/WebEngineWidget.h"
@@ -23,7 +24,10 @@
 #include <QList>
 #include <QPair>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QUrlQuery>
+
+#include <limits>
 
 #define HOST_WEB_TEST_MAIN(TestObject)                                                                                 \
     int main(int argc, char **argv)                                                                                    \
@@ -36,6 +40,8 @@
     }
 
 namespace WebFixture {
+
+using TestSupport::EngineMs;
 
 // Calls the bridge slot named by "call" with the JSON array "args" and shows the
 // answer in the title: "result:" and the value ("void" for slots without one).
@@ -109,6 +115,38 @@ inline QList<CWebEngineDialog *> webDialogs()
             dialogs.append(dialog);
     }
     return dialogs;
+}
+
+inline int openWebDialogs()
+{
+    return int(webDialogs().size());
+}
+
+inline void closeWebDialogs()
+{
+    // One at a time: a dialog takes those over its page with it.
+    while (!webDialogs().isEmpty())
+        delete webDialogs().first();
+}
+
+// The line that ends a run of a page's repeated warnings.
+inline const QRegularExpression
+    RunCount(QStringLiteral("^web page: the warning from here came (\\d+) more times within \\d+ s$"));
+
+// The end of every row of an engine test (its cleanup()): a row ends what it started before
+// the next begins. Its dialogs go, and every run of repeated warnings ends now, so that a
+// count line is told in the row whose warnings it counts: a row that failed before its
+// pages' runs ended (a flood that did not finish) ends them here; a row that passed has ended
+// its own, and a count line here fails it. No announced warning is left to the next row.
+inline void endRow()
+{
+    if (QTest::currentTestFailed())
+        TestSupport::WarningGuard::expect(RunCount, std::numeric_limits<int>::max());
+    closeWebDialogs();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CRepeatedWarning::endEveryRun();
+    TestSupport::WarningGuard::clearExpected();
+    HOST_VERIFY_NO_WARNINGS();
 }
 
 inline void writeFile(const QString &path, const QByteArray &content)

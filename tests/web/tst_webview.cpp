@@ -55,7 +55,7 @@ class TestWebView : public QObject, private TestConfig::Folders
     {
         QSignalSpy finished(view, &QWebEngineView::loadFinished);
         view->load(url);
-        if (!finished.wait(20000))
+        if (!finished.wait(TestSupport::EngineMs))
             return false;
         return finished.last().at(0).toBool();
     }
@@ -125,7 +125,7 @@ private slots:
                                              {QStringLiteral("title"), QStringLiteral("纯页标题")}}));
         QCOMPARE(view.title(), QStringLiteral("纯页标题"));
         QCOMPARE(view.windowTitle(), QStringLiteral("纯页标题"));
-        QVERIFY(finished.wait(20000));
+        QVERIFY(finished.wait(TestSupport::EngineMs));
         QCOMPARE(view.url(), own(QStringLiteral("plain.html")));
         QCOMPARE(view.page()->title(), QStringLiteral("plain"));
 
@@ -185,11 +185,11 @@ private slots:
         slow.setScheme(QStringLiteral("mrlo"));
         const int before = m_server.requestCount("/slow.html");
         view->load(slow);
-        QTRY_VERIFY_WITH_TIMEOUT(m_server.requestCount("/slow.html") > before, 20000);
+        HOST_TRY_VERIFY_WITH_TIMEOUT(m_server.requestCount("/slow.html") > before, TestSupport::EngineMs);
         QVERIFY(CWebEngineHttpFetch::pendingCount() > 0);
         // The page and its request job go while the answer is still on its way.
         view.reset();
-        QTRY_COMPARE_WITH_TIMEOUT(CWebEngineHttpFetch::pendingCount(), 0, 20000);
+        HOST_TRY_COMPARE_WITH_TIMEOUT(CWebEngineHttpFetch::pendingCount(), 0, TestSupport::EngineMs);
     }
 
     // --- Web dialog ---------------------------------------------------------------------
@@ -225,9 +225,10 @@ private slots:
         QCOMPARE(dialog->size(), QSize(640, 480));
         QCOMPARE(dialog->captionBar()->titleLabel()->text(), QStringLiteral("公告"));
         QVERIFY(!dialog->webView()->page()->settings()->testAttribute(QWebEngineSettings::ShowScrollBars));
-        QTRY_COMPARE_WITH_TIMEOUT(dialog->webView()->page()->title(), QStringLiteral("plain"), 20000);
+        HOST_TRY_COMPARE_WITH_TIMEOUT(dialog->webView()->page()->title(), QStringLiteral("plain"),
+                                      TestSupport::EngineMs);
         dialog->close();
-        QTRY_VERIFY(!dialog);
+        HOST_TRY_VERIFY_WITH_TIMEOUT(!dialog, TestSupport::EngineMs);
 
         TestSupport::WarningGuard::expect(QStringLiteral("openWebDialog: no usable address"));
         QVERIFY(!openWebDialog(nullptr, nullptr, QUrl(), QString(), 800, 600, true, warnings));
@@ -241,11 +242,13 @@ private slots:
             openWebDialog(nullptr, nullptr, own(QStringLiteral("opener.html"), QStringLiteral("open=plain.html")),
                           QString(), 500, 400, true, warnings);
         // From a pop-up view even a new tab becomes a dialog over the view, at its form size.
-        QTRY_COMPARE_WITH_TIMEOUT(dialog->webView()->findChildren<CWebEngineDialog *>().size(), 1, 20000);
+        HOST_TRY_COMPARE_WITH_TIMEOUT(dialog->webView()->findChildren<CWebEngineDialog *>().size(), 1,
+                                      TestSupport::EngineMs);
         CWebEngineDialog *child = dialog->webView()->findChild<CWebEngineDialog *>();
         QCOMPARE(child->size(), QSize(991, 694));
         QVERIFY(child->webView()->isPopup());
-        QTRY_COMPARE_WITH_TIMEOUT(child->webView()->page()->title(), QStringLiteral("plain"), 20000);
+        HOST_TRY_COMPARE_WITH_TIMEOUT(child->webView()->page()->title(), QStringLiteral("plain"),
+                                      TestSupport::EngineMs);
         delete dialog.data();
     }
 
@@ -254,15 +257,15 @@ private slots:
         FakeContainer container;
         CWebEngineWidget view(nullptr, &container, false, true);
         view.load(own(QStringLiteral("opener.html"), QStringLiteral("open=plain.html")));
-        QTRY_COMPARE_WITH_TIMEOUT(container.webRequests.size(), 1, 20000);
+        HOST_TRY_COMPARE_WITH_TIMEOUT(container.webRequests.size(), 1, TestSupport::EngineMs);
         QCOMPARE(container.webRequests.first().first, QJsonObject());
         QVERIFY(container.webRequests.first().second);
         auto *tab = qobject_cast<CWebEngineWidget *>(container.created.first().data());
-        QTRY_COMPARE_WITH_TIMEOUT(tab->page()->title(), QStringLiteral("plain"), 20000);
+        HOST_TRY_COMPARE_WITH_TIMEOUT(tab->page()->title(), QStringLiteral("plain"), TestSupport::EngineMs);
 
         // A window with features is a dialog window: a web dialog over the view.
         view.load(own(QStringLiteral("opener.html"), QStringLiteral("open=plain.html&features=width%3D300")));
-        QTRY_COMPARE_WITH_TIMEOUT(view.findChildren<CWebEngineDialog *>().size(), 1, 20000);
+        HOST_TRY_COMPARE_WITH_TIMEOUT(view.findChildren<CWebEngineDialog *>().size(), 1, TestSupport::EngineMs);
         QCOMPARE(container.webRequests.size(), 1);
     }
 
@@ -275,11 +278,12 @@ private slots:
         go.addQueryItem(QStringLiteral("go"), CWebNavigationCommand::PageCommandPrefix
                                                   + QStringLiteral("dlgmrlofile:web/plain.html?tdxmyietitle=T&x=1"));
         view.load(own(QStringLiteral("go.html"), go.toString(QUrl::FullyEncoded)));
-        QTRY_COMPARE_WITH_TIMEOUT(view.findChildren<CWebEngineDialog *>().size(), 1, 20000);
+        HOST_TRY_COMPARE_WITH_TIMEOUT(view.findChildren<CWebEngineDialog *>().size(), 1, TestSupport::EngineMs);
         CWebEngineDialog *dialog = view.findChild<CWebEngineDialog *>();
         QCOMPARE(dialog->size(), QSize(800, 600));
         QCOMPARE(dialog->windowTitle(), QStringLiteral("T"));
-        QTRY_COMPARE_WITH_TIMEOUT(dialog->webView()->page()->title(), QStringLiteral("plain"), 20000);
+        HOST_TRY_COMPARE_WITH_TIMEOUT(dialog->webView()->page()->title(), QStringLiteral("plain"),
+                                      TestSupport::EngineMs);
         const QUrlQuery query(dialog->webView()->url());
         QCOMPARE(query.queryItemValue(QStringLiteral("x")), QStringLiteral("1"));
         QCOMPARE(query.queryItemValue(QStringLiteral("color")), QStringLiteral("0"));
@@ -294,11 +298,12 @@ private slots:
         CWebEngineWidget view(nullptr, nullptr, false, true);
         QVERIFY(webDialogs().isEmpty());
         view.load(own(QStringLiteral("notice.html"), QStringLiteral("a=1")));
-        QTRY_COMPARE_WITH_TIMEOUT(webDialogs().size(), 1, 20000);
+        HOST_TRY_COMPARE_WITH_TIMEOUT(webDialogs().size(), 1, TestSupport::EngineMs);
         CWebEngineDialog *dialog = webDialogs().first();
         QVERIFY(!dialog->parentWidget());
         // The marked page loads in the dialog instead of opening yet another one.
-        QTRY_COMPARE_WITH_TIMEOUT(dialog->webView()->page()->title(), QStringLiteral("notice"), 20000);
+        HOST_TRY_COMPARE_WITH_TIMEOUT(dialog->webView()->page()->title(), QStringLiteral("notice"),
+                                      TestSupport::EngineMs);
         QCOMPARE(QUrlQuery(dialog->webView()->url()).queryItemValue(QStringLiteral("wbndlg")), QStringLiteral("0"));
         QCOMPARE(QUrlQuery(dialog->webView()->url()).queryItemValue(QStringLiteral("a")), QStringLiteral("1"));
         QCOMPARE(webDialogs().size(), 1);
@@ -317,15 +322,15 @@ private slots:
             return go.toString(QUrl::FullyEncoded);
         };
         dialog->load(own(QStringLiteral("go.html"), command(QStringLiteral("ZBCOMM_SIZE|CWIDTH=620X310"))));
-        QTRY_COMPARE_WITH_TIMEOUT(dialog->size(), QSize(620, 310), 20000);
+        HOST_TRY_COMPARE_WITH_TIMEOUT(dialog->size(), QSize(620, 310), TestSupport::EngineMs);
         dialog->load(own(QStringLiteral("go.html"), command(QStringLiteral("ZBCOMM_CLOSE"))));
-        QTRY_VERIFY_WITH_TIMEOUT(!dialog, 20000);
+        HOST_TRY_VERIFY_WITH_TIMEOUT(!dialog, TestSupport::EngineMs);
 
         // An embedded view is taken from its container and deleted.
         FakeContainer container;
         QPointer<CWebEngineWidget> view = new CWebEngineWidget(nullptr, &container, false, true);
         view->load(own(QStringLiteral("go.html"), command(QStringLiteral("ZBCOMM_CLOSE"))));
-        QTRY_VERIFY_WITH_TIMEOUT(!view, 20000);
+        HOST_TRY_VERIFY_WITH_TIMEOUT(!view, TestSupport::EngineMs);
         QCOMPARE(container.removed.size(), 2); // by the command, then by the dying view
     }
 
@@ -339,8 +344,8 @@ private slots:
         QCOMPARE(view.stockPeer(), Frame);
         QVERIFY(loadAndWait(&view, own(QStringLiteral("plain.html"), QStringLiteral("stock=600000&k=v"))));
         QVERIFY(bus.send(Frame, "Stock", QJsonObject{{"cmd", "NowStock"}, {"code", "000001"}}));
-        QTRY_COMPARE_WITH_TIMEOUT(QUrlQuery(view.url()).queryItemValue(QStringLiteral("stock")),
-                                  QStringLiteral("000001"), 20000);
+        HOST_TRY_COMPARE_WITH_TIMEOUT(QUrlQuery(view.url()).queryItemValue(QStringLiteral("stock")),
+                                      QStringLiteral("000001"), TestSupport::EngineMs);
         QCOMPARE(QUrlQuery(view.url()).queryItemValue(QStringLiteral("k")), QStringLiteral("v"));
     }
 
@@ -359,7 +364,7 @@ private slots:
         QVERIFY(loadAndWait(&view, own(QStringLiteral("plain.html"), QStringLiteral("flag=1&info=old"))));
 
         view.setExternVisible(false);
-        QVERIFY(bus.waitForCount(1));
+        QVERIFY(bus.waitForCount(1, TestSupport::EngineMs));
         QCOMPARE(bus.last().json,
                  (QJsonObject{{"cmd", "StockExternVisibleChanged"}, {"visible", false}, {"sender", "news"}}));
         QVERIFY(view.isHidden());
@@ -373,7 +378,7 @@ private slots:
                          QJsonObject{{"cmd", "SwitchStockExtern"}, {"sender", "peer"}, {"functional", step.first}}));
             if (step.first < 1 || step.first > 10)
                 continue;
-            QVERIFY(bus.waitForCount(++announced));
+            QVERIFY(bus.waitForCount(++announced, TestSupport::EngineMs));
             QCOMPARE(bus.last().json,
                      (QJsonObject{{"cmd", "StockExternVisibleChanged"}, {"visible", step.second}, {"sender", "news"}}));
             QCOMPARE(view.isHidden(), !step.second);
@@ -385,8 +390,8 @@ private slots:
                          QJsonObject{{"cmd", "WebUrlChange"}, {"sender", "stranger"}, {"info", "no"}}));
         QVERIFY(bus.send(channel, "view_type_chart",
                          QJsonObject{{"cmd", "WebUrlChange"}, {"sender", "peer"}, {"info", "a&b"}}));
-        QTRY_COMPARE_WITH_TIMEOUT(QUrlQuery(view.url()).queryItemValue(QStringLiteral("info"), QUrl::FullyDecoded),
-                                  QStringLiteral("a&b"), 20000);
+        HOST_TRY_COMPARE_WITH_TIMEOUT(QUrlQuery(view.url()).queryItemValue(QStringLiteral("info"), QUrl::FullyDecoded),
+                                      QStringLiteral("a&b"), TestSupport::EngineMs);
         QCOMPARE(QUrlQuery(view.url()).queryItemValue(QStringLiteral("flag")), QStringLiteral("001"));
 
         // Page commands announce stocks and switch the main window's view.
@@ -397,12 +402,12 @@ private slots:
         };
         bus.clear();
         go(QStringLiteral("code_600000"));
-        QVERIFY(bus.waitForCount(1, 20000));
+        QVERIFY(bus.waitForCount(1, TestSupport::EngineMs));
         QCOMPARE(bus.last().json, (QJsonObject{{"cmd", "StockChanged"},
                                                {"stock", QJsonObject{{"setcode", 1}, {"code", "600000"}}},
                                                {"sender", "news"}}));
         go(QStringLiteral("direct_1#600000"));
-        QVERIFY(bus.waitForCount(2, 20000));
+        QVERIFY(bus.waitForCount(2, TestSupport::EngineMs));
         QCOMPARE(bus.last().channel, Frame);
         const QJsonArray attrs = bus.last().json.value("attrs").toArray();
         QCOMPARE(bus.last().json.value("type").toInt(), 2);
@@ -414,7 +419,7 @@ private slots:
         QVERIFY(!view.setChannelTopic(QByteArray()));
         bus.clear();
         view.setExternVisible(true);
-        QVERIFY(BusSpy::settle());
+        QVERIFY(BusSpy::settle(1, TestSupport::EngineMs));
         QCOMPARE(bus.count(), 0);
     }
 
@@ -428,7 +433,7 @@ private slots:
         TestSupport::WarningGuard::expect(QStringLiteral("render process keeps ending"));
         for (int i = 0; i < 5; ++i)
             view.webPage()->onRenderProcessTerminated(QWebEnginePage::CrashedTerminationStatus, 11);
-        QTRY_VERIFY_WITH_TIMEOUT(started.count() >= 1, 20000);
+        HOST_TRY_VERIFY_WITH_TIMEOUT(started.count() >= 1, TestSupport::EngineMs);
         HOST_VERIFY_NO_WARNINGS();
     }
 
@@ -459,9 +464,10 @@ private slots:
         view.page()->profile()->setDownloadPath(m_downloads.path());
         view.load(m_server.url(QStringLiteral("/report.bin")));
         const QDir folder(m_downloads.path());
-        QTRY_COMPARE_WITH_TIMEOUT(folder.entryList(QDir::Files), QStringList{QStringLiteral("report.txt")}, 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(TestConfig::readFile(folder.absoluteFilePath(QStringLiteral("report.txt"))),
-                                  QByteArray("report body"), 20000);
+        HOST_TRY_COMPARE_WITH_TIMEOUT(folder.entryList(QDir::Files), QStringList{QStringLiteral("report.txt")},
+                                      TestSupport::EngineMs);
+        HOST_TRY_COMPARE_WITH_TIMEOUT(TestConfig::readFile(folder.absoluteFilePath(QStringLiteral("report.txt"))),
+                                      QByteArray("report body"), TestSupport::EngineMs);
         QVERIFY(!QFileInfo::exists(folder.absoluteFilePath(QStringLiteral("../../report.txt"))));
 
         // A second download of the same name keeps the first file.
@@ -469,9 +475,9 @@ private slots:
         m_server.setAnswer("/report.bin", file);
         view.load(m_server.url(QStringLiteral("/report.bin?again")));
         const QStringList both{QStringLiteral("report (1).txt"), QStringLiteral("report.txt")};
-        QTRY_COMPARE_WITH_TIMEOUT(folder.entryList(QDir::Files, QDir::Name), both, 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(TestConfig::readFile(folder.absoluteFilePath(both.first())),
-                                  QByteArray("second body"), 20000);
+        HOST_TRY_COMPARE_WITH_TIMEOUT(folder.entryList(QDir::Files, QDir::Name), both, TestSupport::EngineMs);
+        HOST_TRY_COMPARE_WITH_TIMEOUT(TestConfig::readFile(folder.absoluteFilePath(both.first())),
+                                      QByteArray("second body"), TestSupport::EngineMs);
         QCOMPARE(TestConfig::readFile(folder.absoluteFilePath(QStringLiteral("report.txt"))),
                  QByteArray("report body"));
     }
