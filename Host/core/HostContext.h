@@ -9,6 +9,7 @@
 #include "core/JsonConvert.h"
 #include "core/RestoreBudget.h"
 #include "core/TradeLockState.h"
+#include "core/IdleWorkQueue.h"
 #include "core/WindowShowQueue.h"
 
 #include <Quillon/QuillonTypes.h>
@@ -63,6 +64,8 @@ public:
     CRestoreBudget &restoreBudget() { return m_restoreBudget; }
     // The windows and dialogs a restore opens, shown one per turn of the event loop.
     CWindowShowQueue &windowShowQueue() { return m_windowShowQueue; }
+    // Work that waits until those windows have shown and the event loop is idle.
+    CIdleWorkQueue &idleWorkQueue() { return m_idleWorkQueue; }
 
     // Who answers the stores' questions; not owned. Null restores the default,
     // which declines every question with a warning.
@@ -147,6 +150,7 @@ private:
     CTradeLockState m_tradeLock;
     CRestoreBudget m_restoreBudget;
     CWindowShowQueue m_windowShowQueue;
+    CIdleWorkQueue m_idleWorkQueue{m_windowShowQueue};
     std::atomic<bool> m_quitting{false};
     std::atomic<bool> m_restart{false};
     std::atomic<int> m_quoteMode{0};

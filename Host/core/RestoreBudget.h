@@ -70,10 +70,13 @@ public:
     static constexpr int MaxNodes = 10000;
     // Web views of all the layout descriptions a restore builds, each of which holds at most
     // LayoutBounds::MaxWebViews. One is a page of the web engine with a render process of
-    // its own: it costs what some hundred plain nodes do (bench_layoutbuild), and its memory
-    // is counted in tens of megabytes. The shipped views hold none; a news view a trader
-    // builds holds a few.
-    static constexpr int MaxWebViews = 32;
+    // its own: it costs what some 80 plain nodes do (bench_layoutbuild), about 0.15 s of the
+    // GUI thread once shown (bench_restorebudget), and tens of megabytes. Those of the views
+    // shown are built after the start, when the loop is idle: files at every bound with 8 of
+    // them shown bring them in within two seconds of a start that stays within three normal
+    // ones (bench_loginstart). The shipped views hold none; a news view a trader builds holds
+    // a few.
+    static constexpr int MaxWebViews = 8;
     // Every window of a scheme shows at least one view; the start keeps a panel for every dialog.
     static_assert(MaxViews >= MaxFrames, "a view for every window");
     static_assert(MaxPanels >= MaxDialogs, "a panel for every dialog");

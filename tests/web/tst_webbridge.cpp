@@ -94,7 +94,7 @@ constexpr int LoadMs = 20000;
 constexpr int WaitStepMs = 50;
 
 const QString Refused = QStringLiteral("web page: dialog refused, 4 dialogs of the page are open");
-const QString RefusedView = QStringLiteral("web page: web view refused, 16 web views of the page are open");
+const QString RefusedView = QStringLiteral("web page: web view refused, 4 web views of the page are open");
 // The line that ends a run of a page's repeated warnings.
 const QRegularExpression
     RunCount(QStringLiteral("^web page: the warning from here came (\\d+) more times within \\d+ s$"));
