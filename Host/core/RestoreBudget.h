@@ -70,7 +70,7 @@ public:
     static constexpr int MaxNodes = 10000;
     // Web views of all the layout descriptions a restore builds, each of which holds at most
     // LayoutBounds::MaxWebViews. One is a page of the web engine with a render process of
-    // its own: it costs what some 80 plain nodes do (bench_layoutbuild), about 0.15 s of the
+    // its own: it costs what some 100 plain nodes do (bench_layoutbuild), about 0.1 s of the
     // GUI thread once shown (bench_restorebudget), and tens of megabytes. Those of the views
     // shown are built after the start, when the loop is idle: files at every bound with 8 of
     // them shown bring them in within two seconds of a start that stays within three normal
