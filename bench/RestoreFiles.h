@@ -15,6 +15,7 @@
 #include "core/MenuStore.h"
 #include "core/RestoreBudget.h"
 #include "core/SchemeStore.h"
+#include "core/ShortcutKeys.h"
 #include "core/ViewTemplateStore.h"
 #include "core/WindowShowQueue.h"
 #include "frame/MainFrame.h"
@@ -50,6 +51,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 namespace RestoreFiles {
 
@@ -142,13 +144,18 @@ struct Lists
     int templates = 0;
     // Notices of timenotice.json, the four the framework ships among them.
     int timeNotices = 0;
-    // Entries of shortcuts.json, price notices (pricenotice.json), stocks of the watch list
-    // (optional.json), blocks (blocks.json), names of the common menu (comm_menu.dat).
+    // Entries of shortcuts.json (of the shipped identifiers, in turn), price notices
+    // (pricenotice.json), stocks of the watch list (optional.json), blocks (blocks.json), names
+    // of the common menu (comm_menu.dat).
     int shortcuts = 0;
     int priceNotices = 0;
     int watchList = 0;
     int blocks = 0;
     int commonMenu = 0;
+    // The settings lists (time notices to the common menu) made to fill their files just
+    // inside the size they are read at (Quillon::UserListBounds::maxFileBytes): a list of its
+    // bound of entries padded to it, or of more than fit as many as fit, the most a start parses.
+    bool fillReadBound = false;
 };
 
 // Each list at its bound, as files at every bound hold it.
@@ -175,13 +182,18 @@ constexpr int TimeNotices = 100000;
 constexpr int SettingsEntries = 300000;
 } // namespace ListFarPast
 
+// The framework's lists at their bound of entries, their files just inside the size read.
 inline Lists listsAtTheBounds()
 {
     using namespace ListAtTheBound;
-    return Lists{WebNodes, Templates, TimeNotices, Shortcuts, PriceNotices, WatchList, Blocks, CommonMenu};
+    return Lists{WebNodes, Templates, TimeNotices, Shortcuts, PriceNotices, WatchList, Blocks, CommonMenu, true};
 }
 
-inline Lists listsFarPast()
+// Each list far past its bound; the framework's files as large as they are still read (just
+// inside their size bound), parsed whole, unless pastReadBound: then as large as the files that
+// showed what an unbounded list costs (26 MB of shortcuts, 60 MB of price notices), which are
+// not read at all.
+inline Lists listsFarPast(bool pastReadBound = false)
 {
     const Lists bound = listsAtTheBounds();
     const auto past = [](int atTheBound, int farPast) { return atTheBound > 0 ? farPast : 0; };
@@ -193,7 +205,8 @@ inline Lists listsFarPast()
                  past(bound.priceNotices, SettingsEntries),
                  past(bound.watchList, SettingsEntries),
                  past(bound.blocks, SettingsEntries),
-                 past(bound.commonMenu, SettingsEntries)};
+                 past(bound.commonMenu, SettingsEntries),
+                 !pastReadBound};
 }
 
 // The view of the user's layout.xml that holds the web nodes: an id the shipped layouts
@@ -254,6 +267,50 @@ inline QByteArray listDocument(const char *member, const QJsonArray &items)
     return QJsonDocument(QJsonObject{{QLatin1String(member), items}}).toJson();
 }
 
+// A framework list of count entries made by entry(i), as the program writes it; with
+// readBound, its file just inside the size that list is read at: entries of its bound (or
+// fewer) padded by a text member the readers pass over, of more only as many as fit, and
+// blanks at the end up to the size itself.
+inline QByteArray frameworkList(const char *member, int count, int bound, qint64 entryBytes, bool readBound,
+                                const std::function<QJsonObject(int)> &entry)
+{
+    const auto document = [&](int entries, int padding) {
+        QJsonArray items;
+        for (int i = 0; i < entries; ++i) {
+            QJsonObject o = entry(i);
+            if (padding > 0)
+                o.insert(QStringLiteral("memo"), QString(padding, QLatin1Char('.')));
+            items.append(o);
+        }
+        return listDocument(member, items);
+    };
+    if (!readBound || count <= 0)
+        return document(count, 0);
+    const qint64 maxBytes = Quillon::UserListBounds::maxFileBytes(bound, entryBytes);
+    QByteArray text;
+    if (count <= bound) {
+        // What the member itself takes in each entry, then the padding that fills its share.
+        const QByteArray bare = document(count, 0);
+        const QByteArray once = document(count, 1);
+        const qint64 memo = (once.size() - bare.size()) / count - 1;
+        int padding = int((maxBytes - bare.size()) / count - memo);
+        text = padding > 0 ? document(count, padding) : bare;
+        while (text.size() > maxBytes && padding > 0)
+            text = document(count, --padding);
+    } else {
+        const QByteArray sample = document(bound, 0);
+        int fit = int(qMin<qint64>(count, maxBytes * bound / qMax(1, sample.size())));
+        text = document(fit, 0);
+        while (text.size() > maxBytes && fit > 0) {
+            fit -= qMax(1, fit / 100);
+            text = document(fit, 0);
+        }
+    }
+    if (text.size() < maxBytes)
+        text += QByteArray(int(maxBytes - text.size()), ' ');
+    return text;
+}
+
 inline QByteArray layoutXmlOfWebNodes(int count)
 {
     QByteArray text = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n    <View id=\"")
@@ -273,71 +330,101 @@ inline QByteArray templatesOf(int count)
     return QJsonDocument(pages).toJson();
 }
 
-inline QByteArray timeNoticesOf(int count)
+namespace Bounds = Quillon::UserListBounds;
+
+inline QByteArray timeNoticesOf(int count, bool readBound)
 {
-    QJsonArray notices;
-    for (int i = 0; i < count; ++i)
-        notices.append(QJsonObject{{"type", 1 + i},
-                                   {"content", QStringLiteral("提醒%1").arg(i)},
-                                   {"time", QTime(9, 0).addSecs(i % 28800).toString(QStringLiteral("hh:mm:ss"))},
-                                   {"enabled", true}});
-    return listDocument("notices", notices);
+    return frameworkList("notices", count, Bounds::MaxTimeNotices, Bounds::TimeNoticeBytes, readBound, [](int i) {
+        return QJsonObject{{"type", 1 + i},
+                           {"content", QStringLiteral("提醒%1").arg(i)},
+                           {"time", QTime(9, 0).addSecs(i % 28800).toString(QStringLiteral("hh:mm:ss"))},
+                           {"enabled", true}};
+    });
 }
 
-inline QByteArray shortcutsOf(int count)
+// The identifiers of the shipped shortcuts, the only ones a user's file changes.
+inline QList<int> shippedShortcutIds()
 {
-    QJsonArray entries;
-    for (int i = 0; i < count; ++i)
-        entries.append(QJsonObject{{"id", 1000 + i},
-                                   {"key", QStringLiteral("Ctrl+Alt+Shift+F%1").arg(1 + i % 12)},
-                                   {"description", QStringLiteral("快捷键%1").arg(i)},
-                                   {"param", ""}});
-    return listDocument("shortcuts", entries);
+    static const QList<int> ids = [] {
+        QFile file(Quillon::CSystemConfig().systemConfigPath().absoluteFilePath(QStringLiteral("shortcuts.json")));
+        QList<int> read;
+        if (file.open(QIODevice::ReadOnly)) {
+            const QJsonArray shipped = QJsonDocument::fromJson(file.readAll()).object().value("shortcuts").toArray();
+            for (const QJsonValue &entry : shipped)
+                read << entry.toObject().value("id").toInt();
+        }
+        if (read.isEmpty()) {
+            std::fprintf(stderr, "cannot read the shipped shortcuts\n");
+            std::exit(2);
+        }
+        return read;
+    }();
+    return ids;
 }
 
-inline QByteArray priceNoticesOf(int count)
+// Entries of the shipped identifiers in turn, each changing its key.
+inline QByteArray shortcutsOf(int count, bool readBound)
 {
-    QJsonArray notices;
-    for (int i = 0; i < count; ++i)
-        notices.append(QJsonObject{{"uID", QStringLiteral("n%1").arg(i)},
-                                   {"setcode", 1},
-                                   {"code", "600000"},
-                                   {"name", QStringLiteral("浦发银行")},
-                                   {"key", 0},
-                                   {"condition", 0},
-                                   {"price", 7.5 + i % 100 / 100.0},
-                                   {"decimals", 2},
-                                   {"active", true},
-                                   {"fired", false},
-                                   {"noticed", false},
-                                   {"fireTime", "0"}});
-    return listDocument("notices", notices);
+    const QList<int> ids = shippedShortcutIds();
+    return frameworkList("shortcuts", count, Bounds::MaxShortCuts, Bounds::ShortCutBytes, readBound, [&ids](int i) {
+        return QJsonObject{{"id", ids.at(i % ids.size())},
+                           {"key", QStringLiteral("Ctrl+Alt+Shift+F%1").arg(1 + i % 12)},
+                           {"description", QStringLiteral("快捷键%1").arg(i)},
+                           {"param", ""}};
+    });
 }
 
-inline QByteArray watchListOf(int count)
+inline QByteArray priceNoticesOf(int count, bool readBound)
 {
-    QJsonArray stocks;
-    for (int i = 0; i < count; ++i)
-        stocks.append(QJsonObject{{"setcode", 1}, {"code", "600000"}});
-    return listDocument("stocks", stocks);
+    return frameworkList("notices", count, Bounds::MaxPriceNotices, Bounds::PriceNoticeBytes, readBound, [](int i) {
+        return QJsonObject{{"uID", QStringLiteral("n%1").arg(i)},
+                           {"setcode", 1},
+                           {"code", "600000"},
+                           {"name", QStringLiteral("浦发银行")},
+                           {"key", 0},
+                           {"condition", 0},
+                           {"price", 7.5 + i % 100 / 100.0},
+                           {"decimals", 2},
+                           {"active", true},
+                           {"fired", false},
+                           {"noticed", false},
+                           {"fireTime", "0"}};
+    });
 }
 
-inline QByteArray blocksOf(int count)
+inline QByteArray watchListOf(int count, bool readBound)
 {
-    QJsonArray blocks;
-    for (int i = 0; i < count; ++i)
-        blocks.append(QJsonObject{{"block", i}, {"name", QStringLiteral("板块%1").arg(i)}});
-    return listDocument("blocks", blocks);
+    return frameworkList("stocks", count, Bounds::MaxWatchList, Bounds::WatchListBytes, readBound, [](int) {
+        return QJsonObject{{"setcode", 1}, {"code", "600000"}};
+    });
+}
+
+inline QByteArray blocksOf(int count, bool readBound)
+{
+    return frameworkList("blocks", count, Bounds::MaxBlocks, Bounds::BlockBytes, readBound, [](int i) {
+        return QJsonObject{{"block", i}, {"name", QStringLiteral("板块%1").arg(i)}};
+    });
 }
 
 // The names of the shipped menu, again and again.
-inline QByteArray commonMenuOf(int count)
+// With readBound, the file just inside the size it is read at: names of its bound (or fewer)
+// followed by separators, which stand for no name, or of more only as many as fit.
+inline QByteArray commonMenuOf(int count, bool readBound)
 {
     const QStringList shipped = CHostContext::instance().menus().defaultMenuItems();
-    QStringList names;
-    for (int i = 0; i < count && !shipped.isEmpty(); ++i)
-        names << shipped.at(i % shipped.size());
-    return names.join(QLatin1Char(';')).toUtf8();
+    const qint64 maxBytes =
+        readBound ? Bounds::maxFileBytes(CMenuStore::MaxCustomMenuItems, CMenuStore::MaxCustomMenuItemBytes) : 0;
+    QByteArray text;
+    for (int i = 0; i < count && !shipped.isEmpty(); ++i) {
+        const QByteArray name =
+            (i > 0 ? QByteArrayLiteral(";") : QByteArray()) + shipped.at(i % shipped.size()).toUtf8();
+        if (maxBytes > 0 && text.size() + name.size() > maxBytes)
+            break;
+        text += name;
+    }
+    if (maxBytes > 0 && text.size() < maxBytes)
+        text += QByteArray(int(maxBytes - text.size()), ';');
+    return text;
 }
 
 // The files into the sandbox's user folder.
@@ -348,16 +435,18 @@ inline void write(const Bench::Sandbox &sandbox, const Files &files)
     const Lists &lists = files.lists;
     writeList(sandbox, "layout.xml", lists.webNodes, layoutXmlOfWebNodes(lists.webNodes));
     writeList(sandbox, "custom_view.json", lists.templates, templatesOf(lists.templates));
-    writeList(sandbox, "timenotice.json", lists.timeNotices, timeNoticesOf(lists.timeNotices));
-    writeList(sandbox, "shortcuts.json", lists.shortcuts, shortcutsOf(lists.shortcuts));
-    writeList(sandbox, "pricenotice.json", lists.priceNotices, priceNoticesOf(lists.priceNotices));
-    writeList(sandbox, "optional.json", lists.watchList, watchListOf(lists.watchList));
-    writeList(sandbox, "blocks.json", lists.blocks, blocksOf(lists.blocks));
-    writeList(sandbox, "comm_menu.dat", lists.commonMenu, commonMenuOf(lists.commonMenu));
+    const bool fill = lists.fillReadBound;
+    writeList(sandbox, "timenotice.json", lists.timeNotices, timeNoticesOf(lists.timeNotices, fill));
+    writeList(sandbox, "shortcuts.json", lists.shortcuts, shortcutsOf(lists.shortcuts, fill));
+    writeList(sandbox, "pricenotice.json", lists.priceNotices, priceNoticesOf(lists.priceNotices, fill));
+    writeList(sandbox, "optional.json", lists.watchList, watchListOf(lists.watchList, fill));
+    writeList(sandbox, "blocks.json", lists.blocks, blocksOf(lists.blocks, fill));
+    writeList(sandbox, "comm_menu.dat", lists.commonMenu, commonMenuOf(lists.commonMenu, fill));
 }
 
 // What the program reads before its login dialog, read again from the files written: the
-// framework's lists (read on first use), the documents and the time notices.
+// framework's lists (read on first use), the documents, the time notices and the shortcuts.
+// The lists no login needs are read when a start is idle, or by their first use.
 inline void readBeforeLogin()
 {
     Quillon::CSystemConfig::reload();
@@ -369,6 +458,7 @@ inline void readBeforeLogin()
         std::exit(1);
     }
     TimeClockMonitor::instance().start();
+    context.shortcutKeys().prepare();
 }
 
 // One window of one view: what every per-item start is measured against.

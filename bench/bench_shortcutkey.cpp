@@ -1,9 +1,10 @@
 // A key press in the main window, as the program runs it: the key goes through the
 // application's event filter of the main window (global shortcuts, the current page, the
 // view shortcuts), with the user's shortcuts.json at its bound (Quillon::UserListBounds::
-// MaxShortCuts lines) against one of 30 lines; and with 300,000 lines (read up to the bound)
-// against the same 30. Each round presses F11, a key no shortcut takes, 20 times: the walk of
-// the whole table it once made on every press is what a large file used to cost. Goal: 1.0x.
+// MaxShortCuts lines) against one of 30 lines; and with 300,000 lines (a file past the size
+// its bound is read at, so not read) against the same 30. Each round presses F11, a key no
+// shortcut takes, 20 times: the walk of the whole table it once made on every press is what a
+// large file used to cost. Goal: 1.0x.
 //
 // The file is read again before each side's round (outside the time), as at a start, and the
 // round's first press (indexing the table) is left out of the time, as the presses after the

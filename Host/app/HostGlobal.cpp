@@ -1,6 +1,7 @@
 #include "app/HostGlobal.h"
 
 #include "core/HostResources.h"
+#include "core/IdleSteps.h"
 #include "core/LayoutDocuments.h"
 #include "core/LogCategories.h"
 #include "core/MenuStore.h"
@@ -242,6 +243,10 @@ CMainFrame *CHostGlobal::createMainFrame()
     frame->setAttribute(Qt::WA_DeleteOnClose);
     updateWindowTitles();
     frame->showMaximized();
+    // What no login needs is read once the start is done, one list per idle moment; a use
+    // before that reads its list then.
+    auto *later = new CIdleSteps(frame, m_context.windowShowQueue());
+    later->add([] { return Quillon::CSystemConfig::readNextDeferredList(); });
     return frame;
 }
 

@@ -32,7 +32,7 @@ public:
         qWarning().noquote() << "No one to choose a file:" << title;
         return QString();
     }
-    bool inputName(QWidget *, const QString &title, const QString &, const QString &, QString &) override
+    bool inputName(QWidget *, const QString &title, const QString &, const QString &, int, QString &) override
     {
         qWarning().noquote() << "No one to type a name:" << title;
         return false;

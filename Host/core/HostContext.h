@@ -4,12 +4,13 @@
 // windows and the flags every layer reads. Created on first use; the application
 // facade drives its start-up and shut-down.
 
+#include "core/IdleWorkQueue.h"
 #include "core/IMainWindow.h"
 #include "core/InfoProvider.h"
 #include "core/JsonConvert.h"
+#include "core/PictureFiles.h"
 #include "core/RestoreBudget.h"
 #include "core/TradeLockState.h"
-#include "core/IdleWorkQueue.h"
 #include "core/WindowShowQueue.h"
 
 #include <Quillon/QuillonTypes.h>
@@ -66,6 +67,8 @@ public:
     CWindowShowQueue &windowShowQueue() { return m_windowShowQueue; }
     // Work that waits until those windows have shown and the event loop is idle.
     CIdleWorkQueue &idleWorkQueue() { return m_idleWorkQueue; }
+    // The pictures of files that buttons show, decoded once at their size, their bytes bounded.
+    CPictureFiles &pictureFiles() { return m_pictureFiles; }
 
     // Who answers the stores' questions; not owned. Null restores the default,
     // which declines every question with a warning.
@@ -151,6 +154,7 @@ private:
     CRestoreBudget m_restoreBudget;
     CWindowShowQueue m_windowShowQueue;
     CIdleWorkQueue m_idleWorkQueue{m_windowShowQueue};
+    CPictureFiles m_pictureFiles;
     std::atomic<bool> m_quitting{false};
     std::atomic<bool> m_restart{false};
     std::atomic<int> m_quoteMode{0};

@@ -20,9 +20,11 @@ public:
     // A file name to write to; empty when the user cancelled.
     virtual QString saveFileName(QWidget *parent, const QString &title, const QString &proposed,
                                  const QString &filter) = 0;
-    // A name typed into the name-input dialog; false when the user cancelled.
+    // A name typed into the name-input dialog; false when the user cancelled. Typing is held to
+    // typingLimit characters, the bound the caller's check applies; a longer initial text comes
+    // in whole and stays so unless the user changes it.
     virtual bool inputName(QWidget *parent, const QString &title, const QString &label, const QString &initial,
-                           QString &name) = 0;
+                           int typingLimit, QString &name) = 0;
     // An existing file to read; empty when the user cancelled.
     virtual QString openFileName(QWidget *parent, const QString &caption, const QString &start,
                                  const QString &filter) = 0;

@@ -1,5 +1,6 @@
 #include "core/InfoProvider.h"
 
+#include "core/FileAccess.h"
 #include "core/HostContext.h"
 #include "core/HttpRequest.h"
 #include "core/JsonConvert.h"
@@ -218,10 +219,11 @@ bool CInfoProvider::init(QString dbPath)
     popupUrl = config.getPopupUrl();
 
     // SQLite opens what holds the name: a FIFO would hold the start until a writer came, and
-    // a device is no store. Only a regular file is opened, or none, which SQLite makes.
-    const QFileInfo store(dbPath);
-    if (store.exists() && !store.isFile()) {
-        qWarning().noquote() << "Notice store not opened:" << dbPath << ", not a regular file";
+    // a device is no store. Only a regular file is opened, or none, which SQLite makes; the
+    // look is the user files' guard, which itself never waits on what it finds.
+    QString notRegular;
+    if (QFileInfo::exists(dbPath) && !SaveFile::isRegularFile(dbPath, &notRegular)) {
+        qWarning().noquote() << "Notice store not opened:" << dbPath << "," << notRegular;
         return false;
     }
     try {

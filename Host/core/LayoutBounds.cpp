@@ -14,6 +14,22 @@ constexpr qint32 SplitterVersion = 1;
 
 // What stands for the cut end of a name.
 const QChar Ellipsis(0x2026);
+// The most digits of a number at a name's end that a cut keeps: an int's, and far less than a name shows.
+constexpr int MaxNumberDigits = 10;
+
+// "(n)" at the end of name, as numbered pages and copies have it; empty when there is none.
+QString numberAtEnd(const QString &name)
+{
+    if (!name.endsWith(QLatin1Char(')')))
+        return QString();
+    int open = name.size() - 2;
+    while (open >= 0 && name.at(open).isDigit() && name.at(open).unicode() < 0x80)
+        --open;
+    const int digits = name.size() - 2 - open;
+    if (open < 0 || name.at(open) != QLatin1Char('(') || digits < 1 || digits > MaxNumberDigits)
+        return QString();
+    return name.mid(open);
+}
 
 QString longNameText(const QString &name)
 {
@@ -83,7 +99,8 @@ QString shownName(const QString &name, const char *what)
 {
     if (name.size() <= MaxNameLength)
         return name;
-    int kept = MaxNameLength - 1;
+    const QString number = numberAtEnd(name);
+    int kept = MaxNameLength - 1 - number.size();
     // Never half of a character outside the BMP.
     if (name.at(kept - 1).isHighSurrogate())
         --kept;
@@ -92,7 +109,7 @@ QString shownName(const QString &name, const char *what)
                                     .arg(QLatin1String(what))
                                     .arg(MaxNameLength)
                                     .arg(longNameText(name));
-    return name.left(kept) + Ellipsis;
+    return name.left(kept) + Ellipsis + number;
 }
 
 int reportLongNames(const QStringList &names, const char *what, const QString &file)

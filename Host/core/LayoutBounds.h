@@ -70,7 +70,9 @@ constexpr int MaxNameLength = 32;
 // A name read from a file, as far as a log line repeats it.
 constexpr int MaxNameInLog = 64;
 // name as shown: whole up to MaxNameLength, else its first characters and "…" in
-// MaxNameLength. Unless what is null, a cut is logged naming what was cut.
+// MaxNameLength; a copy's or new page's number at its end ("(12)") stays after the "…", so
+// that a page and its copies never look alike. Unless what is null, a cut is logged naming
+// what was cut.
 QString shownName(const QString &name, const char *what = nullptr);
 // One warning for the names of file that are shown cut, naming the first and their number,
 // which it returns.

@@ -3,8 +3,10 @@
 #include "core/FileAccess.h"
 
 #include <Quillon/SystemConfig.h>
+#include <Quillon/UserListBounds.h>
 
 #include <QDebug>
+#include <QStringRef>
 #include <QTextCodec>
 #include <QVector>
 
@@ -40,7 +42,10 @@ bool CMenuStore::loadCustomMenuItems()
     const QString path = m_config.userConfigPath().absoluteFilePath(QLatin1String(kCommMenuFile));
     QByteArray data;
     QString error;
-    switch (SaveFile::readFile(path, data, &error)) {
+    // Bounded by size as the framework's lists are: a larger file is not read at all.
+    const QString what = QStringLiteral("%1 common-menu entries").arg(MaxCustomMenuItems);
+    switch (SaveFile::readListFile(
+        path, data, Quillon::UserListBounds::maxFileBytes(MaxCustomMenuItems, MaxCustomMenuItemBytes), what, &error)) {
     case SaveFile::ReadStatus::Missing: return true;
     case SaveFile::ReadStatus::TooLarge: return false;
     case SaveFile::ReadStatus::Unreadable:
@@ -54,10 +59,13 @@ bool CMenuStore::loadCustomMenuItems()
         SaveFile::markDamaged(path, QStringLiteral("not UTF-8 text"));
         return false;
     }
-    m_customMenuItems = text.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    const int dropped = m_customMenuItems.size() - MaxCustomMenuItems;
+    // Names are made only of the entries kept.
+    const QVector<QStringRef> names = text.splitRef(QLatin1Char(';'), Qt::SkipEmptyParts);
+    m_customMenuItems.clear();
+    for (int i = 0; i < names.size() && i < MaxCustomMenuItems; ++i)
+        m_customMenuItems.append(names.at(i).toString());
+    const int dropped = names.size() - MaxCustomMenuItems;
     if (dropped > 0) {
-        m_customMenuItems.erase(m_customMenuItems.begin() + MaxCustomMenuItems, m_customMenuItems.end());
         SaveFile::reportTrimmedList(
             path, QStringLiteral("%1 common-menu entries (at most %2)").arg(dropped).arg(MaxCustomMenuItems));
     }

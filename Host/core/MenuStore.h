@@ -15,8 +15,11 @@ public:
 
     // The most names read from comm_menu.dat: each is a button of the common-menu strip, and the
     // menu tree they name holds tens of entries. Past it the rest is told once and the file kept
-    // whole beside it by its next save.
+    // whole beside it by its next save. A file larger than the bound's names may take
+    // (MaxCustomMenuItemBytes each) is not read at all, and kept whole the same way.
     static constexpr int MaxCustomMenuItems = 200;
+    // A menu item's name and its separator: names of the menu tree are a few words.
+    static constexpr qint64 MaxCustomMenuItemBytes = 256;
 
     // Every command entry of the menu tree, depth first, each node before its children.
     void collectDefaultMenuItems();

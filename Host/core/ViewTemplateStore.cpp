@@ -11,6 +11,8 @@
 #include <QDate>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QRegExp>
 #include <QStandardPaths>
@@ -76,6 +78,9 @@ bool CViewTemplateStore::loadViews()
 
     // The user's own templates: a damaged file is kept as ".bad" by the next save.
     const QString custom = user.absoluteFilePath(QLatin1String(kCustomViewFile));
+    m_droppedTemplates = 0;
+    m_droppedCopy.clear();
+    m_droppedTold = false;
     QString error;
     switch (SaveFile::readFile(custom, data, &error)) {
     case SaveFile::ReadStatus::Missing:
@@ -89,11 +94,14 @@ bool CViewTemplateStore::loadViews()
             QJsonArray views = doc.array();
             const int dropped = views.size() - MaxUserTemplates;
             if (dropped > 0) {
+                // The first ones: new templates are appended, so those past the bound are the
+                // ones added by hand beyond it, not the ones the user has long worked with.
                 QJsonArray kept;
                 for (int i = 0; i < MaxUserTemplates; ++i)
                     kept.append(views.at(i));
                 views = kept;
-                SaveFile::reportTrimmedList(
+                m_droppedTemplates = dropped;
+                m_droppedCopy = SaveFile::reportTrimmedList(
                     custom, QStringLiteral("%1 user templates (at most %2)").arg(dropped).arg(MaxUserTemplates));
             }
             setCustomViews(views);
@@ -131,8 +139,23 @@ QString CViewTemplateStore::templateFilePath(const QString &label) const
     return hasCustomView(label) ? customViewFilePath() : QString();
 }
 
+QString CViewTemplateStore::takeDroppedNotice()
+{
+    if (m_droppedTemplates <= 0 || m_droppedTold)
+        return QString();
+    m_droppedTold = true;
+    return tr("用户模板文件“%1”中的模板超过%2个：只显示前%2个，其后的%3个未显示。保存模板时，该文件会原样保留为“%4”。")
+        .arg(QDir::toNativeSeparators(customViewFilePath()))
+        .arg(MaxUserTemplates)
+        .arg(m_droppedTemplates)
+        .arg(QDir::toNativeSeparators(m_droppedCopy));
+}
+
 void CViewTemplateStore::clear()
 {
+    m_droppedTemplates = 0;
+    m_droppedCopy.clear();
+    m_droppedTold = false;
     setCustomViews(QJsonArray());
     m_defaultViews = QJsonArray();
     m_layouts = QJsonArray();
@@ -245,9 +268,24 @@ bool CViewTemplateStore::commitCustomViews(const QJsonArray &list, const QString
     return true;
 }
 
+QString CViewTemplateStore::saveRefusal(const QString &label) const
+{
+    if (hasCustomView(label) || m_customViews.size() < MaxUserTemplates)
+        return QString();
+    return tr("用户模板最多%1个，已经存满，新模板不能保存。请先在模板库中删除一个模板，或用已有模板的名称保存（覆盖该模板）。")
+        .arg(MaxUserTemplates);
+}
+
 bool CViewTemplateStore::saveCustomView(QJsonObject view, CSaveFailure *failure)
 {
     const QString label = view.value(QStringLiteral("label")).toString();
+    const QString refusal = saveRefusal(label);
+    if (!refusal.isEmpty()) {
+        if (failure)
+            *failure = CSaveFailure(tr("用户模板“%1”").arg(LayoutBounds::shownName(label)),
+                                    QLatin1String(kCustomViewFile), refusal);
+        return false;
+    }
     QJsonArray list = m_customViews;
     const int i = indexOfLabel(list, label);
     if (i >= 0)
@@ -272,11 +310,33 @@ bool CViewTemplateStore::deleteCustomView(QString label, bool force, CSaveFailur
     const int i = indexOfLabel(list, label);
     if (i < 0)
         return false;
+    const QJsonObject deleted = list.at(i).toObject();
     list.removeAt(i);
     if (!commitCustomViews(list, label, failure))
         return false;
+    removePictureOf(deleted);
     emit viewDelete(label);
     return true;
+}
+
+void CViewTemplateStore::removePictureOf(const QJsonObject &view) const
+{
+    // Only a plain name is a picture of the user folder; one another template still names stays.
+    const QString icon = view.value(QStringLiteral("icon")).toString();
+    if (!isPlainFileName(icon))
+        return;
+    for (const QJsonValue &other : m_customViews) {
+        if (other.toObject().value(QStringLiteral("icon")).toString() == icon)
+            return;
+    }
+    const QString path = m_config.userConfigPath().absoluteFilePath(icon);
+    const QFileInfo picture(path);
+    // Whatever else has taken the picture's name (a folder, a FIFO) is not the template's.
+    if (!picture.isSymLink() && !picture.isFile())
+        return;
+    // Not reported: the template is gone either way; a picture left behind costs only room.
+    if (!QFile::remove(path))
+        qWarning().noquote() << "Cannot remove the picture of a deleted template:" << path;
 }
 
 bool CViewTemplateStore::relabelCustomView(const QString &oldLabel, const QString &newLabel, CSaveFailure *failure)
@@ -285,6 +345,7 @@ bool CViewTemplateStore::relabelCustomView(const QString &oldLabel, const QStrin
     // A template of the new name is one the user agreed to replace: it goes in the same
     // write, so that a failed write costs neither.
     const int replaced = indexOfLabel(list, newLabel);
+    const QJsonObject replacedView = replaced >= 0 ? list.at(replaced).toObject() : QJsonObject();
     if (replaced >= 0)
         list.removeAt(replaced);
     const int i = indexOfLabel(list, oldLabel);
@@ -295,8 +356,10 @@ bool CViewTemplateStore::relabelCustomView(const QString &oldLabel, const QStrin
     list.replace(i, view);
     if (!commitCustomViews(list, oldLabel, failure))
         return false;
-    if (replaced >= 0)
+    if (replaced >= 0) {
+        removePictureOf(replacedView);
         emit viewDelete(newLabel);
+    }
     emit viewRenameEnd(oldLabel, newLabel);
     return true;
 }
@@ -323,7 +386,7 @@ bool CViewTemplateStore::renameCustomViewWithDialog(QString oldLabel, QString &n
     }
     QString name;
     for (;;) {
-        if (!m_prompts->inputName(nullptr, tr("编辑"), tr("输入新的模板名称"), oldLabel, name))
+        if (!m_prompts->inputName(nullptr, tr("编辑"), tr("输入新的模板名称"), oldLabel, kMaxNameLength, name))
             return false;
         switch (checkNameForm(name)) {
         case NameVerdict::Empty: m_prompts->warn(nullptr, tr("模板"), tr("模板名不允许为空！")); return false;

@@ -27,7 +27,8 @@ public:
     // and show (bench_gallery, bench_loginstart): a start can show a gallery in each of its
     // windows, and at these bounds all of them cost about one ordinary start. A trader keeps
     // tens. Past the first bound, the rest of the file is told once and kept whole beside it
-    // by its next save.
+    // by its next save. A save that would add a template past it is refused: what the next
+    // start would not show is never taken.
     static constexpr int MaxUserTemplates = 100;
     static constexpr int MaxRecentTemplates = 50;
 
@@ -60,8 +61,17 @@ public:
     // announced) only once written: a failed write leaves the list as it was and hands
     // failure what was not saved and why. False when refused, declined or not written.
     bool saveCustomViews(CSaveFailure *failure = nullptr);
+    // Refused (failure says why) when it would add a template past the bound: saveRefusal.
     bool saveCustomView(QJsonObject view, CSaveFailure *failure = nullptr);
-    // Asks first unless forced.
+    // Empty when a template of label may be saved: one of that label is replaced, and a new
+    // one is added only while the user templates are fewer than MaxUserTemplates. Otherwise
+    // what the user is told: the bound, and what to do. Asked before anything is written.
+    QString saveRefusal(const QString &label) const;
+    // The user templates the last read of the file left out past MaxUserTemplates.
+    int droppedUserTemplates() const { return m_droppedTemplates; }
+    // What the user is told of those: once per read that left some out, empty after that.
+    QString takeDroppedNotice();
+    // Asks first unless forced. The template's picture goes with it.
     bool deleteCustomView(QString label, bool force, CSaveFailure *failure = nullptr);
     // Asks before it replaces a template of the new name.
     bool renameCustomView(QString oldLabel, QString newLabel, CSaveFailure *failure = nullptr);
@@ -112,6 +122,7 @@ public:
 signals:
     void templateChanged(QJsonObject temp);
     void fileSaveEnd(QJsonObject view);
+    // Every open page that holds the template follows a rename (no page is looked for by the store).
     void viewRenameEnd(QString old_label, QString new_label);
     void viewDelete(QString label);
     void viewReTextEnd(QString label, QString text);
@@ -121,6 +132,8 @@ private:
     int customViewIndex(const QString &label) const;
     // The list becomes the store's, with the index of its labels.
     void setCustomViews(const QJsonArray &list);
+    // The picture of a template that has left the list goes too, unless a template still names it.
+    void removePictureOf(const QJsonObject &view) const;
     // Replaces a template of the new name in the same write.
     bool relabelCustomView(const QString &oldLabel, const QString &newLabel, CSaveFailure *failure);
     // Writes list and makes it the store's; on failure hands failure the template (label,
@@ -135,6 +148,10 @@ private:
     // whatever the list holds.
     QHash<QString, int> m_customIndex;
     QJsonArray m_layouts;
+    int m_droppedTemplates = 0;
+    // The name the file as read is kept under, and whether the user was told of it.
+    QString m_droppedCopy;
+    bool m_droppedTold = false;
     QMap<QString, QJsonObject> m_copyObjects;
     QMap<QString, QJsonArray> m_copyArrays;
 };

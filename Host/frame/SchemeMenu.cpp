@@ -17,6 +17,9 @@
 
 namespace {
 
+// Scheme names have no length rule of their own: typing is held to what a name shows.
+constexpr int kSchemeNameTyping = LayoutBounds::MaxNameLength;
+
 IMainWindow *primaryWindow()
 {
     return CHostContext::instance().primaryWindow();
@@ -128,7 +131,7 @@ void CSchemeMenu::addCopyOfCurrentScreen(ISchemeWindow &frame)
 void CSchemeMenu::newScheme(IMainWindow &frame)
 {
     QString name;
-    if (!prompts().inputName(nullptr, tr("新建方案"), tr("请输入方案名称"), QString(), name))
+    if (!prompts().inputName(nullptr, tr("新建方案"), tr("请输入方案名称"), QString(), kSchemeNameTyping, name))
         return;
     if (!checkSchemeName(frame, name))
         return;
@@ -152,7 +155,8 @@ void CSchemeMenu::copyScheme(IMainWindow &frame)
 {
     CSchemeStore &store = schemes();
     QString name;
-    if (!prompts().inputName(nullptr, tr("复制方案"), tr("请输入方案名称"), store.schemeName() + tr("-副本"), name))
+    if (!prompts().inputName(nullptr, tr("复制方案"), tr("请输入方案名称"), store.schemeName() + tr("-副本"),
+                             kSchemeNameTyping, name))
         return;
     if (!checkSchemeName(frame, name))
         return;
@@ -173,7 +177,7 @@ void CSchemeMenu::saveSchemeAs(IMainWindow &frame, const QString &name)
     if (stored.isEmpty())
         return;
     QString text;
-    if (!prompts().inputName(nullptr, tr("另存方案"), tr("请输入方案名称"), QString(), text))
+    if (!prompts().inputName(nullptr, tr("另存方案"), tr("请输入方案名称"), QString(), kSchemeNameTyping, text))
         return;
     if (text.isEmpty()) {
         prompts().warn(frame.windowWidget(), QString(), tr("方案名称不允许为空!"));

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QStyleOptionTab>
 #include <QTabBar>
+#include <QToolButton>
 #include <QVariant>
 #include <QWidget>
 
@@ -62,6 +63,13 @@ QRect selectionBar(QRect r, QTabBar::Shape shape)
     return r;
 }
 
+// One of a tab bar's scroll buttons: a widget of its own, which the application style paints
+// and sizes; drawn by nobody, the tabs past the bar's width could not be reached.
+bool isScrollButton(const QWidget *widget)
+{
+    return qobject_cast<const QToolButton *>(widget) && qobject_cast<const QTabBar *>(widget->parentWidget());
+}
+
 } // namespace
 
 CustomTabStyle::CustomTabStyle() = default;
@@ -89,7 +97,10 @@ void CustomTabStyle::installClientStyle(QTabBar *bar)
 void CustomTabStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                                    const QWidget *widget) const
 {
-    Q_UNUSED(element)
+    if (isScrollButton(widget)) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
     if (!qstyleoption_cast<const QStyleOptionTabBarBase *>(option) || !widget || !painter)
         return;
     QuillonSkin::CSkin &skin = QuillonSkin::CSkin::Instance();
@@ -105,7 +116,10 @@ void CustomTabStyle::drawPrimitive(PrimitiveElement element, const QStyleOption 
 void CustomTabStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
                                  const QWidget *widget) const
 {
-    Q_UNUSED(element)
+    if (isScrollButton(widget)) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
     const auto *tab = qstyleoption_cast<const QStyleOptionTab *>(option);
     if (!tab || !painter)
         return;
@@ -166,16 +180,15 @@ void CustomTabStyle::drawControl(ControlElement element, const QStyleOption *opt
 void CustomTabStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
                                         const QWidget *widget) const
 {
-    Q_UNUSED(control)
-    Q_UNUSED(option)
-    Q_UNUSED(painter)
-    Q_UNUSED(widget)
+    if (isScrollButton(widget))
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
 }
 
 QSize CustomTabStyle::sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &contentsSize,
                                        const QWidget *widget) const
 {
-    Q_UNUSED(type)
+    if (isScrollButton(widget))
+        return QProxyStyle::sizeFromContents(type, option, contentsSize, widget);
     const auto *tab = qstyleoption_cast<const QStyleOptionTab *>(option);
     if (!tab)
         return contentsSize;

@@ -1,7 +1,9 @@
 #pragma once
 // Widget style of a few tab bars: tabs and base line painted from skin keys, chosen by
 // dynamic properties of the tab bar, so one style serves differently dressed bars.
-// Install it on the tab bar only; everything it does not paint is the application style's.
+// Install it on the tab bar only. Anything else asked of it paints nothing (no focus frames or
+// tear indicators on these bars), except the bar's scroll buttons, which are the application
+// style's: tabs past the bar's width must stay reachable.
 
 #include <QProxyStyle>
 

@@ -1,6 +1,7 @@
 #include "pages/CustomWidget.h"
 
 #include "core/HostContext.h"
+#include "core/IHostPrompts.h"
 #include "core/SaveFailure.h"
 #include "core/ViewTemplateStore.h"
 #include "pages/CustomTabStyle.h"
@@ -10,6 +11,7 @@
 
 #include <QJsonArray>
 #include <QStringList>
+#include <QTimer>
 
 namespace {
 
@@ -73,6 +75,19 @@ void CCustomWidget::showOn(CLayoutEditWidget *page)
     fitToPage();
     show();
     raise();
+    // Templates the file holds past the bound have no tiles: the user hears why once, over the
+    // gallery that shows, after it is shown.
+    if (CHostContext::instance().templates().droppedUserTemplates() > 0)
+        QTimer::singleShot(0, this, &CCustomWidget::tellDroppedTemplates);
+}
+
+void CCustomWidget::tellDroppedTemplates()
+{
+    if (!m_page || !isVisible())
+        return;
+    const QString notice = CHostContext::instance().templates().takeDroppedNotice();
+    if (!notice.isEmpty())
+        CHostContext::instance().prompts().inform(window(), notice);
 }
 
 void CCustomWidget::fitToPage()

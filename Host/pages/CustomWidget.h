@@ -50,6 +50,8 @@ private:
     void loadSystemTemplates();
     void loadUserTemplates();
     void loadRecentTemplates();
+    // The user templates past the bound, told once while a gallery shows.
+    void tellDroppedTemplates();
 
     void onItemDelete(const QString &label, QWidget *item);
     void onItemExport(const QString &label, QWidget *item);

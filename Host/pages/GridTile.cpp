@@ -3,6 +3,7 @@
 #include <Skin.h>
 
 #include <QCursor>
+#include <QMouseEvent>
 #include <QPainter>
 
 CGridTile::CGridTile(QWidget *parent)
@@ -13,13 +14,15 @@ CGridTile::CGridTile(QWidget *parent)
 void CGridTile::mousePressEvent(QMouseEvent *event)
 {
     QWidget::mousePressEvent(event);
-    m_pressed = true;
+    // A click is the left button's, as on the tile's picture: another button opens nothing.
+    if (event->button() == Qt::LeftButton)
+        m_pressed = true;
 }
 
 void CGridTile::mouseReleaseEvent(QMouseEvent *event)
 {
     QWidget::mouseReleaseEvent(event);
-    if (m_pressed) {
+    if (m_pressed && event->button() == Qt::LeftButton) {
         m_pressed = false;
         emit clicked();
     }

@@ -1,7 +1,7 @@
 #pragma once
-// What the gallery's and the panel toolbox's tiles share: a press and release on the
-// tile is a click, and the tile repaints as the pointer moves, enters and leaves so its
-// hover frame follows the pointer.
+// What the gallery's and the panel toolbox's tiles share: a press and release of the left
+// button on the tile is a click, and the tile repaints as the pointer moves, enters and
+// leaves so its hover frame follows the pointer.
 
 #include <QMargins>
 #include <QWidget>

@@ -1,6 +1,7 @@
 #include "pages/LayoutEditView.h"
 
 #include "core/AbstractViewContainer.h"
+#include "core/FileAccess.h"
 #include "core/HostContext.h"
 #include "core/IHostPrompts.h"
 #include "core/LayoutBounds.h"
@@ -11,6 +12,8 @@
 #include "pages/CustomTabStyle.h"
 #include "pages/CustomWidget.h"
 #include "pages/LayoutEditWidget.h"
+#include "pages/PageTabBar.h"
+#include "pages/PanelLimits.h"
 #include "pages/PanelToolBox.h"
 #include "widgets/ImageButton.h"
 #include "widgets/ImageButtonEX.h"
@@ -125,10 +128,9 @@ CLayoutEditView::CLayoutEditView(CAbstractViewContainer *container, QWidget *par
     frameLayout->addWidget(m_toolBoxButton);
     titleLayout->addWidget(frame);
 
-    m_tabBar = new QTabBar(titleWidget);
+    // The bar grows with its tabs up to the room the row has, and "add" follows it.
+    m_tabBar = new CPageTabBar(titleWidget);
     m_tabBar->setObjectName(QStringLiteral("tab"));
-    // Fixed: the bar grows with its tabs, and "add" follows the last one.
-    m_tabBar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     for (const char *property : {"hasBorder", "drawSelectBack", "hasBackground", "Layout_Widget", "QTabBarTabBack"})
         m_tabBar->setProperty(property, true);
     m_tabBar->setDrawBase(true);
@@ -544,8 +546,8 @@ void CLayoutEditView::copyCurrentPage()
         return;
     QJsonObject copy = page->configure();
     // The copy's panels count as the user's own would, all of them or none.
-    if (const auto refusal = CLayoutEditWidget::checkPageLimits(copy, CHostContext::instance().openPanelCounts())) {
-        CLayoutEditWidget::warnLimit(refusal);
+    if (const auto refusal = CPanelLimits::checkPageLimits(copy, CHostContext::instance().openPanelCounts())) {
+        CPanelLimits::warnLimit(refusal);
         return;
     }
     const QString label = copy.value(QStringLiteral("label")).toString();
@@ -614,17 +616,19 @@ void CLayoutEditView::importPageFile(const QString &path)
         CHostContext::instance().prompts().warn(
             nullptr, tr("导入页"), tr("无法导入页面文件“%1”：%2").arg(QDir::toNativeSeparators(path), reason));
     };
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        refuse(tr("文件无法打开。"));
-        return;
-    }
-    if (file.size() > kMaxImportBytes) {
+    // Through the guard of user files: what holds the name when it is opened (a FIFO swapped in
+    // after the choice) is checked on the open itself, which never waits.
+    QByteArray content;
+    switch (SaveFile::readRegularFile(path, content, kMaxImportBytes)) {
+    case SaveFile::ReadStatus::Read: break;
+    case SaveFile::ReadStatus::Missing:
+    case SaveFile::ReadStatus::Unreadable: refuse(tr("文件无法打开。")); return;
+    case SaveFile::ReadStatus::TooLarge:
         refuse(tr("文件太大（超过 %1 MB），不是页面描述。").arg(kMaxImportBytes / (1024 * 1024)));
         return;
     }
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(content, &error);
     QJsonObject description = document.object();
     if (error.error != QJsonParseError::NoError || description.isEmpty()) {
         refuse(tr("文件内容不是页面描述。"));
@@ -638,8 +642,8 @@ void CLayoutEditView::importPageFile(const QString &path)
         return;
     }
     if (const auto refusal =
-            CLayoutEditWidget::checkPageLimits(description, CHostContext::instance().openPanelCounts())) {
-        refuse(limitReason(refusal));
+            CPanelLimits::checkPageLimits(description, CHostContext::instance().openPanelCounts())) {
+        refuse(CPanelLimits::pageLimitReason(refusal));
         return;
     }
     description.insert(QStringLiteral("label"), name);
@@ -648,7 +652,8 @@ void CLayoutEditView::importPageFile(const QString &path)
     if (!isTabNameFree(name)) {
         IHostPrompts &prompts = CHostContext::instance().prompts();
         QString entry;
-        if (!prompts.inputName(nullptr, tr("编辑"), tr("输入新的用户模板名称"), name, entry))
+        if (!prompts.inputName(nullptr, tr("编辑"), tr("输入新的用户模板名称"), name, LayoutBounds::MaxNameLength,
+                               entry))
             return;
         // Only the file's name, which a tab has, counts as taken here; the length is left to
         // the save below.
@@ -668,6 +673,13 @@ void CLayoutEditView::importPageFile(const QString &path)
             return;
         }
         description.insert(QStringLiteral("label"), entry);
+    }
+    // The page is saved as a template below: one its save would refuse is not added either.
+    const QString full =
+        CHostContext::instance().templates().saveRefusal(description.value(QStringLiteral("label")).toString());
+    if (!full.isEmpty()) {
+        refuse(full);
+        return;
     }
     addPage(description);
     m_tabBar->setCurrentIndex(m_tabBar->count() - 1);
@@ -701,25 +713,6 @@ QString CLayoutEditView::shapeProblem(const QJsonObject &page)
         const QJsonValue value = page.value(QLatin1String(key));
         if (!value.isUndefined() && !value.isBool())
             return tr("“%1”不是 true 或 false").arg(QLatin1String(key));
-    }
-    return QString();
-}
-
-QString CLayoutEditView::limitReason(const CLayoutEditWidget::LimitRefusal &refusal)
-{
-    using Refusal = CLayoutEditWidget::LimitRefusal;
-    const QString label = LayoutBounds::shownName(refusal.label);
-    switch (refusal.kind) {
-    case Refusal::None: break;
-    case Refusal::AllFrames:
-        return tr("程序只允许打开%1个工具，导入后将有%2个。").arg(refusal.limit).arg(refusal.reached);
-    case Refusal::Page: return tr("一个页签只允许打开%1个工具，这一页有%2个。").arg(refusal.limit).arg(refusal.reached);
-    case Refusal::AllOfType:
-        return tr("程序只允许打开%1个%2，导入后将有%3个。")
-            .arg(QString::number(refusal.limit), label, QString::number(refusal.reached));
-    case Refusal::PageOfType:
-        return tr("一个页签只允许打开%1个%2，这一页有%3个。")
-            .arg(QString::number(refusal.limit), label, QString::number(refusal.reached));
     }
     return QString();
 }

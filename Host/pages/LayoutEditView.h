@@ -97,8 +97,6 @@ private:
     void followCurrentPage();
     // What makes a page file's object no page description; empty when nothing does.
     static QString shapeProblem(const QJsonObject &page);
-    // Why an imported page is refused by an open-tool limit, with the count it would reach.
-    static QString limitReason(const CLayoutEditWidget::LimitRefusal &refusal);
     // addPage without marking the arrangement changed: pages being restored.
     void insertPage(const QJsonObject &page);
     // The lowest number from 1 up that no tab named prefix, a number and ")" holds.

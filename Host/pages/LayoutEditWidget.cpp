@@ -17,6 +17,8 @@
 #include "pages/CustomWidget.h"
 #include "pages/LayoutEditView.h"
 #include "pages/PageLayoutWriter.h"
+#include "pages/PanelLimits.h"
+#include "pages/PanelPlacement.h"
 #include "panels/PanelDescription.h"
 #include "panels/PanelEditor.h"
 #include "widgets/KeyGuyDialog.h"
@@ -54,6 +56,8 @@ namespace {
 
 // A page's grid is smaller than a view's: imported pages must not blow up its cell tables.
 constexpr int kMaxGridCells = 100;
+// The canvas reaches this far past its lowest and rightmost panel.
+constexpr int kContentMargin = 10;
 
 const QString kTarget = QStringLiteral("target");
 const QString kContent = QStringLiteral("content");
@@ -98,14 +102,6 @@ void keepLayoutAttribute(QObject *object, const QJsonObject &attribute)
         object->setProperty(CPageLayoutWriter::builtAttributeProperty, QVariant::fromValue(attribute));
 }
 
-int countSum(const PanelOpenCounts &counts)
-{
-    int sum = 0;
-    for (int value : counts)
-        sum += value;
-    return sum;
-}
-
 void warnTooDeep()
 {
     qWarning() << "page description nested too deeply; the rest of that branch is skipped";
@@ -147,6 +143,8 @@ CLayoutEditWidget::CLayoutEditWidget(const QByteArray &group, CAbstractViewConta
                    : CLayoutEditView::customPageBase();
     setWindowTitle(title);
     m_label = title;
+    QObject::connect(&CHostContext::instance().templates(), &CViewTemplateStore::viewRenameEnd, this,
+                     &CLayoutEditWidget::followTemplateRename);
 
     m_endPoint.connect(QCoreApplication::applicationDirPath());
     m_endPoint.subscribe(m_messageGroup, QByteArrayLiteral("0"));
@@ -434,10 +432,20 @@ void CLayoutEditWidget::setConfigure(const QJsonObject &page)
     update();
 }
 
-void CLayoutEditWidget::chooseTemplate(const QJsonObject &page)
+bool CLayoutEditWidget::chooseTemplate(const QJsonObject &page)
 {
+    // Checked whole before anything is built, as an import is: a template past a tool limit
+    // would be built in part, with a box for every panel refused. The page offers the
+    // gallery, so it holds no free panels of its own yet.
+    if (const auto refusal = CPanelLimits::checkPageLimits(page, CHostContext::instance().openPanelCounts())) {
+        const QString label = LayoutBounds::shownName(stringValue(page, QStringLiteral("label")));
+        CHostContext::instance().prompts().warn(
+            window(), tr("模板"), tr("无法打开模板“%1”：%2").arg(label, CPanelLimits::pageLimitReason(refusal)));
+        return false;
+    }
     setConfigure(page);
     edited();
+    return true;
 }
 
 void CLayoutEditWidget::edited()
@@ -659,96 +667,17 @@ CPanelEditor *CLayoutEditWidget::createPanel(QWidget *parent, const QJsonObject 
     return editor && !editor->isHidden() ? editor : nullptr;
 }
 
-CLayoutEditWidget::LimitRefusal CLayoutEditWidget::checkLimits(const QJsonObject &panel, const PanelOpenCounts &all,
-                                                               const PanelOpenCounts &page)
-{
-    LimitRefusal refusal;
-    refusal.type = intValue(panel, QStringLiteral("viewtype"));
-    refusal.label = stringValue(panel, QStringLiteral("label"));
-    int &limit = refusal.limit;
-    if ((limit = intValue(panel, QStringLiteral("AllFrameOpenNum"))) > 0 && countSum(all) >= limit) {
-        refusal.kind = LimitRefusal::AllFrames;
-        refusal.reached = countSum(all) + 1;
-    } else if ((limit = intValue(panel, QStringLiteral("OneWidgetOpenNum"))) > 0 && countSum(page) >= limit) {
-        refusal.kind = LimitRefusal::Page;
-        refusal.reached = countSum(page) + 1;
-    } else if ((limit = intValue(panel, QStringLiteral("AllOpenNum"))) > 0 && all.value(refusal.type) >= limit) {
-        refusal.kind = LimitRefusal::AllOfType;
-        refusal.reached = all.value(refusal.type) + 1;
-    } else if ((limit = intValue(panel, QStringLiteral("OpenNum"))) > 0 && page.value(refusal.type) >= limit) {
-        refusal.kind = LimitRefusal::PageOfType;
-        refusal.reached = page.value(refusal.type) + 1;
-    }
-    return refusal;
-}
-
-CLayoutEditWidget::LimitRefusal CLayoutEditWidget::checkPageLimits(const QJsonObject &page, const PanelOpenCounts &all)
-{
-    // The free panels as setConfigure builds them; a self-adapting page's are embedded and
-    // never counted.
-    if (boolValue(page, QStringLiteral("self_adaption"), false))
-        return LimitRefusal();
-    const CViewTemplateStore &templates = CHostContext::instance().templates();
-    QJsonArray items = arrayValue(page, QStringLiteral("items"));
-    if (items.isEmpty()) {
-        const QString copy = stringValue(page, QStringLiteral("items"));
-        if (!copy.isEmpty())
-            items = templates.copyArray(copy);
-    }
-    PanelOpenCounts added;
-    LimitRefusal first;
-    for (const QJsonValue &value : qAsConst(items)) {
-        const QJsonObject panel = templates.resolveCopyObject(value.toObject());
-        if (panel.isEmpty())
-            continue;
-        PanelOpenCounts program = all;
-        for (auto it = added.constBegin(); it != added.constEnd(); ++it)
-            program[it.key()] += it.value();
-        if (!first)
-            first = checkLimits(panel, program, added);
-        ++added[intValue(panel, QStringLiteral("viewtype"))];
-    }
-    // The count the whole page would reach, not only its first panel over the limit.
-    switch (first.kind) {
-    case LimitRefusal::None: break;
-    case LimitRefusal::AllFrames: first.reached = countSum(all) + countSum(added); break;
-    case LimitRefusal::Page: first.reached = countSum(added); break;
-    case LimitRefusal::AllOfType: first.reached = all.value(first.type) + added.value(first.type); break;
-    case LimitRefusal::PageOfType: first.reached = added.value(first.type); break;
-    }
-    return first;
-}
-
-QString CLayoutEditWidget::limitMessage(const LimitRefusal &refusal)
-{
-    const QString limit = QString::number(refusal.limit);
-    const QString label = LayoutBounds::shownName(refusal.label);
-    switch (refusal.kind) {
-    case LimitRefusal::None: break;
-    case LimitRefusal::AllFrames: return tr("程序只允许打开%1个工具！").arg(limit);
-    case LimitRefusal::Page: return tr("当前页签只允许打开%1个工具！").arg(limit);
-    case LimitRefusal::AllOfType: return tr("面板中只允许打开%1个%2！").arg(limit, label);
-    case LimitRefusal::PageOfType: return tr("当前页签只允许打开%1个%2！").arg(limit, label);
-    }
-    return QString();
-}
-
-void CLayoutEditWidget::warnLimit(const LimitRefusal &refusal)
-{
-    CHostContext::instance().prompts().warn(nullptr, tr("面板"), limitMessage(refusal));
-}
-
 bool CLayoutEditWidget::refusedByLimits(const QJsonObject &panel) const
 {
     // Counted over every window only for a panel that has a program-wide limit: counting
     // for each panel of a page being loaded costs as much as the page.
     const bool programWide =
         intValue(panel, QStringLiteral("AllFrameOpenNum")) > 0 || intValue(panel, QStringLiteral("AllOpenNum")) > 0;
-    const LimitRefusal refusal =
-        checkLimits(panel, programWide ? CHostContext::instance().openPanelCounts() : PanelOpenCounts(), m_openCounts);
+    const CPanelLimits::LimitRefusal refusal = CPanelLimits::checkLimits(
+        panel, programWide ? CHostContext::instance().openPanelCounts() : PanelOpenCounts(), m_openCounts);
     if (!refusal)
         return false;
-    warnLimit(refusal);
+    CPanelLimits::warnLimit(refusal);
     return true;
 }
 
@@ -830,7 +759,10 @@ bool CLayoutEditWidget::autoPlacePanel(CPanelEditor *panel)
 {
     if (!panel)
         return false;
-    const QRect own = panel->frameGeometry();
+    const QSize wanted = panel->frameGeometry().size();
+    // The panel may give up what it wants beyond what its content needs, never more.
+    const QSize minimum =
+        panel->minimumSizeHint().expandedTo(panel->minimumSize()).expandedTo(QSize(1, 1)).boundedTo(wanted);
     QList<QRect> others;
     const QList<CPanelEditor *> all = panels();
     for (CPanelEditor *other : all) {
@@ -838,49 +770,22 @@ bool CLayoutEditWidget::autoPlacePanel(CPanelEditor *panel)
         if (other != panel && !other->isHidden())
             others.append(other->frameGeometry());
     }
-    if (others.isEmpty()) {
-        panel->move(0, 0);
-        return true;
-    }
-    std::stable_sort(others.begin(), others.end(), [](const QRect &a, const QRect &b) {
-        return a.top() != b.top() ? a.top() < b.top() : a.left() < b.left();
-    });
+    const std::optional<QRect> room = CPanelPlacement::findRoom(visibleArea(), others, wanted, minimum);
+    if (!room)
+        return false;
+    panel->setGeometry(*room);
+    return true;
+}
 
-    const int pageWidth = width();
-    const int pageHeight = height();
-    const int w = own.width();
-    const int h = own.height();
-    auto isFree = [&others](const QRect &candidate) {
-        return std::none_of(others.cbegin(), others.cend(),
-                            [&candidate](const QRect &r) { return r.intersects(candidate); });
-    };
-    auto place = [panel](const QRect &candidate) {
-        panel->move(candidate.topLeft());
-        return true;
-    };
-
-    for (const QRect &r : qAsConst(others)) {
-        const QRect candidate(0, r.top(), w, h);
-        if (isFree(candidate) && candidate.top() + h <= pageHeight)
-            return place(candidate);
-    }
-    for (const QRect &r : qAsConst(others)) {
-        const QRect left(r.left() - w, r.top(), w, h);
-        if (r.left() - w >= 0 && isFree(left) && left.top() + h <= pageHeight)
-            return place(left);
-        const QRect right(r.left() + r.width(), r.top(), w, h);
-        if (r.left() + r.width() + w <= pageWidth && isFree(right) && right.top() + h <= pageHeight)
-            return place(right);
-    }
-    for (const QRect &r : qAsConst(others)) {
-        const QRect above(r.left(), r.top() - h, w, h);
-        if (r.top() - h >= 0 && isFree(above) && above.left() + w <= pageWidth)
-            return place(above);
-        const QRect below(r.left(), r.top() + r.height(), w, h);
-        if (r.top() + r.height() + h <= pageHeight && isFree(below) && below.left() + w <= pageWidth)
-            return place(below);
-    }
-    return false;
+QRect CLayoutEditWidget::visibleArea() const
+{
+    // What the scroll area shows of the canvas, where the user looks, less the canvas's
+    // margin: a panel placed there brings no scroll bar. The page's own size while the area
+    // is not shown (a page being loaded, or not laid out yet).
+    if (!m_scrollArea->isVisible())
+        return rect();
+    return QRect(-m_scrollContents->pos(), m_scrollArea->viewport()->size())
+        .adjusted(0, 0, -kContentMargin, -kContentMargin);
 }
 
 void CLayoutEditWidget::cascadePanel(CPanelEditor *panel)
@@ -901,7 +806,7 @@ void CLayoutEditWidget::adjustContentSize()
     const QRect visible(area.topLeft(),
                         QSize(area.width() - m_scrollArea->verticalScrollBar()->frameGeometry().width(),
                               area.height() - m_scrollArea->horizontalScrollBar()->frameGeometry().height()));
-    const QRect needed = m_scrollContents->childrenRect().adjusted(0, 0, 10, 10);
+    const QRect needed = m_scrollContents->childrenRect().adjusted(0, 0, kContentMargin, kContentMargin);
     QSize size = visible.united(needed).size();
     // Nothing to scroll: the canvas takes the scroll bars' room too, so the page shows one surface.
     if (size.width() <= area.width() && size.height() <= area.height())
@@ -1002,8 +907,13 @@ void CLayoutEditWidget::moveEvent(QMoveEvent *event)
 void CLayoutEditWidget::showEvent(QShowEvent *event)
 {
     CPanelOwner::showEvent(event);
-    if (m_chooserOpen && !event->spontaneous())
+    if (event->spontaneous())
+        return;
+    if (m_chooserOpen)
         placeTemplateChooser();
+    // A tab behind another takes the view's size as it comes to the front, before it shows,
+    // when its canvas cannot be sized yet; its panels, laid out already, tell nothing then.
+    adjustContentSize();
 }
 
 void CLayoutEditWidget::onBlankPageClicked()
@@ -1037,9 +947,14 @@ bool CLayoutEditWidget::saveAsUserTemplate()
         prompts.warn(nullptr, title, tr("不允许保存空模板！"));
         return false;
     }
+    CViewTemplateStore &templates = context.templates();
+    // A new template past the bound is refused before anything is written, its picture too.
+    if (const QString refusal = templates.saveRefusal(m_label); !refusal.isEmpty()) {
+        prompts.warn(this, title, refusal);
+        return false;
+    }
     // Written before the name is tested: a refused save still renews the picture.
     saveThumbnail();
-    CViewTemplateStore &templates = context.templates();
     using NameVerdict = CViewTemplateStore::NameVerdict;
     switch (templates.checkTemplateName(m_label)) {
     case NameVerdict::Ok: break;
@@ -1123,13 +1038,27 @@ bool CLayoutEditWidget::renameTab(const QString &oldName, const QStringList &tak
     return true;
 }
 
+void CLayoutEditWidget::followTemplateRename(const QString &oldLabel, const QString &newLabel)
+{
+    if (m_label != oldLabel || newLabel == oldLabel)
+        return;
+    m_label = newLabel;
+    // A page opened as a view of its own is found again by the template's name.
+    if (m_viewId == oldLabel)
+        m_viewId = newLabel;
+    if (windowTitle() == oldLabel)
+        setWindowTitle(newLabel);
+    edited();
+}
+
 bool CLayoutEditWidget::inputTabName(const QString &oldName, const QStringList &taken, QString &newName)
 {
     IHostPrompts &prompts = CHostContext::instance().prompts();
     const QString title = tr("页签");
     for (;;) {
         QString name;
-        if (!prompts.inputName(nullptr, tr("编辑"), tr("输入新的页签名称"), oldName, name))
+        if (!prompts.inputName(nullptr, tr("编辑"), tr("输入新的页签名称"), oldName, CViewTemplateStore::kMaxNameLength,
+                               name))
             return false;
         newName = name;
         // The page's own tab is among them: its old name counts as taken.

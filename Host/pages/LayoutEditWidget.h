@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -79,8 +80,9 @@ public:
     // --- The page description ---
     // Loads a description; a restore or an opening, which edits nothing.
     void setConfigure(const QJsonObject &page);
-    // The template the user chose for the page: loaded, and the arrangement marked changed.
-    void chooseTemplate(const QJsonObject &page);
+    // The template the user chose for the page: loaded, and the arrangement marked changed;
+    // false, with one box and nothing built, when its panels would pass a tool limit.
+    bool chooseTemplate(const QJsonObject &page);
     // The page's description as it stands now.
     QJsonObject configure() const;
     // The same for a scheme save: kept and handed out again until the page changes.
@@ -92,30 +94,11 @@ public:
     CPanelEditor *createPanel(QWidget *parent, const QJsonObject &panel, bool autoPlace, bool embedded);
     PanelOpenCounts openCounts() const { return m_openCounts; }
 
-    // An open-tool limit that free panels would pass: which, its value, the panel type and
-    // label it names, and the count that the panels would reach.
-    struct LimitRefusal
-    {
-        enum Kind { None, AllFrames, Page, AllOfType, PageOfType };
-        Kind kind = None;
-        int limit = 0;
-        int type = 0;
-        QString label;
-        int reached = 0;
-        explicit operator bool() const { return kind != None; }
-    };
-    // The first limit that one more panel of that description passes, given the program's
-    // and the page's open counts.
-    static LimitRefusal checkLimits(const QJsonObject &panel, const PanelOpenCounts &all, const PanelOpenCounts &page);
-    // The first limit that the free panels of a page description pass when the page is
-    // added as a new page beside the program's open counts; nothing is built.
-    static LimitRefusal checkPageLimits(const QJsonObject &page, const PanelOpenCounts &all);
-    // The refusal as the box of a refused panel tells it.
-    static QString limitMessage(const LimitRefusal &refusal);
-    static void warnLimit(const LimitRefusal &refusal);
     void applyKeyguy(CPanelEditor *panel, const QJsonObject &description);
 
     // --- Placement ---
+    // Moves the panel into free room of the part of the page the user sees, shrunk towards
+    // its minimum where it must be; false, the panel unmoved, when not even that fits.
     bool autoPlacePanel(CPanelEditor *panel);
     void cascadePanel(CPanelEditor *panel);
 
@@ -155,6 +138,9 @@ protected:
 private:
     // configure() without its date.
     QJsonObject describe() const;
+    // A template renamed anywhere: a page that holds it takes the new name, tab title and all,
+    // so that its next save writes the template under the name it now has.
+    void followTemplateRename(const QString &oldLabel, const QString &newLabel);
     // The user changed the page: its description is made again and the arrangement is marked changed.
     void edited();
 
@@ -166,6 +152,8 @@ private:
     QLayout *buildLayout(QWidget *parent, const QJsonObject &node);
     QSplitter *buildSplitter(QWidget *parent, const QJsonObject &node);
     bool hasPanels() const;
+    // The part of the canvas the user sees, in the canvas's coordinates.
+    QRect visibleArea() const;
     // The tabbed workspace the page is a tab of; null for a page of its own.
     CLayoutEditView *workspace() const;
     // Lays the gallery over the page: the workspace's, or one of the page's own.

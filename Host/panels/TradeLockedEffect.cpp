@@ -2,6 +2,8 @@
 
 #include "core/HostResources.h"
 
+#include <Skin.h>
+
 #include <QPainter>
 
 CTradeLockedEffect::CTradeLockedEffect(QWidget *covered, QObject *parent)
@@ -32,6 +34,14 @@ QRect CTradeLockedEffect::lockRect(const QRect &bounds, const QSize &imageSize)
     const QRect b = bounds.adjusted(3, 3, -3, -3);
     const QPoint half(qRound(imageSize.width() / 2.0), qRound(imageSize.height() / 2.0));
     return QRect(b.center() - half, imageSize);
+}
+
+QColor CTradeLockedEffect::baseColor()
+{
+    // What a panel paints its own background with, so that the cover blends with its content.
+    QColor color = QuillonSkin::CSkin::Instance().GetColor(QStringLiteral("PanelClient"));
+    color.setAlpha(255);
+    return color;
 }
 
 QRegion CTradeLockedEffect::uncoveredRegion(const QWidget *widget)
@@ -73,6 +83,9 @@ void CTradeLockedEffect::draw(QPainter *painter)
         clip &= uncoveredRegion(m_covered);
     painter->save();
     painter->setClipRegion(clip, Qt::IntersectClip);
+    // The blur fades towards the edges and through what the content leaves unpainted: over an
+    // opaque base, neither what lies below nor an earlier frame shows through.
+    painter->fillRect(bounds, baseColor());
     QGraphicsBlurEffect::draw(painter);
     painter->drawPixmap(lockRect(bounds, m_image.size()).topLeft(), m_image);
     painter->restore();

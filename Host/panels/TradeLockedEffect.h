@@ -2,6 +2,7 @@
 // The look of a panel while trading is locked: its content blurred, with the
 // padlock image over its middle.
 
+#include <QColor>
 #include <QGraphicsBlurEffect>
 #include <QPixmap>
 #include <QPointer>
@@ -34,6 +35,9 @@ protected:
     void draw(QPainter *painter) override;
 
 private:
+    // The opaque colour under the blur.
+    static QColor baseColor();
+
     QPixmap m_image;
     QPointer<QWidget> m_covered;
 };

@@ -46,6 +46,14 @@ CViewContainer::CViewContainer(QObject *parent)
     : CAbstractViewContainer(parent)
     , d(new CViewContainerPrivate(this))
 {
+    // A page of its own is found by its template's name, which a rename changes.
+    QObject::connect(&CHostContext::instance().templates(), &CViewTemplateStore::viewRenameEnd, this,
+                     [this](const QString &oldLabel, const QString &newLabel) {
+                         if (oldLabel == newLabel || d->pages.contains(newLabel))
+                             return;
+                         if (QWidget *page = d->pages.take(oldLabel))
+                             d->pages.insert(newLabel, page);
+                     });
 }
 
 CViewContainer::~CViewContainer()

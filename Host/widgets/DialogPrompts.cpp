@@ -31,12 +31,13 @@ QString CDialogPrompts::saveFileName(QWidget *parent, const QString &title, cons
 }
 
 bool CDialogPrompts::inputName(QWidget *parent, const QString &title, const QString &label, const QString &initial,
-                               QString &name)
+                               int typingLimit, QString &name)
 {
     CInputName input(parent);
-    // Typed names are held to what a name shows; a longer name read from a file (or a copy's
-    // name built from one) comes in whole and is kept unless the user changes it.
-    input.setTypingLimit(LayoutBounds::MaxNameLength);
+    // Typed names are held to what the caller's check takes, and never past what a name shows;
+    // a longer name read from a file (or a copy's name built from one) comes in whole and is
+    // kept unless the user changes it.
+    input.setTypingLimit(qBound(1, typingLimit, int(LayoutBounds::MaxNameLength)));
     input.setInfo(title, label, initial);
     if (input.exec() != QDialog::Accepted)
         return false;

@@ -11,7 +11,7 @@ public:
     void inform(QWidget *parent, const QString &text) override;
     QString saveFileName(QWidget *parent, const QString &title, const QString &proposed,
                          const QString &filter) override;
-    bool inputName(QWidget *parent, const QString &title, const QString &label, const QString &initial,
+    bool inputName(QWidget *parent, const QString &title, const QString &label, const QString &initial, int typingLimit,
                    QString &name) override;
     QString openFileName(QWidget *parent, const QString &caption, const QString &start, const QString &filter) override;
     QString existingDirectory(QWidget *parent, const QString &caption, const QString &start) override;

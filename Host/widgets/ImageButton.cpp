@@ -1,35 +1,18 @@
 #include "widgets/ImageButton.h"
 
-#include <SaveFile.h>
+#include "core/HostContext.h"
+
 #include <Skin.h>
 
 #include <cmath>
 #include <limits>
-#include <QBuffer>
 #include <QCursor>
 #include <QEvent>
-#include <QImageReader>
 #include <QPainter>
 
 namespace {
 const double kNoAlpha = std::numeric_limits<double>::quiet_NaN();
 
-// A picture file as the button shows it: read whole through the guard (a FIFO in its place is
-// not opened), its size bounded before anything is decoded. Null when it cannot be shown.
-QImage readImageFile(const QString &path)
-{
-    QByteArray data;
-    if (path.isEmpty() || SaveFile::readFile(path, data) != SaveFile::ReadStatus::Read)
-        return QImage();
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() > CImageButton::MaxFileImageSide
-        || size.height() > CImageButton::MaxFileImageSide)
-        return QImage();
-    return reader.read();
-}
 } // namespace
 
 bool SkinButton::isCursorOver(const QWidget *button)
@@ -79,12 +62,6 @@ void CImageButton::storeImages(const QString &normal, const QString &hover, cons
     m_pressedImage = pressed.isEmpty() ? m_hoverImage : pressed;
     m_disabledImage = disabled.isEmpty() ? normal : disabled;
     m_fileImages.clear();
-    if (files) {
-        for (const QString &image : {m_normalImage, m_hoverImage, m_pressedImage, m_disabledImage}) {
-            if (!m_fileImages.contains(image))
-                m_fileImages.insert(image, readImageFile(image));
-        }
-    }
     update();
 }
 
@@ -166,6 +143,30 @@ CImageButton::Frame CImageButton::currentFrame() const
     }
 }
 
+CPictureFiles::Use CImageButton::filePictureFor(const QString &path)
+{
+    // In device pixels, as the paint draws it: no paint scales it.
+    const QSize shown = (QSizeF(size()) * devicePixelRatioF()).toSize();
+    CPictureFiles::Use &picture = m_fileImages[path];
+    // Asked again while it waits: one whose turn came while the button was off the screen
+    // waits for this paint.
+    if (!picture || picture->size() != shown || picture->state() == CPictureFiles::Picture::State::Waiting)
+        picture = CHostContext::instance().pictureFiles().use(path, shown, this);
+    return picture;
+}
+
+QImage CImageButton::filePicture() const
+{
+    const CPictureFiles::Use picture = m_fileImages.value(currentFrame().image);
+    return picture && picture->state() == CPictureFiles::Picture::State::Shown ? picture->image() : QImage();
+}
+
+bool CImageButton::picturePending() const
+{
+    const CPictureFiles::Use picture = m_fileImages.value(currentFrame().image);
+    return picture && picture->state() == CPictureFiles::Picture::State::Waiting;
+}
+
 void CImageButton::mouseMoveEvent(QMouseEvent *event)
 {
     QPushButton::mouseMoveEvent(event);
@@ -209,10 +210,13 @@ void CImageButton::paintEvent(QPaintEvent *)
         SkinButton::paintBackground(&painter, area, m_backgroundKey, m_currentAlpha, m_radius);
 
     const Frame frame = currentFrame();
-    if (m_imagesAreFiles)
-        painter.drawImage(area, m_fileImages.value(frame.image));
-    else
+    if (m_imagesAreFiles) {
+        const CPictureFiles::Use picture = filePictureFor(frame.image);
+        if (picture->state() == CPictureFiles::Picture::State::Shown)
+            painter.drawImage(area, picture->image());
+    } else {
         skin.drawImage(&painter, area, frame.image, frame.count, frame.index, m_flagA, m_flagB);
+    }
 
     if (m_textVisible && !text().isEmpty()) {
         // The text gets a fresh background of its own so that it never sits on the image.

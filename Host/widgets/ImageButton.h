@@ -3,6 +3,8 @@
 // (from a frame strip or from separate images), an optional translucent or rounded
 // background and an optional centred text.
 
+#include "core/PictureFiles.h"
+
 #include <QHash>
 #include <QImage>
 #include <QPushButton>
@@ -39,10 +41,16 @@ public:
 
     void setImage(const QString &image, int mode, bool flagA, bool flagB);
     void setImages(const QString &normal, const QString &hover, const QString &pressed, const QString &disabled);
-    // Pictures from files (a template's picture in the user's folder), read once here through
-    // the guard of the user's files; one larger than MaxFileImageSide on a side is not decoded.
+    // Pictures from files (a template's picture in the user's folder), through the guard of
+    // the user's files and decoded at the size the button shows them, in a turn of their own
+    // (CPictureFiles): the button shows none until then. One larger than MaxFileImageSide on
+    // a side is not decoded.
     void setImageFiles(const QString &normal, const QString &hover, const QString &pressed, const QString &disabled);
-    static constexpr int MaxFileImageSide = 2048;
+    static constexpr int MaxFileImageSide = CPictureFiles::MaxSide;
+    // The file picture the current state shows as decoded: null while its turn has not come,
+    // or when it cannot be shown. picturePending: the picture shown last still waits for its turn.
+    QImage filePicture() const;
+    bool picturePending() const;
     void setTextOffset(int offset);
     void setTextVisible(bool visible);
     void setColorKeys(const QString &textColorKey, const QString &backgroundKey);
@@ -86,8 +94,10 @@ private:
     bool m_flagA = false;
     bool m_flagB = false;
     bool m_imagesAreFiles = false;
-    // The pictures of setImageFiles by file name; null where one could not be read.
-    QHash<QString, QImage> m_fileImages;
+    // The file picture shown, at the size it was last shown.
+    CPictureFiles::Use filePictureFor(const QString &path);
+    // The pictures of setImageFiles in use, by file name.
+    QHash<QString, CPictureFiles::Use> m_fileImages;
     int m_textOffset = 0;
     bool m_textVisible = false;
     double m_configuredAlpha;

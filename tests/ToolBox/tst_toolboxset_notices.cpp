@@ -16,6 +16,7 @@
 #include "ToolBox/ToolboxSet.h"
 #include "widgets/ImageButton.h"
 
+#include <Quillon/UserListBounds.h>
 #include <Skin.h>
 
 #include <QDoubleValidator>
@@ -300,7 +301,9 @@ private slots:
     {
         const int most = LayoutBounds::MaxNameLength;
         const QString atBound(most, QChar(0x9875));
-        const QByteArray mb(1024 * 1024, 'n');
+        // Far past what is shown, and still within what the file of the time notices is read at.
+        namespace Bounds = Quillon::UserListBounds;
+        const QByteArray mb(Bounds::maxFileBytes(Bounds::MaxTimeNotices, Bounds::TimeNoticeBytes) / 2, 'n');
         const QString cut = QString(most - 1, QLatin1Char('n')) + QChar(0x2026);
         config().getTimeNotice()[Quillon::TimeNoticeCallAuction].content = atBound.toUtf8();
         config().getTimeNotice()[Quillon::TimeNoticeOpen].content = mb;

@@ -13,6 +13,7 @@
 #include "core/MenuStore.h"
 #include "core/ShortcutKeys.h"
 #include "core/ViewTemplateStore.h"
+#include "frame/MainFrame.h"
 
 #include <Quillon/QuillonConnection.h>
 #include <Quillon/QuillonFunctions.h>
@@ -22,6 +23,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -44,6 +46,11 @@ struct ListCase
     std::function<int()> loaded;
     // The program's save of the file; none when the program never writes it.
     std::function<bool()> save;
+    // What an entry may take in the file: the file is bounded by size at the entry bound times
+    // this (all lists but the templates).
+    qint64 entryBytes = 0;
+    // What the start says besides when the file is not read at all.
+    QString notReadAlso = QString();
 };
 Q_DECLARE_METATYPE(ListCase)
 
@@ -86,7 +93,7 @@ QList<ListCase> cases()
                     [] {
                         return config().getShortCut().value(Quillon::ShortCutToolBox).key.mid(int(sizeof kShortCutKey) - 1).toInt();
                     },
-                    [] { return config().SaveShortCut(); }};
+                    [] { return config().SaveShortCut(); }, Bounds::ShortCutBytes};
     // Types 1 to 4 are the shipped ones, which the user's entries change.
     all << ListCase{"timenotice.json", Bounds::MaxTimeNotices, "time notices",
                     [](int count) {
@@ -94,7 +101,8 @@ QList<ListCase> cases()
                             return QJsonObject{{"type", i + 1}, {"content", "提醒"}, {"time", "09:00:00"}};
                         });
                     },
-                    [] { return int(config().getTimeNotice().size()); }, [] { return config().SaveTimeNotice(); }};
+                    [] { return int(config().getTimeNotice().size()); }, [] { return config().SaveTimeNotice(); },
+                    Bounds::TimeNoticeBytes};
     all << ListCase{"pricenotice.json", Bounds::MaxPriceNotices, "price notices",
                     [](int count) {
                         return listFile("notices", count, [](int i) {
@@ -102,14 +110,16 @@ QList<ListCase> cases()
                                 {"uID", QStringLiteral("p%1").arg(i)}, {"setcode", 1}, {"code", "600000"}, {"price", 9.5}};
                         });
                     },
-                    [] { return config().getPriceNotice().size(); }, [] { return config().SavePriceNotice(); }};
+                    [] { return config().getPriceNotice().size(); }, [] { return config().SavePriceNotice(); },
+                    Bounds::PriceNoticeBytes};
     all << ListCase{"optional.json", Bounds::MaxWatchList, "watch-list stocks",
                     [](int count) {
                         return listFile("stocks", count,
                                         [](int) { return QJsonObject{{"setcode", 1}, {"code", "600000"}}; });
                     },
                     [] { return Quillon::CQuillonConnection::Instance().getAllOptional().size(); },
-                    [] { return Quillon::CQuillonConnection::Instance().addToOptional(stock("000001")); }};
+                    [] { return Quillon::CQuillonConnection::Instance().addToOptional(stock("000001")); },
+                    Bounds::WatchListBytes};
     all << ListCase{"blocks.json", Bounds::MaxBlocks, "blocks",
                     [](int count) {
                         return listFile("blocks", count, [](int i) {
@@ -121,14 +131,15 @@ QList<ListCase> cases()
                         Quillon::GetBlock(blocks);
                         return blocks.size();
                     },
-                    nullptr};
+                    nullptr, Bounds::BlockBytes};
     all << ListCase{"users.json", Bounds::MaxUsers, "accounts",
                     [](int count) {
                         return listFile("users", count,
                                         [](int i) { return QJsonObject{{"user", QStringLiteral("u%1").arg(i)}}; });
                     },
                     [] { return config().getAllUser().size(); },
-                    [] { return config().addUser(Quillon::QuoteUserInfo{"sim", "", "", false, false, 0, true}); }};
+                    [] { return config().addUser(Quillon::QuoteUserInfo{"sim", "", "", false, false, 0, true}); },
+                    Bounds::UserBytes};
     all << ListCase{"custom_view.json", CViewTemplateStore::MaxUserTemplates, "user templates",
                     [](int count) {
                         QJsonArray list;
@@ -146,7 +157,8 @@ QList<ListCase> cases()
                         return names.join(QLatin1Char(';')).toUtf8();
                     },
                     [] { return CHostContext::instance().menus().customMenuItems().size(); },
-                    [] { return CHostContext::instance().menus().saveCustomMenuItems(); }};
+                    [] { return CHostContext::instance().menus().saveCustomMenuItems(); },
+                    CMenuStore::MaxCustomMenuItemBytes, "Common menu not loaded: the default menu is used"};
     return all;
 }
 
@@ -238,6 +250,126 @@ private slots:
         // Kept once: the next save only replaces the file.
         QVERIFY(list.save());
         QVERIFY(!QFile::exists(path + QStringLiteral(".full.1")));
+    }
+
+    // A list's file is bounded by size before it is parsed: at the bound of its entries times
+    // what one may take it is read (its entries at their bound, padded with blanks); one byte
+    // more and nothing of it is read, not even parsed (the byte past the JSON would make it
+    // damaged), which one warning says, and the first save keeps it whole beside it.
+    void listFilesAtAndPastTheirSizeBound_data()
+    {
+        QTest::addColumn<ListCase>("list");
+        QTest::addColumn<bool>("past");
+        for (const ListCase &list : cases()) {
+            if (list.entryBytes == 0)
+                continue;
+            QTest::addRow("%s at its size bound", qPrintable(list.file)) << list << false;
+            QTest::addRow("%s one byte past", qPrintable(list.file)) << list << true;
+        }
+    }
+
+    void listFilesAtAndPastTheirSizeBound()
+    {
+        QFETCH(ListCase, list);
+        QFETCH(bool, past);
+        // What the program holds without the file.
+        QVERIFY(start());
+        const int none = list.loaded();
+        cleanup();
+        init();
+
+        const QString path = userFile(list.file);
+        const qint64 bound = Bounds::maxFileBytes(list.bound, list.entryBytes);
+        QByteArray before = list.content(list.bound);
+        QVERIFY(before.size() < bound);
+        before += QByteArray(int(bound - before.size()), ' ');
+        if (past)
+            before += 'x';
+        writeFile(path, before);
+        const QString warning = QStringLiteral("%1: not read: %2 bytes, more than %3 %4 may take (%5 bytes); the file "
+                                               "as it is now is kept beside it (\"%1.full\") when it is next saved")
+                                    .arg(path)
+                                    .arg(bound + 1)
+                                    .arg(list.bound)
+                                    .arg(list.noun)
+                                    .arg(bound);
+        if (past)
+            TestSupport::WarningGuard::expect(warning);
+        if (past && !list.notReadAlso.isEmpty())
+            TestSupport::WarningGuard::expect(list.notReadAlso);
+
+        QVERIFY(start());
+        QCOMPARE(list.loaded(), past ? none : list.bound);
+        HOST_VERIFY_NO_WARNINGS();
+        QVERIFY(!TestSupport::WarningGuard::awaits(warning));
+        QCOMPARE(readFile(path), before);
+        if (!list.save)
+            return;
+        if (past)
+            TestSupport::WarningGuard::expect(QStringLiteral("File restored in part kept as ") + path
+                                              + QStringLiteral(".full"));
+        QVERIFY(list.save());
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(QFile::exists(path + QStringLiteral(".full")), past);
+        QVERIFY(!QFile::exists(path + QStringLiteral(".bad")));
+        if (past)
+            QCOMPARE(readFile(path + QStringLiteral(".full")), before);
+    }
+
+    // The lists no login needs (price notices, the watch list, blocks) are read once the start
+    // is idle: not by the start before the login dialog, and each once, whether a reader
+    // asked for it before (then it was read at once) or not.
+    void deferredListsAreReadOnceTheStartIsIdle()
+    {
+        struct Deferred
+        {
+            QString file;
+            QString noun;
+            int bound;
+            QByteArray content;
+        };
+        const QList<ListCase> all = cases();
+        QList<Deferred> deferred;
+        for (const ListCase &list : all) {
+            if (list.file == QLatin1String("pricenotice.json") || list.file == QLatin1String("optional.json")
+                || list.file == QLatin1String("blocks.json"))
+                deferred << Deferred{list.file, list.noun, list.bound, list.content(list.bound + 1)};
+        }
+        QCOMPARE(deferred.size(), 3);
+        // Each list one past its bound: its warning tells when it is read.
+        QStringList warnings;
+        for (const Deferred &list : qAsConst(deferred)) {
+            writeFile(userFile(list.file), list.content);
+            warnings << QStringLiteral("%1: only part of it loaded: 1 %2 (at most %3)")
+                            .arg(userFile(list.file), list.noun)
+                            .arg(list.bound);
+            TestSupport::WarningGuard::expect(warnings.last());
+        }
+        QVERIFY(start());
+        for (const QString &warning : qAsConst(warnings))
+            QVERIFY2(TestSupport::WarningGuard::awaits(warning), qPrintable(warning));
+
+        // A reader before the window reads its list then.
+        QCOMPARE(config().getPriceNotice().size(), Bounds::MaxPriceNotices);
+        QVERIFY(!TestSupport::WarningGuard::awaits(warnings.at(0)));
+
+        CHostGlobal &global = CHostGlobal::instance();
+        QPointer<CMainFrame> frame = global.createMainFrame();
+        QVERIFY(frame);
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        for (const QString &warning : qAsConst(warnings))
+            QTRY_VERIFY2(!TestSupport::WarningGuard::awaits(warning), qPrintable(warning));
+        // Each was read once: a second read would have told again.
+        QVERIFY(TestSupport::passTimers(50));
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(config().getPriceNotice().size(), Bounds::MaxPriceNotices);
+        QCOMPARE(Quillon::CQuillonConnection::Instance().getAllOptional().size(), Bounds::MaxWatchList);
+        QVERIFY(!Quillon::CSystemConfig::readNextDeferredList());
+
+        // Closed as a quit that asks nothing closes it.
+        global.quitApplication(QString(), false);
+        QTRY_VERIFY(frame.isNull());
+        global.context().setQuittingFlag(false);
     }
 
     // Time notices are bounded by the entries read, not only by the types they add: a file of

@@ -2,6 +2,7 @@
 #include "core/InfoProvider.h"
 #include "core/SQLite3DB.h"
 #include "core/SQLite3Query.h"
+#include "support/FifoGuard.h"
 #include "support/LocalHttpServer.h"
 #include "support/TestSupport.h"
 
@@ -9,6 +10,8 @@
 
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -330,6 +333,47 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(receiver.received.isEmpty()); // no worker
         provider.stop();
+    }
+
+    // Only a regular file is the notice store, or none (SQLite then makes one): a FIFO, a
+    // device or a folder in its place is neither opened nor written over, and no worker runs.
+    void aStoreThatIsNoRegularFileIsNotOpened_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a FIFO") << "fifo";
+        QTest::newRow("a link to a device") << "device";
+        QTest::newRow("a folder") << "folder";
+    }
+
+    void aStoreThatIsNoRegularFileIsNotOpened()
+    {
+        QFETCH(QString, kind);
+        configure(1, "/popup");
+        const QString path = dbPath();
+        std::unique_ptr<TestSupport::FifoGuard> fifo;
+        if (kind == "fifo") {
+            fifo = std::make_unique<TestSupport::FifoGuard>(QStringList{path});
+            QVERIFY(fifo->made());
+        } else if (kind == "device") {
+            QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
+        } else {
+            QVERIFY(QDir().mkpath(path));
+        }
+        CInfoProvider provider;
+        provider.setPollInterval(kFastPoll);
+        const QString told = QStringLiteral("Notice store not opened: %1 , not a regular file").arg(path);
+        TestSupport::WarningGuard::expect(told);
+        QVERIFY(!provider.init(path));
+        HOST_VERIFY_NO_WARNINGS();
+        QVERIFY(!TestSupport::WarningGuard::awaits(told));
+        QVERIFY(!provider.addPopup("1"));
+        provider.stop();
+        if (fifo)
+            QVERIFY2(fifo->faults().isEmpty(), qPrintable(fifo->faults()));
+        else if (kind == "device")
+            QCOMPARE(QFileInfo(path).symLinkTarget(), QStringLiteral("/dev/null"));
+        else
+            QVERIFY(QDir(path).isEmpty());
     }
 
     void oldPopupTableIsUpgraded()

@@ -162,6 +162,22 @@ private slots:
         const QString pairBefore = QString(most - 3, QLatin1Char('a')) + emoji + QStringLiteral("bcd");
         QTest::newRow("pair before the cut") << pairBefore << pairBefore.left(most - 1) + ellipsis;
         QTest::newRow("pairs at the bound") << QString(emoji).repeated(most / 2) << QString(emoji).repeated(most / 2);
+        // A page's and its copies' numbers stay visible past the cut.
+        QTest::newRow("a copy's number") << QString(most, QChar(0x9875)) + QStringLiteral("(1)")
+                                         << QString(most - 4, QChar(0x9875)) + ellipsis + QStringLiteral("(1)");
+        QTest::newRow("ten digits") << QString(most, QLatin1Char('a')) + QStringLiteral("(1234567890)")
+                                    << QString(most - 13, QLatin1Char('a')) + ellipsis + QStringLiteral("(1234567890)");
+        QTest::newRow("eleven digits are text") << QString(most, QLatin1Char('a')) + QStringLiteral("(12345678901)")
+                                                << QString(most - 1, QLatin1Char('a')) + ellipsis;
+        QTest::newRow("no number in the brackets") << QString(most, QLatin1Char('a')) + QStringLiteral("(x1)")
+                                                   << QString(most - 1, QLatin1Char('a')) + ellipsis;
+        QTest::newRow("empty brackets") << QString(most, QLatin1Char('a')) + QStringLiteral("()")
+                                        << QString(most - 1, QLatin1Char('a')) + ellipsis;
+        QTest::newRow("full-width digits are text") << QString(most, QLatin1Char('a')) + QStringLiteral("(\uFF11)")
+                                                    << QString(most - 1, QLatin1Char('a')) + ellipsis;
+        const QString pairBeforeNumber = QString(most - 5, QLatin1Char('a')) + emoji + QStringLiteral("bcdef(2)");
+        QTest::newRow("pair at the cut before a number")
+            << pairBeforeNumber << QString(most - 5, QLatin1Char('a')) + ellipsis + QStringLiteral("(2)");
     }
 
     void shownName()

@@ -1,6 +1,7 @@
 // View templates: lookups over the system and user lists, saving, deleting,
 // renaming with and without the name dialog (its name rules and messages),
-// the descriptive text, recent templates, exports, the signals in order, and
+// the descriptive text, recent templates, exports, the signals in order, the bound of
+// user templates (a new one past it refused, a file past it read up to it), and
 // failing writes that change nothing, announce nothing and hand back what failed and why.
 // Questions are answered through the prompts interface, without any window.
 
@@ -15,11 +16,13 @@
 #include "core/ViewTemplateStore.h"
 
 #include <Quillon/QuillonFunctions.h>
+#include <SaveFile.h>
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -141,6 +144,118 @@ private slots:
         QCOMPARE(readFile(userFile("custom_view.json")), QJsonDocument(global.customViews()).toJson());
     }
 
+    // The user templates are bounded where they are added, not only where they are read: at
+    // the bound a new label is refused before anything is written (the list, the file and the
+    // signals as they were; what the refusal says handed back for the caller's one box),
+    // while a label the store holds is replaced in place. Below it a new one is appended.
+    void theBoundRefusesOnlyANewTemplate_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("saved");
+        const int bound = CViewTemplateStore::MaxUserTemplates;
+        QTest::newRow("new, at the bound") << bound << "新的" << false;
+        QTest::newRow("held, at the bound") << bound << "T7" << true;
+        QTest::newRow("new, one below") << bound - 1 << "新的" << true;
+    }
+
+    void theBoundRefusesOnlyANewTemplate()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, label);
+        QFETCH(bool, saved);
+        QJsonArray list;
+        for (int i = 0; i < count; ++i)
+            list.append(tpl(QStringLiteral("T%1").arg(i)));
+        useTemplates(list);
+        CViewTemplateStore &global = CHostContext::instance().templates();
+        const QByteArray before = readFile(userFile("custom_view.json"));
+        const QString refusal = global.saveRefusal(label);
+        QCOMPARE(refusal.isEmpty(), saved);
+
+        CSaveFailure failure;
+        QCOMPARE(global.saveCustomView(tpl(label, "new"), &failure), saved);
+        if (!saved) {
+            QCOMPARE(refusal,
+                     QStringLiteral("用户模板最多%1个，已经存满，新模板不能保存。请先在模板库中删除一个模板，"
+                                    "或用已有模板的名称保存（覆盖该模板）。")
+                         .arg(CViewTemplateStore::MaxUserTemplates));
+            QCOMPARE(failure.item(), "用户模板“" + label + "” (custom_view.json): " + refusal);
+            QCOMPARE(m_events, QStringList());
+            QCOMPARE(global.customViews(), list);
+            QCOMPARE(readFile(userFile("custom_view.json")), before);
+            return;
+        }
+        QVERIFY(!failure.failed());
+        QCOMPARE(m_events, QStringList{"save:" + label});
+        const bool held = label.startsWith('T');
+        QCOMPARE(global.customViews().size(), held ? count : count + 1);
+        QCOMPARE(labels(global.customViews()).indexOf(label), held ? label.mid(1).toInt() : count);
+        QCOMPARE(onDisk(), global.customViews());
+    }
+
+    // A file past the bound (written by hand) is read up to it: its first templates in their
+    // order, the rest left out, logged once, and told once in the program. A template from
+    // past the bound counts as new and is refused; one of those shown is saved, which keeps
+    // the file as it was beside it. The next start reads the same first ones.
+    void aFilePastTheBoundShowsItsFirstTemplates()
+    {
+        const int bound = CViewTemplateStore::MaxUserTemplates;
+        const int dropped = 3;
+        QJsonArray list;
+        QStringList first;
+        for (int i = 0; i < bound + dropped; ++i) {
+            list.append(tpl(QStringLiteral("T%1").arg(i)));
+            if (i < bound)
+                first << QStringLiteral("T%1").arg(i);
+        }
+        const QString file = userFile("custom_view.json");
+        writeFile(file, QJsonDocument(list).toJson());
+        const QByteArray before = readFile(file);
+        CViewTemplateStore &global = CHostContext::instance().templates();
+        TestSupport::WarningGuard::expect(
+            QStringLiteral("%1: only part of it loaded: %2 user templates (at most %3) dropped").arg(file).arg(dropped).arg(bound));
+        QVERIFY(global.loadViews());
+        HOST_VERIFY_NO_WARNINGS();
+        // The file stays marked until a save keeps it whole beside it: the later tests' files
+        // must not be, whatever happens here.
+        const auto unmark = qScopeGuard([&] {
+            if (SaveFile::isMarkedTrimmed(file)) {
+                TestSupport::WarningGuard::expect(QStringLiteral("File restored in part kept as "));
+                global.saveCustomViews();
+            }
+            QFile::remove(file + ".full");
+        });
+        QCOMPARE(labels(global.customViews()), first);
+        QCOMPARE(global.droppedUserTemplates(), dropped);
+        QCOMPARE(global.takeDroppedNotice(),
+                 QStringLiteral("用户模板文件“%1”中的模板超过%2个：只显示前%2个，其后的%3个未显示。"
+                                "保存模板时，该文件会原样保留为“%4”。")
+                     .arg(file)
+                     .arg(bound)
+                     .arg(dropped)
+                     .arg(file + ".full"));
+        QCOMPARE(global.takeDroppedNotice(), QString());
+
+        m_events.clear();
+        QVERIFY(!global.saveCustomView(tpl(QStringLiteral("T%1").arg(bound + 1))));
+        QCOMPARE(readFile(file), before);
+        TestSupport::WarningGuard::expect(QStringLiteral("File restored in part kept as ") + file + ".full");
+        QVERIFY(global.saveCustomView(tpl("T5", "new")));
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(m_events, QStringList{"save:T5"});
+        QCOMPARE(readFile(file + ".full"), before);
+        QCOMPARE(labels(onDisk()), first);
+
+        // The next start: the same first ones, nothing left out, nothing to tell.
+        CViewTemplateStore next(CHostContext::instance().systemConfig(), nullptr);
+        QVERIFY(next.loadViews());
+        QCOMPARE(labels(next.customViews()), first);
+        QCOMPARE(next.findCustomView("T5").value("text").toString(), QStringLiteral("new"));
+        QCOMPARE(next.droppedUserTemplates(), 0);
+        QCOMPARE(next.takeDroppedNotice(), QString());
+    }
+
     void deleting()
     {
         useTemplates({tpl("A"), tpl("B"), tpl("C")});
@@ -168,6 +283,69 @@ private slots:
         }
         QCOMPARE(m_events, (QStringList{"delete:B", "delete:A"}));
         QCOMPARE(labels(onDisk()), QStringList{"C"});
+    }
+
+    // A template's picture goes with it, by deletion or by a rename that replaces it; a picture
+    // another template still names stays, and so does whatever a name outside the user folder
+    // or something other than a file (a folder) would reach.
+    void picturesGoWithTheirTemplates_data()
+    {
+        QTest::addColumn<QString>("action"); // "delete A,B..." or "rename A>B"
+        QTest::addColumn<QStringList>("gone");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("deleted, its own picture") << "delete A" << QStringList{"picA"} << QStringList{"picB", "picC"};
+        QTest::newRow("deleted, a picture another names")
+            << "delete B" << QStringList() << QStringList{"picA", "picB", "picC"};
+        QTest::newRow("deleted, the last that names it")
+            << "delete B,B2" << QStringList{"picB"} << QStringList{"picA", "picC"};
+        QTest::newRow("deleted, a missing picture")
+            << "delete D" << QStringList() << QStringList{"picA", "picB", "picC"};
+        QTest::newRow("replaced by a rename") << "rename A>C" << QStringList{"picC"} << QStringList{"picA", "picB"};
+        QTest::newRow("renamed, no replacement")
+            << "rename A>N" << QStringList() << QStringList{"picA", "picB", "picC"};
+        QTest::newRow("deleted, a name outside the user folder")
+            << "delete E" << QStringList() << QStringList{"picA", "picB", "picC"};
+        QTest::newRow("deleted, a folder of the picture's name")
+            << "delete F" << QStringList() << QStringList{"picA", "picB", "picC", "folder"};
+    }
+
+    void picturesGoWithTheirTemplates()
+    {
+        QFETCH(QString, action);
+        QFETCH(QStringList, gone);
+        QFETCH(QStringList, kept);
+        const auto pictured = [](const QString &label, const QString &icon) {
+            QJsonObject view = tpl(label);
+            view.insert("icon", icon);
+            return view;
+        };
+        const QDir user(m_userDir.path());
+        QVERIFY(user.mkpath("folder"));
+        const auto removeFolder = qScopeGuard([&user] { QDir(user.filePath("folder")).removeRecursively(); });
+        for (const char *picture : {"picA", "picB", "picC"})
+            writeFile(userFile(picture), "png");
+        // "D" names a picture that is not there; "E" one beside the user folder.
+        writeFile(QDir(m_userDir.path() + "/..").absoluteFilePath("picE"), "outside");
+        const auto removeOutside = qScopeGuard([this] { QFile::remove(m_userDir.path() + "/../picE"); });
+        useTemplates({pictured("A", "picA"), pictured("B", "picB"), pictured("B2", "picB"), pictured("C", "picC"),
+                      pictured("D", "picD"), pictured("E", "../picE"), pictured("F", "folder")});
+        CViewTemplateStore &global = CHostContext::instance().templates();
+        ScriptedPrompts yes({true});
+        const QStringList parts = action.split(' ');
+        if (parts.first() == "delete") {
+            for (const QString &label : parts.last().split(','))
+                QVERIFY(global.deleteCustomView(label, true));
+        } else {
+            const QStringList names = parts.last().split('>');
+            const bool replacing = global.hasCustomView(names.last());
+            QVERIFY(global.renameCustomView(names.first(), names.last()));
+            QCOMPARE(yes.left(), replacing ? 0 : 1);
+        }
+        for (const QString &name : gone)
+            QVERIFY2(!user.exists(name), qPrintable(name));
+        for (const QString &name : kept)
+            QVERIFY2(user.exists(name), qPrintable(name));
+        QVERIFY(QFile::exists(m_userDir.path() + "/../picE"));
     }
 
     void renaming_data()

@@ -154,10 +154,10 @@ private slots:
         QTest::addColumn<QString>("refusal"); // empty: added whole
         // The count the whole page would reach, not the first panel over the limit.
         QTest::newRow("all tools, over") << QJsonObject{{"AllFrameOpenNum", 5}} << 4
-                                         << "程序只允许打开5个工具，导入后将有7个。";
+                                         << "程序只允许打开5个工具，加上这一页将有7个。";
         QTest::newRow("all tools, up to the limit") << QJsonObject{{"AllFrameOpenNum", 5}} << 2 << QString();
         QTest::newRow("tools of a type, over")
-            << QJsonObject{{"AllOpenNum", 4}} << 3 << "程序只允许打开4个分时，导入后将有6个。";
+            << QJsonObject{{"AllOpenNum", 4}} << 3 << "程序只允许打开4个分时，加上这一页将有6个。";
         QTest::newRow("tools of a type, up to the limit") << QJsonObject{{"AllOpenNum", 5}} << 2 << QString();
     }
 

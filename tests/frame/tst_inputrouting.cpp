@@ -14,14 +14,18 @@
 #include "core/ViewTemplateStore.h"
 #include "core/WindowHelper.h"
 #include "frame/MainFrameClient.h"
+#include "pages/CustomWidget.h"
+#include "pages/GridToolBoxItem.h"
 #include "pages/LayoutEditView.h"
 #include "pages/LayoutEditWidget.h"
+#include "pages/PanelToolBox.h"
 #include "panels/PanelEditor.h"
 #include "support/SavedScheme.h"
 #include "ToolBox/ToolBoxDlg.h"
 #include "ToolBox/ToolBoxLayoutDlg.h"
 #include "views/LayoutView.h"
 #include "widgets/CaptionBar.h"
+#include "widgets/ImageButton.h"
 #include "widgets/KeyGuyDialog.h"
 
 #include <QApplication>
@@ -106,6 +110,41 @@ class TestInputRouting : public QObject
         }
     }
     CLayoutView *currentView() const { return qobject_cast<CLayoutView *>(stack()->currentWidget()); }
+
+    // A quote panel's node of a page description, with the panel's own wizard or without.
+    static QJsonObject quotePanelNode(const QString &title, bool wizard)
+    {
+        QJsonObject node{{"target", "panel_editor"}, {"content", PanelFixture::quote(1, title)}};
+        if (wizard) {
+            node.insert("keyguy", true);
+            node.insert("keyguy_tpye", 1);
+        }
+        return node;
+    }
+
+    // The shipped trading page: a wizard of its own over two quote panels.
+    static QJsonObject tradingPage(bool panelWizards)
+    {
+        return QJsonObject{{"label", "证券交易"},
+                           {"self_adaption", true},
+                           {"keyguy", true},
+                           {"items", QJsonArray{QJsonObject{
+                                         {"target", "horizontal_splitter"},
+                                         {"content", QJsonArray{quotePanelNode("分时走势", panelWizards),
+                                                                quotePanelNode("盘口", panelWizards)}}}}}};
+    }
+
+    // The custom workspace in front with a new tab of the description in front of it.
+    void openPageInFront(const QJsonObject &description, CLayoutEditWidget **page)
+    {
+        CLayoutEditView *workspace = m_frame->viewContainer()->switchToCustomView(QJsonObject(), true);
+        QVERIFY(workspace);
+        QTRY_COMPARE(stack()->currentWidget(), static_cast<QWidget *>(workspace));
+        workspace->addPage(description);
+        workspace->tabBar()->setCurrentIndex(workspace->pageCount() - 1);
+        *page = workspace->currentPage();
+        QVERIFY(*page && (*page)->isVisible());
+    }
     QMap<Quillon::ShortCut, Quillon::ShortCutContent> &shortcuts() const
     {
         return CHostContext::instance().systemConfig().getShortCut();
@@ -147,6 +186,7 @@ private slots:
         QVERIFY(m_userDir.isValid());
         FrameFixture::useFolders(FrameFixture::shippedSystemDir(), m_userDir);
         QVERIFY(CHostContext::instance().layouts().loadLayoutXml());
+        QVERIFY(CHostContext::instance().layouts().loadPanelToolBox());
         QVERIFY(CHostContext::instance().templates().loadViews());
         CToolBoxDlg::setProgramDir(TestSupport::programDir());
         QApplication::setQuitOnLastWindowClosed(false);
@@ -470,22 +510,11 @@ private slots:
     void typingOnAWorkspaceTabReachesThePagesWizard()
     {
         QFETCH(bool, inputMethod);
-        const auto panel = [](const QString &title) {
-            return QJsonObject{{"target", "panel_editor"}, {"content", PanelFixture::quote(1, title)}};
-        };
-        const QJsonObject trading{
-            {"label", "证券交易"},
-            {"self_adaption", true},
-            {"keyguy", true},
-            {"items", QJsonArray{QJsonObject{{"target", "horizontal_splitter"},
-                                             {"content", QJsonArray{panel("分时走势"), panel("盘口")}}}}}};
-        CLayoutEditView *workspace = m_frame->viewContainer()->switchToCustomView(QJsonObject(), true);
-        QVERIFY(workspace);
-        QTRY_COMPARE(stack()->currentWidget(), static_cast<QWidget *>(workspace));
-        workspace->addPage(trading);
-        workspace->tabBar()->setCurrentIndex(workspace->pageCount() - 1);
-        CLayoutEditWidget *page = workspace->currentPage();
-        QVERIFY(page && page->keyGuy() && page->isVisible());
+        CLayoutEditWidget *page = nullptr;
+        openPageInFront(tradingPage(false), &page);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(page->keyGuy());
 
         auto *chart = page->findChild<Quillon::CQuillonWidget *>();
         QVERIFY(chart && chart->isVisible());
@@ -507,33 +536,122 @@ private slots:
         wizard->hide();
     }
 
+    // A page the user builds from the shipped panel catalogue, as a user does: a new tab, its
+    // blank page, a tool of the toolbox, a click on the panel, then a code typed into what has
+    // the focus. Every panel that shows a stock opens its own wizard with the code; the others
+    // open none.
+    void typingOnAPageBuiltFromTheCatalogue_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<bool>("wizard");
+        for (const char *tool :
+             {"分时走势", "K线图", "分时/K线", "行情报价", "五档盘口", "分笔明细", "分价表", "个股资料", "下单"})
+            QTest::newRow(tool) << QString::fromUtf8(tool) << true;
+        for (const char *tool : {"持仓", "资金"})
+            QTest::newRow(tool) << QString::fromUtf8(tool) << false;
+    }
+
+    void typingOnAPageBuiltFromTheCatalogue()
+    {
+        QFETCH(QString, tool);
+        QFETCH(bool, wizard);
+        // The stand-in's trade panels, as the program has them.
+        CTradeLibrary &library = CHostContext::instance().tradeLibrary();
+        QVERIFY(library.load(TestSupport::programDir() + QStringLiteral("/librevod.so")));
+        const auto unload = qScopeGuard([&library] { library.unload(); });
+        CLayoutEditView *workspace = m_frame->viewContainer()->switchToCustomView(QJsonObject(), true);
+        QVERIFY(workspace);
+        QTRY_COMPARE(stack()->currentWidget(), static_cast<QWidget *>(workspace));
+        workspace->addPage(QJsonObject());
+        CLayoutEditWidget *page = workspace->currentPage();
+        QVERIFY(page);
+        // The next test's window restores no panel of the library this one unloads.
+        const auto forget = qScopeGuard([workspace = QPointer<CLayoutEditView>(workspace)] {
+            if (workspace)
+                workspace->clearPages();
+            CSchemeStore &schemes = CHostContext::instance().schemes();
+            schemes.markSchemeModified();
+            schemes.saveCurrentScheme();
+        });
+        QTRY_VERIFY(page->templateChooser() && page->templateChooser()->isVisible());
+        page->onBlankPageClicked();
+        CPanelToolBox *box = workspace->toolBox();
+        QTRY_VERIFY(box->isVisible());
+        CGridToolBoxItem *tile = nullptr;
+        for (CGridToolBoxItem *item : box->findChildren<CGridToolBoxItem *>()) {
+            if (item->label() == tool)
+                tile = item;
+        }
+        QVERIFY(tile);
+        tile->iconButton()->click();
+        const QList<CPanelEditor *> panels = page->findChildren<CPanelEditor *>();
+        QCOMPARE(panels.size(), 1);
+        CPanelEditor *panel = panels.first();
+        QTRY_VERIFY(panel->isVisible());
+        // The user goes back from the toolbox to the page.
+        workspace->setToolBoxVisible(false);
+        m_frame->activateWindow();
+        QTRY_VERIFY(m_frame->isActiveWindow());
+        page->setCurrentPanel(nullptr);
+        QWidget *content = panel->childAt(panel->rect().center());
+        QVERIFY(content);
+        QTest::mouseClick(content, Qt::LeftButton, Qt::NoModifier, content->mapFrom(panel, panel->rect().center()));
+        QCOMPARE(page->currentPanel(), panel);
+        QWidget *focus = nullptr;
+        QTRY_VERIFY((focus = QApplication::focusWidget()) && focus->window() == m_frame);
+
+        QTest::keyClicks(focus, QStringLiteral("000858"));
+        QCOMPARE(panel->keyGuy() != nullptr, wizard);
+        if (wizard) {
+            QVERIFY(panel->keyGuy()->isVisible());
+            QCOMPARE(panel->keyGuy()->edit->text(), QStringLiteral("000858"));
+            panel->keyGuy()->hide();
+        }
+        for (CKeyGuyDialog *open : m_frame->findChildren<CKeyGuyDialog *>())
+            QVERIFY2(!open->isVisible() || (wizard && open == panel->keyGuy()),
+                     qPrintable(open->parent()->objectName()));
+    }
+
+    // A page with its own wizard (the shipped trading page) whose selected panel has one too:
+    // typing goes to the page's, as on a page without panel wizards.
+    void aPagesOwnWizardComesBeforeItsSelectedPanels()
+    {
+        CLayoutEditWidget *page = nullptr;
+        openPageInFront(tradingPage(true), &page);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(page->keyGuy());
+        const QList<CPanelEditor *> panels = page->findChildren<CPanelEditor *>();
+        QCOMPARE(panels.size(), 2);
+        page->setCurrentPanel(panels.at(1));
+        QVERIFY(panels.at(1)->keyGuy());
+
+        QTest::keyClick(m_frame, Qt::Key_6);
+        QTRY_VERIFY(page->keyGuy()->isVisible());
+        QCOMPARE(page->keyGuy()->edit->text(), QStringLiteral("6"));
+        for (CPanelEditor *each : panels)
+            QVERIFY(!each->keyGuy()->isVisible());
+        page->keyGuy()->hide();
+    }
+
     // Of a tab's panels, only those shown and still on the page get its typing: not a panel
     // on a page of a stacked layout that is not in front, nor a panel the user selected that
     // has since moved into a window of its own (as a floating dialog's panel does).
     void typingOnAWorkspaceTabPassesHiddenAndDepartedPanels()
     {
-        const auto panel = [](const QString &title, bool wizard) {
-            QJsonObject node{{"target", "panel_editor"}, {"content", PanelFixture::quote(1, title)}};
-            if (wizard) {
-                node.insert("keyguy", true);
-                node.insert("keyguy_tpye", 1);
-            }
-            return node;
-        };
-        const QJsonObject stacked{{"target", "stacked_layout"},
-                                  {"content", QJsonArray{panel("前", false), panel("后", true)}}};
+        const QJsonObject stacked{
+            {"target", "stacked_layout"},
+            {"content", QJsonArray{quotePanelNode("前", false), quotePanelNode("后", true)}}};
         const QJsonObject page{
             {"label", "叠放"},
             {"self_adaption", true},
-            {"items", QJsonArray{QJsonObject{{"target", "horizontal_layout"},
-                                             {"content", QJsonArray{stacked, panel("右", true), panel("走", true)}}}}}};
-        CLayoutEditView *workspace = m_frame->viewContainer()->switchToCustomView(QJsonObject(), true);
-        QVERIFY(workspace);
-        QTRY_COMPARE(stack()->currentWidget(), static_cast<QWidget *>(workspace));
-        workspace->addPage(page);
-        workspace->tabBar()->setCurrentIndex(workspace->pageCount() - 1);
-        CLayoutEditWidget *tab = workspace->currentPage();
-        QVERIFY(tab);
+            {"items", QJsonArray{QJsonObject{
+                          {"target", "horizontal_layout"},
+                          {"content", QJsonArray{stacked, quotePanelNode("右", true), quotePanelNode("走", true)}}}}}};
+        CLayoutEditWidget *tab = nullptr;
+        openPageInFront(page, &tab);
+        if (QTest::currentTestFailed())
+            return;
         const QList<CPanelEditor *> panels = tab->findChildren<CPanelEditor *>();
         QCOMPARE(panels.size(), 4);
         // The stacked layout raises the panel in front: the one behind comes first in tree order.

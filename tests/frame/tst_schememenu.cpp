@@ -40,7 +40,8 @@ public:
         questions << text;
         return !answers.isEmpty() && answers.takeFirst();
     }
-    bool inputName(QWidget *, const QString &title, const QString &, const QString &initial, QString &name) override
+    bool inputName(QWidget *, const QString &title, const QString &, const QString &initial, int,
+                   QString &name) override
     {
         inputs << QStringList{title, initial};
         if (names.isEmpty())

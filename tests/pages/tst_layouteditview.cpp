@@ -1,33 +1,46 @@
 // The tabbed custom workspace: loading and writing its pages scheme, closing pages,
 // the numbered names of new pages and copies (the same in every language), the window's
 // screen group on every page, the page menu and its actions, the import of page files
-// (well-formed, unreadable ones saying why, FIFOs and devices never opened, and with a
-// name already taken), and
+// (well-formed, unreadable ones saying why, FIFOs and devices never opened, even one swapped
+// in after the choice, and with a name already taken), new templates refused whole at their
+// bound, and
 // the panel toolbox that follows the buttons, the added pages and the current tab.
 
+#include "../widgets/PaintRecorder.h"
 #include "core/LayoutBounds.h"
 #include "core/RestoreBudget.h"
 #include "core/ViewTemplateStore.h"
 #include "PageFixture.h"
 #include "pages/CustomWidget.h"
+#include "pages/GridItem.h"
 #include "pages/LayoutEditView.h"
 #include "pages/PanelToolBox.h"
 #include "support/ConfigFolders.h"
 #include "support/TextFit.h"
+#include "widgets/ImageButton.h"
+
+#include <Skin.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMenu>
+#include <QRegion>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QToolButton>
 #include <QUuid>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -54,7 +67,7 @@ public:
         fileDialogs << QStringList{caption, start, filter};
         return file;
     }
-    bool inputName(QWidget *, const QString &title, const QString &label, const QString &initial,
+    bool inputName(QWidget *, const QString &title, const QString &label, const QString &initial, int,
                    QString &name) override
     {
         nameDialogs << QStringList{title, label, initial};
@@ -82,6 +95,27 @@ public:
     QStringList names;
     QList<QStringList> fileDialogs;
     QList<QStringList> nameDialogs;
+};
+
+const QString kFourTools = QStringLiteral("四个工具");
+
+// Four tools, where a tab holds two.
+QJsonArray fourTools()
+{
+    QJsonArray four;
+    for (int i = 0; i < 4; ++i)
+        four.append(quotePanel(101, QJsonObject{{"OneWidgetOpenNum", 2}}));
+    return four;
+}
+
+// A main window whose workspace is the view: the open panels of the program are its pages'.
+class WorkspaceWindow : public FakeWindow
+{
+public:
+    PanelOpenCounts panelCounts() const override { return view ? view->openCounts() : counts; }
+    const CLayoutEditView *view = nullptr;
+    // The window's counts without a workspace of the test's.
+    PanelOpenCounts counts;
 };
 
 QJsonObject labelled(const QString &label, const QJsonArray &items = QJsonArray())
@@ -170,9 +204,41 @@ protected:
     }
 };
 
+// The workspace in the default window of 1066 x 768, beside the window's left strip.
+constexpr int kWorkspaceWidth = 1066 - 78;
+
+QToolButton *scrollButton(const QTabBar &bar, Qt::ArrowType arrow)
+{
+    for (QToolButton *button : bar.findChildren<QToolButton *>()) {
+        if (button->arrowType() == arrow)
+            return button;
+    }
+    return nullptr;
+}
+
+// The tab lies whole in what the bar shows of it in its window, past its scroll buttons.
+bool tabInSight(const QTabBar &bar, int index)
+{
+    const QWidget *window = bar.window();
+    QRegion shown(bar.rect() & QRect(bar.mapFrom(window, QPoint(0, 0)), window->size()));
+    for (Qt::ArrowType arrow : {Qt::LeftArrow, Qt::RightArrow}) {
+        if (QToolButton *button = scrollButton(bar, arrow); button && button->isVisible())
+            shown -= button->geometry();
+    }
+    return (QRegion(bar.tabRect(index)) - shown).isEmpty();
+}
+
 void flushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QStringList labelsOf(const QJsonArray &templates)
+{
+    QStringList labels;
+    for (const QJsonValue &view : templates)
+        labels << view.toObject().value(QStringLiteral("label")).toString();
+    return labels;
 }
 
 } // namespace
@@ -636,12 +702,15 @@ private slots:
             << json(R"({"items": [], "label": 5})") << shape.arg(QStringLiteral("“label”不是文本"));
         QTest::newRow("a mode not a boolean") << json(R"({"items": [], "self_adaption": "yes"})")
                                               << shape.arg(QStringLiteral("“self_adaption”不是 true 或 false"));
+        QTest::newRow("a wizard flag not a boolean") << json(R"({"items": [], "keyguy": "yes"})")
+                                                     << shape.arg(QStringLiteral("“keyguy”不是 true 或 false"));
+        QTest::newRow("a focus flag not a boolean") << json(R"({"items": [], "FocusVisible": 1})")
+                                                    << shape.arg(QStringLiteral("“FocusVisible”不是 true 或 false"));
         // The counts the whole page would reach, not the first panel over the limit.
-        QJsonArray four;
-        for (int i = 0; i < 4; ++i)
-            four.append(quotePanel(101, QJsonObject{{"OneWidgetOpenNum", 2}}));
         QTest::newRow("more tools than a tab holds")
-            << QJsonObject{{"items", four}} << QStringLiteral("一个页签只允许打开2个工具，这一页有4个。");
+            << QJsonObject{{"items", fourTools()}} << QStringLiteral("一个页签只允许打开2个工具，这一页有4个。");
+        QTest::newRow("more tools than a tab holds, in a stored list")
+            << QJsonObject{{"items", kFourTools}} << QStringLiteral("一个页签只允许打开2个工具，这一页有4个。");
         QJsonArray ofType{quotePanel(102), quotePanel(101), quotePanel(101, QJsonObject{{"OpenNum", 1}}),
                           quotePanel(101)};
         QTest::newRow("more of a type than a tab holds")
@@ -652,6 +721,9 @@ private slots:
     {
         QFETCH(QJsonObject, page);
         QFETCH(QString, reason);
+        // A page may name a stored list of items instead of giving them.
+        QVERIFY(CHostContext::instance().templates().loadCopyItems(QJsonArray{
+            QJsonObject{{"CopyItemID", kFourTools}, {"Type", "JsonArray"}, {"Value", fourTools()}}}));
         FakeContainer container;
         CLayoutEditView view(&container, nullptr);
         view.loadPages(schemeOf({"A"}));
@@ -724,6 +796,179 @@ private slots:
         QVERIFY(QFile::remove(path));
     }
 
+    // A page file chosen as a file and then swapped for a FIFO at any moment (here the two
+    // trade places without end while imports run, again and again): the import never waits
+    // on the FIFO and never reads it, whatever it finds at the name when. A writer at the
+    // FIFO's other end lets an import that did wait go at once with content of its own, so
+    // such a fault fails the test within moments, seen as that content's refusal, instead
+    // of hanging it.
+    void aFifoSwappedInAfterTheChoiceIsNeverRead()
+    {
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        view.loadPages(schemeOf({"A"}));
+        const QString path = writePageFile(QStringLiteral("swap.json"), "{\"label\": ");
+        const QString other = m_files.filePath(QStringLiteral("swap.fifo"));
+        const QByteArray pathName = QFile::encodeName(path);
+        const QByteArray otherName = QFile::encodeName(other);
+        QVERIFY2(::mkfifo(otherName.constData(), S_IRUSR | S_IWUSR) == 0, std::strerror(errno));
+        // The FIFO itself, wherever its name goes: opened through this, a writer finds it.
+        const int fifo = ::open(otherName.constData(), O_PATH | O_CLOEXEC);
+        QVERIFY2(fifo >= 0, std::strerror(errno));
+        const QByteArray fifoByFd = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fifo);
+        const QByteArray own = R"({"items": 5})";
+
+        // A writer that finds its reader gone must not end the test.
+        const auto oldPipeHandler = std::signal(SIGPIPE, SIG_IGN);
+        std::atomic<bool> done{false};
+        std::atomic<int> swaps{0};
+        std::thread swapper([&] {
+            // Held for a varying while between swaps, so that they fall at every point of an
+            // import rather than in step with it.
+            std::minstd_rand random(1);
+            while (!done) {
+                if (::renameat2(AT_FDCWD, pathName.constData(), AT_FDCWD, otherName.constData(), RENAME_EXCHANGE)
+                    == 0)
+                    ++swaps;
+                const auto until = std::chrono::steady_clock::now() + std::chrono::nanoseconds(random() % 20000);
+                while (std::chrono::steady_clock::now() < until) {
+                }
+            }
+        });
+        std::thread writer([&] {
+            while (!done) {
+                // Succeeds only while a reader has the FIFO open.
+                const int fd = ::open(fifoByFd.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) {
+                    ssize_t written = ::write(fd, own.constData(), size_t(own.size()));
+                    Q_UNUSED(written)
+                    ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        });
+        const auto stop = qScopeGuard([&] {
+            done = true;
+            swapper.join();
+            writer.join();
+            ::close(fifo);
+            std::signal(SIGPIPE, oldPipeHandler);
+            QFile::remove(path);
+            QFile::remove(other);
+        });
+
+        const QString unopenable = QStringLiteral("无法导入页面文件“%1”：文件无法打开。").arg(path);
+        const QString notAPage = QStringLiteral("无法导入页面文件“%1”：文件内容不是页面描述。").arg(path);
+        // Imports enough for a look and an open apart to meet the FIFO in between many times
+        // over (such a fault did within the first few thousand, every time it was tried), and
+        // until the swaps met them both ways; each is a few dozen microseconds.
+        const int enough = 20000;
+        const int most = 100000;
+        int refusedUnopened = 0;
+        int refusedAsFile = 0;
+        for (int i = 0; i < most && (i < enough || refusedUnopened == 0 || refusedAsFile == 0); ++i) {
+            m_prompts.clear();
+            m_prompts.file = path;
+            view.importPage();
+            QCOMPARE(m_prompts.warnings.size(), 1);
+            const QString told = m_prompts.warnings.first();
+            if (told == unopenable)
+                ++refusedUnopened;
+            else if (told == notAPage)
+                ++refusedAsFile;
+            else
+                QFAIL(qPrintable(QStringLiteral("import %1 read what the FIFO gave: %2").arg(i + 1).arg(told)));
+        }
+        QVERIFY2(refusedUnopened > 0 && refusedAsFile > 0,
+                 qPrintable(QStringLiteral("the swaps (%1) never met the imports both ways").arg(swaps.load())));
+        QCOMPARE(tabTexts(view), QStringList{"A"});
+        QVERIFY(CHostContext::instance().templates().customViews().isEmpty());
+    }
+
+    // With the user templates at their bound, a new one is refused before anything changes,
+    // whether its page is saved, imported, or copied and then saved: one box that names the
+    // bound and what to do, no tab for an import, no template, no picture, the file as it was,
+    // and the next start (a store reading the same folder) shows the same templates. Saving
+    // over one of them is no addition and goes through.
+    void aNewTemplatePastTheBoundIsRefusedWhole_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("added");
+        QTest::newRow("saved") << "save" << "新页" << false;
+        QTest::newRow("imported") << "import" << "新页" << false;
+        QTest::newRow("copied, then saved") << "copy" << "模板7" << false;
+        QTest::newRow("saved over a template") << "save" << "模板7" << true;
+        QTest::newRow("imported over a template") << "import" << "模板7" << true;
+    }
+
+    void aNewTemplatePastTheBoundIsRefusedWhole()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, label);
+        QFETCH(bool, added);
+        const int bound = CViewTemplateStore::MaxUserTemplates;
+        QJsonArray full;
+        QStringList labels;
+        for (int i = 0; i < bound; ++i) {
+            labels << QStringLiteral("模板%1").arg(i);
+            full.append(labelled(labels.last(), {quotePanel(102)}));
+        }
+        const QString file = QDir(m_userDir.path()).absoluteFilePath(QStringLiteral("custom_view.json"));
+        TestConfig::writeFile(file, QJsonDocument(full).toJson());
+        CViewTemplateStore &store = CHostContext::instance().templates();
+        QVERIFY(store.loadViews());
+        const QByteArray before = TestConfig::readFile(file);
+        const QStringList folderBefore = QDir(m_userDir.path()).entryList(QDir::Files | QDir::Hidden);
+        const QString refusal = QStringLiteral("用户模板最多%1个，已经存满，新模板不能保存。请先在模板库中删除一个模板，"
+                                               "或用已有模板的名称保存（覆盖该模板）。")
+                                    .arg(bound);
+        m_prompts.yes = true; // to replace a template of the name
+
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        const QJsonObject page = labelled(label, {quotePanel(101)});
+        if (how == "import") {
+            view.loadPages(schemeOf({"A"}));
+            m_prompts.file = writePageFile(label + ".json", QJsonDocument(QJsonObject{{"items", page["items"]}}).toJson());
+            view.importPage();
+        } else {
+            view.loadPages(QJsonObject{{"panels", QJsonArray{page}}});
+            if (how == "copy") {
+                view.copyCurrentPage();
+                QCOMPARE(view.pageCount(), 2);
+                view.tabBar()->setCurrentIndex(1);
+                QCOMPARE(view.currentPage()->label(), label + "(1)");
+            }
+            QCOMPARE(view.saveCurrentPage(), added);
+        }
+
+        if (added) {
+            QVERIFY(m_prompts.warnings.isEmpty());
+            QCOMPARE(m_prompts.questions.size(), 1);
+            QCOMPARE(store.customViews().size(), bound);
+            const QJsonArray items = store.findCustomView(label).value("items").toArray();
+            QCOMPARE(items.size(), 1);
+            QCOMPARE(items.at(0).toObject().value("viewtype").toInt(), 101);
+            QVERIFY(TestConfig::readFile(file) != before);
+            return;
+        }
+        const QString told = how == "import" ? QStringLiteral("无法导入页面文件“%1”：%2")
+                                                   .arg(QDir::toNativeSeparators(m_prompts.file), refusal)
+                                             : refusal;
+        QCOMPARE(m_prompts.warnings, QStringList{told});
+        QVERIFY(m_prompts.questions.isEmpty());
+        if (how == "import")
+            QCOMPARE(tabTexts(view), QStringList{"A"});
+        QCOMPARE(TestConfig::readFile(file), before);
+        QCOMPARE(QDir(m_userDir.path()).entryList(QDir::Files | QDir::Hidden), folderBefore);
+        QCOMPARE(labelsOf(store.customViews()), labels);
+        // The next start.
+        CViewTemplateStore next(CHostContext::instance().systemConfig(), nullptr);
+        QVERIFY(next.loadViews());
+        QCOMPARE(labelsOf(next.customViews()), labels);
+    }
+
     // Every page of a window's workspace, restored, new, copied or imported, sits in that
     // window's screen group, and so do its panels: they follow that window's stock messages.
     void pagesJoinTheirWindowsScreenGroup()
@@ -751,6 +996,87 @@ private slots:
         }
         QCOMPARE(quotes, 3);
         container.tabs = nullptr;
+    }
+
+    // A template tile chosen in a new tab is checked whole against the tool limits, over
+    // every window and within the tab, before anything is built: past one, one box names the
+    // limit and the count the template would reach, and the tab stays as it was, offering the
+    // gallery; no page of the template's label is added.
+    void aTemplateTileIsCheckedWholeAgainstTheLimits_data()
+    {
+        QTest::addColumn<int>("open");      // on another tab of this window
+        QTest::addColumn<int>("elsewhere"); // in another window
+        QTest::addColumn<QJsonObject>("limit");
+        QTest::addColumn<int>("templatePanels");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("the program's tools") << 19 << 0 << QJsonObject{{"AllFrameOpenNum", 20}} << 10
+                                             << QStringLiteral("程序只允许打开20个工具，加上这一页将有29个。");
+        QTest::newRow("the program's tools, in two windows")
+            << 10 << 9 << QJsonObject{{"AllFrameOpenNum", 20}} << 10
+            << QStringLiteral("程序只允许打开20个工具，加上这一页将有29个。");
+        QTest::newRow("a tab's tools") << 0 << 0 << QJsonObject{{"OneWidgetOpenNum", 3}} << 4
+                                       << QStringLiteral("一个页签只允许打开3个工具，这一页有4个。");
+        QTest::newRow("the program's of a type") << 1 << 1 << QJsonObject{{"AllOpenNum", 3}} << 2
+                                                 << QStringLiteral("程序只允许打开3个分时，加上这一页将有4个。");
+        QTest::newRow("a tab's of a type") << 0 << 0 << QJsonObject{{"OpenNum", 1}} << 2
+                                           << QStringLiteral("一个页签只允许打开1个分时，这一页有2个。");
+        QTest::newRow("up to the program's limit") << 5 << 5 << QJsonObject{{"AllFrameOpenNum", 20}} << 10 << QString();
+    }
+
+    void aTemplateTileIsCheckedWholeAgainstTheLimits()
+    {
+        QFETCH(int, open);
+        QFETCH(int, elsewhere);
+        QFETCH(QJsonObject, limit);
+        QFETCH(int, templatePanels);
+        QFETCH(QString, reason);
+        QJsonArray items;
+        for (int i = 0; i < templatePanels; ++i)
+            items.append(quotePanel(101, limit));
+        QVERIFY(CHostContext::instance().templates().saveCustomView(labelled(QStringLiteral("十"), items)));
+        QJsonArray opened;
+        for (int i = 0; i < open; ++i)
+            opened.append(quotePanel(101));
+
+        TabbedContainer container;
+        CLayoutEditView view(&container, nullptr);
+        container.tabs = &view;
+        WorkspaceWindow window;
+        window.view = &view;
+        WorkspaceWindow other;
+        other.counts = PanelOpenCounts{{101, elsewhere}};
+        view.loadPages(QJsonObject{{"panels", QJsonArray{labelled(QStringLiteral("A"), opened)}}});
+        view.resize(1000, 700);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const PanelOpenCounts before = view.openCounts();
+        view.findChild<QAbstractButton *>(QStringLiteral("add"))->click();
+        CLayoutEditWidget *page = view.currentPage();
+        QCOMPARE(view.pageCount(), 2);
+        CCustomWidget *gallery = view.templateGallery();
+        QTRY_COMPARE(gallery->page(), page);
+        CGridItem *tile = tileOf(gallery->userTab(), QStringLiteral("十"));
+        QVERIFY(tile);
+        tile->iconButton()->click();
+
+        if (reason.isEmpty()) {
+            QVERIFY(m_prompts.warnings.isEmpty());
+            QCOMPARE(page->label(), QStringLiteral("十"));
+            QCOMPARE(panelsOf(*page).size(), templatePanels);
+            return;
+        }
+        QCOMPARE(m_prompts.warnings, QStringList{QStringLiteral("无法打开模板“十”：") + reason});
+        QCOMPARE(m_prompts.titles, QStringList{"模板"});
+        QCOMPARE(m_prompts.parents, QList<QWidget *>{&view});
+        QCOMPARE(tabTexts(view), (QStringList{"A", "自定义(1)"}));
+        QVERIFY(panelsOf(*page).isEmpty());
+        QCOMPARE(view.openCounts(), before);
+        QVERIFY(!page->isTemplateChooserClosed());
+        QCOMPARE(gallery->page(), page);
+        QVERIFY(gallery->isVisible());
+        const QJsonArray pages = view.pagesScheme().value("panels").toArray();
+        QCOMPARE(pages.size(), 1);
+        QCOMPARE(pages.first().toObject().value("label").toString(), QStringLiteral("A"));
     }
 
     void importTakesTheFileNameAsLabel()
@@ -1056,9 +1382,18 @@ private slots:
     }
 
     // A tab behind the current one while the view grows: brought to the front, its canvas
-    // fills the larger view and holds its panels.
+    // fills the larger view and holds its panels. A tab that was shown before and hidden
+    // since has its panels laid out already: nothing of theirs moves when it comes back.
+    void aTabBroughtToTheFrontFillsTheGrownView_data()
+    {
+        QTest::addColumn<bool>("shownBefore");
+        QTest::newRow("never shown") << false;
+        QTest::newRow("shown before") << true;
+    }
+
     void aTabBroughtToTheFrontFillsTheGrownView()
     {
+        QFETCH(bool, shownBefore);
         FakeContainer container;
         CLayoutEditView view(&container, nullptr);
         view.loadPages(QJsonObject{{"panels", QJsonArray{freePage({sizedPanel(101, 10, 10, 300, 200)}),
@@ -1067,6 +1402,13 @@ private slots:
         view.resize(800, 600);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
+        if (shownBefore) {
+            view.tabBar()->setCurrentIndex(1);
+            QTRY_VERIFY(view.page(1)->isVisible());
+            QCoreApplication::processEvents();
+            view.tabBar()->setCurrentIndex(0);
+            QTRY_VERIFY(view.page(0)->isVisible());
+        }
         view.resize(1400, 900);
         QTRY_VERIFY(view.page(0)->width() > 1300);
         view.tabBar()->setCurrentIndex(1);
@@ -1079,6 +1421,121 @@ private slots:
         QTRY_COMPARE(canvas->size(), area->viewport()->size());
         QCOMPARE(canvas->size(), area->size());
         QVERIFY(canvas->rect().contains(panelsOf(*behind).first()->geometry()));
+    }
+
+    // A panel past the view's right or bottom edge, or both, can be scrolled to: the canvas
+    // holds it with its margin, whichever edge alone it passes.
+    void panelsPastAnEdgeCanBeScrolledTo_data()
+    {
+        QTest::addColumn<QRect>("panel");
+        QTest::newRow("past the right edge") << QRect(1100, 10, 300, 200);
+        QTest::newRow("past the bottom edge") << QRect(10, 900, 300, 200);
+        QTest::newRow("past both") << QRect(1100, 900, 300, 200);
+    }
+
+    void panelsPastAnEdgeCanBeScrolledTo()
+    {
+        QFETCH(QRect, panel);
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        view.loadPages(QJsonObject{
+            {"panels", QJsonArray{freePage({sizedPanel(101, panel.x(), panel.y(), panel.width(), panel.height())})}}});
+        view.resize(800, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        CLayoutEditWidget *page = view.currentPage();
+        auto *area = page->findChild<QScrollArea *>(QStringLiteral("scrollArea"));
+        auto *canvas = page->findChild<QWidget *>(QStringLiteral("scrollAreaWidgetContents"));
+        QVERIFY(area && canvas);
+        CPanelEditor *shown = panelsOf(*page).value(0);
+        QVERIFY(shown);
+        QCOMPARE(shown->geometry(), panel);
+        QTRY_VERIFY(canvas->rect().contains(panel.adjusted(0, 0, 10, 10)));
+        area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        const QRect inView(shown->mapTo(area->viewport(), QPoint(0, 0)), shown->size());
+        QVERIFY2(area->viewport()->rect().contains(inView),
+                 qPrintable(QStringLiteral("at %1,%2 in a view of %3 x %4")
+                                .arg(inView.x())
+                                .arg(inView.y())
+                                .arg(area->viewport()->width())
+                                .arg(area->viewport()->height())));
+    }
+
+    // Twenty tabs in a workspace of the default window (1066 wide, the left strip beside it),
+    // in each skin with its style sheet: the bar takes the room of the title row and scrolls,
+    // "add" follows it and covers no tab, the current last tab is in sight, and the bar's scroll
+    // buttons, drawn, bring every tab into sight.
+    void everyTabOfTwentyCanBeReached_data()
+    {
+        QTest::addColumn<QString>("skin");
+        QTest::newRow("dark") << QStringLiteral("黑色");
+        QTest::newRow("light") << QStringLiteral("白色");
+    }
+
+    void everyTabOfTwentyCanBeReached()
+    {
+        QFETCH(QString, skin);
+        QuillonSkin::CSkin &skins = QuillonSkin::CSkin::Instance();
+        QVERIFY(skins.Load(TestSupport::programDir() + QStringLiteral("/skin")));
+        const auto unload = qScopeGuard([&skins] { skins.Cleanup(); });
+        QVERIFY(skins.ChangeSkin(skin));
+        QStringList labels;
+        for (int i = 1; i <= 20; ++i)
+            labels << QStringLiteral("页签%1").arg(i);
+        FakeContainer container;
+        QWidget window;
+        window.resize(kWorkspaceWidth, 600);
+        CLayoutEditView view(&container, &window);
+        view.setGeometry(window.rect());
+        view.loadPages(schemeOf(labels, 19));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTabBar *bar = view.tabBar();
+        auto *add = view.findChild<QAbstractButton *>(QStringLiteral("add"));
+        QVERIFY(add && add->parentWidget() == bar->parentWidget());
+        QTRY_VERIFY(bar->geometry().right() < add->geometry().left());
+        QVERIFY(add->isVisible());
+        QVERIFY(window.rect().contains(QRect(add->mapTo(&window, QPoint(0, 0)), add->size())));
+        QCOMPARE(bar->currentIndex(), 19);
+        QVERIFY(tabInSight(*bar, 19));
+        QVERIFY(!tabInSight(*bar, 0));
+
+        QToolButton *back = scrollButton(*bar, Qt::LeftArrow);
+        QToolButton *forward = scrollButton(*bar, Qt::RightArrow);
+        QVERIFY(back && back->isVisible() && forward && forward->isVisible());
+        // Drawn: a button nobody paints is no way to a tab.
+        QVERIFY(!PaintRecorder::record(back).isEmpty());
+        QVERIFY(!PaintRecorder::record(forward).isEmpty());
+        for (int clicks = 0; clicks < labels.size() && !tabInSight(*bar, 0); ++clicks)
+            back->click();
+        QVERIFY(tabInSight(*bar, 0));
+        for (int clicks = 0; clicks < labels.size() && !tabInSight(*bar, 19); ++clicks)
+            forward->click();
+        QVERIFY(tabInSight(*bar, 19));
+        QVERIFY(bar->geometry().right() < add->geometry().left());
+    }
+
+    // Tabs added while the workspace is hidden (pages restored behind another view): shown
+    // again, the bar has grown to hold them and none is scrolled out of sight.
+    void tabsAddedWhileHiddenAreInSightWhenShown()
+    {
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        view.loadPages(schemeOf({"A"}, 0));
+        view.resize(kWorkspaceWidth, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTabBar *bar = view.tabBar();
+        QTRY_COMPARE(bar->width(), bar->sizeHint().width());
+        view.hide();
+        view.loadPages(schemeOf({"A", "B", "C", "D"}, 3));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(bar->width(), bar->sizeHint().width());
+        for (int i = 0; i < bar->count(); ++i)
+            QVERIFY2(tabInSight(*bar, i), qPrintable(bar->tabText(i)));
     }
 
     void renamingRetitlesTheTab()
@@ -1166,7 +1623,7 @@ private slots:
     }
 
     // Copies are numbered from the pages' whole names, not from their tabs: copies of a label
-    // near the bound pass it, and their tabs look alike once cut.
+    // near the bound pass it, and their tabs, cut, still show each copy's number.
     void copiesOfALongLabelTakeNumbersOfTheirOwn()
     {
         const QString label(LayoutBounds::MaxNameLength - 2, QChar(0x9875));
@@ -1187,7 +1644,8 @@ private slots:
             QCOMPARE(written.at(i + 1).toObject().value("label").toString(), copies.at(i));
             QCOMPARE(view.tabBar()->tabText(i + 1), LayoutBounds::shownName(copies.at(i)));
         }
-        QCOMPARE(view.tabBar()->tabText(1), view.tabBar()->tabText(3));
+        for (int i = 0; i < copies.size(); ++i)
+            QVERIFY(view.tabBar()->tabText(i + 1).endsWith(QStringLiteral("…(%1)").arg(i + 1)));
         // A taken name is found whole, and a cut one is no name of any tab.
         QVERIFY(!view.isTabNameFree(copies.at(1)));
         QVERIFY(view.isTabNameFree(view.tabBar()->tabText(2)));

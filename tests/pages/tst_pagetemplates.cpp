@@ -11,14 +11,21 @@
 #include "pages/LayoutEditView.h"
 #include "pages/PanelToolBox.h"
 #include "support/ConfigFolders.h"
+#include "support/ModalAnswer.h"
 #include "support/ScriptedPrompts.h"
+#include "widgets/DialogPrompts.h"
 #include "widgets/ImageButton.h"
+#include "widgets/InputName.h"
 
 #include <Skin.h>
 
 #include <QImage>
 #include <QImageReader>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTabWidget>
 
 using namespace PageFixture;
@@ -508,8 +515,101 @@ private slots:
         }
         QVERIFY(customLabels().isEmpty());
         QCOMPARE(QJsonDocument::fromJson(TestConfig::readFile(customFile())).array(), QJsonArray());
-        // The picture stays where it is.
-        QCOMPARE(pictures().size(), 1);
+        // The picture goes with its template.
+        QVERIFY(pictures().isEmpty());
+    }
+
+    // A template renamed in the gallery while pages that hold it are open (a tab of the
+    // workspace and a page of its own): each takes the new name, tab title and all, and its next
+    // save writes one template, under the new name. A page holding another template stays.
+    void aGalleryRenameTakesItsOpenPagesAlong()
+    {
+        CLayoutEditView view(nullptr, nullptr);
+        view.addPage(pageWithPanel(QStringLiteral("页A")));
+        view.addPage(pageWithPanel(QStringLiteral("页B")));
+        CLayoutEditWidget alone(QByteArrayLiteral("screen"), nullptr);
+        alone.setConfigure(pageWithPanel(QStringLiteral("页A")));
+        alone.setViewId(QStringLiteral("页A"));
+        {
+            ScriptedPrompts quiet;
+            QVERIFY(view.page(0)->saveAsUserTemplate());
+            QVERIFY(view.page(1)->saveAsUserTemplate());
+        }
+        // The workspace's new tab shows the gallery with the template's tile.
+        view.addPage(QJsonObject());
+        auto *gallery = qobject_cast<CCustomWidget *>(view.currentPage()->templateChooser());
+        QVERIFY(gallery);
+        CGridItem *tile = tileOf(gallery->userTab(), QStringLiteral("页A"));
+        QVERIFY(tile);
+        {
+            ScriptedPrompts renamed({QStringLiteral("新名")});
+            emit tile->onEditClicked(tile->label(), tile);
+            QCOMPARE(renamed.left(), 0);
+        }
+        QCOMPARE(customLabels(), (QStringList{"新名", "页B"}));
+        QCOMPARE(view.tabNames().mid(0, 2), (QStringList{"新名", "页B"}));
+        QCOMPARE(view.tabBar()->tabText(0).trimmed(), QStringLiteral("新名"));
+        QCOMPARE(view.page(0)->label(), QStringLiteral("新名"));
+        QCOMPARE(view.page(1)->label(), QStringLiteral("页B"));
+        QCOMPARE(alone.label(), QStringLiteral("新名"));
+        QCOMPARE(alone.windowTitle(), QStringLiteral("新名"));
+        QCOMPARE(alone.viewId(), QStringLiteral("新名"));
+        QCOMPARE(view.pagesScheme().value("panels").toArray().at(0).toObject().value("label").toString(),
+                 QStringLiteral("新名"));
+
+        // Saved again: over the renamed template, after the usual question.
+        view.tabBar()->setCurrentIndex(0);
+        {
+            ScriptedPrompts overwrite({true});
+            QVERIFY(view.saveCurrentPage());
+            QCOMPARE(overwrite.seen.filter(QStringLiteral("确认覆盖")).size(), 1);
+        }
+        {
+            ScriptedPrompts overwrite({true});
+            QVERIFY(alone.saveAsUserTemplate());
+        }
+        QCOMPARE(customLabels(), (QStringList{"新名", "页B"}));
+        QVERIFY(userDir().exists(store().findCustomView(QStringLiteral("新名")).value("icon").toString()));
+    }
+
+    // The tab's and the template's name dialogs, typed into as a user does: typing stops at the
+    // 10 characters their checks take, so the name typed is taken, with no box refusing it.
+    void nameDialogsStopTypingAtTheirBound_data()
+    {
+        QTest::addColumn<bool>("tab");
+        QTest::newRow("tab") << true;
+        QTest::newRow("gallery template") << false;
+    }
+
+    void nameDialogsStopTypingAtTheirBound()
+    {
+        QFETCH(bool, tab);
+        CLayoutEditView view(nullptr, nullptr);
+        view.addPage(pageWithPanel(QStringLiteral("页A")));
+        {
+            ScriptedPrompts quiet;
+            QVERIFY(view.currentPage()->saveAsUserTemplate());
+        }
+        CDialogPrompts dialogs;
+        CHostContext::instance().setPrompts(&dialogs);
+        const auto unset = qScopeGuard([] { CHostContext::instance().setPrompts(nullptr); });
+        QString typed;
+        TestSupport::AnswerModal<CInputName> typeName([&typed](CInputName *dialog) {
+            auto *edit = dialog->findChild<QLineEdit *>();
+            edit->selectAll();
+            QTest::keyClicks(edit, QStringLiteral("abcdefghijklmno"));
+            typed = edit->text();
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("pushButton_ok")), Qt::LeftButton);
+        });
+        if (tab) {
+            view.renameCurrentPage();
+        } else {
+            QString newLabel;
+            QVERIFY(store().renameCustomViewWithDialog(QStringLiteral("页A"), newLabel));
+        }
+        QCOMPARE(typed, QStringLiteral("abcdefghij"));
+        QCOMPARE(customLabels(), QStringList{"abcdefghij"});
+        QCOMPARE(view.tabName(0), QStringLiteral("abcdefghij"));
     }
 
     void exportPage()

@@ -8,9 +8,31 @@
 #include "support/TradeLockScope.h"
 
 #include <QDialog>
+#include <QImage>
 #include <QJsonArray>
+#include <QScreen>
 
 using namespace PageFixture;
+
+namespace {
+
+// Counts the paint events a widget gets, so that a test knows a repaint has happened.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+} // namespace
 
 class TestPageTradeLock : public QObject
 {
@@ -131,6 +153,43 @@ private slots:
         QVERIFY(!CHostContext::instance().tradeLock().isLocked());
         QVERIFY(!elsewhere->isLocked());
         QVERIFY(!floating->isLocked());
+    }
+
+    // A locked order panel over a quote list, as a user places one on a page: on screen, its
+    // cover is the same whether the list below is shown or not, so nothing of the list (its
+    // captions, rows or changing prices) shows through.
+    void aLockedPanelShowsNothingOfThePanelBelow()
+    {
+        CLayoutEditWidget page(QByteArrayLiteral("{screen}"), nullptr);
+        page.resize(900, 600);
+        QJsonObject list = quotePanel(104, QJsonObject{{"content", quote(1, QStringLiteral("沪深A股"))}});
+        list = placed(list, 0, 0, QJsonObject{{"iniw", 640}, {"inih", 360}});
+        const QJsonObject order = placed(tradePanel(201), 0, 0, QJsonObject{{"iniw", 320}, {"inih", 360}});
+        page.setConfigure(freePage({list, order}));
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        CPanelEditor *below = panelOfType(page, 104);
+        CPanelEditor *locked = panelOfType(page, 201);
+        QVERIFY(below && locked);
+        page.setCurrentPanel(locked);
+        QVERIFY(locked->geometry().intersects(below->geometry()));
+
+        PaintCounter paints(locked);
+        TradeLockScope lock(true);
+        QVERIFY(locked->isLocked());
+        QTRY_VERIFY(paints.count > 0);
+        const QRect cover(locked->mapTo(&page, QPoint(0, 0)), locked->size());
+        const auto coverOnScreen = [&page, &cover] {
+            return page.screen()
+                ->grabWindow(page.winId(), cover.x(), cover.y(), cover.width(), cover.height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage overTheList = coverOnScreen();
+        paints.count = 0;
+        below->hide();
+        QTRY_VERIFY(paints.count > 0);
+        QCOMPARE(coverOnScreen(), overTheList);
     }
 
     void cleanupTestCase()

@@ -6,6 +6,8 @@
 #include "core/ViewTemplateStore.h"
 #include "PageFixture.h"
 #include "pages/CustomTabStyle.h"
+#include "pages/CustomWidget.h"
+#include "pages/GridItem.h"
 #include "pages/GridToolBoxItem.h"
 #include "pages/GridWidget.h"
 #include "pages/LayoutEditView.h"
@@ -18,6 +20,8 @@
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QScopeGuard>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -37,6 +41,24 @@ QJsonObject tileItem(int viewType, const QString &label, const QJsonObject &extr
 CGridWidget *gridOf(CPanelToolBox &box, int tab)
 {
     return qobject_cast<CGridWidget *>(box.tabWidget()->widget(tab));
+}
+
+// Whether some spot of that size lies wholly within area and covers none of taken, tried
+// at every point.
+bool hasRoom(const QRect &area, const QList<QRect> &taken, const QSize &size)
+{
+    for (int y = area.top(); y + size.height() <= area.top() + area.height(); ++y) {
+        for (int x = area.left(); x + size.width() <= area.left() + area.width(); ++x) {
+            const QRect spot(QPoint(x, y), size);
+            const auto covering = std::find_if(taken.cbegin(), taken.cend(),
+                                               [&spot](const QRect &r) { return r.intersects(spot); });
+            if (covering == taken.cend())
+                return true;
+            // Past the panel in the way at once.
+            x = covering->right();
+        }
+    }
+    return false;
 }
 
 CGridToolBoxItem *tileOf(CPanelToolBox &box, int tab, int index)
@@ -286,6 +308,153 @@ private slots:
         tileOf(box, 0, 1)->iconButton()->click();
         QCOMPARE(panelsOf(page).size(), 1);
         QCOMPARE(m_prompts.warnings, QStringList{QStringLiteral("当前页签只允许打开1个工具！")});
+    }
+
+    // A tile's panel goes into free room of the page as the user sees it: against the other
+    // panels' edges at the size it wants, else into any free spot, else shrunk towards its
+    // minimum into the roomiest one. Placeholders of panels that could not be built take no room.
+    void tilesPlacePanelsInFreeRoom_data()
+    {
+        QTest::addColumn<QList<QRect>>("existing");
+        QTest::addColumn<bool>("placeholder");
+        QTest::addColumn<QSize>("wanted");
+        QTest::addColumn<QRect>("expected");
+        // The page shows 800 x 600: a panel placed within 790 x 590 leaves the canvas's
+        // margin in view, and no scroll bar comes.
+        QTest::newRow("beside, up to the right edge")
+            << QList<QRect>{{0, 0, 390, 200}} << false << QSize(400, 200) << QRect(390, 0, 400, 200);
+        QTest::newRow("a placeholder takes no room") << QList<QRect>{} << true << QSize(300, 200) << QRect(0, 0, 300, 200);
+        QTest::newRow("free room at no panel's side")
+            << QList<QRect>{{0, 0, 300, 400}, {400, 0, 390, 100}} << false << QSize(490, 400)
+            << QRect(300, 100, 490, 400);
+        QTest::newRow("shrunk into the room left")
+            << QList<QRect>{{0, 0, 790, 300}} << false << QSize(600, 400) << QRect(0, 300, 600, 290);
+        QTest::newRow("the roomiest spot, not the first")
+            << QList<QRect>{{0, 0, 200, 250}, {200, 0, 590, 350}} << false << QSize(500, 300)
+            << QRect(0, 350, 500, 240);
+    }
+
+    void tilesPlacePanelsInFreeRoom()
+    {
+        QFETCH(QList<QRect>, existing);
+        QFETCH(bool, placeholder);
+        QFETCH(QSize, wanted);
+        QFETCH(QRect, expected);
+        useCatalogue(QJsonObject{
+            {"categories", QJsonArray{"A"}},
+            {"A", QJsonArray{tileItem(101, "分时", QJsonObject{{"iniw", wanted.width()}, {"inih", wanted.height()}})}}});
+        CPanelToolBox box;
+        QVERIFY(box.loadPanels());
+        FakeContainer container;
+        CLayoutEditWidget page(QByteArrayLiteral("screen"), &container);
+        QJsonArray items;
+        if (placeholder) {
+            TestSupport::WarningGuard::expect(QStringLiteral("unsupport PanelType"), 1);
+            TestSupport::WarningGuard::expect(QStringLiteral("create panel fail"), 1);
+            QJsonObject broken = brokenPanel(7);
+            broken.insert(QStringLiteral("x"), 0);
+            broken.insert(QStringLiteral("y"), 0);
+            items.append(broken);
+        }
+        for (const QRect &r : existing)
+            items.append(sizedPanel(1, r.x(), r.y(), r.width(), r.height()));
+        page.setConfigure(freePage(items));
+        HOST_VERIFY_NO_WARNINGS();
+        page.resize(800, 600);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const QList<CPanelEditor *> before = panelsOf(page);
+        QCOMPARE(before.size(), existing.size() + (placeholder ? 1 : 0));
+        if (placeholder)
+            QVERIFY(before.first()->isHidden());
+
+        box.setLayoutEditWidget(&page);
+        tileOf(box, 0, 0)->iconButton()->click();
+        QVERIFY(m_prompts.warnings.isEmpty());
+        const QList<CPanelEditor *> after = panelsOf(page);
+        QCOMPARE(after.size(), before.size() + 1);
+        CPanelEditor *added = page.currentPanel();
+        QVERIFY(added && !before.contains(added));
+        QVERIFY2(added->minimumSizeHint().width() <= 300 && added->minimumSizeHint().height() <= 200,
+                 qPrintable(QStringLiteral("minimum %1 x %2")
+                                .arg(added->minimumSizeHint().width())
+                                .arg(added->minimumSizeHint().height())));
+        QCOMPARE(added->geometry(), expected);
+        const QScrollArea *area = page.findChild<QScrollArea *>(QStringLiteral("scrollArea"));
+        QTRY_COMPARE(area->viewport()->size(), QSize(800, 600));
+    }
+
+    // The shipped quote tools added one after another to a blank page of a workspace in the
+    // window a user has: each goes where it covers no other panel, while a spot is left for
+    // it at its minimum; only then on the cascade.
+    void theShippedToolsFillABlankPage_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("default window") << QSize(1066, 768);
+        QTest::newRow("wide window") << QSize(1600, 880);
+    }
+
+    void theShippedToolsFillABlankPage()
+    {
+        QFETCH(QSize, window);
+        QuillonSkin::CSkin &skins = QuillonSkin::CSkin::Instance();
+        QVERIFY(skins.Load(TestSupport::programDir() + QStringLiteral("/skin")));
+        const auto unload = qScopeGuard([&skins] { skins.Cleanup(); });
+        QVERIFY(skins.ChangeSkin(QStringLiteral("黑色")) && skins.ChangeStyle(QStringLiteral("标准")));
+        TestSupport::useProgramFont();
+        useFolders(m_userDir);
+        QVERIFY(CHostContext::instance().templates().loadViews());
+        QVERIFY(CHostContext::instance().layouts().loadPanelToolBox());
+
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        view.loadPages(QJsonObject());
+        view.resize(window);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        CLayoutEditWidget *page = view.currentPage();
+        CCustomWidget *gallery = view.templateGallery();
+        QTRY_COMPARE(gallery->page(), page);
+        tileOf(gallery->allTab(), QStringLiteral("新建空白页面"), false)->iconButton()->click();
+        QVERIFY(page->isTemplateChooserClosed());
+        CPanelToolBox *box = view.toolBox();
+        QVERIFY(box->isVisible());
+        const QScrollArea *area = page->findChild<QScrollArea *>(QStringLiteral("scrollArea"));
+        const QSize view0 = area->viewport()->size();
+
+        const int tools = gridOf(*box, 0)->items().size();
+        QCOMPARE(tools, 8);
+        QList<QRect> taken;
+        int cascaded = 0;
+        for (int i = 0; i < tools; ++i) {
+            tileOf(*box, 0, i)->iconButton()->click();
+            QVERIFY(m_prompts.warnings.isEmpty());
+            CPanelEditor *added = page->currentPanel();
+            QVERIFY(added);
+            const QRect placed = added->geometry();
+            const QSize minimum = added->minimumSizeHint();
+            const bool overlaps = std::any_of(taken.cbegin(), taken.cend(),
+                                              [&placed](const QRect &r) { return r.intersects(placed); });
+            // The view as it was: what the user sees, less the canvas's margin of 10.
+            const QRect free(QPoint(0, 0), view0 - QSize(10, 10));
+            if (overlaps || !free.contains(placed)) {
+                ++cascaded;
+                QVERIFY2(!hasRoom(free, taken, minimum),
+                         qPrintable(QStringLiteral("tool %1 of %2 x %3 went to %4,%5 with room left")
+                                        .arg(i + 1)
+                                        .arg(minimum.width())
+                                        .arg(minimum.height())
+                                        .arg(placed.x())
+                                        .arg(placed.y())));
+            } else {
+                QVERIFY(placed.width() >= minimum.width() && placed.height() >= minimum.height());
+            }
+            taken << placed;
+        }
+        // Some tools are left over in the smaller window: the page is full by then.
+        QVERIFY(cascaded < tools);
+        // Nothing placed beside the others brought a scroll bar.
+        QCOMPARE(area->viewport()->size(), view0);
     }
 
     void theWorkspaceTargetsItsCurrentPage()

@@ -1,8 +1,11 @@
 // The template gallery over an empty page: its four tabs and their tiles, the tab
 // bar's dress, tiles that fill the page or start it blank, and every open gallery
-// following deletions, renames, new descriptions and saves made anywhere.
+// following deletions, renames, new descriptions and saves made anywhere; templates a file
+// holds past the bound told once.
 
+#include "core/HostContext.h"
 #include "core/LayoutBounds.h"
+#include "core/PictureFiles.h"
 #include "core/ViewTemplateStore.h"
 #include "PageFixture.h"
 #include "pages/CustomTabStyle.h"
@@ -18,6 +21,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTest>
 
@@ -266,6 +270,60 @@ private slots:
         QCOMPARE(placed() - before, quint64(tiles));
     }
 
+    // A file past the bound of user templates: the gallery has tiles for its first ones, and
+    // the first gallery the user sees says once, over its window, why the rest have none. A
+    // gallery nobody sees says nothing, and neither does a later one.
+    void templatesPastTheBoundAreToldOnce()
+    {
+        const int bound = CViewTemplateStore::MaxUserTemplates;
+        QJsonArray user;
+        QStringList shown{kBlank};
+        for (int i = 0; i < bound + 2; ++i) {
+            user.append(QJsonObject{{"label", QStringLiteral("模板%1").arg(i)}});
+            if (i < bound)
+                shown << QStringLiteral("模板%1").arg(i);
+        }
+        TestConfig::writeFile(customFile(), QJsonDocument(user).toJson());
+        TestSupport::WarningGuard::expect(QStringLiteral("only part of it loaded: 2 user templates (at most %1)").arg(bound));
+        store().clear();
+        QVERIFY(store().loadViews());
+        HOST_VERIFY_NO_WARNINGS();
+        // The file stays marked until a save keeps it whole beside it: the later tests' files
+        // must not be.
+        const auto unmark = qScopeGuard([this] {
+            TestSupport::WarningGuard::expect(QStringLiteral("File restored in part kept as ") + customFile() + ".full");
+            store().saveCustomViews();
+            QFile::remove(customFile() + ".full");
+        });
+
+        ScriptedPrompts prompts;
+        {
+            GalleryPage unseen;
+            QVERIFY(unseen.gallery);
+            QCoreApplication::processEvents();
+            QCOMPARE(prompts.seen, QStringList());
+        }
+        GalleryPage g;
+        g.page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g.page));
+        QTRY_COMPARE(prompts.seen.size(), 1);
+        QCOMPARE(prompts.seen.first(),
+                 QCoreApplication::applicationName() + "|"
+                     + QStringLiteral("用户模板文件“%1”中的模板超过%2个：只显示前%2个，其后的2个未显示。"
+                                      "保存模板时，该文件会原样保留为“%3”。")
+                           .arg(customFile())
+                           .arg(bound)
+                           .arg(customFile() + ".full"));
+        QCOMPARE(prompts.parents.first(), &g.page);
+        QCOMPARE(labelsOf(g.gallery->userTab()), shown);
+
+        GalleryPage later;
+        later.page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&later.page));
+        QCoreApplication::processEvents();
+        QCOMPARE(prompts.seen.size(), 1);
+    }
+
     void withoutTemplatesOnlyTheBlankTile()
     {
         store().clear();
@@ -286,6 +344,38 @@ private slots:
         // The first panel closed the gallery.
         QVERIFY(g.page.isTemplateChooserClosed());
         QTRY_VERIFY(!gallery);
+    }
+
+    // A tile opens with a left click, on its picture or on its name; another button opens
+    // nothing, neither from the picture nor from the name, which hands its presses to the tile.
+    void onlyALeftClickOpensATile_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("onPicture");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("left, on the name") << int(Qt::LeftButton) << false << true;
+        QTest::newRow("left, on the picture") << int(Qt::LeftButton) << true << true;
+        QTest::newRow("right, on the name") << int(Qt::RightButton) << false << false;
+        QTest::newRow("right, on the picture") << int(Qt::RightButton) << true << false;
+        QTest::newRow("middle, on the name") << int(Qt::MiddleButton) << false << false;
+    }
+
+    void onlyALeftClickOpensATile()
+    {
+        QFETCH(int, button);
+        QFETCH(bool, onPicture);
+        QFETCH(bool, opens);
+        GalleryPage g;
+        g.page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g.page));
+        CGridItem *tile = tileOf(g.gallery->allTab(), "甲", false);
+        QVERIFY(tile);
+        QWidget *target = onPicture ? static_cast<QWidget *>(tile->iconButton()) : tile->textLabel();
+        QVERIFY(target->isVisible());
+        QTest::mouseClick(target, Qt::MouseButton(button));
+        QCOMPARE(panelsOf(g.page).size(), opens ? 1 : 0);
+        QCOMPARE(g.page.isTemplateChooserClosed(), opens);
+        QCOMPARE(g.page.label() == QStringLiteral("甲"), opens);
     }
 
     void userTileLoadsTheTemplateUnderItsCurrentName()
@@ -548,6 +638,61 @@ private slots:
             QCOMPARE(labelsOf(g->gallery->recentTab()), (QStringList{"我1", kShared, "", "新增"}));
         }
         QTRY_VERIFY(!old);
+    }
+
+    // A user template's picture is shown on its tile unless it is larger than the side bound on
+    // either side: such a file is refused before it is decoded at all, and the tile shows none.
+    // One at the bound, on each side, is shown, decoded at the size of its tile.
+    void userPicturesPastTheSideBoundAreNotShown_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("shown");
+        const int bound = CImageButton::MaxFileImageSide;
+        QTest::newRow("at the bound") << QSize(bound, bound) << true;
+        QTest::newRow("wide at the bound") << QSize(bound, 30) << true;
+        QTest::newRow("tall at the bound") << QSize(40, bound) << true;
+        QTest::newRow("too wide") << QSize(bound + 1, 30) << false;
+        QTest::newRow("too tall") << QSize(40, bound + 1) << false;
+        QTest::newRow("both") << QSize(bound + 1, bound + 1) << false;
+    }
+
+    void userPicturesPastTheSideBoundAreNotShown()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, shown);
+        // A name of its own per row: the pictures of files are shared by name and size.
+        const QString name = QStringLiteral("picture-%1x%2.png").arg(size.width()).arg(size.height());
+        const QString path = QDir(m_userDir.path()).absoluteFilePath(name);
+        const auto removePicture = qScopeGuard([&] { QFile::remove(path); });
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(path, "png"));
+        TestConfig::writeFile(customFile(),
+                              QJsonDocument(QJsonArray{QJsonObject{{"label", "有图"}, {"icon", name}}}).toJson());
+        store().clear();
+        QVERIFY(store().loadViews());
+
+        const CPictureFiles &pictures = CHostContext::instance().pictureFiles();
+        const int decodesBefore = pictures.decodes();
+        GalleryPage g;
+        g.gallery->setCurrentWidget(g.gallery->userTab());
+        g.page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g.page));
+        CGridItem *tile = tileOf(g.gallery->userTab(), "有图");
+        QVERIFY(tile);
+        CImageButton *button = tile->iconButton();
+        // The tile's paint asks for its picture, which comes in a turn of its own.
+        button->grab();
+        QTRY_VERIFY(!button->picturePending());
+        const QImage image = button->filePicture();
+        QCOMPARE(!image.isNull(), shown);
+        // Refused before a decode, not after it.
+        QCOMPARE(pictures.decodes() - decodesBefore, shown ? 1 : 0);
+        if (shown) {
+            QCOMPARE(image.size(), (QSizeF(button->size()) * button->devicePixelRatioF()).toSize());
+            QCOMPARE(image.pixelColor(image.rect().center()), QColor(Qt::red));
+        }
+        HOST_VERIFY_NO_WARNINGS();
     }
 
     void exportFromTile()

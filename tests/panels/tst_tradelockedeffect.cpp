@@ -4,6 +4,7 @@
 #include "panels/TradeLockedEffect.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QPointer>
 #include <QScreen>
 
@@ -149,6 +150,82 @@ private slots:
         QTRY_VERIFY(covered->paints > beforeUpdated);
         QCOMPARE(onScreen(middle), green);
         QCOMPARE(onScreen(above->geometry().topLeft() + QPoint(2, 2)), green);
+    }
+
+    // Nothing of what lies below a locked widget shows through its cover: on screen, the cover
+    // is the same with the widget below shown or hidden, whether the locked content paints its
+    // own background or leaves parts of it unpainted, and at the edges where the blur fades.
+    void nothingBelowShowsThroughTheCover_data()
+    {
+        QTest::addColumn<bool>("contentFilled");
+        QTest::newRow("content with its own background") << true;
+        QTest::newRow("content leaving parts unpainted") << false;
+    }
+
+    void nothingBelowShowsThroughTheCover()
+    {
+        QFETCH(bool, contentFilled);
+        QWidget window;
+        window.resize(600, 500);
+        auto *below = new QLabel(QStringLiteral("600036 招商银行 33.42 +1.33%"), &window);
+        below->setGeometry(20, 20, 560, 460);
+        below->setStyleSheet(QStringLiteral("background: #20e020; color: #ffffff; font-size: 30px;"));
+        auto *locked = new PaintCounter(&window);
+        locked->setGeometry(100, 80, 400, 300);
+        if (contentFilled)
+            locked->setStyleSheet(QStringLiteral("background: #c02020;"));
+        locked->setAttribute(Qt::WA_StyledBackground, contentFilled);
+        auto *field = new QLabel(QStringLiteral("委托数量"), locked);
+        field->setGeometry(40, 40, 200, 40);
+        field->setStyleSheet(QStringLiteral("background: #2020c0; color: #ffffff;"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const int beforeLocked = locked->paints;
+        locked->setGraphicsEffect(new CTradeLockedEffect(locked));
+        QTRY_VERIFY(locked->paints > beforeLocked);
+
+        const QRect cover = locked->geometry();
+        const auto coverOnScreen = [&window, &cover] {
+            return window.screen()
+                ->grabWindow(window.winId(), cover.x(), cover.y(), cover.width(), cover.height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage overTheLabel = coverOnScreen();
+        const int beforeHidden = locked->paints;
+        below->hide();
+        QTRY_VERIFY(locked->paints > beforeHidden);
+        QCOMPARE(coverOnScreen(), overTheLabel);
+    }
+
+    // A widget above the locked one that is hidden takes nothing from the cover: where it would
+    // lie, the cover is as blurred as elsewhere, with no hole showing what is below.
+    void aHiddenWidgetAboveLeavesNoHole()
+    {
+        QWidget window;
+        window.resize(600, 500);
+        window.setStyleSheet(QStringLiteral("QWidget#window { background: #20e020; }"));
+        window.setObjectName(QStringLiteral("window"));
+        auto *locked = new PaintCounter(&window);
+        locked->setGeometry(100, 80, 400, 300);
+        locked->setStyleSheet(QStringLiteral("background: #c02020;"));
+        locked->setAttribute(Qt::WA_StyledBackground);
+        // Away from the padlock in the middle and from the edges, where the blur fades.
+        auto *hidden = new QWidget(&window);
+        hidden->setGeometry(locked->geometry().topLeft().x() + 40, locked->geometry().top() + 200, 80, 60);
+        hidden->hide();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const int beforeLocked = locked->paints;
+        locked->setGraphicsEffect(new CTradeLockedEffect(locked));
+        QTRY_VERIFY(locked->paints > beforeLocked);
+
+        const QImage shot = window.screen()->grabWindow(window.winId()).toImage();
+        const QPoint inHole = hidden->geometry().center();
+        // The same distance from the cover's edges, on its other side.
+        const QPoint mirrored(locked->geometry().left() + locked->geometry().right() - inHole.x(), inHole.y());
+        QCOMPARE(QColor(shot.pixel(inHole)), QColor(shot.pixel(mirrored)));
+        QVERIFY(QColor(shot.pixel(inHole)) != QColor(0x20, 0xe0, 0x20));
     }
 
     void aSecondEffectReplacesTheFirst()

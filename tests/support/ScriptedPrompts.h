@@ -55,7 +55,8 @@ public:
         record(parent, "file:" + proposed);
         return next().toString();
     }
-    bool inputName(QWidget *parent, const QString &, const QString &, const QString &initial, QString &name) override
+    bool inputName(QWidget *parent, const QString &, const QString &, const QString &initial, int,
+                   QString &name) override
     {
         record(parent, "name:" + initial);
         const Answer answer = next();

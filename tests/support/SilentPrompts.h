@@ -20,7 +20,10 @@ public:
     }
     void inform(QWidget *, const QString &) override {}
     QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
-    bool inputName(QWidget *, const QString &, const QString &, const QString &, QString &) override { return false; }
+    bool inputName(QWidget *, const QString &, const QString &, const QString &, int, QString &) override
+    {
+        return false;
+    }
     QString existingDirectory(QWidget *, const QString &, const QString &) override { return QString(); }
     QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
 

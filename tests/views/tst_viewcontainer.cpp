@@ -5,6 +5,7 @@
 
 #include "core/HostContext.h"
 #include "core/SchemeStore.h"
+#include "core/ViewTemplateStore.h"
 #include "pages/LayoutEditView.h"
 #include "pages/LayoutEditWidget.h"
 #include "views/LayoutImplement.h"
@@ -124,6 +125,7 @@ private slots:
     void restoreLayoutView_reusesEqualView();
     void restoreLayoutView_createsAndRestores();
     void editWidget_byLabelAndIndex();
+    void editWidget_followsATemplateRename();
     void editWidget_visualTrading();
     void editWidget_visualTradingWithoutTemplate_data();
     void editWidget_visualTradingWithoutTemplate();
@@ -388,6 +390,19 @@ void TestViewContainer::editWidget_byLabelAndIndex()
     QCOMPARE(m_container->openEditWidget(QStringLiteral("盯盘,4,9")), page);
     QCOMPARE(attribute.last().at(0).value<QWidget *>(), page);
     QCOMPARE(attribute.last().at(1).toInt(), 4);
+    QCOMPARE(m_container->editWidgets().size(), 1);
+}
+
+// A page of its own whose template is renamed (in the gallery, say) is found by the new name:
+// opening it again brings the same page, not a second one.
+void TestViewContainer::editWidget_followsATemplateRename()
+{
+    auto *page = qobject_cast<CLayoutEditWidget *>(m_container->openEditWidget(QStringLiteral("盯盘")));
+    QVERIFY(page);
+    emit CHostContext::instance().templates().viewRenameEnd(QStringLiteral("盯盘"), QStringLiteral("新盯盘"));
+    QCOMPARE(page->label(), QStringLiteral("新盯盘"));
+    QCOMPARE(page->viewId(), QStringLiteral("新盯盘"));
+    QCOMPARE(m_container->openEditWidget(QStringLiteral("新盯盘")), page);
     QCOMPARE(m_container->editWidgets().size(), 1);
 }
 

@@ -280,22 +280,28 @@ private slots:
         QCOMPARE(shown(), expected[4]);
     }
 
-    // A picture file (a template's picture in the user's folder) is read once, through the guard
-    // of the user's files: a FIFO in its place is never opened (the gallery would wait for a
-    // writer), and a picture past the size bound is not decoded.
+    // A picture file (a template's picture in the user's folder) is read through the guard of
+    // the user's files, once: a FIFO in its place is never opened (the gallery would wait for
+    // a writer), and a picture past the side bound, either side, is not decoded. One within it
+    // is decoded at the size the button shows it, after the paint that asked for it.
     void pictureFiles_data()
     {
         QTest::addColumn<QString>("kind");
+        QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("shown");
-        QTest::newRow("a picture") << "picture" << true;
-        QTest::newRow("a FIFO") << "fifo" << false;
-        QTest::newRow("too wide") << "wide" << false;
-        QTest::newRow("missing") << "missing" << false;
+        const int bound = CImageButton::MaxFileImageSide;
+        QTest::newRow("a picture") << "picture" << QSize(40, 30) << true;
+        QTest::newRow("at the bound") << "picture" << QSize(bound, bound) << true;
+        QTest::newRow("a FIFO") << "fifo" << QSize() << false;
+        QTest::newRow("too wide") << "picture" << QSize(bound + 1, 30) << false;
+        QTest::newRow("too tall") << "picture" << QSize(40, bound + 1) << false;
+        QTest::newRow("missing") << "missing" << QSize() << false;
     }
 
     void pictureFiles()
     {
         QFETCH(QString, kind);
+        QFETCH(QSize, size);
         QFETCH(bool, shown);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
@@ -304,9 +310,8 @@ private slots:
         if (kind == QLatin1String("fifo")) {
             fifo = std::make_unique<TestSupport::FifoGuard>(QStringList{path});
             QVERIFY(fifo->made());
-        } else if (kind != QLatin1String("missing")) {
-            QImage picture(kind == QLatin1String("wide") ? CImageButton::MaxFileImageSide + 1 : 40, 30,
-                           QImage::Format_RGB32);
+        } else if (kind == QLatin1String("picture")) {
+            QImage picture(size, QImage::Format_RGB32);
             picture.fill(Qt::red);
             QVERIFY(picture.save(path, "png"));
         }
@@ -316,12 +321,20 @@ private slots:
             const QImage shot = stage.button->grab().toImage();
             return shot.pixelColor(shot.rect().center()) == QColor(Qt::red);
         };
+        // The first paint asks for the picture; it comes in a turn of its own.
+        red();
+        QTRY_VERIFY(!stage.button->picturePending());
         QCOMPARE(red(), shown);
+        const QSize device = (QSizeF(stage.button->size()) * stage.button->devicePixelRatioF()).toSize();
+        QCOMPARE(stage.button->filePicture().isNull(), !shown);
+        if (shown)
+            QCOMPARE(stage.button->filePicture().size(), device);
         if (fifo)
             QVERIFY2(fifo->faults().isEmpty(), qPrintable(fifo->faults()));
         // Read once: painting again reads nothing.
         QFile::remove(path);
         QCOMPARE(red(), shown);
+        QVERIFY(!stage.button->picturePending());
     }
 
     // Hover follows the cursor, not enter/leave: a button moved away from a resting cursor is not hovered.

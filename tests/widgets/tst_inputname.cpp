@@ -3,6 +3,7 @@
 // and the border it paints through the skin.
 
 #include "core/LayoutBounds.h"
+#include "core/ViewTemplateStore.h"
 #include "PaintRecorder.h"
 #include "support/ModalAnswer.h"
 #include "support/TestSupport.h"
@@ -146,30 +147,46 @@ private slots:
         QCOMPARE(dlg.text(), QStringLiteral(" a b "));
     }
 
-    // Asked for a name, the dialog takes no more typing than a name shows; a longer initial
-    // name (read from a file, or a copy's name built from one) comes in whole, and OK keeps
-    // it whole unless the user changed it. Typing never makes it longer than it came.
+    // Asked for a name, the dialog takes no more typing than the caller's check takes (a tab's
+    // or a template's 10 characters), and never more than a name shows; a longer initial name
+    // (read from a file, or a copy's name built from one) comes in whole, and OK keeps it whole
+    // unless the user changed it. Typing never makes it longer than it came.
     void namesAreHeldToTheBound_data()
     {
         const int most = LayoutBounds::MaxNameLength;
+        const int template_ = CViewTemplateStore::kMaxNameLength;
         const QString copy = QString(most - 2, QChar(0x65B9)) + QStringLiteral("-副本");
         const QString mb(1024 * 1024, QChar(0x9875));
+        QTest::addColumn<int>("limit");
         QTest::addColumn<QString>("initial");
         QTest::addColumn<QString>("typed"); // '\b': a backspace
         QTest::addColumn<QString>("name");
         QTest::newRow("typed at the bound")
-            << QString() << QString(most, QLatin1Char('a')) << QString(most, QLatin1Char('a'));
-        QTest::newRow("typed one past") << QString() << QString(most + 1, QLatin1Char('a'))
+            << most << QString() << QString(most, QLatin1Char('a')) << QString(most, QLatin1Char('a'));
+        QTest::newRow("typed one past") << most << QString() << QString(most + 1, QLatin1Char('a'))
                                         << QString(most, QLatin1Char('a'));
-        QTest::newRow("a copy's long name, unchanged") << copy << QString() << copy;
-        QTest::newRow("a copy's long name, one backspace") << copy << "\b" << copy.chopped(1);
-        QTest::newRow("a copy's long name, typed past") << copy << "x" << copy;
-        QTest::newRow("a copy's long name, one backspace, one key") << copy << "\bx" << copy.chopped(1) + "x";
-        QTest::newRow("1 MB initial") << mb << QString() << mb;
+        QTest::newRow("a copy's long name, unchanged") << most << copy << QString() << copy;
+        QTest::newRow("a copy's long name, one backspace") << most << copy << "\b" << copy.chopped(1);
+        QTest::newRow("a copy's long name, typed past") << most << copy << "x" << copy;
+        QTest::newRow("a copy's long name, one backspace, one key") << most << copy << "\bx" << copy.chopped(1) + "x";
+        QTest::newRow("1 MB initial") << most << mb << QString() << mb;
+        QTest::newRow("template: typed at its bound")
+            << template_ << QString() << QString(template_, QLatin1Char('a')) << QString(template_, QLatin1Char('a'));
+        QTest::newRow("template: typed one past") << template_ << QString() << QString(template_ + 1, QLatin1Char('a'))
+                                                  << QString(template_, QLatin1Char('a'));
+        QTest::newRow("template: typed after its name")
+            << template_ << QStringLiteral("页签") << QString(20, QLatin1Char('a'))
+            << QStringLiteral("页签") + QString(template_ - 2, QLatin1Char('a'));
+        QTest::newRow("template: a longer stored name, unchanged") << template_ << copy << QString() << copy;
+        QTest::newRow("template: a longer stored name, one backspace, two keys")
+            << template_ << copy << "\bxy" << copy.chopped(1) + "x";
+        QTest::newRow("a bound past what a name shows")
+            << most * 2 << QString() << QString(most + 1, QLatin1Char('a')) << QString(most, QLatin1Char('a'));
     }
 
     void namesAreHeldToTheBound()
     {
+        QFETCH(int, limit);
         QFETCH(QString, initial);
         QFETCH(QString, typed);
         QFETCH(QString, name);
@@ -186,8 +203,8 @@ private slots:
         });
         CDialogPrompts prompts;
         QString answer;
-        QVERIFY(
-            prompts.inputName(nullptr, QStringLiteral("新建方案"), QStringLiteral("请输入方案名称"), initial, answer));
+        QVERIFY(prompts.inputName(nullptr, QStringLiteral("新建方案"), QStringLiteral("请输入方案名称"), initial, limit,
+                                  answer));
         QCOMPARE(shownFirst, initial);
         QCOMPARE(answer, name);
     }

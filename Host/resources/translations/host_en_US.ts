@@ -294,22 +294,6 @@ p, li { white-space: pre-wrap; }
         <source>“%1”不是 true 或 false</source>
         <translation>"%1" is neither true nor false</translation>
     </message>
-    <message>
-        <source>程序只允许打开%1个工具，导入后将有%2个。</source>
-        <translation>only %1 tools may be open in the program, and with this page there would be %2.</translation>
-    </message>
-    <message>
-        <source>一个页签只允许打开%1个工具，这一页有%2个。</source>
-        <translation>only %1 tools may be open on one tab, and this page has %2.</translation>
-    </message>
-    <message>
-        <source>程序只允许打开%1个%2，导入后将有%3个。</source>
-        <translation>only %1 %2 may be open in the program, and with this page there would be %3.</translation>
-    </message>
-    <message>
-        <source>一个页签只允许打开%1个%2，这一页有%3个。</source>
-        <translation>only %1 %2 may be open on one tab, and this page has %3.</translation>
-    </message>
 </context>
 <context>
     <name>CLayoutEditWidget</name>
@@ -412,6 +396,26 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>请选择导出路径...</source>
         <translation>Choose the export folder...</translation>
+    </message>
+    <message>
+        <source>无法打开模板“%1”：%2</source>
+        <translation>Cannot open the template "%1": %2</translation>
+    </message>
+    <message>
+        <source>程序只允许打开%1个工具，加上这一页将有%2个。</source>
+        <translation>only %1 tools may be open in the program, and with this page there would be %2.</translation>
+    </message>
+    <message>
+        <source>一个页签只允许打开%1个工具，这一页有%2个。</source>
+        <translation>only %1 tools may be open on one tab, and this page has %2.</translation>
+    </message>
+    <message>
+        <source>程序只允许打开%1个%2，加上这一页将有%3个。</source>
+        <translation>only %1 %2 may be open in the program, and with this page there would be %3.</translation>
+    </message>
+    <message>
+        <source>一个页签只允许打开%1个%2，这一页有%3个。</source>
+        <translation>only %1 %2 may be open on one tab, and this page has %3.</translation>
     </message>
 </context>
 <context>
@@ -1332,6 +1336,14 @@ Switched to standard quotes for you</translation>
     <message>
         <source>导出</source>
         <translation>Export</translation>
+    </message>
+    <message>
+        <source>用户模板文件“%1”中的模板超过%2个：只显示前%2个，其后的%3个未显示。保存模板时，该文件会原样保留为“%4”。</source>
+        <translation>The user template file "%1" holds more than %2 templates: only the first %2 are shown, and the %3 after them are not. When templates are saved, the file as it is now is kept whole as "%4".</translation>
+    </message>
+    <message>
+        <source>用户模板最多%1个，已经存满，新模板不能保存。请先在模板库中删除一个模板，或用已有模板的名称保存（覆盖该模板）。</source>
+        <translation>At most %1 user templates can be kept, and there are %1: a new template cannot be saved. Delete a template in the template gallery first, or save under the name of an existing template (which replaces it).</translation>
     </message>
 </context>
 <context>

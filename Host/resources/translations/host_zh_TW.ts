@@ -282,22 +282,6 @@ p, li { white-space: pre-wrap; }
         <source>“%1”不是 true 或 false</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>程序只允许打开%1个工具，导入后将有%2个。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>一个页签只允许打开%1个工具，这一页有%2个。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>程序只允许打开%1个%2，导入后将有%3个。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>一个页签只允许打开%1个%2，这一页有%3个。</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>CLayoutEditWidget</name>
@@ -399,6 +383,26 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>请选择导出路径...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法打开模板“%1”：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>程序只允许打开%1个工具，加上这一页将有%2个。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>一个页签只允许打开%1个工具，这一页有%2个。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>程序只允许打开%1个%2，加上这一页将有%3个。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>一个页签只允许打开%1个%2，这一页有%3个。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1317,6 +1321,14 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>导出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户模板文件“%1”中的模板超过%2个：只显示前%2个，其后的%3个未显示。保存模板时，该文件会原样保留为“%4”。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户模板最多%1个，已经存满，新模板不能保存。请先在模板库中删除一个模板，或用已有模板的名称保存（覆盖该模板）。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -49,18 +49,8 @@ QJsonDocument readDocument(const QString &path)
 
 // A user document is one JSON object. Anything else is damaged: it is logged now
 // and kept as "<name>.bad" by the next save instead of being silently replaced.
-QJsonObject readUserObject(const QString &path)
+QJsonObject parseUserObject(const QString &path, const QByteArray &data)
 {
-    QByteArray data;
-    QString error;
-    switch (SaveFile::readFile(path, data, &error)) {
-    case SaveFile::ReadStatus::Missing:
-    case SaveFile::ReadStatus::TooLarge: return QJsonObject();
-    case SaveFile::ReadStatus::Unreadable:
-        qWarning().noquote() << "quillon: cannot read" << path << ":" << error;
-        return QJsonObject();
-    case SaveFile::ReadStatus::Read: break;
-    }
     QJsonParseError parse;
     const QJsonDocument doc = QJsonDocument::fromJson(data, &parse);
     if (parse.error != QJsonParseError::NoError)
@@ -68,6 +58,37 @@ QJsonObject readUserObject(const QString &path)
     else if (!doc.isObject())
         SaveFile::markDamaged(path, QStringLiteral("not a JSON object"));
     return doc.object();
+}
+
+// Of a status other than Read, only an unreadable file is told here: the guard of the user's
+// files told the others.
+bool readWhole(const QString &path, SaveFile::ReadStatus status, const QString &error)
+{
+    if (status == SaveFile::ReadStatus::Unreadable)
+        qWarning().noquote() << "quillon: cannot read" << path << ":" << error;
+    return status == SaveFile::ReadStatus::Read;
+}
+
+QJsonObject readUserObject(const QString &path)
+{
+    QByteArray data;
+    QString error;
+    if (!readWhole(path, SaveFile::readFile(path, data, &error), error))
+        return QJsonObject();
+    return parseUserObject(path, data);
+}
+
+// The user document of a list of that bound: a file larger than its entries may take is
+// not read (UserListBounds::maxFileBytes).
+QJsonObject readUserListObject(const QString &path, const ConfigStore::ListBound &bound)
+{
+    QByteArray data;
+    QString error;
+    const QString what = QStringLiteral("%1 %2").arg(bound.entries).arg(QLatin1String(bound.noun));
+    const qint64 maxBytes = UserListBounds::maxFileBytes(bound.entries, bound.entryBytes);
+    if (!readWhole(path, SaveFile::readListFile(path, data, maxBytes, what, &error), error))
+        return QJsonObject();
+    return parseUserObject(path, data);
 }
 
 // The list member of a user document; a member of another type marks the file damaged.
@@ -181,6 +202,7 @@ void ConfigStore::reset()
     tradeDrawLines.clear();
     m_watchLoaded = false;
     m_watch.clear();
+    m_watchUnknown.clear();
     m_blocksLoaded = false;
     m_blocks.clear();
     openPushLoaded = false;
@@ -224,11 +246,11 @@ QJsonObject ConfigStore::readUserDocument(const QString &fileName)
     return readUserObject(userDir() + QLatin1Char('/') + fileName);
 }
 
-ConfigStore::UserList ConfigStore::readUserList(const QString &fileName, const QString &member)
+ConfigStore::UserList ConfigStore::readUserList(const QString &fileName, const QString &member, const ListBound &bound)
 {
     UserList list;
     list.path = userDir() + QLatin1Char('/') + fileName;
-    list.entries = userList(list.path, readUserObject(list.path), member);
+    list.entries = userList(list.path, readUserListObject(list.path, bound), member);
     return list;
 }
 
@@ -357,7 +379,8 @@ bool ConfigStore::loadShortCuts(bool defaults)
         return !m_shortCuts.isEmpty();
     // The user's keys and parameters over the shipped table; descriptions stay the shipped ones.
     // The table holds the shipped identifiers only: the file changes their keys, it adds none.
-    const auto [path, saved] = readUserList(QStringLiteral("shortcuts.json"), QStringLiteral("shortcuts"));
+    const auto [path, saved] = readUserList(QStringLiteral("shortcuts.json"), QStringLiteral("shortcuts"),
+                                            {UserListBounds::MaxShortCuts, UserListBounds::ShortCutBytes, "shortcuts"});
     const int count = std::min(saved.size(), UserListBounds::MaxShortCuts);
     int unknown = 0;
     for (int i = 0; i < count; ++i) {
@@ -409,7 +432,9 @@ QMap<TimeNoticeType, TimeNotice> &ConfigStore::timeNotices()
         // The user's notices over the shipped ones, until the table holds its bound: an entry
         // that would add one more type ends the reading, and so does the bound's count of
         // entries (a saved file holds one per type; repeats of a type are no reason to go on).
-        const auto [path, saved] = readUserList(QStringLiteral("timenotice.json"), QStringLiteral("notices"));
+        const auto [path, saved] =
+            readUserList(QStringLiteral("timenotice.json"), QStringLiteral("notices"),
+                         {UserListBounds::MaxTimeNotices, UserListBounds::TimeNoticeBytes, "time notices"});
         int read = 0;
         for (; read < saved.size() && read < UserListBounds::MaxTimeNotices; ++read) {
             const TimeNotice tn = timeNoticeFromJson(saved.at(read).toObject());
@@ -442,31 +467,36 @@ bool ConfigStore::saveTimeNotices()
 
 QVector<PriceNotice> &ConfigStore::priceNotices()
 {
-    if (!m_priceLoaded) {
-        m_priceLoaded = true;
-        const auto [path, saved] = readUserList(QStringLiteral("pricenotice.json"), QStringLiteral("notices"));
-        const int count = readCount(path, saved, UserListBounds::MaxPriceNotices, "price notices");
-        m_priceNotices.reserve(count);
-        for (int i = 0; i < count; ++i) {
-            const QJsonObject o = saved.at(i).toObject();
-            PriceNotice pn;
-            pn.uID = bytes(o.value(QStringLiteral("uID")));
-            pn.stock.setcode = std::int8_t(o.value(QStringLiteral("setcode")).toInt());
-            copyText(pn.stock.code, sizeof pn.stock.code, bytes(o.value(QStringLiteral("code"))));
-            copyText(pn.stock.name, sizeof pn.stock.name, bytes(o.value(QStringLiteral("name"))));
-            pn.stock.key = qint64(o.value(QStringLiteral("key")).toDouble());
-            pn.condition = o.value(QStringLiteral("condition")).toInt(PriceRisesTo);
-            pn.price = o.value(QStringLiteral("price")).toDouble();
-            pn.decimals = o.value(QStringLiteral("decimals")).toInt(2);
-            pn.active = o.value(QStringLiteral("active")).toBool(true);
-            pn.fired = o.value(QStringLiteral("fired")).toBool();
-            pn.noticed = o.value(QStringLiteral("noticed")).toBool();
-            // Packed times need 17 digits: kept as text to stay exact.
-            pn.fireTime = o.value(QStringLiteral("fireTime")).toString().toLongLong();
-            m_priceNotices.append(pn);
-        }
-    }
+    if (!m_priceLoaded)
+        loadPriceNotices();
     return m_priceNotices;
+}
+
+void ConfigStore::loadPriceNotices()
+{
+    m_priceLoaded = true;
+    const ListBound bound{UserListBounds::MaxPriceNotices, UserListBounds::PriceNoticeBytes, "price notices"};
+    const auto [path, saved] = readUserList(QStringLiteral("pricenotice.json"), QStringLiteral("notices"), bound);
+    const int count = readCount(path, saved, bound.entries, bound.noun);
+    m_priceNotices.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const QJsonObject o = saved.at(i).toObject();
+        PriceNotice pn;
+        pn.uID = bytes(o.value(QStringLiteral("uID")));
+        pn.stock.setcode = std::int8_t(o.value(QStringLiteral("setcode")).toInt());
+        copyText(pn.stock.code, sizeof pn.stock.code, bytes(o.value(QStringLiteral("code"))));
+        copyText(pn.stock.name, sizeof pn.stock.name, bytes(o.value(QStringLiteral("name"))));
+        pn.stock.key = qint64(o.value(QStringLiteral("key")).toDouble());
+        pn.condition = o.value(QStringLiteral("condition")).toInt(PriceRisesTo);
+        pn.price = o.value(QStringLiteral("price")).toDouble();
+        pn.decimals = o.value(QStringLiteral("decimals")).toInt(2);
+        pn.active = o.value(QStringLiteral("active")).toBool(true);
+        pn.fired = o.value(QStringLiteral("fired")).toBool();
+        pn.noticed = o.value(QStringLiteral("noticed")).toBool();
+        // Packed times need 17 digits: kept as text to stay exact.
+        pn.fireTime = o.value(QStringLiteral("fireTime")).toString().toLongLong();
+        m_priceNotices.append(pn);
+    }
 }
 
 bool ConfigStore::savePriceNotices()
@@ -496,7 +526,7 @@ void ConfigStore::loadUsers()
 {
     m_usersLoaded = true;
     const QString path = userDir() + QStringLiteral("/users.json");
-    const QJsonObject doc = readUserObject(path);
+    const QJsonObject doc = readUserListObject(path, {UserListBounds::MaxUsers, UserListBounds::UserBytes, "accounts"});
     m_current = doc.value(QStringLiteral("current")).toString();
     m_currentSub = doc.value(QStringLiteral("currentSub")).toString();
     const QJsonArray saved = userList(path, doc, QStringLiteral("users"));
@@ -593,48 +623,91 @@ bool ConfigStore::saveUsers()
 
 QVector<tagCodeWithName> &ConfigStore::watchList()
 {
-    if (!m_watchLoaded) {
-        m_watchLoaded = true;
-        m_watch.clear();
-        const auto [path, saved] = readUserList(QStringLiteral("optional.json"), QStringLiteral("stocks"));
-        const int count = readCount(path, saved, UserListBounds::MaxWatchList, "watch-list stocks");
-        for (int i = 0; i < count; ++i) {
-            const QJsonObject o = saved.at(i).toObject();
-            tagCodeWithName stock;
-            const QByteArray code = bytes(o.value(QStringLiteral("code")));
-            // Only stocks of the code table come back; the rest is dropped.
-            if (GetStock(short(o.value(QStringLiteral("setcode")).toInt()), code.constData(), stock))
-                m_watch.append(stock);
-        }
-    }
+    if (!m_watchLoaded)
+        loadWatchList();
     return m_watch;
+}
+
+void ConfigStore::loadWatchList()
+{
+    m_watchLoaded = true;
+    m_watch.clear();
+    m_watchUnknown.clear();
+    const ListBound bound{UserListBounds::MaxWatchList, UserListBounds::WatchListBytes, "watch-list stocks"};
+    const auto [path, saved] = readUserList(QStringLiteral("optional.json"), QStringLiteral("stocks"), bound);
+    const int count = readCount(path, saved, bound.entries, bound.noun);
+    for (int i = 0; i < count; ++i) {
+        const QJsonObject o = saved.at(i).toObject();
+        tagCodeWithName stock;
+        const QByteArray code = bytes(o.value(QStringLiteral("code")));
+        // Only stocks of the code table are shown; the others stay in the file as they were.
+        if (GetStock(short(o.value(QStringLiteral("setcode")).toInt()), code.constData(), stock))
+            m_watch.append(stock);
+        else
+            m_watchUnknown.append({saved.at(i), m_watch.isEmpty() ? 0 : m_watch.constLast().key});
+    }
 }
 
 bool ConfigStore::saveWatchList()
 {
+    const QVector<tagCodeWithName> &known = watchList();
+    // Each entry the list cannot show goes back after the stock it followed; after the last
+    // one when that stock has left the list.
+    QVector<bool> written(m_watchUnknown.size(), false);
     QJsonArray list;
-    for (const tagCodeWithName &stock : watchList())
+    const auto unknownAfter = [&](qint64 key) {
+        for (int i = 0; i < m_watchUnknown.size(); ++i) {
+            if (!written.at(i) && m_watchUnknown.at(i).after == key) {
+                list.append(m_watchUnknown.at(i).entry);
+                written[i] = true;
+            }
+        }
+    };
+    unknownAfter(0);
+    for (const tagCodeWithName &stock : known) {
         list.append(QJsonObject{{QStringLiteral("setcode"), int(stock.setcode)},
                                 {QStringLiteral("code"), QString::fromUtf8(stock.code)}});
+        unknownAfter(stock.key);
+    }
+    for (int i = 0; i < m_watchUnknown.size(); ++i) {
+        if (!written.at(i))
+            list.append(m_watchUnknown.at(i).entry);
+    }
     return writeUserDocument(QStringLiteral("optional.json"),
                              QJsonDocument(QJsonObject{{QStringLiteral("stocks"), list}}));
 }
 
 QVector<UserBlock> &ConfigStore::blocks()
 {
-    if (!m_blocksLoaded) {
-        m_blocksLoaded = true;
-        const auto [path, saved] = readUserList(QStringLiteral("blocks.json"), QStringLiteral("blocks"));
-        const int count = readCount(path, saved, UserListBounds::MaxBlocks, "blocks");
-        for (int i = 0; i < count; ++i) {
-            const QJsonObject o = saved.at(i).toObject();
-            UserBlock block;
-            block.block = o.value(QStringLiteral("block")).toInt();
-            copyText(block.name, sizeof block.name, bytes(o.value(QStringLiteral("name"))));
-            m_blocks.append(block);
-        }
-    }
+    if (!m_blocksLoaded)
+        loadBlocks();
     return m_blocks;
+}
+
+void ConfigStore::loadBlocks()
+{
+    m_blocksLoaded = true;
+    const ListBound bound{UserListBounds::MaxBlocks, UserListBounds::BlockBytes, "blocks"};
+    const auto [path, saved] = readUserList(QStringLiteral("blocks.json"), QStringLiteral("blocks"), bound);
+    const int count = readCount(path, saved, bound.entries, bound.noun);
+    for (int i = 0; i < count; ++i) {
+        const QJsonObject o = saved.at(i).toObject();
+        UserBlock block;
+        block.block = o.value(QStringLiteral("block")).toInt();
+        copyText(block.name, sizeof block.name, bytes(o.value(QStringLiteral("name"))));
+        m_blocks.append(block);
+    }
+}
+
+bool ConfigStore::readNextDeferredList()
+{
+    if (!m_priceLoaded)
+        loadPriceNotices();
+    else if (!m_watchLoaded)
+        loadWatchList();
+    else if (!m_blocksLoaded)
+        loadBlocks();
+    return !(m_priceLoaded && m_watchLoaded && m_blocksLoaded);
 }
 
 } // namespace Quillon

@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -37,13 +38,22 @@ public:
     // array, is logged and kept as "<name>.bad" by the next save. A list is read up to its
     // bound (Quillon/UserListBounds.h).
     QJsonObject readUserDocument(const QString &fileName);
-    // One list member of a user document, with the path its warnings name.
+    // A list's bound of entries and what one may take in its file (Quillon/UserListBounds.h);
+    // noun names the entries in its warnings.
+    struct ListBound
+    {
+        int entries;
+        qint64 entryBytes;
+        const char *noun;
+    };
+    // One list member of a user document, with the path its warnings name. A file larger
+    // than the bound's entries may take is not read.
     struct UserList
     {
         QString path;
         QJsonArray entries;
     };
-    UserList readUserList(const QString &fileName, const QString &member);
+    UserList readUserList(const QString &fileName, const QString &member, const ListBound &bound);
     // Written atomically and checked; a file that cannot be read is never written
     // over; private files get mode 0600. lastSaveError says why a write failed.
     bool writeUserDocument(const QString &fileName, const QJsonDocument &doc, bool privateFile = false);
@@ -90,6 +100,11 @@ public:
 
     QVector<UserBlock> &blocks();
 
+    // The lists no login needs (price notices, the watch list, blocks) are read on first use;
+    // this reads the next of them not read yet. False once all are read.
+    bool readNextDeferredList();
+    bool priceNoticesLoaded() const { return m_priceLoaded; }
+
     bool openPush = true;
     bool openPushLoaded = false;
     int yjState = 0;
@@ -100,6 +115,9 @@ private:
     ConfigStore() = default;
     void loadMenu();
     void loadUsers();
+    void loadPriceNotices();
+    void loadWatchList();
+    void loadBlocks();
 
     QString m_systemOverride;
     QString m_userOverride;
@@ -135,6 +153,14 @@ private:
 
     bool m_watchLoaded = false;
     QVector<tagCodeWithName> m_watch;
+    // Entries of the watch list's file that the code table does not hold, written back as read:
+    // after the stock they followed (its key; 0 at the start).
+    struct UnknownWatchEntry
+    {
+        QJsonValue entry;
+        qint64 after;
+    };
+    QVector<UnknownWatchEntry> m_watchUnknown;
     bool m_blocksLoaded = false;
     QVector<UserBlock> m_blocks;
 };

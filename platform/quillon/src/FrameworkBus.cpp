@@ -52,6 +52,10 @@ CFrameworkBus::~CFrameworkBus()
 int CFrameworkBus::checkPriceNotices()
 {
     ConfigStore &store = ConfigStore::instance();
+    // Waits for the notices rather than reading them at a tick: a tick before the login would
+    // hold up the login dialog for as long as the file takes.
+    if (!store.priceNoticesLoaded())
+        return 0;
     const QDateTime now = GetHQServerTime();
     QList<QByteArray> fired;
     for (PriceNotice &notice : store.priceNotices()) {

@@ -288,6 +288,11 @@ bool CSystemConfig::SavePriceNotice()
     return store().savePriceNotices();
 }
 
+bool CSystemConfig::readNextDeferredList()
+{
+    return store().readNextDeferredList();
+}
+
 QString CSystemConfig::lastSaveError() const
 {
     return store().lastSaveError();

@@ -21,12 +21,22 @@ enum class ReadStatus {
 constexpr qint64 MaxReadBytes = 64 * 1024 * 1024;
 
 // Reads the whole file. The first read of a path in a process (unless the process has written
-// it already) also clears what killed writes left beside it: their temporaries go, except when
-// no file holds the path's name at all (an earlier version set the file aside before its
-// last rename): then the newest temporary takes the name, since it holds more than nothing.
-// Only a regular file is opened (a FIFO or a device would block the reader, or never end). A
-// file past MaxReadBytes is not read: it is marked damaged, so the next write keeps it aside.
+// it already) also clears what killed writes left beside it (removeStaleTemporaries).
+// Only a regular file is opened (a FIFO or a device would block the reader, or never end):
+// readRegularFile. A file past MaxReadBytes is not read: it is marked damaged, so the next
+// write keeps it aside.
 ReadStatus readFile(const QString &path, QByteArray &data, QString *error = nullptr);
+
+// The guard of every read of a file the program did not write itself (a page file the user
+// imports) and of readFile: only a regular file is opened, and never in a way that waits (a
+// FIFO put in its place at any moment is refused, not read); one past maxBytes is not read
+// (TooLarge, data empty, nothing marked). error receives why a file was not read.
+ReadStatus readRegularFile(const QString &path, QByteArray &data, qint64 maxBytes, QString *error = nullptr);
+
+// The same look for a file another library opens by its name (the notice store's database):
+// whether path names a regular file that opens for reading, found without waiting. error
+// receives why not.
+bool isRegularFile(const QString &path, QString *error = nullptr);
 
 // Copies kept beside one file, of each kind: "<path><suffix>" and "<path><suffix>.1" up to
 // "<path><suffix>.<MaxKeptCopies - 1>". Copies under higher numbers (made by earlier versions)
@@ -62,8 +72,17 @@ QString trimmedCopyName(const QString &path);
 // A list of the file was read only up to its bound: marks the file trimmed and logs the one
 // warning of such a read, "<path>: only part of it loaded: <dropped> dropped; the file as it
 // is now is kept beside it (...) when it is next saved". dropped says what and how many, with
-// the bound ("12 shortcuts (at most 256)").
-void reportTrimmedList(const QString &path, const QString &dropped);
+// the bound ("12 shortcuts (at most 256)"). The name the file will be kept under.
+QString reportTrimmedList(const QString &path, const QString &dropped);
+
+// Reads a list's file as readFile does, at most maxBytes of it: the most its bound of entries
+// may take. A larger file (its size is checked before the read, and again after it for a file
+// that grew meanwhile) is not read, nor parsed: marked trimmed, so that its next write keeps it
+// whole beside it, with the one warning "<path>: not read: <size> bytes, more than <what> may
+// take (<maxBytes> bytes); the file as it is now is kept beside it (...) when it is next saved",
+// and TooLarge with data empty. what names the bound ("256 shortcuts").
+ReadStatus readListFile(const QString &path, QByteArray &data, qint64 maxBytes, const QString &what,
+                        QString *error = nullptr);
 
 struct WriteOptions
 {
@@ -73,7 +92,8 @@ struct WriteOptions
 
 // Replaces the file in one step: the new content is written to a temporary file
 // beside it ("<file name>.korvex-save-" and six letters or digits), synced to the
-// disk once, checked, and renamed over the old one; then the folder is synced so
+// disk once, checked, marked finished (renamed to "<file name>.korvex-done-" and six
+// letters or digits) and renamed over the old one; then the folder is synced so
 // that the rename survives a power cut. A full disk or a crash leaves the old
 // content in place. A symbolic link is written
 // through to its target. Refused when the file exists but cannot be read. False,
@@ -87,8 +107,13 @@ bool writeFile(const QString &path, const QByteArray &content, const WriteOption
 void endFailureRuns();
 
 // Clears what writes of path killed half-way left beside it, as the first read does: only
-// names with writeFile's mark, never the user's own copies ("scheme.json.bak001"). The
-// number of temporaries removed (one that took the missing file's name is not counted).
+// names with writeFile's marks, never the user's own copies ("scheme.json.bak001"). While a
+// file holds the name, every temporary goes. When none does (the first save of the file was
+// cut short, or an earlier version set it aside before its last rename), the newest finished
+// temporary takes the name, since it holds a whole save; a temporary that was never marked
+// finished may be cut anywhere and is never read as the file: it is kept as a damaged copy
+// ("<path>.bad", then "<path>.bad.1", ..., as markDamaged's), with one warning each. The
+// number of temporaries removed (those that took the name or were kept aside not counted).
 int removeStaleTemporaries(const QString &path);
 
 // For tests: while set, every write fails where its first byte would go, as the file
@@ -98,12 +123,13 @@ void setInjectedWriteError(int errorNumber);
 
 // The steps of a write, in their order; a copy is kept only when the file is marked.
 enum class WriteStep {
-    Open,       // the temporary is made
-    Write,      // the content goes into it
-    Sync,       // it is synced to the disk
-    KeepCopy,   // the old content gets the copy's name
-    Replace,    // the temporary takes the file's name
-    SyncFolder, // the folder is synced
+    Open,         // the temporary is made
+    Write,        // the content goes into it
+    Sync,         // it is synced to the disk
+    MarkFinished, // it gets the finished mark
+    KeepCopy,     // the old content gets the copy's name
+    Replace,      // the temporary takes the file's name
+    SyncFolder,   // the folder is synced
 };
 
 // For tests: called before each step of every write; an error number other than 0 fails that

@@ -11,8 +11,10 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringList>
 #include <QtDebug>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -142,8 +144,11 @@ void endFailureRun(const QString &path)
     logRunEnd(path, run);
 }
 
-// The temporaries' mark and the length of their random part.
+// The temporaries' marks and the length of their random part. A temporary is renamed from
+// the first mark to the second once its content is whole and synced: only that one may ever
+// stand for the file.
 const char kTemporaryMark[] = ".korvex-save-";
+const char kFinishedMark[] = ".korvex-done-";
 const int kSuffixLength = 6;
 
 std::atomic<int> injectedWriteError{0};
@@ -301,6 +306,26 @@ bool renameNoReplace(const QString &from, const QString &to, QString *cause)
         return false;
     }
     return true;
+}
+
+// Gives the synced temporary beside target the finished mark; temporary follows it. The
+// rename is what a later start trusts: a kill or a power cut before it leaves a temporary
+// that is never taken for the file.
+bool markFinished(const QString &target, QString *temporary, QString *cause)
+{
+    const QString prefix = target + QLatin1String(kFinishedMark);
+    QString suffix = temporary->right(kSuffixLength);
+    for (int attempt = 0; attempt < 100; ++attempt, suffix = randomSuffix()) {
+        const QString finished = prefix + suffix;
+        if (renameNoReplace(*temporary, finished, cause)) {
+            *temporary = finished;
+            return true;
+        }
+        if (!nameTaken(finished))
+            return false;
+    }
+    *cause = QStringLiteral("no free finished name beside ") + target;
+    return false;
 }
 
 // Copies kept beside one file, of each kind.
@@ -521,6 +546,17 @@ ReadStatus readFile(const QString &path, QByteArray &data, QString *error)
     if (firstRead)
         removeStaleTemporaries(path);
 
+    QString cause;
+    const ReadStatus status = readRegularFile(path, data, MaxReadBytes, &cause);
+    if (status == ReadStatus::TooLarge)
+        markDamaged(path, cause);
+    if (error && status != ReadStatus::Read && status != ReadStatus::Missing)
+        *error = cause;
+    return status;
+}
+
+ReadStatus readRegularFile(const QString &path, QByteArray &data, qint64 maxBytes, QString *error)
+{
     if (!QFileInfo::exists(path))
         return ReadStatus::Missing;
     QFile file;
@@ -534,21 +570,20 @@ ReadStatus readFile(const QString &path, QByteArray &data, QString *error)
     // One byte more than the size tells a file that grew meanwhile, which is read on in
     // chunks, still no further than the bound.
     const qint64 known = file.size();
-    if (known <= MaxReadBytes) {
-        data = file.read(known + 1);
-        while (data.size() > known && data.size() <= MaxReadBytes && file.error() == QFileDevice::NoError) {
-            const QByteArray more = file.read(qMin<qint64>(kGrownReadChunk, MaxReadBytes + 1 - data.size()));
+    QByteArray read;
+    if (known <= maxBytes) {
+        read = file.read(known + 1);
+        while (read.size() > known && read.size() <= maxBytes && file.error() == QFileDevice::NoError) {
+            const QByteArray more = file.read(qMin<qint64>(kGrownReadChunk, maxBytes + 1 - read.size()));
             if (more.isEmpty())
                 break;
-            data += more;
+            read += more;
         }
     }
-    if (known > MaxReadBytes || data.size() > MaxReadBytes) {
+    if (known > maxBytes || read.size() > maxBytes) {
         data.clear();
-        const QString reason = QStringLiteral("larger than %1 bytes").arg(MaxReadBytes);
-        markDamaged(path, reason);
         if (error)
-            *error = reason;
+            *error = QStringLiteral("larger than %1 bytes").arg(maxBytes);
         return ReadStatus::TooLarge;
     }
     if (file.error() != QFileDevice::NoError) {
@@ -557,7 +592,19 @@ ReadStatus readFile(const QString &path, QByteArray &data, QString *error)
         data.clear();
         return ReadStatus::Unreadable;
     }
+    data = read;
     return ReadStatus::Read;
+}
+
+bool isRegularFile(const QString &path, QString *error)
+{
+    QFile file;
+    QString cause;
+    if (openRegular(path, file, &cause))
+        return true;
+    if (error)
+        *error = cause;
+    return false;
 }
 
 void markDamaged(const QString &path, const QString &reason)
@@ -592,12 +639,48 @@ QString trimmedCopyName(const QString &path)
     return copyPlace(path, finalPathOf(path), kTrimmedCopies).name;
 }
 
-void reportTrimmedList(const QString &path, const QString &dropped)
+QString reportTrimmedList(const QString &path, const QString &dropped)
 {
     markTrimmed(path);
+    const QString copy = trimmedCopyName(path);
     qWarning().noquote() << QStringLiteral("%1: only part of it loaded: %2 dropped; the file as it is now is kept "
                                            "beside it (\"%3\") when it is next saved")
-                                .arg(path, dropped, trimmedCopyName(path));
+                                .arg(path, dropped, copy);
+    return copy;
+}
+
+namespace {
+
+void refuseListFile(const QString &path, qint64 size, qint64 maxBytes, const QString &what)
+{
+    markTrimmed(path);
+    qWarning().noquote() << QStringLiteral("%1: not read: %2 bytes, more than %3 may take (%4 bytes); the file as it "
+                                           "is now is kept beside it (\"%5\") when it is next saved")
+                                .arg(path)
+                                .arg(size)
+                                .arg(what)
+                                .arg(maxBytes)
+                                .arg(trimmedCopyName(path));
+}
+
+} // namespace
+
+ReadStatus readListFile(const QString &path, QByteArray &data, qint64 maxBytes, const QString &what, QString *error)
+{
+    data.clear();
+    // Only the size is asked: a FIFO is never opened here, and reads as no regular file below.
+    const QFileInfo file(path);
+    if (file.isFile() && file.size() > maxBytes) {
+        refuseListFile(path, file.size(), maxBytes, what);
+        return ReadStatus::TooLarge;
+    }
+    const ReadStatus status = readFile(path, data, error);
+    if (status == ReadStatus::Read && data.size() > maxBytes) {
+        refuseListFile(path, data.size(), maxBytes, what);
+        data.clear();
+        return ReadStatus::TooLarge;
+    }
+    return status;
 }
 
 bool writeFile(const QString &path, const QByteArray &content, const WriteOptions &options, QString *error)
@@ -676,6 +759,14 @@ bool writeFile(const QString &path, const QByteArray &content, const WriteOption
         return fail(path, cause, error);
     }
     file.close();
+    QString temporary = file.fileName();
+    injected = stepFault(WriteStep::MarkFinished, path);
+    if (injected != 0)
+        cause = systemError(injected);
+    if (injected != 0 || !markFinished(target, &temporary, &cause)) {
+        QFile::remove(temporary);
+        return fail(path, cause, error);
+    }
     // The old content gets its copy's name only now that the new one is safe, and keeps its
     // own until the rename below replaces it in one step.
     if (keep) {
@@ -683,7 +774,7 @@ bool writeFile(const QString &path, const QByteArray &content, const WriteOption
         if (injected != 0)
             cause = systemError(injected);
         if (injected != 0 || !keepCopy(path, target, *keep, &cause)) {
-            discard(file);
+            QFile::remove(temporary);
             return fail(path,
                         QStringLiteral("%1 not kept aside: %2").arg(QString::fromLatin1(keep->what).toLower(), cause),
                         error);
@@ -691,9 +782,9 @@ bool writeFile(const QString &path, const QByteArray &content, const WriteOption
     }
     // Replaces the old file in one step (QFile::rename never replaces an existing file).
     injected = stepFault(WriteStep::Replace, path);
-    if (injected != 0 || ::rename(nativeName(file.fileName()).constData(), nativeName(target).constData()) != 0) {
+    if (injected != 0 || ::rename(nativeName(temporary).constData(), nativeName(target).constData()) != 0) {
         cause = systemError(injected != 0 ? injected : errno);
-        discard(file);
+        QFile::remove(temporary);
         return fail(path, cause, error);
     }
     {
@@ -719,50 +810,103 @@ void endFailureRuns()
         logRunEnd(it.key(), it.value());
 }
 
+namespace {
+
+// Keeps an unfinished temporary beside path as a damaged copy of it: it may hold part of what
+// was saved last, but never the whole. Logs where it went, or why it stays where it is.
+void keepUnfinishedAside(const QString &path, const QString &unfinished)
+{
+    const CopyPlace place = copyPlace(path, unfinished, kDamagedCopies);
+    QString cause;
+    bool kept = false;
+    if (place.place == Place::AlreadyKept) {
+        kept = QFile::remove(unfinished);
+        cause = QStringLiteral("cannot be removed");
+    } else if (place.name.isEmpty()) {
+        cause = QStringLiteral("no name for another damaged copy");
+    } else if (place.place == Place::Free) {
+        kept = renameNoReplace(unfinished, place.name, &cause);
+    } else {
+        kept = ::rename(nativeName(unfinished).constData(), nativeName(place.name).constData()) == 0;
+        if (!kept)
+            cause = systemError(errno);
+    }
+    if (kept)
+        qWarning().noquote() << "The file of an unfinished save is not whole: not read as" << path << ", kept as"
+                             << place.name << ":" << unfinished;
+    else
+        qWarning().noquote() << "The file of an unfinished save is not whole: not read as" << path
+                             << ", left where it is:" << unfinished << ",error=" << cause;
+}
+
+} // namespace
+
 int removeStaleTemporaries(const QString &path)
 {
     const QFileInfo info(path);
     const QDir dir = info.absoluteDir();
-    const QString prefix = info.fileName() + QLatin1String(kTemporaryMark);
+    const QString name = info.fileName();
+    const QString unfinishedPrefix = name + QLatin1String(kTemporaryMark);
+    const QString finishedPrefix = name + QLatin1String(kFinishedMark);
     // One pass of arg(): a "%1" in the file's own name stays text.
-    const QRegularExpression temporary(
-        QStringLiteral("^%1[A-Za-z0-9]{%2}$").arg(QRegularExpression::escape(prefix), QString::number(kSuffixLength)));
-    QFileInfoList temporaries;
+    const QRegularExpression temporary(QStringLiteral("^(%1|%2)[A-Za-z0-9]{%3}$")
+                                           .arg(QRegularExpression::escape(unfinishedPrefix),
+                                                QRegularExpression::escape(finishedPrefix),
+                                                QString::number(kSuffixLength)));
+    QFileInfoList finished;
+    QFileInfoList unfinished;
     const QFileInfoList entries =
-        dir.entryInfoList({prefix + QStringLiteral("*")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        dir.entryInfoList({unfinishedPrefix + QLatin1Char('*'), finishedPrefix + QLatin1Char('*')},
+                          QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QFileInfo &entry : entries) {
-        if (temporary.match(entry.fileName()).hasMatch())
-            temporaries.append(entry);
+        const QRegularExpressionMatch match = temporary.match(entry.fileName());
+        if (match.hasMatch())
+            (match.captured(1) == finishedPrefix ? finished : unfinished).append(entry);
     }
-    // No file under the name: an earlier version set it aside before its last rename, or the
-    // first save of it was cut short. The newest temporary holds more than nothing and takes
-    // the name; should it be cut short, its store finds it damaged and keeps it aside.
-    if (!temporaries.isEmpty() && !nameTaken(path)) {
+    if (finished.isEmpty() && unfinished.isEmpty())
+        return 0;
+    const auto isOwnFile = [](const QFileInfo &entry) { return entry.isFile() && !entry.isSymLink(); };
+    // What goes: every temporary while the file holds its name, which is its last whole save.
+    QStringList stale;
+    for (const QFileInfo &entry : finished + unfinished)
+        stale << entry.absoluteFilePath();
+    // No file under the name: a save was cut short, the first of the file or one of an earlier
+    // version that set the file aside before its last rename. The newest finished temporary
+    // holds a whole save and takes the name. One that was never finished holds at most part
+    // of one: it is never read as the file, and is kept aside as damaged for the user.
+    if (!nameTaken(path)) {
         int newest = -1;
-        for (int i = 0; i < temporaries.size(); ++i) {
-            const QFileInfo &entry = temporaries.at(i);
-            if (entry.isFile() && !entry.isSymLink()
-                && (newest < 0 || entry.lastModified() > temporaries.at(newest).lastModified()))
+        for (int i = 0; i < finished.size(); ++i) {
+            const QFileInfo &entry = finished.at(i);
+            if (isOwnFile(entry) && (newest < 0 || entry.lastModified() > finished.at(newest).lastModified()))
                 newest = i;
         }
-        QString cause;
         if (newest >= 0) {
-            const QString recovered = temporaries.at(newest).absoluteFilePath();
-            if (renameNoReplace(recovered, path, &cause)) {
-                qWarning().noquote() << "The file of an unfinished save takes the missing file's name:" << recovered
-                                     << "->" << path;
-                temporaries.removeAt(newest);
-            } else {
+            const QString recovered = finished.at(newest).absoluteFilePath();
+            QString cause;
+            if (!renameNoReplace(recovered, path, &cause)) {
                 qWarning().noquote() << "The file of an unfinished save could not take the missing file's name:"
                                      << recovered << "->" << path << ",error=" << cause;
                 return 0;
             }
+            qWarning().noquote() << "The file of an unfinished save takes the missing file's name:" << recovered
+                                 << "->" << path;
+            stale.removeAll(recovered);
+        }
+        // The oldest first: where every name of a copy is taken, the newest is the one kept.
+        std::sort(unfinished.begin(), unfinished.end(),
+                  [](const QFileInfo &a, const QFileInfo &b) { return a.lastModified() < b.lastModified(); });
+        for (const QFileInfo &entry : qAsConst(unfinished)) {
+            if (!isOwnFile(entry))
+                continue;
+            keepUnfinishedAside(path, entry.absoluteFilePath());
+            stale.removeAll(entry.absoluteFilePath());
         }
     }
     int removed = 0;
-    for (const QFileInfo &entry : qAsConst(temporaries)) {
-        if (QFile::remove(entry.absoluteFilePath())) {
-            qInfo().noquote() << "Removed the temporary file of an unfinished save:" << entry.absoluteFilePath();
+    for (const QString &entry : qAsConst(stale)) {
+        if (QFile::remove(entry)) {
+            qInfo().noquote() << "Removed the temporary file of an unfinished save:" << entry;
             ++removed;
         }
     }

@@ -1,5 +1,6 @@
 // Framework stand-in: the simulated quote connection and the watch list.
 
+#include "support/ConfigFolders.h"
 #include "support/TestSupport.h"
 
 #include <Quillon/QuillonConnection.h>
@@ -26,12 +27,23 @@ class TestQuillonConnection : public QObject
 private:
     // The pace of the simulated sequence here.
     static constexpr int kStepMs = 1;
+    // The simulated quotes' tick.
+    static constexpr int kTickMs = 1500;
+    // What a wait for the ticks may take on a loaded machine: it ends as soon as they came.
+    static constexpr int kTickWaitMs = 60000;
 
     std::unique_ptr<QTemporaryDir> m_user;
     QStringList m_log;
     QVector<QMetaObject::Connection> m_connections;
 
     static CQuillonConnection &connection() { return CQuillonConnection::Instance(); }
+
+    static tagCodeWithName stockOf(const char *code)
+    {
+        tagCodeWithName stock;
+        GetStock(1, code, stock);
+        return stock;
+    }
 
     void record()
     {
@@ -205,6 +217,69 @@ private slots:
         QVERIFY(!connection().delFromOptional(moutai));
         QCOMPARE(changed.count(), 2);
         QVERIFY(!IsInZXG(0));
+    }
+
+    // What the watch list cannot show (a stock the code table lacks, an entry that is no
+    // stock at all) stays in its file: each entry is written back as it was read, after the
+    // stock it followed, or at the end once that stock has left the list.
+    void watchListKeepsWhatItCannotShow()
+    {
+        const QString path = QDir(m_user->path()).absoluteFilePath(QStringLiteral("optional.json"));
+        const QJsonValue first = QJsonObject{{"setcode", 9}, {"code", "X1"}, {"note", "kept"}};
+        const QJsonValue unlisted = QJsonObject{{"setcode", 1}, {"code", "999999"}};
+        const QJsonValue number = 42;
+        const auto stock = [](const char *code) { return QJsonObject{{"setcode", 1}, {"code", code}}; };
+        TestConfig::writeFile(path, QJsonDocument(QJsonObject{{"stocks", QJsonArray{first, stock("600519"), unlisted,
+                                                                                    stock("600000"), number}}})
+                                        .toJson());
+        CSystemConfig::reload();
+        const QVector<tagCodeWithName> shown = connection().getAllOptional();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(QByteArray(shown.at(0).code), QByteArray("600519"));
+        QCOMPARE(QByteArray(shown.at(1).code), QByteArray("600000"));
+
+        const auto saved = [&] {
+            return QJsonDocument::fromJson(TestConfig::readFile(path)).object().value("stocks").toArray();
+        };
+        QVERIFY(connection().addToOptional(stockOf("000001")));
+        QCOMPARE(saved(), (QJsonArray{first, stock("600519"), unlisted, stock("600000"), number, stock("000001")}));
+        QVERIFY(connection().delFromOptional(stockOf("600519")));
+        QCOMPARE(saved(), (QJsonArray{first, stock("600000"), number, stock("000001"), unlisted}));
+
+        // Read again, the list shows the same and keeps the rest.
+        CSystemConfig::reload();
+        QCOMPARE(connection().getAllOptional().size(), 2);
+        QVERIFY(connection().delFromOptional(stockOf("000001")));
+        QCOMPARE(saved(), (QJsonArray{first, stock("600000"), number, unlisted}));
+        QVERIFY(!QFile::exists(path + QStringLiteral(".full")));
+    }
+
+    // The price-notice check at each quote tick waits for the notices rather than reading them
+    // (before the login that would hold up the login dialog): a notice that holds fires only
+    // once the list has been read.
+    void priceNoticeCheckWaitsForTheList()
+    {
+        LocalCommunication::EndPoint host;
+        QVERIFY(host.connect(QCoreApplication::applicationDirPath()));
+        host.subscribe(QByteArrayLiteral("ToolBoxSet"), QByteArrayLiteral("PriceNotice"));
+        QSignalSpy received(&host, &LocalCommunication::EndPoint::messageReceived);
+        const QString path = QDir(m_user->path()).absoluteFilePath(QStringLiteral("pricenotice.json"));
+        const QJsonObject holds{
+            {"uID", "holds"}, {"setcode", 1},  {"code", "600000"}, {"key", double(stockOf("600000").key)},
+            {"condition", 1}, {"price", 0.01}, {"active", true}};
+        TestConfig::writeFile(path, QJsonDocument(QJsonObject{{"notices", QJsonArray{holds}}}).toJson());
+        CSystemConfig::reload();
+        // A tick has come and gone (the ticks are 1.5 s apart): nothing fired, nothing written.
+        const QByteArray before = TestConfig::readFile(path);
+        QVERIFY(TestSupport::passTimers(kTickMs * 2, kTickWaitMs));
+        QCOMPARE(received.count(), 0);
+        QCOMPARE(TestConfig::readFile(path), before);
+
+        // Read (the host reads it once its start is idle): the next tick fires it.
+        while (CSystemConfig::readNextDeferredList()) {}
+        QTRY_VERIFY_WITH_TIMEOUT(received.count() >= 1, kTickWaitMs);
+        QCOMPARE(QJsonDocument::fromJson(received.at(0).at(1).toByteArray()).object().value("uID").toString(),
+                 QStringLiteral("holds"));
     }
 
     void busModules()

@@ -1,5 +1,6 @@
 // A child of the savefile test: writes a file through the checked writer where the
 // test cannot, and tells what it saw on its standard output.
+// <bytes> is a number of bytes ("x" each), or "@" and a file that holds the content.
 //   savefile_writer <path> <bytes> kill-at <limit>
 //     files may grow to <limit> bytes and the process is killed when one would grow
 //     further: a write cut short by a kill.
@@ -7,9 +8,9 @@
 //     writes "old" first, then <bytes> bytes, and prints the second write's result,
 //     the folder's files and the file's content, one per line. With "trimmed", the file
 //     is marked trimmed before the second write, which keeps a copy of it.
-//   savefile_writer <path> <bytes> kill-before <step> <bad|full>
-//     marks the file damaged or trimmed, so that the write keeps a copy, and writes <bytes>
-//     bytes; the process is killed (SIGKILL) where the write comes to <step>
+//   savefile_writer <path> <bytes> kill-before <step> <bad|full|none>
+//     marks the file damaged or trimmed, so that the write keeps a copy (or neither), and
+//     writes <bytes> bytes; the process is killed (SIGKILL) where the write comes to <step>
 //     (SaveFile::WriteStep as a number).
 
 #include <SaveFile.h>
@@ -43,7 +44,14 @@ int main(int argc, char **argv)
     if (argc < 4)
         return 2;
     const QString path = QFile::decodeName(argv[1]);
-    const QByteArray content(QByteArray(argv[2]).toInt(), 'x');
+    const QByteArray bytes(argv[2]);
+    QByteArray content(bytes.toInt(), 'x');
+    if (bytes.startsWith('@')) {
+        QFile source(QFile::decodeName(bytes.mid(1)));
+        if (!source.open(QIODevice::ReadOnly))
+            return 2;
+        content = source.readAll();
+    }
     const QByteArray mode(argv[3]);
     if (mode == "kill-at" && argc == 5) {
         // The default action of SIGXFSZ ends the process where the write goes past the limit.
@@ -56,9 +64,10 @@ int main(int argc, char **argv)
     }
     if (mode == "kill-before" && argc == 6) {
         killStep = QByteArray(argv[4]).toInt();
-        if (QByteArray(argv[5]) == "bad")
+        const QByteArray mark(argv[5]);
+        if (mark == "bad")
             SaveFile::markDamaged(path, QStringLiteral("kept by the test"));
-        else
+        else if (mark == "full")
             SaveFile::markTrimmed(path);
         SaveFile::setWriteStepHook(killAtStep);
         SaveFile::writeFile(path, content);

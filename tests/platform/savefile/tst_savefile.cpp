@@ -2,7 +2,8 @@
 // one sync of the file and one of its folder, modes and links kept, files that
 // cannot be read, damaged and trimmed files kept aside (the file keeping its name
 // through a full disk or a kill at every step, each content kept once, the copies
-// bounded), leftovers of killed saves (and only those) cleared.
+// bounded, a link to the file no copy), leftovers of killed saves (and only those)
+// cleared, and only a finished one ever taking a missing file's name.
 
 #include "support/ConfigFolders.h"
 #include "support/SyncCounter.h"
@@ -79,6 +80,14 @@ QStringList filesIn(const QString &folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
+// A file in folder that holds content, for the writer child to write elsewhere.
+QString writtenSource(const QString &folder, const QByteArray &content)
+{
+    const QString path = QDir(folder).absoluteFilePath(QStringLiteral("source"));
+    writeFile(path, content);
+    return path;
+}
+
 } // namespace
 
 class TestSaveFile : public QObject
@@ -89,6 +98,14 @@ class TestSaveFile : public QObject
 
     QString path(const QString &name) const { return QDir(m_dir.path()).absoluteFilePath(name); }
     QStringList files() const { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+
+    // One row per kind of kept copy, by the suffix of its name.
+    static void copyKindRows()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("damaged") << ".bad";
+        QTest::newRow("trimmed") << ".full";
+    }
 
 private slots:
     void initTestCase()
@@ -434,9 +451,7 @@ private slots:
     // the bound, which earlier versions made, are left as they are.
     void theOldestCopyMakesRoom_data()
     {
-        QTest::addColumn<QString>("suffix");
-        QTest::newRow("damaged") << ".bad";
-        QTest::newRow("trimmed") << ".full";
+        copyKindRows();
     }
 
     void theOldestCopyMakesRoom()
@@ -522,6 +537,7 @@ private slots:
             {SaveFile::WriteStep::Open, "making the temporary"},
             {SaveFile::WriteStep::Write, "writing it"},
             {SaveFile::WriteStep::Sync, "syncing it"},
+            {SaveFile::WriteStep::MarkFinished, "marking it finished"},
             {SaveFile::WriteStep::KeepCopy, "keeping the copy"},
             {SaveFile::WriteStep::Replace, "the rename over the file"},
             {SaveFile::WriteStep::SyncFolder, "syncing the folder"}};
@@ -674,6 +690,37 @@ private slots:
         QCOMPARE(files(), (QStringList{"scheme.json", "scheme.json.bad", "scheme.json.full", "scheme.json.full.1"}));
     }
 
+    // A name of a copy that is a link to the file itself holds no copy: the file's content is
+    // not kept by it (a save would replace what it points at). The content goes under the next
+    // free name, and the link the user made stays as it is.
+    void aLinkToTheFileIsNoKeptCopy_data()
+    {
+        copyKindRows();
+    }
+
+    void aLinkToTheFileIsNoKeptCopy()
+    {
+        QFETCH(QString, suffix);
+        const QString file = path("scheme.json");
+        writeFile(file, "the whole arrangement");
+        QVERIFY(QFile::link(file, file + suffix));
+        if (suffix == QLatin1String(".bad")) {
+            TestSupport::WarningGuard::expect(QStringLiteral("Damaged file:"));
+            SaveFile::markDamaged(file, QStringLiteral("test"));
+        } else {
+            SaveFile::markTrimmed(file);
+            QCOMPARE(SaveFile::trimmedCopyName(file), file + suffix + ".1");
+        }
+        TestSupport::WarningGuard::expect(QStringLiteral(" kept as ") + file + suffix + ".1");
+        QVERIFY(SaveFile::writeFile(file, "part of it"));
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(readFile(file), QByteArray("part of it"));
+        QCOMPARE(readFile(file + suffix + ".1"), QByteArray("the whole arrangement"));
+        QVERIFY(QFileInfo(file + suffix).isSymLink());
+        QCOMPARE(QFileInfo(file + suffix).symLinkTarget(), file);
+        QCOMPARE(files(), (QStringList{"scheme.json", "scheme.json" + suffix, "scheme.json" + suffix + ".1"}));
+    }
+
     // Damaged and trimmed at once: one copy of the file, as the damaged one it is.
     void damagedAndTrimmedIsKeptOnceAsBad()
     {
@@ -698,7 +745,8 @@ private slots:
         QVERIFY(user.isValid());
         const QDir folder(user.path());
         const QStringList removed{"scheme.json.korvex-save-Ab3dE9", "scheme.json.korvex-save-qxwzty",
-                                  "users.json.korvex-save-000000", "100%1.json.korvex-save-Ab3dE9"};
+                                  "scheme.json.korvex-done-Ab3dE9", "users.json.korvex-save-000000",
+                                  "users.json.korvex-done-000000", "100%1.json.korvex-save-Ab3dE9"};
         const QStringList kept{"scheme.json.bak001",
                                "users.json.2026v1",
                                "scheme.json.backup",
@@ -710,6 +758,10 @@ private slots:
                                "scheme.json.korvex-save-Ab3dE9.txt",
                                "scheme.json.korvex-save-Ab-dE9",
                                "scheme.json.KORVEX-SAVE-Ab3dE9",
+                               "scheme.json.korvex-done-Ab3dE",
+                               "scheme.json.korvex-done-Ab3dE9x",
+                               "scheme.json.KORVEX-DONE-Ab3dE9",
+                               "scheme.json.korvex-Ab3dE9",
                                "other.json.korvex-save-Ab3dE9",
                                "backup",
                                "old",
@@ -747,27 +799,174 @@ private slots:
         QCOMPARE(files(), QStringList{"layout.xml"});
     }
 
-    // An earlier version set the file aside before its last rename and was killed there: no
-    // file holds the name, and its finished temporary the newest content. The next start's
-    // first read gives the newest temporary the name instead of deleting it; the older goes.
-    void aMissingFileTakesTheNewestTemporary()
+    // No file holds the name (an earlier version set the file aside before its last rename and
+    // was killed there, or a first save was): the next start's first read gives the name to the
+    // newest finished temporary, the only kind that is known whole; the older finished one goes.
+    // One never marked finished is newer here, yet never read as the file: it is kept aside.
+    void aMissingFileTakesTheNewestFinishedTemporary()
     {
         QTemporaryDir user;
         QVERIFY(user.isValid());
         const QDir folder(user.path());
         const QString file = folder.absoluteFilePath(QStringLiteral("scheme.json"));
+        const QDateTime now = QDateTime::currentDateTime();
         writeFile(file + ".full", "the whole arrangement");
-        writeFile(file + ".korvex-save-0lder1", "an older save");
-        setModified(file + ".korvex-save-0lder1", QDateTime::currentDateTime().addSecs(-60));
-        writeFile(file + ".korvex-save-N3west", "the last save");
+        writeFile(file + ".korvex-done-0lder1", "an older save");
+        setModified(file + ".korvex-done-0lder1", now.addSecs(-60));
+        writeFile(file + ".korvex-done-N3west", "the last save");
+        setModified(file + ".korvex-done-N3west", now.addSecs(-30));
+        writeFile(file + ".korvex-save-Cut123", "{\"names\": [\"the next s");
         TestSupport::WarningGuard::expect(
-            QStringLiteral("takes the missing file's name: %1 -> %2").arg(file + ".korvex-save-N3west", file));
+            QStringLiteral("takes the missing file's name: %1 -> %2").arg(file + ".korvex-done-N3west", file));
+        TestSupport::WarningGuard::expect(QStringLiteral("not whole: not read as %1 , kept as %1.bad : %2")
+                                              .arg(file, file + ".korvex-save-Cut123"));
         QByteArray data;
         QCOMPARE(SaveFile::readFile(file, data), SaveFile::ReadStatus::Read);
         HOST_VERIFY_NO_WARNINGS();
         QCOMPARE(data, QByteArray("the last save"));
-        QCOMPARE(filesIn(user.path()), (QStringList{"scheme.json", "scheme.json.full"}));
+        QCOMPARE(filesIn(user.path()), (QStringList{"scheme.json", "scheme.json.bad", "scheme.json.full"}));
         QCOMPARE(readFile(file + ".full"), QByteArray("the whole arrangement"));
+        QCOMPARE(readFile(file + ".bad"), QByteArray("{\"names\": [\"the next s"));
+    }
+
+    // The first save of a file killed part-way (at 4,096 of 100,000 bytes) leaves a temporary
+    // that no file's name stands beside. The next start never reads it as the file, whatever
+    // it holds, even a list that still reads as one, only shorter: the file is missing, and
+    // the temporary is kept aside as a damaged copy, told once. The store's next save writes
+    // the file beside it.
+    void aCutFirstSaveIsKeptAsideNotRead_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QByteArray json("[");
+        for (int i = 0; json.size() < 100000; ++i)
+            json += QStringLiteral("{\"label\": \"模板%1\", \"items\": []},\n").arg(i).toUtf8();
+        json += "{}]";
+        QByteArray xml("<config>\n");
+        for (int i = 0; xml.size() < 100000; ++i)
+            xml += QByteArray("  <view id=\"") + QByteArray::number(i) + "\" class=\"CLayoutView\"/>\n";
+        xml += "</config>\n";
+        QStringList names;
+        for (int i = 0; names.join(QLatin1Char(';')).toUtf8().size() < 100000; ++i)
+            names << QStringLiteral("菜单%1").arg(i);
+        QTest::newRow("JSON") << "custom_view.json" << json;
+        QTest::newRow("XML") << "layout.xml" << xml;
+        QTest::newRow("names joined by ;") << "comm_menu.dat" << names.join(QLatin1Char(';')).toUtf8();
+    }
+
+    void aCutFirstSaveIsKeptAsideNotRead()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        const int cut = 4096;
+        QVERIFY(content.size() >= 100000);
+        QTemporaryDir source;
+        QTemporaryDir user;
+        QVERIFY(source.isValid() && user.isValid());
+        const QString file = QDir(user.path()).absoluteFilePath(name);
+        QProcess child;
+        child.start(QStringLiteral(SAVEFILE_WRITER),
+                    {file, "@" + writtenSource(source.path(), content), "kill-at", QString::number(cut)});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        const QStringList left = filesIn(user.path());
+        QCOMPARE(left.size(), 1);
+        const QString temporary = QDir(user.path()).absoluteFilePath(left.value(0));
+        QVERIFY2(QRegularExpression(QStringLiteral("^%1\\.korvex-save-[A-Za-z0-9]{6}$")
+                                        .arg(QRegularExpression::escape(name)))
+                     .match(left.value(0))
+                     .hasMatch(),
+                 qPrintable(left.join(',')));
+        QCOMPARE(readFile(temporary), content.left(cut));
+
+        TestSupport::WarningGuard::expect(
+            QStringLiteral("not whole: not read as %1 , kept as %1.bad : %2").arg(file, temporary));
+        QByteArray data("untouched");
+        QCOMPARE(SaveFile::readFile(file, data), SaveFile::ReadStatus::Missing);
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(data, QByteArray("untouched"));
+        QCOMPARE(filesIn(user.path()), QStringList{name + ".bad"});
+        QCOMPARE(readFile(file + ".bad"), content.left(cut));
+        // Read again, nothing changes and nothing more is told.
+        QCOMPARE(SaveFile::readFile(file, data), SaveFile::ReadStatus::Missing);
+        QCOMPARE(SaveFile::removeStaleTemporaries(file), 0);
+
+        QVERIFY(SaveFile::writeFile(file, content));
+        QCOMPARE(filesIn(user.path()), (QStringList{name, name + ".bad"}));
+        QCOMPARE(readFile(file), content);
+        QCOMPARE(readFile(file + ".bad"), content.left(cut));
+    }
+
+    // The first save of a file (no file under the name yet), cut by a full disk or a kill -9
+    // before each of its steps: the next start's first read finds the file whole or missing,
+    // never in part. Only a temporary marked finished takes the name; one cut before its mark
+    // is kept aside as a damaged copy, told once.
+    void aFirstSaveCutAtEachStepLeavesNothingOrTheWhole_data()
+    {
+        QTest::addColumn<SaveFile::WriteStep>("step");
+        QTest::addColumn<bool>("kill");
+        const QList<QPair<SaveFile::WriteStep, const char *>> steps{
+            {SaveFile::WriteStep::Open, "making the temporary"},
+            {SaveFile::WriteStep::Write, "writing it"},
+            {SaveFile::WriteStep::Sync, "syncing it"},
+            {SaveFile::WriteStep::MarkFinished, "marking it finished"},
+            {SaveFile::WriteStep::Replace, "the rename to the file's name"},
+            {SaveFile::WriteStep::SyncFolder, "syncing the folder"}};
+        for (const auto &step : steps) {
+            for (const bool kill : {false, true})
+                QTest::addRow("%s at %s", kill ? "kill -9" : "full disk", step.second) << step.first << kill;
+        }
+    }
+
+    void aFirstSaveCutAtEachStepLeavesNothingOrTheWhole()
+    {
+        QFETCH(SaveFile::WriteStep, step);
+        QFETCH(bool, kill);
+        QTemporaryDir source;
+        QTemporaryDir user;
+        QVERIFY(source.isValid() && user.isValid());
+        const QString file = QDir(user.path()).absoluteFilePath(QStringLiteral("comm_menu.dat"));
+        const QByteArray fresh("甲;乙;丙;丁");
+        // The content stands under the name once the rename is done, or, after a kill, once the
+        // temporary is marked finished; a kill before leaves a temporary with what it got.
+        const bool written = step == SaveFile::WriteStep::SyncFolder;
+        const bool finished = step > SaveFile::WriteStep::MarkFinished;
+        const bool cut = kill && step > SaveFile::WriteStep::Open && !finished;
+        if (kill) {
+            QProcess child;
+            child.start(QStringLiteral(SAVEFILE_WRITER),
+                        {file, "@" + writtenSource(source.path(), fresh), "kill-before", QString::number(int(step)),
+                         "none"});
+            QVERIFY(child.waitForFinished(30000));
+            QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        } else {
+            StepFault fault(step, ENOSPC);
+            TestSupport::WarningGuard::expect(written ? QStringLiteral("Folder not synced after writing ") + file
+                                                      : QStringLiteral("Fail to write file: ") + file);
+            QCOMPARE(SaveFile::writeFile(file, fresh), written);
+            HOST_VERIFY_NO_WARNINGS();
+        }
+        const QStringList left = filesIn(user.path());
+
+        // The next start's first read.
+        if (cut)
+            TestSupport::WarningGuard::expect(QStringLiteral("not whole: not read as %1 , kept as %1.bad").arg(file));
+        if (kill && finished && !written)
+            TestSupport::WarningGuard::expect(QStringLiteral("takes the missing file's name"));
+        QByteArray data;
+        const bool whole = written || (kill && finished);
+        QCOMPARE(SaveFile::readFile(file, data), whole ? SaveFile::ReadStatus::Read : SaveFile::ReadStatus::Missing);
+        HOST_VERIFY_NO_WARNINGS();
+        if (whole)
+            QCOMPARE(data, fresh);
+        QStringList expected;
+        if (whole)
+            expected << QStringLiteral("comm_menu.dat");
+        if (cut)
+            expected << QStringLiteral("comm_menu.dat.bad");
+        QVERIFY2(filesIn(user.path()) == expected, qPrintable(left.join(',') + " -> " + filesIn(user.path()).join(',')));
+        if (cut)
+            QCOMPARE(readFile(file + ".bad"), step == SaveFile::WriteStep::Write ? QByteArray() : fresh);
     }
 
     // A process's own writes come before any read of the file: a temporary that appears then

@@ -90,6 +90,12 @@ public:
     PriceNotice getPriceNotice(const QString &uID) const;
     bool SavePriceNotice();
 
+    // The lists no login needs, price notices, the watch list and blocks, are read on first
+    // use; the price-notice check at each quote tick waits for them rather than reading them
+    // (before the login that would hold up the login dialog). The host reads them, one per
+    // call, once its start is idle. False when every one of them has been read.
+    static bool readNextDeferredList();
+
     // Why the last save of a user file failed (the system's words, "No space left on
     // device"); empty after a save that succeeded.
     QString lastSaveError() const;

@@ -1,0 +1,121 @@
+#include "pages/PanelLimits.h"
+
+#include "core/HostContext.h"
+#include "core/IHostPrompts.h"
+#include "core/LayoutBounds.h"
+#include "core/ViewTemplateStore.h"
+#include "panels/PanelDescription.h"
+
+#include <QJsonArray>
+
+using namespace PanelDescription;
+
+namespace {
+
+int countSum(const PanelOpenCounts &counts)
+{
+    int sum = 0;
+    for (int value : counts)
+        sum += value;
+    return sum;
+}
+
+} // namespace
+
+CPanelLimits::LimitRefusal CPanelLimits::checkLimits(const QJsonObject &panel, const PanelOpenCounts &all,
+                                                     const PanelOpenCounts &page)
+{
+    LimitRefusal refusal;
+    refusal.type = intValue(panel, QStringLiteral("viewtype"));
+    refusal.label = stringValue(panel, QStringLiteral("label"));
+    int &limit = refusal.limit;
+    if ((limit = intValue(panel, QStringLiteral("AllFrameOpenNum"))) > 0 && countSum(all) >= limit) {
+        refusal.kind = LimitRefusal::AllFrames;
+        refusal.reached = countSum(all) + 1;
+    } else if ((limit = intValue(panel, QStringLiteral("OneWidgetOpenNum"))) > 0 && countSum(page) >= limit) {
+        refusal.kind = LimitRefusal::Page;
+        refusal.reached = countSum(page) + 1;
+    } else if ((limit = intValue(panel, QStringLiteral("AllOpenNum"))) > 0 && all.value(refusal.type) >= limit) {
+        refusal.kind = LimitRefusal::AllOfType;
+        refusal.reached = all.value(refusal.type) + 1;
+    } else if ((limit = intValue(panel, QStringLiteral("OpenNum"))) > 0 && page.value(refusal.type) >= limit) {
+        refusal.kind = LimitRefusal::PageOfType;
+        refusal.reached = page.value(refusal.type) + 1;
+    }
+    return refusal;
+}
+
+CPanelLimits::LimitRefusal CPanelLimits::checkPageLimits(const QJsonObject &page, const PanelOpenCounts &all)
+{
+    // The free panels as setConfigure builds them; a self-adapting page's are embedded and
+    // never counted.
+    if (boolValue(page, QStringLiteral("self_adaption"), false))
+        return LimitRefusal();
+    const CViewTemplateStore &templates = CHostContext::instance().templates();
+    QJsonArray items = arrayValue(page, QStringLiteral("items"));
+    if (items.isEmpty()) {
+        const QString copy = stringValue(page, QStringLiteral("items"));
+        if (!copy.isEmpty())
+            items = templates.copyArray(copy);
+    }
+    PanelOpenCounts added;
+    LimitRefusal first;
+    for (const QJsonValue &value : qAsConst(items)) {
+        const QJsonObject panel = templates.resolveCopyObject(value.toObject());
+        if (panel.isEmpty())
+            continue;
+        PanelOpenCounts program = all;
+        for (auto it = added.constBegin(); it != added.constEnd(); ++it)
+            program[it.key()] += it.value();
+        if (!first)
+            first = checkLimits(panel, program, added);
+        ++added[intValue(panel, QStringLiteral("viewtype"))];
+    }
+    // The count the whole page would reach, not only its first panel over the limit.
+    switch (first.kind) {
+    case LimitRefusal::None: break;
+    case LimitRefusal::AllFrames: first.reached = countSum(all) + countSum(added); break;
+    case LimitRefusal::Page: first.reached = countSum(added); break;
+    case LimitRefusal::AllOfType: first.reached = all.value(first.type) + added.value(first.type); break;
+    case LimitRefusal::PageOfType: first.reached = added.value(first.type); break;
+    }
+    return first;
+}
+
+QString CPanelLimits::limitMessage(const LimitRefusal &refusal)
+{
+    const QString limit = QString::number(refusal.limit);
+    const QString label = LayoutBounds::shownName(refusal.label);
+    switch (refusal.kind) {
+    case LimitRefusal::None: break;
+    case LimitRefusal::AllFrames: return tr("程序只允许打开%1个工具！").arg(limit);
+    case LimitRefusal::Page: return tr("当前页签只允许打开%1个工具！").arg(limit);
+    case LimitRefusal::AllOfType: return tr("面板中只允许打开%1个%2！").arg(limit, label);
+    case LimitRefusal::PageOfType: return tr("当前页签只允许打开%1个%2！").arg(limit, label);
+    }
+    return QString();
+}
+
+void CPanelLimits::warnLimit(const LimitRefusal &refusal)
+{
+    CHostContext::instance().prompts().warn(nullptr, tr("面板"), limitMessage(refusal));
+}
+
+QString CPanelLimits::pageLimitReason(const LimitRefusal &refusal)
+{
+    const QString label = LayoutBounds::shownName(refusal.label);
+    switch (refusal.kind) {
+    case LimitRefusal::None: break;
+    case LimitRefusal::AllFrames:
+        return tr("程序只允许打开%1个工具，加上这一页将有%2个。").arg(refusal.limit).arg(refusal.reached);
+    case LimitRefusal::Page:
+        return tr("一个页签只允许打开%1个工具，这一页有%2个。").arg(refusal.limit).arg(refusal.reached);
+    case LimitRefusal::AllOfType:
+        return tr("程序只允许打开%1个%2，加上这一页将有%3个。")
+            .arg(QString::number(refusal.limit), label, QString::number(refusal.reached));
+    case LimitRefusal::PageOfType:
+        return tr("一个页签只允许打开%1个%2，这一页有%3个。")
+            .arg(QString::number(refusal.limit), label, QString::number(refusal.reached));
+    }
+    return QString();
+}

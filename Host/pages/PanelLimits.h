@@ -1,0 +1,43 @@
+#pragma once
+// The open-tool limits a panel description carries ("AllFrameOpenNum", "OneWidgetOpenNum",
+// "AllOpenNum", "OpenNum"), checked against what is open: one panel the page builds (a tile
+// of the toolbox among them), or a whole page that an import, a copy or a template of the
+// gallery would add, which comes whole or not at all.
+
+#include "core/IMainWindow.h"
+
+#include <QCoreApplication>
+#include <QJsonObject>
+#include <QString>
+
+class CPanelLimits
+{
+    // The page's rule: its texts stay in the page's translation context.
+    Q_DECLARE_TR_FUNCTIONS(CLayoutEditWidget)
+
+public:
+    // An open-tool limit that free panels would pass: which, its value, the panel type and
+    // label it names, and the count that the panels would reach.
+    struct LimitRefusal
+    {
+        enum Kind { None, AllFrames, Page, AllOfType, PageOfType };
+        Kind kind = None;
+        int limit = 0;
+        int type = 0;
+        QString label;
+        int reached = 0;
+        explicit operator bool() const { return kind != None; }
+    };
+
+    // The first limit that one more panel of that description passes, given the program's
+    // and the page's open counts.
+    static LimitRefusal checkLimits(const QJsonObject &panel, const PanelOpenCounts &all, const PanelOpenCounts &page);
+    // The first limit that the free panels of a page description pass when the page is
+    // added as a new page beside the program's open counts; nothing is built.
+    static LimitRefusal checkPageLimits(const QJsonObject &page, const PanelOpenCounts &all);
+    // The refusal as the box of a refused panel tells it.
+    static QString limitMessage(const LimitRefusal &refusal);
+    // Why a whole page is refused (checkPageLimits), with the count it would reach.
+    static QString pageLimitReason(const LimitRefusal &refusal);
+    static void warnLimit(const LimitRefusal &refusal);
+};
