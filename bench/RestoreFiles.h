@@ -9,6 +9,7 @@
 #include "app/HostGlobal.h"
 #include "core/HostContext.h"
 #include "core/IMainWindow.h"
+#include "core/IdleWorkQueue.h"
 #include "core/JsonConvert.h"
 #include "core/LayoutBounds.h"
 #include "core/MenuStore.h"
@@ -17,7 +18,13 @@
 #include "core/ShortcutKeys.h"
 #include "core/ViewTemplateStore.h"
 #include "core/WindowShowQueue.h"
+#include "frame/MainFrame.h"
+#include "pages/LayoutEditView.h"
+#include "pages/LayoutEditWidget.h"
 #include "ToolBox/TimeClockMonitor.h"
+#include "views/LayoutImplement.h"
+#include "views/LayoutView.h"
+#include "views/ViewContainer.h"
 
 #include <Quillon/Quillon.h>
 #include <Quillon/SystemConfig.h>
@@ -206,12 +213,19 @@ inline Lists listsFarPast(bool pastReadBound = false)
 // leave free.
 constexpr int WebViewType = 90;
 
-inline QJsonObject webView()
+// One view of it: each index its own command, so that the restore makes a view of each (a
+// command already shown is shown again, not built twice).
+inline QJsonObject webView(int index)
 {
     Quillon::ViewCommand cmd{};
     cmd.type = WebViewType;
+    cmd.param1 = index;
     return QJsonObject{{"class", "CLayoutView"}, {"cmd", viewCommandToJson(cmd)}};
 }
+
+// Views of the web nodes that fill the restore's web views, each at the description's bound.
+constexpr int WebViewsAtTheBound =
+    (CRestoreBudget::MaxWebViews + LayoutBounds::MaxWebViews - 1) / LayoutBounds::MaxWebViews;
 
 // What "scheme.json" (one scheme of these windows, current), "toolboxLayoutDlg.json" and the
 // lists hold.
@@ -493,6 +507,16 @@ inline Files withWindows(int count)
     return Files{frames, QJsonArray(), Lists()};
 }
 
+// The one window showing a view of a description's web views in front.
+inline Files withWebViews()
+{
+    Lists lists;
+    lists.webNodes = LayoutBounds::MaxWebViews;
+    QJsonArray views = fixedViews(0, 1);
+    views.append(webView(0));
+    return Files{QJsonArray{frameOf(views)}, QJsonArray(), lists};
+}
+
 inline Files withDialogs(int count)
 {
     return Files{QJsonArray{frameOf(fixedViews(0, 1))}, dialogs(count), Lists()};
@@ -600,8 +624,9 @@ inline void addNodes(QJsonArray &pages, int nodes)
 
 // Files at every bound at once, with that many layout nodes more on the pages: the most
 // windows, each but the first with one view; the first with market boards up to the view
-// bound (one of them the view of web nodes, when the lists have any) and the workspace of
-// pages at the page and panel bounds; the most floating dialogs; the lists as given.
+// bound and the workspace of pages at the page and panel bounds; the most floating dialogs;
+// the lists as given. When the lists hold web nodes, the next windows show views of them,
+// each a view of its own, up to the restore's web views: shown at the start, built in it.
 inline Files atEveryBound(const Limits &limits, const Lists &lists, int moreNodes)
 {
     QJsonArray frames;
@@ -611,17 +636,13 @@ inline Files atEveryBound(const Limits &limits, const Lists &lists, int moreNode
     first.append(workspace(pages));
     for (int v = 0; v < limits.views - limits.frames; ++v)
         first.append(marketBoard(0, v));
-    if (lists.webNodes > 0) {
-        constexpr int webViews =
-            (CRestoreBudget::MaxWebViews + LayoutBounds::MaxWebViews - 1) / LayoutBounds::MaxWebViews;
-        for (int w = 1; w <= webViews; ++w)
-            first.replace(first.size() - w, webView());
-    }
     QJsonObject frame = frameOf(first);
     frame.insert("current", 0);
     frames.append(frame);
+    const int webViews = lists.webNodes > 0 ? WebViewsAtTheBound : 0;
+    static_assert(WebViewsAtTheBound < CRestoreBudget::MaxFrames, "a window for each view of web nodes");
     for (int f = 1; f < limits.frames; ++f)
-        frames.append(frameOf(QJsonArray{marketBoard(f, 0)}));
+        frames.append(frameOf(QJsonArray{f <= webViews ? webView(f) : marketBoard(f, 0)}));
     return Files{frames, dialogs(limits.dialogs), lists};
 }
 
@@ -630,8 +651,9 @@ inline Files atEveryBound(const Limits &limits, const Lists &lists, int moreNode
 // workspace entry holds a page of 10,000 panels in place of the full page of the pages at the
 // bounds and 1,000 pages in all, and two more workspace entries follow it; every other window
 // names a workspace of 50 pages as its current view; the dialogs' file lists 2,000, the first
-// of them holding twice the node bound; the lists as given (the view of web nodes
-// comes after the first window's first 100 views).
+// of them holding twice the node bound; the lists as given. When the lists hold web nodes
+// (far past a description's bound), the next windows show views of them in front of their
+// workspaces, one view more than the restore's web views take.
 inline Files pastEveryBound(const Limits &limits, const Lists &lists)
 {
     constexpr int nodeBounds = 2;
@@ -662,10 +684,10 @@ inline Files pastEveryBound(const Limits &limits, const Lists &lists)
             views.insert(0, workspace(pages));
             views.insert(100, workspaceOf(50, 5, QStringLiteral("乙")));
             views.insert(200, workspaceOf(50, 5, QStringLiteral("丙")));
-            if (lists.webNodes > 0)
-                views.insert(101, webView());
         } else {
             views.insert(0, workspaceOf(50, 5, QStringLiteral("窗%1页").arg(f)));
+            if (lists.webNodes > 0 && f <= WebViewsAtTheBound + 1)
+                views.insert(0, webView(f));
         }
         QJsonObject frame = frameOf(views);
         frame.insert("current", 0);
@@ -715,9 +737,62 @@ private:
     static inline QtMessageHandler s_previous = nullptr;
 };
 
-// What a start of those files leaves of the budget, and the warnings of what it dropped: the
-// start runs inside a restore of the benchmark's own, which the start's joins, read before it
-// closes.
+// What the windows of a start hold: windows, views, web views of layouts (each a place its
+// view builds the web view into when shown), and of the first window, where the files put
+// them, the workspace's pages and their panels and the floating dialogs (the other windows'
+// workspaces show a blank page each).
+struct Restored
+{
+    int frames = 0;
+    int views = 0;
+    int pages = 0;
+    int panels = 0;
+    int dialogs = 0;
+    int webViews = 0;
+
+    // Each bound reached exactly by what was built.
+    bool atEveryBound(const Limits &limits) const
+    {
+        return frames == limits.frames && views == limits.views && pages == limits.pages
+               && panels == limits.panels - limits.dialogs && dialogs == limits.dialogs
+               && webViews == CRestoreBudget::MaxWebViews;
+    }
+    void print(const char *label) const
+    {
+        std::printf("    %s: restored %d windows, %d views, %d pages, %d panels on pages, %d dialogs, %d web views\n",
+                    label, frames, views, pages, panels, dialogs, webViews);
+    }
+};
+
+inline Restored restoredNow()
+{
+    CHostContext &context = CHostContext::instance();
+    Restored r;
+    const QList<IMainWindow *> windows = context.mainWindows();
+    r.frames = int(windows.size());
+    for (IMainWindow *window : windows) {
+        const QList<QWidget *> views = window->viewPages();
+        r.views += int(views.size());
+        for (QWidget *view : views) {
+            if (auto *layoutView = qobject_cast<CLayoutView *>(view))
+                r.webViews += int(layoutView->layoutImplement()->webViewHolders().size());
+        }
+    }
+    auto *primary = dynamic_cast<CMainFrame *>(context.primaryWindow());
+    if (!primary)
+        return r;
+    r.dialogs = int(primary->viewContainer()->toolBoxDialogs().size());
+    if (CLayoutEditView *workspace = primary->viewContainer()->customView()) {
+        r.pages = workspace->pageCount();
+        for (int k = 0; k < workspace->pageCount(); ++k)
+            r.panels += int(workspace->page(k)->panels().size());
+    }
+    return r;
+}
+
+// What a start of those files leaves of the budget, what it built, and the warnings of what
+// it dropped: the start runs inside a restore of the benchmark's own, which the start's
+// joins, read before it closes.
 struct BudgetLeft
 {
     int frames = 0;
@@ -726,14 +801,20 @@ struct BudgetLeft
     int panels = 0;
     int dialogs = 0;
     int nodes = 0;
+    int webViews = 0;
     int droppedWarnings = 0;
+    Restored restored;
 
-    bool everyBoundReached() const { return frames + views + pages + panels + dialogs + nodes == 0; }
+    bool everyBoundReached(const Limits &limits) const
+    {
+        return frames + views + pages + panels + dialogs + nodes + webViews == 0 && restored.atEveryBound(limits);
+    }
     void print(const char *label) const
     {
-        std::printf("    %s: left of the budget %d windows, %d views, %d pages, %d panels, %d dialogs, %d nodes; "
-                    "%d warnings of items dropped\n",
-                    label, frames, views, pages, panels, dialogs, nodes, droppedWarnings);
+        std::printf("    %s: left of the budget %d windows, %d views, %d pages, %d panels, %d dialogs, %d nodes, %d "
+                    "web views; %d warnings of items dropped\n",
+                    label, frames, views, pages, panels, dialogs, nodes, webViews, droppedWarnings);
+        restored.print(label);
     }
 };
 
@@ -757,9 +838,11 @@ inline BudgetLeft budgetLeftBy(const Bench::Sandbox &sandbox, const Files &files
             left.panels = budget.remaining(Kind::Panel);
             left.dialogs = budget.remaining(Kind::Dialog);
             left.nodes = budget.remaining(Kind::Node);
+            left.webViews = budget.remaining(Kind::WebView);
         }
         left.droppedWarnings = warnings.count();
     }
+    left.restored = restoredNow();
     closeMainWindows();
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -774,7 +857,7 @@ inline Files atEveryBound(const Bench::Sandbox &sandbox, const Limits &limits, c
     const BudgetLeft before = budgetLeftBy(sandbox, atEveryBound(limits, lists, 0));
     const Files files = atEveryBound(limits, lists, before.nodes);
     const BudgetLeft after = budgetLeftBy(sandbox, files);
-    if (!after.everyBoundReached() || after.droppedWarnings > 0) {
+    if (!after.everyBoundReached(limits) || after.droppedWarnings > 0) {
         before.print("files at every bound but the nodes'");
         after.print("files at every bound");
         std::fprintf(stderr, "the files at every bound do not reach every bound exactly\n");
@@ -788,7 +871,7 @@ inline Files pastEveryBound(const Bench::Sandbox &sandbox, const Limits &limits,
 {
     const Files files = pastEveryBound(limits, lists);
     const BudgetLeft left = budgetLeftBy(sandbox, files);
-    if (!left.everyBoundReached() || left.droppedWarnings == 0) {
+    if (!left.everyBoundReached(limits) || left.droppedWarnings == 0) {
         left.print("files far past every bound");
         std::fprintf(stderr, "the files far past every bound do not reach every bound\n");
         std::exit(1);
@@ -819,17 +902,20 @@ private:
     bool m_primary = false;
 };
 
-// When the start's windows showed and the loop went idle, on the clock given.
+// When the start's windows showed and the loop went idle, and when the web views the start
+// left for the idle loop were built and it went idle again, on the clock given.
 struct StartTimes
 {
     qint64 primaryPainted = 0;
     qint64 idle = 0;
+    qint64 webViewsBuilt = 0;
 };
 
 // Opens the main windows as a login does, restoring the user's files, and runs the event loop
 // until it is idle after the start: every window and dialog the start queued has shown, every
-// shown top-level window has painted, and the loop, about to wait, finds nothing to do. Ends
-// the run when that does not come within a minute.
+// shown top-level window has painted, and the loop, about to wait, finds nothing to do. Then
+// on until the web views of the views shown, which wait for that (CIdleWorkQueue), are built
+// and the loop is idle again. Ends the run when that does not come within a minute.
 inline StartTimes openMainWindow(const QElapsedTimer &clock)
 {
     constexpr int maxWaitMs = 60000;
@@ -839,6 +925,7 @@ inline StartTimes openMainWindow(const QElapsedTimer &clock)
     QEventLoop loop;
     QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
     const CWindowShowQueue &queue = CHostContext::instance().windowShowQueue();
+    const CIdleWorkQueue &idleWork = CHostContext::instance().idleWorkQueue();
     // The windows shown when the queue has emptied, taken once: looking through every widget
     // at each turn would cost the loop more than the start it measures.
     QList<QPointer<QWidget>> shown;
@@ -860,12 +947,18 @@ inline StartTimes openMainWindow(const QElapsedTimer &clock)
         }
         return !dispatcher->hasPendingEvents();
     };
+    // Connected before the start queues any work for the idle loop: told of each idle moment
+    // before that work is.
     const QMetaObject::Connection watch =
         QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
             if (!times.primaryPainted && paints.primaryPainted())
                 times.primaryPainted = clock.nsecsElapsed();
-            if (idle()) {
+            if (!idle())
+                return;
+            if (!times.idle)
                 times.idle = clock.nsecsElapsed();
+            if (idleWork.pending() == 0) {
+                times.webViewsBuilt = clock.nsecsElapsed();
                 loop.quit();
             }
         });

@@ -14,8 +14,9 @@
 // view of the user's layout.xml holding LayoutBounds::MaxWebViews web nodes (the program's
 // "资讯中心" page each) against the same view holding as many quote panels, each opened by
 // the container in the window, shown, and timed until every page has loaded and every node
-// has painted, the event loop then run until nothing is left posted; then closed, timed
-// until the event loop has run once more. Web views paint through OpenGL: scripts/bench.sh
+// has painted (a web view is built once the event loop is idle, see CWebViewHolder), the
+// event loop then run until nothing is left posted; then closed, timed until the event loop
+// has run once more. Web views paint through OpenGL: scripts/bench.sh
 // runs this benchmark under Xvfb.
 
 #include "BenchSupport.h"
@@ -28,6 +29,7 @@
 #include "panels/PanelCaptionBar.h"
 #include "views/LayoutView.h"
 #include "views/ViewContainer.h"
+#include "views/WebViewHolder.h"
 #include "web/WebEngineUrlSchemeHandler.h"
 #include "web/WebEngineWidget.h"
 
@@ -196,20 +198,17 @@ public:
     explicit NodesReady(const QList<QWidget *> &nodes)
     {
         for (QWidget *node : nodes) {
-            auto *web = qobject_cast<CWebEngineWidget *>(node);
-            if (!web) {
+            auto *holder = qobject_cast<CWebViewHolder *>(node);
+            if (!holder) {
                 watch(node);
                 continue;
             }
-            m_waiting.insert(web);
-            QObject::connect(web, &QWebEngineView::loadFinished, this, [this, web](bool ok) {
-                if (!ok)
-                    ++m_failed;
-                m_loaded.insert(web);
-                watchContent(web);
+            // Its web view is built once the loop is idle.
+            m_waiting.insert(holder);
+            QObject::connect(holder, &CWebViewHolder::built, this, [this, holder](CWebEngineWidget *web) {
+                m_waiting.remove(holder);
+                watchWeb(web);
             });
-            // The widget it renders into may come after the load.
-            web->installEventFilter(this);
         }
     }
 
@@ -241,6 +240,19 @@ protected:
     }
 
 private:
+    void watchWeb(CWebEngineWidget *web)
+    {
+        m_waiting.insert(web);
+        QObject::connect(web, &QWebEngineView::loadFinished, this, [this, web](bool ok) {
+            if (!ok)
+                ++m_failed;
+            m_loaded.insert(web);
+            watchContent(web);
+        });
+        // The widget it renders into may come after the load.
+        web->installEventFilter(this);
+    }
+
     // A loaded page's content is painted in the widget its view hands its focus to.
     void watchContent(CWebEngineWidget *web)
     {

@@ -4,8 +4,9 @@
 // window has painted.
 //
 // First the GUI-thread cost of one restored item of each kind the budget counts (a window, a
-// fixed view, a market board, a page, a panel on the shown page, a floating dialog), each from
-// a start with several of them against a start with none. Then the starts the limits are
+// fixed view, a market board, a page, a panel on the shown page, a floating dialog, a web view
+// of the view in front, built in its turn after the window), each from a start with several
+// of them against a start with none. Then the starts the limits are
 // chosen against, each against a normal start (one window of 6 views, the workspace with 3
 // pages of 6 panels, 2 floating dialogs), with the ratio printed (no goal: the login, which
 // bench_loginstart adds, is what a user waits for too):
@@ -16,7 +17,8 @@
 //     entries, one of them of 1,000 pages with a page of 10,000 panels, 2,000 floating
 //     dialogs), which the start trims to every bound at once.
 // The program's skin and log are set up as the program does; the user files are written
-// again before each start, which writes nothing (checked at the end).
+// again before each start, which writes nothing (checked at the end). Web views paint through
+// OpenGL: scripts/bench.sh runs it under Xvfb.
 
 #include "BenchSupport.h"
 #include "RestoreFiles.h"
@@ -31,6 +33,7 @@
 #include "pages/LayoutEditView.h"
 #include "pages/LayoutEditWidget.h"
 #include "views/ViewContainer.h"
+#include "web/WebEngineUrlSchemeHandler.h"
 
 #include <Quillon/Quillon.h>
 
@@ -55,8 +58,8 @@ public:
     }
 
     // One start with those files: the nanoseconds from the window's making to the idle loop
-    // after the start.
-    qint64 start(const Files &files)
+    // after the start, or to the idle loop after the web views it left for the idle loop.
+    qint64 start(const Files &files, bool untilWebViews = false)
     {
         RestoreFiles::write(m_sandbox, files);
         RestoreFiles::readBeforeLogin();
@@ -64,7 +67,8 @@ public:
         CHostContext::instance().schemes().clear();
         QElapsedTimer clock;
         clock.start();
-        return RestoreFiles::openMainWindow(clock).idle;
+        const StartTimes times = RestoreFiles::openMainWindow(clock);
+        return untilWebViews ? times.webViewsBuilt : times.idle;
     }
 
     // The windows and dialogs of the last start go, saving nothing.
@@ -75,9 +79,9 @@ public:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    qint64 startAndTearDown(const Files &files)
+    qint64 startAndTearDown(const Files &files, bool untilWebViews = false)
     {
-        const qint64 ns = start(files);
+        const qint64 ns = start(files, untilWebViews);
         tearDown();
         return ns;
     }
@@ -101,31 +105,22 @@ private:
     QByteArray m_schemeText;
 };
 
-bool restoredEveryBound()
+// What the start built, printed, at every bound.
+bool restoredEveryBound(const Limits &limits)
 {
-    CHostContext &context = CHostContext::instance();
-    const QList<IMainWindow *> windows = context.mainWindows();
-    int views = 0;
-    for (IMainWindow *window : windows)
-        views += window->viewPages().size();
-    auto *primary = dynamic_cast<CMainFrame *>(context.primaryWindow());
-    CLayoutEditView *workspace = primary ? primary->viewContainer()->customView() : nullptr;
-    int panels = 0;
-    for (int k = 0; workspace && k < workspace->pageCount(); ++k)
-        panels += workspace->page(k)->panels().size();
-    const int dialogs = primary ? primary->viewContainer()->toolBoxDialogs().size() : 0;
-    std::printf("    restored: %d windows, %d views, %d pages, %d panels on pages, %d dialogs\n", int(windows.size()),
-                views, workspace ? workspace->pageCount() : 0, panels, dialogs);
-    return windows.size() == Budget::MaxFrames && views == Budget::MaxViews && workspace
-           && workspace->pageCount() == Budget::MaxPages && workspace->page(0)->panels().size() == Budget::MaxPagePanels
-           && panels == Budget::MaxPanels - Budget::MaxDialogs && dialogs == Budget::MaxDialogs;
+    const Restored restored = restoredNow();
+    restored.print("after the start");
+    return restored.atEveryBound(limits);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // Before the application, as main does: the web views of the files load the program's page.
+    CWebEngineUrlSchemeHandler::registerSchemes();
     const Bench::WidgetProgram program(argc, argv);
+    CWebEngineUrlSchemeHandler::setProgramDir(QStringLiteral(HOST_PROGRAM_DIR));
     const Bench::Sandbox &sandbox = program.sandbox();
     const int rounds = Bench::roundsFrom(argc, argv, 5);
 
@@ -147,8 +142,8 @@ int main(int argc, char **argv)
     }
 
     Bench::Sandbox::printBuild();
-    std::printf("GUI-thread cost of one restored item (a start with N of them against a start with none, "
-                "%d rounds, medians):\n",
+    std::printf("GUI-thread cost of one restored item (a start with N of them against a start with none, until "
+                "idle after the web views the start leaves for the idle loop, %d rounds, medians):\n",
                 rounds);
     struct Item
     {
@@ -161,12 +156,14 @@ int main(int argc, char **argv)
                           {"market board (not in front)", 100, withMarketBoards(100)},
                           {"empty page of the workspace", 50, withEmptyPages(50)},
                           {"panel on the page in front", Budget::MaxPagePanels, withPanels(Budget::MaxPagePanels)},
-                          {"floating dialog", 50, withDialogs(50)}};
+                          {"floating dialog", 50, withDialogs(50)},
+                          {"web view of the view in front", LayoutBounds::MaxWebViews, withWebViews()}};
     const Files base = minimal();
     for (const Item &item : items) {
         const Files files = item.files;
         const Bench::Figures figures = Bench::alternate(
-            0, rounds, [&] { return starts.startAndTearDown(files); }, [&] { return starts.startAndTearDown(base); });
+            0, rounds, [&] { return starts.startAndTearDown(files, true); },
+            [&] { return starts.startAndTearDown(base, true); });
         std::vector<double> perItem;
         for (size_t i = 0; i < figures.nsA.size(); ++i)
             perItem.push_back((figures.nsA[i] - figures.nsB[i]) / item.count / 1e6);
@@ -183,9 +180,9 @@ int main(int argc, char **argv)
     const Case cases[] = {
         {"heavy hand-made (4 windows x 10 views, 20 pages x 20 panels, 10 dialogs)", heavy(), [] { return true; }},
         {"files at every bound at once", atEveryBound(sandbox, limits, listsAtTheBounds()),
-         [] { return restoredEveryBound(); }},
+         [&limits] { return restoredEveryBound(limits); }},
         {"files far past every bound at once", pastEveryBound(sandbox, limits, listsFarPast()),
-         [] { return restoredEveryBound(); }},
+         [&limits] { return restoredEveryBound(limits); }},
     };
     const Files normalFiles = normal();
     std::printf(

@@ -23,9 +23,10 @@ export TMPDIR=${BENCH_TMPDIR:-${TMPDIR:-/tmp}}
 status=0
 for name in "${names[@]}"; do
     echo "== $name (load before: $(cut -d' ' -f1-3 /proc/loadavg))"
-    # Shown web views paint through OpenGL, which the offscreen platform lacks.
+    # Shown web views paint through OpenGL, which the offscreen platform lacks (the start
+    # benchmarks' files at the bounds show web views too).
     case "$name" in
-        bench_webview | bench_layoutbuild) shows_web=1 ;;
+        bench_webview | bench_layoutbuild | bench_loginstart | bench_restorebudget) shows_web=1 ;;
         *) shows_web=0 ;;
     esac
     if [ $shows_web = 1 ] && [ -z "${DISPLAY:-}" ]; then

@@ -4,6 +4,7 @@
 // windows and the flags every layer reads. Created on first use; the application
 // facade drives its start-up and shut-down.
 
+#include "core/IdleWorkQueue.h"
 #include "core/IMainWindow.h"
 #include "core/InfoProvider.h"
 #include "core/JsonConvert.h"
@@ -64,6 +65,8 @@ public:
     CRestoreBudget &restoreBudget() { return m_restoreBudget; }
     // The windows and dialogs a restore opens, shown one per turn of the event loop.
     CWindowShowQueue &windowShowQueue() { return m_windowShowQueue; }
+    // Work that waits until those windows have shown and the event loop is idle.
+    CIdleWorkQueue &idleWorkQueue() { return m_idleWorkQueue; }
     // The pictures of files that buttons show, decoded once at their size, their bytes bounded.
     CPictureFiles &pictureFiles() { return m_pictureFiles; }
 
@@ -150,6 +153,7 @@ private:
     CTradeLockState m_tradeLock;
     CRestoreBudget m_restoreBudget;
     CWindowShowQueue m_windowShowQueue;
+    CIdleWorkQueue m_idleWorkQueue{m_windowShowQueue};
     CPictureFiles m_pictureFiles;
     std::atomic<bool> m_quitting{false};
     std::atomic<bool> m_restart{false};

@@ -32,11 +32,12 @@ constexpr int MaxGridCells = 256;
 constexpr int MaxNodes = 1000;
 // Web views one description builds (CLayoutAssembly::Nodes::takeWebView), as many as a web
 // page keeps open (CWebEnginePage::MaxOpenWebViews): each is a page of the web engine with a
-// render process, costing what some 65 plain nodes do (bench_layoutbuild), so that 16 cost
-// about what the 1,000 plain nodes of one description do. Within a
-// restore the web views of all descriptions together are bounded too
-// (CRestoreBudget::MaxWebViews).
-constexpr int MaxWebViews = 16;
+// render process of its own, which costs some 100 plain nodes to open and paint (78-215 in
+// bench_layoutbuild at loads of 25-38, a third of a second) and tens of megabytes. A
+// view's web views are built once it shows and the event loop is idle, one per turn
+// (CWebViewHolder): 4 come in within about a second. Within a restore the web views of all
+// descriptions together are bounded too (CRestoreBudget::MaxWebViews).
+constexpr int MaxWebViews = 4;
 // The counts of windows, views, pages, panels and dialogs a restore builds are one budget
 // over the whole restore: core/RestoreBudget.
 

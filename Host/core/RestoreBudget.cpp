@@ -27,6 +27,7 @@ int CRestoreBudget::Scope::dropped() const
 CRestoreBudget::CRestoreBudget()
 {
     static_assert(oneRowPerRule(), "one row for each kind and what it bounds");
+    static_assert(everyKindBoundedOverTheRestore(), "a limit over the restore for every kind");
 }
 
 CRestoreBudget::~CRestoreBudget() = default;
@@ -97,13 +98,11 @@ bool CRestoreBudget::spent(Kind kind) const
 int CRestoreBudget::refusingRule(Kind kind, Level **page)
 {
     *page = nullptr;
-    bool overRestore = false;
     for (int rule = 0; rule < RuleCount; ++rule) {
         if (Rules[rule].kind != kind)
             continue;
         switch (Rules[rule].over) {
         case Over::Restore:
-            overRestore = true;
             if (spent(kind))
                 return rule;
             break;
@@ -124,13 +123,6 @@ int CRestoreBudget::refusingRule(Kind kind, Level **page)
         case Over::Description: break;
         }
     }
-    if (overRestore)
-        return -1;
-    // Bounded by its callers' rules alone: never taken.
-    for (int rule = 0; rule < RuleCount; ++rule) {
-        if (Rules[rule].kind == kind)
-            return rule;
-    }
     return -1;
 }
 
@@ -138,6 +130,10 @@ bool CRestoreBudget::take(Kind kind)
 {
     if (m_scopes.isEmpty())
         return true;
+    const int rule = ruleOf(kind, Over::Restore);
+    // Kind::Count, which is no kind.
+    if (rule < 0)
+        return false;
     Level *page = nullptr;
     const int refused = refusingRule(kind, &page);
     if (refused >= 0) {
@@ -146,9 +142,7 @@ bool CRestoreBudget::take(Kind kind)
     }
     if (page)
         ++page->pageItems;
-    const int rule = ruleOf(kind, Over::Restore);
-    if (rule >= 0)
-        ++m_taken[rule];
+    ++m_taken[rule];
     return true;
 }
 

@@ -29,6 +29,8 @@
 
 #include "core/LayoutBounds.h"
 
+#include <Quillon/UserListBounds.h>
+
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -41,8 +43,9 @@ class CRestoreBudget
 public:
     // What a restore builds. Notice: the time notices the monitor watches. Node: a node of a
     // layout or page description (CLayoutAssembly::Nodes), panels among them. WebView: a web
-    // view a layout description builds (a node too).
-    enum class Kind { Frame, View, Page, Panel, Dialog, Notice, Workspace, Node, WebView };
+    // view a layout description builds (a node too). Every kind has a rule over the whole
+    // restore in Rules, or the budget does not build.
+    enum class Kind { Frame, View, Page, Panel, Dialog, Notice, Workspace, Node, WebView, Count };
 
     // The most one restore builds of each kind, and of panels on one page. Chosen from
     // bench_restorebudget and bench_loginstart: files at every bound at once still show the
@@ -57,9 +60,9 @@ public:
     // Panels of pages and of floating dialogs together (a dialog holds one).
     static constexpr int MaxPanels = 800;
     static constexpr int MaxDialogs = 20;
-    // Time notices watched: far above the four types the framework knows (the framework
-    // keeps the whole list; only what is watched is bounded).
-    static constexpr int MaxNotices = 64;
+    // Time notices watched: as many as the framework reads of its list, far above the four
+    // types it knows.
+    static constexpr int MaxNotices = Quillon::UserListBounds::MaxTimeNotices;
     // Nodes of all the descriptions a restore builds (views' layouts, pages, panels' contents),
     // each of which holds at most LayoutBounds::MaxNodes. Files at every other bound at once
     // hold about 3,300 (a market board has 12, a panel on a page 1 and its content 1-3), a
@@ -67,10 +70,13 @@ public:
     static constexpr int MaxNodes = 10000;
     // Web views of all the layout descriptions a restore builds, each of which holds at most
     // LayoutBounds::MaxWebViews. One is a page of the web engine with a render process of
-    // its own: it costs what some hundred plain nodes do (bench_layoutbuild), and its memory
-    // is counted in tens of megabytes. The shipped views hold none; a news view a trader
-    // builds holds a few.
-    static constexpr int MaxWebViews = 32;
+    // its own: it costs what some 100 plain nodes do (bench_layoutbuild), about 0.1 s of the
+    // GUI thread once shown (bench_restorebudget), and tens of megabytes. Those of the views
+    // shown are built after the start, when the loop is idle: files at every bound with 8 of
+    // them shown bring them in within two seconds of a start that stays within three normal
+    // ones (bench_loginstart). The shipped views hold none; a news view a trader builds holds
+    // a few.
+    static constexpr int MaxWebViews = 8;
     // Every window of a scheme shows at least one view; the start keeps a panel for every dialog.
     static_assert(MaxViews >= MaxFrames, "a view for every window");
     static_assert(MaxPanels >= MaxDialogs, "a panel for every dialog");
@@ -121,8 +127,7 @@ public:
     // True when one more item of that kind may be built (and it is counted as built); false
     // when the budget refuses it, which counts it as dropped from the current source. A dialog
     // is refused too once no panel is left for its own.
-    // Always true outside a restore. A kind bounded over no restore (a workspace) is never
-    // taken, only dropped.
+    // Always true outside a restore.
     bool take(Kind kind);
     // Items of that kind dropped by a rule of the caller (a second workspace of one window,
     // the nodes and web views beyond what one description builds), counted as those take()
@@ -148,11 +153,12 @@ private:
         const char *text;
     };
     // Every reason an item is dropped, one row each; each is counted and told on its own, in
-    // this order. A new kind is one row: its limit over the restore.
+    // this order. A new kind is one row at least: its limit over the restore.
     static constexpr Rule Rules[] = {
         {Kind::Frame, Over::Restore, MaxFrames, "%1 windows (at most %2)"},
         {Kind::View, Over::Restore, MaxViews, "%1 views (at most %2 in all)"},
         {Kind::Workspace, Over::Window, 1, "%1 workspace entries (one workspace per window)"},
+        {Kind::Workspace, Over::Restore, MaxFrames, "%1 workspaces (at most %2, one per window)"},
         {Kind::Page, Over::Restore, MaxPages, "%1 pages (at most %2 in all)"},
         {Kind::Panel, Over::Page, MaxPagePanels, "%1 panels (at most %2 per page)"},
         {Kind::Panel, Over::Restore, MaxPanels, "%1 panels (at most %2 in all, the floating dialogs' among them)"},
@@ -178,6 +184,16 @@ private:
     {
         for (int i = 0; i < RuleCount; ++i) {
             if (ruleOf(Rules[i].kind, Rules[i].over) != i)
+                return false;
+        }
+        return true;
+    }
+    // take() counts every kind against its limit over the restore: a kind without one would
+    // be let through without end.
+    static constexpr bool everyKindBoundedOverTheRestore()
+    {
+        for (int kind = 0; kind < int(Kind::Count); ++kind) {
+            if (ruleOf(Kind(kind), Over::Restore) < 0)
                 return false;
         }
         return true;

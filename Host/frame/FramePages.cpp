@@ -289,18 +289,24 @@ bool CFramePages::restore(const QJsonObject &frameScheme)
                           << ",current=" << current;
     if (current < 0 || current >= views.size())
         current = views.size() - 1;
-    // The current view first, so that it stays among those kept.
-    QJsonObject front;
-    if (current >= 0) {
-        if (budget.take(CRestoreBudget::Kind::View))
-            front = views.at(current).toObject();
-        views.removeAt(current);
-    }
     // Each workspace entry would load the one workspace of the window again: the first kept
     // (the current view's, when that is one) is the window's workspace, the others are dropped.
+    // The window's workspace is one of the restore's too.
     const auto isWorkspace = [](const QJsonObject &view) {
         return view.value(QStringLiteral("class")).toString() == QLatin1String("CLayoutEditView");
     };
+    const auto taken = [&budget, &isWorkspace](const QJsonObject &view) {
+        return budget.take(CRestoreBudget::Kind::View)
+               && (!isWorkspace(view) || budget.take(CRestoreBudget::Kind::Workspace));
+    };
+    // The current view first, so that it stays among those kept.
+    QJsonObject front;
+    if (current >= 0) {
+        const QJsonObject view = views.at(current).toObject();
+        if (taken(view))
+            front = view;
+        views.removeAt(current);
+    }
     bool workspaceKept = isWorkspace(front);
     QWidget *firstOpened = nullptr;
     for (const QJsonValue &value : qAsConst(views)) {
@@ -309,7 +315,7 @@ bool CFramePages::restore(const QJsonObject &frameScheme)
             budget.drop(CRestoreBudget::Kind::Workspace);
             continue;
         }
-        if (!budget.take(CRestoreBudget::Kind::View))
+        if (!taken(view))
             continue;
         workspaceKept = workspaceKept || isWorkspace(view);
         QWidget *opened = openFromScheme(view, false);

@@ -6,6 +6,7 @@
 #include "core/XmlProperty.h"
 #include "panels/PanelCaptionBar.h"
 #include "views/ViewContainer.h"
+#include "views/WebViewHolder.h"
 #include "web/WebEngineWidget.h"
 
 #include <QBoxLayout>
@@ -296,26 +297,63 @@ QWidget *CLayoutBuilder::createCaption(QWidget *parent, const CLayoutNode &node,
 
 QWidget *CLayoutBuilder::createWeb(QWidget *parent, const CLayoutNode &node)
 {
-    auto *web = new CWebEngineWidget(parent, m_engine.container(), false, node.integer("keyguy", 0) == 0);
+    // What the element asks is read now; the web view is built later, when its place first
+    // shows (CWebViewHolder), as the element describes it.
+    const bool keyGuy = node.integer("keyguy", 0) == 0;
+    const QPointer<CViewContainer> container(m_engine.container());
     const QString name = node.text("title");
-    if (name.isEmpty())
-        return web;
-    const Quillon::WebFuncInfo info = CHostContext::instance().systemConfig().getWebFunction(name);
-    if (info.url.empty())
-        return web;
+    const Quillon::WebFuncInfo info =
+        name.isEmpty() ? Quillon::WebFuncInfo() : CHostContext::instance().systemConfig().getWebFunction(name);
+    CWebViewHolder *holder = nullptr;
+    if (info.url.empty()) {
+        // No page: a bare view, none of the element's attributes.
+        holder = new CWebViewHolder(parent, keyGuy, true, [container, keyGuy](CWebViewHolder &place) {
+            return new CWebEngineWidget(&place, container, false, keyGuy);
+        });
+        m_engine.m_webViewHolders.append(holder);
+        return holder;
+    }
     QUrl url;
     Quillon::ParseWebUrl(info, url);
-    web->load(url);
-    web->applyConfig(QJsonObject{{QStringLiteral("title"), name}});
-    applyObjectInfo(web, node);
-    applyEventList(web, node);
-    applySizePolicy(web, node);
-    applySizeLimits(web, node);
-    applyWebVisibility(web, node);
-    web->setStockPeer(m_engine.screenGroup());
-    web->setChannelPeer(m_engine.m_messageGroup);
-    m_engine.m_webViews.append(web);
-    return web;
+    bool shown = true;
+    node.readBool("show", &shown);
+    QStringList events;
+    const bool hasEvents = node.readEventList(&events);
+    const QPointer<CLayoutImplement> engine(&m_engine);
+    const QByteArray stockPeer = m_engine.screenGroup();
+    const QByteArray channelPeer = m_engine.m_messageGroup;
+    holder = new CWebViewHolder(parent, keyGuy, shown, [=](CWebViewHolder &place) {
+        auto *web = new CWebEngineWidget(&place, container, false, keyGuy);
+        web->load(url);
+        web->applyConfig(QJsonObject{{QStringLiteral("title"), name}});
+        // The element's object info, size policy and limits, as its place took them.
+        web->setObjectName(place.objectName());
+        for (const char *property : {"__panel_title__", "__group_name__"}) {
+            const QVariant value = place.property(property);
+            if (value.isValid())
+                web->setProperty(property, value);
+        }
+        if (hasEvents)
+            web->setProperty("__event__", events);
+        web->setSizePolicy(place.sizePolicy());
+        web->setMinimumSize(place.minimumSize());
+        web->setMaximumSize(place.maximumSize());
+        if (!shown)
+            web->setExternVisible(false);
+        web->setStockPeer(stockPeer);
+        web->setChannelPeer(channelPeer);
+        if (!place.channelTopic().isEmpty())
+            web->setChannelTopic(place.channelTopic());
+        if (engine)
+            engine->m_webViews.append(web);
+        return web;
+    });
+    // The layout places the holder and finds it by name: it takes what the web view will.
+    applyObjectInfo(holder, node);
+    applySizePolicy(holder, node);
+    applySizeLimits(holder, node);
+    m_engine.m_webViewHolders.append(holder);
+    return holder;
 }
 
 // --- Attribute groups ------------------------------------------------------------------

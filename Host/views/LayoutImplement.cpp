@@ -13,6 +13,7 @@
 #include "views/LayoutBuilder.h"
 #include "views/ViewContainer.h"
 #include "views/ViewTitle.h"
+#include "views/WebViewHolder.h"
 #include "web/WebEngineWidget.h"
 
 #include "widgets/CaptionBar.h"
@@ -147,6 +148,16 @@ QList<CWebEngineWidget *> CLayoutImplement::webViews() const
     for (const QPointer<CWebEngineWidget> &web : m_webViews) {
         if (web)
             result.append(web);
+    }
+    return result;
+}
+
+QList<CWebViewHolder *> CLayoutImplement::webViewHolders() const
+{
+    QList<CWebViewHolder *> result;
+    for (const QPointer<CWebViewHolder> &holder : m_webViewHolders) {
+        if (holder)
+            result.append(holder);
     }
     return result;
 }
@@ -506,8 +517,9 @@ bool CLayoutImplement::loadXmlLayout(int viewType, TiXmlElement *element, QWidge
     QLayout *root = buildRoot(CLayoutNode(m_rootElement), host, innerGroup, switches);
     if (!root)
         return false;
-    for (CWebEngineWidget *web : webViews())
-        web->setChannelTopic(innerGroup);
+    // The web views are built later, each in a turn of its own: they take the topic then.
+    for (CWebViewHolder *holder : webViewHolders())
+        holder->setChannelTopic(innerGroup);
 
     if (host->layout()) {
         // A host carries one layout; a second build must not leak the new tree.

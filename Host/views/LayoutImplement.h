@@ -28,6 +28,7 @@ class CLayoutNode;
 class CPanelEditor;
 class CViewContainer;
 class CWebEngineWidget;
+class CWebViewHolder;
 class QDialog;
 class QEvent;
 class QLayout;
@@ -88,7 +89,10 @@ public:
     // --- Panels --------------------------------------------------------------
     Quillon::CQuillonWidget *findPanel(int type, int style) const;
     QList<Quillon::CQuillonWidget *> panels(int type = 0) const;
+    // The web views built so far of the configured web elements (see CWebViewHolder).
     QList<CWebEngineWidget *> webViews() const;
+    // The places of every web element, those left without a page too.
+    QList<CWebViewHolder *> webViewHolders() const;
     QList<Quillon::CSwitchEx *> switchBars() const;
 
     // --- Attributes, stocks and paging ---------------------------------------
@@ -206,6 +210,7 @@ private:
     int m_pageStep = 1;
     QList<QPointer<Quillon::CQuillonWidget>> m_panels;
     QList<QPointer<CWebEngineWidget>> m_webViews;
+    QList<QPointer<CWebViewHolder>> m_webViewHolders;
     QList<QPointer<Quillon::CSwitchEx>> m_switchBars;
     QByteArray m_messageGroup;
     LocalCommunication::EndPoint m_endPoint;

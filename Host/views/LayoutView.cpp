@@ -4,7 +4,7 @@
 #include "core/HostIds.h"
 #include "core/JsonConvert.h"
 #include "views/ViewContainer.h"
-#include "web/WebEngineWidget.h"
+#include "views/WebViewHolder.h"
 #include "widgets/KeyGuyDialog.h"
 
 #include <Skin.h>
@@ -144,10 +144,10 @@ bool CLayoutView::filterEvent(QEvent *event)
     // passes here too, and must not walk the view's tree.
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::InputMethod)
         return false;
-    // Every web view of the view, those the layout left without a page too (the engine
-    // registers only those it gave one): any of them may keep typing from the wizard.
-    const QList<CWebEngineWidget *> webViews = findChildren<CWebEngineWidget *>();
-    for (CWebEngineWidget *web : webViews) {
+    // Every web element of the view, those the layout left without a page too, built or
+    // not yet: any of them may keep typing from the wizard.
+    const QList<CWebViewHolder *> webViews = m_engine->webViewHolders();
+    for (CWebViewHolder *web : webViews) {
         if (!web->isKeyGuyEnabled())
             return false;
     }

@@ -67,6 +67,9 @@ private slots:
         QTest::newRow("web views")
             << Kind::WebView << int(CRestoreBudget::MaxWebViews)
             << QStringLiteral("1 web views (at most %1 in all)").arg(CRestoreBudget::MaxWebViews);
+        QTest::newRow("workspaces") << Kind::Workspace << int(CRestoreBudget::MaxFrames)
+                                    << QStringLiteral("1 workspaces (at most %1, one per window)")
+                                           .arg(CRestoreBudget::MaxFrames);
     }
 
     void eachKindStopsAtItsLimit()
@@ -97,6 +100,30 @@ private slots:
         // The next restore has the whole budget again.
         const Scope next(budget, Source::Part, QStringLiteral("next"));
         QCOMPARE(budget.remaining(kind), limit);
+    }
+
+    // Whatever the kinds are, each one is spent within a restore: a kind that take() let
+    // through without end would build whatever a file asks of it.
+    void everyKindIsBoundedInARestore()
+    {
+        const QString path = file(QStringLiteral("every-kind.json"));
+        for (int k = 0; k < int(Kind::Count); ++k) {
+            const Kind kind = Kind(k);
+            CRestoreBudget budget;
+            const QString told = path + QStringLiteral(": only part of it loaded (the start): 1 ");
+            TestSupport::WarningGuard::expect(told);
+            {
+                const Scope start(budget, Source::Restore, QStringLiteral("the start"));
+                const Scope user(budget, Source::UserFile, path);
+                const int limit = budget.remaining(kind);
+                QVERIFY2(limit < INT_MAX, qPrintable(QStringLiteral("kind %1").arg(k)));
+                for (int i = 0; i < limit; ++i)
+                    QVERIFY2(budget.take(kind), qPrintable(QStringLiteral("kind %1, item %2").arg(k).arg(i)));
+                QVERIFY2(!budget.take(kind), qPrintable(QStringLiteral("kind %1 past %2").arg(k).arg(limit)));
+                QCOMPARE(start.dropped(), 1);
+            }
+            QVERIFY(!TestSupport::WarningGuard::awaits(told));
+        }
     }
 
     // One budget for the whole restore, however the lists nest: items of inner scopes and of

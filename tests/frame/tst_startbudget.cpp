@@ -889,7 +889,8 @@ private slots:
         QVERIFY(!TestSupport::WarningGuard::awaits(told));
         QVERIFY(description.isEmpty() || !TestSupport::WarningGuard::awaits(whole(description)));
         QCOMPARE(FrameFixture::frames().first()->viewPages().size(), views.size());
-        QCOMPARE(builtOf("CWebEngineWidget"), built);
+        // A web view is built once its view shows: what the restore allowed is its place.
+        QCOMPARE(builtOf("CWebViewHolder"), built);
         QVERIFY(!SaveFile::isMarkedTrimmed(layoutPath));
         QVERIFY(!SaveFile::isMarkedTrimmed(userFile("scheme.json")));
 

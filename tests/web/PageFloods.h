@@ -56,7 +56,7 @@ window.externalReady.then(async function (external) {
 )";
 
 inline const QString Refused = QStringLiteral("web page: dialog refused, 4 dialogs of the page are open");
-inline const QString RefusedView = QStringLiteral("web page: web view refused, 16 web views of the page are open");
+inline const QString RefusedView = QStringLiteral("web page: web view refused, 4 web views of the page are open");
 
 inline QByteArray floodPage()
 {

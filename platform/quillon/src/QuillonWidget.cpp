@@ -25,10 +25,6 @@ CQuillonWidget::CQuillonWidget(QWidget *parent, QWidget *host)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(60, 40);
-    QObject::connect(&CSimulatedQuotes::instance(), &CSimulatedQuotes::ticked, this, [this] {
-        if (m_followingTicks)
-            update();
-    });
 }
 
 CQuillonWidget::~CQuillonWidget()
@@ -264,9 +260,9 @@ void CQuillonWidget::followTicks(bool follow)
         return;
     m_followingTicks = follow;
     if (follow)
-        CSimulatedQuotes::instance().retain();
+        CSimulatedQuotes::instance().follow(this);
     else
-        CSimulatedQuotes::instance().release();
+        CSimulatedQuotes::instance().unfollow(this);
 }
 
 } // namespace Quillon

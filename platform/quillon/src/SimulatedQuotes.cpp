@@ -53,6 +53,8 @@ CSimulatedQuotes::CSimulatedQuotes()
 {
     m_timer.setInterval(1500);
     connect(&m_timer, &QTimer::timeout, this, &CSimulatedQuotes::onTick);
+    m_repaintTurn.setSingleShot(true);
+    connect(&m_repaintTurn, &QTimer::timeout, this, &CSimulatedQuotes::repaintNext);
 }
 
 const SimQuote &CSimulatedQuotes::quote(int market, const QString &code, const QString &name)
@@ -91,12 +93,50 @@ void CSimulatedQuotes::release()
         m_timer.stop();
 }
 
+void CSimulatedQuotes::follow(QWidget *panel)
+{
+    if (!panel || m_followers.contains(panel))
+        return;
+    m_followers.append(panel);
+    retain();
+}
+
+void CSimulatedQuotes::unfollow(QWidget *panel)
+{
+    if (!m_followers.removeOne(panel))
+        return;
+    m_due.removeAll(panel);
+    release();
+}
+
 void CSimulatedQuotes::onTick()
 {
     ++m_tick;
     for (SimQuote &q : m_quotes)
         applyTick(q, m_tick);
+    // Those still due from the last tick keep their place, once.
+    for (QWidget *panel : qAsConst(m_followers)) {
+        if (!m_due.contains(panel))
+            m_due.append(panel);
+    }
+    if (!m_due.isEmpty() && !m_repaintTurn.isActive())
+        m_repaintTurn.start(0);
     emit ticked();
+}
+
+void CSimulatedQuotes::repaintNext()
+{
+    // A panel outside what its window shows (scrolled away, covered by its siblings) takes
+    // no turn: it would paint nothing.
+    while (!m_due.isEmpty()) {
+        const QPointer<QWidget> panel = m_due.takeFirst();
+        if (panel && panel->isVisible() && !panel->visibleRegion().isEmpty()) {
+            panel->update();
+            break;
+        }
+    }
+    if (!m_due.isEmpty())
+        m_repaintTurn.start(0);
 }
 
 void CSimulatedQuotes::build(SimQuote &q)

@@ -2,13 +2,21 @@
 // Deterministic simulated market data for the framework panels. Every series is a
 // random walk seeded by the security's market and code, so a stock always shows the
 // same day and history; a slow tick moves the last price while panels are open.
+//
+// A tick repaints the panels shown with live prices, each once, one per turn of the event
+// loop: repainted together, a window's panels and the floating dialogs' held the GUI
+// thread for hundreds of milliseconds every tick, and every panel built (thousands, most
+// of them in views not shown) heard each tick.
 
 #include <QDateTime>
 #include <QHash>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QVector>
+#include <QWidget>
 
 namespace Quillon {
 
@@ -74,9 +82,14 @@ public:
     // The quote of a security, built on first use and moved by the tick.
     const SimQuote &quote(int market, const QString &code, const QString &name);
 
-    // Panels that show live prices hold a reference; the tick runs only while one is held.
+    // What follows the prices holds a reference; the tick runs only while one is held.
     void retain();
     void release();
+    // A panel showing live prices, while it is shown: held as a reference, and repainted
+    // once after each tick.
+    void follow(QWidget *panel);
+    void unfollow(QWidget *panel);
+    int followers() const { return int(m_followers.size()); }
 
     static int minuteCount() { return 241; }
     static QTime minuteTime(int minute); // 0 -> 09:30, 120 -> 11:30, 121 -> 13:01, 240 -> 15:00
@@ -87,10 +100,16 @@ signals:
 private:
     CSimulatedQuotes();
     void onTick();
+    void repaintNext();
     static void build(SimQuote &q);
     static void applyTick(SimQuote &q, int tick);
 
     QHash<QString, SimQuote> m_quotes;
+    QList<QWidget *> m_followers;
+    // Followers still to repaint after the last tick, the next first.
+    QList<QPointer<QWidget>> m_due;
+    // A timer, not a posted call: the paint each repaint posts is handled before it fires.
+    QTimer m_repaintTurn;
     QTimer m_timer;
     int m_users = 0;
     int m_tick = 0;

@@ -1,23 +1,47 @@
-// The framework panel keeps what it is given, refuses empty panel types and draws
-// every kind from the simulated market.
+// The framework panel keeps what it is given, refuses empty panel types, draws every kind
+// from the simulated market and is repainted by its tick while it is shown.
 
 #include "support/TestSupport.h"
+
+#include "SimulatedQuotes.h"
 
 #include <Quillon/QuillonFunctions.h>
 #include <Quillon/QuillonWidget.h>
 #include <Skin.h>
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 using Quillon::CQuillonWidget;
 using Quillon::PanelAttibute;
 
 namespace {
+
+// Notes the paints of the panels it filters, by name, while it records: at each it posts a
+// note of the next turn of the event loop.
+class PaintTurns : public QObject
+{
+public:
+    QStringList notes;
+    bool recording = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (recording && event->type() == QEvent::Paint) {
+            notes << watched->objectName();
+            QMetaObject::invokeMethod(
+                this, [this] { notes << QStringLiteral("turn"); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
 
 PanelAttibute attr(int id)
 {
@@ -249,6 +273,48 @@ private slots:
         otherAttrs.insert(attr(6001), stock(1, "600519"));
         QVERIFY(other.createPanel(7, 2, otherAttrs));
         QVERIFY(first.grab().toImage() != other.grab().toImage());
+    }
+
+    // A tick repaints every panel shown with live prices once, one per turn of the event
+    // loop, so that what waits meanwhile (input, other paints) is handled between them; the
+    // panels not shown (those of views not in front) are no followers of the tick at all.
+    void tickRepaintsWhatIsShownOnePerTurn()
+    {
+        Quillon::CSimulatedQuotes &quotes = Quillon::CSimulatedQuotes::instance();
+        const int before = quotes.followers();
+        CQuillonWidget::Attributes attrs;
+        attrs.insert(attr(6001), stock(1, "600000"));
+        QWidget window;
+        window.resize(960, 300);
+        auto *row = new QHBoxLayout(&window);
+        PaintTurns turns;
+        for (int i = 0; i < 3; ++i) {
+            auto *panel = new CQuillonWidget(&window, &window);
+            panel->setObjectName(QStringLiteral("shown%1").arg(i));
+            QVERIFY(panel->createPanel(7, 2, attrs));
+            panel->installEventFilter(&turns);
+            row->addWidget(panel);
+        }
+        QWidget notInFront;
+        notInFront.resize(960, 300);
+        for (int i = 0; i < 50; ++i)
+            QVERIFY((new CQuillonWidget(&notInFront, &notInFront))->createPanel(7, 2, attrs));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(quotes.followers(), before + 3);
+
+        // The paints of the next tick's round; the tick is told once its repaints are due.
+        int ticks = 0;
+        const QMetaObject::Connection tick = connect(&quotes, &Quillon::CSimulatedQuotes::ticked, this, [&] {
+            turns.recording = ++ticks == 1;
+        });
+        const QStringList expected{"shown0", "turn", "shown1", "turn", "shown2", "turn"};
+        QTRY_COMPARE_WITH_TIMEOUT(turns.notes.mid(0, expected.size()), expected, 10000);
+        disconnect(tick);
+        turns.recording = false;
+
+        window.hide();
+        QCOMPARE(quotes.followers(), before);
     }
 
     // The compact style shows visibly more rows of a quote list in the same space.
