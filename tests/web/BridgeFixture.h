@@ -11,7 +11,6 @@
 
 #include <QJsonArray>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QUrl>
 
 namespace BridgeFixture {
@@ -24,10 +23,9 @@ inline QString stockText(short market, const char *code)
 
 // The folders and servers of a bridge test; its slots call setUp, tearDown and
 // WebFixture::endRow from initTestCase, cleanupTestCase and cleanup.
-class Case : protected TestConfig::Folders
+class Case : protected WebFixture::ProgramFolders
 {
 protected:
-    QTemporaryDir m_program;
     LocalHttpServer m_trusted;
     LocalHttpServer m_stranger;
     const QString m_user = QStringLiteral("13800000000");
@@ -52,22 +50,6 @@ protected:
         useFolders();
         Quillon::CSystemConfig::reload();
         Quillon::CSystemConfig().setCurrentUser(m_user);
-    }
-
-    void tearDown()
-    {
-        CWebEngineUrlSchemeHandler::setProgramDir(QString());
-        forgetFolders();
-        Quillon::CSystemConfig::reload();
-        HOST_VERIFY_NO_WARNINGS();
-    }
-
-    static QUrl own(const QString &page, const QString &query = QString())
-    {
-        QUrl url(QStringLiteral("mrlofile:web/") + page);
-        if (!query.isEmpty())
-            url.setQuery(query);
-        return url;
     }
 
     static QUrl served(const LocalHttpServer &server, const QString &query, bool mrlo = false)

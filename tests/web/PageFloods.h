@@ -11,7 +11,6 @@
 
 #include <Quillon/SystemConfig.h>
 
-#include <QTemporaryDir>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -66,10 +65,9 @@ inline QByteArray floodPage()
 // The folders, the program's flood pages and the stranger's server of a flood test; its
 // slots call setUp, tearDown and WebFixture::endRow from initTestCase, cleanupTestCase and
 // cleanup.
-class Case : protected TestConfig::Folders
+class Case : protected WebFixture::ProgramFolders
 {
 protected:
-    QTemporaryDir m_program;
     LocalHttpServer m_stranger;
 
     void setUp()
@@ -88,22 +86,6 @@ protected:
         QVERIFY(WebFixture::copySystemDir(m_systemDir.path(), QJsonObject()));
         useFolders();
         Quillon::CSystemConfig::reload();
-    }
-
-    void tearDown()
-    {
-        CWebEngineUrlSchemeHandler::setProgramDir(QString());
-        forgetFolders();
-        Quillon::CSystemConfig::reload();
-        HOST_VERIFY_NO_WARNINGS();
-    }
-
-    static QUrl own(const QString &page, const QString &query = QString())
-    {
-        QUrl url(QStringLiteral("mrlofile:web/") + page);
-        if (!query.isEmpty())
-            url.setQuery(query);
-        return url;
     }
 
     // A flood page (or the page it opens) of the program or of the stranger's server.

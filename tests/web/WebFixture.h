@@ -25,6 +25,8 @@
 #include <QPair>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QUrlQuery>
 
 #include <limits>
@@ -270,6 +272,31 @@ public:
 
     QList<QPair<QString, QString>> commands;
     int tradeToggles = 0;
+};
+
+// A web test's program folder beside the framework's folders: the scheme handler reads the
+// program's pages from it. tearDown forgets both and fails on a warning left unexpected.
+class ProgramFolders : protected TestConfig::Folders
+{
+protected:
+    QTemporaryDir m_program;
+
+    void tearDown()
+    {
+        CWebEngineUrlSchemeHandler::setProgramDir(QString());
+        forgetFolders();
+        Quillon::CSystemConfig::reload();
+        HOST_VERIFY_NO_WARNINGS();
+    }
+
+    // A page of the program's own folder.
+    static QUrl own(const QString &page, const QString &query = QString())
+    {
+        QUrl url(QStringLiteral("mrlofile:web/") + page);
+        if (!query.isEmpty())
+            url.setQuery(query);
+        return url;
+    }
 };
 
 } // namespace WebFixture
