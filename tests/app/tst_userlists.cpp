@@ -179,6 +179,21 @@ class TestUserLists : public QObject
         return CHostGlobal::instance().startup();
     }
 
+    // The first save of a list read past its bound keeps the file as it was beside it, once,
+    // with one warning; a list within its bound keeps no copy.
+    static void firstSaveKeepsTheFileWhole(const ListCase &list, const QString &path, const QByteArray &before,
+                                           bool past)
+    {
+        if (past)
+            TestSupport::WarningGuard::expect(QStringLiteral("File restored in part kept as ") + path
+                                              + QStringLiteral(".full"));
+        QVERIFY(list.save());
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(QFile::exists(path + QStringLiteral(".full")), past);
+        if (past)
+            QCOMPARE(readFile(path + QStringLiteral(".full")), before);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -238,15 +253,9 @@ private slots:
         QVERIFY(!QFile::exists(path + QStringLiteral(".full")));
         if (!list.save)
             return;
-
-        if (past)
-            TestSupport::WarningGuard::expect(QStringLiteral("File restored in part kept as ") + path
-                                              + QStringLiteral(".full"));
-        QVERIFY(list.save());
-        HOST_VERIFY_NO_WARNINGS();
-        QCOMPARE(QFile::exists(path + QStringLiteral(".full")), past);
-        if (past)
-            QCOMPARE(readFile(path + QStringLiteral(".full")), before);
+        firstSaveKeepsTheFileWhole(list, path, before, past);
+        if (QTest::currentTestFailed())
+            return;
         // Kept once: the next save only replaces the file.
         QVERIFY(list.save());
         QVERIFY(!QFile::exists(path + QStringLiteral(".full.1")));
@@ -305,15 +314,10 @@ private slots:
         QCOMPARE(readFile(path), before);
         if (!list.save)
             return;
-        if (past)
-            TestSupport::WarningGuard::expect(QStringLiteral("File restored in part kept as ") + path
-                                              + QStringLiteral(".full"));
-        QVERIFY(list.save());
-        HOST_VERIFY_NO_WARNINGS();
-        QCOMPARE(QFile::exists(path + QStringLiteral(".full")), past);
+        firstSaveKeepsTheFileWhole(list, path, before, past);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(!QFile::exists(path + QStringLiteral(".bad")));
-        if (past)
-            QCOMPARE(readFile(path + QStringLiteral(".full")), before);
     }
 
     // The lists no login needs (price notices, the watch list, blocks) are read once the start
