@@ -187,17 +187,22 @@ int main(int argc, char **argv)
     int tiles = 0;
     int failures = 0;
     std::vector<double> secondPageNs;
-    auto side = [&](const QByteArray &content, bool atBound) {
+    // A main window with content as the user's templates; each starts as the first did,
+    // without the workspace its predecessor saved.
+    const auto windowWith = [&](const QByteArray &content) {
         if (!writeFile(path, content) || !context.templates().loadViews()) {
             std::fprintf(stderr, "cannot write or read %s\n", qPrintable(path));
             std::exit(1);
         }
-        // Each window starts as the first did, without the workspace its predecessor saved.
         QFile::remove(sandbox.userFile(QStringLiteral("scheme.json")));
         auto *frame = new CMainFrame(Quillon::CQuillonConnection::Instance(), nullptr);
         frame->resize(1280, 800);
         frame->show();
         QCoreApplication::processEvents();
+        return frame;
+    };
+    auto side = [&](const QByteArray &content, bool atBound) {
+        CMainFrame *frame = windowWith(content);
         CLayoutEditView *workspace = nullptr;
         CCustomWidget *gallery = nullptr;
         const qint64 ns = Bench::elapsedNs([&] {
@@ -243,7 +248,6 @@ int main(int argc, char **argv)
     figures.print("bound / handful");
 
     // Pictures at the bound, each template its own, against the program's own thumbnails.
-    const QString picturesPath = sandbox.userFile(QStringLiteral("custom_view.json"));
     const auto writePictures = [&](const QSize &size) {
         QImage picture(size, QImage::Format_RGB32);
         picture.fill(Qt::darkCyan);
@@ -259,15 +263,7 @@ int main(int argc, char **argv)
     const QByteArray ownPictures = templatesFile(bound, true);
     const auto pictureSide = [&](const QSize &size) {
         writePictures(size);
-        if (!writeFile(picturesPath, ownPictures) || !context.templates().loadViews()) {
-            std::fprintf(stderr, "cannot write or read %s\n", qPrintable(picturesPath));
-            std::exit(1);
-        }
-        QFile::remove(sandbox.userFile(QStringLiteral("scheme.json")));
-        auto *frame = new CMainFrame(Quillon::CQuillonConnection::Instance(), nullptr);
-        frame->resize(1280, 800);
-        frame->show();
-        QCoreApplication::processEvents();
+        CMainFrame *frame = windowWith(ownPictures);
         const Memory before = memory();
         PictureFigures f;
         QElapsedTimer clock;
