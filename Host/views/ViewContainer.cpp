@@ -2,7 +2,9 @@
 
 #include "core/HostContext.h"
 #include "core/HostIds.h"
+#include "core/IHostPrompts.h"
 #include "core/JsonConvert.h"
+#include "core/LayoutBounds.h"
 #include "core/LogCategories.h"
 #include "core/RestoreBudget.h"
 #include "core/SchemeStore.h"
@@ -15,6 +17,7 @@
 #include "views/LayoutImplement.h"
 #include "views/LayoutView.h"
 #include "views/ViewContainerPrivate.h"
+#include "views/WebViewHolder.h"
 #include "web/WebEngineWidget.h"
 
 #include <QDebug>
@@ -27,6 +30,8 @@
 #include <QWidget>
 
 #include <optional>
+
+#include <tinyxml.h>
 
 namespace {
 
@@ -138,6 +143,7 @@ CLayoutView *CViewContainer::makeView(const Quillon::ViewCommand &cmd, bool fron
     if (!file.isEmpty())
         layoutFile.emplace(budget, CRestoreBudget::Source::File, file);
     bool built = false;
+    const int webViewsBefore = CWebViewHolder::placesAlive();
     const std::function<void()> build = [this, &built, engine, element, view, &cmd] {
         built = element && engine->loadXml(cmd.type, element, view);
         if (!built)
@@ -151,6 +157,22 @@ CLayoutView *CViewContainer::makeView(const Quillon::ViewCommand &cmd, bool fron
     restoring ? engine->setUp(build) : engine->opening(build);
     if (!built) {
         delete view;
+        return nullptr;
+    }
+    // A start builds at most the restore's web views: one the user opens past them is
+    // refused here, or the next start would leave out what was saved. Counted from the places
+    // the view built (its web views wait for their turn), so that nested layouts count too.
+    const int webViews = CWebViewHolder::placesAlive();
+    if (!restoring && webViews > webViewsBefore && webViews > CRestoreBudget::MaxWebViews) {
+        const char *name = element ? element->Attribute("name") : nullptr;
+        delete view;
+        QWidget *parent = d->viewParent ? d->viewParent->window() : nullptr;
+        CHostContext::instance().prompts().warn(
+            parent, tr("打开视图"),
+            tr("无法打开视图“%1”：程序同时最多打开%2个网页视图，打开它将有%3个。请先关闭一个含网页的视图。")
+                .arg(LayoutBounds::shownName(name ? QString::fromUtf8(name) : QString::number(cmd.type)))
+                .arg(CRestoreBudget::MaxWebViews)
+                .arg(webViews));
         return nullptr;
     }
     if (!restoring)

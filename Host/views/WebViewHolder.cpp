@@ -7,11 +7,19 @@
 #include <QEvent>
 #include <QVBoxLayout>
 
+namespace {
+
+// GUI thread only, as every widget.
+int placeCount = 0;
+
+} // namespace
+
 CWebViewHolder::CWebViewHolder(QWidget *parent, bool keyGuy, bool shown, Build build)
     : QWidget(parent)
     , m_build(std::move(build))
     , m_keyGuy(keyGuy)
 {
+    ++placeCount;
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -23,7 +31,15 @@ CWebViewHolder::CWebViewHolder(QWidget *parent, bool keyGuy, bool shown, Build b
     }
 }
 
-CWebViewHolder::~CWebViewHolder() = default;
+CWebViewHolder::~CWebViewHolder()
+{
+    --placeCount;
+}
+
+int CWebViewHolder::placesAlive()
+{
+    return placeCount;
+}
 
 CWebEngineWidget *CWebViewHolder::webView() const
 {

@@ -37,6 +37,9 @@ public:
     bool isRequested() const { return m_requested; }
     // The web view's, or the element's choice until it is built.
     bool isKeyGuyEnabled() const;
+    // Places of web views alive in the program, built or not: each is one of the web views
+    // a saved arrangement restores, which a start bounds (CRestoreBudget::MaxWebViews).
+    static int placesAlive();
     // The layout's topic, for the web view to publish on once built.
     void setChannelTopic(const QByteArray &topic) { m_channelTopic = topic; }
     QByteArray channelTopic() const { return m_channelTopic; }

@@ -21,6 +21,8 @@
 #include "support/SavedScheme.h"
 #include "support/SilentPrompts.h"
 #include "views/LayoutView.h"
+#include "views/ViewContainer.h"
+#include "views/WebViewHolder.h"
 #include "web/WebEngineWidget.h"
 #include "widgets/PaintRecorder.h"
 
@@ -902,6 +904,81 @@ private slots:
         QCOMPARE(keptCopies(QFileInfo(layoutPath).absolutePath()), QStringList());
         // What the store writes back is every node the file held.
         QCOMPARE(readFile(layoutPath).count("<web"), layout.count("<web"));
+    }
+
+    // A view the user opens that would take the program's web views past what a start
+    // builds is refused whole, with one box naming the bound, so that the next start shows
+    // everything saved; up to the bound it opens, and once a view of web views has closed the
+    // refused one opens.
+    void aViewPastTheStartsWebViewsIsRefused_data()
+    {
+        QTest::addColumn<int>("savedViews");
+        QTest::addColumn<int>("opened");
+        QTest::addColumn<bool>("refused");
+        const int one = LayoutBounds::MaxWebViews;
+        const int full = Budget::MaxWebViews / one;
+        // View 5 holds one description's bound of web views, view 18 one web view.
+        QTest::newRow("up to the bound") << full - 1 << 5 << false;
+        QTest::newRow("one past the bound") << full << 18 << true;
+        QTest::newRow("a whole view past the bound") << full << 5 << true;
+    }
+
+    void aViewPastTheStartsWebViewsIsRefused()
+    {
+        QFETCH(int, savedViews);
+        QFETCH(int, opened);
+        QFETCH(bool, refused);
+        const int one = LayoutBounds::MaxWebViews;
+        const UserLayout user(userFile("layout.xml"),
+                              layoutFile(layoutView(5, kWebNode, one) + layoutView(18, kWebNode, 1)));
+        QVERIFY(user.loaded);
+        QJsonArray views;
+        for (int v = 0; v < savedViews; ++v)
+            views.append(viewOf(5, v + 1));
+        m_case.writeScheme(QStringLiteral("我的"), QJsonArray{frameOf(views, 0)});
+        writeFile(userFile("toolboxLayoutDlg.json"), "[]");
+        FrameFixture::TestFrame *primary = showPrimaryFrame();
+        HOST_VERIFY_NO_WARNINGS();
+        m_prompts.warnings.clear();
+        m_prompts.warningParents.clear();
+        const int saved = savedViews * one;
+        QCOMPARE(CWebViewHolder::placesAlive(), saved);
+
+        Quillon::ViewCommand cmd{};
+        cmd.type = opened;
+        cmd.param1 = 100;
+        CViewContainer *container = primary->viewContainer();
+        const int pages = primary->viewPages().size();
+        QWidget *view = container->openView(cmd);
+        const int added = opened == 5 ? one : 1;
+        if (!refused) {
+            QVERIFY(view);
+            QVERIFY(m_prompts.warnings.isEmpty());
+            QCOMPARE(CWebViewHolder::placesAlive(), saved + added);
+            return;
+        }
+        QVERIFY(!view);
+        QCOMPARE(m_prompts.warnings,
+                 QStringList{QStringLiteral("无法打开视图“%1”：程序同时最多打开%2个网页视图，打开它将有%3个。"
+                                            "请先关闭一个含网页的视图。")
+                                 .arg(opened == 5 ? QStringLiteral("5") : QStringLiteral("18"))
+                                 .arg(Budget::MaxWebViews)
+                                 .arg(saved + added)});
+        QCOMPARE(m_prompts.warningParents, QList<QWidget *>{primary});
+        QCOMPARE(primary->viewPages().size(), pages);
+        QCOMPARE(CWebViewHolder::placesAlive(), saved);
+
+        // A view of web views closed leaves room for it.
+        QList<QWidget *> webPages;
+        for (QWidget *page : primary->viewPages()) {
+            if (!page->findChildren<CWebViewHolder *>().isEmpty())
+                webPages << page;
+        }
+        QCOMPARE(webPages.size(), savedViews);
+        delete webPages.first();
+        QVERIFY(container->openView(cmd));
+        QCOMPARE(m_prompts.warnings.size(), 1);
+        QCOMPARE(CWebViewHolder::placesAlive(), saved - one + added);
     }
 };
 

@@ -1280,6 +1280,17 @@ Switched to standard quotes for you</translation>
     </message>
 </context>
 <context>
+    <name>CViewContainer</name>
+    <message>
+        <source>打开视图</source>
+        <translation>Open view</translation>
+    </message>
+    <message>
+        <source>无法打开视图“%1”：程序同时最多打开%2个网页视图，打开它将有%3个。请先关闭一个含网页的视图。</source>
+        <translation>Cannot open the view "%1": the program keeps at most %2 web views open at once, and opening it would make %3. Close a view with web pages first.</translation>
+    </message>
+</context>
+<context>
     <name>CViewTemplateStore</name>
     <message>
         <source>确认永久删除模板 %1 吗？</source>

@@ -1266,6 +1266,17 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>CViewContainer</name>
+    <message>
+        <source>打开视图</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法打开视图“%1”：程序同时最多打开%2个网页视图，打开它将有%3个。请先关闭一个含网页的视图。</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CViewTemplateStore</name>
     <message>
         <source>确认永久删除模板 %1 吗？</source>
