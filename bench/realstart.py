@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Login to settled in the real program, as a user meets it under an X display.
 
-Each run starts the program with a fresh copy of one case's user folder (and its own home,
-configuration and cache folders), waits for the login dialog to be shown and settled, types the
+Each run starts the program with a fresh copy of one case's user folder on home, configuration,
+data and cache folders that all runs share (made for the benchmark and removed after it), so that
+each start finds the caches of the graphics stack and the web engine as a user's second start
+does; the warm-up runs fill them. It waits for the login dialog to be shown and settled, types the
 sample account into it and presses Return, then probes the program's GUI thread every 10 ms
 until it is settled: once the login dialog has gone and a window is shown, the moment after
 which the thread is busy less than a fifth of every 100 ms for a whole second (the quote
@@ -148,16 +150,27 @@ def end(process):
             pass
 
 
-def run(program, case_folder):
-    """One start with a fresh copy of the case: (seconds from the press to settled, tree CPU seconds
-    meanwhile, peak bytes, seconds from the program's start to its login dialog settled)."""
+def machine_folders(root):
+    """The home, configuration, data and cache folders of the machine the runs share, in root:
+    kept from run to run as a user's are from start to start (the graphics stack's and the web
+    engine's caches among them), so that each run is a start on a machine that has run the
+    program before, not the first one."""
+    folders = {}
+    for name, folder in (("HOME", "home"), ("XDG_CONFIG_HOME", "config"), ("XDG_DATA_HOME", "data"),
+                         ("XDG_CACHE_HOME", "cache")):
+        folders[name] = os.path.join(root, folder)
+        os.makedirs(folders[name], exist_ok=True)
+    return folders
+
+
+def run(program, case_folder, machine):
+    """One start with a fresh copy of the case on the machine's folders: (seconds from the press
+    to settled, tree CPU seconds meanwhile, peak bytes, seconds from the program's start to its
+    login dialog settled)."""
     with tempfile.TemporaryDirectory(prefix="korvex-realstart-") as root:
         env = dict(os.environ)
-        for name, folder in (("HOME", "home"), ("XDG_CONFIG_HOME", "config"), ("XDG_DATA_HOME", "data"),
-                             ("XDG_CACHE_HOME", "cache"), ("KORVEX_USER_CONFIG_DIR", "user")):
-            env[name] = os.path.join(root, folder)
-            if folder != "user":
-                os.mkdir(env[name])
+        env.update(machine)
+        env["KORVEX_USER_CONFIG_DIR"] = os.path.join(root, "user")
         shutil.copytree(case_folder, env["KORVEX_USER_CONFIG_DIR"])
         if os.getuid() == 0:
             env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
@@ -195,30 +208,36 @@ def main():
     names = sorted(n for n in os.listdir(cases) if n != BASELINE and os.path.isdir(os.path.join(cases, n)))
     baseline = os.path.join(cases, BASELINE)
     print("load before: %s" % open("/proc/loadavg").read().strip())
-    for name in names:
-        folder = os.path.join(cases, name)
-        run(program, baseline)
-        run(program, folder)
-        times, cpus, base_times, base_peaks, peaks, dialogs, base_dialogs = [], [], [], [], [], [], []
-        for _ in range(rounds):
-            base = run(program, baseline)
-            this = run(program, folder)
-            times.append(this[0] / base[0])
-            cpus.append(this[1] / base[1] if base[1] > 0 else float("inf"))
-            base_times.append(base[0])
-            base_peaks.append(base[2])
-            peaks.append(this[2])
-            dialogs.append(this[3] / base[3])
-            base_dialogs.append(base[3])
-        print("== %s against %s, %d rounds (load now: %s)" % (name, BASELINE, rounds,
-                                                              open("/proc/loadavg").read().strip()))
-        print("   press to settled, ratio: %s (normal: median %.2f s)" % (figures(times), statistics.median(base_times)))
-        print("   start to the login dialog settled, ratio: %s (normal: median %.2f s)" % (
-            figures(dialogs), statistics.median(base_dialogs)))
-        print("   CPU of the process tree, ratio: %s" % figures(cpus))
-        print("   largest resident size: median %.0f MB (normal %.0f MB)" % (
-            statistics.median(peaks) / 2**20, statistics.median(base_peaks) / 2**20))
+    with tempfile.TemporaryDirectory(prefix="korvex-realstart-machine-") as machine_root:
+        machine = machine_folders(machine_root)
+        for name in names:
+            measure(program, baseline, name, os.path.join(cases, name), rounds, machine)
     return 0
+
+
+def measure(program, baseline, name, folder, rounds, machine):
+    """Rounds of the case against the baseline, after a warm-up run of each; prints the ratios."""
+    run(program, baseline, machine)
+    run(program, folder, machine)
+    times, cpus, base_times, base_peaks, peaks, dialogs, base_dialogs = [], [], [], [], [], [], []
+    for _ in range(rounds):
+        base = run(program, baseline, machine)
+        this = run(program, folder, machine)
+        times.append(this[0] / base[0])
+        cpus.append(this[1] / base[1] if base[1] > 0 else float("inf"))
+        base_times.append(base[0])
+        base_peaks.append(base[2])
+        peaks.append(this[2])
+        dialogs.append(this[3] / base[3])
+        base_dialogs.append(base[3])
+    print("== %s against %s, %d rounds (load now: %s)" % (name, BASELINE, rounds,
+                                                          open("/proc/loadavg").read().strip()))
+    print("   press to settled, ratio: %s (normal: median %.2f s)" % (figures(times), statistics.median(base_times)))
+    print("   start to the login dialog settled, ratio: %s (normal: median %.2f s)" % (
+        figures(dialogs), statistics.median(base_dialogs)))
+    print("   CPU of the process tree, ratio: %s" % figures(cpus))
+    print("   largest resident size: median %.0f MB (normal %.0f MB)" % (
+        statistics.median(peaks) / 2**20, statistics.median(base_peaks) / 2**20))
 
 
 if __name__ == "__main__":
