@@ -46,6 +46,18 @@ using Quillon::tagCodeWithName;
 
 namespace {
 
+// The widgets of a registry that are still alive, in the order registered.
+template <typename Widget>
+QList<Widget *> living(const QList<QPointer<Widget>> &registered)
+{
+    QList<Widget *> result;
+    for (const QPointer<Widget> &widget : registered) {
+        if (widget)
+            result.append(widget);
+    }
+    return result;
+}
+
 bool isEmptyStock(const tagCodeWithName &stock)
 {
     return stock == CHostContext::instance().emptyStock();
@@ -144,32 +156,17 @@ QList<CQuillonWidget *> CLayoutImplement::panels(int type) const
 
 QList<CWebEngineWidget *> CLayoutImplement::webViews() const
 {
-    QList<CWebEngineWidget *> result;
-    for (const QPointer<CWebEngineWidget> &web : m_webViews) {
-        if (web)
-            result.append(web);
-    }
-    return result;
+    return living(m_webViews);
 }
 
 QList<CWebViewHolder *> CLayoutImplement::webViewHolders() const
 {
-    QList<CWebViewHolder *> result;
-    for (const QPointer<CWebViewHolder> &holder : m_webViewHolders) {
-        if (holder)
-            result.append(holder);
-    }
-    return result;
+    return living(m_webViewHolders);
 }
 
 QList<CSwitchEx *> CLayoutImplement::switchBars() const
 {
-    QList<CSwitchEx *> result;
-    for (const QPointer<CSwitchEx> &bar : m_switchBars) {
-        if (bar)
-            result.append(bar);
-    }
-    return result;
+    return living(m_switchBars);
 }
 
 void CLayoutImplement::registerPanel(CQuillonWidget *panel)

@@ -5,6 +5,7 @@
 #include "core/IHostPrompts.h"
 #include "core/JsonConvert.h"
 #include "core/LayoutBounds.h"
+#include "core/LayoutNode.h"
 #include "core/LogCategories.h"
 #include "core/RestoreBudget.h"
 #include "core/SchemeStore.h"
@@ -30,8 +31,6 @@
 #include <QWidget>
 
 #include <optional>
-
-#include <tinyxml.h>
 
 namespace {
 
@@ -164,13 +163,15 @@ CLayoutView *CViewContainer::makeView(const Quillon::ViewCommand &cmd, bool fron
     // the view built (its web views wait for their turn), so that nested layouts count too.
     const int webViews = CWebViewHolder::placesAlive();
     if (!restoring && webViews > webViewsBefore && webViews > CRestoreBudget::MaxWebViews) {
-        const char *name = element ? element->Attribute("name") : nullptr;
+        // The name its element gives, as written; the type where it gives none.
+        const QString written = CLayoutNode(element).text("name");
+        const QString name = written.isEmpty() ? QString::number(cmd.type) : written;
         delete view;
         QWidget *parent = d->viewParent ? d->viewParent->window() : nullptr;
         CHostContext::instance().prompts().warn(
             parent, tr("打开视图"),
             tr("无法打开视图“%1”：程序同时最多打开%2个网页视图，打开它将有%3个。请先关闭一个含网页的视图。")
-                .arg(LayoutBounds::shownName(name ? QString::fromUtf8(name) : QString::number(cmd.type)))
+                .arg(LayoutBounds::shownName(name))
                 .arg(CRestoreBudget::MaxWebViews)
                 .arg(webViews));
         return nullptr;
