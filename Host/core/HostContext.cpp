@@ -127,6 +127,14 @@ PanelOpenCounts CHostContext::openPanelCounts() const
     return counts;
 }
 
+ArrangementCounts CHostContext::arrangement() const
+{
+    ArrangementCounts counts;
+    for (IMainWindow *frame : m_frames)
+        counts += frame->arrangement();
+    return counts;
+}
+
 int CHostContext::closeSubFrames()
 {
     QList<IMainWindow *> frames = m_frames;

@@ -94,6 +94,8 @@ public:
     IMainWindow *findMainWindow(const QByteArray &frameId) const;
     // The open free panels of every window, summed per panel type; counted afresh on each call.
     PanelOpenCounts openPanelCounts() const;
+    // What a scheme saved now would keep of every window; counted afresh on each call.
+    ArrangementCounts arrangement() const;
     // Closes every main window but the primary one, the last first; the number left.
     int closeSubFrames();
 

@@ -3,6 +3,7 @@
 // identifier, collect and apply its part of the screen scheme and hand it commands.
 // The main window implements it; the application context lists the open ones.
 
+#include "core/ArrangementBounds.h"
 #include "core/IMenuCommands.h"
 
 #include <QByteArray>
@@ -38,6 +39,8 @@ public:
     virtual QWidget *currentPage() const = 0;
     // Its free panels, which the application context sums against the panel limits.
     virtual PanelOpenCounts panelCounts() const = 0;
+    // What a scheme saved now would keep of the window, itself among it.
+    virtual ArrangementCounts arrangement() const = 0;
 
     // What the pages, panels and dialogs of the window ask of it.
     // The script bridge's trade login.

@@ -169,7 +169,9 @@ void CFloatingDialogs::openConfig(const QJsonObject &config)
     const int open = m_configured.size();
     QList<QDialog *> opened;
     const QJsonArray definitions = config.value(QStringLiteral("dialogs")).toArray();
-    const int room = qMax(0, MaxConfiguredDialogs - open);
+    // Nor past the dialogs a start builds: each would be refused with a box of its own.
+    const int room = std::max(0, std::min(MaxConfiguredDialogs - open,
+                                          CRestoreBudget::MaxDialogs - CHostContext::instance().arrangement().dialogs));
     for (int i = 0; i < definitions.size() && i < room; ++i) {
         if (auto *dialog =
                 qobject_cast<QDialog *>(launcher->openDefinitionInGroup(definitions.at(i).toObject(), group)))
@@ -177,11 +179,13 @@ void CFloatingDialogs::openConfig(const QJsonObject &config)
     }
     if (definitions.size() > room)
         HOST_REPEATED_WARNING(m_warnings, QStringLiteral("toolbox configuration %1: %2 of its %3 dialogs not opened, "
-                                                         "%4 dialogs of configurations are open at most")
+                                                         "%4 dialogs of configurations are open at most, "
+                                                         "%5 floating dialogs in all")
                                               .arg(id)
                                               .arg(definitions.size() - room)
                                               .arg(definitions.size())
-                                              .arg(MaxConfiguredDialogs));
+                                              .arg(MaxConfiguredDialogs)
+                                              .arg(CRestoreBudget::MaxDialogs));
     setGroup(id, opened);
 }
 
@@ -230,6 +234,19 @@ void CFloatingDialogs::restore()
                 self->m_toRaise.append(qobject_cast<QDialog *>(&shown));
         });
     }
+}
+
+ArrangementCounts CFloatingDialogs::arrangement() const
+{
+    ArrangementCounts counts;
+    const QList<QWidget *> open = m_views.toolBoxDialogs();
+    for (QWidget *widget : open) {
+        if (qobject_cast<CToolBoxLayoutDlg *>(widget))
+            ++counts.dialogs;
+    }
+    // Written back as they were: the next start takes them first.
+    counts.dialogs += m_unrestored.size();
+    return counts;
 }
 
 bool CFloatingDialogs::save(QString *error)

@@ -3,6 +3,7 @@
 // modules open together under one configuration identifier and feed with a stock, and
 // the dialogs kept in "toolboxLayoutDlg.json" across runs.
 
+#include "core/ArrangementBounds.h"
 #include "core/RepeatedWarning.h"
 #include "core/RestoreBudget.h"
 
@@ -61,6 +62,8 @@ public:
     // A module's message may list any number of dialogs, each a window of its own: as many as
     // a start restores at the most.
     static constexpr int MaxConfiguredDialogs = CRestoreBudget::MaxDialogs;
+    // The dialogs save() writes and their panels.
+    ArrangementCounts arrangement() const;
     // The stock and parameters of a configuration handed to the panel of every dialog
     // recorded under id (CToolBoxLayoutDlg::takeStock).
     void feed(const QString &id, const QJsonObject &stock, const QJsonObject &param);

@@ -9,6 +9,7 @@
 #include "frame/FrameNavigation.h"
 #include "pages/LayoutEditView.h"
 #include "pages/LayoutEditWidget.h"
+#include "pages/PanelLimits.h"
 #include "views/LayoutView.h"
 #include "views/ViewContainer.h"
 #include "web/WebEngineWidget.h"
@@ -17,6 +18,8 @@
 #include <QJsonDocument>
 #include <QScopedValueRollback>
 #include <QStackedWidget>
+
+#include <algorithm>
 
 CFramePages::CFramePages(QStackedWidget &stack, CViewContainer &views, CFrameNavigation &navigation,
                          LocalCommunication::EndPoint &endPoint, const QByteArray &frameId)
@@ -236,11 +239,10 @@ QJsonArray CFramePages::describe(int *current) const
     *current = -1;
     QJsonArray views;
     for (QWidget *page : m_pages) {
+        if (!isKept(page))
+            continue;
         QJsonObject view;
         if (auto *layoutView = qobject_cast<CLayoutView *>(page)) {
-            const Quillon::ViewCommand command = layoutView->viewCommand();
-            if (command.type == ViewCommandType::Transient || command.param1 == ViewType::AShareList)
-                continue;
             view = layoutView->schemeEntry();
         } else if (auto *editWidget = qobject_cast<CLayoutEditWidget *>(page)) {
             view = editWidget->schemeConfigure();
@@ -248,10 +250,8 @@ QJsonArray CFramePages::describe(int *current) const
         } else if (auto *editView = qobject_cast<CLayoutEditView *>(page)) {
             view = editView->pagesScheme();
             view.insert(QStringLiteral("class"), QStringLiteral("CLayoutEditView"));
-        } else if (qobject_cast<CWebEngineWidget *>(page) && page == m_views.homeWebView()) {
-            view.insert(QStringLiteral("class"), QStringLiteral("CWebEngineWidget"));
         } else {
-            continue;
+            view.insert(QStringLiteral("class"), QStringLiteral("CWebEngineWidget"));
         }
         // The position in "views": pages left out must not shift the current one.
         if (page == currentPage)
@@ -259,6 +259,57 @@ QJsonArray CFramePages::describe(int *current) const
         views.append(view);
     }
     return views;
+}
+
+bool CFramePages::isKept(const QWidget *page) const
+{
+    if (auto *layoutView = qobject_cast<const CLayoutView *>(page))
+        return CLayoutView::keptInScheme(layoutView->viewCommand());
+    if (qobject_cast<const CLayoutEditWidget *>(page) || qobject_cast<const CLayoutEditView *>(page))
+        return true;
+    return qobject_cast<const CWebEngineWidget *>(page) && page == m_views.homeWebView();
+}
+
+ArrangementCounts CFramePages::arrangement() const
+{
+    ArrangementCounts counts;
+    for (QWidget *page : m_pages) {
+        if (!isKept(page))
+            continue;
+        ++counts.views;
+        if (auto *editWidget = qobject_cast<CLayoutEditWidget *>(page)) {
+            ++counts.pages;
+            counts.panels += editWidget->panels().size();
+        } else if (auto *editView = qobject_cast<CLayoutEditView *>(page)) {
+            // Every tab: one still offering its templates becomes a page to keep once chosen.
+            counts.pages += editView->pageCount();
+            counts.panels += editView->panelCount();
+        }
+    }
+    return counts;
+}
+
+ArrangementCounts CFramePages::schemeArrangement(const QJsonObject &frameScheme)
+{
+    ArrangementCounts counts;
+    counts.frames = 1;
+    const QJsonArray views = frameScheme.value(QStringLiteral("views")).toArray();
+    for (const QJsonValue &value : views) {
+        const QJsonObject view = value.toObject();
+        ++counts.views;
+        const QString viewClass = view.value(QStringLiteral("class")).toString();
+        if (viewClass == QLatin1String("CLayoutEditWidget")) {
+            ++counts.pages;
+            counts.panels += std::min(CPanelLimits::panelCount(view), int(CRestoreBudget::MaxPagePanels));
+        } else if (viewClass == QLatin1String("CLayoutEditView")) {
+            const QJsonArray pages = view.value(QStringLiteral("panels")).toArray();
+            // The workspace is never without a page.
+            counts.pages += std::max(1, int(pages.size()));
+            for (const QJsonValue &page : pages)
+                counts.panels += std::min(CPanelLimits::panelCount(page.toObject()), int(CRestoreBudget::MaxPagePanels));
+        }
+    }
+    return counts;
 }
 
 QWidget *CFramePages::openFromScheme(const QJsonObject &view, bool front)

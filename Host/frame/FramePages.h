@@ -5,6 +5,8 @@
 // container, the navigation follows it and the modules hear "ViewChange". The pages are
 // also what the window's frame scheme describes and restores.
 
+#include "core/ArrangementBounds.h"
+
 #include <EndPoint.h>
 #include <Quillon/Quillon.h>
 
@@ -59,14 +61,21 @@ public:
     // The pages as the "views" of a frame scheme; *current is the position of the current
     // page there (-1 when it is left out).
     QJsonArray describe(int *current) const;
+    // What describe() keeps of the pages, counted as a start takes it.
+    ArrangementCounts arrangement() const;
     // One view of a frame scheme by its "class"; null when nothing opened.
     QWidget *openFromScheme(const QJsonObject &view, bool front);
     // Replaces the pages by the views of a frame scheme, its current view in front (else the
     // first that opened) and the navigation's first-level choice; false when none opened.
     bool restore(const QJsonObject &frameScheme);
+    // What restoring a frame scheme would add as a window of its own, counted from what it
+    // lists: the window, its views, their pages and panels.
+    static ArrangementCounts schemeArrangement(const QJsonObject &frameScheme);
 
 private:
     void removeDeletedPage(QWidget *page);
+    // Whether describe() writes the page.
+    bool isKept(const QWidget *page) const;
 
     QStackedWidget &m_stack;
     CViewContainer &m_views;

@@ -235,6 +235,15 @@ PanelOpenCounts CMainFrame::panelCounts() const
     return custom ? custom->openCounts() : PanelOpenCounts();
 }
 
+ArrangementCounts CMainFrame::arrangement() const
+{
+    ArrangementCounts counts = m_pages->arrangement();
+    counts.frames = 1;
+    if (m_dialogs)
+        counts += m_dialogs->arrangement();
+    return counts;
+}
+
 PanelOpenCounts CMainFrame::openPanelCounts()
 {
     return CHostContext::instance().openPanelCounts();

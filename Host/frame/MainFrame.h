@@ -67,6 +67,7 @@ public:
     CMainFrameClient *client() const { return m_client; }
     LocalCommunication::EndPoint &endPoint() { return m_endPoint; }
     PanelOpenCounts panelCounts() const override;
+    ArrangementCounts arrangement() const override;
     // Summed over every open main window.
     static PanelOpenCounts openPanelCounts();
 

@@ -1,11 +1,13 @@
 #include "frame/SchemeMenu.h"
 
+#include "core/ArrangementBounds.h"
 #include "core/HostContext.h"
 #include "core/IHostPrompts.h"
 #include "core/LayoutBounds.h"
 #include "core/SaveFailure.h"
 #include "core/SchemeStore.h"
 #include "core/WindowHelper.h"
+#include "frame/FramePages.h"
 #include "frame/ISchemeWindow.h"
 #include "views/LayoutView.h"
 
@@ -114,16 +116,25 @@ void CSchemeMenu::addScreenEntries(IMainWindow &frame, QMenu *menu)
 
 void CSchemeMenu::addBlankScreen(ISchemeWindow &frame)
 {
+    // Refused before the question: a window past what a start builds is never added.
+    const QJsonObject scheme = schemes().defaultScheme();
+    if (CArrangementBounds::refused(frame.windowWidget(), tr("增加屏幕"), tr("增加屏幕", "what was refused"),
+                                    CFramePages::schemeArrangement(scheme)))
+        return;
     if (!prompts().confirm(frame.windowWidget(), tr("是否在当前加载的方案中增加一个屏幕？")))
         return;
-    frame.addScreen(schemes().defaultScheme(), findFreeScreen());
+    frame.addScreen(scheme, findFreeScreen());
 }
 
 void CSchemeMenu::addCopyOfCurrentScreen(ISchemeWindow &frame)
 {
+    const QJsonObject scheme = frame.frameScheme();
+    if (CArrangementBounds::refused(frame.windowWidget(), tr("增加屏幕"), tr("复制当前屏幕", "what was refused"),
+                                    CFramePages::schemeArrangement(scheme)))
+        return;
     if (!prompts().confirm(frame.windowWidget(), tr("是否在当前加载的方案中增加一个屏幕？")))
         return;
-    IMainWindow *copy = frame.addScreen(frame.frameScheme(), findFreeScreen());
+    IMainWindow *copy = frame.addScreen(scheme, findFreeScreen());
     if (frame.tradeWindow())
         copy->toggleTradeWindow();
 }

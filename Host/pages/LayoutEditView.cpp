@@ -1,6 +1,7 @@
 #include "pages/LayoutEditView.h"
 
 #include "core/AbstractViewContainer.h"
+#include "core/ArrangementBounds.h"
 #include "core/FileAccess.h"
 #include "core/HostContext.h"
 #include "core/IHostPrompts.h"
@@ -36,6 +37,8 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -243,10 +246,20 @@ QJsonObject CLayoutEditView::pagesScheme() const
     return scheme;
 }
 
-void CLayoutEditView::addPage(const QJsonObject &page)
+bool CLayoutEditView::addPage(const QJsonObject &page)
 {
+    ArrangementCounts added;
+    added.pages = 1;
+    // A page builds no more than its own figure of a description's panels.
+    added.panels = std::min(CPanelLimits::panelCount(page), int(CRestoreBudget::MaxPagePanels));
+    const QString label = page.value(QStringLiteral("label")).toString();
+    const QString action =
+        page.isEmpty() ? tr("新建页", "what was refused") : tr("添加页“%1”").arg(LayoutBounds::shownName(label));
+    if (CArrangementBounds::refused(window(), tr("自定义面板"), action, added))
+        return false;
     insertPage(page);
     CHostContext::instance().schemes().arrangementChanged(ArrangementChange::Edited);
+    return true;
 }
 
 void CLayoutEditView::insertPage(const QJsonObject &page)
@@ -442,6 +455,16 @@ PanelOpenCounts CLayoutEditView::openCounts() const
             sum[it.key()] += it.value();
     }
     return sum;
+}
+
+int CLayoutEditView::panelCount() const
+{
+    int count = 0;
+    for (int i = 0; i < m_stack->count(); ++i) {
+        if (const auto *page = qobject_cast<CLayoutEditWidget *>(m_stack->widget(i)))
+            count += page->panels().size();
+    }
+    return count;
 }
 
 // --- Toolbox --------------------------------------------------------------------------------
@@ -681,7 +704,8 @@ void CLayoutEditView::importPageFile(const QString &path)
         refuse(full);
         return;
     }
-    addPage(description);
+    if (!addPage(description))
+        return;
     m_tabBar->setCurrentIndex(m_tabBar->count() - 1);
     saveCurrentPage();
 }

@@ -34,8 +34,9 @@ public:
     // {"panels": page descriptions, "current": index}.
     void loadPages(const QJsonObject &scheme);
     QJsonObject pagesScheme() const;
-    // The user's new page: an empty object adds a blank page, made current.
-    void addPage(const QJsonObject &page);
+    // The user's new page: an empty object adds a blank page, made current. False, with one
+    // box and nothing added, when the arrangement would pass what a start builds.
+    bool addPage(const QJsonObject &page);
     // The user closes a page.
     void closePage(int index);
     void clearPages();
@@ -65,6 +66,8 @@ public:
 
     // The open free panels of all pages, summed per panel type.
     PanelOpenCounts openCounts() const;
+    // Every panel of every page, embedded ones and those that did not build among them.
+    int panelCount() const;
     // show false hides the toolbox; show true shows it when forced or when its button is checked.
     void showToolBox(bool show, bool force);
     void setToolBoxVisible(bool visible);

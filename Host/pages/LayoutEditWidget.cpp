@@ -1,6 +1,7 @@
 #include "pages/LayoutEditWidget.h"
 
 #include "core/AbstractViewContainer.h"
+#include "core/ArrangementBounds.h"
 #include "core/FileAccess.h"
 #include "core/HostContext.h"
 #include "core/HostIds.h"
@@ -437,12 +438,17 @@ bool CLayoutEditWidget::chooseTemplate(const QJsonObject &page)
     // Checked whole before anything is built, as an import is: a template past a tool limit
     // would be built in part, with a box for every panel refused. The page offers the
     // gallery, so it holds no free panels of its own yet.
+    const QString label = LayoutBounds::shownName(stringValue(page, QStringLiteral("label")));
     if (const auto refusal = CPanelLimits::checkPageLimits(page, CHostContext::instance().openPanelCounts())) {
-        const QString label = LayoutBounds::shownName(stringValue(page, QStringLiteral("label")));
         CHostContext::instance().prompts().warn(
             window(), tr("模板"), tr("无法打开模板“%1”：%2").arg(label, CPanelLimits::pageLimitReason(refusal)));
         return false;
     }
+    // Nor past the panels a start builds; a page builds no more than its own figure of them.
+    ArrangementCounts added;
+    added.panels = std::min(CPanelLimits::panelCount(page), int(CRestoreBudget::MaxPagePanels));
+    if (CArrangementBounds::refused(window(), tr("模板"), tr("打开模板“%1”").arg(label), added))
+        return false;
     setConfigure(page);
     edited();
     return true;
@@ -658,6 +664,16 @@ QJsonObject CLayoutEditWidget::describe() const
 
 CPanelEditor *CLayoutEditWidget::createPanel(QWidget *parent, const QJsonObject &panel, bool autoPlace, bool embedded)
 {
+    // One the user adds past the panels a start builds is refused; an embedded one is part of
+    // a floating dialog, which its opening counts.
+    if (!embedded && !CHostContext::instance().restoreBudget().isRestoring()) {
+        ArrangementCounts added;
+        added.panels = 1;
+        const QString label = LayoutBounds::shownName(stringValue(panel, QStringLiteral("label")));
+        if (CArrangementBounds::refused(window(), tr("面板"), tr("添加面板“%1”").arg(label), added,
+                                        CArrangementBounds::checkPage(panels().size(), added.panels)))
+            return nullptr;
+    }
     CPanelEditor *editor = buildPanel(parent, panel, autoPlace, embedded);
     // A panel the user adds to the page; an embedded one holds a floating dialog's content,
     // which is no part of the scheme.

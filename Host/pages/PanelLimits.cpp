@@ -82,6 +82,45 @@ CPanelLimits::LimitRefusal CPanelLimits::checkPageLimits(const QJsonObject &page
     return first;
 }
 
+namespace {
+
+// The panel nodes in a self-adapting page's content, as far down as a page builds.
+int embeddedPanels(const QJsonArray &nodes, int depth)
+{
+    if (depth > LayoutBounds::MaxNesting)
+        return 0;
+    int count = 0;
+    for (const QJsonValue &value : nodes) {
+        const QJsonObject node = value.toObject();
+        if (stringValue(node, QStringLiteral("target")) == QLatin1String("panel_editor"))
+            ++count;
+        else
+            count += embeddedPanels(arrayValue(node, QStringLiteral("content")), depth + 1);
+    }
+    return count;
+}
+
+} // namespace
+
+int CPanelLimits::panelCount(const QJsonObject &page)
+{
+    const CViewTemplateStore &templates = CHostContext::instance().templates();
+    QJsonArray items = arrayValue(page, QStringLiteral("items"));
+    if (items.isEmpty()) {
+        const QString copy = stringValue(page, QStringLiteral("items"));
+        if (!copy.isEmpty())
+            items = templates.copyArray(copy);
+    }
+    if (boolValue(page, QStringLiteral("self_adaption"), false))
+        return embeddedPanels(items, 0);
+    int count = 0;
+    for (const QJsonValue &value : qAsConst(items)) {
+        if (!templates.resolveCopyObject(value.toObject()).isEmpty())
+            ++count;
+    }
+    return count;
+}
+
 QString CPanelLimits::limitMessage(const LimitRefusal &refusal)
 {
     const QString limit = QString::number(refusal.limit);

@@ -35,6 +35,9 @@ public:
     // The first limit that the free panels of a page description pass when the page is
     // added as a new page beside the program's open counts; nothing is built.
     static LimitRefusal checkPageLimits(const QJsonObject &page, const PanelOpenCounts &all);
+    // The panels a page description would build: its free panels, or on a self-adapting page
+    // every panel of its layouts and splitters; nothing is built.
+    static int panelCount(const QJsonObject &page);
     // The refusal as the box of a refused panel tells it.
     static QString limitMessage(const LimitRefusal &refusal);
     // Why a whole page is refused (checkPageLimits), with the count it would reach.

@@ -45,6 +45,11 @@ Quillon::ViewCommand CLayoutView::viewCommand() const
     return m_engine->viewCommand();
 }
 
+bool CLayoutView::keptInScheme(const Quillon::ViewCommand &command)
+{
+    return command.type != ViewCommandType::Transient && command.param1 != ViewType::AShareList;
+}
+
 void CLayoutView::updateTitle()
 {
     setWindowTitle(m_engine->title());

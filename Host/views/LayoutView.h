@@ -30,6 +30,8 @@ public:
 
     int viewType() const;
     Quillon::ViewCommand viewCommand() const;
+    // Whether a view of that command is written to the scheme: passing ones are not.
+    static bool keptInScheme(const Quillon::ViewCommand &command);
     void updateTitle();
 
     Quillon::CQuillonWidget *findPanel(int type, int style) const;

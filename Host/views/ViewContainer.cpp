@@ -1,5 +1,6 @@
 #include "views/ViewContainer.h"
 
+#include "core/ArrangementBounds.h"
 #include "core/HostContext.h"
 #include "core/HostIds.h"
 #include "core/IHostPrompts.h"
@@ -12,6 +13,7 @@
 #include "core/ViewTemplateStore.h"
 #include "pages/LayoutEditView.h"
 #include "pages/LayoutEditWidget.h"
+#include "pages/PanelLimits.h"
 #include "panels/PanelEditor.h"
 #include "ToolBox/ToolBoxLayoutDlg.h"
 #include "ToolBox/ToolboxSet.h"
@@ -30,6 +32,7 @@
 #include <QWebEngineHistory>
 #include <QWidget>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -131,12 +134,25 @@ CLayoutView *CViewContainer::createView(const Quillon::ViewCommand &cmd, bool fr
 
 CLayoutView *CViewContainer::makeView(const Quillon::ViewCommand &cmd, bool front, bool restoring)
 {
+    TiXmlElement *element = d->viewElement(cmd.type);
+    // The name its element gives, as written; the type where it gives none.
+    const auto viewName = [element, &cmd] {
+        const QString written = element ? CLayoutNode(element).text("name") : QString();
+        return LayoutBounds::shownName(written.isEmpty() ? QString::number(cmd.type) : written);
+    };
+    QWidget *boxParent = d->viewParent ? d->viewParent->window() : nullptr;
+    CRestoreBudget &budget = CHostContext::instance().restoreBudget();
+    // One the user opens past the views a start builds is refused before it is built.
+    if (!restoring && !budget.isRestoring() && CLayoutView::keptInScheme(cmd)) {
+        ArrangementCounts added;
+        added.views = 1;
+        if (CArrangementBounds::refused(boxParent, tr("打开视图"), tr("打开视图“%1”").arg(viewName()), added))
+            return nullptr;
+    }
     auto *view = new CLayoutView(this);
     CLayoutImplement *engine = view->layoutImplement();
-    TiXmlElement *element = d->viewElement(cmd.type);
     // Within a restore, what the layout loses is the layout file's, not the scheme's that
     // lists the view: the file's store keeps every element whole.
-    CRestoreBudget &budget = CHostContext::instance().restoreBudget();
     std::optional<CRestoreBudget::Scope> layoutFile;
     const QString file = budget.isRestoring() ? d->viewElementFile(cmd.type) : QString();
     if (!file.isEmpty())
@@ -163,15 +179,11 @@ CLayoutView *CViewContainer::makeView(const Quillon::ViewCommand &cmd, bool fron
     // the view built (its web views wait for their turn), so that nested layouts count too.
     const int webViews = CWebViewHolder::placesAlive();
     if (!restoring && webViews > webViewsBefore && webViews > CRestoreBudget::MaxWebViews) {
-        // The name its element gives, as written; the type where it gives none.
-        const QString written = CLayoutNode(element).text("name");
-        const QString name = written.isEmpty() ? QString::number(cmd.type) : written;
         delete view;
-        QWidget *parent = d->viewParent ? d->viewParent->window() : nullptr;
         CHostContext::instance().prompts().warn(
-            parent, tr("打开视图"),
+            boxParent, tr("打开视图"),
             tr("无法打开视图“%1”：程序同时最多打开%2个网页视图，打开它将有%3个。请先关闭一个含网页的视图。")
-                .arg(LayoutBounds::shownName(name))
+                .arg(viewName())
                 .arg(CRestoreBudget::MaxWebViews)
                 .arg(webViews));
         return nullptr;
@@ -296,12 +308,27 @@ CLayoutEditWidget *CViewContainer::makeEditWidget(const QString &page, bool fron
     // template whole, so the file is only named: a page built in part marks it when saved
     // over its template (CLayoutEditWidget::saveAsUserTemplate).
     const QString templateFile = templateLabel.isEmpty() ? QString() : d->templateFile(templateLabel);
+    CRestoreBudget &budget = CHostContext::instance().restoreBudget();
+    // One the user opens past what a start builds is refused before it is built.
+    const bool userOpens = !budget.isRestoring();
+    const auto refused = [this, userOpens](const QJsonObject &description) {
+        if (!userOpens)
+            return false;
+        ArrangementCounts added;
+        added.views = 1;
+        added.pages = 1;
+        // A page builds no more than its own figure of a template's panels.
+        added.panels = std::min(CPanelLimits::panelCount(description), int(CRestoreBudget::MaxPagePanels));
+        const QString name = LayoutBounds::shownName(description.value(QStringLiteral("label")).toString());
+        return CArrangementBounds::refused(d->viewParent ? d->viewParent->window() : nullptr, tr("打开视图"),
+                                           tr("打开视图“%1”").arg(name), added);
+    };
     std::optional<CRestoreBudget::Scope> templateScope;
     if (!templateFile.isEmpty())
-        templateScope.emplace(CHostContext::instance().restoreBudget(), CRestoreBudget::Source::File, templateFile);
+        templateScope.emplace(budget, CRestoreBudget::Source::File, templateFile);
     if (parts.size() == 1) {
         const QJsonObject description = d->findTemplate(page);
-        if (description.isEmpty())
+        if (description.isEmpty() || refused(description))
             return nullptr;
         auto *widget = new CLayoutEditWidget(d->screenGroup, this);
         widget->setConfigure(description);
@@ -325,7 +352,7 @@ CLayoutEditWidget *CViewContainer::makeEditWidget(const QString &page, bool fron
     } else {
         description = d->findTemplate(parts.at(0));
     }
-    if (description.isEmpty())
+    if (description.isEmpty() || refused(description))
         return nullptr;
 
     QElapsedTimer timer;
@@ -396,6 +423,15 @@ QWidget *CViewContainer::restoreEditWidget(const QJsonObject &description, bool 
 CLayoutEditView *CViewContainer::switchToCustomView(const QJsonObject &pages, bool front)
 {
     if (!d->customView) {
+        // The user's first opening: a view with one page.
+        if (!CHostContext::instance().restoreBudget().isRestoring()) {
+            ArrangementCounts added;
+            added.views = 1;
+            added.pages = 1;
+            if (CArrangementBounds::refused(d->viewParent ? d->viewParent->window() : nullptr, tr("打开视图"),
+                                            tr("打开视图“%1”").arg(CLayoutEditView::tr("自定义面板")), added))
+                return nullptr;
+        }
         d->customView = new CLayoutEditView(this, qobject_cast<QWidget *>(parent()));
         d->trackView(d->customView);
         emit viewCreated(d->customView, front);
@@ -549,6 +585,16 @@ QDialog *CViewContainer::openToolBoxDialog(const QJsonObject &description)
         return settings;
     }
 
+    // A floating dialog the user opens past those a start builds is refused before it is built.
+    if (!CHostContext::instance().restoreBudget().isRestoring()) {
+        ArrangementCounts added;
+        added.dialogs = 1;
+        const QString written = description.value(QStringLiteral("label")).toString();
+        const QString name = LayoutBounds::shownName(written.isEmpty() ? QString::number(viewType) : written);
+        if (CArrangementBounds::refused(d->viewParent ? d->viewParent->window() : nullptr, tr("浮动窗口"),
+                                        tr("打开浮动窗口“%1”").arg(name), added))
+            return nullptr;
+    }
     auto *engine = new CLayoutImplement(this);
     QDialog *dialog = engine->loadToolBoxDialog(description);
     if (!dialog) {

@@ -980,6 +980,125 @@ private slots:
         QCOMPARE(m_prompts.warnings.size(), 1);
         QCOMPARE(CWebViewHolder::placesAlive(), saved - one + added);
     }
+
+    // What the user adds past a figure of the start is refused where it is added, with one box
+    // naming the figure; up to the figure it is added. Each row starts from saved files at (or
+    // one below) the figure and adds one item of its kind.
+    void whatTheUserAddsPastAFigureIsRefused_data()
+    {
+        QTest::addColumn<QJsonArray>("frames");
+        QTest::addColumn<QJsonArray>("dialogs");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("refusal");
+        const auto row = [](const char *name, const QJsonArray &frames, const QJsonArray &dialogList,
+                            const QString &action, const QString &refusal) {
+            QTest::newRow(name) << frames << dialogList << action << refusal;
+        };
+        const QJsonArray none;
+        row("window up to the figure", windowsOfOneView(Budget::MaxFrames - 1), none, "window", QString());
+        row("window past the figure", windowsOfOneView(Budget::MaxFrames), none, "window",
+            QStringLiteral("无法增加屏幕：一个方案最多%1个窗口，这样将有%2个。")
+                .arg(Budget::MaxFrames)
+                .arg(Budget::MaxFrames + 1));
+        // Views a scheme keeps: none names a list that it never keeps.
+        const auto keptViews = [](int count) {
+            QJsonArray views;
+            for (int i = 0; i < count; ++i)
+                views.append(viewOf(i % 2 == 0 ? 5 : 18, 1000 + i));
+            return QJsonArray{frameOf(views)};
+        };
+        row("view up to the figure", keptViews(Budget::MaxViews - 1), none, "view", QString());
+        row("view past the figure", keptViews(Budget::MaxViews), none, "view",
+            QStringLiteral("：一个方案最多%1个视图，这样将有%2个。请先关闭一个视图。")
+                .arg(Budget::MaxViews)
+                .arg(Budget::MaxViews + 1));
+        row("page up to the figure", windowWithPages(workspace(Budget::MaxPages - 1, 0)), none, "page", QString());
+        row("page past the figure", windowWithPages(workspace(Budget::MaxPages, 0)), none, "page",
+            QStringLiteral("无法新建页：一个方案最多%1个自定义页，这样将有%2个。请先关闭一个页。")
+                .arg(Budget::MaxPages)
+                .arg(Budget::MaxPages + 1));
+        // The pages hold what a start leaves of the panels once every floating dialog has one.
+        const int perPage = Budget::MaxPagePanels;
+        const int onPages = Budget::MaxPanels - Budget::MaxDialogs;
+        const int fullPages = onPages / perPage;
+        row("panel up to the figure", windowsWithPanels(fullPages, perPage, onPages % perPage - 1), none, "panel",
+            QString());
+        row("panel past the figure", windowsWithPanels(fullPages, perPage, onPages % perPage), none, "panel",
+            QStringLiteral("无法添加面板“分时”：一个方案的页最多%1个面板，这样将有%2个。请先关闭一个面板。")
+                .arg(onPages)
+                .arg(onPages + 1));
+        row("panel past one page's figure", windowsWithPanels(0, 0, perPage), none, "panel",
+            QStringLiteral("无法添加面板“分时”：一个页最多%1个面板，这样将有%2个。").arg(perPage).arg(perPage + 1));
+        row("dialog up to the figure", windowsOfOneView(1), dialogs(Budget::MaxDialogs - 1), "dialog", QString());
+        row("dialog past the figure", windowsOfOneView(1), dialogs(Budget::MaxDialogs), "dialog",
+            QStringLiteral("无法打开浮动窗口“分时走势”：一个方案最多%1个浮动窗口，这样将有%2个。请先关闭一个浮动窗口。")
+                .arg(Budget::MaxDialogs)
+                .arg(Budget::MaxDialogs + 1));
+    }
+
+    void whatTheUserAddsPastAFigureIsRefused()
+    {
+        QFETCH(QJsonArray, frames);
+        QFETCH(QJsonArray, dialogs);
+        QFETCH(QString, action);
+        QFETCH(QString, refusal);
+        m_case.writeScheme(QStringLiteral("我的"), frames);
+        writeFile(userFile("toolboxLayoutDlg.json"), QJsonDocument(dialogs).toJson());
+        FrameFixture::TestFrame *primary = showPrimaryFrame();
+        HOST_VERIFY_NO_WARNINGS();
+        m_prompts.warnings.clear();
+        const Restored before = restored();
+        QCOMPARE(before.windows, frames.size());
+
+        CViewContainer *container = primary->viewContainer();
+        QList<int> grown;
+        if (action == QLatin1String("window")) {
+            primary->addBlankScreen();
+            grown = {1, 0, 0, 0, 0};
+        } else if (action == QLatin1String("view")) {
+            Quillon::ViewCommand cmd{};
+            cmd.type = 5;
+            cmd.param1 = 99999;
+            container->openView(cmd);
+            grown = {0, 1, 0, 0, 0};
+        } else if (action == QLatin1String("page")) {
+            container->customView()->addPage(QJsonObject());
+            grown = {0, 0, 1, 0, 0};
+        } else if (action == QLatin1String("panel")) {
+            CLayoutEditView *pages = container->customView();
+            CLayoutEditWidget *last = pages->page(pages->pageCount() - 1);
+            QJsonObject added = panel(0);
+            added.insert("label", "分时");
+            last->createPanel(last, added, true, false);
+            grown = {0, 0, 0, 1, 0};
+        } else {
+            container->openToolBoxDialog(dialog(Budget::MaxDialogs));
+            grown = {0, 0, 0, 0, 1};
+        }
+
+        const Restored after = restored();
+        const QList<int> counts{after.windows - before.windows, after.views - before.views,
+                                after.pages - before.pages, after.panels - before.panels,
+                                after.dialogs - before.dialogs};
+        if (refusal.isEmpty()) {
+            QVERIFY2(m_prompts.warnings.isEmpty(), qPrintable(m_prompts.warnings.join('\n')));
+            // A window comes with the views of the default scheme.
+            if (action == QLatin1String("window"))
+                QCOMPARE(counts.first(), 1);
+            else
+                QCOMPARE(counts, grown);
+            return;
+        }
+        QCOMPARE(counts, (QList<int>{0, 0, 0, 0, 0}));
+        QCOMPARE(m_prompts.warnings.size(), 1);
+        // A view is named by its layout's name, which the shipped layout gives.
+        if (action == QLatin1String("view"))
+            QVERIFY2(m_prompts.warnings.first().startsWith(QStringLiteral("无法打开视图“"))
+                         && m_prompts.warnings.first().endsWith(refusal),
+                     qPrintable(m_prompts.warnings.first()));
+        else
+            QCOMPARE(m_prompts.warnings.first(), refusal);
+    }
 };
 
 HOST_TEST_MAIN(TestStartBudget)

@@ -57,6 +57,7 @@ public:
     QList<QWidget *> viewPages() const override { return {}; }
     QWidget *currentPage() const override { return nullptr; }
     PanelOpenCounts panelCounts() const override { return PanelOpenCounts(); }
+    ArrangementCounts arrangement() const override { return ArrangementCounts(); }
     bool executeCommand(QString, QString) override { return false; }
     bool toggleTradeWindow() override { return false; }
     void syncNavigationToCurrentView() override {}

@@ -45,6 +45,37 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>CArrangementBounds</name>
+    <message>
+        <source>一个方案最多%1个窗口，这样将有%2个。</source>
+        <translation>A scheme holds at most %1 windows; this would make %2.</translation>
+    </message>
+    <message>
+        <source>一个方案最多%1个视图，这样将有%2个。请先关闭一个视图。</source>
+        <translation>A scheme holds at most %1 views; this would make %2. Close a view first.</translation>
+    </message>
+    <message>
+        <source>一个方案最多%1个自定义页，这样将有%2个。请先关闭一个页。</source>
+        <translation>A scheme holds at most %1 custom pages; this would make %2. Close a page first.</translation>
+    </message>
+    <message>
+        <source>一个方案的页最多%1个面板，这样将有%2个。请先关闭一个面板。</source>
+        <translation>The pages of a scheme hold at most %1 panels; this would make %2. Close a panel first.</translation>
+    </message>
+    <message>
+        <source>一个页最多%1个面板，这样将有%2个。</source>
+        <translation>A page holds at most %1 panels; this would make %2.</translation>
+    </message>
+    <message>
+        <source>一个方案最多%1个浮动窗口，这样将有%2个。请先关闭一个浮动窗口。</source>
+        <translation>A scheme holds at most %1 floating dialogs; this would make %2. Close a floating dialog first.</translation>
+    </message>
+    <message>
+        <source>无法%1：%2</source>
+        <translation>Cannot %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>CCaptionBar</name>
     <message>
         <source>最小化</source>
@@ -294,6 +325,15 @@ p, li { white-space: pre-wrap; }
         <source>“%1”不是 true 或 false</source>
         <translation>"%1" is neither true nor false</translation>
     </message>
+    <message>
+        <source>新建页</source>
+        <comment>what was refused</comment>
+        <translation>add a new page</translation>
+    </message>
+    <message>
+        <source>添加页“%1”</source>
+        <translation>add the page "%1"</translation>
+    </message>
 </context>
 <context>
     <name>CLayoutEditWidget</name>
@@ -416,6 +456,14 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>一个页签只允许打开%1个%2，这一页有%3个。</source>
         <translation>only %1 %2 may be open on one tab, and this page has %3.</translation>
+    </message>
+    <message>
+        <source>打开模板“%1”</source>
+        <translation>open the template "%1"</translation>
+    </message>
+    <message>
+        <source>添加面板“%1”</source>
+        <translation>add the panel "%1"</translation>
     </message>
 </context>
 <context>
@@ -928,6 +976,20 @@ Switched to standard quotes for you</translation>
         <source>窗口没有关闭：腾出空间或排除原因后可再次关闭，也可以关闭时选择“不保存”。</source>
         <translation>The window stays open: make room or remove the cause and close it again, or choose "Don't save" when closing.</translation>
     </message>
+    <message>
+        <source>增加屏幕</source>
+        <translation>Add a screen</translation>
+    </message>
+    <message>
+        <source>增加屏幕</source>
+        <comment>what was refused</comment>
+        <translation>add a screen</translation>
+    </message>
+    <message>
+        <source>复制当前屏幕</source>
+        <comment>what was refused</comment>
+        <translation>copy the current screen</translation>
+    </message>
 </context>
 <context>
     <name>CMessageBox</name>
@@ -1288,6 +1350,18 @@ Switched to standard quotes for you</translation>
     <message>
         <source>无法打开视图“%1”：程序同时最多打开%2个网页视图，打开它将有%3个。请先关闭一个含网页的视图。</source>
         <translation>Cannot open the view "%1": the program keeps at most %2 web views open at once, and opening it would make %3. Close a view with web pages first.</translation>
+    </message>
+    <message>
+        <source>打开视图“%1”</source>
+        <translation>open the view "%1"</translation>
+    </message>
+    <message>
+        <source>浮动窗口</source>
+        <translation>Floating dialog</translation>
+    </message>
+    <message>
+        <source>打开浮动窗口“%1”</source>
+        <translation>open the floating dialog "%1"</translation>
     </message>
 </context>
 <context>

@@ -33,6 +33,37 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>CArrangementBounds</name>
+    <message>
+        <source>一个方案最多%1个窗口，这样将有%2个。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>一个方案最多%1个视图，这样将有%2个。请先关闭一个视图。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>一个方案最多%1个自定义页，这样将有%2个。请先关闭一个页。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>一个方案的页最多%1个面板，这样将有%2个。请先关闭一个面板。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>一个页最多%1个面板，这样将有%2个。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>一个方案最多%1个浮动窗口，这样将有%2个。请先关闭一个浮动窗口。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法%1：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CCaptionBar</name>
     <message>
         <source>最小化</source>
@@ -282,6 +313,15 @@ p, li { white-space: pre-wrap; }
         <source>“%1”不是 true 或 false</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>新建页</source>
+        <comment>what was refused</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加页“%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CLayoutEditWidget</name>
@@ -403,6 +443,14 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>一个页签只允许打开%1个%2，这一页有%3个。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开模板“%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加面板“%1”</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -915,6 +963,20 @@ p, li { white-space: pre-wrap; }
         <source>窗口没有关闭：腾出空间或排除原因后可再次关闭，也可以关闭时选择“不保存”。</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>增加屏幕</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>增加屏幕</source>
+        <comment>what was refused</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>复制当前屏幕</source>
+        <comment>what was refused</comment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CMessageBox</name>
@@ -1273,6 +1335,18 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>无法打开视图“%1”：程序同时最多打开%2个网页视图，打开它将有%3个。请先关闭一个含网页的视图。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开视图“%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>浮动窗口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开浮动窗口“%1”</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
