@@ -20,6 +20,16 @@ int countSum(const PanelOpenCounts &counts)
     return sum;
 }
 
+// A page's items as setConfigure reads them: its own list, or the stored list it names.
+QJsonArray pageItems(const QJsonObject &page)
+{
+    const QJsonArray items = arrayValue(page, QStringLiteral("items"));
+    if (!items.isEmpty())
+        return items;
+    const QString copy = stringValue(page, QStringLiteral("items"));
+    return copy.isEmpty() ? items : CHostContext::instance().templates().copyArray(copy);
+}
+
 } // namespace
 
 CPanelLimits::LimitRefusal CPanelLimits::checkLimits(const QJsonObject &panel, const PanelOpenCounts &all,
@@ -52,12 +62,7 @@ CPanelLimits::LimitRefusal CPanelLimits::checkPageLimits(const QJsonObject &page
     if (boolValue(page, QStringLiteral("self_adaption"), false))
         return LimitRefusal();
     const CViewTemplateStore &templates = CHostContext::instance().templates();
-    QJsonArray items = arrayValue(page, QStringLiteral("items"));
-    if (items.isEmpty()) {
-        const QString copy = stringValue(page, QStringLiteral("items"));
-        if (!copy.isEmpty())
-            items = templates.copyArray(copy);
-    }
+    const QJsonArray items = pageItems(page);
     PanelOpenCounts added;
     LimitRefusal first;
     for (const QJsonValue &value : qAsConst(items)) {
@@ -105,12 +110,7 @@ int embeddedPanels(const QJsonArray &nodes, int depth)
 int CPanelLimits::panelCount(const QJsonObject &page)
 {
     const CViewTemplateStore &templates = CHostContext::instance().templates();
-    QJsonArray items = arrayValue(page, QStringLiteral("items"));
-    if (items.isEmpty()) {
-        const QString copy = stringValue(page, QStringLiteral("items"));
-        if (!copy.isEmpty())
-            items = templates.copyArray(copy);
-    }
+    const QJsonArray items = pageItems(page);
     if (boolValue(page, QStringLiteral("self_adaption"), false))
         return embeddedPanels(items, 0);
     int count = 0;

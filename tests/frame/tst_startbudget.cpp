@@ -1027,6 +1027,14 @@ private slots:
             QStringLiteral("无法添加面板“分时”：一个方案的页最多%1个面板，这样将有%2个。请先关闭一个面板。")
                 .arg(onPages)
                 .arg(onPages + 1));
+        // A page that lays out its panels counts those of its nested layouts too.
+        row("laid-out page up to the figure", windowsWithPanels(fullPages, perPage, onPages % perPage - 2), none,
+            "laid-out page", QString());
+        row("laid-out page past the figure", windowsWithPanels(fullPages, perPage, onPages % perPage - 1), none,
+            "laid-out page",
+            QStringLiteral("无法添加页“自适应”：一个方案的页最多%1个面板，这样将有%2个。请先关闭一个面板。")
+                .arg(onPages)
+                .arg(onPages + 1));
         row("panel past one page's figure", windowsWithPanels(0, 0, perPage), none, "panel",
             QStringLiteral("无法添加面板“分时”：一个页最多%1个面板，这样将有%2个。").arg(perPage).arg(perPage + 1));
         row("dialog up to the figure", windowsOfOneView(1), dialogs(Budget::MaxDialogs - 1), "dialog", QString());
@@ -1064,6 +1072,14 @@ private slots:
         } else if (action == QLatin1String("page")) {
             container->customView()->addPage(QJsonObject());
             grown = {0, 0, 1, 0, 0};
+        } else if (action == QLatin1String("laid-out page")) {
+            QJsonObject embedded = panel(0);
+            embedded.insert("target", "panel_editor");
+            const QJsonObject inner{{"target", "vertical_layout"}, {"content", QJsonArray{embedded}}};
+            const QJsonObject outer{{"target", "horizontal_layout"}, {"content", QJsonArray{embedded, inner}}};
+            container->customView()->addPage(QJsonObject{
+                {"label", "自适应"}, {"text", "自适应"}, {"self_adaption", true}, {"items", QJsonArray{outer}}});
+            grown = {0, 0, 1, 2, 0};
         } else if (action == QLatin1String("panel")) {
             CLayoutEditView *pages = container->customView();
             CLayoutEditWidget *last = pages->page(pages->pageCount() - 1);
