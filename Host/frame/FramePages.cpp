@@ -300,13 +300,13 @@ ArrangementCounts CFramePages::schemeArrangement(const QJsonObject &frameScheme)
         const QString viewClass = view.value(QStringLiteral("class")).toString();
         if (viewClass == QLatin1String("CLayoutEditWidget")) {
             ++counts.pages;
-            counts.panels += std::min(CPanelLimits::panelCount(view), int(CRestoreBudget::MaxPagePanels));
+            counts.panels += CPanelLimits::panelCount(view);
         } else if (viewClass == QLatin1String("CLayoutEditView")) {
             const QJsonArray pages = view.value(QStringLiteral("panels")).toArray();
             // The workspace is never without a page.
             counts.pages += std::max(1, int(pages.size()));
             for (const QJsonValue &page : pages)
-                counts.panels += std::min(CPanelLimits::panelCount(page.toObject()), int(CRestoreBudget::MaxPagePanels));
+                counts.panels += CPanelLimits::panelCount(page.toObject());
         }
     }
     return counts;

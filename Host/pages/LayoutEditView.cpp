@@ -38,8 +38,6 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace {
 
 // A page file is a page description: far below this. Larger files are not read at all.
@@ -250,8 +248,7 @@ bool CLayoutEditView::addPage(const QJsonObject &page)
 {
     ArrangementCounts added;
     added.pages = 1;
-    // A page builds no more than its own figure of a description's panels.
-    added.panels = std::min(CPanelLimits::panelCount(page), int(CRestoreBudget::MaxPagePanels));
+    added.panels = CPanelLimits::panelCount(page);
     const QString label = page.value(QStringLiteral("label")).toString();
     const QString action =
         page.isEmpty() ? tr("新建页", "what was refused") : tr("添加页“%1”").arg(LayoutBounds::shownName(label));

@@ -444,9 +444,9 @@ bool CLayoutEditWidget::chooseTemplate(const QJsonObject &page)
             window(), tr("模板"), tr("无法打开模板“%1”：%2").arg(label, CPanelLimits::pageLimitReason(refusal)));
         return false;
     }
-    // Nor past the panels a start builds; a page builds no more than its own figure of them.
+    // Nor past the panels a start builds.
     ArrangementCounts added;
-    added.panels = std::min(CPanelLimits::panelCount(page), int(CRestoreBudget::MaxPagePanels));
+    added.panels = CPanelLimits::panelCount(page);
     if (CArrangementBounds::refused(window(), tr("模板"), tr("打开模板“%1”").arg(label), added))
         return false;
     setConfigure(page);

@@ -3,10 +3,13 @@
 #include "core/HostContext.h"
 #include "core/IHostPrompts.h"
 #include "core/LayoutBounds.h"
+#include "core/RestoreBudget.h"
 #include "core/ViewTemplateStore.h"
 #include "panels/PanelDescription.h"
 
 #include <QJsonArray>
+
+#include <algorithm>
 
 using namespace PanelDescription;
 
@@ -111,14 +114,16 @@ int CPanelLimits::panelCount(const QJsonObject &page)
 {
     const CViewTemplateStore &templates = CHostContext::instance().templates();
     const QJsonArray items = pageItems(page);
-    if (boolValue(page, QStringLiteral("self_adaption"), false))
-        return embeddedPanels(items, 0);
     int count = 0;
-    for (const QJsonValue &value : qAsConst(items)) {
-        if (!templates.resolveCopyObject(value.toObject()).isEmpty())
-            ++count;
+    if (boolValue(page, QStringLiteral("self_adaption"), false)) {
+        count = embeddedPanels(items, 0);
+    } else {
+        for (const QJsonValue &value : qAsConst(items)) {
+            if (!templates.resolveCopyObject(value.toObject()).isEmpty())
+                ++count;
+        }
     }
-    return count;
+    return std::min(count, int(CRestoreBudget::MaxPagePanels));
 }
 
 QString CPanelLimits::limitMessage(const LimitRefusal &refusal)

@@ -36,7 +36,8 @@ public:
     // added as a new page beside the program's open counts; nothing is built.
     static LimitRefusal checkPageLimits(const QJsonObject &page, const PanelOpenCounts &all);
     // The panels a page description would build: its free panels, or on a self-adapting page
-    // every panel of its layouts and splitters; nothing is built.
+    // every panel of its layouts and splitters, and no more than a page's figure of them
+    // (CRestoreBudget::MaxPagePanels); nothing is built.
     static int panelCount(const QJsonObject &page);
     // The refusal as the box of a refused panel tells it.
     static QString limitMessage(const LimitRefusal &refusal);

@@ -32,7 +32,6 @@
 #include <QWebEngineHistory>
 #include <QWidget>
 
-#include <algorithm>
 #include <optional>
 
 namespace {
@@ -140,13 +139,12 @@ CLayoutView *CViewContainer::makeView(const Quillon::ViewCommand &cmd, bool fron
         const QString written = element ? CLayoutNode(element).text("name") : QString();
         return LayoutBounds::shownName(written.isEmpty() ? QString::number(cmd.type) : written);
     };
-    QWidget *boxParent = d->viewParent ? d->viewParent->window() : nullptr;
     CRestoreBudget &budget = CHostContext::instance().restoreBudget();
     // One the user opens past the views a start builds is refused before it is built.
     if (!restoring && !budget.isRestoring() && CLayoutView::keptInScheme(cmd)) {
         ArrangementCounts added;
         added.views = 1;
-        if (CArrangementBounds::refused(boxParent, tr("打开视图"), tr("打开视图“%1”").arg(viewName()), added))
+        if (CArrangementBounds::refused(d->promptParent(), tr("打开视图"), tr("打开视图“%1”").arg(viewName()), added))
             return nullptr;
     }
     auto *view = new CLayoutView(this);
@@ -181,7 +179,7 @@ CLayoutView *CViewContainer::makeView(const Quillon::ViewCommand &cmd, bool fron
     if (!restoring && webViews > webViewsBefore && webViews > CRestoreBudget::MaxWebViews) {
         delete view;
         CHostContext::instance().prompts().warn(
-            boxParent, tr("打开视图"),
+            d->promptParent(), tr("打开视图"),
             tr("无法打开视图“%1”：程序同时最多打开%2个网页视图，打开它将有%3个。请先关闭一个含网页的视图。")
                 .arg(viewName())
                 .arg(CRestoreBudget::MaxWebViews)
@@ -317,10 +315,9 @@ CLayoutEditWidget *CViewContainer::makeEditWidget(const QString &page, bool fron
         ArrangementCounts added;
         added.views = 1;
         added.pages = 1;
-        // A page builds no more than its own figure of a template's panels.
-        added.panels = std::min(CPanelLimits::panelCount(description), int(CRestoreBudget::MaxPagePanels));
+        added.panels = CPanelLimits::panelCount(description);
         const QString name = LayoutBounds::shownName(description.value(QStringLiteral("label")).toString());
-        return CArrangementBounds::refused(d->viewParent ? d->viewParent->window() : nullptr, tr("打开视图"),
+        return CArrangementBounds::refused(d->promptParent(), tr("打开视图"),
                                            tr("打开视图“%1”").arg(name), added);
     };
     std::optional<CRestoreBudget::Scope> templateScope;
@@ -428,7 +425,7 @@ CLayoutEditView *CViewContainer::switchToCustomView(const QJsonObject &pages, bo
             ArrangementCounts added;
             added.views = 1;
             added.pages = 1;
-            if (CArrangementBounds::refused(d->viewParent ? d->viewParent->window() : nullptr, tr("打开视图"),
+            if (CArrangementBounds::refused(d->promptParent(), tr("打开视图"),
                                             tr("打开视图“%1”").arg(CLayoutEditView::tr("自定义面板")), added))
                 return nullptr;
         }
@@ -591,7 +588,7 @@ QDialog *CViewContainer::openToolBoxDialog(const QJsonObject &description)
         added.dialogs = 1;
         const QString written = description.value(QStringLiteral("label")).toString();
         const QString name = LayoutBounds::shownName(written.isEmpty() ? QString::number(viewType) : written);
-        if (CArrangementBounds::refused(d->viewParent ? d->viewParent->window() : nullptr, tr("浮动窗口"),
+        if (CArrangementBounds::refused(d->promptParent(), tr("浮动窗口"),
                                         tr("打开浮动窗口“%1”").arg(name), added))
             return nullptr;
     }

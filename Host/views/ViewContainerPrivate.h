@@ -60,6 +60,8 @@ public:
 
     CViewContainer *q = nullptr;
     QPointer<QWidget> viewParent;
+    // Where the container's boxes show: over the window of its views.
+    QWidget *promptParent() const { return viewParent ? viewParent->window() : nullptr; }
     QByteArray screenGroup;
     QMap<QString, QWidget *> pages;
     QList<QWidget *> webViews;

@@ -1035,6 +1035,13 @@ private slots:
             QStringLiteral("无法添加页“自适应”：一个方案的页最多%1个面板，这样将有%2个。请先关闭一个面板。")
                 .arg(onPages)
                 .arg(onPages + 1));
+        // A template chosen on a page that offers the gallery brings its panels.
+        row("template up to the figure", windowsWithPanels(fullPages, perPage, onPages % perPage - 1), none,
+            "template", QString());
+        row("template past the figure", windowsWithPanels(fullPages, perPage, onPages % perPage), none, "template",
+            QStringLiteral("无法打开模板“模板”：一个方案的页最多%1个面板，这样将有%2个。请先关闭一个面板。")
+                .arg(onPages)
+                .arg(onPages + 1));
         row("panel past one page's figure", windowsWithPanels(0, 0, perPage), none, "panel",
             QStringLiteral("无法添加面板“分时”：一个页最多%1个面板，这样将有%2个。").arg(perPage).arg(perPage + 1));
         row("dialog up to the figure", windowsOfOneView(1), dialogs(Budget::MaxDialogs - 1), "dialog", QString());
@@ -1054,11 +1061,14 @@ private slots:
         writeFile(userFile("toolboxLayoutDlg.json"), QJsonDocument(dialogs).toJson());
         FrameFixture::TestFrame *primary = showPrimaryFrame();
         HOST_VERIFY_NO_WARNINGS();
+        CViewContainer *container = primary->viewContainer();
+        // The page that offers the gallery, added before the count.
+        if (action == QLatin1String("template"))
+            QVERIFY(container->customView()->addPage(QJsonObject()));
         m_prompts.warnings.clear();
         const Restored before = restored();
         QCOMPARE(before.windows, frames.size());
 
-        CViewContainer *container = primary->viewContainer();
         QList<int> grown;
         if (action == QLatin1String("window")) {
             primary->addBlankScreen();
@@ -1080,6 +1090,12 @@ private slots:
             container->customView()->addPage(QJsonObject{
                 {"label", "自适应"}, {"text", "自适应"}, {"self_adaption", true}, {"items", QJsonArray{outer}}});
             grown = {0, 0, 1, 2, 0};
+        } else if (action == QLatin1String("template")) {
+            CLayoutEditView *pages = container->customView();
+            CLayoutEditWidget *offering = pages->page(pages->pageCount() - 1);
+            QVERIFY(!offering->isTemplateChooserClosed());
+            offering->chooseTemplate(page(QStringLiteral("模板"), 1));
+            grown = {0, 0, 0, 1, 0};
         } else if (action == QLatin1String("panel")) {
             CLayoutEditView *pages = container->customView();
             CLayoutEditWidget *last = pages->page(pages->pageCount() - 1);
