@@ -104,6 +104,9 @@ void CCommandInterpreter::openView(const QString &cmd)
             schemes.arrangementChanged(ArrangementChange::ViewsChanged);
     } else if (m_views.openView(view)) {
         schemes.arrangementChanged(ArrangementChange::ViewsChanged);
+    } else {
+        // Refused, or with no layout: the item clicked is not what the window shows.
+        m_pages.reselectNavigation();
     }
 }
 

@@ -75,6 +75,11 @@ void CFramePages::removeDeletedPage(QWidget *page)
         m_historyTabBar->RemoveTab(index);
 }
 
+void CFramePages::reselectNavigation()
+{
+    m_navigation.syncToCurrentView();
+}
+
 void CFramePages::retitle(QWidget *page, const QString &title)
 {
     const int index = page ? m_stack.indexOf(page) : -1;

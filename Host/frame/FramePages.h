@@ -38,6 +38,9 @@ public:
 
     // A view the container made: a page, made current when front.
     void addView(QWidget *view, bool front);
+    // The navigation selects the item of the page in front again: a click that opened nothing
+    // leaves no other item selected.
+    void reselectNavigation();
     void retitle(QWidget *page, const QString &title);
     // The container activated a view of its own accord.
     void viewActivated(QWidget *view);

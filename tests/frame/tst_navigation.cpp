@@ -7,11 +7,13 @@
 #include "core/HostContext.h"
 #include "core/IHostPrompts.h"
 #include "core/LayoutDocuments.h"
+#include "core/RestoreBudget.h"
 #include "core/SchemeStore.h"
 #include "core/ViewTemplateStore.h"
 #include "frame/MainFrameClient.h"
 #include "frame/MenuCommandMap.h"
 #include "pages/LayoutEditWidget.h"
+#include "support/SilentPrompts.h"
 #include "views/LayoutView.h"
 
 #include <QStackedWidget>
@@ -65,7 +67,8 @@ class TestNavigation : public QObject
 {
     Q_OBJECT
 
-    FrameFixture::SchemeCase m_case;
+    TestSupport::SilentPrompts m_prompts;
+    FrameFixture::SchemeCase m_case{&m_prompts};
     QPointer<RecordingFrame> m_frame;
 
     QStackedWidget *row() const { return m_frame->client()->sub_navigate; }
@@ -79,6 +82,7 @@ private slots:
     void init()
     {
         m_case.init();
+        m_prompts.warnings.clear();
         m_frame = new RecordingFrame();
         m_frame->resize(1280, 800);
         m_frame->show();
@@ -213,6 +217,36 @@ private slots:
         QVERIFY(!shown(row2()));
         // Only the two opened views ran commands.
         QCOMPARE(m_frame->commands.size(), 2);
+    }
+
+    // A click whose view does not open (here one past the views a start builds) leaves the
+    // item of the view in front selected, not the item clicked.
+    void aViewThatDoesNotOpenLeavesTheItemOfTheViewInFront()
+    {
+        m_frame->forward = true;
+        QVERIFY(m_frame->executeCommand(QStringLiteral("cmd:1,58,14,1,0"), QString()));
+        for (int n = 0; CHostContext::instance().arrangement().views < CRestoreBudget::MaxViews; ++n)
+            QVERIFY(m_frame->executeCommand(QStringLiteral("cmd:5,%1,0,0,0").arg(1000 + n), QString()));
+        QVERIFY(m_frame->executeCommand(QStringLiteral("cmd:1,58,14,1,0"), QString()));
+        QTRY_COMPARE(selectedText(barStartingWith(row(), "行情报价")), QStringLiteral("港股"));
+        QWidget *front = m_frame->client()->centralWidget->currentWidget();
+        QVERIFY(m_prompts.warnings.isEmpty());
+
+        // Clicked in the bar, which selects the item before its command runs.
+        Quillon::CSwitchEx *quotes = barStartingWith(row(), "行情报价");
+        int clicked = -1;
+        for (int i = 0; i < quotes->count(); ++i) {
+            if (quotes->itemAt(i) && quotes->itemAt(i)->text() == QStringLiteral("多股同列"))
+                clicked = i;
+        }
+        QVERIFY(clicked >= 0);
+        quotes->SetCurSel(clicked, true);
+        QCOMPARE(m_prompts.warnings.size(), 1);
+        QVERIFY2(m_prompts.warnings.first().startsWith(QStringLiteral("无法打开视图“")),
+                 qPrintable(m_prompts.warnings.first()));
+        QCOMPARE(m_frame->client()->centralWidget->currentWidget(), front);
+        QCOMPARE(selectedText(barStartingWith(row(), "行情报价")), QStringLiteral("港股"));
+        QCOMPARE(leftSelection(), QStringLiteral("行情"));
     }
 
     // A chart no entry lists, reached while the second row is hidden, shows the list of its
