@@ -2,6 +2,7 @@
 
 #include <Quillon/QuillonFunctions.h>
 #include <Quillon/SystemConfig.h>
+#include <Quillon/UserListBounds.h>
 
 #include "StockTable.h"
 
@@ -112,6 +113,14 @@ void CAddPriceNoticeDlg::accept()
     notice.active = true;
     CSystemConfig config;
     QVector<PriceNotice> &live = config.getPriceNotice();
+    // The next start reads no more than the bound: one past it is refused here, not dropped there.
+    if (live.size() >= UserListBounds::MaxPriceNotices) {
+        QMessageBox::warning(this, windowTitle(),
+                             tr("无法添加到价提醒：最多保存%1条到价提醒，这样将有%2条。请先删除一条。")
+                                 .arg(UserListBounds::MaxPriceNotices)
+                                 .arg(live.size() + 1));
+        return;
+    }
     live.append(notice);
     // A notice the file does not hold is not kept: the dialog stays open for another try.
     if (!config.SavePriceNotice()) {

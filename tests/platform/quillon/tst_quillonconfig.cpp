@@ -2,12 +2,14 @@
 // stocks and the keyboard wizard's model.
 
 #include "support/ConfigFolders.h"
+#include "support/ModalAnswer.h"
 #include "support/TestSupport.h"
 
 #include <Quillon/QuillonConnection.h>
 #include <Quillon/QuillonFunctions.h>
 #include <Quillon/QuillonTypes.h>
 #include <Quillon/SystemConfig.h>
+#include <Quillon/UserListBounds.h>
 
 #include <QDialog>
 #include <QDoubleSpinBox>
@@ -17,6 +19,7 @@
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
@@ -678,6 +681,55 @@ private slots:
         CSystemConfig::reload();
         QCOMPARE(CSystemConfig().getPriceNotice().size(), before + 1);
         delete dialog;
+    }
+
+    // A notice past the bound the next start reads is refused with a box; at the bound there
+    // is room for one.
+    void priceNoticePastTheBoundIsRefused()
+    {
+        const QVector<const QMetaObject *> classes = LayoutDialogClassList();
+        const QMetaObject *meta = nullptr;
+        for (const QMetaObject *m : classes) {
+            if (qstrcmp(m->className(), "Quillon::CAddPriceNoticeDlg") == 0)
+                meta = m;
+        }
+        QVERIFY(meta);
+        QWidget mainWindow;
+        QScopedPointer<QObject> object(meta->newInstance(Q_ARG(QByteArray, QByteArray("frame")),
+                                                         Q_ARG(QByteArray, QByteArray("group")),
+                                                         Q_ARG(QWidget *, &mainWindow)));
+        auto *dialog = qobject_cast<QDialog *>(object.data());
+        QVERIFY(dialog);
+        dialog->findChild<QLineEdit *>()->setText(QStringLiteral("600000"));
+        dialog->findChild<QDoubleSpinBox *>()->setValue(9.9);
+
+        CSystemConfig config;
+        QVector<PriceNotice> &live = config.getPriceNotice();
+        PriceNotice kept;
+        kept.uID = "kept";
+        kept.price = 1.0;
+        while (live.size() < UserListBounds::MaxPriceNotices)
+            live.append(kept);
+        QString text;
+        {
+            TestSupport::AnswerModal<QMessageBox> box([&text](QMessageBox *shown) {
+                text = shown->text();
+                shown->done(QMessageBox::Ok);
+            });
+            dialog->accept();
+        }
+        QCOMPARE(text, QStringLiteral("无法添加到价提醒：最多保存%1条到价提醒，这样将有%2条。请先删除一条。")
+                           .arg(UserListBounds::MaxPriceNotices)
+                           .arg(UserListBounds::MaxPriceNotices + 1));
+        QCOMPARE(dialog->result(), int(QDialog::Rejected));
+        QCOMPARE(live.size(), UserListBounds::MaxPriceNotices);
+
+        live.removeLast();
+        dialog->accept();
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(live.size(), UserListBounds::MaxPriceNotices);
+        QCOMPARE(live.last().price, 9.9);
+        CSystemConfig::reload();
     }
 
     void blocksAndAlerts()
