@@ -52,6 +52,14 @@ void settle()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Posted events only: no timer fires. The scheduled save that the first choice starts must not
+// write between the checks of a run of choices, however slow the machine.
+void handlePosted()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 } // namespace
 
 class TestStartSaving : public QObject
@@ -208,7 +216,7 @@ private slots:
         for (int i = 0; i < workspace->pageCount(); ++i) {
             frame->activateView(workspace);
             workspace->tabBar()->setCurrentIndex(i);
-            settle();
+            handlePosted();
             QVERIFY2(schemes().hasScheduledSave(), qPrintable(QStringLiteral("page %1").arg(i)));
         }
         const QList<QWidget *> pages = frame->viewPages();
@@ -218,7 +226,7 @@ private slots:
         QCOMPARE(classes, (QStringList{"CLayoutView", "CLayoutEditWidget", "CLayoutEditView"}));
         for (QWidget *page : pages) {
             frame->activateView(page);
-            settle();
+            handlePosted();
             QVERIFY(schemes().hasScheduledSave());
         }
         // Back where it started, the arrangement is what the file holds.
