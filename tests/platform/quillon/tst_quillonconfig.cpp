@@ -52,6 +52,17 @@ QJsonObject contentOf(const QStandardItemModel &model, int row)
     return model.item(row, 0)->data(Qt::UserRole + 1).toJsonObject();
 }
 
+// The framework's dialog that adds a price notice, among its layout dialogs.
+const QMetaObject *priceNoticeDialogClass()
+{
+    const QVector<const QMetaObject *> classes = LayoutDialogClassList();
+    for (const QMetaObject *meta : classes) {
+        if (qstrcmp(meta->className(), "Quillon::CAddPriceNoticeDlg") == 0)
+            return meta;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class TestQuillonConfig : public QObject
@@ -641,12 +652,7 @@ private slots:
 
     void priceNoticeDialog()
     {
-        const QVector<const QMetaObject *> classes = LayoutDialogClassList();
-        const QMetaObject *meta = nullptr;
-        for (const QMetaObject *m : classes) {
-            if (qstrcmp(m->className(), "Quillon::CAddPriceNoticeDlg") == 0)
-                meta = m;
-        }
+        const QMetaObject *meta = priceNoticeDialogClass();
         QVERIFY(meta);
         // Before any stock is visited the framework's current stock is the one its panels open with.
         VisitStock(tagCodeWithName());
@@ -687,12 +693,7 @@ private slots:
     // is room for one.
     void priceNoticePastTheBoundIsRefused()
     {
-        const QVector<const QMetaObject *> classes = LayoutDialogClassList();
-        const QMetaObject *meta = nullptr;
-        for (const QMetaObject *m : classes) {
-            if (qstrcmp(m->className(), "Quillon::CAddPriceNoticeDlg") == 0)
-                meta = m;
-        }
+        const QMetaObject *meta = priceNoticeDialogClass();
         QVERIFY(meta);
         QWidget mainWindow;
         QScopedPointer<QObject> object(meta->newInstance(Q_ARG(QByteArray, QByteArray("frame")),
