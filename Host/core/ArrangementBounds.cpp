@@ -11,6 +11,7 @@ ArrangementCounts &ArrangementCounts::operator+=(const ArrangementCounts &other)
     pages += other.pages;
     panels += other.panels;
     dialogs += other.dialogs;
+    nodes += other.nodes;
     return *this;
 }
 
@@ -29,6 +30,7 @@ CArrangementBounds::Refusal CArrangementBounds::check(const ArrangementCounts &o
         {Kind::Pages, open.pages, added.pages, CRestoreBudget::MaxPages},
         {Kind::Panels, open.panels, added.panels, MaxPanelsOnPages},
         {Kind::Dialogs, open.dialogs, added.dialogs, CRestoreBudget::MaxDialogs},
+        {Kind::Nodes, open.nodes, added.nodes, CRestoreBudget::MaxNodes},
     };
     for (const auto &figure : figures) {
         if (figure.added > 0 && figure.open + figure.added > figure.limit)
@@ -58,6 +60,10 @@ QString CArrangementBounds::reason(const Refusal &refusal)
         return tr("一个方案的页最多%1个面板，这样将有%2个。请先关闭一个面板。").arg(refusal.limit).arg(refusal.reached);
     case Refusal::PagePanels:
         return tr("一个页最多%1个面板，这样将有%2个。").arg(refusal.limit).arg(refusal.reached);
+    case Refusal::Nodes:
+        return tr("一个方案的视图和面板最多由%1个布局节点组成，这样将有%2个。请先关闭一个视图或面板。")
+            .arg(refusal.limit)
+            .arg(refusal.reached);
     case Refusal::Dialogs:
         return tr("一个方案最多%1个浮动窗口，这样将有%2个。请先关闭一个浮动窗口。")
             .arg(refusal.limit)

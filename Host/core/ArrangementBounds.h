@@ -13,7 +13,8 @@ class QWidget;
 
 // What a scheme keeps of the arrangement, counted as a start takes it from its budget: the
 // views a window saves, the pages of workspaces and single-page views, the panels of those
-// pages, the floating dialogs written back (each holds a panel of its own).
+// pages, the floating dialogs written back (each holds a panel of its own), and the layout
+// nodes their descriptions built.
 struct ArrangementCounts
 {
     int frames = 0;
@@ -21,6 +22,7 @@ struct ArrangementCounts
     int pages = 0;
     int panels = 0;
     int dialogs = 0;
+    int nodes = 0;
 
     ArrangementCounts &operator+=(const ArrangementCounts &other);
 };
@@ -35,7 +37,7 @@ public:
 
     struct Refusal
     {
-        enum Kind { None, Frames, Views, Pages, Panels, PagePanels, Dialogs };
+        enum Kind { None, Frames, Views, Pages, Panels, PagePanels, Dialogs, Nodes };
         Kind kind = None;
         int limit = 0;
         // What the arrangement would hold with the addition.

@@ -7,6 +7,7 @@
 #include "core/SchemeStore.h"
 #include "ToolBox/ToolBoxDlg.h"
 #include "ToolBox/ToolBoxLayoutDlg.h"
+#include "panels/PanelEditor.h"
 #include "views/ViewContainer.h"
 
 #include <QDebug>
@@ -241,8 +242,11 @@ ArrangementCounts CFloatingDialogs::arrangement() const
     ArrangementCounts counts;
     const QList<QWidget *> open = m_views.toolBoxDialogs();
     for (QWidget *widget : open) {
-        if (qobject_cast<CToolBoxLayoutDlg *>(widget))
+        if (auto *dialog = qobject_cast<CToolBoxLayoutDlg *>(widget)) {
             ++counts.dialogs;
+            if (const CPanelEditor *panel = dialog->panel())
+                counts.nodes += panel->builtNodes();
+        }
     }
     // Written back as they were: the next start takes them first.
     counts.dialogs += m_unrestored.size();

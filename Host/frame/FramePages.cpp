@@ -10,6 +10,7 @@
 #include "pages/LayoutEditView.h"
 #include "pages/LayoutEditWidget.h"
 #include "pages/PanelLimits.h"
+#include "views/LayoutImplement.h"
 #include "views/LayoutView.h"
 #include "views/ViewContainer.h"
 #include "web/WebEngineWidget.h"
@@ -282,13 +283,17 @@ ArrangementCounts CFramePages::arrangement() const
         if (!isKept(page))
             continue;
         ++counts.views;
-        if (auto *editWidget = qobject_cast<CLayoutEditWidget *>(page)) {
+        if (auto *layoutView = qobject_cast<CLayoutView *>(page)) {
+            counts.nodes += layoutView->layoutImplement()->builtNodes();
+        } else if (auto *editWidget = qobject_cast<CLayoutEditWidget *>(page)) {
             ++counts.pages;
             counts.panels += editWidget->panels().size();
+            counts.nodes += editWidget->builtNodes();
         } else if (auto *editView = qobject_cast<CLayoutEditView *>(page)) {
             // Every tab: one still offering its templates becomes a page to keep once chosen.
             counts.pages += editView->pageCount();
             counts.panels += editView->panelCount();
+            counts.nodes += editView->builtNodes();
         }
     }
     return counts;

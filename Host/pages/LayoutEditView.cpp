@@ -254,16 +254,34 @@ bool CLayoutEditView::addPage(const QJsonObject &page)
         page.isEmpty() ? tr("新建页", "what was refused") : tr("添加页“%1”").arg(LayoutBounds::shownName(label));
     if (CArrangementBounds::refused(window(), tr("自定义面板"), action, added))
         return false;
-    insertPage(page);
+    CLayoutEditWidget *widget = buildPage(page);
+    // Its layout nodes are known once built; it is not one of the tabs yet.
+    ArrangementCounts built;
+    built.nodes = widget->builtNodes();
+    if (CArrangementBounds::refused(window(), tr("自定义面板"), action, built)) {
+        delete widget;
+        return false;
+    }
+    placePage(widget, page.isEmpty());
     CHostContext::instance().schemes().arrangementChanged(ArrangementChange::Edited);
     return true;
 }
 
 void CLayoutEditView::insertPage(const QJsonObject &page)
 {
+    placePage(buildPage(page), page.isEmpty());
+}
+
+CLayoutEditWidget *CLayoutEditView::buildPage(const QJsonObject &page)
+{
     auto *widget = new CLayoutEditWidget(m_container ? m_container->screenGroup() : QByteArray(), m_container);
     if (!page.isEmpty())
         widget->setConfigure(page);
+    return widget;
+}
+
+void CLayoutEditView::placePage(CLayoutEditWidget *widget, bool blank)
+{
     m_stack->addWidget(widget);
     const int index = m_tabBar->addTab(LayoutBounds::shownName(widget->windowTitle(), "page title"));
 
@@ -275,7 +293,7 @@ void CLayoutEditView::insertPage(const QJsonObject &page)
     QObject::connect(closeButton, &QAbstractButton::clicked, this,
                      [this, closeButton] { closePageOfButton(closeButton); });
 
-    if (page.isEmpty()) {
+    if (blank) {
         m_tabBar->setCurrentIndex(index);
         widget->showTemplateChooser();
     }
@@ -460,6 +478,16 @@ int CLayoutEditView::panelCount() const
     for (int i = 0; i < m_stack->count(); ++i) {
         if (const auto *page = qobject_cast<CLayoutEditWidget *>(m_stack->widget(i)))
             count += page->panels().size();
+    }
+    return count;
+}
+
+int CLayoutEditView::builtNodes() const
+{
+    int count = 0;
+    for (int i = 0; i < m_stack->count(); ++i) {
+        if (const auto *page = qobject_cast<CLayoutEditWidget *>(m_stack->widget(i)))
+            count += page->builtNodes();
     }
     return count;
 }

@@ -68,6 +68,8 @@ public:
     PanelOpenCounts openCounts() const;
     // Every panel of every page, embedded ones and those that did not build among them.
     int panelCount() const;
+    // The layout nodes of every page.
+    int builtNodes() const;
     // show false hides the toolbox; show true shows it when forced or when its button is checked.
     void showToolBox(bool show, bool force);
     void setToolBoxVisible(bool visible);
@@ -102,6 +104,10 @@ private:
     static QString shapeProblem(const QJsonObject &page);
     // addPage without marking the arrangement changed: pages being restored.
     void insertPage(const QJsonObject &page);
+    // A page built from its description (blank when empty), not yet one of the tabs.
+    CLayoutEditWidget *buildPage(const QJsonObject &page);
+    // The page as the last tab; a blank one is made current and offers the gallery.
+    void placePage(CLayoutEditWidget *widget, bool blank);
     // The lowest number from 1 up that no tab named prefix, a number and ")" holds.
     int nextNumber(const QString &prefix) const;
     void closePageOfButton(QAbstractButton *button);

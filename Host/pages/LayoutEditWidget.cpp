@@ -195,6 +195,15 @@ QList<CPanelEditor *> CLayoutEditWidget::panels() const
     return findChildren<CPanelEditor *>();
 }
 
+int CLayoutEditWidget::builtNodes() const
+{
+    int count = m_builtNodes;
+    const QList<CPanelEditor *> all = panels();
+    for (const CPanelEditor *panel : all)
+        count += panel->builtNodes();
+    return count;
+}
+
 bool CLayoutEditWidget::routeKeyEvent(QEvent *event) const
 {
     // The selected panel first, while it is one of the page's (a floating dialog's panel has
@@ -427,6 +436,7 @@ void CLayoutEditWidget::setConfigure(const QJsonObject &page)
     }
 
     schemes.setAutoSaveSchemeFlag(saving);
+    m_builtNodes += nodes.built();
     m_builtInPart = scope.dropped() > 0 || nodes.leftOut() > 0;
     m_descriptions.invalidate();
     adjustContentSize();

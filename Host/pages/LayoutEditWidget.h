@@ -93,6 +93,8 @@ public:
     // The page's panel built from a panel description; null when refused or when it cannot be built.
     CPanelEditor *createPanel(QWidget *parent, const QJsonObject &panel, bool autoPlace, bool embedded);
     PanelOpenCounts openCounts() const { return m_openCounts; }
+    // The layout nodes of the page and of its panels' contents, as a restore counts them.
+    int builtNodes() const;
 
     void applyKeyguy(CPanelEditor *panel, const QJsonObject &description);
 
@@ -170,6 +172,8 @@ private:
     int m_nesting = 0;
     // The nodes of the description being loaded (setConfigure), null between loads.
     CLayoutAssembly::Nodes *m_nodes = nullptr;
+    // Those of the page's own description.
+    int m_builtNodes = 0;
     // The page offers the gallery (restored empty, a new tab), whether or not it is built.
     bool m_chooserOpen = false;
     // The gallery laid over the page, while it is.

@@ -51,6 +51,11 @@ CPanelContentBuilder::CPanelContentBuilder(CPanelEditor &panel, const QString &d
 {
 }
 
+CPanelContentBuilder::~CPanelContentBuilder()
+{
+    m_panel.m_builtNodes += m_nodes.built();
+}
+
 // --- Building --------------------------------------------------------------------------
 
 namespace {

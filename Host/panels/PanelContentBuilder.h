@@ -26,6 +26,10 @@ class CPanelContentBuilder
 public:
     // description: what a warning about the build names (the panel).
     CPanelContentBuilder(CPanelEditor &panel, const QString &description);
+    // Adds the nodes it built to the panel's.
+    ~CPanelContentBuilder();
+    CPanelContentBuilder(const CPanelContentBuilder &) = delete;
+    CPanelContentBuilder &operator=(const CPanelContentBuilder &) = delete;
 
     // Null for an unsupported layout kind or a tree nested too deep.
     QLayout *createLayout(QWidget *parent, const CLayoutNode &node);

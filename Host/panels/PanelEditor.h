@@ -52,6 +52,8 @@ public:
     // --- Building from a description and writing it back ---
     // True when content was built; the description is kept either way.
     bool createWidget(QJsonObject description);
+    // The nodes its content's builds made, as a restore counts them.
+    int builtNodes() const { return m_builtNodes; }
     // The panel's description as it stands now.
     QJsonObject configure() const;
     QJsonObject widgetConfigure(QWidget *widget) const;
@@ -232,6 +234,7 @@ private:
     int m_viewType = 0;
     // The panel as a warning about its content's build names it.
     QString m_contentName;
+    int m_builtNodes = 0;
 
     // The content's page and tab switches watched; let go with the content, before it goes.
     QList<QMetaObject::Connection> m_contentSwitches;

@@ -60,6 +60,11 @@ CLayoutBuilder::CLayoutBuilder(CLayoutImplement &engine)
 {
 }
 
+CLayoutBuilder::~CLayoutBuilder()
+{
+    m_engine.m_builtNodes += m_nodes.built();
+}
+
 // --- Elements ------------------------------------------------------------------------
 
 QLayout *CLayoutBuilder::createLayout(QWidget *parent, const CLayoutNode &node, SwitchTable &switches)

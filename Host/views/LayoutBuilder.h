@@ -19,6 +19,10 @@ public:
     using SwitchTable = CLayoutImplement::SwitchTable;
 
     explicit CLayoutBuilder(CLayoutImplement &engine);
+    // Adds the nodes it built to the engine's.
+    ~CLayoutBuilder();
+    CLayoutBuilder(const CLayoutBuilder &) = delete;
+    CLayoutBuilder &operator=(const CLayoutBuilder &) = delete;
 
     // Null when the node yields no layout; the layout has no parent yet.
     QLayout *createLayout(QWidget *parent, const CLayoutNode &node, SwitchTable &switches);

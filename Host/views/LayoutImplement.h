@@ -76,6 +76,8 @@ public:
     CViewContainer *container() const;
     const TiXmlElement *rootElement() const { return m_rootElement; }
     int viewType() const { return m_command.type; }
+    // The layout nodes its builds made, as a restore counts them.
+    int builtNodes() const { return m_builtNodes; }
     Quillon::ViewCommand viewCommand() const { return m_command; }
     void setViewCommand(const Quillon::ViewCommand &command) { m_command = command; }
     QString viewName() const { return m_viewName; }
@@ -212,6 +214,7 @@ private:
     QList<QPointer<CWebEngineWidget>> m_webViews;
     QList<QPointer<CWebViewHolder>> m_webViewHolders;
     QList<QPointer<Quillon::CSwitchEx>> m_switchBars;
+    int m_builtNodes = 0;
     QByteArray m_messageGroup;
     LocalCommunication::EndPoint m_endPoint;
     // The view is being set up for a saved scheme (see setUp): no change of the user's.

@@ -186,6 +186,15 @@ CLayoutView *CViewContainer::makeView(const Quillon::ViewCommand &cmd, bool fron
                 .arg(webViews));
         return nullptr;
     }
+    // Nor past the layout nodes a start builds, known once built; the view is not counted yet.
+    if (!restoring && !budget.isRestoring() && CLayoutView::keptInScheme(cmd)) {
+        ArrangementCounts added;
+        added.nodes = engine->builtNodes();
+        if (CArrangementBounds::refused(d->promptParent(), tr("打开视图"), tr("打开视图“%1”").arg(viewName()), added)) {
+            delete view;
+            return nullptr;
+        }
+    }
     if (!restoring)
         CHostContext::instance().schemes().viewOpened();
     emit viewCreated(view, front);

@@ -65,6 +65,13 @@ private slots:
                                                 << int(Refusal::None) << 0;
         QTest::newRow("dialog past the bound") << counts(1, 1, 0, 0, dialogs) << counts(0, 0, 0, 0, 1)
                                                << int(Refusal::Dialogs) << dialogs + 1;
+        ArrangementCounts nodesOpen = counts(1, 1, 0, 0, 0);
+        nodesOpen.nodes = Budget::MaxNodes - 10;
+        ArrangementCounts nodesAdded;
+        nodesAdded.nodes = 10;
+        QTest::newRow("nodes up to the bound") << nodesOpen << nodesAdded << int(Refusal::None) << 0;
+        nodesAdded.nodes = 11;
+        QTest::newRow("nodes past the bound") << nodesOpen << nodesAdded << int(Refusal::Nodes) << Budget::MaxNodes + 1;
         // The window, the first figure, is named when a copy of a window passes several.
         QTest::newRow("window whose copy passes every figure")
             << counts(frames, views, pages, panels, dialogs) << counts(1, 1, 1, 1, 0) << int(Refusal::Frames)

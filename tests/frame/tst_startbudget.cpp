@@ -1131,6 +1131,80 @@ private slots:
         else
             QCOMPARE(m_prompts.warnings.first(), refusal);
     }
+
+    // Layout nodes are known once built: a view or a page the user adds that would take the
+    // arrangement's nodes past what a start builds is refused whole, up to it it is added.
+    // View 5 of the user's layout holds nearly one description's bound of nodes.
+    void aViewOrPagePastTheStartsNodesIsRefused_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("past");
+        QTest::newRow("view up to the figure") << "view" << false;
+        QTest::newRow("view past the figure") << "view" << true;
+        QTest::newRow("page up to the figure") << "page" << false;
+        QTest::newRow("page past the figure") << "page" << true;
+    }
+
+    void aViewOrPagePastTheStartsNodesIsRefused()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, past);
+        const int heavy = LayoutBounds::MaxNodes - 5;
+        const UserLayout user(userFile("layout.xml"), layoutFile(layoutView(5, kPanelNode, heavy)));
+        QVERIFY(user.loaded);
+        // As many heavy views as the figure holds, one fewer when one more is to fit.
+        const int fit = Budget::MaxNodes / heavy;
+        const int saved = action == QLatin1String("view") && !past ? fit - 1 : fit;
+        QJsonArray views;
+        for (int v = 0; v < saved; ++v)
+            views.append(viewOf(5, 1000 + v));
+        if (action == QLatin1String("page"))
+            views.append(workspace(1, 0));
+        m_case.writeScheme(QStringLiteral("我的"), QJsonArray{frameOf(views, 0)});
+        writeFile(userFile("toolboxLayoutDlg.json"), "[]");
+        FrameFixture::TestFrame *primary = showPrimaryFrame();
+        HOST_VERIFY_NO_WARNINGS();
+        m_prompts.warnings.clear();
+        CHostContext &context = CHostContext::instance();
+        const int open = context.arrangement().nodes;
+        QVERIFY2(open <= Budget::MaxNodes, qPrintable(QString::number(open)));
+        const int pages = primary->viewPages().size();
+        CViewContainer *container = primary->viewContainer();
+
+        int added = 0;
+        bool opened = false;
+        if (action == QLatin1String("view")) {
+            Quillon::ViewCommand cmd{};
+            cmd.type = 5;
+            cmd.param1 = 99999;
+            opened = container->openView(cmd) != nullptr;
+            added = open / saved;
+        } else {
+            // A panel on a page is one node, its item: a quote's content is no layout.
+            const int room = Budget::MaxNodes - open;
+            QVERIFY(room < Budget::MaxPagePanels);
+            CLayoutEditView *workspace = container->customView();
+            const int before = workspace->pageCount();
+            opened = workspace->addPage(page(QStringLiteral("重"), past ? room + 1 : room));
+            QCOMPARE(workspace->pageCount(), before + (opened ? 1 : 0));
+            added = past ? room + 1 : room;
+        }
+        if (!past) {
+            QVERIFY2(opened, qPrintable(m_prompts.warnings.join('\n')));
+            QVERIFY(m_prompts.warnings.isEmpty());
+            QCOMPARE(context.arrangement().nodes, open + added);
+            QVERIFY(context.arrangement().nodes <= Budget::MaxNodes);
+            return;
+        }
+        QVERIFY(!opened);
+        QCOMPARE(context.arrangement().nodes, open);
+        QCOMPARE(primary->viewPages().size(), pages);
+        QCOMPARE(m_prompts.warnings.size(), 1);
+        const QString reason = QStringLiteral("：一个方案的视图和面板最多由%1个布局节点组成，这样将有%2个。请先关闭一个视图或面板。")
+                                   .arg(Budget::MaxNodes)
+                                   .arg(open + added);
+        QVERIFY2(m_prompts.warnings.first().endsWith(reason), qPrintable(m_prompts.warnings.first()));
+    }
 };
 
 HOST_TEST_MAIN(TestStartBudget)

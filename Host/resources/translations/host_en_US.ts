@@ -74,6 +74,10 @@ p, li { white-space: pre-wrap; }
         <source>无法%1：%2</source>
         <translation>Cannot %1: %2</translation>
     </message>
+    <message>
+        <source>一个方案的视图和面板最多由%1个布局节点组成，这样将有%2个。请先关闭一个视图或面板。</source>
+        <translation>The views and panels of a scheme are built of at most %1 layout nodes; this would make %2. Close a view or a panel first.</translation>
+    </message>
 </context>
 <context>
     <name>CCaptionBar</name>

@@ -62,6 +62,10 @@ p, li { white-space: pre-wrap; }
         <source>无法%1：%2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>一个方案的视图和面板最多由%1个布局节点组成，这样将有%2个。请先关闭一个视图或面板。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CCaptionBar</name>
