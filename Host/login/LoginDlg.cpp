@@ -572,6 +572,7 @@ void CLoginDlg::onQuoteComplete(bool ok)
 void CLoginDlg::setStatusText(const QString &text)
 {
     m_ui.status->setText(text);
+    emit statusTextChanged(text);
 }
 
 void CLoginDlg::disconnectProgress()

@@ -59,6 +59,11 @@ public:
 
     void done(int result) override;
 
+signals:
+    // Every status the chain shows, in order: a label shows only the last of those set
+    // within one turn of the event loop.
+    void statusTextChanged(const QString &text);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 

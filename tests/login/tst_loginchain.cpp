@@ -48,23 +48,22 @@ void detachFromLibrary(CLoginDlg &dlg)
     WT_FUNC_UNREGISTERCALLBACK(&CLoginDlg::wtMsgCallback, &dlg);
 }
 
-// Records each new status text while the event loop runs.
+// Records each new status text as the dialog sets it: none is missed, however slow the
+// machine (a sampling of the label misses those set within one turn of the loop).
 class StatusRecorder
 {
 public:
     explicit StatusRecorder(const CLoginDlg &dlg)
     {
-        QObject::connect(&m_timer, &QTimer::timeout, [this, &dlg] {
-            const QString now = statusOf(dlg);
+        QObject::connect(&dlg, &CLoginDlg::statusTextChanged, &m_context, [this](const QString &now) {
             if (texts.isEmpty() || texts.last() != now)
                 texts << now;
         });
-        m_timer.start(0);
     }
     QStringList texts;
 
 private:
-    QTimer m_timer;
+    QObject m_context;
 };
 
 const QStringList kChainTexts{"正在登录交易...", "正在登录推送服务...", "正在获取菜单权限...", "正在获取资金账号...",
