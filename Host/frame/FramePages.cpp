@@ -286,14 +286,9 @@ ArrangementCounts CFramePages::arrangement() const
         if (auto *layoutView = qobject_cast<CLayoutView *>(page)) {
             counts.nodes += layoutView->layoutImplement()->builtNodes();
         } else if (auto *editWidget = qobject_cast<CLayoutEditWidget *>(page)) {
-            ++counts.pages;
-            counts.panels += editWidget->panels().size();
-            counts.nodes += editWidget->builtNodes();
+            counts += editWidget->arrangement();
         } else if (auto *editView = qobject_cast<CLayoutEditView *>(page)) {
-            // Every tab: one still offering its templates becomes a page to keep once chosen.
-            counts.pages += editView->pageCount();
-            counts.panels += editView->panelCount();
-            counts.nodes += editView->builtNodes();
+            counts += editView->arrangement();
         }
     }
     return counts;

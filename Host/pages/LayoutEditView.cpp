@@ -257,7 +257,7 @@ bool CLayoutEditView::addPage(const QJsonObject &page)
     CLayoutEditWidget *widget = buildPage(page);
     // Its layout nodes are known once built; it is not one of the tabs yet.
     ArrangementCounts built;
-    built.nodes = widget->builtNodes();
+    built.nodes = widget->arrangement().nodes;
     if (CArrangementBounds::refused(window(), tr("自定义面板"), action, built)) {
         delete widget;
         return false;
@@ -472,24 +472,14 @@ PanelOpenCounts CLayoutEditView::openCounts() const
     return sum;
 }
 
-int CLayoutEditView::panelCount() const
+ArrangementCounts CLayoutEditView::arrangement() const
 {
-    int count = 0;
+    ArrangementCounts counts;
     for (int i = 0; i < m_stack->count(); ++i) {
         if (const auto *page = qobject_cast<CLayoutEditWidget *>(m_stack->widget(i)))
-            count += page->panels().size();
+            counts += page->arrangement();
     }
-    return count;
-}
-
-int CLayoutEditView::builtNodes() const
-{
-    int count = 0;
-    for (int i = 0; i < m_stack->count(); ++i) {
-        if (const auto *page = qobject_cast<CLayoutEditWidget *>(m_stack->widget(i)))
-            count += page->builtNodes();
-    }
-    return count;
+    return counts;
 }
 
 // --- Toolbox --------------------------------------------------------------------------------

@@ -66,10 +66,9 @@ public:
 
     // The open free panels of all pages, summed per panel type.
     PanelOpenCounts openCounts() const;
-    // Every panel of every page, embedded ones and those that did not build among them.
-    int panelCount() const;
-    // The layout nodes of every page.
-    int builtNodes() const;
+    // What a scheme keeps of every tab (CLayoutEditWidget::arrangement): one still offering its
+    // templates becomes a page to keep once chosen.
+    ArrangementCounts arrangement() const;
     // show false hides the toolbox; show true shows it when forced or when its button is checked.
     void showToolBox(bool show, bool force);
     void setToolBoxVisible(bool visible);

@@ -195,13 +195,16 @@ QList<CPanelEditor *> CLayoutEditWidget::panels() const
     return findChildren<CPanelEditor *>();
 }
 
-int CLayoutEditWidget::builtNodes() const
+ArrangementCounts CLayoutEditWidget::arrangement() const
 {
-    int count = m_builtNodes;
+    ArrangementCounts counts;
+    counts.pages = 1;
+    counts.nodes = m_builtNodes;
     const QList<CPanelEditor *> all = panels();
+    counts.panels = all.size();
     for (const CPanelEditor *panel : all)
-        count += panel->builtNodes();
-    return count;
+        counts.nodes += panel->builtNodes();
+    return counts;
 }
 
 bool CLayoutEditWidget::routeKeyEvent(QEvent *event) const

@@ -93,8 +93,9 @@ public:
     // The page's panel built from a panel description; null when refused or when it cannot be built.
     CPanelEditor *createPanel(QWidget *parent, const QJsonObject &panel, bool autoPlace, bool embedded);
     PanelOpenCounts openCounts() const { return m_openCounts; }
-    // The layout nodes of the page and of its panels' contents, as a restore counts them.
-    int builtNodes() const;
+    // What a scheme keeps of the page, as a restore counts it: the page, its panels, and the
+    // layout nodes of its description and of its panels' contents.
+    ArrangementCounts arrangement() const;
 
     void applyKeyguy(CPanelEditor *panel, const QJsonObject &description);
 
