@@ -16,6 +16,7 @@
 #include "ToolBox/TimeClockMonitor.h"
 #include "web/WebHelpers.h"
 #include "widgets/DialogPrompts.h"
+#include "widgets/PolishWhenShown.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -46,6 +47,7 @@ CHostGlobal &CHostGlobal::instance()
 CHostGlobal::CHostGlobal()
     : m_context(CHostContext::instance())
     , m_prompts(std::make_unique<CDialogPrompts>())
+    , m_polishWhenShown(std::make_unique<CPolishWhenShown>())
 {
     initHostResources();
     m_context.setPrompts(m_prompts.get());
@@ -67,6 +69,8 @@ CHostGlobal::~CHostGlobal()
 
 bool CHostGlobal::startup()
 {
+    // Before anything is built: a start's hidden views and pages are styled when shown.
+    QCoreApplication::instance()->installEventFilter(m_polishWhenShown.get());
     m_context.menus().collectDefaultMenuItems();
 
     if (!m_context.infoProvider().init(systemConfig().userConfigPath().absoluteFilePath(QStringLiteral("info"))))
@@ -113,6 +117,7 @@ bool CHostGlobal::shutdown()
     m_context.reset();
     removeTranslators();
     m_context.infoProvider().stop();
+    QCoreApplication::instance()->removeEventFilter(m_polishWhenShown.get());
     return true;
 }
 

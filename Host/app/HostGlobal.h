@@ -24,6 +24,7 @@
 
 class CAbstractViewContainer;
 class CMainFrame;
+class CPolishWhenShown;
 class IHostPrompts;
 class QScreen;
 class QTranslator;
@@ -185,6 +186,7 @@ private:
 
     CHostContext &m_context;
     std::unique_ptr<IHostPrompts> m_prompts;
+    std::unique_ptr<CPolishWhenShown> m_polishWhenShown;
     QString m_locale;
     QVector<QTranslator *> m_translators;
 };

@@ -126,6 +126,10 @@ CMainFrame::CMainFrame(Quillon::CQuillonConnection &connection, QScreen *screen)
     // windows before it.
     restyleWindow();
     QuillonSkin::CSkin::Instance().setStyleSheet(this);
+    // Styled now, before the views and pages of its scheme are built into it: the first styling
+    // of a window styles everything it holds, hidden or not, while what is built into a styled
+    // one is styled as it shows (CPolishWhenShown).
+    ensurePolished();
 
     if (screen) {
         placeOnScreen(screen);

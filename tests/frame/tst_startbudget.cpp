@@ -18,6 +18,7 @@
 #include "core/ViewTemplateStore.h"
 #include "pages/LayoutEditView.h"
 #include "pages/LayoutEditWidget.h"
+#include "panels/PanelEditor.h"
 #include "support/SavedScheme.h"
 #include "support/SilentPrompts.h"
 #include "views/LayoutView.h"
@@ -25,6 +26,7 @@
 #include "views/WebViewHolder.h"
 #include "web/WebEngineWidget.h"
 #include "widgets/PaintRecorder.h"
+#include "widgets/PolishWhenShown.h"
 
 #include <Quillon/QuillonWidget.h>
 #include <SaveFile.h>
@@ -34,7 +36,9 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
+#include <QTabBar>
 
 #include <algorithm>
 
@@ -637,6 +641,36 @@ private slots:
         QVERIFY(layouts.loadLayoutXml());
     }
 
+    // The pages behind the one in front are styled when the user first brings them forward,
+    // not during the start: a window is styled before its scheme builds into it, and what is
+    // built into it is styled as it shows.
+    void aPageBehindIsStyledWhenItComesForward()
+    {
+        CPolishWhenShown polishWhenShown;
+        qApp->installEventFilter(&polishWhenShown);
+        const auto removeFilter = qScopeGuard([&] { qApp->removeEventFilter(&polishWhenShown); });
+        m_case.writeScheme(QStringLiteral("我的"), QJsonArray{frameOf(QJsonArray{workspace(2, 3)})});
+        writeFile(userFile("toolboxLayoutDlg.json"), "[]");
+        FrameFixture::TestFrame *frame = showPrimaryFrame();
+        QVERIFY(runUntilIdle());
+        CLayoutEditView *pages = frame->viewContainer()->customView();
+        QVERIFY(pages);
+        QCOMPARE(pages->pageCount(), 2);
+        const auto styled = [](CLayoutEditWidget *page) {
+            int count = 0;
+            for (CPanelEditor *panel : page->panels())
+                count += panel->testAttribute(Qt::WA_WState_Polished) ? 1 : 0;
+            return count;
+        };
+        QCOMPARE(pages->page(1)->panels().size(), 3);
+        QCOMPARE(styled(pages->page(0)), 3);
+        QCOMPARE(styled(pages->page(1)), 0);
+
+        pages->tabBar()->setCurrentIndex(1);
+        QVERIFY(pages->page(1)->isVisible());
+        QCOMPARE(styled(pages->page(1)), 3);
+    }
+
     // Whatever a start's windows and dialogs mark as painting all of itself (so that nothing is
     // painted under it first) fills all of its area with an opaque colour, in every skin.
     void whatIsMarkedOpaqueFillsItself()
@@ -1036,8 +1070,8 @@ private slots:
                 .arg(onPages)
                 .arg(onPages + 1));
         // A template chosen on a page that offers the gallery brings its panels.
-        row("template up to the figure", windowsWithPanels(fullPages, perPage, onPages % perPage - 1), none,
-            "template", QString());
+        row("template up to the figure", windowsWithPanels(fullPages, perPage, onPages % perPage - 1), none, "template",
+            QString());
         row("template past the figure", windowsWithPanels(fullPages, perPage, onPages % perPage), none, "template",
             QStringLiteral("无法打开模板“模板”：一个方案的页最多%1个面板，这样将有%2个。请先关闭一个面板。")
                 .arg(onPages)
@@ -1109,9 +1143,8 @@ private slots:
         }
 
         const Restored after = restored();
-        const QList<int> counts{after.windows - before.windows, after.views - before.views,
-                                after.pages - before.pages, after.panels - before.panels,
-                                after.dialogs - before.dialogs};
+        const QList<int> counts{after.windows - before.windows, after.views - before.views, after.pages - before.pages,
+                                after.panels - before.panels, after.dialogs - before.dialogs};
         if (refusal.isEmpty()) {
             QVERIFY2(m_prompts.warnings.isEmpty(), qPrintable(m_prompts.warnings.join('\n')));
             // A window comes with the views of the default scheme.
@@ -1200,9 +1233,10 @@ private slots:
         QCOMPARE(context.arrangement().nodes, open);
         QCOMPARE(primary->viewPages().size(), pages);
         QCOMPARE(m_prompts.warnings.size(), 1);
-        const QString reason = QStringLiteral("：一个方案的视图和面板最多由%1个布局节点组成，这样将有%2个。请先关闭一个视图或面板。")
-                                   .arg(Budget::MaxNodes)
-                                   .arg(open + added);
+        const QString reason =
+            QStringLiteral("：一个方案的视图和面板最多由%1个布局节点组成，这样将有%2个。请先关闭一个视图或面板。")
+                .arg(Budget::MaxNodes)
+                .arg(open + added);
         QVERIFY2(m_prompts.warnings.first().endsWith(reason), qPrintable(m_prompts.warnings.first()));
     }
 };
