@@ -326,8 +326,7 @@ CLayoutEditWidget *CViewContainer::makeEditWidget(const QString &page, bool fron
         added.pages = 1;
         added.panels = CPanelLimits::panelCount(description);
         const QString name = LayoutBounds::shownName(description.value(QStringLiteral("label")).toString());
-        return CArrangementBounds::refused(d->promptParent(), tr("打开视图"),
-                                           tr("打开视图“%1”").arg(name), added);
+        return CArrangementBounds::refused(d->promptParent(), tr("打开视图"), tr("打开视图“%1”").arg(name), added);
     };
     std::optional<CRestoreBudget::Scope> templateScope;
     if (!templateFile.isEmpty())
@@ -592,13 +591,14 @@ QDialog *CViewContainer::openToolBoxDialog(const QJsonObject &description)
     }
 
     // A floating dialog the user opens past those a start builds is refused before it is built.
-    if (!CHostContext::instance().restoreBudget().isRestoring()) {
+    const bool byUser = !CHostContext::instance().restoreBudget().isRestoring();
+    const QString written = description.value(QStringLiteral("label")).toString();
+    const QString action =
+        tr("打开浮动窗口“%1”").arg(LayoutBounds::shownName(written.isEmpty() ? QString::number(viewType) : written));
+    if (byUser) {
         ArrangementCounts added;
         added.dialogs = 1;
-        const QString written = description.value(QStringLiteral("label")).toString();
-        const QString name = LayoutBounds::shownName(written.isEmpty() ? QString::number(viewType) : written);
-        if (CArrangementBounds::refused(d->promptParent(), tr("浮动窗口"),
-                                        tr("打开浮动窗口“%1”").arg(name), added))
+        if (CArrangementBounds::refused(d->promptParent(), tr("浮动窗口"), action, added))
             return nullptr;
     }
     auto *engine = new CLayoutImplement(this);
@@ -609,14 +609,23 @@ QDialog *CViewContainer::openToolBoxDialog(const QJsonObject &description)
     }
     if (engine->parent() != dialog)
         engine->setParent(dialog);
+    // Its panel's layout nodes are known once built; it is not one of the dialogs yet.
+    auto *panelDialog = qobject_cast<CToolBoxLayoutDlg *>(dialog);
+    CPanelEditor *panel = panelDialog ? panelDialog->panel() : nullptr;
+    if (byUser && panel) {
+        ArrangementCounts built;
+        built.nodes = panel->builtNodes();
+        if (CArrangementBounds::refused(d->promptParent(), tr("浮动窗口"), action, built)) {
+            delete dialog;
+            return nullptr;
+        }
+    }
 
     d->toolBoxDialogs.append(dialog);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     CHostContext::instance().setToolBoxDialogGroup(dialog, description.value(QStringLiteral("group")).toString());
     QObject::connect(dialog, &QDialog::finished, this, &CViewContainer::onToolBoxDialogFinished);
 
-    auto *panelDialog = qobject_cast<CToolBoxLayoutDlg *>(dialog);
-    CPanelEditor *panel = panelDialog ? panelDialog->panel() : nullptr;
     if (panel && viewType != ToolBoxDialogId::KeyGuyTool && viewType != ToolBoxDialogId::DataManager) {
         // While the dialog is open, its link group follows the one its panel's user picks.
         const QPointer<QWidget> guarded(dialog);

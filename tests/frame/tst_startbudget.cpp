@@ -1168,7 +1168,7 @@ private slots:
     // Layout nodes are known once built: a view or a page the user adds that would take the
     // arrangement's nodes past what a start builds is refused whole, up to it it is added.
     // View 5 of the user's layout holds nearly one description's bound of nodes.
-    void aViewOrPagePastTheStartsNodesIsRefused_data()
+    void aViewPageOrDialogPastTheStartsNodesIsRefused_data()
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<bool>("past");
@@ -1176,9 +1176,11 @@ private slots:
         QTest::newRow("view past the figure") << "view" << true;
         QTest::newRow("page up to the figure") << "page" << false;
         QTest::newRow("page past the figure") << "page" << true;
+        QTest::newRow("floating dialog up to the figure") << "dialog" << false;
+        QTest::newRow("floating dialog past the figure") << "dialog" << true;
     }
 
-    void aViewOrPagePastTheStartsNodesIsRefused()
+    void aViewPageOrDialogPastTheStartsNodesIsRefused()
     {
         QFETCH(QString, action);
         QFETCH(bool, past);
@@ -1212,6 +1214,23 @@ private slots:
             cmd.param1 = 99999;
             opened = container->openView(cmd) != nullptr;
             added = open / saved;
+        } else if (action == QLatin1String("dialog")) {
+            // Its panel switches between quotes, each a node of its content.
+            const int room = Budget::MaxNodes - open;
+            const int stacked = past ? room + 1 : room;
+            QVERIFY(stacked >= 1);
+            QJsonArray quotes;
+            for (int k = 0; k < stacked; ++k)
+                quotes.append(QJsonObject{{"PanelType", "Quote"}, {"type", 7}, {"style", 2}, {"title", "分时"}});
+            QJsonObject description = dialog(0);
+            description.insert(
+                "content",
+                QJsonObject{{"PanelType", "Layout"}, {"layout", "stacked"}, {"current", 0}, {"items", quotes}});
+            const int dialogs = container->toolBoxDialogs().size();
+            opened = container->openToolBoxDialog(description) != nullptr;
+            QCOMPARE(container->toolBoxDialogs().size(), dialogs + (opened ? 1 : 0));
+            // What the dialog holds, counted as the next start counts it.
+            added = stacked;
         } else {
             // A panel on a page is one node, its item: a quote's content is no layout.
             const int room = Budget::MaxNodes - open;
