@@ -591,14 +591,17 @@ QDialog *CViewContainer::openToolBoxDialog(const QJsonObject &description)
     }
 
     // A floating dialog the user opens past those a start builds is refused before it is built.
+    // A restore's dialogs are bounded by its budget instead, and name nothing.
     const bool byUser = !CHostContext::instance().restoreBudget().isRestoring();
-    const QString written = description.value(QStringLiteral("label")).toString();
-    const QString action =
-        tr("打开浮动窗口“%1”").arg(LayoutBounds::shownName(written.isEmpty() ? QString::number(viewType) : written));
+    const auto refused = [this, &description, viewType](const ArrangementCounts &added) {
+        const QString written = description.value(QStringLiteral("label")).toString();
+        const QString name = LayoutBounds::shownName(written.isEmpty() ? QString::number(viewType) : written);
+        return CArrangementBounds::refused(d->promptParent(), tr("浮动窗口"), tr("打开浮动窗口“%1”").arg(name), added);
+    };
     if (byUser) {
         ArrangementCounts added;
         added.dialogs = 1;
-        if (CArrangementBounds::refused(d->promptParent(), tr("浮动窗口"), action, added))
+        if (refused(added))
             return nullptr;
     }
     auto *engine = new CLayoutImplement(this);
@@ -615,7 +618,7 @@ QDialog *CViewContainer::openToolBoxDialog(const QJsonObject &description)
     if (byUser && panel) {
         ArrangementCounts built;
         built.nodes = panel->builtNodes();
-        if (CArrangementBounds::refused(d->promptParent(), tr("浮动窗口"), action, built)) {
+        if (refused(built)) {
             delete dialog;
             return nullptr;
         }

@@ -6,7 +6,7 @@
 // widget's request is dropped: showing a widget styles it and everything in it first, and so
 // does anything that measures it (a layout, a size hint, a picture of it).
 //
-// Installed on the application for as long as it lives; GUI thread only.
+// Installed on the application from the start-up to the shutdown (CHostGlobal); GUI thread only.
 
 #include <QObject>
 

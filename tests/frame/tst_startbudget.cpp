@@ -1165,8 +1165,9 @@ private slots:
             QCOMPARE(m_prompts.warnings.first(), refusal);
     }
 
-    // Layout nodes are known once built: a view or a page the user adds that would take the
-    // arrangement's nodes past what a start builds is refused whole, up to it it is added.
+    // Layout nodes are known once built: a view, a page or a floating dialog the user adds that
+    // would take the arrangement's nodes past what a start builds is refused whole, up to it it
+    // is added.
     // View 5 of the user's layout holds nearly one description's bound of nodes.
     void aViewPageOrDialogPastTheStartsNodesIsRefused_data()
     {
@@ -1220,9 +1221,9 @@ private slots:
             const int stacked = past ? room + 1 : room;
             QVERIFY(stacked >= 1);
             QJsonArray quotes;
-            for (int k = 0; k < stacked; ++k)
-                quotes.append(QJsonObject{{"PanelType", "Quote"}, {"type", 7}, {"style", 2}, {"title", "分时"}});
             QJsonObject description = dialog(0);
+            for (int k = 0; k < stacked; ++k)
+                quotes.append(description.value("content"));
             description.insert(
                 "content",
                 QJsonObject{{"PanelType", "Layout"}, {"layout", "stacked"}, {"current", 0}, {"items", quotes}});
