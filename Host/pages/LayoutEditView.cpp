@@ -274,7 +274,9 @@ void CLayoutEditView::insertPage(const QJsonObject &page)
 
 CLayoutEditWidget *CLayoutEditView::buildPage(const QJsonObject &page)
 {
-    auto *widget = new CLayoutEditWidget(m_container ? m_container->screenGroup() : QByteArray(), m_container);
+    // Built in the stack it goes to, hidden until placed there.
+    auto *widget = new CLayoutEditWidget(m_container ? m_container->screenGroup() : QByteArray(), m_container, m_stack);
+    widget->hide();
     if (!page.isEmpty())
         widget->setConfigure(page);
     return widget;
@@ -679,8 +681,7 @@ void CLayoutEditView::importPageFile(const QString &path)
         refuse(tr("文件内容不是页面描述：%1。").arg(problem));
         return;
     }
-    if (const auto refusal =
-            CPanelLimits::checkPageLimits(description, CHostContext::instance().openPanelCounts())) {
+    if (const auto refusal = CPanelLimits::checkPageLimits(description, CHostContext::instance().openPanelCounts())) {
         refuse(CPanelLimits::pageLimitReason(refusal));
         return;
     }

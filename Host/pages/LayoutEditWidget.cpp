@@ -112,8 +112,8 @@ void warnTooDeep()
 
 // --- Construction --------------------------------------------------------------
 
-CLayoutEditWidget::CLayoutEditWidget(const QByteArray &group, CAbstractViewContainer *container)
-    : CPanelOwner(nullptr)
+CLayoutEditWidget::CLayoutEditWidget(const QByteArray &group, CAbstractViewContainer *container, QWidget *parent)
+    : CPanelOwner(parent)
     , m_container(container)
     , m_screenGroup(group)
     , m_messageGroup(QUuid::createUuid().toByteArray())

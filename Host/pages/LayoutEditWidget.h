@@ -37,7 +37,9 @@ class CLayoutEditWidget : public CPanelOwner
     Q_OBJECT
 
 public:
-    CLayoutEditWidget(const QByteArray &group, CAbstractViewContainer *container);
+    // parent: where the page will be placed, when known; a page built there is styled once,
+    // rather than once as a window of its own and again as it moves in.
+    CLayoutEditWidget(const QByteArray &group, CAbstractViewContainer *container, QWidget *parent = nullptr);
     ~CLayoutEditWidget() override;
 
     // --- The page and what its panels ask of it ---

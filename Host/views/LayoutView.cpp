@@ -17,8 +17,8 @@
 
 using Quillon::CQuillonWidget;
 
-CLayoutView::CLayoutView(CViewContainer *container)
-    : QWidget(nullptr)
+CLayoutView::CLayoutView(CViewContainer *container, QWidget *parent)
+    : QWidget(parent)
     , m_container(container)
 {
     m_engine = new CLayoutImplement(container);

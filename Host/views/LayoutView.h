@@ -20,7 +20,8 @@ class CLayoutView : public QWidget
     Q_OBJECT
 
 public:
-    explicit CLayoutView(CViewContainer *container);
+    // parent: where the view will be placed, when known (see CViewContainer::viewParent).
+    explicit CLayoutView(CViewContainer *container, QWidget *parent = nullptr);
     ~CLayoutView() override;
 
     CLayoutImplement *layoutImplement() const { return m_engine; }

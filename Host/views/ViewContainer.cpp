@@ -147,7 +147,7 @@ CLayoutView *CViewContainer::makeView(const Quillon::ViewCommand &cmd, bool fron
         if (CArrangementBounds::refused(d->promptParent(), tr("打开视图"), tr("打开视图“%1”").arg(viewName()), added))
             return nullptr;
     }
-    auto *view = new CLayoutView(this);
+    auto *view = d->newView();
     CLayoutImplement *engine = view->layoutImplement();
     // Within a restore, what the layout loses is the layout file's, not the scheme's that
     // lists the view: the file's store keeps every element whole.
@@ -210,7 +210,7 @@ CLayoutView *CViewContainer::createViewFromJson(const Quillon::ViewCommand &cmd,
     const QJsonObject layout = d->findLayout(cmd.type);
     if (layout.isEmpty())
         return nullptr;
-    auto *view = new CLayoutView(this);
+    auto *view = d->newView();
     if (!view->layoutImplement()->loadJson(cmd.type, layout, view)) {
         delete view;
         return nullptr;
@@ -335,7 +335,7 @@ CLayoutEditWidget *CViewContainer::makeEditWidget(const QString &page, bool fron
         const QJsonObject description = d->findTemplate(page);
         if (description.isEmpty() || refused(description))
             return nullptr;
-        auto *widget = new CLayoutEditWidget(d->screenGroup, this);
+        auto *widget = d->newPageView();
         widget->setConfigure(description);
         widget->setViewId(page);
         emit viewCreated(widget, front);
@@ -362,7 +362,7 @@ CLayoutEditWidget *CViewContainer::makeEditWidget(const QString &page, bool fron
 
     QElapsedTimer timer;
     timer.start();
-    auto *widget = new CLayoutEditWidget(d->screenGroup, this);
+    auto *widget = d->newPageView();
     widget->setConfigure(description);
     widget->setViewId(page);
     qCDebug(lcHostViews).noquote() << "viewContainer load:"
@@ -379,7 +379,7 @@ QWidget *CViewContainer::openEditWidgetFromJson(const QJsonObject &description, 
 {
     if (description.isEmpty())
         return nullptr;
-    auto *widget = new CLayoutEditWidget(d->screenGroup, this);
+    auto *widget = d->newPageView();
     widget->setConfigure(description);
     emit viewCreated(widget, front);
     d->pages.insert(widget->label(), widget);

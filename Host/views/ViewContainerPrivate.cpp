@@ -6,6 +6,7 @@
 #include "core/ViewTemplateStore.h"
 #include "core/WindowHelper.h"
 #include "pages/LayoutEditView.h"
+#include "pages/LayoutEditWidget.h"
 #include "views/LayoutView.h"
 
 #include <QJsonArray>
@@ -462,4 +463,20 @@ void CViewContainerPrivate::showDefaultPanel(CLayoutView *view)
     } else if (!panelStock(main, stock)) {
         view->setPanelAttribute(6001, stockToJson(stock));
     }
+}
+
+// --- New views -------------------------------------------------------------------
+
+CLayoutView *CViewContainerPrivate::newView() const
+{
+    auto *view = new CLayoutView(q, viewParent);
+    view->hide();
+    return view;
+}
+
+CLayoutEditWidget *CViewContainerPrivate::newPageView() const
+{
+    auto *page = new CLayoutEditWidget(screenGroup, q, viewParent);
+    page->hide();
+    return page;
 }

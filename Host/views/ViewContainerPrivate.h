@@ -15,6 +15,7 @@
 #include <QString>
 
 class CLayoutEditView;
+class CLayoutEditWidget;
 class CLayoutView;
 class QWidget;
 
@@ -62,6 +63,10 @@ public:
     QPointer<QWidget> viewParent;
     // Where the container's boxes show: over the window of its views.
     QWidget *promptParent() const { return viewParent ? viewParent->window() : nullptr; }
+    // A view or a single-page view, built where it will be placed and hidden until it is: a
+    // tree built elsewhere is styled once more as it moves in.
+    CLayoutView *newView() const;
+    CLayoutEditWidget *newPageView() const;
     QByteArray screenGroup;
     QMap<QString, QWidget *> pages;
     QList<QWidget *> webViews;

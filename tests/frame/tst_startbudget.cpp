@@ -671,6 +671,47 @@ private slots:
         QCOMPARE(styled(pages->page(1)), 3);
     }
 
+    // A restored view or page is built in the stack that shows it: one built elsewhere and
+    // moved in would have all it holds styled again as it moved.
+    void restoredViewsAndPagesAreBuiltWhereTheyAreShown()
+    {
+        // A view or page once built (not while its base class is made) moved to another parent.
+        struct Moves : QObject
+        {
+            QStringList moved;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                if (event->type() == QEvent::ParentChange
+                    && (qobject_cast<CLayoutView *>(watched) || qobject_cast<CLayoutEditWidget *>(watched)))
+                    moved << QString::fromLatin1(watched->metaObject()->className());
+                return false;
+            }
+        } moves;
+        qApp->installEventFilter(&moves);
+        const auto removeFilter = qScopeGuard([&] { qApp->removeEventFilter(&moves); });
+        QJsonArray views = fixedViews(0, 2);
+        views.append(workspace(3, 2));
+        m_case.writeScheme(QStringLiteral("我的"), QJsonArray{frameOf(views)});
+        writeFile(userFile("toolboxLayoutDlg.json"), "[]");
+        FrameFixture::TestFrame *frame = showPrimaryFrame();
+        QVERIFY(runUntilIdle());
+        CLayoutEditView *pages = frame->viewContainer()->customView();
+        QVERIFY(pages);
+        QCOMPARE(pages->pageCount(), 3);
+        const QList<CLayoutView *> built = frame->findChildren<CLayoutView *>();
+        QCOMPARE(built.size(), 2);
+        QCOMPARE(moves.moved.join(","), QString());
+
+        // The filter sees a move of either.
+        QWidget *stack = built.first()->parentWidget();
+        for (QWidget *moved : {static_cast<QWidget *>(built.first()), static_cast<QWidget *>(pages->page(2))}) {
+            QWidget *parent = moved->parentWidget();
+            moved->setParent(stack == parent ? nullptr : stack);
+            moved->setParent(parent);
+        }
+        QCOMPARE(moves.moved.size(), 4);
+    }
+
     // Whatever a start's windows and dialogs mark as painting all of itself (so that nothing is
     // painted under it first) fills all of its area with an opaque colour, in every skin.
     void whatIsMarkedOpaqueFillsItself()
