@@ -30,6 +30,11 @@ QString webEnginePluginArgument(const QString &argv0)
     return path + QStringLiteral("/pepflashplayer32_24_0_0_221.dll");
 }
 
+QString webEngineProcessArgument()
+{
+    return QStringLiteral("--process-per-site");
+}
+
 bool fixNativeDigits()
 {
     return true;

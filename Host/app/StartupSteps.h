@@ -16,6 +16,12 @@ void makeUserFolderAbsolute();
 // (backslashes read as slashes); empty when argv0 holds no slash at all.
 QString webEnginePluginArgument(const QString &argv0);
 
+// The web engine's process model: the web views of one site share one render process. A start
+// shows up to CRestoreBudget::MaxWebViews of them, and a render process for each costs the
+// machine more than the views themselves do (bench/realstart.py); pages of different sites
+// still render apart.
+QString webEngineProcessArgument();
+
 // The user's locale digits are left alone here; the plain digits are what every
 // supported platform shows, so this only reports success.
 bool fixNativeDigits();

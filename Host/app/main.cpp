@@ -55,6 +55,8 @@ int main(int argc, char *argv[])
         pluginArgument = webEnginePluginArgument(QString::fromLocal8Bit(argv[0])).toLocal8Bit();
     if (!pluginArgument.isEmpty())
         arguments.push_back(pluginArgument.data());
+    QByteArray processArgument = webEngineProcessArgument().toLocal8Bit();
+    arguments.push_back(processArgument.data());
     int appArgc = int(arguments.size());
     arguments.push_back(nullptr);
 
