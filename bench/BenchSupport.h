@@ -5,6 +5,7 @@
 // program's log and skin as the program sets them up, alternating rounds with warm-up,
 // and the min/median/max of the per-round ratio.
 
+#include "app/StartupSteps.h"
 #include "core/HostLogger.h"
 
 #include <Quillon/SystemConfig.h>
@@ -155,7 +156,9 @@ class WidgetProgram
 public:
     WidgetProgram(int &argc, char **argv)
         : m_attributes(setAttributes())
-        , m_app(argc, argv)
+        , m_arguments(programArguments(argc, argv, m_processArgument))
+        , m_argc(int(m_arguments.size()) - 1)
+        , m_app(m_argc, m_arguments.data())
         , m_log(m_sandbox)
     {
         QApplication::setQuitOnLastWindowClosed(false);
@@ -176,9 +179,22 @@ private:
         return true;
     }
 
+    // The benchmark's own arguments and what main adds for the web engine, null-terminated.
+    static std::vector<char *> programArguments(int argc, char **argv, QByteArray &processArgument)
+    {
+        std::vector<char *> arguments(argv, argv + argc);
+        processArgument = webEngineProcessArgument().toLocal8Bit();
+        arguments.push_back(processArgument.data());
+        arguments.push_back(nullptr);
+        return arguments;
+    }
+
     // In this order: the sandbox before anything that finds a folder.
     Sandbox m_sandbox;
     bool m_attributes;
+    QByteArray m_processArgument;
+    std::vector<char *> m_arguments;
+    int m_argc;
     QApplication m_app;
     ProgramLog m_log;
 };
