@@ -5,7 +5,7 @@
 // program's log and skin as the program sets them up, alternating rounds with warm-up,
 // and the min/median/max of the per-round ratio.
 
-#include "app/StartupSteps.h"
+#include "app/ProgramArguments.h"
 #include "core/HostLogger.h"
 
 #include <Quillon/SystemConfig.h>
@@ -156,9 +156,8 @@ class WidgetProgram
 public:
     WidgetProgram(int &argc, char **argv)
         : m_attributes(setAttributes())
-        , m_arguments(programArguments(argc, argv, m_processArgument))
-        , m_argc(int(m_arguments.size()) - 1)
-        , m_app(m_argc, m_arguments.data())
+        , m_arguments(argc, argv)
+        , m_app(m_arguments.count(), m_arguments.values())
         , m_log(m_sandbox)
     {
         QApplication::setQuitOnLastWindowClosed(false);
@@ -179,22 +178,11 @@ private:
         return true;
     }
 
-    // The benchmark's own arguments and what main adds for the web engine, null-terminated.
-    static std::vector<char *> programArguments(int argc, char **argv, QByteArray &processArgument)
-    {
-        std::vector<char *> arguments(argv, argv + argc);
-        processArgument = webEngineProcessArgument().toLocal8Bit();
-        arguments.push_back(processArgument.data());
-        arguments.push_back(nullptr);
-        return arguments;
-    }
-
     // In this order: the sandbox before anything that finds a folder.
     Sandbox m_sandbox;
     bool m_attributes;
-    QByteArray m_processArgument;
-    std::vector<char *> m_arguments;
-    int m_argc;
+    // The benchmark's own and what main adds for the web engine.
+    CProgramArguments m_arguments;
     QApplication m_app;
     ProgramLog m_log;
 };

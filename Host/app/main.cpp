@@ -1,4 +1,5 @@
 #include "app/HostGlobal.h"
+#include "app/ProgramArguments.h"
 #include "app/QuitOnSignals.h"
 #include "app/StartupSteps.h"
 #include "core/HostLogger.h"
@@ -30,7 +31,6 @@
 #include <spdlog/spdlog.h>
 
 #include <memory>
-#include <vector>
 
 static void takeLogDown()
 {
@@ -46,25 +46,16 @@ int main(int argc, char *argv[])
     // The web engine shares its GL context with the widgets; it must be asked for before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 
-    std::vector<char *> arguments(argv, argv + argc);
+    CProgramArguments arguments(argc, argv);
     QStringList ownArguments;
     for (int i = 1; i < argc; ++i)
         ownArguments << QString::fromLocal8Bit(argv[i]);
-    QByteArray pluginArgument;
-    if (argc > 0 && argv[0])
-        pluginArgument = webEnginePluginArgument(QString::fromLocal8Bit(argv[0])).toLocal8Bit();
-    if (!pluginArgument.isEmpty())
-        arguments.push_back(pluginArgument.data());
-    QByteArray processArgument = webEngineProcessArgument().toLocal8Bit();
-    arguments.push_back(processArgument.data());
-    int appArgc = int(arguments.size());
-    arguments.push_back(nullptr);
 
     fixNativeDigits();
     // The web engine learns of the program's URL schemes only before the application exists.
     CWebEngineUrlSchemeHandler::registerSchemes();
 
-    QApplication app(appArgc, arguments.data());
+    QApplication app(arguments.count(), arguments.values());
     // A logout's SIGTERM ends the run as a quit does, keeping what quitting saves.
     CQuitOnSignals::install(app);
     initHostResources();

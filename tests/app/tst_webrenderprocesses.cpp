@@ -2,7 +2,7 @@
 // render process. Started here as the program starts it, with the same arguments.
 #include "support/TestSupport.h"
 
-#include "app/StartupSteps.h"
+#include "app/ProgramArguments.h"
 #include "web/WebEngineUrlSchemeHandler.h"
 
 #include <QApplication>
@@ -65,14 +65,10 @@ private slots:
 int main(int argc, char **argv)
 {
     // The program's own arguments after the test's.
-    std::vector<char *> arguments(argv, argv + argc);
-    QByteArray processArgument = webEngineProcessArgument().toLocal8Bit();
-    arguments.push_back(processArgument.data());
-    int appArgc = int(arguments.size());
-    arguments.push_back(nullptr);
+    CProgramArguments arguments(argc, argv);
     CWebEngineUrlSchemeHandler::registerSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(appArgc, arguments.data());
+    QApplication app(arguments.count(), arguments.values());
     TestWebRenderProcesses tc;
     // The test's own arguments only: the engine's would be read as test functions.
     return TestSupport::runTest(argc, argv, &tc, true);
