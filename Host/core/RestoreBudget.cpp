@@ -82,6 +82,36 @@ int CRestoreBudget::remaining(Kind kind) const
     return qMax(0, Rules[rule].limit - m_taken.at(rule));
 }
 
+int CRestoreBudget::room(Kind kind) const
+{
+    const int restoreRule = ruleOf(kind, Over::Restore);
+    if (m_scopes.isEmpty() || restoreRule < 0)
+        return m_scopes.isEmpty() ? INT_MAX : 0;
+    int left = INT_MAX;
+    for (int rule = 0; rule < RuleCount; ++rule) {
+        if (Rules[rule].kind != kind)
+            continue;
+        switch (Rules[rule].over) {
+        case Over::Restore: left = qMin(left, remaining(kind) - m_reserved.at(rule)); break;
+        case Over::Page:
+            for (int i = m_scopes.size() - 1; i >= 0; --i) {
+                if (m_scopes.at(i).source == Source::Page) {
+                    left = qMin(left, Rules[rule].limit - m_scopes.at(i).pageItems);
+                    break;
+                }
+            }
+            break;
+        case Over::PanelsLeft:
+            if (spent(Kind::Panel))
+                left = 0;
+            break;
+        case Over::Window:
+        case Over::Description: break;
+        }
+    }
+    return qMax(0, left);
+}
+
 void CRestoreBudget::reserve(Kind kind, int count)
 {
     const int rule = ruleOf(kind, Over::Restore);

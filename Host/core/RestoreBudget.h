@@ -135,6 +135,9 @@ public:
     void drop(Kind kind, int count = 1);
     // How many more of that kind this restore may build; INT_MAX outside a restore.
     int remaining(Kind kind) const;
+    // How many more of that kind take() would grant now, by every rule that bounds it (what
+    // is kept back, the current page's panels); INT_MAX outside a restore.
+    int room(Kind kind) const;
     // Keeps count items of that kind back from take() until set again (0 ends it): the
     // windows of a scheme still to come need a view each, or they would open empty.
     void reserve(Kind kind, int count);

@@ -215,14 +215,22 @@ void CLayoutEditView::loadPages(const QJsonObject &scheme)
     CRestoreBudget &budget = CHostContext::instance().restoreBudget();
     const CRestoreBudget::Scope scope(budget, CRestoreBudget::Source::Part, QStringLiteral("custom pages"));
     clearPages();
+    const int current = scheme.value(QStringLiteral("current")).toInt(-1);
+    // The pages behind the one in front wait for the user to bring them forward: most are
+    // never looked at in a session, and building them costs a start more than all else.
+    // A workspace on screen builds them all, as a page shown within a restore would take
+    // from it twice.
+    const bool deferring = !m_stack->isVisible();
+    const int front = current >= 0 && current < panels.size() ? current : 0;
     for (const QJsonValue &panel : panels) {
-        if (budget.take(CRestoreBudget::Kind::Page))
-            insertPage(panel.toObject());
+        if (!budget.take(CRestoreBudget::Kind::Page))
+            continue;
+        const QJsonObject page = panel.toObject();
+        placePage(buildPage(page, deferring && pageCount() != front), page.isEmpty());
     }
     // The workspace is never left without a page.
     if (pageCount() == 0)
         insertPage(QJsonObject());
-    const int current = scheme.value(QStringLiteral("current")).toInt(-1);
     if (current >= 0 && current < pageCount())
         m_tabBar->setCurrentIndex(current);
 }
@@ -272,12 +280,12 @@ void CLayoutEditView::insertPage(const QJsonObject &page)
     placePage(buildPage(page), page.isEmpty());
 }
 
-CLayoutEditWidget *CLayoutEditView::buildPage(const QJsonObject &page)
+CLayoutEditWidget *CLayoutEditView::buildPage(const QJsonObject &page, bool mayWait)
 {
     // Built in the stack it goes to, hidden until placed there.
     auto *widget = new CLayoutEditWidget(m_container ? m_container->screenGroup() : QByteArray(), m_container, m_stack);
     widget->hide();
-    if (!page.isEmpty())
+    if (!page.isEmpty() && !(mayWait && widget->deferConfigure(page)))
         widget->setConfigure(page);
     return widget;
 }
@@ -536,8 +544,13 @@ void CLayoutEditView::onCurrentTabChanged(int index)
         if (QWidget *button = m_tabBar->tabButton(i, QTabBar::LeftSide))
             button->setVisible(i == index);
     }
-    if (index >= 0 && index < m_stack->count())
+    if (index >= 0 && index < m_stack->count()) {
+        // Brought forward in a window not shown yet, the page is built all the same: it is
+        // the one the user will see.
+        if (CLayoutEditWidget *page = this->page(index))
+            page->buildDeferred();
         m_stack->setCurrentIndex(index);
+    }
     // The current page is part of the saved arrangement, as the current view is.
     CHostContext::instance().schemes().arrangementChanged(ArrangementChange::ViewsChosen);
     // Null once the view is being destroyed.

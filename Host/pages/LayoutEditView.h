@@ -103,8 +103,9 @@ private:
     static QString shapeProblem(const QJsonObject &page);
     // addPage without marking the arrangement changed: pages being restored.
     void insertPage(const QJsonObject &page);
-    // A page built from its description (blank when empty), not yet one of the tabs.
-    CLayoutEditWidget *buildPage(const QJsonObject &page);
+    // A page built from its description (blank when empty), not yet one of the tabs. mayWait:
+    // a restored page behind the one in front, built when it first shows when it can be.
+    CLayoutEditWidget *buildPage(const QJsonObject &page, bool mayWait = false);
     // The page as the last tab; a blank one is made current and offers the gallery.
     void placePage(CLayoutEditWidget *widget, bool blank);
     // The lowest number from 1 up that no tab named prefix, a number and ")" holds.

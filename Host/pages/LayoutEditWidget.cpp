@@ -20,6 +20,7 @@
 #include "pages/PageLayoutWriter.h"
 #include "pages/PanelLimits.h"
 #include "pages/PanelPlacement.h"
+#include "panels/PanelContentBuilder.h"
 #include "panels/PanelDescription.h"
 #include "panels/PanelEditor.h"
 #include "widgets/KeyGuyDialog.h"
@@ -50,6 +51,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <utility>
 
 using namespace PanelDescription;
 
@@ -197,6 +199,8 @@ QList<CPanelEditor *> CLayoutEditWidget::panels() const
 
 ArrangementCounts CLayoutEditWidget::arrangement() const
 {
+    if (isDeferred())
+        return m_deferredCounts;
     ArrangementCounts counts;
     counts.pages = 1;
     counts.nodes = m_builtNodes;
@@ -366,18 +370,14 @@ void CLayoutEditWidget::keyguyFinished(QJsonObject content)
 
 // --- Reading a page description ------------------------------------------------------
 
-void CLayoutEditWidget::setConfigure(const QJsonObject &page)
+QString CLayoutEditWidget::loadName(const QJsonObject &page)
 {
-    // Every description is a file's, whether restored, chosen from the gallery or imported:
-    // its panels are bounded per page, and within a restore over all pages too.
-    CRestoreBudget &budget = CHostContext::instance().restoreBudget();
-    const QString name =
-        QStringLiteral("page \"%1\"").arg(stringValue(page, QStringLiteral("label")).left(LayoutBounds::MaxNameInLog));
-    const CRestoreBudget::Scope scope(budget, CRestoreBudget::Source::Page, name);
-    // Every item of the page and of its layouts and splitters, at every depth: a panel's
-    // content is a description of its own.
-    CLayoutAssembly::Nodes nodes(&budget, name);
-    const QScopedValueRollback<CLayoutAssembly::Nodes *> counting(m_nodes, &nodes);
+    return QStringLiteral("page \"%1\"")
+        .arg(stringValue(page, QStringLiteral("label")).left(LayoutBounds::MaxNameInLog));
+}
+
+void CLayoutEditWidget::readPageFields(const QJsonObject &page)
+{
     m_label = stringValue(page, QStringLiteral("label"));
     m_text = stringValue(page, QStringLiteral("text"));
     m_icon = stringValue(page, QStringLiteral("icon"));
@@ -390,6 +390,89 @@ void CLayoutEditWidget::setConfigure(const QJsonObject &page)
         // Whole, as the label: tabs number, rename and find pages by it, and show it cut.
         setWindowTitle(title != page.constEnd() ? title.value().toString() : m_label);
     }
+}
+
+bool CLayoutEditWidget::deferConfigure(const QJsonObject &page)
+{
+    // Only what a restore builds waits: a page the user opens is wanted now. A page that lays
+    // its panels out or has a keyboard wizard is built whole.
+    CRestoreBudget &budget = CHostContext::instance().restoreBudget();
+    if (!budget.isRestoring() || boolValue(page, QStringLiteral("self_adaption"), false)
+        || boolValue(page, QStringLiteral("keyguy"), false))
+        return false;
+    const QJsonArray items = CPanelLimits::pageItems(page);
+    if (items.isEmpty() || items.size() > LayoutBounds::MaxNodes)
+        return false;
+
+    // What setConfigure takes: a node for each item, a panel for each that resolves, and the
+    // nodes of each panel's content. A panel with a tool limit is checked against what is
+    // open as it is built, so its page is built now.
+    const CViewTemplateStore &templates = CHostContext::instance().templates();
+    ArrangementCounts counts;
+    counts.pages = 1;
+    counts.nodes = items.size();
+    PanelOpenCounts open;
+    for (const QJsonValue &value : items) {
+        const QJsonObject panel = templates.resolveCopyObject(value.toObject());
+        if (panel.isEmpty())
+            continue;
+        if (CPanelLimits::hasLimits(panel))
+            return false;
+        const int nodes =
+            CPanelContentBuilder::nodeCount(CLayoutNode::panelContent(objectValue(panel, QStringLiteral("content"))));
+        if (nodes < 0 || nodes > LayoutBounds::MaxNodes)
+            return false;
+        ++counts.panels;
+        counts.nodes += nodes;
+        ++open[intValue(panel, QStringLiteral("viewtype"))];
+    }
+
+    const CRestoreBudget::Scope scope(budget, CRestoreBudget::Source::Page, loadName(page));
+    if (budget.room(CRestoreBudget::Kind::Panel) < counts.panels
+        || budget.room(CRestoreBudget::Kind::Node) < counts.nodes)
+        return false;
+    for (int i = 0; i < counts.panels; ++i)
+        budget.take(CRestoreBudget::Kind::Panel);
+    for (int i = 0; i < counts.nodes; ++i)
+        budget.take(CRestoreBudget::Kind::Node);
+
+    readPageFields(page);
+    m_deferred = page;
+    m_deferredCounts = counts;
+    m_openCounts = open;
+    return true;
+}
+
+void CLayoutEditWidget::buildDeferred()
+{
+    if (isDeferred() && !CHostContext::instance().restoreBudget().isRestoring())
+        build();
+}
+
+void CLayoutEditWidget::build()
+{
+    // In a restore of its own, which has room for all of it: the restore that kept it took as
+    // much. Shown within another restore, it takes from that one too rather than show empty.
+    const QJsonObject page = std::exchange(m_deferred, QJsonObject());
+    m_deferredCounts = ArrangementCounts();
+    m_openCounts.clear();
+    setConfigure(page);
+}
+
+void CLayoutEditWidget::setConfigure(const QJsonObject &page)
+{
+    if (isDeferred())
+        build();
+    // Every description is a file's, whether restored, chosen from the gallery or imported:
+    // its panels are bounded per page, and within a restore over all pages too.
+    CRestoreBudget &budget = CHostContext::instance().restoreBudget();
+    const QString name = loadName(page);
+    const CRestoreBudget::Scope scope(budget, CRestoreBudget::Source::Page, name);
+    // Every item of the page and of its layouts and splitters, at every depth: a panel's
+    // content is a description of its own.
+    CLayoutAssembly::Nodes nodes(&budget, name);
+    const QScopedValueRollback<CLayoutAssembly::Nodes *> counting(m_nodes, &nodes);
+    readPageFields(page);
     if (boolValue(page, QStringLiteral("keyguy"), false) && !m_keyGuy)
         createKeyGuy();
 
@@ -399,13 +482,7 @@ void CLayoutEditWidget::setConfigure(const QJsonObject &page)
     const bool saving = schemes.autoSaveSchemeFlag();
     schemes.setAutoSaveSchemeFlag(false);
 
-    QJsonArray items = arrayValue(page, QStringLiteral("items"));
-    if (items.isEmpty()) {
-        const QString copy = stringValue(page, QStringLiteral("items"));
-        if (!copy.isEmpty())
-            items = context.templates().copyArray(copy);
-    }
-
+    const QJsonArray items = CPanelLimits::pageItems(page);
     if (m_selfAdaption) {
         for (const QJsonValue &value : qAsConst(items)) {
             if (!nodes.take())
@@ -625,6 +702,12 @@ QJsonObject CLayoutEditWidget::configure() const
 
 QJsonObject CLayoutEditWidget::schemeConfigure() const
 {
+    // Not built yet, the page is what its description says.
+    if (isDeferred()) {
+        QJsonObject page = m_deferred;
+        page.insert(QStringLiteral("date"), Quillon::GetHQServerDate());
+        return page;
+    }
     const CPageDescriptionCache::PageFields fields{
         m_label, m_text, m_icon, m_viewId, m_selfAdaption, m_keyGuy != nullptr, isTemplateChooserClosed()};
     QJsonObject page = m_descriptions.description(*this, fields, [this] { return describe(); });
@@ -634,6 +717,8 @@ QJsonObject CLayoutEditWidget::schemeConfigure() const
 
 QJsonObject CLayoutEditWidget::describe() const
 {
+    if (isDeferred())
+        return m_deferred;
     QJsonArray items;
     for (int i = 0; i < m_layout->count(); ++i) {
         QLayoutItem *item = m_layout->itemAt(i);
@@ -677,6 +762,9 @@ QJsonObject CLayoutEditWidget::describe() const
 
 CPanelEditor *CLayoutEditWidget::createPanel(QWidget *parent, const QJsonObject &panel, bool autoPlace, bool embedded)
 {
+    // Added to what the page holds, not to a page still to be built.
+    if (isDeferred())
+        build();
     // One the user adds past the panels a start builds is refused; an embedded one is part of
     // a floating dialog, which its opening counts.
     if (!embedded && !CHostContext::instance().restoreBudget().isRestoring()) {
@@ -938,6 +1026,8 @@ void CLayoutEditWidget::showEvent(QShowEvent *event)
     CPanelOwner::showEvent(event);
     if (event->spontaneous())
         return;
+    if (isDeferred())
+        build();
     if (m_chooserOpen)
         placeTemplateChooser();
     // A tab behind another takes the view's size as it comes to the front, before it shows,
@@ -1077,6 +1167,12 @@ void CLayoutEditWidget::followTemplateRename(const QString &oldLabel, const QStr
         m_viewId = newLabel;
     if (windowTitle() == oldLabel)
         setWindowTitle(newLabel);
+    // A page not built yet is built from its description: it takes the new name there.
+    if (isDeferred()) {
+        m_deferred.insert(QStringLiteral("label"), m_label);
+        m_deferred.insert(QStringLiteral("view_id"), m_viewId);
+        m_deferred.insert(QStringLiteral("title"), windowTitle());
+    }
     edited();
 }
 

@@ -82,6 +82,15 @@ public:
     // --- The page description ---
     // Loads a description; a restore or an opening, which edits nothing.
     void setConfigure(const QJsonObject &page);
+    // Within a restore, takes what building the description would take from it and keeps the
+    // description to build when the page first shows; until then the page answers for it
+    // (title, counts, scheme). False, nothing taken, when only a build can tell what it
+    // takes, or when the restore has not room for all of it: the caller builds it now.
+    bool deferConfigure(const QJsonObject &page);
+    bool isDeferred() const { return !m_deferred.isEmpty(); }
+    // Builds the description deferConfigure kept, unless a restore is running (it would take
+    // from that restore again): the page's show builds it then.
+    void buildDeferred();
     // The template the user chose for the page: loaded, and the arrangement marked changed;
     // false, with one box and nothing built, when its panels would pass a tool limit.
     bool chooseTemplate(const QJsonObject &page);
@@ -143,6 +152,12 @@ protected:
 private:
     // configure() without its date.
     QJsonObject describe() const;
+    // Builds the kept description now.
+    void build();
+    // What the description says of the page itself, read as a load begins.
+    void readPageFields(const QJsonObject &page);
+    // The name a load's scope and warnings give the page.
+    static QString loadName(const QJsonObject &page);
     // A template renamed anywhere: a page that holds it takes the new name, tab title and all,
     // so that its next save writes the template under the name it now has.
     void followTemplateRename(const QString &oldLabel, const QString &newLabel);
@@ -192,6 +207,9 @@ private:
     bool m_builtInPart = false;
     QString m_viewId;
     PanelOpenCounts m_openCounts;
+    // The description deferConfigure kept, until the page first shows, and what it counts.
+    QJsonObject m_deferred;
+    ArrangementCounts m_deferredCounts;
     QHBoxLayout *m_layout = nullptr;
     QScrollArea *m_scrollArea = nullptr;
     QWidget *m_scrollContents = nullptr;

@@ -23,16 +23,6 @@ int countSum(const PanelOpenCounts &counts)
     return sum;
 }
 
-// A page's items as setConfigure reads them: its own list, or the stored list it names.
-QJsonArray pageItems(const QJsonObject &page)
-{
-    const QJsonArray items = arrayValue(page, QStringLiteral("items"));
-    if (!items.isEmpty())
-        return items;
-    const QString copy = stringValue(page, QStringLiteral("items"));
-    return copy.isEmpty() ? items : CHostContext::instance().templates().copyArray(copy);
-}
-
 } // namespace
 
 CPanelLimits::LimitRefusal CPanelLimits::checkLimits(const QJsonObject &panel, const PanelOpenCounts &all,
@@ -109,6 +99,24 @@ int embeddedPanels(const QJsonArray &nodes, int depth)
 }
 
 } // namespace
+
+QJsonArray CPanelLimits::pageItems(const QJsonObject &page)
+{
+    const QJsonArray items = arrayValue(page, QStringLiteral("items"));
+    if (!items.isEmpty())
+        return items;
+    const QString copy = stringValue(page, QStringLiteral("items"));
+    return copy.isEmpty() ? items : CHostContext::instance().templates().copyArray(copy);
+}
+
+bool CPanelLimits::hasLimits(const QJsonObject &panel)
+{
+    for (const char *key : {"AllFrameOpenNum", "OneWidgetOpenNum", "AllOpenNum", "OpenNum"}) {
+        if (intValue(panel, QLatin1String(key)) > 0)
+            return true;
+    }
+    return false;
+}
 
 int CPanelLimits::panelCount(const QJsonObject &page)
 {

@@ -7,6 +7,7 @@
 #include "core/IMainWindow.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 
@@ -39,6 +40,10 @@ public:
     // every panel of its layouts and splitters, and no more than a page's figure of them
     // (CRestoreBudget::MaxPagePanels); nothing is built.
     static int panelCount(const QJsonObject &page);
+    // A page's items as a load reads them: its own list, or the stored list it names.
+    static QJsonArray pageItems(const QJsonObject &page);
+    // True when the panel carries any of the four limits.
+    static bool hasLimits(const QJsonObject &panel);
     // The refusal as the box of a refused panel tells it.
     static QString limitMessage(const LimitRefusal &refusal);
     // Why a whole page is refused (checkPageLimits), with the count it would reach.

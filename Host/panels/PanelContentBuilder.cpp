@@ -56,6 +56,80 @@ CPanelContentBuilder::~CPanelContentBuilder()
     m_panel.m_builtNodes += m_nodes.built();
 }
 
+// --- Counting --------------------------------------------------------------------------
+
+namespace {
+
+// Each follows the builder below: a node is taken for every item of a layout or of tabs
+// before it is placed (a grid's item without a cell too), and an item's own items are
+// taken as the builder recurses into them.
+int layoutNodes(const CLayoutNode &node, int depth);
+
+int tabNodes(const CLayoutNode &node, int depth)
+{
+    if (depth > LayoutBounds::MaxNesting)
+        return -1;
+    int count = 0;
+    for (const CLayoutNode &item : node.children()) {
+        ++count;
+        // Only a widget of a layout holds nodes of its own among what a tab builds.
+        if (isKind(item.text("PanelType"), "Widget")) {
+            const int inner = layoutNodes(item, depth + 1);
+            if (inner < 0)
+                return -1;
+            count += inner;
+        }
+    }
+    return count;
+}
+
+int layoutNodes(const CLayoutNode &node, int depth)
+{
+    if (depth > LayoutBounds::MaxNesting)
+        return -1;
+    CLayoutAssembly::Kind kind;
+    if (!node.layoutKind(&kind))
+        return -1;
+    const bool stacked = kind == CLayoutAssembly::Kind::Stacked;
+    const bool grid = kind == CLayoutAssembly::Kind::Grid;
+    const CLayoutNode::Children items =
+        stacked ? CLayoutNode::Children(stackedItems(node.object()), true) : node.children();
+    int count = 0;
+    for (const CLayoutNode &item : items) {
+        ++count;
+        if (grid) {
+            CLayoutAssembly::Cell cell;
+            item.gridCell(&cell);
+            if (!CLayoutAssembly::isValidCell(cell))
+                continue;
+        }
+        const QString itemKind = item.text("PanelType");
+        int inner = 0;
+        if (isKind(itemKind, "Widget") || (!stacked && isKind(itemKind, "Layout")))
+            inner = layoutNodes(item, depth + 1);
+        else if (!stacked && !grid && isKind(itemKind, "TabWidget"))
+            inner = tabNodes(item, depth + 1);
+        if (inner < 0)
+            return -1;
+        count += inner;
+    }
+    return count;
+}
+
+} // namespace
+
+int CPanelContentBuilder::nodeCount(const CLayoutNode &content)
+{
+    const QString kind = content.text("PanelType");
+    if (isKind(kind, "Quote") || isKind(kind, "Trade") || isKind(kind, "UI"))
+        return 0;
+    if (isKind(kind, "Widget") || isKind(kind, "Layout"))
+        return layoutNodes(content, 1);
+    if (isKind(kind, "TabWidget"))
+        return tabNodes(content, 1);
+    return -1;
+}
+
 // --- Building --------------------------------------------------------------------------
 
 namespace {

@@ -39,6 +39,11 @@ public:
     QWidget *createLayoutWidget(QWidget *parent, const CLayoutNode &node);
     QTabWidget *createTabWidget(QWidget *parent, const CLayoutNode &node);
 
+    // The nodes a build of a panel's content takes from its budget, known without building
+    // it; -1 when only a build can tell (a kind or layout it does not know, a tree nested
+    // deeper than a build goes).
+    static int nodeCount(const CLayoutNode &content);
+
     // The element and layout attribute keys, applied to one object.
     static void readObjectAttribute(const CLayoutNode &node, QObject *target);
     static void readGeometryAttribute(const CLayoutNode &node, QWidget *widget);

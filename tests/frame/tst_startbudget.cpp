@@ -250,7 +250,7 @@ Restored restored()
         ++r.workspaces;
         r.pages += workspace->pageCount();
         for (int k = 0; k < workspace->pageCount(); ++k)
-            r.panels += workspace->page(k)->panels().size();
+            r.panels += workspace->page(k)->arrangement().panels;
         if (r.firstPage.isEmpty() && workspace->pageCount() > 0)
             r.firstPage = workspace->page(0)->label();
     }
@@ -662,12 +662,14 @@ private slots:
                 count += panel->testAttribute(Qt::WA_WState_Polished) ? 1 : 0;
             return count;
         };
-        QCOMPARE(pages->page(1)->panels().size(), 3);
         QCOMPARE(styled(pages->page(0)), 3);
-        QCOMPARE(styled(pages->page(1)), 0);
+        // The page behind is held, counted, until it comes forward.
+        QVERIFY(pages->page(1)->isDeferred());
+        QCOMPARE(pages->page(1)->arrangement().panels, 3);
 
         pages->tabBar()->setCurrentIndex(1);
         QVERIFY(pages->page(1)->isVisible());
+        QCOMPARE(pages->page(1)->panels().size(), 3);
         QCOMPARE(styled(pages->page(1)), 3);
     }
 
