@@ -55,6 +55,8 @@ CCustomWidget::CCustomWidget(QWidget *parent)
     }
 
     CustomTabStyle::installClientStyle(tabBar());
+    QObject::connect(this, &QTabWidget::currentChanged, this,
+                     [this](int index) { fill(qobject_cast<CGridWidget *>(widget(index))); });
 
     CViewTemplateStore &templates = CHostContext::instance().templates();
     QObject::connect(&templates, &CViewTemplateStore::fileSaveEnd, this, &CCustomWidget::onFileSaveEnd);
@@ -146,21 +148,28 @@ QList<CGridWidget *> CCustomWidget::userTabs() const
 
 void CCustomWidget::refresh()
 {
-    // Each tab laid out once, when it is filled.
-    const CGridWidget::Batch all(*m_all);
-    const CGridWidget::Batch system(*m_system);
-    const CGridWidget::Batch user(*m_user);
-    const CGridWidget::Batch recent(*m_recent);
-    m_all->clear();
-    m_system->clear();
-    m_user->clear();
-    m_recent->clear();
-    addBlankPageItem(m_all);
-    addBlankPageItem(m_system);
-    addBlankPageItem(m_user);
-    loadSystemTemplates();
-    loadUserTemplates();
-    loadRecentTemplates();
+    // The tab in front is filled now and the others as they first come forward: a tab's tiles
+    // cost what the templates number, and most tabs of a gallery are never looked at.
+    m_unfilled = {m_all, m_system, m_user, m_recent};
+    for (CGridWidget *tab : qAsConst(m_unfilled))
+        tab->clear();
+    fill(qobject_cast<CGridWidget *>(currentWidget()));
+}
+
+void CCustomWidget::fill(CGridWidget *tab)
+{
+    if (!tab || !m_unfilled.removeOne(tab))
+        return;
+    // Laid out once, when it is filled.
+    const CGridWidget::Batch batch(*tab);
+    if (tab != m_recent)
+        addBlankPageItem(tab);
+    if (tab == m_all || tab == m_system)
+        loadSystemTemplates(tab);
+    if (tab == m_all || tab == m_user)
+        loadUserTemplates(tab);
+    if (tab == m_recent)
+        loadRecentTemplates();
 }
 
 void CCustomWidget::addBlankPageItem(CGridWidget *tab)
@@ -213,24 +222,18 @@ void CCustomWidget::addTemplateItem(CGridWidget *tab, const QJsonObject &view, b
     }
 }
 
-void CCustomWidget::loadSystemTemplates()
+void CCustomWidget::loadSystemTemplates(CGridWidget *tab)
 {
     const QJsonArray views = CHostContext::instance().templates().defaultViews();
-    for (const QJsonValue &value : views) {
-        const QJsonObject view = value.toObject();
-        addTemplateItem(m_all, view, false, false);
-        addTemplateItem(m_system, view, false, false);
-    }
+    for (const QJsonValue &value : views)
+        addTemplateItem(tab, value.toObject(), false, false);
 }
 
-void CCustomWidget::loadUserTemplates()
+void CCustomWidget::loadUserTemplates(CGridWidget *tab)
 {
     const QJsonArray views = CHostContext::instance().templates().customViews();
-    for (const QJsonValue &value : views) {
-        const QJsonObject view = value.toObject();
-        addTemplateItem(m_all, view, true, true);
-        addTemplateItem(m_user, view, true, true);
-    }
+    for (const QJsonValue &value : views)
+        addTemplateItem(tab, value.toObject(), true, true);
 }
 
 void CCustomWidget::loadRecentTemplates()

@@ -8,6 +8,7 @@
 // (showOn) and hides when that page no longer offers it (putAway).
 
 #include <QJsonObject>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QTabWidget>
@@ -37,18 +38,26 @@ public:
     CLayoutEditWidget *page() const;
     QWidget *home() const { return m_home; }
 
-    CGridWidget *allTab() const { return m_all; }
-    CGridWidget *systemTab() const { return m_system; }
-    CGridWidget *userTab() const { return m_user; }
-    CGridWidget *recentTab() const { return m_recent; }
+    // Each tab as the user finds it when it comes forward: filled if it was not yet.
+    CGridWidget *allTab() { return filled(m_all); }
+    CGridWidget *systemTab() { return filled(m_system); }
+    CGridWidget *userTab() { return filled(m_user); }
+    CGridWidget *recentTab() { return filled(m_recent); }
 
 private:
     void setupForm();
     CGridWidget *addGridTab(const QString &name, const QString &text);
     void addBlankPageItem(CGridWidget *tab);
     void addTemplateItem(CGridWidget *tab, const QJsonObject &view, bool editable, bool user);
-    void loadSystemTemplates();
-    void loadUserTemplates();
+    // Makes the tiles of a tab not filled since the last refresh.
+    void fill(CGridWidget *tab);
+    CGridWidget *filled(CGridWidget *tab)
+    {
+        fill(tab);
+        return tab;
+    }
+    void loadSystemTemplates(CGridWidget *tab);
+    void loadUserTemplates(CGridWidget *tab);
     void loadRecentTemplates();
     // The user templates past the bound, told once while a gallery shows.
     void tellDroppedTemplates();
@@ -75,4 +84,6 @@ private:
     CGridWidget *m_system = nullptr;
     CGridWidget *m_user = nullptr;
     CGridWidget *m_recent = nullptr;
+    // Tabs whose tiles are still to be made.
+    QList<CGridWidget *> m_unfilled;
 };

@@ -730,7 +730,10 @@ private slots:
     {
         CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
         page.showTemplateChooser();
-        auto *system = page.templateChooser()->findChild<CGridWidget *>(QStringLiteral("system"));
+        auto *gallery = qobject_cast<QTabWidget *>(page.templateChooser());
+        QVERIFY(gallery);
+        auto *system = gallery->findChild<CGridWidget *>(QStringLiteral("system"));
+        gallery->setCurrentWidget(system);
         CGridItem *tile = system->findItem(kSystemLabel);
         QVERIFY(tile);
         tile->iconButton()->click();

@@ -263,11 +263,49 @@ private slots:
         };
         const quint64 before = placed();
         g.gallery->refresh();
+        // Each tab is filled as it comes forward.
+        for (int i = 0; i < g.gallery->count(); ++i)
+            g.gallery->setCurrentIndex(i);
         int tiles = 0;
         for (CGridWidget *tab : tabs)
             tiles += tab->items().size();
         QVERIFY(tiles >= 2 * templates);
         QCOMPARE(placed() - before, quint64(tiles));
+    }
+
+    // The gallery fills the tab in front as it shows, and another tab once, as it first comes
+    // forward; a refresh leaves the tabs behind to be filled again then.
+    void aTabIsFilledWhenItFirstComesForward()
+    {
+        QJsonArray user;
+        for (int i = 0; i < 5; ++i)
+            user.append(QJsonObject{{"label", QStringLiteral("模板%1").arg(i)}});
+        TestConfig::writeFile(customFile(), QJsonDocument(user).toJson());
+        store().clear();
+        QVERIFY(store().loadViews());
+
+        GalleryPage g;
+        const auto tab = [&g](const char *name) { return g.gallery->findChild<CGridWidget *>(QLatin1String(name)); };
+        const auto tiles = [&tab](const char *name) { return tab(name)->items().size(); };
+        QCOMPARE(g.gallery->currentWidget(), tab("all"));
+        QVERIFY(tiles("all") >= 1 + 5);
+        QCOMPARE(tiles("system"), 0);
+        QCOMPARE(tiles("user"), 0);
+        QCOMPARE(tiles("short_term"), 0);
+
+        g.gallery->setCurrentWidget(tab("user"));
+        QCOMPARE(tiles("user"), 1 + 5);
+        const quint64 placed = tab("user")->itemsPlaced();
+        g.gallery->setCurrentWidget(tab("all"));
+        g.gallery->setCurrentWidget(tab("user"));
+        QCOMPARE(tab("user")->itemsPlaced(), placed);
+        QCOMPARE(tiles("system"), 0);
+
+        g.gallery->refresh();
+        QCOMPARE(tiles("user"), 1 + 5);
+        QCOMPARE(tiles("all"), 0);
+        g.gallery->setCurrentWidget(tab("all"));
+        QVERIFY(tiles("all") >= 1 + 5);
     }
 
     // A file past the bound of user templates: the gallery has tiles for its first ones, and
@@ -284,14 +322,16 @@ private slots:
                 shown << QStringLiteral("模板%1").arg(i);
         }
         TestConfig::writeFile(customFile(), QJsonDocument(user).toJson());
-        TestSupport::WarningGuard::expect(QStringLiteral("only part of it loaded: 2 user templates (at most %1)").arg(bound));
+        TestSupport::WarningGuard::expect(
+            QStringLiteral("only part of it loaded: 2 user templates (at most %1)").arg(bound));
         store().clear();
         QVERIFY(store().loadViews());
         HOST_VERIFY_NO_WARNINGS();
         // The file stays marked until a save keeps it whole beside it: the later tests' files
         // must not be.
         const auto unmark = qScopeGuard([this] {
-            TestSupport::WarningGuard::expect(QStringLiteral("File restored in part kept as ") + customFile() + ".full");
+            TestSupport::WarningGuard::expect(QStringLiteral("File restored in part kept as ") + customFile()
+                                              + ".full");
             store().saveCustomViews();
             QFile::remove(customFile() + ".full");
         });
@@ -474,8 +514,10 @@ private slots:
     {
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("described") << "我1" << "说明1";
-        QTest::newRow("undescribed") << "我2" << "介绍介绍内容";
+        QTest::newRow("described") << "我1"
+                                   << "说明1";
+        QTest::newRow("undescribed") << "我2"
+                                     << "介绍介绍内容";
     }
 
     void aRefusedDescriptionGoesBackWithOneBoxPerEdit()
