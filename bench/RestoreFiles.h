@@ -785,7 +785,7 @@ inline Restored restoredNow()
     if (CLayoutEditView *workspace = primary->viewContainer()->customView()) {
         r.pages = workspace->pageCount();
         for (int k = 0; k < workspace->pageCount(); ++k)
-            r.panels += int(workspace->page(k)->panels().size());
+            r.panels += workspace->page(k)->arrangement().panels;
     }
     return r;
 }

@@ -45,6 +45,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -305,6 +306,9 @@ int main(int argc, char **argv)
     for (int k = 0; k < customPages; ++k)
         pageDescriptions.append(Bench::customPage(QStringLiteral("页%1").arg(k), panelsPerPage));
     workspace->loadPages(QJsonObject{{"panels", pageDescriptions}, {"current", 0}});
+    // Every page built, as the user's visits would leave them: the saves below move their panels.
+    for (int k = customPages - 1; k >= 0; --k)
+        workspace->tabBar()->setCurrentIndex(k);
     frame->activateView(workspace);
     paint();
     context.schemes().markSchemeModified();
