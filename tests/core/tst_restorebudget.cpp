@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <climits>
+#include <optional>
 
 using Kind = CRestoreBudget::Kind;
 using Source = CRestoreBudget::Source;
@@ -67,9 +68,9 @@ private slots:
         QTest::newRow("web views")
             << Kind::WebView << int(CRestoreBudget::MaxWebViews)
             << QStringLiteral("1 web views (at most %1 in all)").arg(CRestoreBudget::MaxWebViews);
-        QTest::newRow("workspaces") << Kind::Workspace << int(CRestoreBudget::MaxFrames)
-                                    << QStringLiteral("1 workspaces (at most %1, one per window)")
-                                           .arg(CRestoreBudget::MaxFrames);
+        QTest::newRow("workspaces")
+            << Kind::Workspace << int(CRestoreBudget::MaxFrames)
+            << QStringLiteral("1 workspaces (at most %1, one per window)").arg(CRestoreBudget::MaxFrames);
     }
 
     void eachKindStopsAtItsLimit()
@@ -263,6 +264,52 @@ private slots:
         budget.drop(Kind::Workspace, 3);
         const Scope restore(budget, Source::Part, QStringLiteral("after"));
         QCOMPARE(budget.remaining(Kind::Panel), int(CRestoreBudget::MaxPanels));
+    }
+
+    // room() is what take() grants from now on: the restore's bound less what is kept back,
+    // the page's bound within a page, and no dialog once no panel is left.
+    void roomIsWhatTakeGrants_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<int>("taken");
+        QTest::addColumn<int>("kept");
+        QTest::addColumn<bool>("inPage");
+        QTest::addColumn<int>("room");
+        const int panels = CRestoreBudget::MaxPanels;
+        QTest::newRow("panels of the restore") << Kind::Panel << 10 << 0 << false << panels - 10;
+        QTest::newRow("panels kept back") << Kind::Panel << 10 << 20 << false << panels - 30;
+        QTest::newRow("panels of a page") << Kind::Panel << 10 << 0 << true << int(CRestoreBudget::MaxPagePanels);
+        QTest::newRow("the restore's last panels on a page") << Kind::Panel << panels - 5 << 0 << true << 5;
+        QTest::newRow("nodes") << Kind::Node << 100 << 0 << true << int(CRestoreBudget::MaxNodes) - 100;
+        QTest::newRow("dialogs with no panel left") << Kind::Dialog << panels << 0 << false << 0;
+    }
+
+    void roomIsWhatTakeGrants()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(int, taken);
+        QFETCH(int, kept);
+        QFETCH(bool, inPage);
+        QFETCH(int, room);
+        CRestoreBudget budget;
+        QCOMPARE(budget.room(kind), INT_MAX);
+        TestSupport::WarningGuard::expect(QStringLiteral("only part of it loaded"));
+        {
+            const Scope restore(budget, Source::Restore, QStringLiteral("the start"));
+            const Kind spent = kind == Kind::Dialog ? Kind::Panel : kind;
+            for (int i = 0; i < taken; ++i)
+                QVERIFY(budget.take(spent));
+            budget.reserve(kind, kept);
+            std::optional<Scope> page;
+            if (inPage)
+                page.emplace(budget, Source::Page, QStringLiteral("page"));
+            QCOMPARE(budget.room(kind), room);
+            for (int i = 0; i < room; ++i)
+                QVERIFY2(budget.take(kind), qPrintable(QString::number(i)));
+            QCOMPARE(budget.room(kind), 0);
+            QVERIFY(!budget.take(kind));
+        }
+        QVERIFY(!TestSupport::WarningGuard::awaits(QStringLiteral("only part of it loaded")));
     }
 
     // The windows still to come keep a view each: a first window listing every view of the
