@@ -27,6 +27,7 @@
 #include "core/FileAccess.h"
 #include "core/HostContext.h"
 #include "core/LayoutDocuments.h"
+#include "core/RestoreBudget.h"
 #include "core/SchemeStore.h"
 #include "frame/MainFrame.h"
 #include "frame/MainFrameClient.h"
@@ -58,7 +59,9 @@
 
 namespace {
 
-const int kViews = 200;
+// As many as a scheme holds beside the default window's few: one more would be refused.
+const int kViews = CRestoreBudget::MaxViews - 10;
+static_assert(kViews % 4 == 0, "timed in quarters");
 const int kSwitchesPerRound = 20;
 
 Quillon::ViewCommand commandFor(int i)
