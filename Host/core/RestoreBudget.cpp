@@ -84,9 +84,11 @@ int CRestoreBudget::remaining(Kind kind) const
 
 int CRestoreBudget::room(Kind kind) const
 {
-    const int restoreRule = ruleOf(kind, Over::Restore);
-    if (m_scopes.isEmpty() || restoreRule < 0)
-        return m_scopes.isEmpty() ? INT_MAX : 0;
+    if (m_scopes.isEmpty())
+        return INT_MAX;
+    // Kind::Count, which take() refuses.
+    if (ruleOf(kind, Over::Restore) < 0)
+        return 0;
     int left = INT_MAX;
     for (int rule = 0; rule < RuleCount; ++rule) {
         if (Rules[rule].kind != kind)
@@ -94,12 +96,8 @@ int CRestoreBudget::room(Kind kind) const
         switch (Rules[rule].over) {
         case Over::Restore: left = qMin(left, remaining(kind) - m_reserved.at(rule)); break;
         case Over::Page:
-            for (int i = m_scopes.size() - 1; i >= 0; --i) {
-                if (m_scopes.at(i).source == Source::Page) {
-                    left = qMin(left, Rules[rule].limit - m_scopes.at(i).pageItems);
-                    break;
-                }
-            }
+            if (const int at = innermostPage(); at >= 0)
+                left = qMin(left, Rules[rule].limit - m_scopes.at(at).pageItems);
             break;
         case Over::PanelsLeft:
             if (spent(Kind::Panel))
@@ -125,6 +123,15 @@ bool CRestoreBudget::spent(Kind kind) const
     return rule >= 0 && remaining(kind) <= m_reserved.at(rule);
 }
 
+int CRestoreBudget::innermostPage() const
+{
+    for (int i = m_scopes.size() - 1; i >= 0; --i) {
+        if (m_scopes.at(i).source == Source::Page)
+            return i;
+    }
+    return -1;
+}
+
 int CRestoreBudget::refusingRule(Kind kind, Level **page)
 {
     *page = nullptr;
@@ -137,10 +144,8 @@ int CRestoreBudget::refusingRule(Kind kind, Level **page)
                 return rule;
             break;
         case Over::Page:
-            for (int i = m_scopes.size() - 1; i >= 0 && !*page; --i) {
-                if (m_scopes.at(i).source == Source::Page)
-                    *page = &m_scopes[i];
-            }
+            if (const int at = innermostPage(); at >= 0)
+                *page = &m_scopes[at];
             if (*page && (*page)->pageItems >= Rules[rule].limit)
                 return rule;
             break;
