@@ -10,6 +10,7 @@
 #include "PageFixture.h"
 #include "pages/LayoutEditView.h"
 #include "pages/LayoutEditWidget.h"
+#include "support/TradeLockScope.h"
 
 #include <QJsonArray>
 #include <QTabBar>
@@ -252,6 +253,22 @@ private slots:
         QCOMPARE(view.page(1)->label(), QStringLiteral("新名"));
         QCOMPARE(view.page(1)->viewId(), QStringLiteral("新名"));
         QCOMPARE(panelsOf(*view.page(1)).size(), 4);
+    }
+
+    // Locked while held, the page's trade panels come up locked when it is brought forward.
+    void aHeldPageBuiltWhileLockedBringsItsTradePanelsUpLocked()
+    {
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        view.loadPages(workspaceOf(freePage({tradePanel(201), quotePanel(101)})));
+        CLayoutEditWidget *page = view.page(1);
+        QVERIFY(page->isDeferred());
+        TradeLockScope lock(true);
+        view.tabBar()->setCurrentIndex(1);
+        CPanelEditor *trade = panelOfType(*page, 201);
+        QVERIFY(trade);
+        QVERIFY(trade->isLocked());
+        QVERIFY(!panelOfType(*page, 101)->isLocked());
     }
 
     // A panel the user adds to a held page joins what it holds.
