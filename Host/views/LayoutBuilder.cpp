@@ -254,7 +254,8 @@ QWidget *CLayoutBuilder::createSplitter(QWidget *parent, const CLayoutNode &node
     applySizePolicy(splitter, node);
     applySizeLimits(splitter, node);
     applyVisibility(splitter, node);
-    splitter->refresh();
+    // No refresh(): it sizes the children now, polishing each of them, for a view that may
+    // never show. The splitter lays them out as it first shows.
     return splitter;
 }
 
