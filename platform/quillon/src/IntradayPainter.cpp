@@ -95,7 +95,9 @@ void CIntradayPainter::paint(QPainter &p, const QRect &rect, const PanelState &s
     QColor fillColor = rising ? CPanelPalette::up() : CPanelPalette::down();
     fillColor.setAlpha(28);
     p.fillPath(fill, fillColor);
-    p.setPen(QPen(CPanelPalette::color(QStringLiteral("ChartPriceLine"), QColor(0xf2, 0xf4, 0xf8)), 1.3));
+    // One pixel wide: the raster engine draws such lines directly, where a wider pen is
+    // stroked into an outline and filled, several times the cost at every quote tick.
+    p.setPen(QPen(CPanelPalette::color(QStringLiteral("ChartPriceLine"), QColor(0xf2, 0xf4, 0xf8)), 1));
     p.drawPath(line);
     QPainterPath avg;
     for (int m = 0; m < minutes; ++m) {
@@ -105,7 +107,7 @@ void CIntradayPainter::paint(QPainter &p, const QRect &rect, const PanelState &s
         else
             avg.lineTo(pt);
     }
-    p.setPen(QPen(CPanelPalette::color(QStringLiteral("ChartAverageLine"), QColor(0xf0, 0xc8, 0x3c)), 1.1));
+    p.setPen(QPen(CPanelPalette::color(QStringLiteral("ChartAverageLine"), QColor(0xf0, 0xc8, 0x3c)), 1));
     p.drawPath(avg);
     // Last price marker.
     const QPointF lastPoint(xOf(minutes - 1), yOf(q.last));

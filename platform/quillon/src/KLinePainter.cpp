@@ -150,7 +150,8 @@ void CKLinePainter::paint(QPainter &p, const QRect &rect, const PanelState &stat
                 path.lineTo(pt);
             }
         }
-        p.setPen(QPen(a.color, 1.1));
+        // One pixel wide, drawn directly: a wider pen is stroked into an outline and filled.
+        p.setPen(QPen(a.color, 1));
         p.setBrush(Qt::NoBrush);
         p.drawPath(path);
         const double lastMa = ma(total - 1, a.n);
