@@ -9,6 +9,10 @@ namespace Quillon {
 
 namespace {
 
+constexpr int kTickMs = 1500;
+// A tick's repaints are spread over this much of its interval, done before the next tick.
+constexpr int kRepaintSpreadMs = kTickMs * 4 / 5;
+
 quint32 stableSeed(int market, const QString &code)
 {
     // FNV-1a: stable across runs and platforms, unlike container hashing.
@@ -51,7 +55,7 @@ CSimulatedQuotes &CSimulatedQuotes::instance()
 
 CSimulatedQuotes::CSimulatedQuotes()
 {
-    m_timer.setInterval(1500);
+    m_timer.setInterval(kTickMs);
     connect(&m_timer, &QTimer::timeout, this, &CSimulatedQuotes::onTick);
     m_repaintTurn.setSingleShot(true);
     connect(&m_repaintTurn, &QTimer::timeout, this, &CSimulatedQuotes::repaintNext);
@@ -119,6 +123,7 @@ void CSimulatedQuotes::onTick()
         if (!m_due.contains(panel))
             m_due.append(panel);
     }
+    m_repaintGap = m_due.isEmpty() ? 0 : kRepaintSpreadMs / int(m_due.size());
     if (!m_due.isEmpty() && !m_repaintTurn.isActive())
         m_repaintTurn.start(0);
     emit ticked();
@@ -136,7 +141,7 @@ void CSimulatedQuotes::repaintNext()
         }
     }
     if (!m_due.isEmpty())
-        m_repaintTurn.start(0);
+        m_repaintTurn.start(m_repaintGap);
 }
 
 void CSimulatedQuotes::build(SimQuote &q)

@@ -4,9 +4,10 @@
 // same day and history; a slow tick moves the last price while panels are open.
 //
 // A tick repaints the panels shown with live prices, each once, one per turn of the event
-// loop: repainted together, a window's panels and the floating dialogs' held the GUI
-// thread for hundreds of milliseconds every tick, and every panel built (thousands, most
-// of them in views not shown) heard each tick.
+// loop, the turns spread over most of the tick's interval: repainted together, a
+// window's panels and the floating dialogs' held the GUI thread for hundreds of milliseconds
+// every tick, and one after the other still some tens with a few windows full of panels.
+// Every panel built (thousands, most of them in views not shown) heard each tick.
 
 #include <QDateTime>
 #include <QHash>
@@ -111,6 +112,8 @@ private:
     // A timer, not a posted call: the paint each repaint posts is handled before it fires.
     QTimer m_repaintTurn;
     QTimer m_timer;
+    // Between two repaints of one tick's round.
+    int m_repaintGap = 0;
     int m_users = 0;
     int m_tick = 0;
 };

@@ -10,6 +10,7 @@
 #include <Skin.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -29,6 +30,9 @@ class PaintTurns : public QObject
 {
 public:
     QStringList notes;
+    // When each paint noted came, in milliseconds of clock.
+    QList<qint64> paintedAt;
+    QElapsedTimer clock;
     bool recording = false;
 
 protected:
@@ -36,6 +40,7 @@ protected:
     {
         if (recording && event->type() == QEvent::Paint) {
             notes << watched->objectName();
+            paintedAt << clock.elapsed();
             QMetaObject::invokeMethod(
                 this, [this] { notes << QStringLiteral("turn"); }, Qt::QueuedConnection);
         }
@@ -276,8 +281,9 @@ private slots:
     }
 
     // A tick repaints every panel shown with live prices once, one per turn of the event
-    // loop, so that what waits meanwhile (input, other paints) is handled between them; the
-    // panels not shown (those of views not in front) are no followers of the tick at all.
+    // loop, so that what waits meanwhile (input, other paints) is handled between them, and
+    // the turns spread over 1.2 s of the tick's 1.5 s; the panels not shown (those of views not
+    // in front) are no followers of the tick at all.
     void tickRepaintsWhatIsShownOnePerTurn()
     {
         Quillon::CSimulatedQuotes &quotes = Quillon::CSimulatedQuotes::instance();
@@ -288,6 +294,7 @@ private slots:
         window.resize(960, 300);
         auto *row = new QHBoxLayout(&window);
         PaintTurns turns;
+        turns.clock.start();
         for (int i = 0; i < 3; ++i) {
             auto *panel = new CQuillonWidget(&window, &window);
             panel->setObjectName(QStringLiteral("shown%1").arg(i));
@@ -305,13 +312,20 @@ private slots:
 
         // The paints of the next tick's round; the tick is told once its repaints are due.
         int ticks = 0;
-        const QMetaObject::Connection tick = connect(&quotes, &Quillon::CSimulatedQuotes::ticked, this, [&] {
-            turns.recording = ++ticks == 1;
-        });
+        const QMetaObject::Connection tick =
+            connect(&quotes, &Quillon::CSimulatedQuotes::ticked, this, [&] { turns.recording = ++ticks == 1; });
         const QStringList expected{"shown0", "turn", "shown1", "turn", "shown2", "turn"};
         QTRY_COMPARE_WITH_TIMEOUT(turns.notes.mid(0, expected.size()), expected, 10000);
         disconnect(tick);
         turns.recording = false;
+        // Three panels share 1.2 s: 400 ms apart, less what a timer may come early. A load
+        // only delays a timer, never brings it forward.
+        const int minimumGapMs = 350;
+        for (int i = 1; i < 3; ++i)
+            QVERIFY2(turns.paintedAt.at(i) - turns.paintedAt.at(i - 1) >= minimumGapMs,
+                     qPrintable(QStringLiteral("paint %1 came %2 ms after the one before")
+                                    .arg(i)
+                                    .arg(turns.paintedAt.at(i) - turns.paintedAt.at(i - 1))));
 
         window.hide();
         QCOMPARE(quotes.followers(), before);
