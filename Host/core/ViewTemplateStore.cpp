@@ -2,6 +2,7 @@
 
 #include "core/FileAccess.h"
 #include "core/IHostPrompts.h"
+#include "core/JsonArrayHead.h"
 #include "core/LayoutBounds.h"
 #include "core/SaveFailure.h"
 
@@ -88,31 +89,36 @@ bool CViewTemplateStore::loadViews()
     case SaveFile::ReadStatus::Unreadable:
         qWarning().noquote() << "Fail to read file:" << custom << ",error=" << error;
         break;
-    case SaveFile::ReadStatus::Read:
-        doc = QJsonDocument::fromJson(data);
-        if (doc.isArray()) {
-            QJsonArray views = doc.array();
-            const int dropped = views.size() - MaxUserTemplates;
-            if (dropped > 0) {
-                // The first ones: new templates are appended, so those past the bound are the
-                // ones added by hand beyond it, not the ones the user has long worked with.
-                QJsonArray kept;
-                for (int i = 0; i < MaxUserTemplates; ++i)
-                    kept.append(views.at(i));
-                views = kept;
-                m_droppedTemplates = dropped;
-                m_droppedCopy = SaveFile::reportTrimmedList(
-                    custom, QStringLiteral("%1 user templates (at most %2)").arg(dropped).arg(MaxUserTemplates));
+    case SaveFile::ReadStatus::Read: {
+        // The first ones: new templates are appended, so those past the bound are the ones
+        // added by hand beyond it, not the ones the user has long worked with. Only they are
+        // parsed; the file keeps the rest.
+        JsonArrayHead head;
+        if (!readJsonArrayHead(data, MaxUserTemplates, &head)) {
+            doc = QJsonDocument::fromJson(data);
+            if (!doc.isArray()) {
+                SaveFile::markDamaged(custom, QStringLiteral("not a JSON array"));
+                break;
             }
-            setCustomViews(views);
-            // Kept whole: pages find their templates by label. Only the gallery shows them cut.
-            QStringList labels;
-            for (const QJsonValue &view : qAsConst(m_customViews))
-                labels << labelOf(view);
-            LayoutBounds::reportLongNames(labels, "template labels", custom);
-        } else
-            SaveFile::markDamaged(custom, QStringLiteral("not a JSON array"));
+            head.total = doc.array().size();
+            head.elements = doc.array();
+            while (head.elements.size() > MaxUserTemplates)
+                head.elements.removeLast();
+        }
+        const int dropped = head.total - MaxUserTemplates;
+        if (dropped > 0) {
+            m_droppedTemplates = dropped;
+            m_droppedCopy = SaveFile::reportTrimmedList(
+                custom, QStringLiteral("%1 user templates (at most %2)").arg(dropped).arg(MaxUserTemplates));
+        }
+        setCustomViews(head.elements);
+        // Kept whole: pages find their templates by label. Only the gallery shows them cut.
+        QStringList labels;
+        for (const QJsonValue &view : qAsConst(m_customViews))
+            labels << labelOf(view);
+        LayoutBounds::reportLongNames(labels, "template labels", custom);
         break;
+    }
     }
     return true;
 }

@@ -195,22 +195,36 @@ private slots:
     }
 
     // A file past the bound (written by hand) is read up to it: its first templates in their
-    // order, the rest left out, logged once, and told once in the program. A template from
-    // past the bound counts as new and is refused; one of those shown is saved, which keeps
-    // the file as it was beside it. The next start reads the same first ones.
+    // order, the rest left out, logged once, and told once in the program. Only those are
+    // parsed: a template past them that would not parse changes nothing. A template from past
+    // the bound counts as new and is refused; one of those shown is saved, which keeps the
+    // file as it was beside it. The next start reads the same first ones.
+    void aFilePastTheBoundShowsItsFirstTemplates_data()
+    {
+        QTest::addColumn<bool>("tailParses");
+        QTest::newRow("every template parses") << true;
+        QTest::newRow("the last template does not parse") << false;
+    }
+
     void aFilePastTheBoundShowsItsFirstTemplates()
     {
+        QFETCH(bool, tailParses);
         const int bound = CViewTemplateStore::MaxUserTemplates;
         const int dropped = 3;
         QJsonArray list;
         QStringList first;
-        for (int i = 0; i < bound + dropped; ++i) {
+        for (int i = 0; i < bound + dropped - 1; ++i) {
             list.append(tpl(QStringLiteral("T%1").arg(i)));
             if (i < bound)
                 first << QStringLiteral("T%1").arg(i);
         }
+        QByteArray text = QJsonDocument(list).toJson();
+        text.truncate(text.lastIndexOf(']'));
+        // The last one by hand: "tru" is no JSON.
+        text += QByteArray(",{\"label\":\"T") + QByteArray::number(bound + dropped - 1) + "\",\"hidden\":"
+                + (tailParses ? "true" : "tru") + "}]\n";
         const QString file = userFile("custom_view.json");
-        writeFile(file, QJsonDocument(list).toJson());
+        writeFile(file, text);
         const QByteArray before = readFile(file);
         CViewTemplateStore &global = CHostContext::instance().templates();
         TestSupport::WarningGuard::expect(

@@ -1,0 +1,101 @@
+// The head of a JSON array: its first elements parsed, the rest walked and counted, and
+// anything the walk cannot vouch for handed back to a whole parse.
+
+#include "core/JsonArrayHead.h"
+#include "support/TestSupport.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+class TestJsonArrayHead : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void headOfAnArray_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<QByteArray>("elements");
+        QTest::newRow("within the limit") << QByteArray("[1,2,3]") << 5 << 3 << QByteArray("[1,2,3]");
+        QTest::newRow("at the limit") << QByteArray("[1,2,3]") << 3 << 3 << QByteArray("[1,2,3]");
+        QTest::newRow("past the limit") << QByteArray("[1,2,3]") << 2 << 3 << QByteArray("[1,2]");
+        QTest::newRow("empty") << QByteArray("  [ ]  ") << 2 << 0 << QByteArray("[]");
+        QTest::newRow("byte order mark and spaces")
+            << QByteArray("\xEF\xBB\xBF\n [ 1 ,\t2 ,\r\n3 ]\n") << 1 << 3 << QByteArray("[1]");
+        QTest::newRow("separators and brackets within strings")
+            << QByteArray("[\"a,]\", \"b\\\"],[\", {\"c\":[1,\"}\"]}, 4]") << 2 << 4
+            << QByteArray("[\"a,]\",\"b\\\"],[\"]");
+        QTest::newRow("an escaped backslash ends no string early")
+            << QByteArray("[\"a\\\\\", \"b\", \"c\"]") << 1 << 3 << QByteArray("[\"a\\\\\"]");
+        QTest::newRow("nested arrays and objects") << QByteArray("[[1,[2,3]],{\"a\":{\"b\":[4,5]}},[6],7]") << 2 << 4
+                                                   << QByteArray("[[1,[2,3]],{\"a\":{\"b\":[4,5]}}]");
+        QTest::newRow("literals count as elements")
+            << QByteArray("[true,null,-1.5e3,\"x\",false]") << 3 << 5 << QByteArray("[true,null,-1500]");
+        // The tail is counted, not parsed: a misspelt literal past the head goes unseen.
+        QTest::newRow("misspelt literal past the head") << QByteArray("[1,2,tru]") << 2 << 3 << QByteArray("[1,2]");
+    }
+
+    void headOfAnArray()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, limit);
+        QFETCH(int, total);
+        QFETCH(QByteArray, elements);
+        JsonArrayHead head;
+        QVERIFY(readJsonArrayHead(text, limit, &head));
+        QCOMPARE(head.total, total);
+        QCOMPARE(QJsonDocument(head.elements).toJson(QJsonDocument::Compact), elements);
+    }
+
+    // Anything but one array whose structure holds, and whose head parses, is the whole
+    // parse's to tell: false, nothing read.
+    void whatTheWalkCannotVouchForIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("nothing") << QByteArray() << 2;
+        QTest::newRow("only spaces") << QByteArray("  \n") << 2;
+        QTest::newRow("an object") << QByteArray("{\"a\":[1,2,3]}") << 2;
+        QTest::newRow("a string") << QByteArray("\"[1,2,3]\"") << 2;
+        QTest::newRow("unterminated string in the tail") << QByteArray("[1,2,\"abc]") << 1;
+        QTest::newRow("unclosed array") << QByteArray("[1,2,[3]") << 1;
+        QTest::newRow("bracket closed by a brace") << QByteArray("[1,2,[3}]") << 1;
+        QTest::newRow("brace closed by a bracket") << QByteArray("[1,{\"a\":3]]") << 1;
+        QTest::newRow("one bracket too many") << QByteArray("[1,2]]") << 1;
+        QTest::newRow("text after the array") << QByteArray("[1,2] x") << 1;
+        QTest::newRow("second array after the first") << QByteArray("[1][2]") << 1;
+        QTest::newRow("misspelt literal in the head") << QByteArray("[tru,1,2]") << 2;
+        QTest::newRow("missing separator in the head") << QByteArray("[1 2,3]") << 2;
+        QTest::newRow("damaged within the limit") << QByteArray("[1,tru]") << 5;
+        QTest::newRow("no limit") << QByteArray("[1,2]") << 0;
+    }
+
+    void whatTheWalkCannotVouchForIsRefused()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, limit);
+        JsonArrayHead head;
+        QVERIFY(!readJsonArrayHead(text, limit, &head));
+        QCOMPARE(head.total, 0);
+        QVERIFY(head.elements.isEmpty());
+    }
+
+    // What a whole parse reads, cut to the limit: the head of a large document as written.
+    void theHeadIsWhatAWholeParseStartsWith()
+    {
+        QJsonArray all;
+        for (int i = 0; i < 1000; ++i)
+            all.append(QJsonObject{{"label", QStringLiteral("模板\"%1\\,]").arg(i)}, {"items", QJsonArray{i, "}"}}});
+        for (const QJsonDocument::JsonFormat format : {QJsonDocument::Indented, QJsonDocument::Compact}) {
+            JsonArrayHead head;
+            QVERIFY(readJsonArrayHead(QJsonDocument(all).toJson(format), 100, &head));
+            QCOMPARE(head.total, 1000);
+            QCOMPARE(head.elements, QJsonArray::fromVariantList(all.toVariantList().mid(0, 100)));
+        }
+    }
+};
+
+HOST_TEST_GUILESS_MAIN(TestJsonArrayHead)
+#include "tst_jsonarrayhead.moc"
