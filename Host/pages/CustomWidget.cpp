@@ -197,7 +197,7 @@ void CCustomWidget::addTemplateItem(CGridWidget *tab, const QJsonObject &view, b
     if (user && !CViewTemplateStore::isPlainFileName(icon))
         icon.clear();
 
-    auto *item = new CGridItem(icon, label, text, tip, editable, user, false);
+    auto *item = new CGridItem(icon, label, text, tip, editable, user, false, tab->content());
     if (user) {
         // Looked up by the tile's label at the click: a renamed or re-described template
         // loads as it is now, and never under a name it no longer has.

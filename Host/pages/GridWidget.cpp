@@ -40,7 +40,10 @@ void CGridWidget::addItem(QWidget *item)
 {
     if (!item || m_itemSet.contains(item))
         return;
-    item->setParent(m_content);
+    // Made in the content already, it stays: moving a widget that is polished (sized as it
+    // was made) polishes its whole tree again.
+    if (item->parentWidget() != m_content)
+        item->setParent(m_content);
     // Reparenting hides a widget; an item nobody hid shows with the grid.
     if (!(item->testAttribute(Qt::WA_WState_ExplicitShowHide) && item->isHidden()))
         item->show();

@@ -929,6 +929,8 @@ QDialog *CLayoutImplement::loadToolBoxDialog(const QJsonObject &description)
         return nullptr;
     }
     window->attachPanel(panel);
+    // Shown where it stays: a widget polished and then moved is polished again, its whole tree.
+    panel->show();
     if (description.value(QStringLiteral("viewtype")).toInt() == ToolBoxDialogId::KeyGuyTool
         && description.value(QStringLiteral("toolbox_keyguy")).toBool())
         window->createKeyGuy(description.value(QStringLiteral("toolbox_keyguy_type")).toInt());
@@ -954,7 +956,6 @@ CPanelEditor *CLayoutImplement::load(const QJsonObject &description, QWidget *ho
         return nullptr;
     }
     panel->setAttribute(Qt::WA_DeleteOnClose);
-    panel->show();
     qCDebug(lcHostViews) << "create panel success";
     return panel;
 }

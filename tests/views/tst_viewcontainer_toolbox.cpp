@@ -7,6 +7,7 @@
 #include "panels/PanelFixture.h"
 #include "support/BusSpy.h"
 #include "ToolBox/ToolBoxLayoutDlg.h"
+#include "views/LayoutImplement.h"
 
 #include <Quillon/KeyGuy.h>
 
@@ -29,6 +30,7 @@ private slots:
     void stock_data();
     void stock();
     void attachPanel_leavesCaptionBarToItsPanel();
+    void builtPanel_showsWithItsDialog();
     void createKeyGuy_needsSearchEdit();
     void addToolButtons();
     void watchListButton_sendsToggle();
@@ -128,6 +130,23 @@ void TestViewContainerToolBox::attachPanel_leavesCaptionBarToItsPanel()
     QVERIFY(dialog.isVisible());
     emit bar->clickClose();
     QVERIFY(!dialog.isVisible());
+}
+
+// The panel the engine builds shows with its dialog, from where it stays in it.
+void TestViewContainerToolBox::builtPanel_showsWithItsDialog()
+{
+    // The window it builds owns it.
+    auto *engine = new CLayoutImplement(nullptr);
+    const QJsonObject description{
+        {"viewtype", 101},
+        {"label", QStringLiteral("分时走势")},
+        {"content", QJsonObject{{"PanelType", "Quote"}, {"type", 7}, {"style", 2}, {"title", QStringLiteral("分时")}}}};
+    std::unique_ptr<QDialog> dialog(engine->loadToolBoxDialog(description));
+    QVERIFY(dialog);
+    auto *window = qobject_cast<CToolBoxLayoutDlg *>(dialog.get());
+    QVERIFY(window && window->panel());
+    QCOMPARE(window->panel()->parentWidget(), window);
+    QVERIFY(window->panel()->isVisibleTo(window));
 }
 
 void TestViewContainerToolBox::createKeyGuy_needsSearchEdit()
