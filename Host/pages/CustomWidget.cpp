@@ -32,7 +32,7 @@ CGridItem *lastUserTile(const CGridWidget *tab, const QString &label)
     const QList<QWidget *> items = tab->items();
     for (int i = items.size() - 1; i >= 0; --i) {
         auto *tile = qobject_cast<CGridItem *>(items.at(i));
-        if (tile && tile->caption() && tile->label() == label)
+        if (tile && tile->isEditable() && tile->label() == label)
             return tile;
     }
     return nullptr;

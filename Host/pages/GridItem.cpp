@@ -55,19 +55,9 @@ CGridItem::CGridItem(const QString &icon, const QString &label, const QString &t
     setToolTip(tooltip);
     setMouseTracking(true);
 
-    if (editable) {
-        m_caption = new CTemplateCaption(this);
-        m_caption->hide();
-        // The label at the moment of the click, which a rename may have changed.
-        QObject::connect(m_caption->deleteButton(), &QPushButton::clicked, this,
-                         [this] { emit onDeleteClicked(m_label, this); });
-        QObject::connect(m_caption->editButton(), &QPushButton::clicked, this,
-                         [this] { emit onEditClicked(m_label, this); });
-        QObject::connect(m_caption->exportButton(), &QPushButton::clicked, this,
-                         [this] { emit onExportClicked(m_label, this); });
-    } else {
+    m_editable = editable;
+    if (!editable)
         m_lineEdit->setReadOnly(true);
-    }
 
     QObject::connect(m_icon, &QPushButton::clicked, this, &CGridItem::clicked);
     // Connected after filling the line, so construction emits nothing. The tile's own
@@ -174,10 +164,27 @@ QString CGridItem::shownText(const QString &stored)
     return stored.isEmpty() ? tr("介绍介绍内容") : stored;
 }
 
+CTemplateCaption *CGridItem::caption()
+{
+    if (m_caption || !m_editable)
+        return m_caption;
+    m_caption = new CTemplateCaption(this);
+    m_caption->hide();
+    m_caption->setGeometry(10, 10, width() - 20, 40);
+    // The label at the moment of the click, which a rename may have changed.
+    QObject::connect(m_caption->deleteButton(), &QPushButton::clicked, this,
+                     [this] { emit onDeleteClicked(m_label, this); });
+    QObject::connect(m_caption->editButton(), &QPushButton::clicked, this,
+                     [this] { emit onEditClicked(m_label, this); });
+    QObject::connect(m_caption->exportButton(), &QPushButton::clicked, this,
+                     [this] { emit onExportClicked(m_label, this); });
+    return m_caption;
+}
+
 void CGridItem::enterEvent(QEvent *event)
 {
     CGridTile::enterEvent(event);
-    if (m_caption && m_caption->isHidden() && height() > kCaptionMinTileHeight) {
+    if (m_editable && height() > kCaptionMinTileHeight && caption()->isHidden()) {
         m_caption->show();
         m_caption->raise();
     }

@@ -31,7 +31,10 @@ public:
     // The stored description shown again after an edit that could not be stored, without
     // announcing it: nothing changed that needs storing.
     void restoreText(const QString &stored);
-    CTemplateCaption *caption() const { return m_caption; }
+    bool isEditable() const { return m_editable; }
+    // The hover strip of an editable tile, made when first wanted (most tiles are never
+    // hovered); null for the others.
+    CTemplateCaption *caption();
 
     CImageButton *iconButton() const { return m_icon; }
     QLabel *textLabel() const { return m_textLabel; }
@@ -67,5 +70,6 @@ private:
     QString m_label;
     QString m_text;
     bool m_editing = false;
+    bool m_editable = false;
     CTemplateCaption *m_caption = nullptr;
 };

@@ -238,6 +238,8 @@ private slots:
         QCOMPARE(changed.count(), 2);
     }
 
+    // An editable tile's hover strip: made when the pointer first comes over a tile tall
+    // enough for it (a gallery of 100 tiles is hovered over a few), or when asked for.
     void galleryTileCaption()
     {
         QWidget window;
@@ -250,8 +252,17 @@ private slots:
         flat->setGeometry(0, 310, 177, 80);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(!tall->findChild<CTemplateCaption *>());
+        QVERIFY(!flat->findChild<CTemplateCaption *>());
+        QEvent enterFirst(QEvent::Enter);
+        QApplication::sendEvent(tall, &enterFirst);
+        QVERIFY(tall->findChild<CTemplateCaption *>());
+        QVERIFY(tall->findChild<CTemplateCaption *>()->isVisible());
+        QEvent leaveFirst(QEvent::Leave);
+        QApplication::sendEvent(tall, &leaveFirst);
 
         CTemplateCaption *caption = tall->caption();
+        QCOMPARE(caption, tall->findChild<CTemplateCaption *>());
         QVERIFY(caption);
         QVERIFY(caption->isHidden());
         QCOMPARE(caption->geometry(), QRect(10, 10, 400, 40));
