@@ -111,14 +111,20 @@ def wait_quiet(pid, deadline):
     raise RuntimeError("the program did not settle within %d s" % SETTLE_TIMEOUT_SECONDS)
 
 
-def login_window(pid, deadline):
+def login_window(process, errors, deadline):
+    """The login dialog's window. A program that ended before it (its display refused it, say)
+    is told with its exit code and the first lines it wrote: a process that has ended but is not
+    yet waited for still answers a signal, so only its Popen can tell."""
     while time.monotonic() < deadline:
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(process.pid)],
                                capture_output=True, text=True).stdout.split()
         if found:
             return found[0]
-        if subprocess.run(["kill", "-0", str(pid)], capture_output=True).returncode != 0:
-            raise RuntimeError("the program ended before its login dialog")
+        if process.poll() is not None:
+            with open(errors, errors="replace") as f:
+                said = " | ".join([line for line in f.read().splitlines() if line.strip()][:3])
+            raise RuntimeError("the program ended before its login dialog (exit code %d): %s"
+                               % (process.returncode, said))
         time.sleep(PROBE_SECONDS)
     raise RuntimeError("no login dialog within %d s" % WINDOW_TIMEOUT_SECONDS)
 
@@ -176,9 +182,11 @@ def run(program, case_folder, machine):
             env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
         env.pop("QT_QPA_PLATFORM", None)
         spawned = time.monotonic()
-        process = subprocess.Popen([program], env=env, cwd=root, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        errors = os.path.join(root, "stderr.txt")
+        with open(errors, "w") as written:
+            process = subprocess.Popen([program], env=env, cwd=root, stdout=subprocess.DEVNULL, stderr=written)
         try:
-            window = login_window(process.pid, spawned + WINDOW_TIMEOUT_SECONDS)
+            window = login_window(process, errors, spawned + WINDOW_TIMEOUT_SECONDS)
             dialog_settled, _ = wait_quiet(process.pid, time.monotonic() + SETTLE_TIMEOUT_SECONDS)
             geometry = dict(line.split("=", 1) for line in xdotool("getwindowgeometry", "--shell", window).split())
             x, y = int(geometry["X"]), int(geometry["Y"])
