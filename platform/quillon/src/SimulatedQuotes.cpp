@@ -33,6 +33,13 @@ bool isIndexCode(int market, const QString &code)
            || (market == 0 && code.startsWith(QLatin1String("399")));
 }
 
+// A panel outside what its window shows (scrolled away, covered by its siblings) would
+// paint nothing.
+bool isSeen(const QWidget *panel)
+{
+    return panel && panel->isVisible() && !panel->visibleRegion().isEmpty();
+}
+
 double roundTo(double value, double step)
 {
     return qRound64(value / step) * step;
@@ -123,7 +130,11 @@ void CSimulatedQuotes::onTick()
         if (!m_due.contains(panel))
             m_due.append(panel);
     }
-    m_repaintGap = m_due.isEmpty() ? 0 : kRepaintSpreadMs / int(m_due.size());
+    // Only what is seen takes a turn: the turns of those share the spread.
+    int seen = 0;
+    for (const QPointer<QWidget> &panel : qAsConst(m_due))
+        seen += isSeen(panel) ? 1 : 0;
+    m_repaintGap = seen > 0 ? kRepaintSpreadMs / seen : 0;
     if (!m_due.isEmpty() && !m_repaintTurn.isActive())
         m_repaintTurn.start(0);
     emit ticked();
@@ -131,11 +142,9 @@ void CSimulatedQuotes::onTick()
 
 void CSimulatedQuotes::repaintNext()
 {
-    // A panel outside what its window shows (scrolled away, covered by its siblings) takes
-    // no turn: it would paint nothing.
     while (!m_due.isEmpty()) {
         const QPointer<QWidget> panel = m_due.takeFirst();
-        if (panel && panel->isVisible() && !panel->visibleRegion().isEmpty()) {
+        if (isSeen(panel)) {
             panel->update();
             break;
         }

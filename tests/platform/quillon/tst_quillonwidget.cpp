@@ -302,13 +302,21 @@ private slots:
             panel->installEventFilter(&turns);
             row->addWidget(panel);
         }
+        // Shown but outside what the window shows: followers that take no turn, nor a share
+        // of the spread.
+        for (int i = 0; i < 3; ++i) {
+            auto *away = new CQuillonWidget(&window, &window);
+            QVERIFY(away->createPanel(7, 2, attrs));
+            away->setGeometry(2000 + i * 500, 0, 400, 300);
+            away->installEventFilter(&turns);
+        }
         QWidget notInFront;
         notInFront.resize(960, 300);
         for (int i = 0; i < 50; ++i)
             QVERIFY((new CQuillonWidget(&notInFront, &notInFront))->createPanel(7, 2, attrs));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(quotes.followers(), before + 3);
+        QCOMPARE(quotes.followers(), before + 6);
 
         // The paints of the next tick's round; the tick is told once its repaints are due.
         int ticks = 0;
