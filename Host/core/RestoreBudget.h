@@ -224,10 +224,10 @@ private:
     void open(Source source, const QString &name);
     void close();
     void refuse(int rule, int count);
-    // The first rule of kind that refuses one more item now (-1: none), and the page level
-    // whose items it counts, if any.
     // The index of the page scope items are counted against; -1 outside every page.
     int innermostPage() const;
+    // The first rule of kind that refuses one more item now (-1: none), and the page level
+    // whose items it counts, if any.
     int refusingRule(Kind kind, Level **page);
     // Nothing of that kind left beyond what is reserved.
     bool spent(Kind kind) const;

@@ -100,8 +100,8 @@ bool CViewTemplateStore::loadViews()
                 SaveFile::markDamaged(custom, QStringLiteral("not a JSON array"));
                 break;
             }
-            head.total = doc.array().size();
             head.elements = doc.array();
+            head.total = head.elements.size();
             while (head.elements.size() > MaxUserTemplates)
                 head.elements.removeLast();
         }
