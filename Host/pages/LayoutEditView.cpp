@@ -31,6 +31,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMenu>
+#include <QPointer>
 #include <QScreen>
 #include <QSet>
 #include <QSpacerItem>
@@ -222,6 +223,10 @@ void CLayoutEditView::loadPages(const QJsonObject &scheme)
     // from it twice.
     const bool deferring = !m_stack->isVisible();
     const int front = current >= 0 && current < panels.size() ? current : 0;
+    // A closable bar makes a close button of its own for each tab, laying every tab out for it,
+    // only for ours to replace it: the bar is empty here, so it is closable again once every
+    // tab has ours, and makes none.
+    m_tabBar->setTabsClosable(false);
     for (const QJsonValue &panel : panels) {
         if (!budget.take(CRestoreBudget::Kind::Page))
             continue;
@@ -231,6 +236,7 @@ void CLayoutEditView::loadPages(const QJsonObject &scheme)
     // The workspace is never left without a page.
     if (pageCount() == 0)
         insertPage(QJsonObject());
+    m_tabBar->setTabsClosable(true);
     if (current >= 0 && current < pageCount())
         m_tabBar->setCurrentIndex(current);
 }
@@ -297,8 +303,13 @@ void CLayoutEditView::placePage(CLayoutEditWidget *widget, bool blank)
 
     CImageButton *menuButton = tabButton(QStringLiteral("panel/Menu"), 10, 8);
     CImageButton *closeButton = tabButton(QStringLiteral("panel/PanelClose"), 8, 8);
+    // The bar only hides a button it is given another for: the one a closable bar made goes.
+    const QPointer<QWidget> replaced[] = {m_tabBar->tabButton(index, QTabBar::LeftSide),
+                                          m_tabBar->tabButton(index, QTabBar::RightSide)};
     m_tabBar->setTabButton(index, QTabBar::LeftSide, menuButton);
     m_tabBar->setTabButton(index, QTabBar::RightSide, closeButton);
+    for (const QPointer<QWidget> &button : replaced)
+        delete button.data();
     QObject::connect(menuButton, &QAbstractButton::clicked, this, &CLayoutEditView::showPageMenu);
     QObject::connect(closeButton, &QAbstractButton::clicked, this,
                      [this, closeButton] { closePageOfButton(closeButton); });

@@ -28,6 +28,7 @@
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -133,6 +134,21 @@ QJsonObject schemeOf(const QStringList &labels, const QJsonValue &current = QJso
         scheme.insert(QStringLiteral("current"), current);
     return scheme;
 }
+
+// Counts the widgets an object takes in as its children.
+class WidgetsTakenIn : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildAdded && static_cast<QChildEvent *>(event)->child()->isWidgetType())
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 QStringList tabTexts(const CLayoutEditView &view)
 {
@@ -426,6 +442,66 @@ private slots:
         QCOMPARE(tabTexts(view), (QStringList{"A", "C"}));
         QCOMPARE(view.currentPage()->label(), QStringLiteral("A"));
         container.tabs = nullptr;
+    }
+
+    // Every tab holds our menu and close buttons and the bar holds no other: a close button the
+    // bar made of its own and ours replaced would stay hidden in it for as long as it lives.
+    void theBarHoldsOnlyTheTabsButtons_data()
+    {
+        QTest::addColumn<QJsonObject>("scheme");
+        QTest::addColumn<bool>("userAddsOne");
+        QTest::addColumn<int>("tabs");
+        QTest::newRow("loaded") << schemeOf({"A", "B", "C"}, 1) << false << 3;
+        QTest::newRow("loaded, then one added") << schemeOf({"A", "B"}) << true << 3;
+        QTest::newRow("an empty scheme's blank page") << QJsonObject() << false << 1;
+        QTest::newRow("an empty scheme's, then one added") << QJsonObject() << true << 2;
+    }
+
+    void theBarHoldsOnlyTheTabsButtons()
+    {
+        QFETCH(QJsonObject, scheme);
+        QFETCH(bool, userAddsOne);
+        QFETCH(int, tabs);
+        TabbedContainer container;
+        CLayoutEditView view(&container, nullptr);
+        container.tabs = &view;
+        const auto cleanup = qScopeGuard([&container] { container.tabs = nullptr; });
+        // Pages loaded over others: the bar is emptied first.
+        const bool restoresPages = !scheme.isEmpty();
+        if (restoresPages)
+            view.loadPages(schemeOf({"old"}));
+        WidgetsTakenIn takenIn;
+        view.tabBar()->installEventFilter(&takenIn);
+        view.loadPages(scheme);
+        view.tabBar()->removeEventFilter(&takenIn);
+        // Nor does it make one for a restored page only to throw it away: each widget the bar
+        // takes in is one of the tabs' buttons.
+        if (restoresPages)
+            QCOMPARE(takenIn.count, 2 * view.tabBar()->count());
+        if (userAddsOne)
+            QVERIFY(view.addPage(QJsonObject()));
+        flushDeletes();
+        QTabBar *bar = view.tabBar();
+        QCOMPARE(bar->count(), tabs);
+        QVERIFY(bar->tabsClosable());
+        QSet<QObject *> tabsButtons;
+        for (int i = 0; i < bar->count(); ++i) {
+            for (QTabBar::ButtonPosition side : {QTabBar::LeftSide, QTabBar::RightSide}) {
+                QVERIFY2(qobject_cast<CImageButton *>(bar->tabButton(i, side)),
+                         qPrintable(QStringLiteral("tab %1 lacks one of its buttons").arg(i)));
+                tabsButtons.insert(bar->tabButton(i, side));
+            }
+        }
+        QSet<QObject *> held;
+        // The bar's own scroll arrows aside.
+        for (QAbstractButton *button : bar->findChildren<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly))
+            if (!qobject_cast<QToolButton *>(button))
+                held.insert(button);
+        QCOMPARE(held.size(), tabsButtons.size());
+        QCOMPARE(held, tabsButtons);
+        // Our close button still closes its own tab.
+        qobject_cast<QAbstractButton *>(bar->tabButton(0, QTabBar::RightSide))->click();
+        QCOMPARE(bar->count(), qMax(1, tabs - 1));
     }
 
     void newPagesTakeTheLowestFreeNumber()
