@@ -122,6 +122,35 @@ private slots:
         QCOMPARE(bar.GetCurSel(), 0);
     }
 
+    // An item shows with its bar, and into a bar on screen at once; one added to a bar that is
+    // not shown waits for it unpolished, as that bar may never show.
+    void itemsShowWithTheirBar_data()
+    {
+        QTest::addColumn<bool>("barShown");
+        QTest::newRow("a bar not shown") << false;
+        QTest::newRow("a bar on screen") << true;
+    }
+
+    void itemsShowWithTheirBar()
+    {
+        QFETCH(bool, barShown);
+        QWidget window;
+        auto *bar = new CSwitchEx(&window);
+        if (barShown) {
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+        }
+        SwitchItem *item = bar->AddNormalSwitch(QStringLiteral("页"), nullptr);
+        bar->AddSeparator(1, true);
+        QCOMPARE(item->testAttribute(Qt::WA_WState_Polished), barShown);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QList<QWidget *> entries = bar->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(entries.size(), 2);
+        for (QWidget *entry : entries)
+            QVERIFY(entry->isVisible());
+    }
+
     void clearAllFromInsideAnAction()
     {
         CSwitchEx bar;
