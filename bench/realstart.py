@@ -15,9 +15,11 @@ is then ended by its PID.
 
 Each case is measured against the "normal" case in alternating rounds after one warm-up run of
 each; the ratios print as min/median/max. The cases are the subfolders of CASES (written by
-`bench_loginstart --write-files CASES`); the display is the caller's (run under xvfb-run).
+`bench_loginstart --write-files CASES`); the display is the caller's (run under xvfb-run). The
+X server must not reset when its last client leaves (-noreset): it would between two starts and
+after each xdotool call, and a start that comes while it resets is refused.
 
-    xvfb-run -a -s "-screen 0 1920x1080x24" bench/realstart.py build-release/bin/Korvex CASES [rounds]
+    xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" bench/realstart.py build-release/bin/Korvex CASES [rounds]
 """
 import os
 import shutil
