@@ -194,8 +194,9 @@ void CSwitchEx::addEntry(QWidget *entry)
         item->setLook(m_mode, m_orientation, m_itemSize);
         connect(item, &QAbstractButton::clicked, this, &CSwitchEx::onItemClicked);
     }
-    // Only a child of a bar on screen starts hidden. Any other shows with the bar: showing it
-    // now would polish it for a bar of a view that may never come to the front.
+    // A child added to a bar on screen starts hidden, as does one hidden before: those show now.
+    // Any other shows with the bar; showing it now would polish it for a bar of a view that may
+    // never come to the front.
     if (entry->isHidden())
         entry->show();
     updateGeometry();
