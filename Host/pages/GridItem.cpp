@@ -23,6 +23,9 @@ namespace {
 
 // Taller tiles have room for the hover strip.
 const int kCaptionMinTileHeight = 80;
+// The hover strip lies this far inside the tile's top, left and right edges.
+const int kCaptionInset = 10;
+const int kCaptionHeight = 40;
 
 } // namespace
 
@@ -164,13 +167,18 @@ QString CGridItem::shownText(const QString &stored)
     return stored.isEmpty() ? tr("介绍介绍内容") : stored;
 }
 
+QRect CGridItem::captionRect() const
+{
+    return QRect(kCaptionInset, kCaptionInset, width() - 2 * kCaptionInset, kCaptionHeight);
+}
+
 CTemplateCaption *CGridItem::caption()
 {
     if (m_caption || !m_editable)
         return m_caption;
     m_caption = new CTemplateCaption(this);
     m_caption->hide();
-    m_caption->setGeometry(10, 10, width() - 20, 40);
+    m_caption->setGeometry(captionRect());
     // The label at the moment of the click, which a rename may have changed.
     QObject::connect(m_caption->deleteButton(), &QPushButton::clicked, this,
                      [this] { emit onDeleteClicked(m_label, this); });
@@ -238,5 +246,5 @@ void CGridItem::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     if (m_caption)
-        m_caption->setGeometry(10, 10, width() - 20, 40);
+        m_caption->setGeometry(captionRect());
 }

@@ -5,6 +5,7 @@
 
 #include "pages/GridTile.h"
 
+#include <QRect>
 #include <QString>
 
 class CImageButton;
@@ -63,6 +64,8 @@ private:
     // The description into the line, quietly: whole while it is edited, else cut.
     void showText();
     void setEditing(bool editing);
+    // Where the hover strip lies in the tile.
+    QRect captionRect() const;
 
     CImageButton *m_icon = nullptr;
     QLabel *m_textLabel = nullptr;

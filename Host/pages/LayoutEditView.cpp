@@ -31,7 +31,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMenu>
-#include <QPointer>
 #include <QScreen>
 #include <QSet>
 #include <QSpacerItem>
@@ -304,12 +303,12 @@ void CLayoutEditView::placePage(CLayoutEditWidget *widget, bool blank)
     CImageButton *menuButton = tabButton(QStringLiteral("panel/Menu"), 10, 8);
     CImageButton *closeButton = tabButton(QStringLiteral("panel/PanelClose"), 8, 8);
     // The bar only hides a button it is given another for: the one a closable bar made goes.
-    const QPointer<QWidget> replaced[] = {m_tabBar->tabButton(index, QTabBar::LeftSide),
-                                          m_tabBar->tabButton(index, QTabBar::RightSide)};
+    QWidget *const replaced[] = {m_tabBar->tabButton(index, QTabBar::LeftSide),
+                                 m_tabBar->tabButton(index, QTabBar::RightSide)};
     m_tabBar->setTabButton(index, QTabBar::LeftSide, menuButton);
     m_tabBar->setTabButton(index, QTabBar::RightSide, closeButton);
-    for (const QPointer<QWidget> &button : replaced)
-        delete button.data();
+    for (QWidget *button : replaced)
+        delete button;
     QObject::connect(menuButton, &QAbstractButton::clicked, this, &CLayoutEditView::showPageMenu);
     QObject::connect(closeButton, &QAbstractButton::clicked, this,
                      [this, closeButton] { closePageOfButton(closeButton); });
