@@ -56,6 +56,7 @@ bool CLayoutAssembly::Nodes::takeWebView()
     }
     if (m_budget && !m_budget->take(CRestoreBudget::Kind::WebView)) {
         ++m_refused;
+        ++m_webViewsRefused;
         return false;
     }
     ++m_webViews;

@@ -78,8 +78,10 @@ public:
         int leftOut() const { return m_leftOut; }
         int refused() const { return m_refused; }
         int webViews() const { return m_webViews; }
-        // Left out by LayoutBounds::MaxWebViews (those the restore refused are among refused()).
+        // Left out by LayoutBounds::MaxWebViews, and refused by the restore (those are among
+        // refused() too).
         int webViewsLeftOut() const { return m_webViewsLeftOut; }
+        int webViewsRefused() const { return m_webViewsRefused; }
 
     private:
         CRestoreBudget *m_budget;
@@ -89,6 +91,7 @@ public:
         int m_refused = 0;
         int m_webViews = 0;
         int m_webViewsLeftOut = 0;
+        int m_webViewsRefused = 0;
     };
 
     // A new layout of kind, without parent: the builder hands it on.

@@ -17,6 +17,7 @@
 #include "frame/FrameNavigation.h"
 #include "frame/FramePages.h"
 #include "frame/FrameTradeWindow.h"
+#include "frame/LeftOutWebViews.h"
 #include "frame/MainFrameClient.h"
 #include "frame/ModuleMessageRouter.h"
 #include "frame/SchemeMenu.h"
@@ -76,6 +77,8 @@ CMainFrame::CMainFrame(Quillon::CQuillonConnection &connection, QScreen *screen)
     connect(m_viewContainer, &CViewContainer::viewCreated, this, &CMainFrame::onViewCreated);
     connect(m_viewContainer, &CViewContainer::viewActivated, this, &CMainFrame::viewActivated);
     connect(m_viewContainer, &CViewContainer::viewAttributeChanged, this, &CMainFrame::viewAttributeChanged);
+    connect(m_viewContainer, &CViewContainer::webViewsLeftOut, this,
+            [this] { CLeftOutWebViews::tellOpened(this, *m_viewContainer); });
 
     m_client = new CMainFrameClient(this);
     m_viewContainer->setViewParent(m_client->centralWidget);
@@ -701,6 +704,8 @@ bool CMainFrame::LoadScheme(QString name)
     budget.reserve(CRestoreBudget::Kind::View, 0);
 
     schemes.setAutoSaveSchemeFlag(autoSave);
+    // Web views the windows' views left out are told once, when the windows have shown.
+    CLeftOutWebViews::tellRestored(name);
     return true;
 }
 

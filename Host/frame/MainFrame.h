@@ -116,6 +116,7 @@ public:
     void clearViews() override;
     // Shows the named screen scheme in the main windows, closing surplus ones and
     // creating missing ones; false (nothing changed) when it is missing or has no frames.
+    // What its views leave out of their web views is told once the windows have shown.
     bool LoadScheme(QString name) override;
     // The scheme saved last, else the default frame scheme under "默认"; saving starts after it.
     void loadInitialScheme();

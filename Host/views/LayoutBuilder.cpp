@@ -63,6 +63,8 @@ CLayoutBuilder::CLayoutBuilder(CLayoutImplement &engine)
 CLayoutBuilder::~CLayoutBuilder()
 {
     m_engine.m_builtNodes += m_nodes.built();
+    m_engine.m_webViewsLeftOut += m_nodes.webViewsLeftOut();
+    m_engine.m_webViewsRefused += m_nodes.webViewsRefused();
 }
 
 // --- Elements ------------------------------------------------------------------------

@@ -78,6 +78,10 @@ public:
     int viewType() const { return m_command.type; }
     // The layout nodes its builds made, as a restore counts them.
     int builtNodes() const { return m_builtNodes; }
+    // The web views of its descriptions that its builds left out: past one description's
+    // (LayoutBounds::MaxWebViews), and refused by the restore (CRestoreBudget::MaxWebViews).
+    int webViewsLeftOut() const { return m_webViewsLeftOut; }
+    int webViewsRefused() const { return m_webViewsRefused; }
     Quillon::ViewCommand viewCommand() const { return m_command; }
     void setViewCommand(const Quillon::ViewCommand &command) { m_command = command; }
     QString viewName() const { return m_viewName; }
@@ -215,6 +219,8 @@ private:
     QList<QPointer<CWebViewHolder>> m_webViewHolders;
     QList<QPointer<Quillon::CSwitchEx>> m_switchBars;
     int m_builtNodes = 0;
+    int m_webViewsLeftOut = 0;
+    int m_webViewsRefused = 0;
     QByteArray m_messageGroup;
     LocalCommunication::EndPoint m_endPoint;
     // The view is being set up for a saved scheme (see setUp): no change of the user's.

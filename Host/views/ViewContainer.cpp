@@ -202,6 +202,11 @@ CLayoutView *CViewContainer::makeView(const Quillon::ViewCommand &cmd, bool fron
     if (front)
         activateView(view);
     view->updateTitle();
+    // The log names the file; the user hears of the view from its window.
+    if (engine->webViewsLeftOut() > 0 || engine->webViewsRefused() > 0) {
+        d->leftOutWebViews.append({view, viewName(), engine->webViewsLeftOut(), engine->webViewsRefused()});
+        emit webViewsLeftOut();
+    }
     return view;
 }
 
@@ -734,4 +739,19 @@ QList<QWidget *> CViewContainer::editWidgets() const
 QWidget *CViewContainer::layoutDialog(int dialogType) const
 {
     return d->layoutDialogs.value(dialogType);
+}
+
+QList<WebViewsLeftOut> CViewContainer::takeLeftOutWebViews()
+{
+    QList<WebViewsLeftOut> views;
+    for (const CViewContainerPrivate::LeftOut &entry : qAsConst(d->leftOutWebViews)) {
+        if (!entry.view)
+            continue;
+        // The title as it shows by now: a restored view has its saved stock.
+        const QString title = entry.view->windowTitle();
+        views.append(
+            {LayoutBounds::shownName(title.isEmpty() ? entry.name : title), entry.pastView, entry.pastRestore});
+    }
+    d->leftOutWebViews.clear();
+    return views;
 }

@@ -32,6 +32,17 @@ struct ViewEntry
     CLayoutView *view = nullptr;
 };
 
+// Web views a view's description held that its build left out, as the window tells them.
+struct WebViewsLeftOut
+{
+    // The view's shown title, cut as names are shown.
+    QString title;
+    // Past its description's bound (LayoutBounds::MaxWebViews), and refused by the restore
+    // (CRestoreBudget::MaxWebViews).
+    int pastView = 0;
+    int pastRestore = 0;
+};
+
 class CViewContainer : public CAbstractViewContainer
 {
     Q_OBJECT
@@ -106,11 +117,17 @@ public:
     QList<QWidget *> webViews() const;
     QList<QWidget *> editWidgets() const;
     QWidget *layoutDialog(int dialogType) const;
+    // The views built since the last call whose descriptions held web views their builds left
+    // out, oldest first; those closed since are passed over. Each is handed out once.
+    QList<WebViewsLeftOut> takeLeftOutWebViews();
 
 signals:
     void viewCreated(QWidget *view, bool front);
     void viewActivated(QWidget *view);
     void viewAttributeChanged(QWidget *view, int i);
+    // A view built left out web views its description held (takeLeftOutWebViews has it): the
+    // window tells the user, nothing here does.
+    void webViewsLeftOut();
 
 public slots:
     void onViewCmdChanged(int param1, int param2, int param3, int param4);

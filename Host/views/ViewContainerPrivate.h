@@ -78,6 +78,16 @@ public:
     QList<QPointer<QWidget>> toolBoxDialogs;
     QList<QWidget *> recentViews;
     QList<ViewEntry> viewEntries;
+    // Views that left out web views, until taken (CViewContainer::takeLeftOutWebViews).
+    struct LeftOut
+    {
+        QPointer<CLayoutView> view;
+        // Its name, should it have no title.
+        QString name;
+        int pastView = 0;
+        int pastRestore = 0;
+    };
+    QList<LeftOut> leftOutWebViews;
 
     CViewContainer::Lookups lookups;
 };

@@ -234,6 +234,7 @@ private slots:
             QCOMPARE(webViews, LayoutBounds::MaxWebViews);
             QCOMPARE(nodes.webViews(), webViews);
             QCOMPARE(nodes.webViewsLeftOut(), leftOut);
+            QCOMPARE(nodes.webViewsRefused(), 0);
             QVERIFY(nodes.take());
             QVERIFY(TestSupport::WarningGuard::awaits(warning) || leftOut == 0);
         }
@@ -277,6 +278,7 @@ private slots:
             for (int i = 0; i < 3; ++i)
                 QVERIFY(last.take() && !last.takeWebView());
             QCOMPARE(last.refused(), 3);
+            QCOMPARE(last.webViewsRefused(), 3);
             QCOMPARE(last.webViewsLeftOut(), 0);
         }
         QVERIFY(!TestSupport::WarningGuard::awaits(told));

@@ -11,6 +11,7 @@
 
 #include "FrameFixture.h"
 
+#include "core/IdleSteps.h"
 #include "core/JsonConvert.h"
 #include "core/LayoutBounds.h"
 #include "core/LayoutDocuments.h"
@@ -170,6 +171,45 @@ QByteArray layoutFile(const QByteArray &views)
 
 const QByteArray kWebNode = "<web/>";
 const QByteArray kPanelNode = "<panel type=\"7\" style=\"2\"/>";
+
+// A View element of the user's layout.xml of that name holding that many web nodes. Its
+// layout is a stack showing a panel: a web view is built once its place shows, and this test
+// has no web engine.
+QByteArray namedView(int id, const QByteArray &name, int webNodes)
+{
+    return "<View id=\"" + QByteArray::number(id) + "\" name=\"" + name + "\" type=\"3\" margin=\"0\" space=\"0\">"
+           + kPanelNode + kWebNode.repeated(webNodes) + "</View>";
+}
+
+// Views of these names, the titles they show: web views at a description's bound, one web
+// view, one past a description's bound, none, and four more of one web view each.
+enum NamedView { AtItsBound = 600, OneWeb, PastItsBound, NoWeb, FirstOfOne };
+constexpr int OfOneWeb = 4;
+
+QByteArray namedViewsLayout()
+{
+    QByteArray views = namedView(AtItsBound, "四页资讯", LayoutBounds::MaxWebViews) + namedView(OneWeb, "公告", 1)
+                       + namedView(PastItsBound, "五页研报", LayoutBounds::MaxWebViews + 1)
+                       + namedView(NoWeb, "行情", 0);
+    const char *names[OfOneWeb] = {"甲", "乙", "丙", "丁"};
+    for (int i = 0; i < OfOneWeb; ++i)
+        views += namedView(FirstOfOne + i, names[i], 1);
+    return layoutFile(views);
+}
+
+// True once no main window has a step of the start left to run (CIdleSteps): whatever one of
+// them had to tell has been told.
+bool idleStepsDone()
+{
+    for (CMainFrame *frame : FrameFixture::frames()) {
+        const QList<CIdleSteps *> steps = frame->findChildren<CIdleSteps *>();
+        for (const CIdleSteps *step : steps) {
+            if (step->pending() > 0)
+                return false;
+        }
+    }
+    return true;
+}
 
 // The user's layout.xml for as long as it lives, read as a start reads it; the layouts
 // go back to the system's alone when it goes, so that later tests build what they expect.
@@ -348,6 +388,21 @@ class ReplacingPrompts : public TestSupport::SilentPrompts
 {
 public:
     bool confirm(QWidget *, const QString &) override { return true; }
+    void warn(QWidget *parent, const QString &title, const QString &text) override
+    {
+        SilentPrompts::warn(parent, title, text);
+        warnedOverShown << (parent && parent->isVisible());
+    }
+    void clear()
+    {
+        warnings.clear();
+        warningParents.clear();
+        warningTitles.clear();
+        warnedOverShown.clear();
+    }
+
+    // Whether the window of each warning had shown by then.
+    QList<bool> warnedOverShown;
 };
 
 class TestStartBudget : public QObject
@@ -1056,6 +1111,134 @@ private slots:
         QVERIFY(container->openView(cmd));
         QCOMPARE(m_prompts.warnings.size(), 1);
         QCOMPARE(CWebViewHolder::placesAlive(), saved - one + added);
+    }
+
+    // What a start or a scheme loaded from the menu leaves out of the web views of its views'
+    // descriptions is told once in the program, not only in the log: one box, whatever the
+    // number of views that lost some, over the window of the first view it names, after that
+    // window has shown. It names the scheme, the views by their titles (each title once, three
+    // at most, the number of views when some are unnamed), each bound and what to do. Within
+    // every bound nothing is told.
+    void leftOutWebViewsAreToldOnce_data()
+    {
+        QTest::addColumn<QJsonArray>("frames");
+        // Loaded from the menu after a start of one view without web views.
+        QTest::addColumn<bool>("loaded");
+        // The window the box lies over; -1 for no box.
+        QTest::addColumn<int>("window");
+        QTest::addColumn<QString>("text");
+
+        const QString head = QStringLiteral("屏幕方案“%1”中保存的网页没有全部打开，文件中保存的内容不变。\n");
+        const QString pastRestore = QStringLiteral("程序同时最多打开8个网页视图：视图%1中的%2个网页视图未打开。"
+                                                   "请减少方案各窗口中含网页的视图。");
+        const QString pastView = QStringLiteral("一个视图最多显示4个网页视图：视图%1中的%2个网页视图未显示。"
+                                                "请把多出的网页移到其他视图的版面中。");
+        static_assert(Budget::MaxWebViews == 8 && LayoutBounds::MaxWebViews == 4, "the texts' bounds");
+        const QJsonObject full1 = viewOf(AtItsBound, 1);
+        const QJsonObject full2 = viewOf(AtItsBound, 2);
+        const QJsonObject one = viewOf(OneWeb, 1);
+        const QJsonObject past = viewOf(PastItsBound, 1);
+        // A window's views with the last in front: the one it builds last.
+        const auto inOrder = [](const QJsonArray &views) { return frameOf(views, int(views.size()) - 1); };
+
+        QTest::newRow("at every bound") << QJsonArray{inOrder(QJsonArray{full1, full2})} << false << -1 << QString();
+        QTest::newRow("within every bound")
+            << QJsonArray{inOrder(QJsonArray{full1, one, viewOf(OneWeb, 2)})} << false << -1 << QString();
+        QTest::newRow("nine over a start's views") << QJsonArray{inOrder(QJsonArray{full1, full2, one})} << false << 0
+                                                   << head.arg("我的") + pastRestore.arg("“公告”").arg(1);
+        QTest::newRow("nine over two windows")
+            << QJsonArray{inOrder(QJsonArray{full1, full2}), inOrder(QJsonArray{one})} << false << 1
+            << head.arg("我的") + pastRestore.arg("“公告”").arg(1);
+        QTest::newRow("five in one view's description") << QJsonArray{inOrder(QJsonArray{past})} << false << 0
+                                                        << head.arg("我的") + pastView.arg("“五页研报”").arg(1);
+        // The view past its description first, then every view past the restore: one view at
+        // its bound, one more of it and the four of one web view each.
+        QJsonArray many{past, full1, full2};
+        for (int i = 0; i < OfOneWeb; ++i)
+            many.append(viewOf(FirstOfOne + i, 1));
+        QTest::newRow("past both, in many views")
+            << QJsonArray{inOrder(many)} << false << 0
+            << head.arg("我的") + pastRestore.arg("“四页资讯”、“甲”、“乙”等5个视图").arg(8) + "\n"
+                   + pastView.arg("“五页研报”").arg(1);
+        QTest::newRow("nine loaded from the menu") << QJsonArray{inOrder(QJsonArray{full1, full2, one})} << true << 0
+                                                   << head.arg("九页") + pastRestore.arg("“公告”").arg(1);
+    }
+
+    void leftOutWebViewsAreToldOnce()
+    {
+        QFETCH(QJsonArray, frames);
+        QFETCH(bool, loaded);
+        QFETCH(int, window);
+        QFETCH(QString, text);
+        const UserLayout user(userFile("layout.xml"), namedViewsLayout());
+        QVERIFY(user.loaded);
+        const QString restored = loaded ? QStringLiteral("九页") : QStringLiteral("我的");
+        const QJsonObject start{{"name", "我的"}, {"frames", QJsonArray{frameOf({viewOf(NoWeb, 1)})}}};
+        const QJsonObject scheme{{"name", restored}, {"frames", frames}};
+        writeFile(userFile("scheme.json"), QJsonDocument(QJsonObject{{"names", QJsonArray{"我的", "九页"}},
+                                                                     {"current", "我的"},
+                                                                     {"我的", loaded ? start : scheme},
+                                                                     {"九页", scheme}})
+                                               .toJson());
+        writeFile(userFile("toolboxLayoutDlg.json"), "[]");
+        // The log's side is tested above.
+        TestSupport::WarningGuard::expect(QRegularExpression("web views not built"), 100);
+        TestSupport::WarningGuard::expect(QRegularExpression("only part of it loaded.*web views"), 100);
+        m_prompts.clear();
+
+        FrameFixture::TestFrame *primary = showPrimaryFrame();
+        if (loaded) {
+            QTRY_VERIFY(idleStepsDone());
+            QVERIFY(m_prompts.warnings.isEmpty());
+            QVERIFY(primary->LoadScheme(restored));
+        }
+        // The box's turn comes once its window has shown; none comes after it.
+        QTRY_VERIFY(idleStepsDone());
+        if (window < 0) {
+            QCOMPARE(m_prompts.warnings, QStringList());
+            return;
+        }
+        QCOMPARE(m_prompts.warnings, QStringList{text});
+        QCOMPARE(m_prompts.warningTitles, QStringList{QString()});
+        const QList<CMainFrame *> windows = FrameFixture::frames();
+        QCOMPARE(windows.size(), frames.size());
+        QCOMPARE(m_prompts.warningParents, QList<QWidget *>{windows.at(window)});
+        QCOMPARE(m_prompts.warnedOverShown, QList<bool>{true});
+    }
+
+    // A view the user opens whose description holds more web views than one builds opens with
+    // those it builds and says so once, over its window once it shows; a view found open again,
+    // and one within the bound, tell nothing; the next such view is told of alone.
+    void aViewOpenedPastItsDescriptionIsToldOnce()
+    {
+        const UserLayout user(userFile("layout.xml"), namedViewsLayout());
+        QVERIFY(user.loaded);
+        m_case.writeScheme(QStringLiteral("我的"), QJsonArray{frameOf({viewOf(NoWeb, 1)})});
+        writeFile(userFile("toolboxLayoutDlg.json"), "[]");
+        TestSupport::WarningGuard::expect(QRegularExpression("^layout 602: 1 web views not built"), 2);
+        FrameFixture::TestFrame *primary = showPrimaryFrame();
+        QTRY_VERIFY(idleStepsDone());
+        m_prompts.clear();
+        CViewContainer *container = primary->viewContainer();
+        const QString told = QStringLiteral("一个视图最多显示4个网页视图：视图“五页研报”中的1个网页视图未显示。"
+                                            "请把多出的网页移到其他视图的版面中。");
+        // A view opened (or found) and the window's turn to tell what it left out.
+        const auto open = [&](int type, int param1) {
+            QWidget *view = container->openView(FrameFixture::command(type, param1));
+            return view && TestSupport::waitUntil([] { return idleStepsDone(); }, TestSupport::BackstopMs);
+        };
+        QVERIFY(open(PastItsBound, 1));
+        QVERIFY(open(PastItsBound, 1));
+        QVERIFY(open(NoWeb, 2));
+        QCOMPARE(m_prompts.warnings, QStringList{told});
+        QCOMPARE(m_prompts.warningTitles, QStringList{QStringLiteral("打开视图")});
+        QCOMPARE(m_prompts.warningParents, QList<QWidget *>{primary});
+        QCOMPARE(m_prompts.warnedOverShown, QList<bool>{true});
+        QCOMPARE(CWebViewHolder::placesAlive(), LayoutBounds::MaxWebViews);
+
+        QVERIFY(open(PastItsBound, 2));
+        QCOMPARE(m_prompts.warnings, (QStringList{told, told}));
+        QCOMPARE(CWebViewHolder::placesAlive(), 2 * LayoutBounds::MaxWebViews);
     }
 
     // What the user adds past a figure of the start is refused where it is added, with one box

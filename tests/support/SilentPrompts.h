@@ -13,10 +13,11 @@ class SilentPrompts : public IHostPrompts
 {
 public:
     bool confirm(QWidget *, const QString &) override { return false; }
-    void warn(QWidget *parent, const QString &, const QString &text) override
+    void warn(QWidget *parent, const QString &title, const QString &text) override
     {
         warnings << text;
         warningParents << parent;
+        warningTitles << title;
     }
     void inform(QWidget *, const QString &) override {}
     QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
@@ -29,6 +30,7 @@ public:
 
     QStringList warnings;
     QList<QWidget *> warningParents;
+    QStringList warningTitles;
 };
 
 } // namespace TestSupport
