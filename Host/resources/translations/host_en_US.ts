@@ -602,6 +602,39 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>CLeftOutWebViews</name>
+    <message>
+        <source>“%1”</source>
+        <comment>a view's name in a list</comment>
+        <translation>"%1"</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <comment>between the names of a list</comment>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>%1等%2个视图</source>
+        <translation>%1 and others (%2 views)</translation>
+    </message>
+    <message>
+        <source>屏幕方案“%1”中保存的网页没有全部打开，文件中保存的内容不变。</source>
+        <translation>Not every web page saved in the screen scheme "%1" was opened; the files still hold them all.</translation>
+    </message>
+    <message>
+        <source>程序同时最多打开%1个网页视图：视图%2中的%3个网页视图未打开。请减少方案各窗口中含网页的视图。</source>
+        <translation>The program keeps at most %1 web views open at once: %3 web view(s) of the view(s) %2 were not opened. Keep fewer views with web pages in the scheme's windows.</translation>
+    </message>
+    <message>
+        <source>一个视图最多显示%1个网页视图：视图%2中的%3个网页视图未显示。请把多出的网页移到其他视图的版面中。</source>
+        <translation>A view shows at most %1 web views: %3 web view(s) of the view(s) %2 were not shown. Move the extra web pages to the layouts of other views.</translation>
+    </message>
+    <message>
+        <source>打开视图</source>
+        <translation>Open view</translation>
+    </message>
+</context>
+<context>
     <name>CLoginDlg</name>
     <message>
         <source>登录%1</source>

@@ -590,6 +590,39 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>CLeftOutWebViews</name>
+    <message>
+        <source>“%1”</source>
+        <comment>a view&apos;s name in a list</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>、</source>
+        <comment>between the names of a list</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1等%2个视图</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>屏幕方案“%1”中保存的网页没有全部打开，文件中保存的内容不变。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>程序同时最多打开%1个网页视图：视图%2中的%3个网页视图未打开。请减少方案各窗口中含网页的视图。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>一个视图最多显示%1个网页视图：视图%2中的%3个网页视图未显示。请把多出的网页移到其他视图的版面中。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开视图</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CLoginDlg</name>
     <message>
         <source>登录%1</source>
