@@ -62,7 +62,8 @@ public:
     // announced) only once written: a failed write leaves the list as it was and hands
     // failure what was not saved and why. False when refused, declined or not written.
     bool saveCustomViews(CSaveFailure *failure = nullptr);
-    // Refused (failure says why) when it would add a template past the bound: saveRefusal.
+    // Refused (failure says why) when it would add a template past the bound: saveRefusal. The
+    // template it replaces takes its picture along, unless a template still names it.
     bool saveCustomView(QJsonObject view, CSaveFailure *failure = nullptr);
     // Empty when a template of label may be saved: one of that label is replaced, and a new
     // one is added only while the user templates are fewer than MaxUserTemplates. Otherwise
