@@ -53,9 +53,15 @@
 namespace {
 
 const int kHandful = 5;
-const char kThumbnail[] = "thumbnail";
+// Pictures are named as the program names them ("{" uuid "}"): no other name is shown.
+const char kThumbnail[] = "{00000000-0000-4000-8000-000000000000}";
 
-// Templates with the thumbnail, or each with the picture of its own ("picture<i>").
+QString ownPicture(int i)
+{
+    return QStringLiteral("{00000000-0000-4000-8000-%1}").arg(i + 1, 12, 10, QLatin1Char('0'));
+}
+
+// Templates with the thumbnail, or each with the picture of its own (ownPicture(i)).
 QByteArray templatesFile(int count, bool ownPictures = false)
 {
     const int today = Quillon::GetHQServerDate();
@@ -64,7 +70,7 @@ QByteArray templatesFile(int count, bool ownPictures = false)
         const QString label = QStringLiteral("模板%1").arg(i);
         list.append(QJsonObject{{"label", label},
                                 {"text", QStringLiteral("我的看盘模板")},
-                                {"icon", ownPictures ? QStringLiteral("picture%1").arg(i) : QLatin1String(kThumbnail)},
+                                {"icon", ownPictures ? ownPicture(i) : QLatin1String(kThumbnail)},
                                 {"date", today},
                                 {"items", QJsonArray{QJsonObject{
                                               {"viewtype", 101},
@@ -252,7 +258,7 @@ int main(int argc, char **argv)
         QImage picture(size, QImage::Format_RGB32);
         picture.fill(Qt::darkCyan);
         for (int i = 0; i < bound; ++i) {
-            if (!picture.save(sandbox.userFile(QStringLiteral("picture%1").arg(i)), "png")) {
+            if (!picture.save(sandbox.userFile(ownPicture(i)), "png")) {
                 std::fprintf(stderr, "cannot write the pictures\n");
                 std::exit(1);
             }

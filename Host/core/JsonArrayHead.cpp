@@ -35,7 +35,9 @@ bool readJsonArrayHead(const QByteArray &text, int limit, JsonArrayHead *head)
     std::vector<char> open{'['};
     ++p;
     int total = 0;
-    bool elementDue = true;
+    // Where the walk stands among the array's own elements: a separator or an element missing
+    // or one too many is what a whole parse refuses, wherever in the array it is.
+    enum class Place { Start, AfterSeparator, InLiteral, AfterElement } place = Place::Start;
     // Where the first limit elements end (the separator after the last of them), when more follow.
     const char *headEnd = nullptr;
     bool inString = false;
@@ -48,31 +50,55 @@ bool readJsonArrayHead(const QByteArray &text, int limit, JsonArrayHead *head)
                 inString = false;
             continue;
         }
-        const bool topLevel = open.size() == 1;
-        if (isJsonSpace(c))
+        if (isJsonSpace(c)) {
+            if (place == Place::InLiteral)
+                place = Place::AfterElement;
             continue;
-        if (c == ',') {
-            if (topLevel) {
-                if (total == limit && !headEnd)
-                    headEnd = p;
-                elementDue = true;
+        }
+        if (open.size() > 1) {
+            if (c == '"') {
+                inString = true;
+            } else if (c == '[' || c == '{') {
+                open.push_back(c);
+            } else if (c == ']' || c == '}') {
+                if (open.back() != (c == ']' ? '[' : '{'))
+                    return false;
+                open.pop_back();
             }
             continue;
         }
-        if (c == ']' || c == '}') {
-            if (open.back() != (c == ']' ? '[' : '{'))
+        const bool elementDue = place == Place::Start || place == Place::AfterSeparator;
+        if (c == ',') {
+            // A leading separator, or two in a row.
+            if (elementDue)
+                return false;
+            if (total == limit && !headEnd)
+                headEnd = p;
+            place = Place::AfterSeparator;
+        } else if (c == ']') {
+            // A separator with nothing after it.
+            if (place == Place::AfterSeparator)
                 return false;
             open.pop_back();
-            continue;
-        }
-        if (topLevel && elementDue) {
+        } else if (c == '"' || c == '[' || c == '{') {
+            // A string or a nested value begins an element, which a separator must come before.
+            if (!elementDue)
+                return false;
             ++total;
-            elementDue = false;
+            if (c == '"')
+                inString = true;
+            else
+                open.push_back(c);
+            place = Place::AfterElement;
+        } else if (c == '}') {
+            return false;
+        } else if (elementDue) {
+            // A literal or a number, up to the next space or separator.
+            ++total;
+            place = Place::InLiteral;
+        } else if (place == Place::AfterElement) {
+            return false;
         }
-        if (c == '"')
-            inString = true;
-        else if (c == '[' || c == '{')
-            open.push_back(c);
     }
     if (inString || !open.empty())
         return false;

@@ -15,9 +15,11 @@ struct JsonArrayHead
     int total = 0;
 };
 
-// True, with head filled, when text is one JSON array whose structure holds to its end and
-// whose first limit elements (one at least) parse. False when it is anything else, damaged where the walk
-// sees it or within those first elements: the caller parses the whole text to tell what it
-// is. What the walk does not check (a misspelt literal, say) past the first limit elements
-// is counted, not parsed.
+// True, with head filled, when text is one JSON array whose structure holds to its end (its
+// brackets, strings and its own separators: no element missing before, between or after them,
+// none without one) and whose first limit elements (one at least) parse. False when it is
+// anything else, damaged where the walk sees it or within those first elements: the caller
+// parses the whole text to tell what it is. What the walk does not check within an element
+// past the first limit (a misspelt literal, a stray separator of an object) is counted, not
+// parsed.
 bool readJsonArrayHead(const QByteArray &text, int limit, JsonArrayHead *head);

@@ -16,7 +16,9 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QRegExp>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QUuid>
 
 #include <algorithm>
 
@@ -82,6 +84,8 @@ bool CViewTemplateStore::loadViews()
     m_droppedTemplates = 0;
     m_droppedCopy.clear();
     m_droppedTold = false;
+    m_droppedPicturesRead = false;
+    m_droppedPictures.clear();
     QString error;
     switch (SaveFile::readFile(custom, data, &error)) {
     case SaveFile::ReadStatus::Missing:
@@ -162,6 +166,8 @@ void CViewTemplateStore::clear()
     m_droppedTemplates = 0;
     m_droppedCopy.clear();
     m_droppedTold = false;
+    m_droppedPicturesRead = false;
+    m_droppedPictures.clear();
     setCustomViews(QJsonArray());
     m_defaultViews = QJsonArray();
     m_layouts = QJsonArray();
@@ -294,12 +300,15 @@ bool CViewTemplateStore::saveCustomView(QJsonObject view, CSaveFailure *failure)
     }
     QJsonArray list = m_customViews;
     const int i = indexOfLabel(list, label);
+    const QJsonObject replaced = i >= 0 ? list.at(i).toObject() : QJsonObject();
     if (i >= 0)
         list.replace(i, view);
     else
         list.append(view);
     if (!commitCustomViews(list, label, failure))
         return false;
+    if (i >= 0)
+        removePictureOf(replaced);
     emit fileSaveEnd(view);
     return true;
 }
@@ -327,15 +336,11 @@ bool CViewTemplateStore::deleteCustomView(QString label, bool force, CSaveFailur
 
 void CViewTemplateStore::removePictureOf(const QJsonObject &view) const
 {
-    // Only a plain name is a picture of the user folder; one another template still names stays.
+    // Only a picture the program named; one another template still names stays.
     const QString icon = view.value(QStringLiteral("icon")).toString();
-    if (!isPlainFileName(icon))
+    const QString path = picturePath(icon);
+    if (path.isEmpty() || isPictureNamed(icon, nullptr))
         return;
-    for (const QJsonValue &other : m_customViews) {
-        if (other.toObject().value(QStringLiteral("icon")).toString() == icon)
-            return;
-    }
-    const QString path = m_config.userConfigPath().absoluteFilePath(icon);
     const QFileInfo picture(path);
     // Whatever else has taken the picture's name (a folder, a FIFO) is not the template's.
     if (!picture.isSymLink() && !picture.isFile())
@@ -343,6 +348,45 @@ void CViewTemplateStore::removePictureOf(const QJsonObject &view) const
     // Not reported: the template is gone either way; a picture left behind costs only room.
     if (!QFile::remove(path))
         qWarning().noquote() << "Cannot remove the picture of a deleted template:" << path;
+}
+
+bool CViewTemplateStore::isPictureNamed(const QString &name, const QString *exceptLabel) const
+{
+    for (const QJsonValue &other : m_customViews) {
+        if (other.toObject().value(QStringLiteral("icon")).toString() == name
+            && !(exceptLabel && labelOf(other) == *exceptLabel))
+            return true;
+    }
+    return isNamedPastTheBound(name);
+}
+
+bool CViewTemplateStore::isNamedPastTheBound(const QString &name) const
+{
+    if (m_droppedTemplates <= 0)
+        return false;
+    if (!m_droppedPicturesRead) {
+        // Asked only when a picture may go or be written, which is rare: the file that holds
+        // them is parsed whole then, not at the start. Until the first save that is the
+        // templates' file itself, after it the copy that save kept.
+        m_droppedPicturesRead = true;
+        const QString custom = customViewFilePath();
+        const QString holder = SaveFile::isMarkedTrimmed(custom) ? custom : m_droppedCopy;
+        QByteArray data;
+        const QJsonDocument doc =
+            SaveFile::readRegularFile(holder, data, SaveFile::MaxReadBytes) == SaveFile::ReadStatus::Read
+                ? QJsonDocument::fromJson(data)
+                : QJsonDocument();
+        const QJsonArray all = doc.array();
+        m_droppedPicturesKnown = all.size() == MaxUserTemplates + m_droppedTemplates;
+        if (m_droppedPicturesKnown) {
+            for (int i = MaxUserTemplates; i < all.size(); ++i)
+                m_droppedPictures.insert(all.at(i).toObject().value(QStringLiteral("icon")).toString());
+        } else {
+            qWarning().noquote() << "Pictures of the templates past the bound are kept: cannot read them from"
+                                 << holder;
+        }
+    }
+    return !m_droppedPicturesKnown || m_droppedPictures.contains(name);
 }
 
 bool CViewTemplateStore::relabelCustomView(const QString &oldLabel, const QString &newLabel, CSaveFailure *failure)
@@ -460,10 +504,25 @@ CViewTemplateStore::NameVerdict CViewTemplateStore::checkPageName(const QString 
     return taken.contains(name) ? NameVerdict::Taken : NameVerdict::Ok;
 }
 
-bool CViewTemplateStore::isPlainFileName(const QString &name)
+bool CViewTemplateStore::isPictureName(const QString &name)
 {
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-           && name != QLatin1String(".") && name != QLatin1String("..");
+    static const QRegularExpression form(
+        QStringLiteral("\\A\\{[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\}\\z"));
+    return form.match(name).hasMatch();
+}
+
+QString CViewTemplateStore::picturePath(const QString &name) const
+{
+    return isPictureName(name) ? m_config.userConfigPath().absoluteFilePath(name) : QString();
+}
+
+QString CViewTemplateStore::pictureNameFor(const QString &label, const QString &icon, const QString &preferred) const
+{
+    for (const QString &name : {icon, preferred}) {
+        if (isPictureName(name) && !isPictureNamed(name, &label))
+            return name;
+    }
+    return QUuid::createUuid().toString();
 }
 
 bool CViewTemplateStore::setCustomViewText(QString label, QString text, CSaveFailure *failure)

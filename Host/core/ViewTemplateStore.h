@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -61,7 +62,8 @@ public:
     // announced) only once written: a failed write leaves the list as it was and hands
     // failure what was not saved and why. False when refused, declined or not written.
     bool saveCustomViews(CSaveFailure *failure = nullptr);
-    // Refused (failure says why) when it would add a template past the bound: saveRefusal.
+    // Refused (failure says why) when it would add a template past the bound: saveRefusal. The
+    // template it replaces takes its picture along, unless a template still names it.
     bool saveCustomView(QJsonObject view, CSaveFailure *failure = nullptr);
     // Empty when a template of label may be saved: one of that label is replaced, and a new
     // one is added only while the user templates are fewer than MaxUserTemplates. Otherwise
@@ -110,8 +112,17 @@ public:
     // A page's name: the form, then none of taken (compared as they are, case and all).
     static NameVerdict checkPageName(const QString &name, const QStringList &taken,
                                      NameLength length = NameLength::Limited);
-    // A thumbnail's name must keep the file inside the user folder.
-    static bool isPlainFileName(const QString &name);
+    // A template's picture is only ever a file the program named: "{" and a uuid's hex digits
+    // and dashes "}", as QUuid writes it. No other name a file holds (one of the user's files,
+    // a copy kept beside one, a save's temporary) is read, written or removed as a picture.
+    static bool isPictureName(const QString &name);
+    // The picture's file in the user folder; empty for a name that is no picture name.
+    QString picturePath(const QString &name) const;
+    // The picture a template of label is saved with: icon when it is a picture name that no
+    // template of another label names (nor one kept past the bound), else preferred when that
+    // is one such, else a new one. A page saved from a copy or an import never writes over
+    // another template's picture.
+    QString pictureNameFor(const QString &label, const QString &icon, const QString &preferred) const;
 
     // Copy items: {"JsonObject": id} stands for the object copy item of that id.
     bool loadCopyItems(QJsonArray items);
@@ -134,6 +145,10 @@ private:
     void setCustomViews(const QJsonArray &list);
     // The picture of a template that has left the list goes too, unless a template still names it.
     void removePictureOf(const QJsonObject &view) const;
+    // Whether a user template names the picture, those of exceptLabel aside (none when null):
+    // those kept past the bound too, and when they cannot be read it is taken as named.
+    bool isPictureNamed(const QString &name, const QString *exceptLabel) const;
+    bool isNamedPastTheBound(const QString &name) const;
     // Replaces a template of the new name in the same write.
     bool relabelCustomView(const QString &oldLabel, const QString &newLabel, CSaveFailure *failure);
     // Writes list and makes it the store's; on failure hands failure the template (label,
@@ -152,6 +167,11 @@ private:
     // The name the file as read is kept under, and whether the user was told of it.
     QString m_droppedCopy;
     bool m_droppedTold = false;
+    // The pictures the templates past the bound name, read from the file that keeps them when
+    // first asked; unknown when it could not be read as the file that was.
+    mutable bool m_droppedPicturesRead = false;
+    mutable bool m_droppedPicturesKnown = false;
+    mutable QSet<QString> m_droppedPictures;
     QMap<QString, QJsonObject> m_copyObjects;
     QMap<QString, QJsonArray> m_copyArrays;
 };

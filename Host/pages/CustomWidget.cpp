@@ -186,16 +186,13 @@ void CCustomWidget::addBlankPageItem(CGridWidget *tab)
 
 void CCustomWidget::addTemplateItem(CGridWidget *tab, const QJsonObject &view, bool editable, bool user)
 {
-    QString icon = stringOf(view, "icon");
+    const QString icon = stringOf(view, "icon");
     const QString label = stringOf(view, "label");
     const QString text = stringOf(view, "text");
     const QString tip = stringOf(view, "tip");
     const int visible = view.value(QStringLiteral("visble")).toInt();
     if (visible == 0 && !user)
         return;
-    // A user picture is read from the user folder only.
-    if (user && !CViewTemplateStore::isPlainFileName(icon))
-        icon.clear();
 
     auto *item = new CGridItem(icon, label, text, tip, editable, user, false, tab->content());
     if (user) {

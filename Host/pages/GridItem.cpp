@@ -2,10 +2,10 @@
 
 #include "core/HostContext.h"
 #include "core/LayoutBounds.h"
+#include "core/ViewTemplateStore.h"
 #include "pages/TemplateCaption.h"
 #include "widgets/ImageButton.h"
 
-#include <Quillon/SystemConfig.h>
 #include <QVariant>
 
 #include <QFocusEvent>
@@ -44,8 +44,10 @@ CGridItem::CGridItem(const QString &icon, const QString &label, const QString &t
         m_text = shownText(m_text);
 
     if (user) {
-        const QString path = CHostContext::instance().systemConfig().userConfigPath().absoluteFilePath(icon);
-        m_icon->setImageFiles(path, QString(), QString(), QString());
+        // Only a picture the program named: a template naming anything else shows none.
+        const QString path = CHostContext::instance().templates().picturePath(icon);
+        if (!path.isEmpty())
+            m_icon->setImageFiles(path, QString(), QString(), QString());
     } else {
         m_icon->setImages(QStringLiteral("panel/") + icon, QString(), QString(), QString());
     }

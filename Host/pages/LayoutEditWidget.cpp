@@ -1103,10 +1103,12 @@ bool CLayoutEditWidget::saveAsUserTemplate()
 
 void CLayoutEditWidget::saveThumbnail()
 {
-    // Only a plain file name keeps the picture inside the user folder; anything else
-    // (an imported page's path) gives way as an empty name does.
-    if (!CViewTemplateStore::isPlainFileName(m_icon)) {
-        m_icon = QString::fromUtf8(m_messageGroup);
+    // Only a name the program gives its pictures, and none another template's picture has:
+    // whatever else an imported or edited page names (a user file, a path) gives way.
+    CViewTemplateStore &templates = CHostContext::instance().templates();
+    const QString icon = templates.pictureNameFor(m_label, m_icon, QString::fromUtf8(m_messageGroup));
+    if (icon != m_icon) {
+        m_icon = icon;
         edited();
     }
 
@@ -1118,7 +1120,7 @@ void CLayoutEditWidget::saveThumbnail()
         QuillonSkin::CSkin::Instance().drawRect(&painter, QRectF(0, 0, kThumbnailWidth, kThumbnailHeight),
                                                 QStringLiteral("PopupBorder"), Qt::SolidLine, 1.0);
     }
-    const QString path = CHostContext::instance().systemConfig().userConfigPath().absoluteFilePath(m_icon);
+    const QString path = templates.picturePath(m_icon);
     // Through the checked writer: a full disk keeps the old picture instead of an empty file.
     // Not reported: the template is worth saving without its picture (the writer logs why).
     QByteArray png;

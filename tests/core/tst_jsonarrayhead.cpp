@@ -35,6 +35,9 @@ private slots:
             << QByteArray("[true,null,-1.5e3,\"x\",false]") << 3 << 5 << QByteArray("[true,null,-1500]");
         // The tail is counted, not parsed: a misspelt literal past the head goes unseen.
         QTest::newRow("misspelt literal past the head") << QByteArray("[1,2,tru]") << 2 << 3 << QByteArray("[1,2]");
+        // So is what lies within an element past it: only the array's own separators are checked.
+        QTest::newRow("stray commas within an element past the head")
+            << QByteArray("[1,2,{\"a\":[3,,],}, 4]") << 2 << 4 << QByteArray("[1,2]");
     }
 
     void headOfAnArray()
@@ -76,6 +79,58 @@ private slots:
     {
         QFETCH(QByteArray, text);
         QFETCH(int, limit);
+        JsonArrayHead head;
+        QVERIFY(!readJsonArrayHead(text, limit, &head));
+        QCOMPARE(head.total, 0);
+        QVERIFY(head.elements.isEmpty());
+    }
+
+    // The array's own separators, wherever they are, hold as a whole parse has them: an element
+    // missing before, between or after them, or two without one, is refused (a whole parse
+    // refuses each), in the head, at its end and past it. The head's end is no end of the array.
+    void theArraysOwnSeparatorsHold_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("limit");
+        const struct
+        {
+            const char *name;
+            const char *text;
+        } separators[] = {
+            {"a comma after the last", "[1,2,3,]"},
+            {"a comma after a string", "[\"a\",\"b\",]"},
+            {"a comma after an object", "[{},{\"a\":1},{}, ]"},
+            {"a comma and spaces", "[1,2,3 ,\n ]"},
+            {"two commas at the end", "[1,2,3,,]"},
+            {"two commas", "[1,2,,3]"},
+            {"two commas and a space", "[1,2, ,3]"},
+            {"a leading comma", "[,1,2,3]"},
+            {"only a comma", "[,]"},
+            {"a comma after the array", "[1,2,3],"},
+            {"unclosed after a comma", "[1,2,3,"},
+            {"numbers without a comma", "[1,2,3 4]"},
+            {"literals without a comma", "[1,2,true false]"},
+            {"strings without a comma", "[1,2,\"a\" \"b\"]"},
+            {"a string right after a number", "[1,2,3\"a\"]"},
+            {"an array right after a number", "[1,2,3[4]]"},
+            {"an object after a string", "[1,2,\"a\"{}]"},
+            {"objects without a comma", "[1,2,{}{}]"},
+            {"arrays without a comma", "[1,2,[] []]"},
+            {"a colon for a comma", "[1,2,\"a\":3]"},
+            {"a brace closing the array", "[1,2,3}"},
+        };
+        for (const auto &row : separators) {
+            // In the head, at the limit (the head ends at the damage) and past it.
+            for (const int limit : {10, 3, 1})
+                QTest::addRow("%s, limit %d", row.name, limit) << QByteArray(row.text) << limit;
+        }
+    }
+
+    void theArraysOwnSeparatorsHold()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, limit);
+        QVERIFY(QJsonDocument::fromJson(text).isNull());
         JsonArrayHead head;
         QVERIFY(!readJsonArrayHead(text, limit, &head));
         QCOMPARE(head.total, 0);

@@ -72,6 +72,50 @@ private slots:
         QCOMPARE(readFile(userFile("custom_view.json.bad.1")), QByteArray("{\"label\": \"mine\"}"));
     }
 
+    // A templates' file whose array does not hold past the bound, as a whole parse has it (the
+    // head alone would read as sound): damaged, nothing of it shown, and kept aside as ".bad" by
+    // the next save.
+    void aFileTheWholeParseRefusesIsDamaged_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QByteArray>("tail");
+        const int bound = CViewTemplateStore::MaxUserTemplates;
+        QTest::newRow("a comma after the bound-th") << bound << QByteArray(",\n]\n");
+        QTest::newRow("a comma after the last, past the bound") << bound + 1 << QByteArray(", ]");
+        QTest::newRow("two commas past the bound") << bound << QByteArray(",, {\"label\": \"x\"}]");
+        QTest::newRow("two templates without a comma past the bound")
+            << bound << QByteArray(", {\"label\": \"x\"} {\"label\": \"y\"}]");
+        QTest::newRow("a comma and nothing else past the bound") << bound << QByteArray(",]");
+    }
+
+    void aFileTheWholeParseRefusesIsDamaged()
+    {
+        QFETCH(int, count);
+        QFETCH(QByteArray, tail);
+        useShippedFolders();
+        QJsonArray list;
+        for (int i = 0; i < count; ++i)
+            list.append(QJsonObject{{"label", QStringLiteral("T%1").arg(i)}});
+        QByteArray text = json(list);
+        text.truncate(text.lastIndexOf('}') + 1);
+        text += tail;
+        const QString file = userFile("custom_view.json");
+        writeFile(file, text);
+        QVERIFY(QJsonDocument::fromJson(text).isNull());
+        CViewTemplateStore &store = templates();
+        store.clear();
+        TestSupport::WarningGuard::expect(QStringLiteral("Damaged file: ") + file);
+        QVERIFY(store.loadViews());
+        HOST_VERIFY_NO_WARNINGS();
+        QVERIFY(store.customViews().isEmpty());
+        QCOMPARE(store.droppedUserTemplates(), 0);
+        TestSupport::WarningGuard::expect(QStringLiteral("custom_view.json.bad"));
+        QVERIFY(store.saveCustomViews());
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(readFile(file + ".bad"), text);
+        QFile::remove(file + ".bad");
+    }
+
     void copyItems()
     {
         CViewTemplateStore &store = templates();

@@ -26,6 +26,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <QVariant>
 
 namespace {
@@ -299,28 +300,35 @@ private slots:
         QCOMPARE(labels(onDisk()), QStringList{"C"});
     }
 
-    // A template's picture goes with it, by deletion or by a rename that replaces it; a picture
-    // another template still names stays, and so does whatever a name outside the user folder
-    // or something other than a file (a folder) would reach.
+    // A template's picture goes with it, by deletion, by a rename that replaces it or by a save
+    // over it with another picture; a picture another template still names stays, and so does
+    // whatever a name the program did not make, one outside the user folder or something other
+    // than a file (a folder of a picture's name) would reach.
     void picturesGoWithTheirTemplates_data()
     {
-        QTest::addColumn<QString>("action"); // "delete A,B..." or "rename A>B"
+        // "delete A,B...", "rename A>B", "save A" (with a new picture) or "save A=B" (with B's).
+        QTest::addColumn<QString>("action");
         QTest::addColumn<QStringList>("gone");
         QTest::addColumn<QStringList>("kept");
-        QTest::newRow("deleted, its own picture") << "delete A" << QStringList{"picA"} << QStringList{"picB", "picC"};
-        QTest::newRow("deleted, a picture another names")
-            << "delete B" << QStringList() << QStringList{"picA", "picB", "picC"};
-        QTest::newRow("deleted, the last that names it")
-            << "delete B,B2" << QStringList{"picB"} << QStringList{"picA", "picC"};
-        QTest::newRow("deleted, a missing picture")
-            << "delete D" << QStringList() << QStringList{"picA", "picB", "picC"};
-        QTest::newRow("replaced by a rename") << "rename A>C" << QStringList{"picC"} << QStringList{"picA", "picB"};
-        QTest::newRow("renamed, no replacement")
-            << "rename A>N" << QStringList() << QStringList{"picA", "picB", "picC"};
-        QTest::newRow("deleted, a name outside the user folder")
-            << "delete E" << QStringList() << QStringList{"picA", "picB", "picC"};
+        const QStringList all{"A", "B", "C"};
+        QTest::newRow("deleted, its own picture") << "delete A" << QStringList{"A"} << QStringList{"B", "C"};
+        QTest::newRow("deleted, a picture another names") << "delete B" << QStringList() << all;
+        QTest::newRow("deleted, the last that names it") << "delete B,B2" << QStringList{"B"} << QStringList{"A", "C"};
+        QTest::newRow("deleted, a missing picture") << "delete D" << QStringList() << all;
+        QTest::newRow("replaced by a rename") << "rename A>C" << QStringList{"C"} << QStringList{"A", "B"};
+        QTest::newRow("renamed, no replacement") << "rename A>N" << QStringList() << all;
+        QTest::newRow("saved over, with a new picture") << "save A" << QStringList{"A"} << QStringList{"B", "C", "new"};
+        QTest::newRow("saved over, with its own picture") << "save A=A" << QStringList() << all;
+        QTest::newRow("saved over, a picture another names") << "save B" << QStringList() << all + QStringList{"new"};
+        QTest::newRow("saved over, with another's picture") << "save A=C" << QStringList{"A"} << QStringList{"B", "C"};
+        QTest::newRow("saved, a new template") << "save N" << QStringList() << all + QStringList{"new"};
+        QTest::newRow("deleted, a name the program did not make")
+            << "delete G" << QStringList() << all + QStringList{"plain.png"};
+        QTest::newRow("saved over, a name the program did not make")
+            << "save G" << QStringList() << all + QStringList{"plain.png"};
+        QTest::newRow("deleted, a name outside the user folder") << "delete E" << QStringList() << all;
         QTest::newRow("deleted, a folder of the picture's name")
-            << "delete F" << QStringList() << QStringList{"picA", "picB", "picC", "folder"};
+            << "delete F" << QStringList() << all + QStringList{"F"};
     }
 
     void picturesGoWithTheirTemplates()
@@ -328,38 +336,227 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QStringList, gone);
         QFETCH(QStringList, kept);
+        // Pictures of the program's form, one per key; "plain.png" as it is.
+        const auto picture = [](const QString &key) {
+            if (key.contains('.'))
+                return key;
+            const QByteArray hex = key.toUtf8().toHex().leftJustified(12, '0');
+            return QStringLiteral("{00000000-0000-4000-8000-%1}").arg(QString::fromLatin1(hex));
+        };
+        QVERIFY(CViewTemplateStore::isPictureName(picture("A")));
         const auto pictured = [](const QString &label, const QString &icon) {
             QJsonObject view = tpl(label);
             view.insert("icon", icon);
             return view;
         };
         const QDir user(m_userDir.path());
-        QVERIFY(user.mkpath("folder"));
-        const auto removeFolder = qScopeGuard([&user] { QDir(user.filePath("folder")).removeRecursively(); });
-        for (const char *picture : {"picA", "picB", "picC"})
-            writeFile(userFile(picture), "png");
+        QVERIFY(user.mkpath(picture("F")));
+        const auto removeFolder = qScopeGuard([&] { QDir(user.filePath(picture("F"))).removeRecursively(); });
+        for (const char *key : {"A", "B", "C", "plain.png"})
+            writeFile(userFile(picture(key)), "png");
+        const auto removePictures = qScopeGuard([&] {
+            for (const QString &name : user.entryList({"{*", "plain.png"}, QDir::Files))
+                QFile::remove(userFile(name));
+        });
         // "D" names a picture that is not there; "E" one beside the user folder.
         writeFile(QDir(m_userDir.path() + "/..").absoluteFilePath("picE"), "outside");
         const auto removeOutside = qScopeGuard([this] { QFile::remove(m_userDir.path() + "/../picE"); });
-        useTemplates({pictured("A", "picA"), pictured("B", "picB"), pictured("B2", "picB"), pictured("C", "picC"),
-                      pictured("D", "picD"), pictured("E", "../picE"), pictured("F", "folder")});
+        useTemplates({pictured("A", picture("A")), pictured("B", picture("B")), pictured("B2", picture("B")),
+                      pictured("C", picture("C")), pictured("D", picture("D")), pictured("E", "../picE"),
+                      pictured("F", picture("F")), pictured("G", "plain.png")});
         CViewTemplateStore &global = CHostContext::instance().templates();
         ScriptedPrompts yes({true});
         const QStringList parts = action.split(' ');
         if (parts.first() == "delete") {
             for (const QString &label : parts.last().split(','))
                 QVERIFY(global.deleteCustomView(label, true));
+        } else if (parts.first() == "save") {
+            const QStringList names = parts.last().split('=');
+            const QString icon = picture(names.value(1, "new"));
+            writeFile(userFile(icon), "png");
+            QVERIFY(global.saveCustomView(pictured(names.first(), icon)));
+            QCOMPARE(global.findCustomView(names.first()).value("icon").toString(), icon);
         } else {
             const QStringList names = parts.last().split('>');
             const bool replacing = global.hasCustomView(names.last());
             QVERIFY(global.renameCustomView(names.first(), names.last()));
             QCOMPARE(yes.left(), replacing ? 0 : 1);
         }
-        for (const QString &name : gone)
-            QVERIFY2(!user.exists(name), qPrintable(name));
-        for (const QString &name : kept)
-            QVERIFY2(user.exists(name), qPrintable(name));
+        for (const QString &key : gone)
+            QVERIFY2(!user.exists(picture(key)), qPrintable(key));
+        for (const QString &key : kept)
+            QVERIFY2(user.exists(picture(key)), qPrintable(key));
         QVERIFY(QFile::exists(m_userDir.path() + "/../picE"));
+    }
+
+    // Only a name of the form the program gives its pictures is one: "{" and a uuid "}" as
+    // QUuid writes it, nothing before or after it.
+    void aPictureNameIsOneTheProgramMakes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("picture");
+        QTest::newRow("a new one") << QUuid::createUuid().toString() << true;
+        QTest::newRow("as written") << "{0f8e1c2d-3b4a-4596-a7b8-c9d0e1f2a3b4}" << true;
+        QTest::newRow("upper case") << "{0F8E1C2D-3B4A-4596-A7B8-C9D0E1F2A3B4}" << false;
+        QTest::newRow("without braces") << "0f8e1c2d-3b4a-4596-a7b8-c9d0e1f2a3b4" << false;
+        QTest::newRow("a digit short") << "{0f8e1c2d-3b4a-4596-a7b8-c9d0e1f2a3b}" << false;
+        QTest::newRow("not hex") << "{0f8e1c2d-3b4a-4596-a7b8-c9d0e1f2a3bg}" << false;
+        QTest::newRow("a suffix") << "{0f8e1c2d-3b4a-4596-a7b8-c9d0e1f2a3b4}.bad" << false;
+        QTest::newRow("a line after it") << "{0f8e1c2d-3b4a-4596-a7b8-c9d0e1f2a3b4}\n" << false;
+        QTest::newRow("a folder before it") << "../{0f8e1c2d-3b4a-4596-a7b8-c9d0e1f2a3b4}" << false;
+        QTest::newRow("empty") << "" << false;
+        for (const char *file : {"scheme.json", "optional.json", "users.json", "custom_view.json",
+                                 "custom_view.json.full", "info", ".", ".."})
+            QTest::newRow(file) << file << false;
+    }
+
+    void aPictureNameIsOneTheProgramMakes()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, picture);
+        QCOMPARE(CViewTemplateStore::isPictureName(name), picture);
+        CViewTemplateStore &global = CHostContext::instance().templates();
+        QCOMPARE(global.picturePath(name), picture ? userFile(name) : QString());
+        // A page saved naming it writes its picture under it only when it is one.
+        const QString saved = global.pictureNameFor("新的", name, QString());
+        QVERIFY(CViewTemplateStore::isPictureName(saved));
+        QCOMPARE(saved == name, picture);
+    }
+
+    // A user file a hand-edited template names as its picture, every one of them (the user's
+    // files, the kept copies beside them, a save's temporary, the notice store): the template is
+    // deleted, renamed over and saved over, and the file's bytes stay as they were.
+    void userFilesNamedAsPicturesStay_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name :
+             {"scheme.json", "optional.json", "users.json", "custom_view.json", "custom_view.json.full",
+              "custom_view.json.bad", "scheme.json.korvex-done-a1B2c3", "info", "layout.xml"})
+            QTest::newRow(name) << name;
+    }
+
+    void userFilesNamedAsPicturesStay()
+    {
+        QFETCH(QString, name);
+        const auto pictured = [&name](const QString &label) {
+            QJsonObject view = tpl(label);
+            view.insert("icon", name);
+            return view;
+        };
+        const bool templatesFile = name == "custom_view.json";
+        const QByteArray content = "the user's own " + name.toUtf8();
+        if (!templatesFile)
+            writeFile(userFile(name), content);
+        const auto removeFile = qScopeGuard([&] {
+            if (!templatesFile)
+                QFile::remove(userFile(name));
+        });
+        CViewTemplateStore &global = CHostContext::instance().templates();
+        // The templates' file holds the templates, as the store wrote them.
+        const auto unchanged = [&] {
+            return readFile(userFile(name)) == (templatesFile ? QJsonDocument(global.customViews()).toJson() : content);
+        };
+        // Each time the last template that names it.
+        useTemplates({pictured("甲"), tpl("乙")});
+        QVERIFY(global.picturePath(name).isEmpty());
+        QVERIFY(global.deleteCustomView("甲", true));
+        QVERIFY(unchanged());
+
+        useTemplates({pictured("甲"), tpl("乙")});
+        {
+            ScriptedPrompts yes({true});
+            QVERIFY(global.renameCustomView("乙", "甲"));
+        }
+        QVERIFY(unchanged());
+
+        useTemplates({pictured("甲")});
+        QVERIFY(global.saveCustomView(tpl("甲")));
+        QVERIFY(unchanged());
+        QCOMPARE(labels(global.customViews()), QStringList{"甲"});
+        // Its next save from a page gives it a name of the program's own.
+        useTemplates({pictured("甲")});
+        const QString next = global.pictureNameFor("甲", name, QString());
+        QVERIFY(CViewTemplateStore::isPictureName(next));
+        QVERIFY(global.saveCustomView(pictured("甲")));
+        QVERIFY(unchanged());
+    }
+
+    // The templates past the bound stay in the file, then in the copy its next save keeps: a
+    // picture one of them names is neither removed with a template shown nor written over by a
+    // save of another. When that copy cannot be read as the file was, every picture is kept.
+    void picturesOfTemplatesPastTheBoundStay_data()
+    {
+        QTest::addColumn<bool>("tailParses");
+        // Whether a page's save asks first, before the file's first save (the templates past the
+        // bound still in it), or a deletion (which saves first: they are in the copy).
+        QTest::addColumn<bool>("pageFirst");
+        QTest::newRow("read from the copy") << true << false;
+        QTest::newRow("read from the file") << true << true;
+        QTest::newRow("a template past the bound does not parse") << false << false;
+    }
+
+    void picturesOfTemplatesPastTheBoundStay()
+    {
+        QFETCH(bool, tailParses);
+        QFETCH(bool, pageFirst);
+        const int bound = CViewTemplateStore::MaxUserTemplates;
+        const auto pictureOf = [](int i) {
+            return QStringLiteral("{00000000-0000-4000-8000-%1}").arg(i, 12, 10, QChar('0'));
+        };
+        QJsonArray list;
+        for (int i = 0; i <= bound; ++i) {
+            QJsonObject view = tpl(QStringLiteral("T%1").arg(i));
+            view.insert("icon", pictureOf(i));
+            list.append(view);
+            writeFile(userFile(pictureOf(i)), "png");
+        }
+        const QDir user(m_userDir.path());
+        const QString file = userFile("custom_view.json");
+        CViewTemplateStore &global = CHostContext::instance().templates();
+        const auto cleanUp = qScopeGuard([&] {
+            if (SaveFile::isMarkedTrimmed(file)) {
+                TestSupport::WarningGuard::expect(QStringLiteral("File restored in part kept as "));
+                global.saveCustomViews();
+            }
+            for (const QString &name : user.entryList({"{*", "custom_view.json.full*"}, QDir::Files))
+                QFile::remove(userFile(name));
+        });
+        // The last one by hand, naming the picture of T1 ("tru" is no JSON).
+        QByteArray text = QJsonDocument(list).toJson();
+        text.truncate(text.lastIndexOf(']'));
+        text += ",{\"label\":\"T" + QByteArray::number(bound + 1) + "\",\"icon\":\"" + pictureOf(1).toUtf8()
+                + "\",\"hidden\":" + (tailParses ? "true" : "tru") + "}]\n";
+        writeFile(file, text);
+        TestSupport::WarningGuard::expect(QStringLiteral("only part of it loaded: 2 user templates"));
+        QVERIFY(global.loadViews());
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(global.customViews().size(), bound);
+        if (!tailParses)
+            TestSupport::WarningGuard::expect(QStringLiteral("Pictures of the templates past the bound are kept"));
+
+        // A page saved naming that picture under another label gets a picture of its own; one
+        // naming its own template's picture keeps it while what is past the bound is known.
+        const auto pageSaves = [&] {
+            const QString named = global.pictureNameFor("T4", pictureOf(1), QString());
+            QVERIFY(CViewTemplateStore::isPictureName(named));
+            QVERIFY(named != pictureOf(1));
+            QCOMPARE(global.pictureNameFor("T4", pictureOf(4), QString()) == pictureOf(4), tailParses);
+        };
+        if (pageFirst)
+            pageSaves();
+        TestSupport::WarningGuard::expect(QStringLiteral("File restored in part kept as ") + file + ".full");
+        QVERIFY(global.deleteCustomView("T1", true));
+        HOST_VERIFY_NO_WARNINGS();
+        QVERIFY(user.exists(pictureOf(1)));
+        QVERIFY(global.deleteCustomView("T2", true));
+        QCOMPARE(user.exists(pictureOf(2)), !tailParses);
+        // Saved over with a new picture: the old one goes as T2's did.
+        QVERIFY(global.saveCustomView(QJsonObject{{"label", "T3"}, {"icon", pictureOf(bound + 7)}}));
+        QCOMPARE(user.exists(pictureOf(3)), !tailParses);
+        // The one past the bound with a picture of its own is never asked about.
+        QVERIFY(user.exists(pictureOf(bound)));
+        if (!pageFirst)
+            pageSaves();
     }
 
     void renaming_data()

@@ -217,9 +217,16 @@ private slots:
         QVERIFY(!empty.lineEdit()->isReadOnly());
         QVERIFY(empty.lineEdit()->isHidden());
 
-        CGridItem user(QStringLiteral("mine.png"), QStringLiteral("我的"), QStringLiteral("说明"), QString(), true,
-                       true, false);
+        // A user template's picture is a file of the user folder, under a name the program gave it;
+        // any other name shows none.
+        const QString picture = QStringLiteral("{0f8e1c2d-3b4a-4596-a7b8-c9d0e1f2a3b4}");
+        CGridItem user(picture, QStringLiteral("我的"), QStringLiteral("说明"), QString(), true, true, false);
         QCOMPARE(user.iconButton()->imageMode(), int(CImageButton::SeparateImages));
+        QCOMPARE(user.iconButton()->currentFrame().image,
+                 CHostContext::instance().systemConfig().userConfigPath().absoluteFilePath(picture));
+        CGridItem other(QStringLiteral("mine.png"), QStringLiteral("我的"), QStringLiteral("说明"), QString(), true,
+                        true, false);
+        QCOMPARE(other.iconButton()->imageMode(), int(CImageButton::NoImage));
     }
 
     void galleryTileTexts()

@@ -1418,6 +1418,98 @@ private slots:
         QVERIFY(CHostContext::instance().templates().hasCustomView(QStringLiteral("Beta")));
     }
 
+    // An imported page file naming one of the user's files as its picture (every user file, the
+    // copies kept beside them, a save's temporary, the notice store): the page is imported and
+    // saved as a template, saved again, renamed over and deleted, and the file's bytes stay as
+    // they were. The template's picture is one the program named; its pictures go with it.
+    void anImportedPictureNameNeverReachesAUserFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name :
+             {"scheme.json", "optional.json", "users.json", "custom_view.json", "custom_view.json.full",
+              "custom_view.json.bad", "custom_view.json.korvex-save-x1Y2z3", "scheme.json.korvex-done-a1B2c3", "info"})
+            QTest::newRow(name) << name;
+    }
+
+    void anImportedPictureNameNeverReachesAUserFile()
+    {
+        QFETCH(QString, name);
+        const QDir user(m_userDir.path());
+        const QString path = user.absoluteFilePath(name);
+        CViewTemplateStore &store = CHostContext::instance().templates();
+        const bool templatesFile = name == QLatin1String("custom_view.json");
+        const QByteArray content = "the user's own " + name.toUtf8();
+        if (!templatesFile)
+            TestConfig::writeFile(path, content);
+        // The templates' file holds the templates, as the store wrote them.
+        const auto unchanged = [&] {
+            return TestConfig::readFile(path)
+                   == (templatesFile ? QJsonDocument(store.customViews()).toJson() : content);
+        };
+        const auto pictures = [&user] { return user.entryList({"{*}"}, QDir::Files); };
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        view.loadPages(schemeOf({"A"}));
+        const QJsonObject page{{"icon", name}, {"items", QJsonArray{quotePanel(101)}}};
+        m_prompts.file = writePageFile(QStringLiteral("甲.json"), QJsonDocument(page).toJson());
+        view.importPage();
+        QVERIFY(store.hasCustomView(QStringLiteral("甲")));
+        QVERIFY(unchanged());
+        const QString picture = store.findCustomView(QStringLiteral("甲")).value("icon").toString();
+        QVERIFY2(CViewTemplateStore::isPictureName(picture), qPrintable(picture));
+        QCOMPARE(pictures(), QStringList{picture});
+
+        // Saved again, over its own template: the same picture.
+        m_prompts.yes = true;
+        QVERIFY(view.currentPage()->saveAsUserTemplate());
+        QVERIFY(unchanged());
+        QCOMPARE(store.findCustomView(QStringLiteral("甲")).value("icon").toString(), picture);
+
+        // Another such import renamed over it: the replaced picture goes.
+        m_prompts.file = writePageFile(QStringLiteral("乙.json"), QJsonDocument(page).toJson());
+        view.importPage();
+        QVERIFY(unchanged());
+        QCOMPARE(pictures().size(), 2);
+        QVERIFY(store.renameCustomView(QStringLiteral("乙"), QStringLiteral("甲")));
+        QVERIFY(unchanged());
+        QVERIFY(!pictures().contains(picture));
+        QCOMPARE(pictures().size(), 1);
+
+        QVERIFY(store.deleteCustomView(QStringLiteral("甲"), true));
+        QVERIFY(unchanged());
+        QVERIFY(pictures().isEmpty());
+        QVERIFY(m_prompts.warnings.isEmpty());
+    }
+
+    // A copy of a page saved as a template of its own takes a picture of its own: the template
+    // it was copied from keeps its picture as it was.
+    void aCopySavedAsANewTemplateKeepsTheOriginalsPicture()
+    {
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        view.loadPages(schemeOf({"A"}));
+        m_prompts.file = writePageFile(QStringLiteral("甲.json"),
+                                       QJsonDocument(QJsonObject{{"items", QJsonArray{quotePanel(101)}}}).toJson());
+        view.importPage();
+        CViewTemplateStore &store = CHostContext::instance().templates();
+        const QString original = store.findCustomView(QStringLiteral("甲")).value("icon").toString();
+        const QString picture = QDir(m_userDir.path()).absoluteFilePath(original);
+        TestConfig::writeFile(picture, "the original's picture");
+
+        view.copyCurrentPage();
+        CLayoutEditWidget *copy = view.page(view.pageCount() - 1);
+        QVERIFY(copy->label() != QStringLiteral("甲"));
+        QCOMPARE(copy->icon(), original);
+        QVERIFY(copy->saveAsUserTemplate());
+        const QString own = store.findCustomView(copy->label()).value("icon").toString();
+        QVERIFY(CViewTemplateStore::isPictureName(own));
+        QVERIFY(own != original);
+        QCOMPARE(copy->icon(), own);
+        QCOMPARE(TestConfig::readFile(picture), QByteArray("the original's picture"));
+        QCOMPARE(store.findCustomView(QStringLiteral("甲")).value("icon").toString(), original);
+        QVERIFY(m_prompts.warnings.isEmpty());
+    }
+
     // Pages and panels given to the workspace on their own, as no restore encloses them, are
     // bounded as a restore's: a scheme of too many pages keeps the first ones, an imported
     // page of too many panels the first ones, each with one warning naming what lost them.

@@ -193,11 +193,16 @@ private slots:
         QCOMPARE(image.pixelColor(200, 0).rgb(), border.rgb());
     }
 
+    // The picture is written only under a name the program gives its pictures: a page naming
+    // anything else (one of the user's files, a path) is given one, and what it named stays.
     void thumbnailStaysInTheUserFolder_data()
     {
         QTest::addColumn<QString>("icon");
         QTest::addColumn<bool>("kept");
-        QTest::newRow("plain name") << QStringLiteral("picture.png") << true;
+        QTest::newRow("a picture's name") << QStringLiteral("{0f8e1c2d-3b4a-4596-a7b8-c9d0e1f2a3b4}") << true;
+        QTest::newRow("plain name") << QStringLiteral("picture.png") << false;
+        QTest::newRow("a user file") << QStringLiteral("optional.json") << false;
+        QTest::newRow("a kept copy") << QStringLiteral("scheme.json.full") << false;
         QTest::newRow("empty") << QString("") << false;
         QTest::newRow("parent path") << QStringLiteral("../outside.png") << false;
         QTest::newRow("sub folder") << QStringLiteral("sub/inner.png") << false;
@@ -211,6 +216,11 @@ private slots:
     {
         QFETCH(QString, icon);
         QFETCH(bool, kept);
+        // A file of the user folder of that name is the user's own, unless it is a picture's.
+        const bool plain = !icon.isEmpty() && !icon.contains('/') && !icon.contains('\\') && !icon.startsWith('.');
+        const QString named = userDir().absoluteFilePath(icon);
+        if (plain)
+            TestConfig::writeFile(named, "the user's own");
 
         ScriptedPrompts prompts;
         CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
@@ -219,9 +229,41 @@ private slots:
         const QString expected = kept ? icon : QString::fromUtf8(page.messageGroup());
         QCOMPARE(page.icon(), expected);
         QCOMPARE(store().findCustomView(QStringLiteral("页")).value("icon").toString(), expected);
-        QVERIFY(QFile::exists(userDir().absoluteFilePath(expected)));
+        QCOMPARE(QImageReader(userDir().absoluteFilePath(expected)).format(), QByteArray("png"));
+        if (plain && !kept)
+            QCOMPARE(TestConfig::readFile(named), QByteArray("the user's own"));
         QVERIFY(QDir(m_exportDir.path()).entryList(QDir::Files).isEmpty());
         QVERIFY(!QFile::exists(QDir(m_userDir.path() + "/..").absoluteFilePath("outside.png")));
+    }
+
+    // A page saved as a template of another label while it names a template's picture (a copy,
+    // an import, a page of a template renamed apart) takes a picture of its own: that template's
+    // stays as it was. Saved over its own template, it keeps the picture and renews it.
+    void aPageNeverWritesAnotherTemplatesPicture()
+    {
+        ScriptedPrompts prompts({true});
+        CLayoutEditWidget first(QByteArrayLiteral("screen"), nullptr);
+        first.setConfigure(pageWithPanel(QStringLiteral("页A")));
+        QVERIFY(first.saveAsUserTemplate());
+        const QString original = first.icon();
+        const QString picture = userDir().absoluteFilePath(original);
+        TestConfig::writeFile(picture, "A's picture");
+
+        CLayoutEditWidget other(QByteArrayLiteral("screen"), nullptr);
+        other.setConfigure(pageWithPanel(QStringLiteral("页B"), original));
+        QVERIFY(other.saveAsUserTemplate());
+        QCOMPARE(other.icon(), QString::fromUtf8(other.messageGroup()));
+        QCOMPARE(store().findCustomView(QStringLiteral("页B")).value("icon").toString(), other.icon());
+        QCOMPARE(store().findCustomView(QStringLiteral("页A")).value("icon").toString(), original);
+        QCOMPARE(TestConfig::readFile(picture), QByteArray("A's picture"));
+
+        CLayoutEditWidget same(QByteArrayLiteral("screen"), nullptr);
+        same.setConfigure(pageWithPanel(QStringLiteral("页A"), original));
+        QVERIFY(same.saveAsUserTemplate());
+        QCOMPARE(prompts.left(), 0);
+        QCOMPARE(same.icon(), original);
+        QCOMPARE(QImageReader(picture).format(), QByteArray("png"));
+        QCOMPARE(pictures().size(), 2);
     }
 
     void overwritingAsksFirst()
@@ -253,6 +295,8 @@ private slots:
         }
         QCOMPARE(customLabels(), QStringList{QStringLiteral("页")});
         QCOMPARE(store().findCustomView(QStringLiteral("页")).value("text").toString(), QStringLiteral("second"));
+        // The picture of the template it replaced goes with it.
+        QCOMPARE(pictures(), QStringList{second.icon()});
     }
 
     // Saving over a template on a full disk: the user is told once, the stored template and

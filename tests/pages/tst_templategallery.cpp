@@ -24,6 +24,7 @@
 #include <QScopeGuard>
 #include <QTabBar>
 #include <QTest>
+#include <QUuid>
 
 using namespace PageFixture;
 using TestSupport::ScriptedPrompts;
@@ -703,7 +704,7 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(bool, shown);
         // A name of its own per row: the pictures of files are shared by name and size.
-        const QString name = QStringLiteral("picture-%1x%2.png").arg(size.width()).arg(size.height());
+        const QString name = QUuid::createUuid().toString();
         const QString path = QDir(m_userDir.path()).absoluteFilePath(name);
         const auto removePicture = qScopeGuard([&] { QFile::remove(path); });
         QImage picture(size, QImage::Format_RGB32);
@@ -734,6 +735,48 @@ private slots:
             QCOMPARE(image.size(), (QSizeF(button->size()) * button->devicePixelRatioF()).toSize());
             QCOMPARE(image.pixelColor(image.rect().center()), QColor(Qt::red));
         }
+        HOST_VERIFY_NO_WARNINGS();
+    }
+
+    // A user template's tile shows only a picture the program named: one naming any other file
+    // of the user folder shows none, and that file is not read (a picture in its place shows
+    // nothing either).
+    void onlyAPictureTheProgramNamedIsShown_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("a picture's name") << QUuid::createUuid().toString() << true;
+        for (const char *name : {"optional.json", "scheme.json", "custom_view.json.full", "info", "picture.png"})
+            QTest::newRow(name) << name << false;
+    }
+
+    void onlyAPictureTheProgramNamedIsShown()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, shown);
+        const QString path = QDir(m_userDir.path()).absoluteFilePath(name);
+        const auto removePicture = qScopeGuard([&] { QFile::remove(path); });
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(path, "png"));
+        TestConfig::writeFile(customFile(),
+                              QJsonDocument(QJsonArray{QJsonObject{{"label", "有图"}, {"icon", name}}}).toJson());
+        store().clear();
+        QVERIFY(store().loadViews());
+
+        const CPictureFiles &pictures = CHostContext::instance().pictureFiles();
+        const int decodesBefore = pictures.decodes();
+        GalleryPage g;
+        g.gallery->setCurrentWidget(g.gallery->userTab());
+        g.page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g.page));
+        CGridItem *tile = tileOf(g.gallery->userTab(), "有图");
+        QVERIFY(tile);
+        CImageButton *button = tile->iconButton();
+        button->grab();
+        QTRY_VERIFY(!button->picturePending());
+        QCOMPARE(!button->filePicture().isNull(), shown);
+        QCOMPARE(pictures.decodes() - decodesBefore, shown ? 1 : 0);
         HOST_VERIFY_NO_WARNINGS();
     }
 
