@@ -749,12 +749,15 @@ private slots:
         QCOMPARE(written.value("savePassword").toBool(), false);
     }
 
-    // An entry removed goes with its fields: added again, it is a new entry.
+    // An entry removed goes with its fields, and the others keep theirs (matched by identity,
+    // not by place); added again, it is a new entry.
     void removedEntryGoesWithItsFields()
     {
         const QString path = QDir(m_user->path()).filePath(QStringLiteral("optional.json"));
-        const QJsonObject noted{{"setcode", 1}, {"code", "600519"}, {"note", "茅台"}};
-        TestConfig::writeFile(path, QJsonDocument(QJsonObject{{"stocks", QJsonArray{noted}}}).toJson());
+        const QJsonObject moutaiNoted{{"setcode", 1}, {"code", "600519"}, {"note", "茅台"}};
+        const QJsonObject pufaNoted{{"setcode", 1}, {"code", "600000"}, {"note", "浦发"}};
+        TestConfig::writeFile(path,
+                              QJsonDocument(QJsonObject{{"stocks", QJsonArray{moutaiNoted, pufaNoted}}}).toJson());
         CSystemConfig::reload();
         CQuillonConnection &connection = CQuillonConnection::Instance();
         const tagCodeWithName moutai = stockOf(1, "600519");
@@ -762,9 +765,9 @@ private slots:
             return QJsonDocument::fromJson(TestConfig::readFile(path)).object().value("stocks").toArray();
         };
         QVERIFY(connection.delFromOptional(moutai));
-        QCOMPARE(saved(), QJsonArray());
+        QCOMPARE(saved(), QJsonArray{pufaNoted});
         QVERIFY(connection.addToOptional(moutai));
-        QCOMPARE(saved(), (QJsonArray{QJsonObject{{"setcode", 1}, {"code", "600519"}}}));
+        QCOMPARE(saved(), (QJsonArray{pufaNoted, QJsonObject{{"setcode", 1}, {"code", "600519"}}}));
     }
 
     void completeModel()
