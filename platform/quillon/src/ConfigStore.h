@@ -49,7 +49,7 @@ public:
         const char *noun;
     };
     // One list member of a user document, with the path its warnings name. A file larger
-    // than the bound's entries may take is not read. The document is remembered in kept.
+    // than the bound's entries may take is not read. kept, when given, remembers the whole document.
     struct UserList
     {
         QString path;
