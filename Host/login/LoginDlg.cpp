@@ -3,7 +3,9 @@
 #include "core/HostContext.h"
 #include "core/HostResources.h"
 #include "core/JsonConvert.h"
+#include "core/LayoutBounds.h"
 #include "core/LogCategories.h"
+#include "core/SaveFailure.h"
 #include "login/RegisterUI.h"
 #include "widgets/MessageBox.h"
 
@@ -13,6 +15,7 @@
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,6 +25,7 @@
 #include <QRect>
 #include <QThread>
 
+#include <Quillon/UserListBounds.h>
 #include <revod/revod.h>
 
 namespace {
@@ -471,8 +475,30 @@ void CLoginDlg::onPushLoginReply(const QJsonObject &reply)
     // writes the accounts once.
     config.setCurrentUser(QString::fromStdString(m_current.user));
     config.setCurrentSubUser(QString::fromStdString(m_other.user));
-    config.addUser(saved);
+    if (!config.addUser(saved)) {
+        // The login goes on once the user has read why the account was not saved; no reply
+        // is awaited meanwhile.
+        m_step = Step::Idle;
+        showWarning(this, accountNotSaved(QString::fromStdString(saved.user)));
+        if (m_ended)
+            return;
+    }
     connectQuote();
+}
+
+QString CLoginDlg::accountNotSaved(const QString &userName) const
+{
+    Quillon::CSystemConfig &config = CHostContext::instance().systemConfig();
+    const QString file = QStringLiteral("users.json");
+    // The dialog offers no way to remove a saved account: the file is where that is done.
+    const QString cause =
+        config.refusesUser(userName)
+            ? tr("最多保存%1个账号，已经存满。本次登录不受影响，下次登录需要重新输入这个账号。要保存它，请先从%2中删除一个不再使用的账号。")
+                  .arg(Quillon::UserListBounds::MaxUsers)
+                  .arg(QDir::toNativeSeparators(config.userConfigPath().absoluteFilePath(file)))
+            : config.lastSaveError();
+    return CSaveFailure::message(
+        {CSaveFailure::item(tr("账号“%1”").arg(LayoutBounds::shownName(userName)), file, cause)});
 }
 
 void CLoginDlg::onMenuRightsReply(const QJsonObject &reply)

@@ -95,6 +95,9 @@ private:
     void onCapitalAccountsReply(const QJsonObject &reply);
     void onTradeListReply(const QJsonObject &reply);
     void onNotification(const QJsonObject &reply);
+    // The box's text when the account logged in could not be saved: the bound of saved
+    // accounts and what to do, or why the file refused it.
+    QString accountNotSaved(const QString &userName) const;
 
     static bool quoteOnlyStart();
 

@@ -4,6 +4,7 @@
 #include "core/FileAccess.h"
 #include "core/HostContext.h"
 #include "core/HostIds.h"
+#include "core/IHostPrompts.h"
 #include "core/JsonConvert.h"
 #include "core/KeyText.h"
 #include "core/LayoutBounds.h"
@@ -20,6 +21,7 @@
 #include "widgets/KeyGuyDialog.h"
 
 #include <OlmTrade/TradeWidget.h>
+#include <Quillon/QuillonConnection.h>
 #include <Quillon/QuillonFunctions.h>
 #include <Quillon/QuillonWidget.h>
 #include <Quillon/SwitchEx.h>
@@ -557,10 +559,14 @@ bool CPanelEditor::handleShortCut(QKeyEvent *event)
         return true;
     case Quillon::ShortCutWatchList: {
         const Quillon::tagCodeWithName stock = m_ui->caption->stock();
-        if (Quillon::IsInZXG(stock.key))
-            Quillon::DeleteZxg(stock.key);
-        else
-            Quillon::AddZxg(stock, 1);
+        const bool remove = Quillon::IsInZXG(stock.key);
+        const bool done = remove ? Quillon::DeleteZxg(stock.key) : Quillon::AddZxg(stock, 1);
+        // A change the framework refused (the list at its bound, a file it could not write) is
+        // told over the window the key was pressed in.
+        const QString refusal = Quillon::CQuillonConnection::Instance().optionalError();
+        if (!done && !refusal.isEmpty())
+            CHostContext::instance().prompts().warn(
+                window(), tr("自选股信息"), (remove ? tr("自选股删除失败：") : tr("自选股添加失败：")) + refusal);
         return true;
     }
     default: return false;

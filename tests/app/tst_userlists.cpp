@@ -118,7 +118,13 @@ QList<ListCase> cases()
                                         [](int) { return QJsonObject{{"setcode", 1}, {"code", "600000"}}; });
                     },
                     [] { return Quillon::CQuillonConnection::Instance().getAllOptional().size(); },
-                    [] { return Quillon::CQuillonConnection::Instance().addToOptional(stock("000001")); },
+                    // At the bound an addition is refused: the save drops the stock, or takes it back.
+                    [] {
+                        Quillon::CQuillonConnection &connection = Quillon::CQuillonConnection::Instance();
+                        const Quillon::tagCodeWithName listed = stock("600000");
+                        return connection.isOptional(listed) ? connection.delFromOptional(listed)
+                                                             : connection.addToOptional(listed);
+                    },
                     Bounds::WatchListBytes};
     all << ListCase{"blocks.json", Bounds::MaxBlocks, "blocks",
                     [](int count) {
@@ -138,7 +144,8 @@ QList<ListCase> cases()
                                         [](int i) { return QJsonObject{{"user", QStringLiteral("u%1").arg(i)}}; });
                     },
                     [] { return config().getAllUser().size(); },
-                    [] { return config().addUser(Quillon::QuoteUserInfo{"sim", "", "", false, false, 0, true}); },
+                    // At the bound a new account is refused: the save updates a saved one.
+                    [] { return config().addUser(Quillon::QuoteUserInfo{"u0", "", "", false, true, 0, true}); },
                     Bounds::UserBytes};
     all << ListCase{"custom_view.json", CViewTemplateStore::MaxUserTemplates, "user templates",
                     [](int count) {

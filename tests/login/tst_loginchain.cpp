@@ -4,6 +4,7 @@
 
 #include "login/LoginDlg.h"
 #include "LoginTestSupport.h"
+#include "support/ConfigFolders.h"
 #include "support/RenameCounter.h"
 
 #include <QCheckBox>
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+
+#include <Quillon/UserListBounds.h>
 
 #include <thread>
 
@@ -232,6 +235,81 @@ private slots:
         QCOMPARE(saved.value("users").toArray().size(), 1);
         QCOMPARE(saved.value("users").toArray().at(0).toObject().value("user").toString(), QStringLiteral("demo"));
         QVERIFY(boxes.texts().isEmpty());
+    }
+
+    // Saved logins at their bound: a new account logs in, and one box over the dialog says
+    // why it was not saved and what to do, while the file keeps the accounts it had; a saved
+    // account logs in and is updated without a box. The next start finds the same accounts.
+    void accountsAtTheirBound_data()
+    {
+        QTest::addColumn<bool>("saved"); // "demo" among the saved accounts
+        QTest::newRow("new account") << false;
+        QTest::newRow("saved account") << true;
+    }
+    void accountsAtTheirBound()
+    {
+        QFETCH(bool, saved);
+        const QString path = QDir(m_folders->userPath()).absoluteFilePath("users.json");
+        QJsonArray users;
+        for (int i = 0; i < Quillon::UserListBounds::MaxUsers; ++i)
+            users.append(
+                QJsonObject{{"user", saved && i == 42 ? QStringLiteral("demo") : QStringLiteral("u%1").arg(i)}});
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(QJsonObject{{"users", users}}).toJson());
+        file.close();
+        Quillon::CSystemConfig::reload();
+
+        BoxWatcher boxes;
+        CLoginDlg dlg(&Quillon::CQuillonConnection::Instance());
+        type(dlg, "demo", "demo123");
+        dlg.findChild<QCheckBox *>("buttonSaveAccount")->setChecked(true);
+        press(dlg);
+        QTRY_COMPARE_WITH_TIMEOUT(dlg.result(), int(QDialog::Accepted), 15000);
+        if (saved) {
+            QCOMPARE(boxes.texts(), QStringList());
+        } else {
+            QCOMPARE(boxes.texts(),
+                     QStringList{
+                         QStringLiteral("以下内容未能保存：\n账号“demo” (users.json): "
+                                        "最多保存100个账号，已经存满。本次登录不受影响，下次登录需要重新输入这个账号。"
+                                        "要保存它，请先从%1中删除一个不再使用的账号。")
+                             .arg(QDir::toNativeSeparators(path))});
+            QCOMPARE(boxes.boxes.first().parent, static_cast<QWidget *>(&dlg));
+        }
+        QCOMPARE(config().getCurrentUserName(), QStringLiteral("demo"));
+
+        // Whatever the login left for later has had its turn of the event loop.
+        QCoreApplication::processEvents();
+        Quillon::CSystemConfig::reload();
+        QCOMPARE(config().getAllUser().size(), Quillon::UserListBounds::MaxUsers);
+        QCOMPARE(config().getAllUser().contains("demo"), saved);
+        QCOMPARE(config().getAllUser().indexOf("demo"), saved ? 42 : -1);
+        if (saved)
+            QCOMPARE(config().getCurrentUser().password, std::string("demo123"));
+        HOST_VERIFY_NO_WARNINGS();
+    }
+
+    // An account the disk does not take is told the same way, with the system's reason.
+    void accountTheDiskRefusesIsTold()
+    {
+        const QString path = QDir(m_folders->userPath()).absoluteFilePath("users.json");
+        BoxWatcher boxes;
+        CLoginDlg dlg(&Quillon::CQuillonConnection::Instance());
+        type(dlg, "demo", "demo123");
+        // The failure, and its repeat when the current user's write comes after the login.
+        TestSupport::WarningGuard::expect(QStringLiteral("Fail to write file: ") + path);
+        {
+            TestConfig::FullDisk full;
+            press(dlg);
+            QTRY_COMPARE_WITH_TIMEOUT(dlg.result(), int(QDialog::Accepted), 15000);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("以下内容未能保存：\n账号“demo” (users.json): ")
+                                            + TestConfig::FullDisk::cause()});
+        QCOMPARE(boxes.boxes.first().parent, static_cast<QWidget *>(&dlg));
+        QVERIFY(config().getAllUser().isEmpty());
+        QVERIFY(!QFile::exists(path));
     }
 
     void wrongPasswordIsRefusedAndRetryWorks_data() { standInLogsIn_data(); }

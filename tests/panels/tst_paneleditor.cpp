@@ -7,16 +7,21 @@
 #include "panels/SelectGroupDlg.h"
 #include "panels/TradeLockedEffect.h"
 #include "support/BusSpy.h"
+#include "support/ScriptedPrompts.h"
 #include "support/TradeLockScope.h"
 #include "widgets/KeyGuyDialog.h"
 #include "widgets/PaintRecorder.h"
 
 #include <OlmTrade/TradeWidget.h>
 #include <Quillon/SwitchEx.h>
+#include <Quillon/UserListBounds.h>
 #include <Skin.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QInputMethodEvent>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -662,6 +667,41 @@ private slots:
         QVERIFY(!Quillon::IsInZXG(stock.key));
         // Other shortcut ids end the search without taking the key.
         QVERIFY(!sendKey(panel, Qt::Key_T, Qt::ControlModifier));
+    }
+
+    // The shortcut's addition the framework refuses (the watch list at its bound) is told over
+    // the window the key was pressed in, and the stock stays off the list.
+    void watchListShortcutTellsARefusal()
+    {
+        const QString path = QDir(m_userDir.path()).absoluteFilePath(QStringLiteral("optional.json"));
+        QJsonArray stocks;
+        for (int i = 0; i < Quillon::UserListBounds::MaxWatchList; ++i)
+            stocks.append(QJsonObject{{"setcode", 1}, {"code", "600519"}});
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(QJsonObject{{"stocks", stocks}}).toJson());
+        file.close();
+        Quillon::CSystemConfig::reload();
+        struct Restore
+        {
+            QString path;
+            ~Restore()
+            {
+                QFile::remove(path);
+                Quillon::CSystemConfig::reload();
+            }
+        } restore{path};
+
+        TestPage page;
+        CPanelEditor *panel = makePanel(page, quotePanel(QString()));
+        const Quillon::tagCodeWithName stock = stockOf(0, "000858");
+        panel->captionBar()->setStock(stock);
+        TestSupport::ScriptedPrompts prompts;
+        QVERIFY(sendKey(panel, Qt::Key_Z, Qt::AltModifier));
+        QVERIFY(!Quillon::IsInZXG(stock.key));
+        QCOMPARE(prompts.seen, QStringList{QStringLiteral(
+                                   "自选股信息|自选股添加失败：自选股最多保存2000只，这样将有2001只。请先删除一只。")});
+        QCOMPARE(prompts.parents, QList<QWidget *>{panel->window()});
     }
 
     void lockedTradeWidgetsTakeNoKeys()

@@ -724,6 +724,14 @@ p, li { white-space: pre-wrap; }
         <source>模拟</source>
         <translation>Simulated</translation>
     </message>
+    <message>
+        <source>最多保存%1个账号，已经存满。本次登录不受影响，下次登录需要重新输入这个账号。要保存它，请先从%2中删除一个不再使用的账号。</source>
+        <translation>At most %1 accounts can be kept, and there are %1. This login goes on, but the account has to be typed in again at the next login. To keep it, first delete an account no longer used from %2.</translation>
+    </message>
+    <message>
+        <source>账号“%1”</source>
+        <translation>Account "%1"</translation>
+    </message>
 </context>
 <context>
     <name>CMainFrame</name>
@@ -1165,6 +1173,18 @@ Switched to standard quotes for you</translation>
     <message>
         <source>CPanelEditor</source>
         <translation>Panel</translation>
+    </message>
+    <message>
+        <source>自选股信息</source>
+        <translation>Watch list</translation>
+    </message>
+    <message>
+        <source>自选股删除失败：</source>
+        <translation>Could not delete from the watch list:</translation>
+    </message>
+    <message>
+        <source>自选股添加失败：</source>
+        <translation>Could not add to the watch list:</translation>
     </message>
 </context>
 <context>

@@ -712,6 +712,14 @@ p, li { white-space: pre-wrap; }
         <source>模拟</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>最多保存%1个账号，已经存满。本次登录不受影响，下次登录需要重新输入这个账号。要保存它，请先从%2中删除一个不再使用的账号。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>账号“%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CMainFrame</name>
@@ -1152,6 +1160,18 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>CPanelEditor</source>
         <translation>面板</translation>
+    </message>
+    <message>
+        <source>自选股信息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自选股删除失败：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自选股添加失败：</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

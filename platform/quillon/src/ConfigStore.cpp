@@ -154,7 +154,70 @@ TimeNotice timeNoticeFromJson(const QJsonObject &o)
     return tn;
 }
 
+// What each list's store models: the members and fields its save writes, and the identity it
+// reads an entry by. Everything else of its file is written back as it was read.
+QString numberIdentity(const QJsonObject &entry, const char *field)
+{
+    return QString::number(entry.value(QLatin1String(field)).toInt());
+}
+
+UnmodelledMembers::Model shortCutsModel()
+{
+    return {{QStringLiteral("shortcuts")},
+            QStringLiteral("shortcuts"),
+            {QStringLiteral("id"), QStringLiteral("key"), QStringLiteral("description"), QStringLiteral("param")},
+            [](const QJsonObject &entry) { return numberIdentity(entry, "id"); }};
+}
+
+UnmodelledMembers::Model timeNoticesModel()
+{
+    return {{QStringLiteral("notices")},
+            QStringLiteral("notices"),
+            {QStringLiteral("type"), QStringLiteral("content"), QStringLiteral("time"), QStringLiteral("enabled")},
+            [](const QJsonObject &entry) { return numberIdentity(entry, "type"); }};
+}
+
+UnmodelledMembers::Model priceNoticesModel()
+{
+    return {{QStringLiteral("notices")},
+            QStringLiteral("notices"),
+            {QStringLiteral("uID"), QStringLiteral("setcode"), QStringLiteral("code"), QStringLiteral("name"),
+             QStringLiteral("key"), QStringLiteral("condition"), QStringLiteral("price"), QStringLiteral("decimals"),
+             QStringLiteral("active"), QStringLiteral("fired"), QStringLiteral("noticed"), QStringLiteral("fireTime")},
+            [](const QJsonObject &entry) { return entry.value(QStringLiteral("uID")).toString(); }};
+}
+
+// A password is modelled too: written only for an account that keeps it, never kept from the read.
+UnmodelledMembers::Model usersModel()
+{
+    return {{QStringLiteral("current"), QStringLiteral("currentSub"), QStringLiteral("users")},
+            QStringLiteral("users"),
+            {QStringLiteral("user"), QStringLiteral("password"), QStringLiteral("savePassword"),
+             QStringLiteral("autoLogin"), QStringLiteral("simulated")},
+            [](const QJsonObject &entry) { return entry.value(QStringLiteral("user")).toString(); }};
+}
+
+UnmodelledMembers::Model watchListModel()
+{
+    return {{QStringLiteral("stocks")},
+            QStringLiteral("stocks"),
+            {QStringLiteral("setcode"), QStringLiteral("code")},
+            [](const QJsonObject &entry) {
+                return numberIdentity(entry, "setcode") + QLatin1Char(':')
+                       + entry.value(QStringLiteral("code")).toString();
+            }};
+}
+
 } // namespace
+
+ConfigStore::ConfigStore()
+    : m_shortCutsKept(shortCutsModel())
+    , m_timeKept(timeNoticesModel())
+    , m_priceKept(priceNoticesModel())
+    , m_usersKept(usersModel())
+    , m_watchKept(watchListModel())
+{
+}
 
 ConfigStore &ConfigStore::instance()
 {
@@ -189,12 +252,16 @@ void ConfigStore::reset()
     m_groups.clear();
     m_shortCutsLoaded = false;
     m_shortCuts.clear();
+    m_shortCutsKept.clear();
     m_timeLoaded = false;
     m_timeNotices.clear();
+    m_timeKept.clear();
     m_priceLoaded = false;
     m_priceNotices.clear();
+    m_priceKept.clear();
     m_usersLoaded = false;
     m_users.clear();
+    m_usersKept.clear();
     m_current.clear();
     m_currentSub.clear();
     loggedInUser.clear();
@@ -203,6 +270,7 @@ void ConfigStore::reset()
     m_watchLoaded = false;
     m_watch.clear();
     m_watchUnknown.clear();
+    m_watchKept.clear();
     m_blocksLoaded = false;
     m_blocks.clear();
     openPushLoaded = false;
@@ -246,11 +314,15 @@ QJsonObject ConfigStore::readUserDocument(const QString &fileName)
     return readUserObject(userDir() + QLatin1Char('/') + fileName);
 }
 
-ConfigStore::UserList ConfigStore::readUserList(const QString &fileName, const QString &member, const ListBound &bound)
+ConfigStore::UserList ConfigStore::readUserList(const QString &fileName, const QString &member, const ListBound &bound,
+                                                UnmodelledMembers *kept)
 {
     UserList list;
     list.path = userDir() + QLatin1Char('/') + fileName;
-    list.entries = userList(list.path, readUserListObject(list.path, bound), member);
+    const QJsonObject document = readUserListObject(list.path, bound);
+    if (kept)
+        kept->remember(document);
+    list.entries = userList(list.path, document, member);
     return list;
 }
 
@@ -261,6 +333,16 @@ bool ConfigStore::writeUserDocument(const QString &fileName, const QJsonDocument
     m_lastSaveError.clear();
     return SaveFile::writeFile(userDir() + QLatin1Char('/') + fileName, doc.toJson(QJsonDocument::Indented), options,
                                &m_lastSaveError);
+}
+
+bool ConfigStore::writeUserList(const QString &fileName, UnmodelledMembers &kept, const QJsonObject &written,
+                                bool privateFile)
+{
+    const QJsonObject document = kept.over(written);
+    if (!writeUserDocument(fileName, QJsonDocument(document), privateFile))
+        return false;
+    kept.remember(document);
+    return true;
 }
 
 const QJsonObject &ConfigStore::settings()
@@ -379,8 +461,9 @@ bool ConfigStore::loadShortCuts(bool defaults)
         return !m_shortCuts.isEmpty();
     // The user's keys and parameters over the shipped table; descriptions stay the shipped ones.
     // The table holds the shipped identifiers only: the file changes their keys, it adds none.
-    const auto [path, saved] = readUserList(QStringLiteral("shortcuts.json"), QStringLiteral("shortcuts"),
-                                            {UserListBounds::MaxShortCuts, UserListBounds::ShortCutBytes, "shortcuts"});
+    const auto [path, saved] =
+        readUserList(QStringLiteral("shortcuts.json"), QStringLiteral("shortcuts"),
+                     {UserListBounds::MaxShortCuts, UserListBounds::ShortCutBytes, "shortcuts"}, &m_shortCutsKept);
     const int count = std::min(saved.size(), UserListBounds::MaxShortCuts);
     int unknown = 0;
     for (int i = 0; i < count; ++i) {
@@ -415,8 +498,8 @@ bool ConfigStore::saveShortCuts()
         o.insert(QStringLiteral("param"), QString::fromUtf8(it->param));
         list.append(o);
     }
-    return writeUserDocument(QStringLiteral("shortcuts.json"),
-                             QJsonDocument(QJsonObject{{QStringLiteral("shortcuts"), list}}));
+    return writeUserList(QStringLiteral("shortcuts.json"), m_shortCutsKept,
+                         QJsonObject{{QStringLiteral("shortcuts"), list}});
 }
 
 QMap<TimeNoticeType, TimeNotice> &ConfigStore::timeNotices()
@@ -432,9 +515,9 @@ QMap<TimeNoticeType, TimeNotice> &ConfigStore::timeNotices()
         // The user's notices over the shipped ones, until the table holds its bound: an entry
         // that would add one more type ends the reading, and so does the bound's count of
         // entries (a saved file holds one per type; repeats of a type are no reason to go on).
-        const auto [path, saved] =
-            readUserList(QStringLiteral("timenotice.json"), QStringLiteral("notices"),
-                         {UserListBounds::MaxTimeNotices, UserListBounds::TimeNoticeBytes, "time notices"});
+        const auto [path, saved] = readUserList(
+            QStringLiteral("timenotice.json"), QStringLiteral("notices"),
+            {UserListBounds::MaxTimeNotices, UserListBounds::TimeNoticeBytes, "time notices"}, &m_timeKept);
         int read = 0;
         for (; read < saved.size() && read < UserListBounds::MaxTimeNotices; ++read) {
             const TimeNotice tn = timeNoticeFromJson(saved.at(read).toObject());
@@ -461,8 +544,7 @@ bool ConfigStore::saveTimeNotices()
         o.insert(QStringLiteral("enabled"), it->enabled);
         list.append(o);
     }
-    return writeUserDocument(QStringLiteral("timenotice.json"),
-                             QJsonDocument(QJsonObject{{QStringLiteral("notices"), list}}));
+    return writeUserList(QStringLiteral("timenotice.json"), m_timeKept, QJsonObject{{QStringLiteral("notices"), list}});
 }
 
 QVector<PriceNotice> &ConfigStore::priceNotices()
@@ -476,7 +558,8 @@ void ConfigStore::loadPriceNotices()
 {
     m_priceLoaded = true;
     const ListBound bound{UserListBounds::MaxPriceNotices, UserListBounds::PriceNoticeBytes, "price notices"};
-    const auto [path, saved] = readUserList(QStringLiteral("pricenotice.json"), QStringLiteral("notices"), bound);
+    const auto [path, saved] =
+        readUserList(QStringLiteral("pricenotice.json"), QStringLiteral("notices"), bound, &m_priceKept);
     const int count = readCount(path, saved, bound.entries, bound.noun);
     m_priceNotices.reserve(count);
     for (int i = 0; i < count; ++i) {
@@ -518,8 +601,8 @@ bool ConfigStore::savePriceNotices()
         o.insert(QStringLiteral("fireTime"), QString::number(pn.fireTime));
         list.append(o);
     }
-    return writeUserDocument(QStringLiteral("pricenotice.json"),
-                             QJsonDocument(QJsonObject{{QStringLiteral("notices"), list}}));
+    return writeUserList(QStringLiteral("pricenotice.json"), m_priceKept,
+                         QJsonObject{{QStringLiteral("notices"), list}});
 }
 
 void ConfigStore::loadUsers()
@@ -527,6 +610,7 @@ void ConfigStore::loadUsers()
     m_usersLoaded = true;
     const QString path = userDir() + QStringLiteral("/users.json");
     const QJsonObject doc = readUserListObject(path, {UserListBounds::MaxUsers, UserListBounds::UserBytes, "accounts"});
+    m_usersKept.remember(doc);
     m_current = doc.value(QStringLiteral("current")).toString();
     m_currentSub = doc.value(QStringLiteral("currentSub")).toString();
     const QJsonArray saved = userList(path, doc, QStringLiteral("users"));
@@ -618,7 +702,7 @@ bool ConfigStore::saveUsers()
     doc.insert(QStringLiteral("current"), m_current);
     doc.insert(QStringLiteral("currentSub"), m_currentSub);
     doc.insert(QStringLiteral("users"), list);
-    return writeUserDocument(QStringLiteral("users.json"), QJsonDocument(doc), true);
+    return writeUserList(QStringLiteral("users.json"), m_usersKept, doc, true);
 }
 
 QVector<tagCodeWithName> &ConfigStore::watchList()
@@ -634,7 +718,8 @@ void ConfigStore::loadWatchList()
     m_watch.clear();
     m_watchUnknown.clear();
     const ListBound bound{UserListBounds::MaxWatchList, UserListBounds::WatchListBytes, "watch-list stocks"};
-    const auto [path, saved] = readUserList(QStringLiteral("optional.json"), QStringLiteral("stocks"), bound);
+    const auto [path, saved] =
+        readUserList(QStringLiteral("optional.json"), QStringLiteral("stocks"), bound, &m_watchKept);
     const int count = readCount(path, saved, bound.entries, bound.noun);
     for (int i = 0; i < count; ++i) {
         const QJsonObject o = saved.at(i).toObject();
@@ -646,6 +731,12 @@ void ConfigStore::loadWatchList()
         else
             m_watchUnknown.append({saved.at(i), m_watch.isEmpty() ? 0 : m_watch.constLast().key});
     }
+}
+
+int ConfigStore::watchListEntries()
+{
+    const int shown = watchList().size();
+    return shown + m_watchUnknown.size();
 }
 
 bool ConfigStore::saveWatchList()
@@ -673,8 +764,7 @@ bool ConfigStore::saveWatchList()
         if (!written.at(i))
             list.append(m_watchUnknown.at(i).entry);
     }
-    return writeUserDocument(QStringLiteral("optional.json"),
-                             QJsonDocument(QJsonObject{{QStringLiteral("stocks"), list}}));
+    return writeUserList(QStringLiteral("optional.json"), m_watchKept, QJsonObject{{QStringLiteral("stocks"), list}});
 }
 
 QVector<UserBlock> &ConfigStore::blocks()

@@ -2,6 +2,8 @@
 // The one store behind every CSystemConfig: folders, the documents read from
 // them and the live tables. GUI thread only.
 
+#include "UnmodelledMembers.h"
+
 #include <Quillon/QuillonTypes.h>
 
 #include <QDir>
@@ -47,16 +49,21 @@ public:
         const char *noun;
     };
     // One list member of a user document, with the path its warnings name. A file larger
-    // than the bound's entries may take is not read.
+    // than the bound's entries may take is not read. kept, when given, remembers the whole document.
     struct UserList
     {
         QString path;
         QJsonArray entries;
     };
-    UserList readUserList(const QString &fileName, const QString &member, const ListBound &bound);
+    UserList readUserList(const QString &fileName, const QString &member, const ListBound &bound,
+                          UnmodelledMembers *kept = nullptr);
     // Written atomically and checked; a file that cannot be read is never written
     // over; private files get mode 0600. lastSaveError says why a write failed.
     bool writeUserDocument(const QString &fileName, const QJsonDocument &doc, bool privateFile = false);
+    // A list's document as the store wrote it, over what the file held besides it (kept), which
+    // then holds what was written.
+    bool writeUserList(const QString &fileName, UnmodelledMembers &kept, const QJsonObject &written,
+                       bool privateFile = false);
     QString lastSaveError() const { return m_lastSaveError; }
 
     // quillon.json
@@ -96,6 +103,8 @@ public:
     QHash<QString, QJsonArray> tradeDrawLines;
 
     QVector<tagCodeWithName> &watchList();
+    // The entries of the watch list's file: those shown and those the code table does not hold.
+    int watchListEntries();
     bool saveWatchList();
 
     QVector<UserBlock> &blocks();
@@ -112,7 +121,7 @@ public:
 private:
     // Writes the accounts' changes kept for later, if any.
     void flushUsers();
-    ConfigStore() = default;
+    ConfigStore();
     void loadMenu();
     void loadUsers();
     void loadPriceNotices();
@@ -139,15 +148,19 @@ private:
 
     bool m_shortCutsLoaded = false;
     QMap<ShortCut, ShortCutContent> m_shortCuts;
+    UnmodelledMembers m_shortCutsKept;
     bool m_timeLoaded = false;
     QMap<TimeNoticeType, TimeNotice> m_timeNotices;
+    UnmodelledMembers m_timeKept;
     bool m_priceLoaded = false;
     QVector<PriceNotice> m_priceNotices;
+    UnmodelledMembers m_priceKept;
 
     bool m_usersLoaded = false;
     QVector<QuoteUserInfo> m_users;
     QString m_current;
     QString m_currentSub;
+    UnmodelledMembers m_usersKept;
     // Changes kept for later; while set, a write of them is posted.
     bool m_usersChanged = false;
 
@@ -161,6 +174,7 @@ private:
         qint64 after;
     };
     QVector<UnknownWatchEntry> m_watchUnknown;
+    UnmodelledMembers m_watchKept;
     bool m_blocksLoaded = false;
     QVector<UserBlock> m_blocks;
 };

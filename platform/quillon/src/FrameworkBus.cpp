@@ -97,6 +97,8 @@ void CFrameworkBus::onMessage(const QByteArray &topic, const QByteArray &payload
         return;
     CQuillonConnection &connection = CQuillonConnection::Instance();
     QStringList failed;
+    // Each reason once: every stock past the bound is refused for the same one.
+    QStringList reasons;
     for (const QJsonValue value : message.value(QStringLiteral("stocks")).toArray()) {
         const QJsonObject o = value.toObject();
         const QByteArray code = o.value(QStringLiteral("code")).toString().toUtf8();
@@ -105,16 +107,16 @@ void CFrameworkBus::onMessage(const QByteArray &topic, const QByteArray &payload
             failed << QString::fromUtf8(code);
             continue;
         }
-        if (add)
-            connection.addToOptional(stock);
-        else
-            connection.delFromOptional(stock);
+        const bool done = add ? connection.addToOptional(stock) : connection.delFromOptional(stock);
+        if (!done && !connection.optionalError().isEmpty() && !reasons.contains(connection.optionalError()))
+            reasons << connection.optionalError();
     }
-    if (!failed.isEmpty()) {
-        const QJsonObject reply{
-            {QStringLiteral("cmd"), QStringLiteral("ZXGData")},
-            {QStringLiteral("type"), add ? 49 : 50},
-            {QStringLiteral("error_info"), tr("未知代码: %1").arg(failed.join(QStringLiteral(", ")))}};
+    if (!failed.isEmpty())
+        reasons.prepend(tr("未知代码: %1").arg(failed.join(QStringLiteral(", "))));
+    if (!reasons.isEmpty()) {
+        const QJsonObject reply{{QStringLiteral("cmd"), QStringLiteral("ZXGData")},
+                                {QStringLiteral("type"), add ? 49 : 50},
+                                {QStringLiteral("error_info"), reasons.join(QLatin1Char('\n'))}};
         m_endPoint->sendMessage(QByteArrayLiteral("TradeData"), QByteArrayLiteral("ZXGInfo"),
                                 QJsonDocument(reply).toJson(QJsonDocument::Compact));
     }

@@ -4,6 +4,8 @@
 #include "FrameworkBus.h"
 #include "StockTable.h"
 
+#include <Quillon/UserListBounds.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -36,6 +38,12 @@ int stepInterval()
 }
 
 void dropInstance();
+
+QString unsavedWatchList(const ConfigStore &store)
+{
+    return CQuillonConnection::tr("以下内容未能保存：\n%1 (%2): %3")
+        .arg(CQuillonConnection::tr("自选股"), QStringLiteral("optional.json"), store.lastSaveError());
+}
 
 const tagCodeWithName *knownStock(const tagCodeWithName &stock)
 {
@@ -262,6 +270,7 @@ QDateTime CQuillonConnection::GetServerTime() const
 
 bool CQuillonConnection::addToOptional(const tagCodeWithName &stock)
 {
+    m_optionalError.clear();
     const tagCodeWithName *known = knownStock(stock);
     if (!known)
         return false;
@@ -269,23 +278,56 @@ bool CQuillonConnection::addToOptional(const tagCodeWithName &stock)
     QVector<tagCodeWithName> &list = store.watchList();
     if (list.contains(*known))
         return true;
+    // The next start reads no more than the bound, entries it cannot show among them: one past
+    // it is refused here, not dropped there.
+    const int entries = store.watchListEntries();
+    if (entries >= UserListBounds::MaxWatchList) {
+        const int hidden = entries - list.size();
+        m_optionalError = hidden > 0
+                              ? tr("自选股最多保存%1只，这样将有%2只（其中%3只代码表中没有，不显示）。请先删除一只。")
+                                    .arg(UserListBounds::MaxWatchList)
+                                    .arg(entries + 1)
+                                    .arg(hidden)
+                              : tr("自选股最多保存%1只，这样将有%2只。请先删除一只。")
+                                    .arg(UserListBounds::MaxWatchList)
+                                    .arg(entries + 1);
+        return false;
+    }
     list.append(*known);
-    store.saveWatchList();
+    // A stock the file does not hold is not on the list: the next start would not show it.
+    if (!store.saveWatchList()) {
+        list.removeLast();
+        m_optionalError = unsavedWatchList(store);
+        return false;
+    }
     emit zxgChanged();
     return true;
 }
 
 bool CQuillonConnection::delFromOptional(const tagCodeWithName &stock)
 {
+    m_optionalError.clear();
     const tagCodeWithName *known = knownStock(stock);
     if (!known)
         return false;
     ConfigStore &store = ConfigStore::instance();
-    if (!store.watchList().removeAll(*known))
+    QVector<tagCodeWithName> &list = store.watchList();
+    const QVector<tagCodeWithName> before = list;
+    if (!list.removeAll(*known))
         return false;
-    store.saveWatchList();
+    // The file still holds it: so does the list, as the next start would.
+    if (!store.saveWatchList()) {
+        list = before;
+        m_optionalError = unsavedWatchList(store);
+        return false;
+    }
     emit zxgChanged();
     return true;
+}
+
+QString CQuillonConnection::optionalError() const
+{
+    return m_optionalError;
 }
 
 bool CQuillonConnection::isOptional(const tagCodeWithName &stock) const

@@ -4,6 +4,8 @@
 #include "ConfigStore.h"
 #include "StockTable.h"
 
+#include <Quillon/UserListBounds.h>
+
 #include <QJsonValue>
 
 namespace Quillon {
@@ -212,11 +214,24 @@ bool CSystemConfig::addUser(const QuoteUserInfo &user)
         record.password.clear();
     auto &users = store().users();
     auto it = std::find_if(users.begin(), users.end(), [&](const QuoteUserInfo &u) { return u.user == record.user; });
-    if (it != users.end())
+    if (it != users.end()) {
         *it = record;
-    else
-        users.append(record);
-    return store().saveUsers();
+        return store().saveUsers();
+    }
+    // The next start reads no more than the bound: one past it is refused here.
+    if (users.size() >= UserListBounds::MaxUsers)
+        return false;
+    users.append(record);
+    if (store().saveUsers())
+        return true;
+    // Not in the file, not among the saved accounts.
+    users.removeLast();
+    return false;
+}
+
+bool CSystemConfig::refusesUser(const QString &userName) const
+{
+    return store().users().size() >= UserListBounds::MaxUsers && !getAllUser().contains(userName);
 }
 
 void CSystemConfig::setCurrentUser(const QString &userName)

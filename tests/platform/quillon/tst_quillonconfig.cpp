@@ -29,9 +29,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 using namespace Quillon;
+
+Q_DECLARE_METATYPE(std::function<bool()>)
 
 namespace {
 
@@ -489,6 +492,55 @@ private slots:
         QVERIFY(!next.addUser(QuoteUserInfo()));
     }
 
+    // Saved logins hold at most their bound: a new account past it is refused and the file
+    // stays as it was; a saved account is updated whatever their number; a restart shows the
+    // same accounts.
+    void accountsAtTheirBound()
+    {
+        const QString path = QDir(m_user->path()).filePath(QStringLiteral("users.json"));
+        QJsonArray users;
+        for (int i = 0; i < UserListBounds::MaxUsers; ++i)
+            users.append(QJsonObject{{"user", QStringLiteral("u%1").arg(i)}});
+        TestConfig::writeFile(path, QJsonDocument(QJsonObject{{"users", users}}).toJson());
+        CSystemConfig::reload();
+        CSystemConfig config;
+        const QByteArray before = TestConfig::readFile(path);
+
+        QVERIFY(config.refusesUser(QStringLiteral("demo")));
+        QVERIFY(!config.addUser(QuoteUserInfo{"demo", "demo123", "", true, true, 0, false}));
+        QCOMPARE(config.getAllUser().size(), UserListBounds::MaxUsers);
+        QVERIFY(!config.getAllUser().contains(QStringLiteral("demo")));
+        QCOMPARE(TestConfig::readFile(path), before);
+
+        QVERIFY(!config.refusesUser(QStringLiteral("u42")));
+        QVERIFY(config.addUser(QuoteUserInfo{"u42", "secret", "", true, true, 0, true}));
+
+        CSystemConfig::reload();
+        CSystemConfig next;
+        QCOMPARE(next.getAllUser().size(), UserListBounds::MaxUsers);
+        QVERIFY(!next.getAllUser().contains(QStringLiteral("demo")));
+        const QJsonObject updated =
+            QJsonDocument::fromJson(TestConfig::readFile(path)).object().value("users").toArray().at(42).toObject();
+        QCOMPARE(updated, (QJsonObject{{"user", "u42"},
+                                       {"password", "secret"},
+                                       {"savePassword", true},
+                                       {"autoLogin", true},
+                                       {"simulated", true}}));
+        HOST_VERIFY_NO_WARNINGS();
+
+        // One fewer: room for one.
+        users.removeLast();
+        TestConfig::writeFile(path, QJsonDocument(QJsonObject{{"users", users}}).toJson());
+        CSystemConfig::reload();
+        QVERIFY(!config.refusesUser(QStringLiteral("demo")));
+        QVERIFY(config.addUser(QuoteUserInfo{"demo", "", "", false, false, 0, false}));
+        QVERIFY(config.refusesUser(QStringLiteral("sim")));
+        QVERIFY(!config.addUser(QuoteUserInfo{"sim", "", "", false, false, 0, true}));
+        CSystemConfig::reload();
+        QCOMPARE(config.getAllUser().size(), UserListBounds::MaxUsers);
+        QVERIFY(config.getAllUser().contains(QStringLiteral("demo")));
+    }
+
     // The current user set on its own is not lost for want of a later record: it is written
     // once the event loop runs; set before a record, it is written with it.
     void currentUserReachesTheFile()
@@ -570,6 +622,152 @@ private slots:
             HOST_VERIFY_NO_WARNINGS();
         }
         QCOMPARE(TestConfig::readFile(path), content);
+    }
+
+    // Each list file written back keeps what its store does not model, as it was read: the
+    // document's other members and each entry's other fields, whatever their type, matched to
+    // the entry by its identity. What the store models it writes as it now holds it.
+    void listFilesKeepWhatTheyDoNotModel_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("member");
+        // The entry as read; "note" is no field of the store's.
+        QTest::addColumn<QJsonObject>("entry");
+        // A change of the entry the store models, saved.
+        QTest::addColumn<std::function<bool()>>("change");
+        // The modelled field changed, and its value now.
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QJsonValue>("value");
+
+        const QJsonObject note{{"text", "留意"}, {"tags", QJsonArray{1, "二"}}};
+        QTest::newRow("shortcuts") << "shortcuts.json"
+                                   << "shortcuts"
+                                   << QJsonObject{{"id", int(ShortCutToolBox)}, {"key", "F9"}, {"note", note}}
+                                   << std::function<bool()>([] {
+                                          CSystemConfig config;
+                                          config.getShortCut()[ShortCutToolBox].key = "F10";
+                                          return config.SaveShortCut();
+                                      })
+                                   << "key" << QJsonValue("F10");
+        QTest::newRow("time notices") << "timenotice.json"
+                                      << "notices"
+                                      << QJsonObject{{"type", int(TimeNoticeOpen)},
+                                                     {"content", "开盘"},
+                                                     {"time", "09:30:00"},
+                                                     {"note", note}}
+                                      << std::function<bool()>([] {
+                                             CSystemConfig config;
+                                             config.getTimeNotice()[TimeNoticeOpen].time = "09:31:00";
+                                             return config.SaveTimeNotice();
+                                         })
+                                      << "time" << QJsonValue("09:31:00");
+        QTest::newRow("price notices")
+            << "pricenotice.json"
+            << "notices"
+            << QJsonObject{{"uID", "p1"}, {"setcode", 1}, {"code", "600000"}, {"price", 9.5}, {"note", note}}
+            << std::function<bool()>([] {
+                   CSystemConfig config;
+                   config.getPriceNotice()[0].price = 9.9;
+                   return config.SavePriceNotice();
+               })
+            << "price" << QJsonValue(9.9);
+        QTest::newRow("saved logins")
+            << "users.json"
+            << "users" << QJsonObject{{"user", "demo"}, {"note", note}} << std::function<bool()>([] {
+                   return CSystemConfig().addUser(QuoteUserInfo{"demo", "", "", false, true, 0, false});
+               })
+            << "autoLogin" << QJsonValue(true);
+        QTest::newRow("watch list") << "optional.json"
+                                    << "stocks" << QJsonObject{{"setcode", 1}, {"code", "600519"}, {"note", note}}
+                                    << std::function<bool()>([] {
+                                           const tagCodeWithName added = stockOf(1, "000001");
+                                           CQuillonConnection &connection = CQuillonConnection::Instance();
+                                           return connection.isOptional(added) ? connection.delFromOptional(added)
+                                                                               : connection.addToOptional(added);
+                                       })
+                                    << "code" << QJsonValue("600519");
+    }
+
+    void listFilesKeepWhatTheyDoNotModel()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, member);
+        QFETCH(QJsonObject, entry);
+        QFETCH(std::function<bool()>, change);
+        QFETCH(QString, field);
+        QFETCH(QJsonValue, value);
+        const QString path = QDir(m_user->path()).filePath(file);
+        const QJsonValue version = 3;
+        const QJsonValue groups = QJsonArray{QJsonObject{{"name", "白酒"}, {"codes", QJsonArray{"600519"}}}};
+        TestConfig::writeFile(
+            path,
+            QJsonDocument(QJsonObject{{"version", version}, {"groups", groups}, {member, QJsonArray{entry}}}).toJson());
+        CSystemConfig::reload();
+        const auto saved = [&] { return QJsonDocument::fromJson(TestConfig::readFile(path)).object(); };
+
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(change());
+            const QJsonObject document = saved();
+            QCOMPARE(document.value("version"), version);
+            QCOMPARE(document.value("groups"), groups);
+            QJsonObject written;
+            for (const QJsonValue &one : document.value(member).toArray()) {
+                if (one.toObject().value("note").isObject())
+                    written = one.toObject();
+            }
+            QCOMPARE(written.value("note"), entry.value("note"));
+            QCOMPARE(written.value(field), value);
+            // Read again, it is kept by the next save too.
+            CSystemConfig::reload();
+        }
+    }
+
+    // A field the store models and leaves out on purpose does not come back from the read: a
+    // password the user no longer keeps is gone from the file, whatever else the entry held.
+    void passwordTheUserNoLongerKeepsIsGone_data()
+    {
+        QTest::addColumn<QJsonObject>("read");
+        QTest::newRow("kept until now") << QJsonObject{
+            {"user", "demo"}, {"password", "demo123"}, {"savePassword", true}, {"note", "x"}};
+        // Written by hand: never read as kept, never written back.
+        QTest::newRow("not kept, yet in the file")
+            << QJsonObject{{"user", "demo"}, {"password", "demo123"}, {"savePassword", false}, {"note", "x"}};
+    }
+
+    void passwordTheUserNoLongerKeepsIsGone()
+    {
+        QFETCH(QJsonObject, read);
+        const QString path = QDir(m_user->path()).filePath(QStringLiteral("users.json"));
+        TestConfig::writeFile(path, QJsonDocument(QJsonObject{{"users", QJsonArray{read}}}).toJson());
+        CSystemConfig::reload();
+        CSystemConfig config;
+        QVERIFY(config.addUser(QuoteUserInfo{"demo", "demo123", "", false, false, 0, false}));
+        const QByteArray text = TestConfig::readFile(path);
+        QVERIFY2(!text.contains("demo123"), text.constData());
+        const QJsonObject written = QJsonDocument::fromJson(text).object().value("users").toArray().at(0).toObject();
+        QCOMPARE(written.value("note").toString(), QStringLiteral("x"));
+        QCOMPARE(written.value("savePassword").toBool(), false);
+    }
+
+    // An entry removed goes with its fields, and the others keep theirs (matched by identity,
+    // not by place); added again, it is a new entry.
+    void removedEntryGoesWithItsFields()
+    {
+        const QString path = QDir(m_user->path()).filePath(QStringLiteral("optional.json"));
+        const QJsonObject moutaiNoted{{"setcode", 1}, {"code", "600519"}, {"note", "茅台"}};
+        const QJsonObject pufaNoted{{"setcode", 1}, {"code", "600000"}, {"note", "浦发"}};
+        TestConfig::writeFile(path,
+                              QJsonDocument(QJsonObject{{"stocks", QJsonArray{moutaiNoted, pufaNoted}}}).toJson());
+        CSystemConfig::reload();
+        CQuillonConnection &connection = CQuillonConnection::Instance();
+        const tagCodeWithName moutai = stockOf(1, "600519");
+        const auto saved = [&] {
+            return QJsonDocument::fromJson(TestConfig::readFile(path)).object().value("stocks").toArray();
+        };
+        QVERIFY(connection.delFromOptional(moutai));
+        QCOMPARE(saved(), QJsonArray{pufaNoted});
+        QVERIFY(connection.addToOptional(moutai));
+        QCOMPARE(saved(), (QJsonArray{pufaNoted, QJsonObject{{"setcode", 1}, {"code", "600519"}}}));
     }
 
     void completeModel()

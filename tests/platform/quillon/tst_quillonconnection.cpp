@@ -6,6 +6,7 @@
 #include <Quillon/QuillonConnection.h>
 #include <Quillon/QuillonFunctions.h>
 #include <Quillon/SystemConfig.h>
+#include <Quillon/UserListBounds.h>
 
 #include <EndPoint.h>
 
@@ -252,6 +253,135 @@ private slots:
         QVERIFY(connection().delFromOptional(stockOf("000001")));
         QCOMPARE(saved(), (QJsonArray{first, stock("600000"), number, unlisted}));
         QVERIFY(!QFile::exists(path + QStringLiteral(".full")));
+    }
+
+    // The watch list's file holds at most its bound, entries the code table lacks among them:
+    // an addition that would take it past is refused and says why, and a restart shows the
+    // same list from the same file. Below the bound there is room for one more.
+    void watchListAtItsBoundRefusesTheNext_data()
+    {
+        QTest::addColumn<int>("kept");  // entries the code table lacks
+        QTest::addColumn<int>("shown"); // entries of 600519
+        QTest::addColumn<bool>("room");
+        QTest::addColumn<QString>("refusal");
+        const QString withHidden =
+            QStringLiteral("自选股最多保存2000只，这样将有2001只（其中%1只代码表中没有，不显示）。请先删除一只。");
+        QTest::newRow("kept entries fill it") << 1999 << 1 << false << withHidden.arg(1999);
+        QTest::newRow("shown entries fill it")
+            << 0 << 2000 << false << QStringLiteral("自选股最多保存2000只，这样将有2001只。请先删除一只。");
+        QTest::newRow("room for one") << 1998 << 1 << true << withHidden.arg(1998);
+    }
+
+    void watchListAtItsBoundRefusesTheNext()
+    {
+        QFETCH(int, kept);
+        QFETCH(int, shown);
+        QFETCH(bool, room);
+        QFETCH(QString, refusal);
+        const QString path = QDir(m_user->path()).absoluteFilePath(QStringLiteral("optional.json"));
+        QJsonArray stocks;
+        for (int i = 0; i < kept; ++i)
+            stocks.append(QJsonObject{{"setcode", 1}, {"code", QStringLiteral("9%1").arg(i, 5, 10, QLatin1Char('0'))}});
+        for (int i = 0; i < shown; ++i)
+            stocks.append(QJsonObject{{"setcode", 1}, {"code", "600519"}});
+        TestConfig::writeFile(path, QJsonDocument(QJsonObject{{"stocks", stocks}}).toJson());
+        CSystemConfig::reload();
+        QCOMPARE(connection().getAllOptional().size(), shown);
+        QSignalSpy changed(&connection(), &CQuillonConnection::zxgChanged);
+
+        if (room) {
+            QVERIFY(connection().addToOptional(stockOf("000001")));
+            QVERIFY(connection().optionalError().isEmpty());
+            ++shown;
+        }
+        const QByteArray full = TestConfig::readFile(path);
+        QCOMPARE(QJsonDocument::fromJson(full).object().value("stocks").toArray().size(), 2000);
+        // Refused, by the framework's entry and by the host's.
+        QVERIFY(!connection().addToOptional(stockOf("600000")));
+        QCOMPARE(connection().optionalError(), refusal);
+        QVERIFY(!AddZxg(stockOf("600036"), 1));
+        QVERIFY(!IsInZXG(stockOf("600000").key));
+        QVERIFY(!IsInZXG(stockOf("600036").key));
+        QCOMPARE(changed.count(), room ? 1 : 0);
+        QCOMPARE(TestConfig::readFile(path), full);
+        // A stock already on the list adds nothing and is no refusal.
+        QVERIFY(connection().addToOptional(stockOf("600519")));
+        QVERIFY(connection().optionalError().isEmpty());
+
+        // The next start reads the whole file (it would warn of what it left out) and shows
+        // the same list.
+        CSystemConfig::reload();
+        QCOMPARE(connection().getAllOptional().size(), shown);
+        QVERIFY(IsInZXG(stockOf("600519").key));
+        QCOMPARE(IsInZXG(stockOf("000001").key), room);
+        HOST_VERIFY_NO_WARNINGS();
+
+        // A stock removed makes room for the one refused.
+        QVERIFY(connection().delFromOptional(stockOf("600519")));
+        QVERIFY(connection().addToOptional(stockOf("600000")));
+        QVERIFY(!QFile::exists(path + QStringLiteral(".full")));
+    }
+
+    // The bus module's additions are refused the same way; the host is told why, once for
+    // every stock refused for the same reason, beside the codes it does not know.
+    void busAdditionPastTheBoundIsReported()
+    {
+        const QString path = QDir(m_user->path()).absoluteFilePath(QStringLiteral("optional.json"));
+        QJsonArray stocks;
+        for (int i = 0; i < UserListBounds::MaxWatchList; ++i)
+            stocks.append(QJsonObject{{"setcode", 1}, {"code", "600519"}});
+        TestConfig::writeFile(path, QJsonDocument(QJsonObject{{"stocks", stocks}}).toJson());
+        CSystemConfig::reload();
+        const QByteArray before = TestConfig::readFile(path);
+
+        LocalCommunication::EndPoint host;
+        QVERIFY(host.connect(QCoreApplication::applicationDirPath()));
+        host.subscribe(QByteArrayLiteral("TradeData"), QByteArrayLiteral("ZXGInfo"));
+        QSignalSpy received(&host, &LocalCommunication::EndPoint::messageReceived);
+        const auto stock = [](const char *code) { return QJsonObject{{"setcode", 1}, {"code", code}}; };
+        const QJsonObject add{{"cmd", "AddZxg"},
+                              {"stocks", QJsonArray{stock("600000"), stock("999999"), stock("600036")}}};
+        host.sendMessage(QByteArrayLiteral("Global"), QByteArrayLiteral("Zxg"),
+                         QJsonDocument(add).toJson(QJsonDocument::Compact));
+        QTRY_COMPARE(received.count(), 1);
+        const QJsonObject error = QJsonDocument::fromJson(received.at(0).at(1).toByteArray()).object();
+        QCOMPARE(error.value("cmd").toString(), QStringLiteral("ZXGData"));
+        QCOMPARE(error.value("type").toInt(), 49);
+        QCOMPARE(error.value("error_info").toString(),
+                 QStringLiteral("未知代码: 999999\n自选股最多保存2000只，这样将有2001只。请先删除一只。"));
+        QVERIFY(!IsInZXG(stockOf("600000").key));
+        QCOMPARE(TestConfig::readFile(path), before);
+        host.disconnect();
+    }
+
+    // A change the file does not take is not made: the list stays as the file and the next
+    // start have it, and the refusal names the file and the system's reason.
+    void watchListChangeTheDiskRefusesIsNotMade()
+    {
+        const QString path = QDir(m_user->path()).absoluteFilePath(QStringLiteral("optional.json"));
+        QVERIFY(connection().addToOptional(stockOf("600519")));
+        const QByteArray before = TestConfig::readFile(path);
+        QSignalSpy changed(&connection(), &CQuillonConnection::zxgChanged);
+        const QString refusal =
+            QStringLiteral("以下内容未能保存：\n自选股 (optional.json): ") + TestConfig::FullDisk::cause();
+        // The failure, and its repeat once a write succeeds again.
+        TestSupport::WarningGuard::expect(QStringLiteral("Fail to write file: ") + path, 2);
+        {
+            TestConfig::FullDisk full;
+            QVERIFY(!connection().addToOptional(stockOf("600000")));
+            QCOMPARE(connection().optionalError(), refusal);
+            QVERIFY(!connection().delFromOptional(stockOf("600519")));
+            QCOMPARE(connection().optionalError(), refusal);
+        }
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(connection().getAllOptional().size(), 1);
+        QVERIFY(IsInZXG(stockOf("600519").key));
+        QVERIFY(!IsInZXG(stockOf("600000").key));
+        QCOMPARE(TestConfig::readFile(path), before);
+        // Once the disk takes it, the same change is made.
+        QVERIFY(connection().addToOptional(stockOf("600000")));
+        QVERIFY(connection().optionalError().isEmpty());
+        HOST_VERIFY_NO_WARNINGS();
     }
 
     // The price-notice check at each quote tick waits for the notices rather than reading them

@@ -43,9 +43,16 @@ public:
     QuoteServerInfo GetConnectionInfo() const;
     QDateTime GetServerTime() const;
 
-    // Watch list ("自选股"), kept in the user folder.
+    // Watch list ("自选股"), kept in the user folder. A change the next start would not read
+    // is refused: an addition past UserListBounds::MaxWatchList (entries the code table lacks
+    // count too), a change the file could not take. False for those, for a stock the code
+    // table lacks and for one to remove that is not on the list.
     bool addToOptional(const tagCodeWithName &stock);
     bool delFromOptional(const tagCodeWithName &stock);
+    // Why the last addToOptional or delFromOptional refused its change, for the user: the
+    // bound, or the save's failure. Empty after a change made, for an unknown stock and for
+    // nothing to change.
+    QString optionalError() const;
     bool isOptional(const tagCodeWithName &stock) const;
     QVector<tagCodeWithName> getAllOptional() const;
     void refreshOptionalGroup();
@@ -80,6 +87,7 @@ private:
     QTimer *m_timer = nullptr;
     QObject *m_bus = nullptr; // the framework's bus modules while initialised
     QString m_error;
+    QString m_optionalError;
     bool m_initialized = false;
     bool m_connected = false;
     bool m_connecting = false;

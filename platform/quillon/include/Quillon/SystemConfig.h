@@ -68,7 +68,12 @@ public:
     QuoteUserInfo getCurrentSubUser() const;
     QStringList getAllUser() const;
     // Stores the record and writes the accounts, with the current and sub user set before.
+    // A new account past UserListBounds::MaxUsers is refused (refusesUser), and false; so is
+    // a write that failed (lastSaveError). A saved account is always replaced.
     bool addUser(const QuoteUserInfo &user);
+    // Whether addUser refuses an account of that name for the bound: it is not saved, and as
+    // many accounts as the bound allows are.
+    bool refusesUser(const QString &userName) const;
     // Written with the next addUser, or once the event loop runs again.
     void setCurrentUser(const QString &userName);
     void setCurrentSubUser(const QString &userName);
