@@ -250,16 +250,22 @@ void CCustomWidget::onItemDelete(const QString &label, QWidget *)
     // The store announces the deletion; every gallery, this one too, then drops the
     // template's own tiles (onViewDelete). Removing by name here as well would take a
     // second tile that merely shares the name.
+    // Nothing of the gallery is used once the question is answered: it may have gone meanwhile.
+    // What the disk refused is told over its window while that is there.
+    const QPointer<QWidget> owner = window();
     CSaveFailure failure;
-    CHostContext::instance().templates().deleteCustomView(label, false, &failure);
-    failure.warn(CHostContext::instance().prompts(), window());
+    CHostContext::instance().templates().deleteCustomView(owner, label, false, &failure);
+    if (owner)
+        failure.warn(CHostContext::instance().prompts(), owner);
 }
 
 void CCustomWidget::onItemExport(const QString &label, QWidget *)
 {
+    const QPointer<QWidget> owner = window();
     CSaveFailure failure;
-    CHostContext::instance().templates().exportCustomViews(label, &failure);
-    failure.warn(CHostContext::instance().prompts(), window());
+    CHostContext::instance().templates().exportCustomViews(owner, label, &failure);
+    if (owner)
+        failure.warn(CHostContext::instance().prompts(), owner);
 }
 
 void CCustomWidget::onItemRename(const QString &label, QWidget *item)
@@ -269,10 +275,12 @@ void CCustomWidget::onItemRename(const QString &label, QWidget *item)
     QPointer<CGridItem> tile = qobject_cast<CGridItem *>(item);
     if (!tile)
         return;
+    const QPointer<QWidget> owner = window();
     CSaveFailure failure;
-    if (CHostContext::instance().templates().renameCustomViewWithDialog(label, newName, &failure) && tile)
+    if (CHostContext::instance().templates().renameCustomViewWithDialog(owner, label, newName, &failure) && tile)
         tile->setLabel(newName);
-    failure.warn(CHostContext::instance().prompts(), window());
+    if (owner)
+        failure.warn(CHostContext::instance().prompts(), owner);
 }
 
 void CCustomWidget::onItemTextChanged(const QString &text, QWidget *item)

@@ -27,6 +27,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QVariant>
+#include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -63,6 +66,15 @@ class TestViewTemplates : public QObject, protected TestConfig::Folders
     QTemporaryDir m_exportDir;
     QTemporaryDir m_homeDir;
     QStringList m_events;
+    // The window the user acts in: every question is asked over it.
+    QWidget m_window;
+
+    // Whether every question script saw was asked over the window.
+    bool askedOverTheWindow(const ScriptedPrompts &script) const
+    {
+        return std::all_of(script.parents.cbegin(), script.parents.cend(),
+                           [this](QWidget *parent) { return parent == &m_window; });
+    }
 
     // The user list holds `custom`, on disk and in memory.
     void useTemplates(const QJsonArray &custom)
@@ -176,10 +188,9 @@ private slots:
         CSaveFailure failure;
         QCOMPARE(global.saveCustomView(tpl(label, "new"), &failure), saved);
         if (!saved) {
-            QCOMPARE(refusal,
-                     QStringLiteral("用户模板最多%1个，已经存满，新模板不能保存。请先在模板库中删除一个模板，"
-                                    "或用已有模板的名称保存（覆盖该模板）。")
-                         .arg(CViewTemplateStore::MaxUserTemplates));
+            QCOMPARE(refusal, QStringLiteral("用户模板最多%1个，已经存满，新模板不能保存。请先在模板库中删除一个模板，"
+                                             "或用已有模板的名称保存（覆盖该模板）。")
+                                  .arg(CViewTemplateStore::MaxUserTemplates));
             QCOMPARE(failure.item(), "用户模板“" + label + "” (custom_view.json): " + refusal);
             QCOMPARE(m_events, QStringList());
             QCOMPARE(global.customViews(), list);
@@ -221,14 +232,17 @@ private slots:
         QByteArray text = QJsonDocument(list).toJson();
         text.truncate(text.lastIndexOf(']'));
         // The last one by hand: "tru" is no JSON.
-        text += QByteArray(",{\"label\":\"T") + QByteArray::number(bound + dropped - 1) + "\",\"hidden\":"
-                + (tailParses ? "true" : "tru") + "}]\n";
+        text += QByteArray(",{\"label\":\"T") + QByteArray::number(bound + dropped - 1)
+                + "\",\"hidden\":" + (tailParses ? "true" : "tru") + "}]\n";
         const QString file = userFile("custom_view.json");
         writeFile(file, text);
         const QByteArray before = readFile(file);
         CViewTemplateStore &global = CHostContext::instance().templates();
         TestSupport::WarningGuard::expect(
-            QStringLiteral("%1: only part of it loaded: %2 user templates (at most %3) dropped").arg(file).arg(dropped).arg(bound));
+            QStringLiteral("%1: only part of it loaded: %2 user templates (at most %3) dropped")
+                .arg(file)
+                .arg(dropped)
+                .arg(bound));
         QVERIFY(global.loadViews());
         HOST_VERIFY_NO_WARNINGS();
         // The file stays marked until a save keeps it whole beside it: the later tests' files
@@ -276,23 +290,24 @@ private slots:
         CViewTemplateStore &global = CHostContext::instance().templates();
         {
             ScriptedPrompts script;
-            QVERIFY(!global.deleteCustomView("X", false));
+            QVERIFY(!global.deleteCustomView(&m_window, "X", false));
             QCOMPARE(script.unexpected, 0);
         }
         {
             ScriptedPrompts script({false});
-            QVERIFY(!global.deleteCustomView("B", false));
+            QVERIFY(!global.deleteCustomView(&m_window, "B", false));
             QCOMPARE(script.seen, QStringList{QCoreApplication::applicationName() + "|确认永久删除模板 B 吗？"});
+            QCOMPARE(script.parents, QList<QWidget *>{&m_window});
             QCOMPARE(labels(global.customViews()), (QStringList{"A", "B", "C"}));
         }
         {
             ScriptedPrompts script({true});
-            QVERIFY(global.deleteCustomView("B", false));
+            QVERIFY(global.deleteCustomView(&m_window, "B", false));
             QCOMPARE(script.left(), 0);
         }
         {
             ScriptedPrompts script;
-            QVERIFY(global.deleteCustomView("A", true));
+            QVERIFY(global.deleteCustomView(&m_window, "A", true));
             QCOMPARE(script.unexpected, 0);
         }
         QCOMPARE(m_events, (QStringList{"delete:B", "delete:A"}));
@@ -348,11 +363,11 @@ private slots:
         const QStringList parts = action.split(' ');
         if (parts.first() == "delete") {
             for (const QString &label : parts.last().split(','))
-                QVERIFY(global.deleteCustomView(label, true));
+                QVERIFY(global.deleteCustomView(&m_window, label, true));
         } else {
             const QStringList names = parts.last().split('>');
             const bool replacing = global.hasCustomView(names.last());
-            QVERIFY(global.renameCustomView(names.first(), names.last()));
+            QVERIFY(global.renameCustomView(&m_window, names.first(), names.last()));
             QCOMPARE(yes.left(), replacing ? 0 : 1);
         }
         for (const QString &name : gone)
@@ -397,8 +412,9 @@ private slots:
         QSignalSpy renamed(&global, &CViewTemplateStore::viewRenameEnd);
 
         ScriptedPrompts script(answer ? QList<ScriptedPrompts::Answer>{answer == 2} : QList<ScriptedPrompts::Answer>{});
-        QCOMPARE(global.renameCustomView(from, to), result);
+        QCOMPARE(global.renameCustomView(&m_window, from, to), result);
         QCOMPARE(script.unexpected, 0);
+        QVERIFY(askedOverTheWindow(script));
         QCOMPARE(script.left(), 0);
         if (answer)
             QCOMPARE(script.seen.value(0),
@@ -445,9 +461,11 @@ private slots:
         QList<ScriptedPrompts::Answer> steps{QString(typed)};
         ScriptedPrompts script(steps);
         QString newLabel = QStringLiteral("untouched");
-        QCOMPARE(global.renameCustomViewWithDialog("B", newLabel), result);
+        QCOMPARE(global.renameCustomViewWithDialog(&m_window, "B", newLabel), result);
         QCOMPARE(script.unexpected, 0);
         QCOMPARE(script.seen, QStringList{"name:B"} + messages);
+        QCOMPARE(script.parents.size(), script.seen.size());
+        QVERIFY(askedOverTheWindow(script));
         QCOMPARE(newLabel, result ? typed : QStringLiteral("untouched"));
         QCOMPARE(labels(global.customViews()), (QStringList{"A", result ? typed : QStringLiteral("B"), "C"}));
         QCOMPARE(m_events, result ? QStringList{"rename:B>" + typed} : QStringList());
@@ -460,11 +478,12 @@ private slots:
         QString newLabel;
         {
             ScriptedPrompts script({QString("abcdefghijk"), QString("A"), true});
-            QVERIFY(global.renameCustomViewWithDialog("B", newLabel));
+            QVERIFY(global.renameCustomViewWithDialog(&m_window, "B", newLabel));
             // The second dialog shows the old label again, not the refused one.
             QCOMPARE(script.seen,
                      (QStringList{"name:B", kLength, "name:B",
                                   QCoreApplication::applicationName() + "|模板 A 已存在，确定要覆盖吗？"}));
+            QVERIFY(askedOverTheWindow(script));
         }
         QCOMPARE(newLabel, QStringLiteral("A"));
         QCOMPARE(m_events, (QStringList{"delete:A", "rename:B>A"}));
@@ -472,7 +491,7 @@ private slots:
 
         // Cancelling the dialog changes nothing.
         ScriptedPrompts cancelled({ScriptedPrompts::cancel()});
-        QVERIFY(!global.renameCustomViewWithDialog("A", newLabel));
+        QVERIFY(!global.renameCustomViewWithDialog(&m_window, "A", newLabel));
         QCOMPARE(cancelled.left(), 0);
         QCOMPARE(labels(global.customViews()), QStringList{"A"});
     }
@@ -533,11 +552,11 @@ private slots:
         useTemplates({tpl("A"), tpl("mine", "one"), tpl("B"), tpl("mine", "two")});
         CViewTemplateStore &global = CHostContext::instance().templates();
         QCOMPARE(global.findCustomView("mine").value("text").toString(), QStringLiteral("one"));
-        QVERIFY(global.deleteCustomView("A", true));
+        QVERIFY(global.deleteCustomView(&m_window, "A", true));
         QCOMPARE(global.findCustomView("B"), tpl("B"));
-        QVERIFY(global.deleteCustomView("mine", true));
+        QVERIFY(global.deleteCustomView(&m_window, "mine", true));
         QCOMPARE(global.findCustomView("mine").value("text").toString(), QStringLiteral("two"));
-        QVERIFY(global.renameCustomView("mine", "C"));
+        QVERIFY(global.renameCustomView(&m_window, "mine", "C"));
         QVERIFY(!global.hasCustomView("mine"));
         QCOMPARE(global.findCustomView("C").value("text").toString(), QStringLiteral("two"));
         QVERIFY(global.saveCustomView(tpl("D", "d")));
@@ -554,20 +573,21 @@ private slots:
         const QJsonObject page = tpl("页面");
         {
             ScriptedPrompts script;
-            QVERIFY(!global.exportView("x", m_exportDir.path(), QJsonObject()));
+            QVERIFY(!global.exportView(&m_window, "x", m_exportDir.path(), QJsonObject()));
             QCOMPARE(script.unexpected, 0);
         }
         {
             ScriptedPrompts script({ScriptedPrompts::cancel()});
-            QVERIFY(!global.exportView(QString(), m_exportDir.path(), page));
+            QVERIFY(!global.exportView(&m_window, QString(), m_exportDir.path(), page));
             // An empty name proposes ".json" in the folder.
             QCOMPARE(script.seen, QStringList{"file:" + QDir(m_exportDir.path()).absoluteFilePath(".json")});
         }
         const QString target = QDir(m_exportDir.path()).absoluteFilePath("page.json");
         {
             ScriptedPrompts script({QString(target)});
-            QVERIFY(global.exportView(QStringLiteral("../up"), m_exportDir.path(), page));
+            QVERIFY(global.exportView(&m_window, QStringLiteral("../up"), m_exportDir.path(), page));
             QCOMPARE(script.seen, QStringList{"file:" + QDir(m_exportDir.path()).absoluteFilePath("__up.json")});
+            QCOMPARE(script.parents, QList<QWidget *>{&m_window});
             QCOMPARE(readFile(target), QJsonDocument(page).toJson());
         }
         {
@@ -577,7 +597,7 @@ private slots:
             ScriptedPrompts script({QString(unwritable)});
             TestSupport::WarningGuard::expect(QStringLiteral("page.json"));
             CSaveFailure failure;
-            QVERIFY(!global.exportView(QStringLiteral("p"), m_exportDir.path(), page, &failure));
+            QVERIFY(!global.exportView(&m_window, QStringLiteral("p"), m_exportDir.path(), page, &failure));
             HOST_VERIFY_NO_WARNINGS();
             QCOMPARE(script.unexpected, 0);
             // Only the file was asked for: the failure is the caller's to tell.
@@ -593,14 +613,15 @@ private slots:
         const QDir desktop(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
         {
             ScriptedPrompts script;
-            global.exportCustomViews("X");
+            global.exportCustomViews(&m_window, "X");
             QCOMPARE(script.unexpected, 0);
         }
         const QString target = QDir(m_exportDir.path()).absoluteFilePath("template.json");
         {
             ScriptedPrompts script({QString(target)});
-            global.exportCustomViews("a/..\\b");
+            global.exportCustomViews(&m_window, "a/..\\b");
             QCOMPARE(script.seen, QStringList{"file:" + desktop.absoluteFilePath("a___b.json")});
+            QCOMPARE(script.parents, QList<QWidget *>{&m_window});
             QCOMPARE(readFile(target), QJsonDocument(QJsonArray{tpl("a/..\\b", "odd")}).toJson());
         }
         {
@@ -609,7 +630,7 @@ private slots:
             ScriptedPrompts script({QString(unwritable)});
             TestSupport::WarningGuard::expect(QStringLiteral("t.json"));
             CSaveFailure failure;
-            QVERIFY(!global.exportCustomViews("A", &failure));
+            QVERIFY(!global.exportCustomViews(&m_window, "A", &failure));
             HOST_VERIFY_NO_WARNINGS();
             QCOMPARE(script.left(), 0);
             QCOMPARE(script.seen.size(), 1);
@@ -633,7 +654,7 @@ private slots:
         const QString target = QDir(m_exportDir.path()).absoluteFilePath("long.json");
         {
             ScriptedPrompts script({QString(target)});
-            QVERIFY(global.exportCustomViews(mb));
+            QVERIFY(global.exportCustomViews(&m_window, mb));
             QCOMPARE(script.seen, QStringList{"file:" + desktop.absoluteFilePath(cut + ".json")});
             QCOMPARE(readFile(target), QJsonDocument(QJsonArray{tpl(mb)}).toJson());
         }
@@ -643,7 +664,7 @@ private slots:
             ScriptedPrompts script({QString(unwritable)});
             TestSupport::WarningGuard::expect(QStringLiteral("t.json"));
             CSaveFailure failure;
-            QVERIFY(!global.exportCustomViews(mb, &failure));
+            QVERIFY(!global.exportCustomViews(&m_window, mb, &failure));
             HOST_VERIFY_NO_WARNINGS();
             QVERIFY2(failure.item().startsWith("导出的模板“" + cut + "” (" + unwritable + "): "),
                      qPrintable(failure.item().left(200)));
@@ -692,13 +713,13 @@ private slots:
             else if (operation == "save over")
                 result = global.saveCustomView(tpl("B", "new"), &failure);
             else if (operation == "delete")
-                result = global.deleteCustomView("B", false, &failure);
+                result = global.deleteCustomView(&m_window, "B", false, &failure);
             else if (operation == "rename")
-                result = global.renameCustomView("A", "N", &failure);
+                result = global.renameCustomView(&m_window, "A", "N", &failure);
             else if (operation == "rename over")
-                result = global.renameCustomView("A", "B", &failure);
+                result = global.renameCustomView(&m_window, "A", "B", &failure);
             else if (operation == "rename dialog")
-                result = global.renameCustomViewWithDialog("A", newLabel, &failure);
+                result = global.renameCustomViewWithDialog(&m_window, "A", newLabel, &failure);
             else if (operation == "text")
                 result = global.setCustomViewText("A", "new", &failure);
             else if (operation == "save all")
