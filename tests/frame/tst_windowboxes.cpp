@@ -19,6 +19,7 @@
 #include "pages/LayoutEditWidget.h"
 #include "pages/PanelToolBox.h"
 #include "support/ModalAnswer.h"
+#include "ToolBox/ToolBoxDlg.h"
 #include "widgets/DialogPrompts.h"
 #include "widgets/ImageButton.h"
 #include "widgets/InputName.h"
@@ -30,6 +31,7 @@
 #include <QScreen>
 #include <QTabWidget>
 
+#include <functional>
 #include <memory>
 
 using FrameFixture::showPrimaryFrame;
@@ -78,6 +80,22 @@ int visibleBoxes()
     return count;
 }
 
+// A primary window whose close question lets something happen while it waits.
+class AskingFrame : public TestFrame
+{
+public:
+    using TestFrame::TestFrame;
+    std::function<void()> whileAsked;
+
+protected:
+    int askSaveAndQuit() override
+    {
+        if (whileAsked)
+            whileAsked();
+        return TestFrame::askSaveAndQuit();
+    }
+};
+
 } // namespace
 
 class TestWindowBoxes : public QObject
@@ -123,6 +141,7 @@ private slots:
     {
         m_case.initTestCase();
         QVERIFY(CHostContext::instance().layouts().loadPanelToolBox());
+        CToolBoxDlg::setProgramDir(TestSupport::programDir());
     }
     void init()
     {
@@ -134,6 +153,7 @@ private slots:
     void cleanup()
     {
         m_case.cleanup();
+        CHostContext::instance().setRestartFlag(false);
         m_frame = nullptr;
     }
     void cleanupTestCase() { m_case.cleanupTestCase(); }
@@ -265,6 +285,126 @@ private slots:
         QCOMPARE(m_frame->asked, 1);
     }
 
+    // The close question ("是否保存并退出？") waits over the primary window alone: a box that
+    // opened over another window meanwhile keeps every window, whatever the answer ("不保存"
+    // would show the default scheme and close the other windows).
+    void theCloseQuestionLeavesABoxThatCameMeanwhile()
+    {
+        auto *frame = new AskingFrame(nullptr, QMessageBox::Discard);
+        frame->setGeometry(QGuiApplication::primaryScreen()->availableGeometry().adjusted(20, 20, -20, -20));
+        frame->show();
+        QVERIFY(frame->executeCommand(QStringLiteral("custom:"), QString()));
+        const QPointer<CLayoutEditView> view = frame->viewContainer()->customView();
+        QVERIFY(view);
+        QPointer<TestFrame> other = new TestFrame(QGuiApplication::primaryScreen());
+        QTRY_VERIFY(other->isVisible());
+        TestSupport::ExpectModal shownOnly;
+        QPointer<CMessageBox> box;
+        frame->whileAsked = [&] {
+            box = new CMessageBox(other, CMessageBox::Warning, kPageLimit, QStringLiteral("面板"), QMessageBox::Ok);
+            box->open();
+        };
+        QVERIFY(!frame->close());
+        QCOMPARE(frame->asked, 1);
+        QVERIFY(view && other && frame->isVisible() && other->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(box.data()));
+        delete box;
+    }
+
+    // A question of a scheme or a quit that closes windows waits over one window; a box that
+    // opened over another window meanwhile keeps every window after the answer.
+    void aBoxThatCameWhileAskingKeepsTheWindows_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("新建空白方案's name") << "new scheme";
+        QTest::newRow("a quit's message") << "exit";
+    }
+
+    void aBoxThatCameWhileAskingKeepsTheWindows()
+    {
+        QFETCH(QString, action);
+        CHostContext &context = CHostContext::instance();
+        TestFrame *frame = showPrimaryFrame();
+        QVERIFY(frame->executeCommand(QStringLiteral("custom:"), QString()));
+        const QPointer<CLayoutEditView> view = frame->viewContainer()->customView();
+        QVERIFY(context.schemes().saveCurrentScheme());
+        const QString scheme = context.schemes().schemeName();
+        QPointer<TestFrame> other = new TestFrame(QGuiApplication::primaryScreen());
+        QTRY_VERIFY(other->isVisible());
+        TestSupport::ExpectModal meanwhile;
+        QPointer<CMessageBox> box;
+        // Over the window the question leaves free.
+        const auto openBox = [&box](QWidget *over) {
+            box = new CMessageBox(over, CMessageBox::Warning, kPageLimit, QStringLiteral("面板"), QMessageBox::Ok);
+            box->open();
+        };
+        if (action == "new scheme") {
+            TestSupport::AnswerModal<CInputName> name([&](CInputName *dialog) {
+                QCOMPARE(dialog->parentWidget(), static_cast<QWidget *>(other.data()));
+                openBox(frame);
+                dialog->findChild<QLineEdit *>()->setText(QStringLiteral("新的"));
+                dialog->accept();
+            });
+            CSchemeMenu::newScheme(*frame, other);
+            QVERIFY(name.answered());
+        } else {
+            TestSupport::AnswerModal<CMessageBox> message([&](CMessageBox *dialog) {
+                QCOMPARE(dialog->parentWidget(), static_cast<QWidget *>(frame));
+                openBox(other);
+                dialog->done(QMessageBox::Ok);
+            });
+            CMainFrame::exitWithMessage(QStringLiteral("再见"), true);
+            QVERIFY(message.answered());
+        }
+        QVERIFY(view && other && frame->isVisible() && other->isVisible());
+        QVERIFY(!context.quittingFlag() && !context.restartFlag());
+        QCOMPARE(context.schemes().schemeName(), scheme);
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(box.data()));
+        delete box;
+    }
+
+    // The other windows closed at once (a module's request, a new scheme): one that a box
+    // waits over stays, and stays one of the main windows.
+    void aWindowWithABoxStaysWhenTheOthersClose()
+    {
+        CHostContext &context = CHostContext::instance();
+        showPrimaryFrame();
+        QPointer<TestFrame> other = new TestFrame(QGuiApplication::primaryScreen());
+        other->setAttribute(Qt::WA_DeleteOnClose);
+        QTRY_VERIFY(other->isVisible());
+        TestSupport::AnswerModal<CMessageBox> answer([&](CMessageBox *box) {
+            QCOMPARE(context.closeSubFrames(), 2);
+            QVERIFY(other && other->isVisible());
+            QVERIFY(context.mainWindows().contains(other.data()));
+            box->done(QMessageBox::Ok);
+        });
+        context.prompts().warn(other, QStringLiteral("面板"), kPageLimit);
+        QVERIFY(answer.answered());
+        QCOMPARE(context.closeSubFrames(), 1);
+        QTRY_VERIFY(!other);
+    }
+
+    // A floating dialog is a window of the main window that opened it: a box over it keeps
+    // that main window, which would close it.
+    void aBoxOverAFloatingDialogKeepsItsMainWindow()
+    {
+        TestFrame *frame = showPrimaryFrame();
+        const QPointer<QWidget> dialog = frame->showToolBoxDialog(901);
+        QVERIFY(dialog && dialog->isWindow() && !dialog->parentWidget());
+        TestSupport::AnswerModal<CMessageBox> answer([&](CMessageBox *box) {
+            QVERIFY(!frame->close());
+            QVERIFY(frame->executeCommand(QStringLiteral("account:1"), QString()));
+            QVERIFY(frame->isVisible() && dialog);
+            QCOMPARE(frame->asked, 0);
+            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(box));
+            box->done(QMessageBox::Ok);
+        });
+        CHostContext::instance().prompts().warn(dialog, QStringLiteral("面板"), kPageLimit);
+        QVERIFY(answer.answered());
+        QVERIFY(!CHostContext::instance().restartFlag());
+        delete dialog;
+    }
+
     // The workspace goes while its box is open (deleted at once, as a close deletes it): the
     // code after the box touches none of it.
     void whatGoesUnderTheBoxIsNotTouched_data()
@@ -273,6 +413,7 @@ private slots:
         QTest::newRow("a tool past the limit") << "tool";
         QTest::newRow("the tab menu's 删除") << "delete page";
         QTest::newRow("the tab menu's 重命名当前页") << "rename page";
+        QTest::newRow("the tab menu's 保存当前页 over its template") << "save over";
         QTest::newRow("a gallery tile's delete") << "delete tile";
         QTest::newRow("a gallery tile's rename") << "rename tile";
     }
@@ -311,6 +452,13 @@ private slots:
             const int yes = action == "tool" ? QMessageBox::Ok : QMessageBox::Yes;
             answer = std::make_unique<TestSupport::AnswerModal<CMessageBox>>(
                 [&](CMessageBox *box) {
+                    // The page's own question lies over it and goes with it, unanswered.
+                    if (action == "save over") {
+                        QCOMPARE(box->parentWidget(), static_cast<QWidget *>(m_page.data()));
+                        QCOMPARE(box->parentWidget()->window(), static_cast<QWidget *>(m_frame));
+                        deleteTheWorkspace();
+                        return;
+                    }
                     QCOMPARE(box->parentWidget(), static_cast<QWidget *>(m_frame));
                     deleteTheWorkspace();
                     box->done(yes);
@@ -323,6 +471,8 @@ private slots:
             m_view->deleteCurrentPage();
         } else if (action == "rename page") {
             m_view->renameCurrentPage();
+        } else if (action == "save over") {
+            QVERIFY(!m_view->saveCurrentPage());
         } else if (action == "delete tile") {
             CGridItem *tile = userTile(gallery, label);
             emit tile->onDeleteClicked(tile->label(), tile);
