@@ -451,7 +451,7 @@ private slots:
         } else {
             const int yes = action == "tool" ? QMessageBox::Ok : QMessageBox::Yes;
             answer = std::make_unique<TestSupport::AnswerModal<CMessageBox>>(
-                [&](CMessageBox *box) {
+                [&, yes](CMessageBox *box) {
                     // The page's own question lies over it and goes with it, unanswered.
                     if (action == "save over") {
                         QCOMPARE(box->parentWidget(), static_cast<QWidget *>(m_page.data()));
