@@ -162,7 +162,8 @@ QWidget *CHostContext::raiseWaitingBox(const QList<IMainWindow *> &windows) cons
         for (IMainWindow *window : windows) {
             if (!window->holdsWindow(owner))
                 continue;
-            owner->window()->raise();
+            // The box alone: a window manager keeps a box over the window it belongs to, and the
+            // user's other windows stay as they are.
             box->raise();
             box->activateWindow();
             return box;

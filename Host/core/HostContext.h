@@ -100,7 +100,7 @@ public:
     // that refused to close stays).
     int closeSubFrames();
     // A box (a modal window shown over a window) that waits over one of windows or a window of
-    // theirs, brought to the front over its window; null when none waits. What closes, quits or
+    // theirs, brought to the front and activated; null when none waits. What closes, quits or
     // rebuilds main windows asks first and leaves them as they are while one waits: a box is
     // answered before what it speaks of goes.
     QWidget *raiseWaitingBox(const QList<IMainWindow *> &windows) const;
