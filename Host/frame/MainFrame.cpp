@@ -408,7 +408,8 @@ void CMainFrame::hideEvent(QHideEvent *event)
     QMainWindow::hideEvent(event);
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget *window : windows) {
-        if (window == this || !window->isVisible() || topLevelAncestor(window) != this)
+        // A box that waits is left to the window system: hidden, it would end unanswered.
+        if (window == this || !window->isVisible() || window->isModal() || topLevelAncestor(window) != this)
             continue;
         m_hiddenWindows.insert(window, window);
         window->hide();

@@ -188,9 +188,10 @@ private slots:
         CSaveFailure failure;
         QCOMPARE(global.saveCustomView(tpl(label, "new"), &failure), saved);
         if (!saved) {
-            QCOMPARE(refusal, QStringLiteral("用户模板最多%1个，已经存满，新模板不能保存。请先在模板库中删除一个模板，"
-                                             "或用已有模板的名称保存（覆盖该模板）。")
-                                  .arg(CViewTemplateStore::MaxUserTemplates));
+            QCOMPARE(refusal,
+                     QStringLiteral("用户模板最多%1个，已经存满，新模板不能保存。请先在模板库中删除一个模板，"
+                                    "或用已有模板的名称保存（覆盖该模板）。")
+                         .arg(CViewTemplateStore::MaxUserTemplates));
             QCOMPARE(failure.item(), "用户模板“" + label + "” (custom_view.json): " + refusal);
             QCOMPARE(m_events, QStringList());
             QCOMPARE(global.customViews(), list);
@@ -232,17 +233,14 @@ private slots:
         QByteArray text = QJsonDocument(list).toJson();
         text.truncate(text.lastIndexOf(']'));
         // The last one by hand: "tru" is no JSON.
-        text += QByteArray(",{\"label\":\"T") + QByteArray::number(bound + dropped - 1)
-                + "\",\"hidden\":" + (tailParses ? "true" : "tru") + "}]\n";
+        text += QByteArray(",{\"label\":\"T") + QByteArray::number(bound + dropped - 1) + "\",\"hidden\":"
+                + (tailParses ? "true" : "tru") + "}]\n";
         const QString file = userFile("custom_view.json");
         writeFile(file, text);
         const QByteArray before = readFile(file);
         CViewTemplateStore &global = CHostContext::instance().templates();
         TestSupport::WarningGuard::expect(
-            QStringLiteral("%1: only part of it loaded: %2 user templates (at most %3) dropped")
-                .arg(file)
-                .arg(dropped)
-                .arg(bound));
+            QStringLiteral("%1: only part of it loaded: %2 user templates (at most %3) dropped").arg(file).arg(dropped).arg(bound));
         QVERIFY(global.loadViews());
         HOST_VERIFY_NO_WARNINGS();
         // The file stays marked until a save keeps it whole beside it: the later tests' files

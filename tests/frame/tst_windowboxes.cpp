@@ -186,6 +186,23 @@ private slots:
         QCOMPARE(m_page->panels().size(), kPageLimitCount);
     }
 
+    // The window hides (minimised) while the box waits: the windows it parents hide with it, but
+    // the box still waits for its answer.
+    void theBoxOutlastsItsWindowHiding()
+    {
+        openWorkspaceAtTheLimit();
+        TestSupport::AnswerModal<CMessageBox> answer([&](CMessageBox *box) {
+            QHideEvent hidden;
+            QCoreApplication::sendEvent(m_frame, &hidden);
+            QVERIFY(m_toolBox->isHidden());
+            QVERIFY(box->isVisible());
+            box->done(QMessageBox::Ok);
+        });
+        clickPastTheLimit();
+        QVERIFY(answer.answered());
+        QCOMPARE(m_page->panels().size(), kPageLimitCount);
+    }
+
     // What would close the window, switch the account, quit, or rebuild the windows is asked
     // for while the box waits, from the window itself or from another one: the box comes to
     // the front and the workspace stays. A module's quit (no user waits on it) follows the
