@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 const QSize kItemSize(420, 301);
@@ -295,9 +297,9 @@ void CCustomWidget::onItemTextChanged(const QString &text, QWidget *item)
             // The line shows what is stored, not what was refused. On a full disk every
             // keystroke is refused again: one box tells it for the whole edit.
             tile->restoreText(stringOf(templates.findCustomView(tile->label()), "text"));
-            if (!m_textFailureTold)
+            // Marked before the box: nothing of the gallery is used once it is answered.
+            if (!std::exchange(m_textFailureTold, true))
                 failure.warn(CHostContext::instance().prompts(), window());
-            m_textFailureTold = true;
             return;
         }
     }

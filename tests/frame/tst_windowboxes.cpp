@@ -433,6 +433,7 @@ private slots:
         QTest::newRow("the tab menu's 保存当前页 over its template") << "save over";
         QTest::newRow("a gallery tile's delete") << "delete tile";
         QTest::newRow("a gallery tile's rename") << "rename tile";
+        QTest::newRow("a gallery tile's description on a full disk") << "describe tile";
     }
 
     void whatGoesUnderTheBoxIsNotTouched()
@@ -466,7 +467,7 @@ private slots:
                 },
                 __FILE__, __LINE__);
         } else {
-            const int yes = action == "tool" ? QMessageBox::Ok : QMessageBox::Yes;
+            const int yes = action == "tool" || action == "describe tile" ? QMessageBox::Ok : QMessageBox::Yes;
             answer = std::make_unique<TestSupport::AnswerModal<CMessageBox>>(
                 [&, yes](CMessageBox *box) {
                     // The page's own question lies over it and goes with it, unanswered.
@@ -496,6 +497,11 @@ private slots:
         } else if (action == "rename tile") {
             CGridItem *tile = userTile(gallery, label);
             emit tile->onEditClicked(tile->label(), tile);
+        } else if (action == "describe tile") {
+            TestConfig::FullDisk full;
+            TestSupport::WarningGuard::expect(QStringLiteral("custom_view.json"));
+            CGridItem *tile = userTile(gallery, label);
+            emit tile->textChanged(QStringLiteral("新说明"), tile);
         }
         QVERIFY(answer->answered());
         QVERIFY(!m_view);
