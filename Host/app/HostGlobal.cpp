@@ -483,21 +483,22 @@ bool CHostGlobal::saveCustomView(QJsonObject view)
 bool CHostGlobal::deleteCustomView(QString label, bool force)
 {
     return toldOverPrimary(m_context, [&](CSaveFailure *failure) {
-        return m_context.templates().deleteCustomView(label, force, failure);
+        return m_context.templates().deleteCustomView(m_context.primaryWindowWidget(), label, force, failure);
     });
 }
 
 bool CHostGlobal::renameCustomView(QString oldLabel, QString newLabel)
 {
     return toldOverPrimary(m_context, [&](CSaveFailure *failure) {
-        return m_context.templates().renameCustomView(oldLabel, newLabel, failure);
+        return m_context.templates().renameCustomView(m_context.primaryWindowWidget(), oldLabel, newLabel, failure);
     });
 }
 
 bool CHostGlobal::renameCustomViewWithDialog(QString oldLabel, QString &newLabel)
 {
     return toldOverPrimary(m_context, [&](CSaveFailure *failure) {
-        return m_context.templates().renameCustomViewWithDialog(oldLabel, newLabel, failure);
+        return m_context.templates().renameCustomViewWithDialog(m_context.primaryWindowWidget(), oldLabel, newLabel,
+                                                                failure);
     });
 }
 
@@ -510,14 +511,15 @@ bool CHostGlobal::setCustomViewText(QString label, QString text)
 
 bool CHostGlobal::exportCustomViews(QString label)
 {
-    return toldOverPrimary(
-        m_context, [&](CSaveFailure *failure) { return m_context.templates().exportCustomViews(label, failure); });
+    return toldOverPrimary(m_context, [&](CSaveFailure *failure) {
+        return m_context.templates().exportCustomViews(m_context.primaryWindowWidget(), label, failure);
+    });
 }
 
 bool CHostGlobal::exportView(QString name, QString folder, QJsonObject view)
 {
     return toldOverPrimary(m_context, [&](CSaveFailure *failure) {
-        return m_context.templates().exportView(name, folder, view, failure);
+        return m_context.templates().exportView(m_context.primaryWindowWidget(), name, folder, view, failure);
     });
 }
 

@@ -141,7 +141,7 @@ public:
     bool loadSchemeConfigure();
     PanelOpenCounts openPanelCounts() const;
 
-    // View templates; a refused write is told over the primary window, as above.
+    // View templates; their questions and a refused write are told over the primary window, as above.
     QJsonObject findView(const QString &label) const;
     QJsonObject findCustomView(const QString &label) const;
     QJsonObject findLayout(int id) const;

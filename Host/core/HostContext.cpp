@@ -9,10 +9,14 @@
 #include "core/TradeLibrary.h"
 #include "core/ViewTemplateStore.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDialog>
 #include <QUrl>
 #include <QWidget>
+
+#include <utility>
 
 namespace {
 
@@ -140,10 +144,32 @@ int CHostContext::closeSubFrames()
     QList<IMainWindow *> frames = m_frames;
     while (frames.size() > 1) {
         IMainWindow *last = frames.takeLast();
-        last->windowWidget()->close();
-        unregisterFrame(last);
+        if (last->windowWidget()->close())
+            unregisterFrame(last);
     }
-    return frames.size();
+    return m_frames.size();
+}
+
+QWidget *CHostContext::raiseWaitingBox(const QList<IMainWindow *> &windows) const
+{
+    const QWidgetList tops = QApplication::topLevelWidgets();
+    for (QWidget *box : tops) {
+        // One without a parent speaks for no window (and, modal to the application, lets
+        // nobody act on one).
+        QWidget *owner = box->parentWidget();
+        if (!owner || !box->isVisible() || !box->isModal())
+            continue;
+        for (IMainWindow *window : windows) {
+            if (!window->holdsWindow(owner))
+                continue;
+            // The box alone: a window manager keeps a box over the window it belongs to, and the
+            // user's other windows stay as they are.
+            box->raise();
+            box->activateWindow();
+            return box;
+        }
+    }
+    return nullptr;
 }
 
 QMap<QWidget *, QString> CHostContext::toolBoxDialogGroups() const
@@ -186,6 +212,21 @@ bool CHostContext::openWebDialog(QWidget *parent, CAbstractViewContainer *contai
 
 void CHostContext::quitApplication(const QString &message, bool restart)
 {
+    // Asked by a module or a page, not by the user: it follows the answer of a box that waits,
+    // in a turn after that box's caller has gone on from it.
+    if (QWidget *box = raiseWaitingBox(m_frames)) {
+        if (!m_quitWaits) {
+            m_quitWaits = true;
+            const auto retry = [this, message, restart] {
+                if (std::exchange(m_quitWaits, false))
+                    quitApplication(message, restart);
+            };
+            if (auto *dialog = qobject_cast<QDialog *>(box))
+                connect(dialog, &QDialog::finished, this, retry, Qt::QueuedConnection);
+            connect(box, &QObject::destroyed, this, retry, Qt::QueuedConnection);
+        }
+        return;
+    }
     m_restart = restart;
     m_quitting = true;
     IMainWindow *primary = primaryWindow();
@@ -203,6 +244,7 @@ void CHostContext::reset()
     m_frames.clear();
     m_restart = false;
     m_quitting = false;
+    m_quitWaits = false;
     m_schemes->clear();
     m_menus->clear();
     m_layouts->clear();

@@ -96,8 +96,14 @@ public:
     PanelOpenCounts openPanelCounts() const;
     // What a scheme saved now would keep of every window; counted afresh on each call.
     ArrangementCounts arrangement() const;
-    // Closes every main window but the primary one, the last first; the number left.
+    // Closes every main window but the primary one, the last first; the number left (a window
+    // that refused to close stays).
     int closeSubFrames();
+    // A box (a modal window shown over a window) that waits over one of windows or a window of
+    // theirs, brought to the front and activated; null when none waits. What closes, quits or
+    // rebuilds main windows asks first and leaves them as they are while one waits: a box is
+    // answered before what it speaks of goes.
+    QWidget *raiseWaitingBox(const QList<IMainWindow *> &windows) const;
 
     // Trade panels follow it; the frame's module messages set it.
     CTradeLockState &tradeLock() { return m_tradeLock; }
@@ -122,7 +128,8 @@ public:
     void removeToolBoxDialogGroup(QWidget *dialog);
 
     // Sets the flags, shows the message on the primary window and closes it; with
-    // no window the event loop just ends.
+    // no window the event loop just ends. While a box waits over a main window, the quit
+    // waits for its answer.
     void quitApplication(const QString &message, bool restart);
 
     // Back to the state before start-up (frames, flags, documents).
@@ -157,6 +164,8 @@ private:
     CWindowShowQueue m_windowShowQueue;
     CIdleWorkQueue m_idleWorkQueue{m_windowShowQueue};
     CPictureFiles m_pictureFiles;
+    // A quit waits for a box's answer.
+    bool m_quitWaits = false;
     std::atomic<bool> m_quitting{false};
     std::atomic<bool> m_restart{false};
     std::atomic<int> m_quoteMode{0};

@@ -29,6 +29,9 @@ public:
     virtual QWidget *windowWidget() = 0;
     virtual QByteArray frameId() const = 0;
     virtual CAbstractViewContainer *viewHost() const = 0;
+    // Whether window is part of this main window as the user sees it: the window itself or one
+    // it parents, its trade window, or one of its floating dialogs.
+    virtual bool holdsWindow(QWidget *window) const = 0;
 
     // Its part of the screen scheme, for the scheme store, scheme loading and the scheme menu.
     virtual QJsonObject frameScheme() const = 0;

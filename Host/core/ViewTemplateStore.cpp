@@ -313,12 +313,12 @@ bool CViewTemplateStore::saveCustomView(QJsonObject view, CSaveFailure *failure)
     return true;
 }
 
-bool CViewTemplateStore::deleteCustomView(QString label, bool force, CSaveFailure *failure)
+bool CViewTemplateStore::deleteCustomView(QWidget *parent, QString label, bool force, CSaveFailure *failure)
 {
     if (customViewIndex(label) < 0)
         return false;
     const QString question = tr("确认永久删除模板 %1 吗？").arg(LayoutBounds::shownName(label));
-    if (!force && !(m_prompts && m_prompts->confirm(nullptr, question)))
+    if (!force && !(m_prompts && m_prompts->confirm(parent, question)))
         return false;
     // The list may have changed while the question was open.
     QJsonArray list = m_customViews;
@@ -414,7 +414,7 @@ bool CViewTemplateStore::relabelCustomView(const QString &oldLabel, const QStrin
     return true;
 }
 
-bool CViewTemplateStore::renameCustomView(QString oldLabel, QString newLabel, CSaveFailure *failure)
+bool CViewTemplateStore::renameCustomView(QWidget *parent, QString oldLabel, QString newLabel, CSaveFailure *failure)
 {
     // Checked before anything is deleted, so that a rename that cannot happen
     // never costs the template of the new name.
@@ -422,13 +422,14 @@ bool CViewTemplateStore::renameCustomView(QString oldLabel, QString newLabel, CS
         return false;
     if (customViewIndex(newLabel) >= 0) {
         const QString question = tr("模板 %1 已存在，确定要覆盖吗？").arg(LayoutBounds::shownName(newLabel));
-        if (!(m_prompts && m_prompts->confirm(nullptr, question)))
+        if (!(m_prompts && m_prompts->confirm(parent, question)))
             return false;
     }
     return relabelCustomView(oldLabel, newLabel, failure);
 }
 
-bool CViewTemplateStore::renameCustomViewWithDialog(QString oldLabel, QString &newLabel, CSaveFailure *failure)
+bool CViewTemplateStore::renameCustomViewWithDialog(QWidget *parent, QString oldLabel, QString &newLabel,
+                                                    CSaveFailure *failure)
 {
     if (!m_prompts) {
         qWarning() << "No one to ask for a template name";
@@ -436,16 +437,16 @@ bool CViewTemplateStore::renameCustomViewWithDialog(QString oldLabel, QString &n
     }
     QString name;
     for (;;) {
-        if (!m_prompts->inputName(nullptr, tr("编辑"), tr("输入新的模板名称"), oldLabel, kMaxNameLength, name))
+        if (!m_prompts->inputName(parent, tr("编辑"), tr("输入新的模板名称"), oldLabel, kMaxNameLength, name))
             return false;
         switch (checkNameForm(name)) {
-        case NameVerdict::Empty: m_prompts->warn(nullptr, tr("模板"), tr("模板名不允许为空！")); return false;
+        case NameVerdict::Empty: m_prompts->warn(parent, tr("模板"), tr("模板名不允许为空！")); return false;
         case NameVerdict::BadCharacters:
-            m_prompts->warn(nullptr, tr("模板"), tr("模板名称不允许包含特殊字符！"));
+            m_prompts->warn(parent, tr("模板"), tr("模板名称不允许包含特殊字符！"));
             return false;
         case NameVerdict::TooLong:
             // Asked again, showing the old label, not the refused one.
-            m_prompts->warn(nullptr, tr("模板"), tr("模板名长度不正确，请限制在1-10个字符！"));
+            m_prompts->warn(parent, tr("模板"), tr("模板名长度不正确，请限制在1-10个字符！"));
             continue;
         case NameVerdict::Ok:
         case NameVerdict::Reserved: // not the form's verdicts
@@ -457,7 +458,7 @@ bool CViewTemplateStore::renameCustomViewWithDialog(QString oldLabel, QString &n
     if (name == oldLabel || customViewIndex(oldLabel) < 0)
         return false;
     if (customViewIndex(name) >= 0) {
-        if (!m_prompts->confirm(nullptr, tr("模板 %1 已存在，确定要覆盖吗？").arg(name)))
+        if (!m_prompts->confirm(parent, tr("模板 %1 已存在，确定要覆盖吗？").arg(name)))
             return false;
     }
     if (!relabelCustomView(oldLabel, name, failure))
@@ -540,14 +541,14 @@ bool CViewTemplateStore::setCustomViewText(QString label, QString text, CSaveFai
     return true;
 }
 
-bool CViewTemplateStore::exportCustomViews(QString label, CSaveFailure *failure)
+bool CViewTemplateStore::exportCustomViews(QWidget *parent, QString label, CSaveFailure *failure)
 {
     if (customViewIndex(label) < 0 || !m_prompts)
         return false;
     const QJsonObject view = findCustomView(label);
     const QDir desktop(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
     const QString path = m_prompts->saveFileName(
-        nullptr, tr("导出"),
+        parent, tr("导出"),
         desktop.absoluteFilePath(safeFileBaseName(LayoutBounds::shownName(label)) + QStringLiteral(".json")),
         tr("JSON FILES(*.json)"));
     if (path.isEmpty())
@@ -560,12 +561,13 @@ bool CViewTemplateStore::exportCustomViews(QString label, CSaveFailure *failure)
     return false;
 }
 
-bool CViewTemplateStore::exportView(QString name, QString folder, QJsonObject view, CSaveFailure *failure)
+bool CViewTemplateStore::exportView(QWidget *parent, QString name, QString folder, QJsonObject view,
+                                    CSaveFailure *failure)
 {
     if (view.isEmpty() || !m_prompts)
         return false;
     const QString path = m_prompts->saveFileName(
-        nullptr, tr("导出"),
+        parent, tr("导出"),
         QDir(folder).absoluteFilePath(safeFileBaseName(LayoutBounds::shownName(name)) + QStringLiteral(".json")),
         tr("JSON FILES(*.json)"));
     if (path.isEmpty())

@@ -17,6 +17,7 @@ class CSystemConfig;
 }
 class CSaveFailure;
 class IHostPrompts;
+class QWidget;
 
 class CViewTemplateStore : public QObject
 {
@@ -73,16 +74,18 @@ public:
     int droppedUserTemplates() const { return m_droppedTemplates; }
     // What the user is told of those: once per read that left some out, empty after that.
     QString takeDroppedNotice();
+    // The functions that ask the user ask over parent, the window the user acts in.
     // Asks first unless forced. The template's picture goes with it.
-    bool deleteCustomView(QString label, bool force, CSaveFailure *failure = nullptr);
+    bool deleteCustomView(QWidget *parent, QString label, bool force, CSaveFailure *failure = nullptr);
     // Asks before it replaces a template of the new name.
-    bool renameCustomView(QString oldLabel, QString newLabel, CSaveFailure *failure = nullptr);
-    bool renameCustomViewWithDialog(QString oldLabel, QString &newLabel, CSaveFailure *failure = nullptr);
+    bool renameCustomView(QWidget *parent, QString oldLabel, QString newLabel, CSaveFailure *failure = nullptr);
+    bool renameCustomViewWithDialog(QWidget *parent, QString oldLabel, QString &newLabel,
+                                    CSaveFailure *failure = nullptr);
     bool setCustomViewText(QString label, QString text, CSaveFailure *failure = nullptr);
     // Exports to a file the user chooses; false when there is nothing to export, the user
     // cancelled or the file could not be written (failure says which and why).
-    bool exportCustomViews(QString label, CSaveFailure *failure = nullptr);
-    bool exportView(QString name, QString folder, QJsonObject view, CSaveFailure *failure = nullptr);
+    bool exportCustomViews(QWidget *parent, QString label, CSaveFailure *failure = nullptr);
+    bool exportView(QWidget *parent, QString name, QString folder, QJsonObject view, CSaveFailure *failure = nullptr);
     // Labels of the user templates saved within 7 days of the quote server's date (or with no
     // date), in list order; of more than MaxRecentTemplates, the last ones (new templates are
     // appended).

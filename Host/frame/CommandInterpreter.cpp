@@ -165,7 +165,12 @@ bool CCommandInterpreter::openCustom(const QString &cmd, const QString &title)
 void CCommandInterpreter::runAccountEntry(int entry)
 {
     if (entry == int(AccountEntry::SwitchAccount)) {
-        Quillon::CSystemConfig &config = CHostContext::instance().systemConfig();
+        // Every window closes: a box that waits over one comes to the front instead, and the
+        // user switches once it is answered.
+        CHostContext &context = CHostContext::instance();
+        if (context.raiseWaitingBox(context.mainWindows()))
+            return;
+        Quillon::CSystemConfig &config = context.systemConfig();
         Quillon::QuoteUserInfo user = config.getCurrentUser();
         user.autoLogin = false;
         config.addUser(user);
@@ -206,8 +211,16 @@ void CCommandInterpreter::exitWithMessage(const QString &message, bool restart)
 {
     CHostContext &context = CHostContext::instance();
     QWidget *primary = context.primaryWindowWidget();
-    if (!message.isEmpty())
+    // The quit closes every window without a question: a box that waits over one is answered
+    // first, and it comes to the front instead (also when one came while the message waited).
+    const auto boxWaits = [&context] { return context.raiseWaitingBox(context.mainWindows()) != nullptr; };
+    if (boxWaits())
+        return;
+    if (!message.isEmpty()) {
         CMessageBox::showMessage(primary, CMessageBox::NoIcon, message, QMessageBox::Ok);
+        if (boxWaits())
+            return;
+    }
     context.setRestartFlag(restart);
     context.setQuittingFlag(restart);
     if (primary)

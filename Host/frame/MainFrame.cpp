@@ -361,9 +361,27 @@ int CMainFrame::askSaveAndQuit()
 void CMainFrame::closeEvent(QCloseEvent *event)
 {
     CHostContext &context = CHostContext::instance();
-    if (context.primaryWindow() == this) {
+    const bool primary = context.primaryWindow() == this;
+    // A box that waits over this window or one of its own (and, for the primary window, over any
+    // main window: they all close with it) is answered first; it comes to the front instead. A
+    // quit that asks nothing has asked first, or cannot wait (the event loop has ended).
+    const auto boxWaits = [&context, primary, this] {
+        return !context.quittingFlag()
+               && context.raiseWaitingBox(primary ? context.mainWindows() : QList<IMainWindow *>{this});
+    };
+    if (boxWaits()) {
+        event->ignore();
+        return;
+    }
+    if (primary) {
         if (!context.quittingFlag()) {
-            switch (askSaveAndQuit()) {
+            const int answer = askSaveAndQuit();
+            // The other windows took input while the question waited.
+            if (boxWaits()) {
+                event->ignore();
+                return;
+            }
+            switch (answer) {
             case QMessageBox::Discard:
                 showDefaultScheme();
                 context.schemes().saveCurrentScheme();
@@ -393,7 +411,8 @@ void CMainFrame::hideEvent(QHideEvent *event)
     QMainWindow::hideEvent(event);
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget *window : windows) {
-        if (window == this || !window->isVisible() || topLevelAncestor(window) != this)
+        // A box that waits is left to the window system: hidden, it would end unanswered.
+        if (window == this || !window->isVisible() || window->isModal() || topLevelAncestor(window) != this)
             continue;
         m_hiddenWindows.insert(window, window);
         window->hide();
@@ -651,6 +670,9 @@ bool CMainFrame::LoadScheme(QString name)
     const QJsonObject scheme = schemes.scheme(name);
     if (scheme.isEmpty())
         return false;
+    // Every window is rebuilt: a box that waits over one is answered first.
+    if (context.raiseWaitingBox(context.mainWindows()))
+        return false;
     const QJsonArray listed = scheme.value(QStringLiteral("frames")).toArray();
     if (listed.isEmpty())
         return false;
@@ -755,12 +777,12 @@ void CMainFrame::addCopyOfCurrentScreen()
 
 void CMainFrame::newScheme()
 {
-    CSchemeMenu::newScheme(*this);
+    CSchemeMenu::newScheme(*this, this);
 }
 
 void CMainFrame::copyScheme()
 {
-    CSchemeMenu::copyScheme(*this);
+    CSchemeMenu::copyScheme(this);
 }
 
 void CMainFrame::saveSchemeAs(QString name)

@@ -64,6 +64,7 @@ public:
     QByteArray frameId() const override { return m_frameId; }
     CViewContainer *viewContainer() const { return m_viewContainer; }
     CAbstractViewContainer *viewHost() const override;
+    bool holdsWindow(QWidget *window) const override;
     CMainFrameClient *client() const { return m_client; }
     LocalCommunication::EndPoint &endPoint() { return m_endPoint; }
     PanelOpenCounts panelCounts() const override;
@@ -115,7 +116,8 @@ public:
     QWidget *openViewFromScheme(QJsonObject view, bool front);
     void clearViews() override;
     // Shows the named screen scheme in the main windows, closing surplus ones and
-    // creating missing ones; false (nothing changed) when it is missing or has no frames.
+    // creating missing ones; false (nothing changed) when it is missing or has no frames, or
+    // while a box waits over a main window (brought to the front).
     // What its views leave out of their web views is told once the windows have shown.
     bool LoadScheme(QString name) override;
     // The scheme saved last, else the default frame scheme under "默认"; saving starts after it.
@@ -272,9 +274,6 @@ private:
     // A save made on the user's behalf failed while the program runs: one message, over the
     // main window the user works in.
     void tellFailedSave(const CSaveFailure &failure);
-    // Whether window is part of this main window as the user sees it: the window itself or
-    // one it parents, its trade window, or one of its floating dialogs.
-    bool holdsWindow(QWidget *window) const;
 
     QByteArray m_frameId;
     Quillon::CQuillonConnection &m_connection;

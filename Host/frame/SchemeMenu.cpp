@@ -54,14 +54,11 @@ QMenu *CSchemeMenu::create(ISchemeWindow &frame)
     ISchemeWindow *self = &frame;
     menu->addAction(tr("新建空白屏幕"), window, [self] { addBlankScreen(*self); });
     menu->addAction(tr("复制当前屏幕"), window, [self] { addCopyOfCurrentScreen(*self); });
-    menu->addAction(tr("新建空白方案"), window, [] {
+    menu->addAction(tr("新建空白方案"), window, [window] {
         if (IMainWindow *primary = primaryWindow())
-            newScheme(*primary);
+            newScheme(*primary, window);
     });
-    menu->addAction(tr("复制当前方案"), window, [] {
-        if (IMainWindow *primary = primaryWindow())
-            copyScheme(*primary);
-    });
+    menu->addAction(tr("复制当前方案"), window, [window] { copyScheme(window); });
     menu->addSeparator();
 
     const QString current = schemes().schemeName();
@@ -139,16 +136,24 @@ void CSchemeMenu::addCopyOfCurrentScreen(ISchemeWindow &frame)
         copy->toggleTradeWindow();
 }
 
-void CSchemeMenu::newScheme(IMainWindow &frame)
+void CSchemeMenu::newScheme(IMainWindow &frame, QWidget *asker)
 {
-    QString name;
-    if (!prompts().inputName(nullptr, tr("新建方案"), tr("请输入方案名称"), QString(), kSchemeNameTyping, name))
+    // Every window but the primary one closes, and that one is rebuilt: a box that waits over
+    // one is answered first, and it comes to the front instead.
+    CHostContext &context = CHostContext::instance();
+    if (context.raiseWaitingBox(context.mainWindows()))
         return;
-    if (!checkSchemeName(frame, name))
+    QString name;
+    if (!prompts().inputName(asker, tr("新建方案"), tr("请输入方案名称"), QString(), kSchemeNameTyping, name))
+        return;
+    if (!checkName(asker, name))
+        return;
+    // The other windows took input while the name was typed.
+    if (context.raiseWaitingBox(context.mainWindows()))
         return;
     CSchemeStore &store = schemes();
     store.setAutoSaveSchemeFlag(false);
-    CHostContext::instance().closeSubFrames();
+    context.closeSubFrames();
     frame.clearViews();
     store.setAutoSaveSchemeFlag(true);
 
@@ -162,14 +167,14 @@ void CSchemeMenu::newScheme(IMainWindow &frame)
     CSaveFailure::warn(prompts(), frame.windowWidget(), failed);
 }
 
-void CSchemeMenu::copyScheme(IMainWindow &frame)
+void CSchemeMenu::copyScheme(QWidget *asker)
 {
     CSchemeStore &store = schemes();
     QString name;
-    if (!prompts().inputName(nullptr, tr("复制方案"), tr("请输入方案名称"), store.schemeName() + tr("-副本"),
+    if (!prompts().inputName(asker, tr("复制方案"), tr("请输入方案名称"), store.schemeName() + tr("-副本"),
                              kSchemeNameTyping, name))
         return;
-    if (!checkSchemeName(frame, name))
+    if (!checkName(asker, name))
         return;
     store.arrangementChanged(ArrangementChange::Edited);
     QStringList failed;
@@ -178,7 +183,7 @@ void CSchemeMenu::copyScheme(IMainWindow &frame)
     store.setSchemeName(name);
     if (!store.saveCurrentScheme())
         failed << notSaved(name);
-    CSaveFailure::warn(prompts(), frame.windowWidget(), failed);
+    CSaveFailure::warn(prompts(), asker, failed);
 }
 
 void CSchemeMenu::saveSchemeAs(IMainWindow &frame, const QString &name)
@@ -188,7 +193,8 @@ void CSchemeMenu::saveSchemeAs(IMainWindow &frame, const QString &name)
     if (stored.isEmpty())
         return;
     QString text;
-    if (!prompts().inputName(nullptr, tr("另存方案"), tr("请输入方案名称"), QString(), kSchemeNameTyping, text))
+    if (!prompts().inputName(frame.windowWidget(), tr("另存方案"), tr("请输入方案名称"), QString(), kSchemeNameTyping,
+                             text))
         return;
     if (text.isEmpty()) {
         prompts().warn(frame.windowWidget(), QString(), tr("方案名称不允许为空!"));
@@ -221,12 +227,17 @@ void CSchemeMenu::deleteScheme(IMainWindow &frame, const QString &name)
 
 bool CSchemeMenu::checkSchemeName(IMainWindow &frame, const QString &name)
 {
+    return checkName(frame.windowWidget(), name);
+}
+
+bool CSchemeMenu::checkName(QWidget *parent, const QString &name)
+{
     if (name.isEmpty()) {
-        prompts().warn(frame.windowWidget(), QString(), tr("方案名称不允许为空!"));
+        prompts().warn(parent, QString(), tr("方案名称不允许为空!"));
         return false;
     }
     if (isReservedName(name) || schemes().schemeNames().contains(name)) {
-        prompts().warn(frame.windowWidget(), QString(), tr("该方案名称已存在!"));
+        prompts().warn(parent, QString(), tr("该方案名称已存在!"));
         return false;
     }
     return true;

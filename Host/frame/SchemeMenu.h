@@ -11,6 +11,7 @@
 class IMainWindow;
 class ISchemeWindow;
 class QMenu;
+class QWidget;
 
 class CSchemeMenu
 {
@@ -19,22 +20,27 @@ class CSchemeMenu
     Q_DECLARE_TR_FUNCTIONS(CMainFrame)
 
 public:
-    // The whole menu, parented to frame and deleted when closed; new and copied schemes
-    // run on the primary window.
+    // The whole menu, parented to frame and deleted when closed; a new scheme runs on the
+    // primary window. Its questions show over frame.
     static QMenu *create(ISchemeWindow &frame);
     // One submenu per open main window, primary first; frame is the one showing the menu.
     static void addScreenEntries(IMainWindow &frame, QMenu *menu);
 
     static void addBlankScreen(ISchemeWindow &frame);
     static void addCopyOfCurrentScreen(ISchemeWindow &frame);
-    // Run on the primary window: the other windows close and it shows the default frame scheme.
-    static void newScheme(IMainWindow &frame);
-    static void copyScheme(IMainWindow &frame);
+    // Run on the primary window (frame), asked over the window in use (asker): the other windows
+    // close and it shows the default frame scheme. Nothing happens while a box waits over a
+    // main window: it comes to the front.
+    static void newScheme(IMainWindow &frame, QWidget *asker);
+    // The current arrangement saved under its name and a new one, asked over asker.
+    static void copyScheme(QWidget *asker);
     static void saveSchemeAs(IMainWindow &frame, const QString &name);
     static void deleteScheme(IMainWindow &frame, const QString &name);
     static bool checkSchemeName(IMainWindow &frame, const QString &name);
 
 private:
+    // checkSchemeName, told over parent.
+    static bool checkName(QWidget *parent, const QString &name);
     // The document keeps its own members under these keys.
     static bool isReservedName(const QString &name);
 };

@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 const QSize kItemSize(420, 301);
@@ -247,16 +249,22 @@ void CCustomWidget::onItemDelete(const QString &label, QWidget *)
     // The store announces the deletion; every gallery, this one too, then drops the
     // template's own tiles (onViewDelete). Removing by name here as well would take a
     // second tile that merely shares the name.
+    // Nothing of the gallery is used once the question is answered: it may have gone meanwhile.
+    // What the disk refused is told over its window while that is there.
+    const QPointer<QWidget> owner = window();
     CSaveFailure failure;
-    CHostContext::instance().templates().deleteCustomView(label, false, &failure);
-    failure.warn(CHostContext::instance().prompts(), window());
+    CHostContext::instance().templates().deleteCustomView(owner, label, false, &failure);
+    if (owner)
+        failure.warn(CHostContext::instance().prompts(), owner);
 }
 
 void CCustomWidget::onItemExport(const QString &label, QWidget *)
 {
+    const QPointer<QWidget> owner = window();
     CSaveFailure failure;
-    CHostContext::instance().templates().exportCustomViews(label, &failure);
-    failure.warn(CHostContext::instance().prompts(), window());
+    CHostContext::instance().templates().exportCustomViews(owner, label, &failure);
+    if (owner)
+        failure.warn(CHostContext::instance().prompts(), owner);
 }
 
 void CCustomWidget::onItemRename(const QString &label, QWidget *item)
@@ -266,10 +274,12 @@ void CCustomWidget::onItemRename(const QString &label, QWidget *item)
     QPointer<CGridItem> tile = qobject_cast<CGridItem *>(item);
     if (!tile)
         return;
+    const QPointer<QWidget> owner = window();
     CSaveFailure failure;
-    if (CHostContext::instance().templates().renameCustomViewWithDialog(label, newName, &failure) && tile)
+    if (CHostContext::instance().templates().renameCustomViewWithDialog(owner, label, newName, &failure) && tile)
         tile->setLabel(newName);
-    failure.warn(CHostContext::instance().prompts(), window());
+    if (owner)
+        failure.warn(CHostContext::instance().prompts(), owner);
 }
 
 void CCustomWidget::onItemTextChanged(const QString &text, QWidget *item)
@@ -284,9 +294,9 @@ void CCustomWidget::onItemTextChanged(const QString &text, QWidget *item)
             // The line shows what is stored, not what was refused. On a full disk every
             // keystroke is refused again: one box tells it for the whole edit.
             tile->restoreText(stringOf(templates.findCustomView(tile->label()), "text"));
-            if (!m_textFailureTold)
+            // Marked before the box: nothing of the gallery is used once it is answered.
+            if (!std::exchange(m_textFailureTold, true))
                 failure.warn(CHostContext::instance().prompts(), window());
-            m_textFailureTold = true;
             return;
         }
     }

@@ -267,12 +267,13 @@ bool CLayoutEditView::addPage(const QJsonObject &page)
         page.isEmpty() ? tr("新建页", "what was refused") : tr("添加页“%1”").arg(LayoutBounds::shownName(label));
     if (CArrangementBounds::refused(window(), tr("自定义面板"), action, added))
         return false;
-    CLayoutEditWidget *widget = buildPage(page);
+    // Built in the stack: it goes with the workspace should that go while the box waits.
+    const QPointer<CLayoutEditWidget> widget = buildPage(page);
     // Its layout nodes are known once built; it is not one of the tabs yet.
     ArrangementCounts built;
     built.nodes = widget->arrangement().nodes;
     if (CArrangementBounds::refused(window(), tr("自定义面板"), action, built)) {
-        delete widget;
+        delete widget.data();
         return false;
     }
     placePage(widget, page.isEmpty());
@@ -610,7 +611,7 @@ void CLayoutEditView::copyCurrentPage()
     QJsonObject copy = page->configure();
     // The copy's panels count as the user's own would, all of them or none.
     if (const auto refusal = CPanelLimits::checkPageLimits(copy, CHostContext::instance().openPanelCounts())) {
-        CPanelLimits::warnLimit(refusal);
+        CPanelLimits::warnLimit(window(), refusal);
         return;
     }
     const QString label = copy.value(QStringLiteral("label")).toString();
@@ -633,18 +634,22 @@ void CLayoutEditView::renameCurrentPage()
         return;
     const QString oldName = tabName(m_stack->currentIndex());
     QString newName;
+    // True only while the page is there.
     if (page->renameTab(oldName, tabNames(), newName))
         page->setWindowTitle(newName);
 }
 
 void CLayoutEditView::deleteCurrentPage()
 {
-    CLayoutEditWidget *page = currentPage();
+    const QPointer<CLayoutEditWidget> page = currentPage();
     if (!page)
         return;
-    // The page closes whether or not its template goes.
+    // The page closes whether or not its template goes. Its question waits for an answer: the
+    // workspace, or the page, may have gone by then.
+    const QPointer<CLayoutEditView> self(this);
     page->deleteTemplate();
-    closePage(m_stack->currentIndex());
+    if (self && page)
+        closePage(m_stack->indexOf(page));
 }
 
 void CLayoutEditView::exportCurrentPage()
@@ -662,9 +667,11 @@ void CLayoutEditView::closeCurrentPage()
 
 void CLayoutEditView::importPage()
 {
-    const QString path = CHostContext::instance().prompts().openFileName(nullptr, tr("导入页"), QDir::homePath(),
+    // The workspace may go while the file is chosen.
+    const QPointer<CLayoutEditView> self(this);
+    const QString path = CHostContext::instance().prompts().openFileName(window(), tr("导入页"), QDir::homePath(),
                                                                          QStringLiteral("*.json"));
-    if (path.isEmpty())
+    if (path.isEmpty() || !self)
         return;
     importPageFile(path);
 }
@@ -675,9 +682,9 @@ void CLayoutEditView::importPageFile(const QString &path)
     name.remove(QStringLiteral(".json"));
 
     // A file that gives no page says so, naming the file and why; nothing is added.
-    const auto refuse = [&path](const QString &reason) {
+    const auto refuse = [this, &path](const QString &reason) {
         CHostContext::instance().prompts().warn(
-            nullptr, tr("导入页"), tr("无法导入页面文件“%1”：%2").arg(QDir::toNativeSeparators(path), reason));
+            window(), tr("导入页"), tr("无法导入页面文件“%1”：%2").arg(QDir::toNativeSeparators(path), reason));
     };
     // Through the guard of user files: what holds the name when it is opened (a FIFO swapped in
     // after the choice) is checked on the open itself, which never waits.
@@ -713,9 +720,12 @@ void CLayoutEditView::importPageFile(const QString &path)
 
     if (!isTabNameFree(name)) {
         IHostPrompts &prompts = CHostContext::instance().prompts();
+        // The workspace may go while the name is typed.
+        const QPointer<CLayoutEditView> self(this);
         QString entry;
-        if (!prompts.inputName(nullptr, tr("编辑"), tr("输入新的用户模板名称"), name, LayoutBounds::MaxNameLength,
-                               entry))
+        if (!prompts.inputName(window(), tr("编辑"), tr("输入新的用户模板名称"), name, LayoutBounds::MaxNameLength,
+                               entry)
+            || !self)
             return;
         // Only the file's name, which a tab has, counts as taken here; the length is left to
         // the save below.
@@ -731,7 +741,7 @@ void CLayoutEditView::importPageFile(const QString &path)
         case NameVerdict::Taken: refusal = tr("用户模板名不能重复！"); break;
         }
         if (!refusal.isEmpty()) {
-            prompts.warn(nullptr, tr("用户模板"), refusal);
+            prompts.warn(window(), tr("用户模板"), refusal);
             return;
         }
         description.insert(QStringLiteral("label"), entry);

@@ -794,7 +794,7 @@ bool CLayoutEditWidget::refusedByLimits(const QJsonObject &panel) const
         panel, programWide ? CHostContext::instance().openPanelCounts() : PanelOpenCounts(), m_openCounts);
     if (!refusal)
         return false;
-    CPanelLimits::warnLimit(refusal);
+    CPanelLimits::warnLimit(window(), refusal);
     return true;
 }
 
@@ -1063,7 +1063,7 @@ bool CLayoutEditWidget::saveAsUserTemplate()
     IHostPrompts &prompts = context.prompts();
     const QString title = tr("模板");
     if (!hasPanels()) {
-        prompts.warn(nullptr, title, tr("不允许保存空模板！"));
+        prompts.warn(this, title, tr("不允许保存空模板！"));
         return false;
     }
     CViewTemplateStore &templates = context.templates();
@@ -1078,7 +1078,7 @@ bool CLayoutEditWidget::saveAsUserTemplate()
     switch (templates.checkTemplateName(m_label)) {
     case NameVerdict::Ok: break;
     case NameVerdict::Empty: prompts.warn(this, title, tr("用户模板名称不允许为空！")); return false;
-    case NameVerdict::BadCharacters: prompts.warn(nullptr, title, tr("用户模板名称不允许包含特殊字符！")); return false;
+    case NameVerdict::BadCharacters: prompts.warn(this, title, tr("用户模板名称不允许包含特殊字符！")); return false;
     case NameVerdict::TooLong:
         prompts.warn(this, title, tr("用户模板名长度不正确，请限制在1-10个字符！"));
         return false;
@@ -1139,21 +1139,25 @@ bool CLayoutEditWidget::renameTab(const QString &oldName, const QStringList &tak
         return false;
     }
     CViewTemplateStore &templates = context.templates();
+    // The page may go while a question waits: false once it has.
+    const QPointer<CLayoutEditWidget> self(this);
     if (!templates.hasCustomView(oldName)) {
         m_label = oldName;
-        if (!inputTabName(oldName, taken, newName))
+        if (!inputTabName(oldName, taken, newName) || !self)
             return false;
         m_label = newName;
         edited();
         return true;
     }
-    if (!inputTabName(oldName, taken, newName))
+    if (!inputTabName(oldName, taken, newName) || !self)
         return false;
+    const QPointer<QWidget> owner = window();
     CSaveFailure failure;
-    if (!templates.renameCustomView(oldName, newName, &failure)) {
-        failure.warn(context.prompts(), window());
+    const bool renamed = templates.renameCustomView(owner, oldName, newName, &failure);
+    if (owner)
+        failure.warn(context.prompts(), owner);
+    if (!renamed || !self)
         return false;
-    }
     m_label = newName;
     edited();
     return true;
@@ -1182,22 +1186,25 @@ bool CLayoutEditWidget::inputTabName(const QString &oldName, const QStringList &
 {
     IHostPrompts &prompts = CHostContext::instance().prompts();
     const QString title = tr("页签");
+    // Asked over the page's window, which may go while a question waits: nothing more is asked then.
+    const QPointer<QWidget> owner = window();
     for (;;) {
         QString name;
-        if (!prompts.inputName(nullptr, tr("编辑"), tr("输入新的页签名称"), oldName, CViewTemplateStore::kMaxNameLength,
-                               name))
+        if (!owner
+            || !prompts.inputName(owner, tr("编辑"), tr("输入新的页签名称"), oldName,
+                                  CViewTemplateStore::kMaxNameLength, name))
             return false;
         newName = name;
         // The page's own tab is among them: its old name counts as taken.
         using NameVerdict = CViewTemplateStore::NameVerdict;
         switch (CViewTemplateStore::checkPageName(name, taken)) {
         case NameVerdict::Ok: return true;
-        case NameVerdict::Empty: prompts.warn(nullptr, title, tr("页签名不允许为空！")); return false;
-        case NameVerdict::BadCharacters: prompts.warn(nullptr, title, tr("页签名不允许包含特殊字符！")); return false;
-        case NameVerdict::TooLong: prompts.warn(nullptr, title, tr("页签名长度不正确，请限制在1-10个字符！")); break;
+        case NameVerdict::Empty: prompts.warn(owner, title, tr("页签名不允许为空！")); return false;
+        case NameVerdict::BadCharacters: prompts.warn(owner, title, tr("页签名不允许包含特殊字符！")); return false;
+        case NameVerdict::TooLong: prompts.warn(owner, title, tr("页签名长度不正确，请限制在1-10个字符！")); break;
         case NameVerdict::Taken:
         case NameVerdict::Reserved: // pages reserve no names
-            prompts.warn(nullptr, title, tr("页签:%1,已存在！").arg(name));
+            prompts.warn(owner, title, tr("页签:%1,已存在！").arg(name));
             break;
         }
     }
@@ -1206,10 +1213,13 @@ bool CLayoutEditWidget::inputTabName(const QString &oldName, const QStringList &
 bool CLayoutEditWidget::deleteTemplate()
 {
     CHostContext &context = CHostContext::instance();
+    // The page may go while the question waits: nothing of it is used after.
+    const QPointer<QWidget> owner = window();
     CSaveFailure failure;
-    if (context.templates().deleteCustomView(m_label, false, &failure))
+    if (context.templates().deleteCustomView(owner, m_label, false, &failure))
         return true;
-    failure.warn(context.prompts(), window());
+    if (owner)
+        failure.warn(context.prompts(), owner);
     return false;
 }
 
@@ -1227,7 +1237,7 @@ bool CLayoutEditWidget::exportPage()
         return false;
     }
     CSaveFailure failure;
-    if (context.templates().exportView(QString(), folder, configure(), &failure))
+    if (context.templates().exportView(this, QString(), folder, configure(), &failure))
         return true;
     failure.warn(prompts, window());
     return false;

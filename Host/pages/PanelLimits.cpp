@@ -148,9 +148,9 @@ QString CPanelLimits::limitMessage(const LimitRefusal &refusal)
     return QString();
 }
 
-void CPanelLimits::warnLimit(const LimitRefusal &refusal)
+void CPanelLimits::warnLimit(QWidget *parent, const LimitRefusal &refusal)
 {
-    CHostContext::instance().prompts().warn(nullptr, tr("面板"), limitMessage(refusal));
+    CHostContext::instance().prompts().warn(parent, tr("面板"), limitMessage(refusal));
 }
 
 QString CPanelLimits::pageLimitReason(const LimitRefusal &refusal)

@@ -11,6 +11,8 @@
 #include <QJsonObject>
 #include <QString>
 
+class QWidget;
+
 class CPanelLimits
 {
     // The page's rule: its texts stay in the page's translation context.
@@ -48,5 +50,6 @@ public:
     static QString limitMessage(const LimitRefusal &refusal);
     // Why a whole page is refused (checkPageLimits), with the count it would reach.
     static QString pageLimitReason(const LimitRefusal &refusal);
-    static void warnLimit(const LimitRefusal &refusal);
+    // The box of a refused panel, over parent: the window the panel was to go to.
+    static void warnLimit(QWidget *parent, const LimitRefusal &refusal);
 };

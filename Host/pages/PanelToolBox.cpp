@@ -98,8 +98,12 @@ CLayoutEditWidget *CPanelToolBox::layoutEditWidget() const
 
 void CPanelToolBox::onItemClicked(const QJsonObject &item)
 {
-    if (!m_page)
+    // A refusal's box waits for its answer: the page, and the toolbox with its workspace, may
+    // have gone by then. Nothing of the toolbox is used after it.
+    const QPointer<CLayoutEditWidget> page = m_page;
+    if (!page)
         return;
-    m_page->createPanel(m_page, item, true, false);
-    m_page->adjustContentSize();
+    page->createPanel(page, item, true, false);
+    if (page)
+        page->adjustContentSize();
 }

@@ -5,6 +5,7 @@
 #include "widgets/MessageBox.h"
 
 #include <QFileDialog>
+#include <QPointer>
 
 bool CDialogPrompts::confirm(QWidget *parent, const QString &text)
 {
@@ -33,16 +34,18 @@ QString CDialogPrompts::saveFileName(QWidget *parent, const QString &title, cons
 bool CDialogPrompts::inputName(QWidget *parent, const QString &title, const QString &label, const QString &initial,
                                int typingLimit, QString &name)
 {
-    CInputName input(parent);
+    // Its parent may go while it waits (a quit that cannot wait), and the dialog with it.
+    const QPointer<CInputName> input = new CInputName(parent);
     // Typed names are held to what the caller's check takes, and never past what a name shows;
     // a longer name read from a file (or a copy's name built from one) comes in whole and is
     // kept unless the user changes it.
-    input.setTypingLimit(qBound(1, typingLimit, int(LayoutBounds::MaxNameLength)));
-    input.setInfo(title, label, initial);
-    if (input.exec() != QDialog::Accepted)
-        return false;
-    name = input.text();
-    return true;
+    input->setTypingLimit(qBound(1, typingLimit, int(LayoutBounds::MaxNameLength)));
+    input->setInfo(title, label, initial);
+    const bool accepted = input->exec() == QDialog::Accepted && input;
+    if (accepted)
+        name = input->text();
+    delete input.data();
+    return accepted;
 }
 
 QString CDialogPrompts::openFileName(QWidget *parent, const QString &caption, const QString &start,

@@ -16,6 +16,7 @@ CInputName::CInputName(QWidget *parent)
     // an ordinary dialog (logo, title, close) before the frame goes away.
     ui->setupUi(this);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    setWindowModality(Qt::WindowModal);
 
     m_typingLimit = ui->lineEdit->maxLength();
     connect(ui->pushButton_ok, &QPushButton::clicked, this, &QDialog::accept);

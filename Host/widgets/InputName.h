@@ -1,7 +1,8 @@
 #pragma once
 // Small modal dialog that asks for one line of text (a template, scheme or tab
 // name, a script prompt). It does not judge the text: callers check it after
-// exec() returned Accepted.
+// exec() returned Accepted. Modal to its parent's window and centred over it, as the
+// program's message boxes are.
 
 #include <QDialog>
 #include <QString>

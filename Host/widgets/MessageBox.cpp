@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QPainter>
+#include <QPointer>
 #include <QStyle>
 #include <QTimerEvent>
 
@@ -198,14 +199,12 @@ int CMessageBox::showMessage(QWidget *parent, int icon, const QString &text, QMe
 int CMessageBox::showMessageWithTitle(QWidget *parent, int icon, const QString &text, const QString &title,
                                       QMessageBox::StandardButtons buttons)
 {
-    CMessageBox box(parent, icon, text, title, buttons, -1);
-    return box.exec();
+    return run(new CMessageBox(parent, icon, text, title, buttons, -1));
 }
 
 int CMessageBox::showCountdown(QWidget *parent, int icon, const QString &text, int seconds)
 {
-    CMessageBox box(parent, icon, text, QCoreApplication::applicationName(), QMessageBox::Ok, seconds);
-    return box.exec();
+    return run(new CMessageBox(parent, icon, text, QCoreApplication::applicationName(), QMessageBox::Ok, seconds));
 }
 
 int CMessageBox::question(QWidget *parent, int icon, const QString &text)
@@ -216,6 +215,14 @@ int CMessageBox::question(QWidget *parent, int icon, const QString &text)
 int CMessageBox::showCustom(QWidget *parent, int icon, const QString &text, const QString &title,
                             const QList<QMessageBox::StandardButton> &buttons, const QStringList &texts)
 {
-    CMessageBox box(parent, icon, text, title, buttons, texts, -1);
-    return box.exec();
+    return run(new CMessageBox(parent, icon, text, title, buttons, texts, -1));
+}
+
+int CMessageBox::run(CMessageBox *box)
+{
+    // Its parent may go while it waits (a quit that cannot wait), and the box with it.
+    const QPointer<CMessageBox> guard(box);
+    const int answer = box->exec();
+    delete guard.data();
+    return answer;
 }

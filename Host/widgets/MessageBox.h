@@ -6,6 +6,9 @@
 // countdown runs out, 0 when the box is rejected (Escape or the caption's close).
 //
 // The helpers wait in a nested event loop; other handlers of the program run meanwhile.
+// The box is modal to its parent's window (and the windows that one parents) and shows
+// centred over it: a box without parent blocks nothing, so every box has the window it
+// speaks for as parent.
 
 #include "ui_MessageBox.h"
 
@@ -47,6 +50,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Runs a box made for one answer and deletes it, unless it went with its parent meanwhile.
+    static int run(CMessageBox *box);
     QSize setUpBox(int icon, const QString &text, const QString &title);
     // Puts a button in place `index`; false when the form has no such place.
     bool placeButton(int index, QMessageBox::StandardButton button, const QString &label);

@@ -28,6 +28,9 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QVariant>
+#include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -64,6 +67,15 @@ class TestViewTemplates : public QObject, protected TestConfig::Folders
     QTemporaryDir m_exportDir;
     QTemporaryDir m_homeDir;
     QStringList m_events;
+    // The window the user acts in: every question is asked over it.
+    QWidget m_window;
+
+    // Whether every question script saw was asked over the window.
+    bool askedOverTheWindow(const ScriptedPrompts &script) const
+    {
+        return std::all_of(script.parents.cbegin(), script.parents.cend(),
+                           [this](QWidget *parent) { return parent == &m_window; });
+    }
 
     // The user list holds `custom`, on disk and in memory.
     void useTemplates(const QJsonArray &custom)
@@ -277,23 +289,24 @@ private slots:
         CViewTemplateStore &global = CHostContext::instance().templates();
         {
             ScriptedPrompts script;
-            QVERIFY(!global.deleteCustomView("X", false));
+            QVERIFY(!global.deleteCustomView(&m_window, "X", false));
             QCOMPARE(script.unexpected, 0);
         }
         {
             ScriptedPrompts script({false});
-            QVERIFY(!global.deleteCustomView("B", false));
+            QVERIFY(!global.deleteCustomView(&m_window, "B", false));
             QCOMPARE(script.seen, QStringList{QCoreApplication::applicationName() + "|确认永久删除模板 B 吗？"});
+            QCOMPARE(script.parents, QList<QWidget *>{&m_window});
             QCOMPARE(labels(global.customViews()), (QStringList{"A", "B", "C"}));
         }
         {
             ScriptedPrompts script({true});
-            QVERIFY(global.deleteCustomView("B", false));
+            QVERIFY(global.deleteCustomView(&m_window, "B", false));
             QCOMPARE(script.left(), 0);
         }
         {
             ScriptedPrompts script;
-            QVERIFY(global.deleteCustomView("A", true));
+            QVERIFY(global.deleteCustomView(&m_window, "A", true));
             QCOMPARE(script.unexpected, 0);
         }
         QCOMPARE(m_events, (QStringList{"delete:B", "delete:A"}));
@@ -369,7 +382,7 @@ private slots:
         const QStringList parts = action.split(' ');
         if (parts.first() == "delete") {
             for (const QString &label : parts.last().split(','))
-                QVERIFY(global.deleteCustomView(label, true));
+                QVERIFY(global.deleteCustomView(&m_window, label, true));
         } else if (parts.first() == "save") {
             const QStringList names = parts.last().split('=');
             const QString icon = picture(names.value(1, "new"));
@@ -379,7 +392,7 @@ private slots:
         } else {
             const QStringList names = parts.last().split('>');
             const bool replacing = global.hasCustomView(names.last());
-            QVERIFY(global.renameCustomView(names.first(), names.last()));
+            QVERIFY(global.renameCustomView(&m_window, names.first(), names.last()));
             QCOMPARE(yes.left(), replacing ? 0 : 1);
         }
         for (const QString &key : gone)
@@ -459,13 +472,13 @@ private slots:
         // Each time the last template that names it.
         useTemplates({pictured("甲"), tpl("乙")});
         QVERIFY(global.picturePath(name).isEmpty());
-        QVERIFY(global.deleteCustomView("甲", true));
+        QVERIFY(global.deleteCustomView(&m_window, "甲", true));
         QVERIFY(unchanged());
 
         useTemplates({pictured("甲"), tpl("乙")});
         {
             ScriptedPrompts yes({true});
-            QVERIFY(global.renameCustomView("乙", "甲"));
+            QVERIFY(global.renameCustomView(&m_window, "乙", "甲"));
         }
         QVERIFY(unchanged());
 
@@ -545,10 +558,10 @@ private slots:
         if (pageFirst)
             pageSaves();
         TestSupport::WarningGuard::expect(QStringLiteral("File restored in part kept as ") + file + ".full");
-        QVERIFY(global.deleteCustomView("T1", true));
+        QVERIFY(global.deleteCustomView(&m_window, "T1", true));
         HOST_VERIFY_NO_WARNINGS();
         QVERIFY(user.exists(pictureOf(1)));
-        QVERIFY(global.deleteCustomView("T2", true));
+        QVERIFY(global.deleteCustomView(&m_window, "T2", true));
         QCOMPARE(user.exists(pictureOf(2)), !tailParses);
         // Saved over with a new picture: the old one goes as T2's did.
         QVERIFY(global.saveCustomView(QJsonObject{{"label", "T3"}, {"icon", pictureOf(bound + 7)}}));
@@ -594,8 +607,9 @@ private slots:
         QSignalSpy renamed(&global, &CViewTemplateStore::viewRenameEnd);
 
         ScriptedPrompts script(answer ? QList<ScriptedPrompts::Answer>{answer == 2} : QList<ScriptedPrompts::Answer>{});
-        QCOMPARE(global.renameCustomView(from, to), result);
+        QCOMPARE(global.renameCustomView(&m_window, from, to), result);
         QCOMPARE(script.unexpected, 0);
+        QVERIFY(askedOverTheWindow(script));
         QCOMPARE(script.left(), 0);
         if (answer)
             QCOMPARE(script.seen.value(0),
@@ -642,9 +656,11 @@ private slots:
         QList<ScriptedPrompts::Answer> steps{QString(typed)};
         ScriptedPrompts script(steps);
         QString newLabel = QStringLiteral("untouched");
-        QCOMPARE(global.renameCustomViewWithDialog("B", newLabel), result);
+        QCOMPARE(global.renameCustomViewWithDialog(&m_window, "B", newLabel), result);
         QCOMPARE(script.unexpected, 0);
         QCOMPARE(script.seen, QStringList{"name:B"} + messages);
+        QCOMPARE(script.parents.size(), script.seen.size());
+        QVERIFY(askedOverTheWindow(script));
         QCOMPARE(newLabel, result ? typed : QStringLiteral("untouched"));
         QCOMPARE(labels(global.customViews()), (QStringList{"A", result ? typed : QStringLiteral("B"), "C"}));
         QCOMPARE(m_events, result ? QStringList{"rename:B>" + typed} : QStringList());
@@ -657,11 +673,12 @@ private slots:
         QString newLabel;
         {
             ScriptedPrompts script({QString("abcdefghijk"), QString("A"), true});
-            QVERIFY(global.renameCustomViewWithDialog("B", newLabel));
+            QVERIFY(global.renameCustomViewWithDialog(&m_window, "B", newLabel));
             // The second dialog shows the old label again, not the refused one.
             QCOMPARE(script.seen,
                      (QStringList{"name:B", kLength, "name:B",
                                   QCoreApplication::applicationName() + "|模板 A 已存在，确定要覆盖吗？"}));
+            QVERIFY(askedOverTheWindow(script));
         }
         QCOMPARE(newLabel, QStringLiteral("A"));
         QCOMPARE(m_events, (QStringList{"delete:A", "rename:B>A"}));
@@ -669,7 +686,7 @@ private slots:
 
         // Cancelling the dialog changes nothing.
         ScriptedPrompts cancelled({ScriptedPrompts::cancel()});
-        QVERIFY(!global.renameCustomViewWithDialog("A", newLabel));
+        QVERIFY(!global.renameCustomViewWithDialog(&m_window, "A", newLabel));
         QCOMPARE(cancelled.left(), 0);
         QCOMPARE(labels(global.customViews()), QStringList{"A"});
     }
@@ -730,11 +747,11 @@ private slots:
         useTemplates({tpl("A"), tpl("mine", "one"), tpl("B"), tpl("mine", "two")});
         CViewTemplateStore &global = CHostContext::instance().templates();
         QCOMPARE(global.findCustomView("mine").value("text").toString(), QStringLiteral("one"));
-        QVERIFY(global.deleteCustomView("A", true));
+        QVERIFY(global.deleteCustomView(&m_window, "A", true));
         QCOMPARE(global.findCustomView("B"), tpl("B"));
-        QVERIFY(global.deleteCustomView("mine", true));
+        QVERIFY(global.deleteCustomView(&m_window, "mine", true));
         QCOMPARE(global.findCustomView("mine").value("text").toString(), QStringLiteral("two"));
-        QVERIFY(global.renameCustomView("mine", "C"));
+        QVERIFY(global.renameCustomView(&m_window, "mine", "C"));
         QVERIFY(!global.hasCustomView("mine"));
         QCOMPARE(global.findCustomView("C").value("text").toString(), QStringLiteral("two"));
         QVERIFY(global.saveCustomView(tpl("D", "d")));
@@ -751,20 +768,21 @@ private slots:
         const QJsonObject page = tpl("页面");
         {
             ScriptedPrompts script;
-            QVERIFY(!global.exportView("x", m_exportDir.path(), QJsonObject()));
+            QVERIFY(!global.exportView(&m_window, "x", m_exportDir.path(), QJsonObject()));
             QCOMPARE(script.unexpected, 0);
         }
         {
             ScriptedPrompts script({ScriptedPrompts::cancel()});
-            QVERIFY(!global.exportView(QString(), m_exportDir.path(), page));
+            QVERIFY(!global.exportView(&m_window, QString(), m_exportDir.path(), page));
             // An empty name proposes ".json" in the folder.
             QCOMPARE(script.seen, QStringList{"file:" + QDir(m_exportDir.path()).absoluteFilePath(".json")});
         }
         const QString target = QDir(m_exportDir.path()).absoluteFilePath("page.json");
         {
             ScriptedPrompts script({QString(target)});
-            QVERIFY(global.exportView(QStringLiteral("../up"), m_exportDir.path(), page));
+            QVERIFY(global.exportView(&m_window, QStringLiteral("../up"), m_exportDir.path(), page));
             QCOMPARE(script.seen, QStringList{"file:" + QDir(m_exportDir.path()).absoluteFilePath("__up.json")});
+            QCOMPARE(script.parents, QList<QWidget *>{&m_window});
             QCOMPARE(readFile(target), QJsonDocument(page).toJson());
         }
         {
@@ -774,7 +792,7 @@ private slots:
             ScriptedPrompts script({QString(unwritable)});
             TestSupport::WarningGuard::expect(QStringLiteral("page.json"));
             CSaveFailure failure;
-            QVERIFY(!global.exportView(QStringLiteral("p"), m_exportDir.path(), page, &failure));
+            QVERIFY(!global.exportView(&m_window, QStringLiteral("p"), m_exportDir.path(), page, &failure));
             HOST_VERIFY_NO_WARNINGS();
             QCOMPARE(script.unexpected, 0);
             // Only the file was asked for: the failure is the caller's to tell.
@@ -790,14 +808,15 @@ private slots:
         const QDir desktop(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
         {
             ScriptedPrompts script;
-            global.exportCustomViews("X");
+            global.exportCustomViews(&m_window, "X");
             QCOMPARE(script.unexpected, 0);
         }
         const QString target = QDir(m_exportDir.path()).absoluteFilePath("template.json");
         {
             ScriptedPrompts script({QString(target)});
-            global.exportCustomViews("a/..\\b");
+            global.exportCustomViews(&m_window, "a/..\\b");
             QCOMPARE(script.seen, QStringList{"file:" + desktop.absoluteFilePath("a___b.json")});
+            QCOMPARE(script.parents, QList<QWidget *>{&m_window});
             QCOMPARE(readFile(target), QJsonDocument(QJsonArray{tpl("a/..\\b", "odd")}).toJson());
         }
         {
@@ -806,7 +825,7 @@ private slots:
             ScriptedPrompts script({QString(unwritable)});
             TestSupport::WarningGuard::expect(QStringLiteral("t.json"));
             CSaveFailure failure;
-            QVERIFY(!global.exportCustomViews("A", &failure));
+            QVERIFY(!global.exportCustomViews(&m_window, "A", &failure));
             HOST_VERIFY_NO_WARNINGS();
             QCOMPARE(script.left(), 0);
             QCOMPARE(script.seen.size(), 1);
@@ -830,7 +849,7 @@ private slots:
         const QString target = QDir(m_exportDir.path()).absoluteFilePath("long.json");
         {
             ScriptedPrompts script({QString(target)});
-            QVERIFY(global.exportCustomViews(mb));
+            QVERIFY(global.exportCustomViews(&m_window, mb));
             QCOMPARE(script.seen, QStringList{"file:" + desktop.absoluteFilePath(cut + ".json")});
             QCOMPARE(readFile(target), QJsonDocument(QJsonArray{tpl(mb)}).toJson());
         }
@@ -840,7 +859,7 @@ private slots:
             ScriptedPrompts script({QString(unwritable)});
             TestSupport::WarningGuard::expect(QStringLiteral("t.json"));
             CSaveFailure failure;
-            QVERIFY(!global.exportCustomViews(mb, &failure));
+            QVERIFY(!global.exportCustomViews(&m_window, mb, &failure));
             HOST_VERIFY_NO_WARNINGS();
             QVERIFY2(failure.item().startsWith("导出的模板“" + cut + "” (" + unwritable + "): "),
                      qPrintable(failure.item().left(200)));
@@ -889,13 +908,13 @@ private slots:
             else if (operation == "save over")
                 result = global.saveCustomView(tpl("B", "new"), &failure);
             else if (operation == "delete")
-                result = global.deleteCustomView("B", false, &failure);
+                result = global.deleteCustomView(&m_window, "B", false, &failure);
             else if (operation == "rename")
-                result = global.renameCustomView("A", "N", &failure);
+                result = global.renameCustomView(&m_window, "A", "N", &failure);
             else if (operation == "rename over")
-                result = global.renameCustomView("A", "B", &failure);
+                result = global.renameCustomView(&m_window, "A", "B", &failure);
             else if (operation == "rename dialog")
-                result = global.renameCustomViewWithDialog("A", newLabel, &failure);
+                result = global.renameCustomViewWithDialog(&m_window, "A", newLabel, &failure);
             else if (operation == "text")
                 result = global.setCustomViewText("A", "new", &failure);
             else if (operation == "save all")

@@ -40,10 +40,11 @@ public:
         questions << text;
         return !answers.isEmpty() && answers.takeFirst();
     }
-    bool inputName(QWidget *, const QString &title, const QString &, const QString &initial, int,
+    bool inputName(QWidget *parent, const QString &title, const QString &, const QString &initial, int,
                    QString &name) override
     {
         inputs << QStringList{title, initial};
+        inputParents << parent;
         if (names.isEmpty())
             return false;
         name = names.takeFirst();
@@ -56,6 +57,7 @@ public:
     QStringList names;
     QStringList questions;
     QList<QStringList> inputs;
+    QList<QWidget *> inputParents;
 };
 
 QJsonObject view(int type, int param1 = 0)
@@ -294,6 +296,43 @@ private slots:
         QCOMPARE(frames.size(), 2);
         QCOMPARE(frames.at(0).toObject(), frame->frameScheme());
         QCOMPARE(file.value("工作").toObject().value("frames"), QJsonValue(frames));
+        QCOMPARE(FrameFixture::frames().size(), 2);
+    }
+
+    // The menu's name questions, and the names they refuse, show over the window whose menu the
+    // user opened, whichever window the scheme is then made on.
+    void namesAreAskedOverTheWindowInUse_data()
+    {
+        QTest::addColumn<QStringList>("path");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("新建空白方案") << QStringList{"新建空白方案"} << "工作"
+                                      << "该方案名称已存在!";
+        QTest::newRow("复制当前方案") << QStringList{"复制当前方案"} << ""
+                                      << "方案名称不允许为空!";
+        QTest::newRow("另存为") << QStringList{"默认", "另存为"} << ""
+                                << "方案名称不允许为空!";
+    }
+
+    void namesAreAskedOverTheWindowInUse()
+    {
+        QFETCH(QStringList, path);
+        QFETCH(QString, name);
+        QFETCH(QString, refusal);
+        TestFrame *frame = startWithTwoSchemes();
+        QVERIFY(frame);
+        const QList<CMainFrame *> windows = FrameFixture::frames();
+        QCOMPARE(windows.size(), 2);
+        CMainFrame *second = windows.at(1);
+        m_prompts.names = QStringList{name};
+        std::unique_ptr<QMenu> menu(CSchemeMenu::create(*second));
+        const QMenu *at = menu.get();
+        for (int i = 0; i + 1 < path.size(); ++i)
+            at = entry(at, path.at(i))->menu();
+        entry(at, path.last())->trigger();
+        QCOMPARE(m_prompts.inputParents, QList<QWidget *>{second});
+        QCOMPARE(m_prompts.warnings, QStringList{refusal});
+        QCOMPARE(m_prompts.warningParents, QList<QWidget *>{second});
         QCOMPARE(FrameFixture::frames().size(), 2);
     }
 

@@ -16,14 +16,18 @@
 #include "pages/LayoutEditView.h"
 #include "pages/PanelToolBox.h"
 #include "support/ConfigFolders.h"
+#include "support/ModalAnswer.h"
 #include "support/TextFit.h"
+#include "widgets/DialogPrompts.h"
 #include "widgets/ImageButton.h"
+#include "widgets/MessageBox.h"
 
 #include <Skin.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QRegion>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -1470,12 +1474,12 @@ private slots:
         view.importPage();
         QVERIFY(unchanged());
         QCOMPARE(pictures().size(), 2);
-        QVERIFY(store.renameCustomView(QStringLiteral("乙"), QStringLiteral("甲")));
+        QVERIFY(store.renameCustomView(nullptr, QStringLiteral("乙"), QStringLiteral("甲")));
         QVERIFY(unchanged());
         QVERIFY(!pictures().contains(picture));
         QCOMPARE(pictures().size(), 1);
 
-        QVERIFY(store.deleteCustomView(QStringLiteral("甲"), true));
+        QVERIFY(store.deleteCustomView(nullptr, QStringLiteral("甲"), true));
         QVERIFY(unchanged());
         QVERIFY(pictures().isEmpty());
         QVERIFY(m_prompts.warnings.isEmpty());
@@ -1508,6 +1512,36 @@ private slots:
         QCOMPARE(TestConfig::readFile(picture), QByteArray("the original's picture"));
         QCOMPARE(store.findCustomView(QStringLiteral("甲")).value("icon").toString(), original);
         QVERIFY(m_prompts.warnings.isEmpty());
+    }
+
+    // A new page is built before its layout nodes are known, and refused after, with a box: the
+    // workspace may go while the box waits (its window closed by a quit that cannot wait), and
+    // the page built in its stack goes with it, once.
+    void aPageRefusedOnceBuiltGoesOnlyWithItsWorkspace()
+    {
+        struct NodesWindow : FakeWindow
+        {
+            ArrangementCounts arrangement() const override
+            {
+                ArrangementCounts counts;
+                counts.nodes = CRestoreBudget::MaxNodes;
+                return counts;
+            }
+        } full;
+        CDialogPrompts boxes;
+        CHostContext::instance().setPrompts(&boxes);
+        const auto restore = qScopeGuard([this] { CHostContext::instance().setPrompts(&m_prompts); });
+        QWidget window;
+        QPointer<CLayoutEditView> view = new CLayoutEditView(nullptr, &window);
+        window.show();
+        TestSupport::AnswerModal<CMessageBox> answer([&](CMessageBox *box) {
+            QCOMPARE(box->parentWidget(), &window);
+            delete view;
+            box->done(QMessageBox::Ok);
+        });
+        QVERIFY(!view->addPage(freePage(QJsonArray{quotePanel(101)})));
+        QVERIFY(answer.answered());
+        QVERIFY(!view);
     }
 
     // Pages and panels given to the workspace on their own, as no restore encloses them, are

@@ -107,7 +107,7 @@ private slots:
         QVERIFY(!page.createPanel(&page, quotePanel(7, limit), true, false));
         QCOMPARE(m_prompts.warnings, QStringList{message});
         QCOMPARE(m_prompts.titles, QStringList{QStringLiteral("面板")});
-        QCOMPARE(m_prompts.parents, QList<QWidget *>{nullptr});
+        QCOMPARE(m_prompts.parents, QList<QWidget *>{&page});
         QCOMPARE(page.openCounts(), before);
         QCOMPARE(panelsOf(page).size(), 3);
         QVERIFY(page.isModified());

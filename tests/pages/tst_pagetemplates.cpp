@@ -110,28 +110,25 @@ private slots:
     {
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<bool>("overPage");
 
         const QString special = kTemplate + QStringLiteral("用户模板名称不允许包含特殊字符！");
-        QTest::newRow("empty") << QString() << kTemplate + QStringLiteral("用户模板名称不允许为空！") << true;
+        QTest::newRow("empty") << QString() << kTemplate + QStringLiteral("用户模板名称不允许为空！");
         const QStringList specials{"a b", "a:b", "问？", "引”号", "tab\tx", "line\nx", "^", "?",
                                    "\\",  "*",   "|",    "\"",    "<",      ">",       "/", "a\u3000b"};
         for (const QString &name : specials)
-            QTest::newRow(qPrintable("special " + name)) << name << special << false;
+            QTest::newRow(qPrintable("special " + name)) << name << special;
         QTest::newRow("11 characters") << QStringLiteral("abcdefghijk")
-                                       << kTemplate + QStringLiteral("用户模板名长度不正确，请限制在1-10个字符！")
-                                       << true;
+                                       << kTemplate + QStringLiteral("用户模板名长度不正确，请限制在1-10个字符！");
         QTest::newRow("a system template's name")
-            << kSystemLabel << kTemplate + QStringLiteral("方案名 证券交易 与系统方案重名!") << true;
-        QTest::newRow("10 Chinese characters") << QStringLiteral("一二三四五六七八九十") << QString() << false;
-        QTest::newRow("1 character, other punctuation") << QStringLiteral("#") << QString() << false;
+            << kSystemLabel << kTemplate + QStringLiteral("方案名 证券交易 与系统方案重名!");
+        QTest::newRow("10 Chinese characters") << QStringLiteral("一二三四五六七八九十") << QString();
+        QTest::newRow("1 character, other punctuation") << QStringLiteral("#") << QString();
     }
 
     void nameRule()
     {
         QFETCH(QString, label);
         QFETCH(QString, message);
-        QFETCH(bool, overPage);
 
         ScriptedPrompts prompts;
         CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
@@ -141,7 +138,7 @@ private slots:
         QCOMPARE(page.saveAsUserTemplate(), message.isEmpty());
         QCOMPARE(prompts.seen, message.isEmpty() ? QStringList() : QStringList{message});
         if (!message.isEmpty())
-            QCOMPARE(prompts.parents.at(0), overPage ? static_cast<QWidget *>(&page) : nullptr);
+            QCOMPARE(prompts.parents.at(0), static_cast<QWidget *>(&page));
         QCOMPARE(customLabels(), message.isEmpty() ? QStringList{label} : QStringList());
         QCOMPARE(QFile::exists(customFile()), message.isEmpty());
         // The picture is written before the name is tested.
@@ -155,7 +152,7 @@ private slots:
         page.setConfigure(freePage(QJsonArray()));
         QVERIFY(!page.saveAsUserTemplate());
         QCOMPARE(prompts.seen, QStringList{kTemplate + QStringLiteral("不允许保存空模板！")});
-        QCOMPARE(prompts.parents, QList<QWidget *>{nullptr});
+        QCOMPARE(prompts.parents, QList<QWidget *>{&page});
         QVERIFY(userDir().entryList(QDir::Files).isEmpty());
         QVERIFY(store().customViews().isEmpty());
     }
@@ -494,8 +491,9 @@ private slots:
         QCOMPARE(prompts.seen, seen);
         QCOMPARE(prompts.left(), 0);
         QCOMPARE(prompts.unexpected, 0);
+        QCOMPARE(prompts.parents.size(), prompts.seen.size());
         for (QWidget *parent : qAsConst(prompts.parents))
-            QCOMPARE(parent, static_cast<QWidget *>(nullptr));
+            QCOMPARE(parent, static_cast<QWidget *>(&view));
         if (!result.isEmpty()) {
             QCOMPARE(newName, result);
             QCOMPARE(page->label(), result);
@@ -649,7 +647,7 @@ private slots:
             view.renameCurrentPage();
         } else {
             QString newLabel;
-            QVERIFY(store().renameCustomViewWithDialog(QStringLiteral("页A"), newLabel));
+            QVERIFY(store().renameCustomViewWithDialog(&view, QStringLiteral("页A"), newLabel));
         }
         QCOMPARE(typed, QStringLiteral("abcdefghij"));
         QCOMPARE(customLabels(), QStringList{"abcdefghij"});

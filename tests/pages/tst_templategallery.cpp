@@ -425,7 +425,7 @@ private slots:
         CGridItem *tile = tileOf(g.gallery->userTab(), "我1");
         {
             ScriptedPrompts yes;
-            QVERIFY(store().renameCustomView("我1", "我3"));
+            QVERIFY(store().renameCustomView(nullptr, "我1", "我3"));
             QVERIFY(store().setCustomViewText("我3", "新说明"));
         }
         QCOMPARE(tile->label(), QStringLiteral("我3"));

@@ -51,6 +51,7 @@ public:
     QWidget *windowWidget() override { return &window; }
     QByteArray frameId() const override { return m_frameId; }
     CAbstractViewContainer *viewHost() const override { return m_container; }
+    bool holdsWindow(QWidget *other) const override { return other && other->window() == &window; }
     QJsonObject frameScheme() const override { return QJsonObject(); }
     void setFrameScheme(QJsonObject) override {}
     void clearViews() override {}

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 namespace {
 
@@ -86,6 +87,8 @@ private slots:
         QFETCH(bool, shortPrompt);
         CInputName dlg;
         dlg.setInfo(QStringLiteral("编辑"), prompt, QStringLiteral("初始"));
+        // Modal, but shown, not run: it waits for nobody.
+        TestSupport::ExpectModal shownOnly;
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
 
@@ -207,6 +210,29 @@ private slots:
                                   answer));
         QCOMPARE(shownFirst, initial);
         QCOMPARE(answer, name);
+    }
+
+    // Modal to the window of the widget it is asked over and centred on it; a window that goes
+    // while the dialog waits takes the dialog along, and the question counts as cancelled.
+    void liesOverItsParentsWindowAndGoesWithIt()
+    {
+        auto *window = new QWidget;
+        window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry().adjusted(40, 40, -40, -40));
+        auto *inside = new QWidget(window);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        TestSupport::AnswerModal<CInputName> answer([&](CInputName *dialog) {
+            QCOMPARE(dialog->parentWidget(), inside);
+            QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+            QVERIFY(window->frameGeometry().contains(dialog->frameGeometry()));
+            edit(*dialog)->setText(QStringLiteral("名"));
+            delete window;
+        });
+        CDialogPrompts prompts;
+        QString name = QStringLiteral("untouched");
+        QVERIFY(!prompts.inputName(inside, QStringLiteral("编辑"), QStringLiteral("名称"), QString(), 10, name));
+        QVERIFY(answer.answered());
+        QCOMPARE(name, QStringLiteral("untouched"));
     }
 
     // Other texts (a page script's prompt) are not names: Qt's own limit.

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -130,6 +131,25 @@ private slots:
         QCOMPARE(CMessageBox::question(nullptr, CMessageBox::Warning, QStringLiteral("删除模板?")), expected);
         QCOMPARE(title, QCoreApplication::applicationName());
         QCOMPARE(labels, (QStringList{"是", "否"}));
+    }
+
+    // A helper's box is modal to the window of the widget it is shown over and centred on it; a
+    // window that goes while the box waits takes the box along, unanswered.
+    void liesOverItsParentsWindowAndGoesWithIt()
+    {
+        auto *window = new QWidget;
+        window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry().adjusted(40, 40, -40, -40));
+        auto *inside = new QWidget(window);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        TestSupport::AnswerModal<CMessageBox> answer([&](CMessageBox *box) {
+            QCOMPARE(box->parentWidget(), inside);
+            QCOMPARE(box->windowModality(), Qt::WindowModal);
+            QVERIFY(window->frameGeometry().contains(box->frameGeometry()));
+            delete window;
+        });
+        QCOMPARE(CMessageBox::question(inside, CMessageBox::Warning, QStringLiteral("删除模板?")), 0);
+        QVERIFY(answer.answered());
     }
 
     void flagFormPlacesButtonsInTableOrder_data()
