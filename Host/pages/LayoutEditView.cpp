@@ -328,9 +328,6 @@ void CLayoutEditView::placePage(CLayoutEditWidget *widget, bool blank)
             m_tabBar->updateGeometry();
         }
     });
-    // A hidden tab bar lays its tabs out again when shown but does not tell the title row that
-    // it grew: restored pages would leave it at its old width with the first tabs scrolled away.
-    m_tabBar->updateGeometry();
     setToolBoxVisible(m_toolBoxWanted);
 }
 
