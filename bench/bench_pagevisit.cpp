@@ -1,24 +1,25 @@
 // The first visits of pages behind the one in front of a restored workspace, as a user browsing
 // its tabs makes them: the start of the primary window from the user's files
 // (CHostGlobal::createMainFrame: the windows and floating dialogs shown one per turn, the web
-// views of the views shown built when the loop is idle) run until it is done, then the
-// workspace's second tab brought forward and, once it has painted, the third: each measured
-// from bringing it forward to its paint. The second tab's visit is the first change of the
-// run; the third's comes while the save that change scheduled is still due. The pages are the
-// same in both starts: the second and third pages of the files at every bound, seven panels
-// each (two of them of switched pages and tabs, one holding its share of the layout nodes the
-// files add to reach the node bound). Baseline: those pages behind an ordinary arrangement (one
-// window of 6 views, the workspace with 3 pages, 2 floating dialogs). Against it: files at
-// every bound of the restore budget at once, and files far past every bound, which a start
-// trims to every bound (goal for each visit: at most 1.5 times the ordinary one). The program's
-// skin and log are set up as the program does; the quote stand-in ticks as in the program. Web
-// views paint through OpenGL: scripts/bench.sh runs it under Xvfb.
+// views of the views shown built when the loop is idle, then the pages beside the one in front
+// built ahead) run until it is done, then the workspace's second tab brought forward and, once
+// it has painted, the third (still to build: the one beside the second is built when the
+// program is next idle): each measured from bringing it forward to its paint. The second tab's visit is the first
+// change of the run; the third's comes while the save that change scheduled is still due. The pages are the same in
+// both starts: the second and third pages of the files at every bound, seven panels each (two of them of switched pages
+// and tabs, one holding its share of the layout nodes the files add to reach the node bound). Baseline: those pages
+// behind an ordinary arrangement (one window of 6 views, the workspace with 3 pages, 2 floating dialogs). Against it:
+// files at every bound of the restore budget at once, and files far past every bound, which a start trims to every
+// bound (goal for each visit: at most 1.5 times the ordinary one). The program's skin and log are set up as the program
+// does; the quote stand-in ticks as in the program. Web views paint through OpenGL: scripts/bench.sh runs it under
+// Xvfb.
 
 #include "BenchSupport.h"
 #include "RestoreFiles.h"
 
 #include "app/HostGlobal.h"
 #include "core/HostContext.h"
+#include "core/IdleWorkQueue.h"
 #include "core/SchemeStore.h"
 #include "frame/MainFrame.h"
 #include "pages/LayoutEditView.h"
@@ -28,9 +29,12 @@
 
 #include <Quillon/Quillon.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QTabBar>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -77,11 +81,32 @@ Files ordinaryWithPagesOf(const Files &files)
     return ordinary;
 }
 
+// Runs the event loop until the work the start left for the idle loop, the pages built ahead
+// included, is done and the loop is idle; ends the run when that does not come within a minute.
+void runUntilIdleWorkDone()
+{
+    const CIdleWorkQueue &queue = CHostContext::instance().idleWorkQueue();
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    QEventLoop loop;
+    const QMetaObject::Connection watch =
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
+            if (queue.pending() == 0 && queue.pendingAhead() == 0 && !dispatcher->hasPendingEvents())
+                loop.quit();
+        });
+    QTimer::singleShot(60000, &loop, [&loop] { loop.exit(1); });
+    const int result = loop.exec();
+    QObject::disconnect(watch);
+    if (result != 0) {
+        std::fprintf(stderr, "the idle work of the start never ended\n");
+        std::exit(1);
+    }
+}
+
 struct Visits
 {
     qint64 ns[kVisits] = {};
-    // Whether every visited page was still to build when it came forward.
-    bool wereHeld = true;
+    // Whether each visited page was still to build when it came forward.
+    bool held[kVisits] = {};
     int panels[kVisits] = {};
 };
 
@@ -95,6 +120,7 @@ Visits startAndVisit(const Bench::Sandbox &sandbox, const Files &files)
     QElapsedTimer clock;
     clock.start();
     RestoreFiles::openMainWindow(clock);
+    runUntilIdleWorkDone();
     auto *primary = dynamic_cast<CMainFrame *>(CHostContext::instance().primaryWindow());
     CLayoutEditView *workspace = primary ? primary->viewContainer()->customView() : nullptr;
     if (!workspace || !workspace->isVisible() || workspace->pageCount() <= kVisitedTabs[kVisits - 1]) {
@@ -104,7 +130,7 @@ Visits startAndVisit(const Bench::Sandbox &sandbox, const Files &files)
     Visits visits;
     for (int v = 0; v < kVisits; ++v) {
         CLayoutEditWidget *page = workspace->page(kVisitedTabs[v]);
-        visits.wereHeld = visits.wereHeld && page->isDeferred();
+        visits.held[v] = page->isDeferred();
         bool painted = false;
         visits.ns[v] = Bench::elapsedNs([&] {
             painted = Bench::showAndPaint(*page, [&] { workspace->tabBar()->setCurrentIndex(kVisitedTabs[v]); });
@@ -150,8 +176,9 @@ int main(int argc, char **argv)
         Files ordinary;
         // Per visit: the ratio of each round, and the nanoseconds of each side.
         Bench::Figures figures[kVisits];
-        bool held = true;
-        bool ordinaryHeld = true;
+        // Per visit: still to build every time, built ahead every time, or either.
+        int held[kVisits] = {};
+        int ordinaryHeld[kVisits] = {};
         int panels[kVisits] = {};
     };
     Case cases[] = {{"files at every bound at once", &bound, ordinaryWithPagesOf(bound), {}},
@@ -181,8 +208,10 @@ int main(int argc, char **argv)
                 b = startAndVisit(sandbox, c.ordinary);
                 a = startAndVisit(sandbox, *c.files);
             }
-            c.held = c.held && a.wereHeld;
-            c.ordinaryHeld = c.ordinaryHeld && b.wereHeld;
+            for (int v = 0; v < kVisits; ++v) {
+                c.held[v] += a.held[v] ? 1 : 0;
+                c.ordinaryHeld[v] += b.held[v] ? 1 : 0;
+            }
             std::copy(std::begin(a.panels), std::end(a.panels), std::begin(c.panels));
             round(a, b);
         }
@@ -195,14 +224,16 @@ int main(int argc, char **argv)
                 "web views are built, each from bringing it forward to its paint, against the same pages after an "
                 "ordinary start (1 window of 6 views, 3 pages, 2 dialogs), %d rounds each:\n",
                 qPrintable(QGuiApplication::platformName()), rounds);
-    const char *visitLabels[kVisits] = {"second page (the first change)", "third page (a save due)"};
+    const char *visitLabels[kVisits] = {"second page (the first change; built ahead)",
+                                        "third page (a save due; built at its visit)"};
     for (const Case &c : cases) {
-        std::printf("  %s (visited pages %s when they came forward; ordinary %s):\n", c.label,
-                    c.held ? "still to build" : "built already", c.ordinaryHeld ? "still to build" : "built already");
+        std::printf("  %s:\n", c.label);
         for (int v = 0; v < kVisits; ++v) {
             const Bench::Figures &f = c.figures[v];
-            std::printf("    %s, %d panels: %.1f ms, ordinary %.1f ms (medians)\n  ", visitLabels[v], c.panels[v],
-                        Bench::Figures::medianOf(f.nsA) / 1e6, Bench::Figures::medianOf(f.nsB) / 1e6);
+            std::printf("    %s, %d panels: %.1f ms, ordinary %.1f ms (medians; still to build as it came forward "
+                        "in %d of %d rounds, ordinary %d)\n  ",
+                        visitLabels[v], c.panels[v], Bench::Figures::medianOf(f.nsA) / 1e6,
+                        Bench::Figures::medianOf(f.nsB) / 1e6, c.held[v], rounds, c.ordinaryHeld[v]);
             f.print("visit / ordinary", goal);
         }
     }
