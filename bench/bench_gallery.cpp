@@ -10,11 +10,16 @@
 // few milliseconds however many templates).
 //
 // Then the pictures: the bound of templates, each with a picture of its own at the side bound
-// (CPictureFiles::MaxSide square, a small PNG of one colour), against the same templates with
-// pictures as the program makes them (400 x 220): the gallery until painted (goal: within a
-// second), then its tab of the user's templates until every picture it shows is in (only the
-// tiles shown ask for theirs), the longest the event loop was held meanwhile (a 10 ms timer's
-// lateness: what a quit by signal waits for at most) and what the process grew.
+// (CPictureFiles::MaxSide square), against the same templates with pictures as the program
+// makes them (400 x 220), all of noise, which does not compress (a picture of one colour
+// decodes in no time), in a window large enough for the user's tab to show more pictures than
+// the picture memory bound (CPictureFiles::MaxBytes) holds: the gallery until painted (goal:
+// within a second), then its tab of the user's templates until every picture it shows is in
+// or refused at that bound (only the tiles shown ask for theirs), the longest the event loop
+// was held meanwhile (a 10 ms timer's lateness: what a quit by signal waits for at most), the
+// bytes of pictures held at the end and what the process grew. The whole run is at twice the
+// pixel density (QT_SCALE_FACTOR 2, unless the caller sets one), as a display of a trader's
+// desk often is: the pictures are decoded at the size a tile shows them in device pixels.
 
 #include "BenchSupport.h"
 
@@ -42,6 +47,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QTimer>
 
 #include <algorithm>
@@ -49,6 +55,8 @@
 #include <vector>
 
 #include <cstdio>
+
+#include <unistd.h>
 
 namespace {
 
@@ -163,12 +171,34 @@ struct PictureFigures
     qint64 longestHoldNs = 0;
     qint64 grownBytes = 0;
     qint64 decoded = 0;
+    // The bytes of pictures held at the end, and the tiles of the user's tab in sight.
+    qint64 held = 0;
+    qint64 inSight = 0;
 };
 
 } // namespace
 
+// The window of the pictures' part: its user tab shows more tiles than the pictures the
+// memory bound holds, at twice the pixel density.
+const QSize kLargeWindow(3840, 2400);
+
+// A picture of noise of that size as a PNG file at path.
+bool writeNoise(const QString &path, const QSize &size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    QRandomGenerator random(size.width() * 7919 + size.height());
+    for (int y = 0; y < picture.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            line[x] = 0xff000000u | (random.generate() & 0xffffffu);
+    }
+    return picture.save(path, "png");
+}
+
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR"))
+        qputenv("QT_SCALE_FACTOR", "2");
     const Bench::WidgetProgram program(argc, argv);
     const Bench::Sandbox &sandbox = program.sandbox();
     const int rounds = Bench::roundsFrom(argc, argv, 10);
@@ -195,14 +225,14 @@ int main(int argc, char **argv)
     std::vector<double> secondPageNs;
     // A main window with content as the user's templates; each starts as the first did,
     // without the workspace its predecessor saved.
-    const auto windowWith = [&](const QByteArray &content) {
+    const auto windowWith = [&](const QByteArray &content, const QSize &size = QSize(1280, 800)) {
         if (!writeFile(path, content) || !context.templates().loadViews()) {
             std::fprintf(stderr, "cannot write or read %s\n", qPrintable(path));
             std::exit(1);
         }
         QFile::remove(sandbox.userFile(QStringLiteral("scheme.json")));
         auto *frame = new CMainFrame(Quillon::CQuillonConnection::Instance(), nullptr);
-        frame->resize(1280, 800);
+        frame->resize(size);
         frame->show();
         QCoreApplication::processEvents();
         return frame;
@@ -253,23 +283,34 @@ int main(int argc, char **argv)
                 Bench::Figures::medianOf(secondPageNs) / 1e6);
     figures.print("bound / handful");
 
-    // Pictures at the bound, each template its own, against the program's own thumbnails.
-    const auto writePictures = [&](const QSize &size) {
-        QImage picture(size, QImage::Format_RGB32);
-        picture.fill(Qt::darkCyan);
+    // Pictures at the bound, each template its own, against the program's own thumbnails: one
+    // picture of noise of each size, written once, under every template's name (a hard link
+    // each: a hundred noise pictures at the side bound would take more than a gigabyte).
+    const auto noiseOf = [&](const QSize &size) {
+        const QString source = sandbox.workFile(QStringLiteral("noise-%1x%2.png").arg(size.width()).arg(size.height()));
+        if (!writeNoise(source, size)) {
+            std::fprintf(stderr, "cannot write a picture of noise\n");
+            std::exit(1);
+        }
+        return source;
+    };
+    const auto writePictures = [&](const QString &source) {
         for (int i = 0; i < bound; ++i) {
-            if (!picture.save(sandbox.userFile(ownPicture(i)), "png")) {
+            const QString name = sandbox.userFile(ownPicture(i));
+            QFile::remove(name);
+            if (::link(QFile::encodeName(source).constData(), QFile::encodeName(name).constData()) != 0
+                && !QFile::copy(source, name)) {
                 std::fprintf(stderr, "cannot write the pictures\n");
                 std::exit(1);
             }
         }
     };
-    const QSize atTheBound(CPictureFiles::MaxSide, CPictureFiles::MaxSide);
-    const QSize programs(400, 220);
+    const QString atTheBound = noiseOf(QSize(CPictureFiles::MaxSide, CPictureFiles::MaxSide));
+    const QString programs = noiseOf(QSize(400, 220));
     const QByteArray ownPictures = templatesFile(bound, true);
-    const auto pictureSide = [&](const QSize &size) {
-        writePictures(size);
-        CMainFrame *frame = windowWith(ownPictures);
+    const auto pictureSide = [&](const QString &source) {
+        writePictures(source);
+        CMainFrame *frame = windowWith(ownPictures, kLargeWindow);
         const Memory before = memory();
         PictureFigures f;
         QElapsedTimer clock;
@@ -307,6 +348,11 @@ int main(int argc, char **argv)
             f.picturesNs = clock.nsecsElapsed();
             f.grownBytes = memory().resident - before.resident;
             f.decoded = context.pictureFiles().decodes() - decodesBefore;
+            f.held = pictures.bytesHeld();
+            for (CGridItem *tile : gallery->userTab()->findChildren<CGridItem *>()) {
+                if (tile->isVisible() && !tile->visibleRegion().isEmpty())
+                    ++f.inSight;
+            }
         }
         delete frame;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -340,13 +386,17 @@ int main(int argc, char **argv)
             most = std::max(most, f.*field);
         return most;
     };
-    std::printf("  %d templates with pictures of their own (machine load %s): medians of %d rounds\n", bound,
-                machineLoad().constData(), rounds);
+    std::printf("  %d templates with pictures of their own, of noise, in a window of %d x %d at a pixel density of "
+                "%.1f (machine load %s): medians of %d rounds\n",
+                bound, kLargeWindow.width(), kLargeWindow.height(), qApp->devicePixelRatio(), machineLoad().constData(),
+                rounds);
     for (const auto &[label, all] : {std::make_pair("at the side bound", &bounded), std::make_pair("400 x 220", &usual)}) {
-        std::printf("    %s: painted %.1f ms, the user's tab with its %.0f pictures in %.1f ms, the loop held at most "
-                    "%.1f ms (longest of all rounds %.1f ms), the process grew %.1f MB\n",
-                    label, median(*all, &PictureFigures::paintedNs) / 1e6, median(*all, &PictureFigures::decoded),
-                    median(*all, &PictureFigures::picturesNs) / 1e6,
+        std::printf("    %s: painted %.1f ms, the user's tab with %.0f tiles in sight: %.0f pictures decoded, %.1f MB "
+                    "held (bound %.1f MB), all in or refused in %.1f ms, the loop held at most %.1f ms (longest of all "
+                    "rounds %.1f ms), the process grew %.1f MB\n",
+                    label, median(*all, &PictureFigures::paintedNs) / 1e6, median(*all, &PictureFigures::inSight),
+                    median(*all, &PictureFigures::decoded), median(*all, &PictureFigures::held) / 1e6,
+                    CPictureFiles::MaxBytes / 1e6, median(*all, &PictureFigures::picturesNs) / 1e6,
                     median(*all, &PictureFigures::longestHoldNs) / 1e6,
                     longest(*all, &PictureFigures::longestHoldNs) / 1e6,
                     median(*all, &PictureFigures::grownBytes) / 1e6);

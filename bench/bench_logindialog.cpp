@@ -10,15 +10,15 @@
 // common-menu names, fifty watched stocks). Against it: every list at its bound, the
 // settings lists' files just inside the size they are read at; the settings lists (the
 // framework's and the common menu) far past their bound with files as large as they are
-// still read, parsed whole, the templates and layout.xml's web views at their bound (goal: the
-// login dialog painted at most 1.5 times the ordinary start); every list far past, those two
-// as well (custom_view.json of 10,000 templates and layout.xml of 999 web views, documents
-// the start-up reads whole before the login); and every list far past with the settings
-// lists' files of the sizes that showed what an unbounded list costs (not read at all). Then,
-// outside the time, the lists no login needs are read as the program reads them once its
-// start is idle, one per turn: the longest turn is what input waits for at most. The
-// machine's load is printed before and after, as the machine may be shared. Runs offscreen,
-// or on the display QT_QPA_PLATFORM names.
+// still read, parsed whole, the templates and layout.xml's web views at their bound; every
+// list far past, those two as well (custom_view.json of 10,000 templates and layout.xml of
+// 999 web views, documents the start-up reads whole before the login); and every list far
+// past with the settings lists' files of the sizes that showed what an unbounded list costs
+// (not read at all). The goal of every case: the login dialog painted at most 1.5 times after
+// the ordinary start. Then, outside the time, the lists no login needs are read as the program
+// reads them once its start is idle, one per turn: the longest turn is what input waits for at
+// most. The machine's load is printed before and after, as the machine may be shared. Runs
+// offscreen, or on the display QT_QPA_PLATFORM names.
 
 #include "BenchSupport.h"
 #include "RestoreFiles.h"
@@ -202,12 +202,12 @@ int main(int argc, char **argv)
     settingsFarPast.templates = listsAtTheBounds().templates;
     settingsFarPast.webNodes = listsAtTheBounds().webNodes;
     Case cases[] = {
-        {"every list at its bound (settings lists' files just inside the size read)", with(listsAtTheBounds()), 0},
+        {"every list at its bound (settings lists' files just inside the size read)", with(listsAtTheBounds()), 1.5},
         {"the settings lists far past their bound (files just inside the size read; templates and web views at "
          "their bound)",
          with(settingsFarPast), 1.5},
-        {"every list far past its bound (settings lists' files just inside the size read)", with(listsFarPast()), 0},
-        {"every list far past its bound (settings lists' files past the size read)", with(listsFarPast(true)), 0}};
+        {"every list far past its bound (settings lists' files just inside the size read)", with(listsFarPast()), 1.5},
+        {"every list far past its bound (settings lists' files past the size read)", with(listsFarPast(true)), 1.5}};
     // The first start: fonts, style sheets, the trade library.
     startToLogin(sandbox, ordinary);
     for (Case &c : cases) {

@@ -3,17 +3,19 @@
 // library's and quote service's stand-ins (their replies as slow as they are by default),
 // then the primary window made by the application's facade, which restores the user's files
 // and shows itself maximised, the other windows and the floating dialogs after it, one per
-// turn of the event loop. Measured from the press of the button to the moment the event loop
-// is idle after the last window and dialog has shown and painted (the primary window's first
-// paint is printed beside it). What the program reads before its login dialog is read again
-// before each login, unmeasured. Baseline: the same with an ordinary arrangement (one window
-// of 6 views, 3 pages of 6 panels, 2 floating dialogs). Against it: a heavy arrangement made by
-// hand (4 windows of 10 views, 20 pages of 20 panels, 10 dialogs), files at every bound of
-// the restore budget at once (the node bound and the lists' bounds included; goal: at most 3
-// times the ordinary start), and files far past every bound at once, which the start trims to
-// every bound (goal: at most 4 times). The web views of the views shown are built after the
-// start, when the loop is idle: the time until they are is printed beside. The files at the bounds show web views, which paint through
-// OpenGL: scripts/bench.sh runs it under Xvfb.
+// turn of the event loop, and the web views of the views shown, built one per turn once the
+// loop is idle after the windows. Measured from the press of the button to the moment the
+// event loop is idle after the last of those web views is built: what the user waits for
+// before the windows are whole (the primary window's first paint and the first idle moment,
+// before the web views, are printed beside). What the program reads before its login dialog
+// is read again before each login, unmeasured. Baseline: the same with an ordinary
+// arrangement (one window of 6 views, 3 pages of 6 panels, 2 floating dialogs). Against it: a
+// heavy arrangement made by hand (4 windows of 10 views, 20 pages of 20 panels, 10 dialogs;
+// printed, no goal: it is no bound's), files at every bound of the restore budget at once (the
+// node bound and the lists' bounds included; goal: at most 3 times the ordinary start), and
+// files far past every bound at once, which the start trims to every bound (goal: at most 4
+// times). The files at the bounds show web views, which paint through OpenGL:
+// scripts/bench.sh runs it under Xvfb.
 
 #include "BenchSupport.h"
 #include "RestoreFiles.h"
@@ -59,7 +61,8 @@ void tearDown()
 }
 
 // One login with those files in the user folder: the nanoseconds from the press of the
-// login button to the first paint of the main window and to the idle loop after the start.
+// login button to the first paint of the main window, to the first idle moment after the
+// start and to the idle loop after its web views are built.
 StartTimes loginToWindow(const Bench::Sandbox &sandbox, const Files &files)
 {
     RestoreFiles::write(sandbox, files);
@@ -119,15 +122,17 @@ int main(int argc, char **argv)
         const char *label;
         Files files;
         double goal;
-        Bench::Figures idle;
-        std::vector<double> paintedA;
-        std::vector<double> paintedB;
-        std::vector<double> webViewsA;
+        Bench::Figures built = {};
+        std::vector<double> paintedA = {};
+        std::vector<double> paintedB = {};
+        std::vector<double> idleA = {};
+        std::vector<double> idleB = {};
     };
     Case cases[] = {
-        {"heavy hand-made (4 windows x 10 views, 20 pages x 20 panels, 10 dialogs)", heavyFiles, 0, {}, {}, {}, {}},
-        {"files at every bound at once", atEveryBound(sandbox, limits, bounds), 3.0, {}, {}, {}, {}},
-        {"files far past every bound at once", pastEveryBound(sandbox, limits, farPast), 4.0, {}, {}, {}, {}}};
+        {"heavy hand-made (4 windows x 10 views, 20 pages x 20 panels, 10 dialogs; no goal: it is no bound's)",
+         heavyFiles, 0},
+        {"files at every bound at once", atEveryBound(sandbox, limits, bounds), 3.0},
+        {"files far past every bound at once", pastEveryBound(sandbox, limits, farPast), 4.0}};
     // The user folders of the ordinary start and of the bounds' cases, one subfolder each, for
     // realstart.py to start the real program with; nothing is timed.
     if (argc > 2 && qstrcmp(argv[1], "--write-files") == 0) {
@@ -155,18 +160,19 @@ int main(int argc, char **argv)
     loginToWindow(sandbox, heavyFiles);
     for (Case &c : cases) {
         const Files files = c.files;
-        c.idle = Bench::alternate(
+        c.built = Bench::alternate(
             0, rounds,
             [&] {
                 const StartTimes times = loginToWindow(sandbox, files);
                 c.paintedA.push_back(double(times.primaryPainted));
-                c.webViewsA.push_back(double(times.webViewsBuilt));
-                return times.idle;
+                c.idleA.push_back(double(times.idle));
+                return times.webViewsBuilt;
             },
             [&] {
                 const StartTimes times = loginToWindow(sandbox, normalFiles);
                 c.paintedB.push_back(double(times.primaryPainted));
-                return times.idle;
+                c.idleB.push_back(double(times.idle));
+                return times.webViewsBuilt;
             });
     }
 
@@ -174,22 +180,28 @@ int main(int argc, char **argv)
     connection.UnInitialize();
 
     Bench::Sandbox::printBuild();
-    std::printf("platform %s; login button pressed to the event loop idle after the start (the primary window's "
-                "first paint beside it), against an ordinary arrangement (1 window of 6 views, 3 pages of 6 panels, "
-                "2 dialogs), %d rounds each; limits: %d windows, %d views, %d pages, %d panels per page, %d panels, "
-                "%d dialogs, %d nodes; lists at their bounds: %d web nodes, %d templates, %d time notices, %d "
-                "shortcuts, %d price notices, %d watched stocks, %d blocks, %d common menu names:\n",
+    std::printf("platform %s; login button pressed to the event loop idle after the start's web views are built "
+                "(the primary window's first paint and the first idle moment, before the web views, beside it), "
+                "against an ordinary arrangement (1 window of 6 views, 3 pages of 6 panels, 2 dialogs), %d rounds "
+                "each; limits: %d windows, %d views, %d pages, %d panels per page, %d panels, %d dialogs, %d nodes; "
+                "lists at their bounds: %d web nodes, %d templates, %d time notices, %d shortcuts, %d price notices, "
+                "%d watched stocks, %d blocks, %d common menu names:\n",
                 qPrintable(QGuiApplication::platformName()), rounds, limits.frames, limits.views, limits.pages,
                 limits.pagePanels, limits.panels, limits.dialogs, limits.nodes, bounds.webNodes, bounds.templates,
                 bounds.timeNotices, bounds.shortcuts, bounds.priceNotices, bounds.watchList, bounds.blocks,
                 bounds.commonMenu);
     for (const Case &c : cases) {
-        std::printf("  %s: idle after %.3f s (first paint %.3f s; its web views built, one per idle turn, and idle "
-                    "again after %.3f s), ordinary idle after %.3f s (first paint %.3f s)\n  ",
-                    c.label, Bench::Figures::medianOf(c.idle.nsA) / 1e9, Bench::Figures::medianOf(c.paintedA) / 1e9,
-                    Bench::Figures::medianOf(c.webViewsA) / 1e9, Bench::Figures::medianOf(c.idle.nsB) / 1e9,
-                    Bench::Figures::medianOf(c.paintedB) / 1e9);
-        c.idle.print("to idle / ordinary", c.goal);
+        std::printf("  %s: web views built and idle after %.3f s (first paint %.3f s, first idle %.3f s), "
+                    "ordinary after %.3f s (first paint %.3f s, first idle %.3f s)\n  ",
+                    c.label, Bench::Figures::medianOf(c.built.nsA) / 1e9, Bench::Figures::medianOf(c.paintedA) / 1e9,
+                    Bench::Figures::medianOf(c.idleA) / 1e9, Bench::Figures::medianOf(c.built.nsB) / 1e9,
+                    Bench::Figures::medianOf(c.paintedB) / 1e9, Bench::Figures::medianOf(c.idleB) / 1e9);
+        c.built.print("to the web views built / ordinary", c.goal);
+        Bench::Figures idle;
+        for (size_t i = 0; i < c.idleA.size() && i < c.idleB.size(); ++i)
+            idle.ratios.push_back(c.idleB[i] > 0 ? c.idleA[i] / c.idleB[i] : 0.0);
+        std::printf("  ");
+        idle.print("to the first idle moment / ordinary (before the web views; no goal)");
     }
     return 0;
 }

@@ -26,7 +26,7 @@ for name in "${names[@]}"; do
     # Shown web views paint through OpenGL, which the offscreen platform lacks (the start
     # benchmarks' files at the bounds show web views too).
     case "$name" in
-        bench_webview | bench_layoutbuild | bench_loginstart | bench_restorebudget) shows_web=1 ;;
+        bench_webview | bench_layoutbuild | bench_loginstart | bench_restorebudget | bench_pagevisit) shows_web=1 ;;
         *) shows_web=0 ;;
     esac
     if [ $shows_web = 1 ] && [ -z "${DISPLAY:-}" ]; then

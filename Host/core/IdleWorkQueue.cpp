@@ -26,6 +26,14 @@ void CIdleWorkQueue::enqueue(QWidget *owner, Work work)
     watchIdle(true);
 }
 
+void CIdleWorkQueue::enqueueAhead(QWidget *owner, Work work)
+{
+    if (!owner || !work)
+        return;
+    m_ahead.append(Entry{owner, std::move(work)});
+    watchIdle(true);
+}
+
 void CIdleWorkQueue::watchIdle(bool watch)
 {
     if (!watch) {
@@ -42,7 +50,7 @@ void CIdleWorkQueue::watchIdle(bool watch)
 void CIdleWorkQueue::onAboutToBlock()
 {
     // The loop asks before every wait, whether or not anything is ready.
-    if (m_turn.isActive() || m_entries.isEmpty() || m_windows.pending() > 0)
+    if (m_turn.isActive() || (m_entries.isEmpty() && m_ahead.isEmpty()) || m_windows.pending() > 0)
         return;
     QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
     if (dispatcher && dispatcher->hasPendingEvents())
@@ -52,15 +60,21 @@ void CIdleWorkQueue::onAboutToBlock()
 
 void CIdleWorkQueue::runNext()
 {
-    while (!m_entries.isEmpty()) {
-        const Entry entry = m_entries.takeFirst();
-        if (entry.owner) {
-            entry.work(*entry.owner);
-            break;
+    const bool wasQueued = !m_entries.isEmpty();
+    for (QList<Entry> *queue : {&m_entries, &m_ahead}) {
+        bool ran = false;
+        while (!queue->isEmpty() && !ran) {
+            const Entry entry = queue->takeFirst();
+            if (entry.owner) {
+                entry.work(*entry.owner);
+                ran = true;
+            }
         }
+        if (ran)
+            break;
     }
-    if (!m_entries.isEmpty())
-        return;
-    watchIdle(false);
-    emit drained();
+    if (m_entries.isEmpty() && m_ahead.isEmpty())
+        watchIdle(false);
+    if (wasQueued && m_entries.isEmpty())
+        emit drained();
 }

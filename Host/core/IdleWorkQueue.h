@@ -5,8 +5,9 @@
 // in a turn of its own, once the window show queue has drained and the event loop is about
 // to wait with nothing posted or due: what the user does meanwhile is handled first, and a
 // start (done when the loop is idle) is not held by them. Items run in the order queued; one
-// whose widget is gone is passed over. Only a loop that waits (QEventLoop::exec) goes idle.
-// Owned by CHostContext; GUI thread only.
+// whose widget is gone is passed over. Work done ahead of the user's need (the pages behind
+// a restored workspace's front page) waits behind every other item, those queued later too.
+// Only a loop that waits (QEventLoop::exec) goes idle. Owned by CHostContext; GUI thread only.
 
 #include <QList>
 #include <QMetaObject>
@@ -33,11 +34,14 @@ public:
     // Runs work on owner in a turn of its own once every item queued before it has run and
     // the loop is idle; not at all when owner is deleted first.
     void enqueue(QWidget *owner, Work work);
-    // Items still to run.
+    // The same for work ahead of the user's need: once no item queued by enqueue waits either.
+    void enqueueAhead(QWidget *owner, Work work);
+    // Items still to run, queued by enqueue and by enqueueAhead.
     int pending() const { return int(m_entries.size()); }
+    int pendingAhead() const { return int(m_ahead.size()); }
 
 signals:
-    // The last item queued has had its turn.
+    // The last item queued by enqueue has had its turn.
     void drained();
 
 private:
@@ -53,6 +57,7 @@ private:
 
     const CWindowShowQueue &m_windows;
     QList<Entry> m_entries;
+    QList<Entry> m_ahead;
     QMetaObject::Connection m_idleWatch;
     // The item's own turn, after the idle moment that let it run.
     QTimer m_turn;

@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 
+#include <utility>
+
 namespace {
 
 const char *const kToolBoxDlgFile = "toolboxLayoutDlg.json";
@@ -62,6 +64,19 @@ QStringList namesOf(const QJsonObject &document)
 }
 
 } // namespace
+
+CSchemeStore::SaveHold::SaveHold(CSchemeStore &store)
+    : m_store(store)
+{
+    ++m_store.m_holds;
+}
+
+CSchemeStore::SaveHold::~SaveHold()
+{
+    if (--m_store.m_holds > 0 || !std::exchange(m_store.m_dueAfterHold, false))
+        return;
+    m_store.scheduleSave();
+}
 
 CSchemeStore::CSchemeStore(CHostContext &context)
     : m_context(context)
@@ -124,7 +139,7 @@ QString CSchemeStore::schemeFilePath() const
 
 void CSchemeStore::scheduleSave()
 {
-    if (!m_autoSave || !m_modified || m_saveTimer.isActive())
+    if (!isSaving() || !m_modified || m_saveTimer.isActive())
         return;
     // Not restarted by later changes: however long the user keeps switching, the file is
     // never more than one delay behind the windows.
@@ -282,6 +297,11 @@ bool CSchemeStore::collectCurrentScheme()
 {
     if (!m_autoSave || !m_modified)
         return false;
+    // Not half built: described once the hold ends.
+    if (m_holds > 0) {
+        m_dueAfterHold = true;
+        return false;
+    }
     // Nothing is ever stored under an empty name: it would only stand in for the user's scheme.
     if (m_schemeName.isEmpty()) {
         qCDebug(lcHostScheme) << "SaveCurrentScheme: no scheme name yet";
@@ -314,7 +334,7 @@ void CSchemeStore::arrangementChanged(ArrangementChange change)
         break;
     case ArrangementChange::ViewsChanged: scheduleSave(); break;
     case ArrangementChange::ViewsChosen:
-        if (m_autoSave)
+        if (isSaving())
             m_modified = true;
         scheduleSave();
         break;
@@ -323,7 +343,7 @@ void CSchemeStore::arrangementChanged(ArrangementChange change)
 
 void CSchemeStore::viewOpened()
 {
-    if (m_autoSave)
+    if (isSaving())
         arrangementChanged(ArrangementChange::Edited);
 }
 

@@ -50,6 +50,24 @@ class CSchemeStore : public QObject
     Q_OBJECT
 
 public:
+    // Held while a page is built from its description in the windows as they stand: what the
+    // build reports is no change of the arrangement, and a save that comes due meanwhile (a
+    // box of the build runs the event loop) describes the windows once the last hold ends.
+    // Unlike turning saving off, a hold writes nothing first: a page built at its first visit
+    // wrote the whole arrangement, and waited for the disk, whenever a change of the second
+    // before was still due. GUI thread only.
+    class SaveHold
+    {
+    public:
+        explicit SaveHold(CSchemeStore &store);
+        ~SaveHold();
+        SaveHold(const SaveHold &) = delete;
+        SaveHold &operator=(const SaveHold &) = delete;
+
+    private:
+        CSchemeStore &m_store;
+    };
+
     explicit CSchemeStore(CHostContext &context);
     Q_DISABLE_COPY(CSchemeStore)
 
@@ -159,11 +177,16 @@ private:
     void runScheduledSave();
     // From the first save that may still be due or under way at a quit: the quit writes it.
     void saveOnQuit();
+    // Saving is on and no hold is open: changes count and saves are scheduled and described.
+    bool isSaving() const { return m_autoSave && m_holds == 0; }
 
     CHostContext &m_context;
     std::atomic<bool> m_autoSave{true};
     std::atomic<bool> m_modified{false};
     bool m_collecting = false;
+    // Open SaveHolds, and whether a save came due under them.
+    int m_holds = 0;
+    bool m_dueAfterHold = false;
     QString m_lastSaveError;
     QString m_schemeName;
     // The scheme the last save nobody waits for was collected under, for its report.

@@ -4,6 +4,7 @@
 #include "core/ArrangementBounds.h"
 #include "core/FileAccess.h"
 #include "core/HostContext.h"
+#include "core/IdleWorkQueue.h"
 #include "core/IHostPrompts.h"
 #include "core/LayoutBounds.h"
 #include "core/RestoreBudget.h"
@@ -238,6 +239,7 @@ void CLayoutEditView::loadPages(const QJsonObject &scheme)
     m_tabBar->setTabsClosable(true);
     if (current >= 0 && current < pageCount())
         m_tabBar->setCurrentIndex(current);
+    buildAhead(m_tabBar->currentIndex());
 }
 
 QJsonObject CLayoutEditView::pagesScheme() const
@@ -329,10 +331,18 @@ void CLayoutEditView::placePage(CLayoutEditWidget *widget, bool blank)
             m_tabBar->updateGeometry();
         }
     });
-    // A hidden tab bar lays its tabs out again when shown but does not tell the title row that
-    // it grew: restored pages would leave it at its old width with the first tabs scrolled away.
-    m_tabBar->updateGeometry();
     setToolBoxVisible(m_toolBoxWanted);
+}
+
+void CLayoutEditView::buildAhead(int index)
+{
+    // The ones the user brings forward next, most of the time; the rest wait for their visit.
+    for (int beside : {index + 1, index - 1}) {
+        CLayoutEditWidget *held = page(beside);
+        if (held && held->isDeferred())
+            CHostContext::instance().idleWorkQueue().enqueueAhead(
+                held, [](QWidget &widget) { static_cast<CLayoutEditWidget &>(widget).buildDeferred(); });
+    }
 }
 
 void CLayoutEditView::closePageOfButton(QAbstractButton *button)
@@ -562,6 +572,9 @@ void CLayoutEditView::onCurrentTabChanged(int index)
             page->buildDeferred();
         m_stack->setCurrentIndex(index);
     }
+    // Those of a restore once it has placed them all.
+    if (!CHostContext::instance().restoreBudget().isRestoring())
+        buildAhead(index);
     // The current page is part of the saved arrangement, as the current view is.
     CHostContext::instance().schemes().arrangementChanged(ArrangementChange::ViewsChosen);
     // Null once the view is being destroyed.

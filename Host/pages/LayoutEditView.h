@@ -108,6 +108,9 @@ private:
     CLayoutEditWidget *buildPage(const QJsonObject &page, bool mayWait = false);
     // The page as the last tab; a blank one is made current and offers the gallery.
     void placePage(CLayoutEditWidget *widget, bool blank);
+    // The held pages beside the tab at index, the next one first, built ahead of the user's
+    // visit when the program is idle (CIdleWorkQueue::enqueueAhead), one per turn.
+    void buildAhead(int index);
     // The lowest number from 1 up that no tab named prefix, a number and ")" holds.
     int nextNumber(const QString &prefix) const;
     void closePageOfButton(QAbstractButton *button);

@@ -476,11 +476,10 @@ void CLayoutEditWidget::setConfigure(const QJsonObject &page)
     if (boolValue(page, QStringLiteral("keyguy"), false) && !m_keyGuy)
         createKeyGuy();
 
-    // A page loaded within a larger rebuild must not save the half-built screen.
+    // Loading edits nothing, and no save describes the page half built; nor does it write a
+    // save still due first, as turning saving off would.
     CHostContext &context = CHostContext::instance();
-    CSchemeStore &schemes = context.schemes();
-    const bool saving = schemes.autoSaveSchemeFlag();
-    schemes.setAutoSaveSchemeFlag(false);
+    const CSchemeStore::SaveHold hold(context.schemes());
 
     const QJsonArray items = CPanelLimits::pageItems(page);
     if (m_selfAdaption) {
@@ -515,7 +514,6 @@ void CLayoutEditWidget::setConfigure(const QJsonObject &page)
         }
     }
 
-    schemes.setAutoSaveSchemeFlag(saving);
     m_builtNodes += nodes.built();
     m_builtInPart = scope.dropped() > 0 || nodes.leftOut() > 0;
     m_descriptions.invalidate();

@@ -1,5 +1,7 @@
 #include "pages/PageTabBar.h"
 
+#include <QShowEvent>
+
 CPageTabBar::CPageTabBar(QWidget *parent)
     : QTabBar(parent)
 {
@@ -13,4 +15,14 @@ QSize CPageTabBar::minimumSizeHint() const
 {
     const QSize scrolling = QTabBar::minimumSizeHint();
     return QSize(qMin(scrolling.width(), sizeHint().width()), scrolling.height());
+}
+
+void CPageTabBar::showEvent(QShowEvent *event)
+{
+    QTabBar::showEvent(event);
+    if (event->spontaneous())
+        return;
+    // The bar lays itself out on show only when nothing asked for its layout while it was
+    // hidden, and never tells the title row; the elide mode set again does both, shown.
+    setElideMode(elideMode());
 }

@@ -255,6 +255,32 @@ private slots:
         QCOMPARE(markerOnDisk(), 6);
     }
 
+    // A hold (a page being built) writes nothing as it begins, unlike turning saving off; a
+    // save that comes due under it (a box of the build runs the event loop) describes the
+    // windows once the last hold has ended, with what they hold then.
+    void aSaveDueUnderAHoldComesAfterIt()
+    {
+        m_window->marker = 8;
+        schemes().markSchemeModified();
+        QVERIFY(schemes().hasScheduledSave());
+        {
+            const CSchemeStore::SaveHold outer(schemes());
+            {
+                const CSchemeStore::SaveHold inner(schemes());
+                QVERIFY(
+                    TestSupport::waitUntil([this] { return !schemes().hasScheduledSave(); }, TestSupport::BackstopMs));
+                m_window->marker = 9;
+            }
+            QVERIFY(!schemes().hasScheduledSave());
+            QVERIFY(schemes().waitForSchemeWrites());
+            QCOMPARE(m_writes->written(), QList<int>());
+        }
+        QVERIFY(schemes().hasScheduledSave());
+        QVERIFY(schemes().flushScheduledSave());
+        QCOMPARE(m_writes->written(), QList<int>{9});
+        QCOMPARE(markerOnDisk(), 9);
+    }
+
     // Last: the application quits once per process.
     void quitWaitsForTheWriteUnderWay()
     {

@@ -6,6 +6,7 @@
 
 #include "core/HostContext.h"
 #include "core/IHostPrompts.h"
+#include "core/JsonConvert.h"
 #include "core/LayoutDocuments.h"
 #include "core/SchemeStore.h"
 #include "core/ViewTemplateStore.h"
@@ -16,12 +17,17 @@
 #include "support/ConfigFolders.h"
 #include "support/SilentPrompts.h"
 #include "views/ViewContainer.h"
+#include "widgets/PolishWhenShown.h"
 
 #include <Skin.h>
 
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTabBar>
+#include <QToolButton>
 
 #include <memory>
 
@@ -45,6 +51,93 @@ QJsonObject quotePage(const QString &label, int viewType)
                             {"content", QJsonObject{{"PanelType", "Quote"}, {"type", 1}, {"title", "分时"}}}};
     return QJsonObject{{"label", label}, {"items", QJsonArray{panel}}};
 }
+
+QToolButton *scrollButton(const QTabBar &bar, Qt::ArrowType arrow)
+{
+    for (QToolButton *button : bar.findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (button->arrowType() == arrow)
+            return button;
+    }
+    return nullptr;
+}
+
+// Where a left-to-right bar of its size puts that scroll button: the style's place for it, a
+// button's width at the bar's side of it.
+QRect scrollButtonPlace(const QTabBar &bar, QStyle::SubElement button)
+{
+    QStyleOption option;
+    option.initFrom(&bar);
+    QRect place = bar.style()->subElementRect(button, &option, &bar);
+    const int width = bar.style()->pixelMetric(QStyle::PM_TabBarScrollButtonWidth, &option, &bar);
+    if (button == QStyle::SE_TabBarScrollRightButton)
+        place.setLeft(place.right() + 1 - width);
+    else
+        place.setWidth(width);
+    return place;
+}
+
+// What is wrong with the tabs of a shown bar as it stands, empty when nothing: a bar the title
+// row gives its whole hint shows every tab whole within it and no scroll buttons; a bar with
+// less has its scroll buttons at its right end, shown, and the current tab in sight.
+QString barFaults(const QTabBar &bar)
+{
+    QStringList faults;
+    QToolButton *back = scrollButton(bar, Qt::LeftArrow);
+    QToolButton *forward = scrollButton(bar, Qt::RightArrow);
+    const bool scrolls = (back && back->isVisible()) || (forward && forward->isVisible());
+    int tabsWidth = 0;
+    for (int i = 0; i < bar.count(); ++i)
+        tabsWidth += bar.tabRect(i).width();
+    if (bar.width() >= tabsWidth) {
+        if (scrolls)
+            faults << QStringLiteral("scroll buttons shown where every tab fits");
+        for (int i = 0; i < bar.count(); ++i) {
+            if (!bar.rect().contains(bar.tabRect(i)))
+                faults << QStringLiteral("tab %1 at %2..%3 out of the bar of %4")
+                              .arg(i)
+                              .arg(bar.tabRect(i).left())
+                              .arg(bar.tabRect(i).right())
+                              .arg(bar.width());
+        }
+    } else {
+        if (!back || !forward || !back->isVisible() || !forward->isVisible())
+            faults << QStringLiteral("tabs past the bar without scroll buttons");
+        else if (back->geometry() != scrollButtonPlace(bar, QStyle::SE_TabBarScrollLeftButton)
+                 || forward->geometry() != scrollButtonPlace(bar, QStyle::SE_TabBarScrollRightButton))
+            faults << QStringLiteral("scroll buttons at %1 and %2 in a bar of %3")
+                          .arg(back->x())
+                          .arg(forward->x())
+                          .arg(bar.width());
+        const QRect current = bar.tabRect(bar.currentIndex());
+        if (current.left() < 0 || current.right() >= back->x())
+            faults << QStringLiteral("the current tab out of sight");
+    }
+    return faults.join(QStringLiteral("; "));
+}
+
+// What barFaults says of the bar at each paint of its row (a bar given no room paints nothing
+// itself), the first first.
+class BarAtPaints : public QObject
+{
+public:
+    explicit BarAtPaints(QTabBar &bar)
+        : m_bar(bar)
+    {
+        bar.parentWidget()->installEventFilter(this);
+    }
+    QStringList faults;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_bar.parentWidget() && event->type() == QEvent::Paint)
+            faults << barFaults(m_bar);
+        return false;
+    }
+
+private:
+    QTabBar &m_bar;
+};
 
 QStringList labelsOf(const CLayoutEditView &view)
 {
@@ -120,6 +213,66 @@ private slots:
         frame->activateView(view);
         QVERIFY(view->toolBox()->isHidden());
         QVERIFY(view->isToolBoxWanted());
+    }
+
+    // A workspace restored behind another view is laid out at its full width when the user
+    // first brings it forward, as the program runs (its skin's style sheet, widgets styled as
+    // they first show), from the bar's first paint on: every tab whole within the bar and no
+    // scroll buttons while the tabs fit, the scroll buttons where the bar's style puts them
+    // and the current tab in sight when they do not.
+    void aRestoredBarIsLaidOutWhenFirstBroughtForward_data()
+    {
+        QTest::addColumn<QString>("skin");
+        QTest::addColumn<int>("tabs");
+        QTest::addColumn<int>("current");
+        QTest::newRow("three tabs") << QStringLiteral("黑色") << 3 << 2;
+        QTest::newRow("three tabs, light skin") << QStringLiteral("白色") << 3 << 0;
+        QTest::newRow("two tabs") << QStringLiteral("黑色") << 2 << 1;
+        QTest::newRow("more tabs than the row holds") << QStringLiteral("黑色") << 24 << 20;
+    }
+
+    void aRestoredBarIsLaidOutWhenFirstBroughtForward()
+    {
+        QFETCH(QString, skin);
+        QFETCH(int, tabs);
+        QFETCH(int, current);
+        QuillonSkin::CSkin &skins = QuillonSkin::CSkin::Instance();
+        QVERIFY(skins.Load(TestSupport::programDir() + QStringLiteral("/skin")));
+        const auto unload = qScopeGuard([&skins] { skins.Cleanup(); });
+        QVERIFY(skins.ChangeSkin(skin));
+        CPolishWhenShown polishWhenShown;
+        qApp->installEventFilter(&polishWhenShown);
+        const auto removeFilter = qScopeGuard([&] { qApp->removeEventFilter(&polishWhenShown); });
+        QJsonArray pages;
+        for (int i = 0; i < tabs; ++i)
+            pages.append(quotePage(CLayoutEditView::customPageName(i + 1), 101 + i));
+        Quillon::ViewCommand command{};
+        command.type = 5;
+        const QJsonObject workspace{{"class", "CLayoutEditView"}, {"panels", pages}, {"current", current}};
+        const QJsonObject fixed{{"class", "CLayoutView"}, {"cmd", viewCommandToJson(command)}};
+        m_case.writeScheme(QStringLiteral("我的"),
+                           QJsonArray{QJsonObject{{"views", QJsonArray{workspace, fixed}},
+                                                  {"screen", 0},
+                                                  {"current", 1},
+                                                  {"menus", QJsonObject{{"main_title_select", 0}}}}});
+        TestFrame *frame = showPrimaryFrame();
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        CLayoutEditView *view = frame->viewContainer()->customView();
+        QVERIFY(view);
+        QVERIFY(!view->isVisible());
+        QTabBar *bar = view->tabBar();
+        QCOMPARE(bar->count(), tabs);
+
+        BarAtPaints paints(*bar);
+        QVERIFY(frame->executeCommand(QStringLiteral("custom:"), QString()));
+        QVERIFY(view->isVisible());
+        QCOMPARE(bar->currentIndex(), current);
+        // From the first paint of its row on, and once the row has settled.
+        QVERIFY(TestSupport::waitUntil([&paints] { return !paints.faults.isEmpty(); }, TestSupport::BackstopMs));
+        QCOMPARE(paints.faults.first(), QString());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(barFaults(*bar), QString());
+        QCOMPARE(bar->width() >= bar->sizeHint().width(), tabs < 10);
     }
 
     // Pages and the current tab written to "scheme.json" at exit come back at the next start.

@@ -1,10 +1,13 @@
 // The pages behind the one in front of a restored workspace wait until they come forward:
 // a held page takes from the restore what its build takes, answers for its description
 // (counts, title, scheme) and builds exactly that; a page only a build can measure, or one
-// the restore has not room for, is built at once.
+// the restore has not room for, is built at once. Those beside the tab in front are built
+// ahead of the user's visit when the program is idle, after any other idle work, one per
+// turn, and show as a page built at its visit does.
 
 #include "core/ArrangementBounds.h"
 #include "core/HostContext.h"
+#include "core/IdleWorkQueue.h"
 #include "core/RestoreBudget.h"
 #include "core/ViewTemplateStore.h"
 #include "PageFixture.h"
@@ -14,6 +17,7 @@
 
 #include <QJsonArray>
 #include <QTabBar>
+#include <QWidget>
 
 using namespace PageFixture;
 using TestSupport::WarningGuard;
@@ -68,6 +72,43 @@ bool sameCounts(const ArrangementCounts &a, const ArrangementCounts &b)
 QString countsText(const ArrangementCounts &c)
 {
     return QStringLiteral("pages %1 panels %2 nodes %3").arg(c.pages).arg(c.panels).arg(c.nodes);
+}
+
+// The pages of the view still held, by index.
+QList<int> heldPages(const CLayoutEditView &view)
+{
+    QList<int> held;
+    for (int i = 0; i < view.pageCount(); ++i) {
+        if (view.page(i)->isDeferred())
+            held << i;
+    }
+    return held;
+}
+
+// A workspace entry of pages of one quote panel each, of panel types 101 on, that one in front.
+QJsonObject pagesOfOnePanel(int pages, int current)
+{
+    QJsonArray list;
+    for (int i = 0; i < pages; ++i)
+        list.append(freePage({quotePanel(101 + i)}));
+    return QJsonObject{{QStringLiteral("panels"), list}, {QStringLiteral("current"), current}};
+}
+
+// Where each panel of the page lies and what it shows.
+QStringList panelsShown(const CLayoutEditWidget &page)
+{
+    QStringList shown;
+    for (CPanelEditor *panel : panelsOf(page)) {
+        const QRect at = panel->geometry();
+        shown << QStringLiteral("%1 %2,%3 %4x%5 %6")
+                     .arg(panel->viewType())
+                     .arg(at.x())
+                     .arg(at.y())
+                     .arg(at.width())
+                     .arg(at.height())
+                     .arg(panel->isVisible());
+    }
+    return shown;
 }
 
 } // namespace
@@ -269,6 +310,80 @@ private slots:
         QVERIFY(trade);
         QVERIFY(trade->isLocked());
         QVERIFY(!panelOfType(*page, 101)->isLocked());
+    }
+
+    // Once the program is idle, the held pages beside the tab in front are built, the next
+    // one first, one per turn of the event loop, after the idle work queued before and after
+    // them (the web views of the windows a start shows); the others wait for their visit.
+    // A tab the user brings forward has the held ones beside it built next.
+    void thePagesBesideTheOneInFrontAreBuiltAheadWhenIdle()
+    {
+        FakeContainer container;
+        CLayoutEditView view(&container, nullptr);
+        CIdleWorkQueue &queue = CHostContext::instance().idleWorkQueue();
+        // Those of the views of earlier tests, gone, are passed over.
+        const int queuedBefore = queue.pendingAhead();
+        view.loadPages(pagesOfOnePanel(5, 1));
+        // Nothing built before the program is idle.
+        QCOMPARE(heldPages(view), (QList<int>{0, 2, 3, 4}));
+        QCOMPARE(queue.pendingAhead(), queuedBefore + 2);
+        QStringList turns;
+        QWidget later;
+        queue.enqueue(&later, [&turns](QWidget &) { turns << QStringLiteral("other work"); });
+        QList<QList<int>> seen{heldPages(view)};
+        const auto record = [&] {
+            const QList<int> held = heldPages(view);
+            if (held != seen.last()) {
+                seen << held;
+                turns << QStringLiteral("page");
+            }
+            return queue.pendingAhead() == 0 && queue.pending() == 0;
+        };
+        QVERIFY(TestSupport::waitUntil(record, TestSupport::BackstopMs));
+        QCOMPARE(turns, (QStringList{"other work", "page", "page"}));
+        QCOMPARE(seen, (QList<QList<int>>{{0, 2, 3, 4}, {0, 3, 4}, {3, 4}}));
+
+        view.tabBar()->setCurrentIndex(2);
+        QCOMPARE(heldPages(view), (QList<int>{3, 4}));
+        QCOMPARE(queue.pendingAhead(), 1);
+        QVERIFY(TestSupport::waitUntil([&queue] { return queue.pendingAhead() == 0; }, TestSupport::BackstopMs));
+        QCOMPARE(heldPages(view), QList<int>{4});
+        QCOMPARE(panelsOf(*view.page(3)).size(), 1);
+        QCOMPARE(view.page(3)->arrangement().panels, 1);
+    }
+
+    // A page built ahead shows as one built when the user brings it forward: the same panels
+    // in the same places, the same description, and it counts the same.
+    void aPageBuiltAheadShowsAsOneBuiltAtItsVisit()
+    {
+        const QJsonObject held = freePage(panelsOfEveryKind(quotePanel(101), 1));
+        FakeContainer aheadContainer;
+        FakeContainer visitContainer;
+        CLayoutEditView ahead(&aheadContainer, nullptr);
+        CLayoutEditView atVisit(&visitContainer, nullptr);
+        for (CLayoutEditView *view : {&ahead, &atVisit}) {
+            view->resize(1000, 700);
+            view->loadPages(workspaceOf(held));
+            QVERIFY(view->page(1)->isDeferred());
+        }
+        // Both views' pages are queued; the one built at its visit is brought forward first.
+        atVisit.tabBar()->setCurrentIndex(1);
+        QVERIFY(!atVisit.page(1)->isDeferred());
+        CIdleWorkQueue &queue = CHostContext::instance().idleWorkQueue();
+        QVERIFY(TestSupport::waitUntil([&queue] { return queue.pendingAhead() == 0; }, TestSupport::BackstopMs));
+        QVERIFY(!ahead.page(1)->isDeferred());
+        ahead.tabBar()->setCurrentIndex(1);
+        for (CLayoutEditView *view : {&ahead, &atVisit}) {
+            view->show();
+            QVERIFY(QTest::qWaitForWindowExposed(view));
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        CLayoutEditWidget &built = *ahead.page(1);
+        CLayoutEditWidget &visited = *atVisit.page(1);
+        QCOMPARE(panelsShown(built), panelsShown(visited));
+        QCOMPARE(withoutDate(built.configure()), withoutDate(visited.configure()));
+        QVERIFY(sameCounts(built.arrangement(), visited.arrangement()));
+        QCOMPARE(built.openCounts(), visited.openCounts());
     }
 
     // A panel the user adds to a held page joins what it holds.

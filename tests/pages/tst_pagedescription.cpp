@@ -11,6 +11,7 @@
 #include <QDataStream>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QStackedLayout>
 
@@ -588,6 +589,39 @@ private slots:
 
         schemes.setAutoSaveSchemeFlag(true);
         schemes.setSchemeName(QString());
+    }
+
+    // A page loaded while a save of an earlier change is still due (a page first brought
+    // forward a moment after another) neither writes that save first, describing every window
+    // and waiting for the disk in the middle of the user's click, nor loses it: it comes at its
+    // time and describes the page whole.
+    void loadingLeavesASaveStillDueToItsTime()
+    {
+        CSchemeStore &schemes = CHostContext::instance().schemes();
+        FakeWindow window;
+        CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
+        int collected = 0;
+        int panelsSeen = -1;
+        window.scheme = [&] {
+            ++collected;
+            panelsSeen = panelsOf(page).size();
+            return QJsonObject();
+        };
+        schemes.setSchemeName(QStringLiteral("测试"));
+        const auto restore = qScopeGuard([&schemes] {
+            schemes.waitForSchemeWrites();
+            schemes.setSchemeName(QString());
+        });
+        schemes.arrangementChanged(ArrangementChange::ViewsChosen);
+        QVERIFY(schemes.hasScheduledSave());
+
+        page.setConfigure(freePage(QJsonArray{quotePanel(1), quotePanel(2), quotePanel(3)}));
+        QCOMPARE(panelsOf(page).size(), 3);
+        QCOMPARE(collected, 0);
+        QVERIFY(schemes.hasScheduledSave());
+        QVERIFY(TestSupport::waitUntil([&collected] { return collected > 0; }, TestSupport::BackstopMs));
+        QCOMPARE(collected, 1);
+        QCOMPARE(panelsSeen, 3);
     }
 };
 
