@@ -649,7 +649,8 @@ private slots:
             QTRY_VERIFY2(!TestSupport::WarningGuard::awaits(warning), qPrintable(warning));
         QTRY_COMPARE(turns.notes.count(QStringLiteral("turn")), 3);
         // A turn of the event loop after each list, before the next.
-        QCOMPARE(turns.notes, (QStringList{"read", "turn", "read", "turn", "read", "turn"}));
+        QVERIFY2(turns.notes == (QStringList{"read", "turn", "read", "turn", "read", "turn"}),
+                 qPrintable(QStringLiteral("lists read and turns between: ") + turns.notes.join(QLatin1Char(' '))));
 
         global.quitApplication(QString(), false);
         QTRY_VERIFY(frame.isNull());

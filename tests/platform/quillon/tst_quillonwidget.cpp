@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -376,7 +377,12 @@ private slots:
         const auto bothPainted = [&turns] {
             return turns.notes.contains(QStringLiteral("covered")) && turns.notes.contains(QStringLiteral("cut"));
         };
-        HOST_TRY_VERIFY2_WITH_TIMEOUT(bothPainted(), qPrintable(turns.notes.join(QLatin1Char(' '))), 10000);
+        const auto painted = [&turns] {
+            const QStringList panels = turns.notes.filter(QRegularExpression(QStringLiteral("^(covered|cut)$")));
+            return QStringLiteral("painted after a tick: ")
+                   + (panels.isEmpty() ? QStringLiteral("none") : panels.join(' '));
+        };
+        HOST_TRY_VERIFY2_WITH_TIMEOUT(bothPainted(), qPrintable(painted()), 10000);
         disconnect(tick);
         turns.recording = false;
     }
@@ -426,7 +432,11 @@ private slots:
         QVERIFY2(second > 0 && third > second, qPrintable(notes.join(QLatin1Char(' '))));
         const QStringList round = notes.mid(second + 1, third - second - 1);
         for (const char *name : {"B", "C"})
-            QVERIFY2(round.count(QLatin1String(name)) == 1, qPrintable(notes.join(QLatin1Char(' '))));
+            QVERIFY2(round.count(QLatin1String(name)) == 1,
+                     qPrintable(QStringLiteral("%1, due at the second tick, painted %2 times in its round: %3")
+                                    .arg(QLatin1String(name))
+                                    .arg(round.count(QLatin1String(name)))
+                                    .arg(notes.join(QLatin1Char(' ')))));
     }
 
     // The compact style shows visibly more rows of a quote list in the same space.

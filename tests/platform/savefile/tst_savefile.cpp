@@ -341,7 +341,19 @@ private slots:
         const qint64 bound = room < -content.size() / 2 ? content.size() / 2 : content.size() + room;
         QVERIFY(bound > 0);
         QByteArray data("left from before");
-        QCOMPARE(SaveFile::readRegularFile(path, data, bound), status);
+        const SaveFile::ReadStatus read = SaveFile::readRegularFile(path, data, bound);
+        const auto named = [](SaveFile::ReadStatus of) {
+            return of == SaveFile::ReadStatus::Read       ? QStringLiteral("read")
+                   : of == SaveFile::ReadStatus::TooLarge ? QStringLiteral("too large")
+                                                          : QStringLiteral("not read");
+        };
+        QVERIFY2(read == status,
+                 qPrintable(QStringLiteral("%1 bytes against a bound of %2: %3 (%4 bytes handed back), not %5")
+                                .arg(content.size())
+                                .arg(bound)
+                                .arg(named(read))
+                                .arg(data.size())
+                                .arg(named(status))));
         QCOMPARE(data, status == SaveFile::ReadStatus::Read ? content : QByteArray());
     }
 
