@@ -9,10 +9,11 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${SANITIZE_BUILD_DIR:-$ROOT/build-asan}
 JOBS=${JOBS:-$(nproc)}
 
-# Debug with line tables only: quick to build, and the reports still name files and lines.
+# Debug with line tables only: quick to build, and the reports still name files and lines. The
+# benchmarks and the headers compiled on their own are the plain build's to check.
 # shellcheck disable=SC2086
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g1" "-DCMAKE_C_FLAGS_DEBUG=-g1" \
-    -DHOST_SANITIZE=ON -DHOST_BENCH=OFF ${HOST_CMAKE_OPTIONS:-} >/dev/null
+    -DHOST_SANITIZE=ON -DHOST_BENCH=OFF -DHOST_HEADER_CHECKS=OFF ${HOST_CMAKE_OPTIONS:-} >/dev/null
 cmake --build "$BUILD" --parallel "$JOBS"
 
 REPORTS="$BUILD/sanitizer-reports"

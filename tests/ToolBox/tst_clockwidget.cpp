@@ -36,7 +36,7 @@ private slots:
     {
         TestSupport::WarningGuard::install();
         // Test machines run no sound server; the sound effects say so once per effect.
-        TestSupport::WarningGuard::expect(QRegularExpression(QStringLiteral("^PulseAudioService: ")), 1000);
+        TestSupport::WarningGuard::allow(QRegularExpression(QStringLiteral("^PulseAudioService: ")));
         initHostResources();
         QVERIFY(m_userDir.isValid());
         ToolBoxTest::useFolders(m_userDir);

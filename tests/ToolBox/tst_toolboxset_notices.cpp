@@ -524,8 +524,9 @@ private slots:
         };
         {
             TestConfig::FullDisk full;
-            TestSupport::WarningGuard::expect(QStringLiteral("timenotice.json"), 2);
-            TestSupport::WarningGuard::expect(QStringLiteral("pricenotice.json"), 2);
+            // Each file's failure once: its second is of the same run, told when one succeeds.
+            TestSupport::WarningGuard::expect(QStringLiteral("timenotice.json"));
+            TestSupport::WarningGuard::expect(QStringLiteral("pricenotice.json"));
             cellButton(times, 0, 4)->click();  // switch the call auction notice on
             cellButton(times, 1, 3)->click();  // move the opening notice
             cellButton(prices, 0, 3)->click(); // switch u3 off

@@ -10,6 +10,7 @@
 
 #include "app/HostGlobal.h"
 #include "core/HostContext.h"
+#include "core/LayoutBounds.h"
 #include "core/MenuStore.h"
 #include "core/ShortcutKeys.h"
 #include "core/ViewTemplateStore.h"
@@ -20,11 +21,16 @@
 #include <Quillon/SystemConfig.h>
 #include <Quillon/UserListBounds.h>
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeySequence>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QUuid>
+
+#include <algorithm>
 
 #include <functional>
 #include <memory>
@@ -168,6 +174,213 @@ QList<ListCase> cases()
                     CMenuStore::MaxCustomMenuItemBytes, "Common menu not loaded: the default menu is used"};
     return all;
 }
+
+} // namespace
+
+// A list as the program writes it: filled through the program's own objects with entries at
+// the largest a user's own would be, and saved by the program's own writer.
+struct WrittenCase
+{
+    QString file;
+    qint64 entryBytes = 0;
+    // Fills the list the program holds; the entries it holds then.
+    std::function<int()> fill;
+    // The program's save of the file; none when the program never writes it (fill wrote it).
+    std::function<bool()> save;
+    // The entries read back as fill made them.
+    std::function<int()> readBack;
+};
+Q_DECLARE_METATYPE(WrittenCase)
+
+namespace {
+
+// The longest key text a press in the shortcut editor makes.
+const QString kLongestKey =
+    QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::META | Qt::Key_ScrollLock).toString(QKeySequence::PortableText);
+// A fired notice's time, packed: the most digits one takes.
+constexpr qint64 kFireTime = 20251231235959999;
+
+// Every stock of the code table, market by market.
+QVector<Quillon::tagCodeWithName> everyStock()
+{
+    QVector<Quillon::tagCodeWithName> all;
+    for (const auto &first : {std::make_pair(0, "000001"), std::make_pair(1, "600000"), std::make_pair(2, "00700")}) {
+        Quillon::tagCodeWithName known;
+        if (Quillon::GetStock(short(first.first), first.second, known))
+            all += Quillon::FilterStockCode(known);
+    }
+    return all;
+}
+
+QList<WrittenCase> writtenCases()
+{
+    QList<WrittenCase> all;
+    // The table holds the shipped identifiers; each gets the longest key a press makes.
+    all << WrittenCase{"shortcuts.json", Bounds::ShortCutBytes,
+                       [] {
+                           auto &table = config().getShortCut();
+                           for (Quillon::ShortCutContent &shortcut : table)
+                               shortcut.key = kLongestKey.toUtf8();
+                           return int(table.size());
+                       },
+                       [] { return config().SaveShortCut(); },
+                       [] {
+                           const auto &table = config().getShortCut();
+                           return int(std::count_if(table.cbegin(), table.cend(), [](const auto &shortcut) {
+                               return shortcut.key == kLongestKey.toUtf8();
+                           }));
+                       }};
+    // The shipped types with their texts; the user sets times and switches them on.
+    all << WrittenCase{"timenotice.json", Bounds::TimeNoticeBytes,
+                       [] {
+                           auto &notices = config().getTimeNotice();
+                           for (Quillon::TimeNotice &notice : notices) {
+                               notice.time = "23:59:59";
+                               notice.enabled = true;
+                           }
+                           return int(notices.size());
+                       },
+                       [] { return config().SaveTimeNotice(); },
+                       [] {
+                           const auto &notices = config().getTimeNotice();
+                           return int(std::count_if(notices.cbegin(), notices.cend(), [](const auto &notice) {
+                               return notice.enabled && notice.time == "23:59:59";
+                           }));
+                       }};
+    // As the price-notice dialog makes them, each fired and told, on the stock of the longest
+    // name, at a price of the most digits.
+    all << WrittenCase{"pricenotice.json", Bounds::PriceNoticeBytes,
+                       [] {
+                           const QVector<Quillon::tagCodeWithName> stocks = everyStock();
+                           const auto longest =
+                               std::max_element(stocks.cbegin(), stocks.cend(), [](const auto &a, const auto &b) {
+                                   return qstrlen(a.name) < qstrlen(b.name);
+                               });
+                           QVector<Quillon::PriceNotice> &live = config().getPriceNotice();
+                           while (live.size() < Bounds::MaxPriceNotices) {
+                               Quillon::PriceNotice notice;
+                               notice.uID = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+                               notice.stock = *longest;
+                               notice.condition = Quillon::PriceFallsTo;
+                               notice.price = 99999.995;
+                               notice.decimals = 3;
+                               notice.fired = true;
+                               notice.noticed = true;
+                               notice.fireTime = kFireTime;
+                               live.append(notice);
+                           }
+                           return int(live.size());
+                       },
+                       [] { return config().SavePriceNotice(); },
+                       [] {
+                           const QVector<Quillon::PriceNotice> &live = config().getPriceNotice();
+                           return int(std::count_if(live.cbegin(), live.cend(), [](const Quillon::PriceNotice &notice) {
+                               return notice.fired && notice.fireTime == kFireTime;
+                           }));
+                       }};
+    // Every stock the code table knows.
+    all << WrittenCase{"optional.json", Bounds::WatchListBytes,
+                       [] {
+                           Quillon::CQuillonConnection &connection = Quillon::CQuillonConnection::Instance();
+                           for (const Quillon::tagCodeWithName &stock : everyStock())
+                               connection.addToOptional(stock);
+                           return int(connection.getAllOptional().size());
+                       },
+                       [] { return true; },
+                       [] { return int(Quillon::CQuillonConnection::Instance().getAllOptional().size()); }};
+    // The program never writes its blocks: at the bound, each with the longest name a block
+    // keeps, as the program's writers write JSON.
+    all << WrittenCase{"blocks.json", Bounds::BlockBytes,
+                       [] {
+                           const QString name(int(sizeof(Quillon::UserBlock::name)) / 3, QChar(0x677F));
+                           writeFile(config().userConfigPath().absoluteFilePath("blocks.json"),
+                                     listFile("blocks", Bounds::MaxBlocks, [&name](int i) {
+                                         return QJsonObject{{"block", 1000000 + i}, {"name", name}};
+                                     }));
+                           return Bounds::MaxBlocks;
+                       },
+                       nullptr,
+                       [] {
+                           QVector<Quillon::UserBlock> blocks;
+                           Quillon::GetBlock(blocks);
+                           return int(blocks.size());
+                       }};
+    // At the bound, names and passwords as long as a name the program shows, every flag set.
+    all << WrittenCase{
+        "users.json", Bounds::UserBytes,
+        [] {
+            for (int i = 0; i < Bounds::MaxUsers; ++i) {
+                const std::string name =
+                    QStringLiteral("%1").arg(i, int(LayoutBounds::MaxNameLength), 10, QLatin1Char('0')).toStdString();
+                config().addUser(Quillon::QuoteUserInfo{name, std::string(LayoutBounds::MaxNameLength, 'p'), "", true,
+                                                        true, 0, true});
+            }
+            return config().getAllUser().size();
+        },
+        [] { return true; }, [] { return config().getAllUser().size(); }};
+    // Every entry of the menu tree, as the common menu's editor offers them.
+    all << WrittenCase{"comm_menu.dat", CMenuStore::MaxCustomMenuItemBytes,
+                       [] {
+                           CMenuStore &menus = CHostContext::instance().menus();
+                           const QStringList names = menus.defaultMenuItems();
+                           menus.setCustomMenuItems(names);
+                           return int(names.size());
+                       },
+                       [] { return CHostContext::instance().menus().saveCustomMenuItems(); },
+                       [] { return int(CHostContext::instance().menus().customMenuItems().size()); }};
+    return all;
+}
+
+// Notes each of the warnings given as it comes ("read") and, posted at each, the next turn
+// of the event loop ("turn"); hands every message on. One at a time.
+class ReadTurns
+{
+public:
+    explicit ReadTurns(const QStringList &warnings)
+        : m_warnings(warnings)
+    {
+        current() = this;
+        m_previous = qInstallMessageHandler(&ReadTurns::handle);
+    }
+    ~ReadTurns()
+    {
+        qInstallMessageHandler(m_previous);
+        current() = nullptr;
+    }
+    ReadTurns(const ReadTurns &) = delete;
+    ReadTurns &operator=(const ReadTurns &) = delete;
+
+    QStringList notes;
+
+private:
+    static ReadTurns *&current()
+    {
+        static ReadTurns *turns = nullptr;
+        return turns;
+    }
+
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        ReadTurns *self = current();
+        if (self && type == QtWarningMsg
+            && std::any_of(self->m_warnings.cbegin(), self->m_warnings.cend(),
+                           [&message](const QString &warning) { return message.contains(warning); })) {
+            self->notes << QStringLiteral("read");
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [] {
+                    if (ReadTurns *turns = current())
+                        turns->notes << QStringLiteral("turn");
+                },
+                Qt::QueuedConnection);
+        }
+        if (self && self->m_previous)
+            self->m_previous(type, context, message);
+    }
+
+    QStringList m_warnings;
+    QtMessageHandler m_previous = nullptr;
+};
 
 } // namespace
 
@@ -378,6 +591,74 @@ private slots:
         QVERIFY(!Quillon::CSystemConfig::readNextDeferredList());
 
         // Closed as a quit that asks nothing closes it.
+        global.quitApplication(QString(), false);
+        QTRY_VERIFY(frame.isNull());
+        global.context().setQuittingFlag(false);
+    }
+
+    // Each list as the program writes it, at its bound where the program can fill it, with
+    // entries at the largest a user's own are: its file stays within what its entries may take
+    // (the entries times the byte figure of one) and the next start reads all of it back.
+    void listsAsTheProgramWritesThemAreReadWhole_data()
+    {
+        QTest::addColumn<WrittenCase>("list");
+        for (const WrittenCase &list : writtenCases())
+            QTest::addRow("%s", qPrintable(list.file)) << list;
+    }
+
+    void listsAsTheProgramWritesThemAreReadWhole()
+    {
+        QFETCH(WrittenCase, list);
+        QVERIFY(start());
+        const int entries = list.fill();
+        QVERIFY(entries > 0);
+        if (list.save)
+            QVERIFY(list.save());
+        HOST_VERIFY_NO_WARNINGS();
+        const qint64 size = QFileInfo(userFile(list.file)).size();
+        QVERIFY2(size <= Bounds::maxFileBytes(entries, list.entryBytes),
+                 qPrintable(QStringLiteral("%1 entries as the program writes them take %2 bytes, more than %1 times %3")
+                                .arg(entries)
+                                .arg(size)
+                                .arg(list.entryBytes)));
+
+        // The next start, on the same folder.
+        CHostGlobal::instance().shutdown();
+        Quillon::CSystemConfig::reload();
+        QVERIFY(start());
+        QCOMPARE(list.readBack(), entries);
+        HOST_VERIFY_NO_WARNINGS();
+    }
+
+    // The lists no login needs are read one per idle moment of the start: input and paints that
+    // came meanwhile are handled between two of them.
+    void deferredListsAreReadOnePerIdleMoment()
+    {
+        QStringList warnings;
+        for (const ListCase &list : cases()) {
+            if (list.file != QLatin1String("pricenotice.json") && list.file != QLatin1String("optional.json")
+                && list.file != QLatin1String("blocks.json"))
+                continue;
+            writeFile(userFile(list.file), list.content(list.bound + 1));
+            warnings << QStringLiteral("%1: only part of it loaded: 1 %2 (at most %3)")
+                            .arg(userFile(list.file), list.noun)
+                            .arg(list.bound);
+            TestSupport::WarningGuard::expect(warnings.last());
+        }
+        QCOMPARE(warnings.size(), 3);
+        ReadTurns turns(warnings);
+        QVERIFY(start());
+        CHostGlobal &global = CHostGlobal::instance();
+        QPointer<CMainFrame> frame = global.createMainFrame();
+        QVERIFY(frame);
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        for (const QString &warning : qAsConst(warnings))
+            QTRY_VERIFY2(!TestSupport::WarningGuard::awaits(warning), qPrintable(warning));
+        QTRY_COMPARE(turns.notes.count(QStringLiteral("turn")), 3);
+        // A turn of the event loop after each list, before the next.
+        QVERIFY2(turns.notes == (QStringList{"read", "turn", "read", "turn", "read", "turn"}),
+                 qPrintable(QStringLiteral("lists read and turns between: ") + turns.notes.join(QLatin1Char(' '))));
+
         global.quitApplication(QString(), false);
         QTRY_VERIFY(frame.isNull());
         global.context().setQuittingFlag(false);

@@ -58,9 +58,6 @@ private slots:
 
     void cleanupTestCase() { forgetFolders(); }
 
-    // A failed check leaves no announced warning to the next function.
-    void cleanup() { TestSupport::WarningGuard::clearExpected(); }
-
     void panelToolBox()
     {
         useShippedFolders();

@@ -36,11 +36,7 @@ private slots:
         QVERIFY(m_dir.isValid());
     }
 
-    void cleanup()
-    {
-        TestSupport::WarningGuard::clearExpected();
-        HOST_VERIFY_NO_WARNINGS();
-    }
+    void cleanup() { HOST_VERIFY_NO_WARNINGS(); }
 
     // Each kind at its limit and one past it, within one restore of one user file: the one
     // past is refused, and the end of the restore names the file, the count and the limit.

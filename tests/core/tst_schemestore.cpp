@@ -462,8 +462,9 @@ private slots:
             TestSupport::WarningGuard::expect(QStringLiteral("Fail to read file:"));
             QVERIFY(store.loadSchemeConfigure());
             QVERIFY(store.schemeNames().isEmpty());
-            // The save of the marked change writes once, then the file once more.
-            TestSupport::WarningGuard::expect(QStringLiteral("not written over"), 2);
+            // The save of the marked change writes once, then the file once more: one run of the
+            // same failure, told once.
+            TestSupport::WarningGuard::expect(QStringLiteral("not written over"));
             store.markSchemeModified();
             QVERIFY(!store.saveSchemeFile());
             HOST_VERIFY_NO_WARNINGS();

@@ -891,6 +891,9 @@ private slots:
         QFETCH(QString, named);
         useTemplates({tpl("A", "a"), tpl("B", "b")});
         CViewTemplateStore &global = CHostContext::instance().templates();
+        // A run of the same failure is told once: the run an earlier row left (of one failure,
+        // nothing to count) ends, so that this row's failure is told.
+        SaveFile::endFailureRuns();
         const QJsonArray before = global.customViews();
         const QByteArray file = readFile(userFile("custom_view.json"));
         // The store's list stays as it was; the stored file is whole.

@@ -217,7 +217,6 @@ public:
         deleteFrames();
         context.setQuittingFlag(false);
         context.schemes().setAutoSaveSchemeFlag(true);
-        TestSupport::WarningGuard::clearExpected();
         HOST_VERIFY_NO_WARNINGS();
     }
 

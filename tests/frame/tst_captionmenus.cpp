@@ -97,7 +97,7 @@ private slots:
     {
         TestSupport::WarningGuard::install();
         // Frames built without the layout lookups show an empty default scheme.
-        TestSupport::WarningGuard::expect(QStringLiteral("the default frame scheme opened no view"), 1000);
+        TestSupport::WarningGuard::allow(QStringLiteral("the default frame scheme opened no view"));
         QVERIFY(m_userDir.isValid() && m_systemDir.isValid() && m_helpRoot.isValid());
         QVERIFY(QDir(m_helpRoot.path()).mkpath(QStringLiteral("web/help")));
         QJsonObject functions;

@@ -131,7 +131,7 @@ void TestCommonMenu::initTestCase()
 {
     TestSupport::WarningGuard::install();
     // Frames built without the layout lookups show an empty default scheme.
-    TestSupport::WarningGuard::expect(QStringLiteral("the default frame scheme opened no view"), 1000);
+    TestSupport::WarningGuard::allow(QStringLiteral("the default frame scheme opened no view"));
     QVERIFY(m_systemDir.isValid() && m_userDir.isValid());
     QVERIFY(FrameFixture::copySystemDir(m_systemDir, {{"menu.json", menuTree()}}));
     FrameFixture::useFolders(m_systemDir.path(), m_userDir);

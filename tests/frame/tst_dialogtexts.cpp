@@ -75,7 +75,7 @@ private slots:
     {
         TestSupport::WarningGuard::install();
         // The clock's sound player looks for a sound server the test machine need not have.
-        TestSupport::WarningGuard::expect(QStringLiteral("PulseAudioService"), 1000);
+        TestSupport::WarningGuard::allow(QStringLiteral("PulseAudioService"));
         QApplication::setQuitOnLastWindowClosed(false);
         QVERIFY(m_userDir.isValid());
         QVERIFY(FrameFixture::useSystemDirWithoutMarkedSaves(m_systemDir));

@@ -103,7 +103,7 @@ void TestExecuteCommand::initTestCase()
 {
     TestSupport::WarningGuard::install();
     // Frames built without the layout lookups show an empty default scheme.
-    TestSupport::WarningGuard::expect(QStringLiteral("the default frame scheme opened no view"), 1000);
+    TestSupport::WarningGuard::allow(QStringLiteral("the default frame scheme opened no view"));
     qRegisterMetaType<Quillon::ViewCommand>();
     QVERIFY(m_userDir.isValid() && m_systemDir.isValid() && m_bareSystemDir.isValid() && m_helpDir.isValid()
             && m_missingHelpSystemDir.isValid());
@@ -633,9 +633,8 @@ void TestExecuteCommand::help_unopenableFileTellsTheUser()
         FrameFixture::useFolders(m_missingHelpSystemDir.path(), m_userDir);
     else
         QDesktopServices::unsetUrlHandler(QStringLiteral("file")); // the platform has none either
+    // (Where no handler opens the file, the platform says so too: noise the guard leaves aside.)
     TestSupport::WarningGuard::expect(QStringLiteral("cannot open the help file"));
-    if (fileThere)
-        TestSupport::WarningGuard::expect(QStringLiteral("does not support"));
     TestSupport::SilentPrompts prompts;
     CHostContext::instance().setPrompts(&prompts);
 

@@ -287,10 +287,10 @@ private slots:
         HOST_VERIFY_NO_WARNINGS();
 
         const int current = frame->client()->centralWidget->currentIndex();
+        // Without room, "不保存" writes the default scheme and fails as the save before: the
+        // same run of failures, told once already.
         if (room)
             full.reset();
-        else
-            expectFailedWrite();
         frame->answer = then;
         QVERIFY(frame->close());
         QCOMPARE(frame->asked, 2);

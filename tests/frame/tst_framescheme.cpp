@@ -507,11 +507,11 @@ private slots:
                         {"code", "600000"}},
             QJsonObject{{"class", "CToolBoxLayoutDlg"}, {"viewtype", 13}, {"geometry", "5,5,200,100"}}};
         writeFile(userFile("toolboxLayoutDlg.json"), QJsonDocument(dialogs).toJson());
-        TestSupport::WarningGuard::expect(
-            QRegularExpression(QStringLiteral("create panel fail|not available|unsupport PanelType")), 10);
+        // Each dialog's panel: the engine knows no such panel, the page and the dialog say so.
+        TestSupport::WarningGuard::expect(QStringLiteral("unsupport PanelType"), 2);
+        TestSupport::WarningGuard::expect(QStringLiteral("create panel fail"), 4);
         CHostContext::instance().schemes().loadToolBoxLayoutDlg();
         TestFrame *frame = showPrimaryFrame();
-        TestSupport::WarningGuard::clearExpected();
         QVERIFY(frame->viewContainer()->toolBoxDialogs().isEmpty());
         QVERIFY(frame->close());
         QCOMPARE(QJsonDocument::fromJson(readFile(userFile("toolboxLayoutDlg.json"))).array(), dialogs);

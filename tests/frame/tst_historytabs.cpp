@@ -56,7 +56,7 @@ void TestHistoryTabs::initTestCase()
 {
     TestSupport::WarningGuard::install();
     // Frames built without the layout lookups show an empty default scheme.
-    TestSupport::WarningGuard::expect(QStringLiteral("the default frame scheme opened no view"), 1000);
+    TestSupport::WarningGuard::allow(QStringLiteral("the default frame scheme opened no view"));
     QVERIFY(m_userDir.isValid());
     FrameFixture::useFolders(FrameFixture::shippedSystemDir(), m_userDir);
     QVERIFY(m_layouts.load());

@@ -72,7 +72,7 @@ void TestMainFrame::initTestCase()
 {
     TestSupport::WarningGuard::install();
     // Without the layout file no view opens, so the default frame scheme shows nothing.
-    TestSupport::WarningGuard::expect(QStringLiteral("the default frame scheme opened no view"), 1000);
+    TestSupport::WarningGuard::allow(QStringLiteral("the default frame scheme opened no view"));
     QVERIFY(m_userDir.isValid());
     FrameFixture::useFolders(FrameFixture::shippedSystemDir(), m_userDir);
     QApplication::setQuitOnLastWindowClosed(false);

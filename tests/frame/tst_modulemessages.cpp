@@ -125,7 +125,7 @@ void TestModuleMessages::initTestCase()
 {
     TestSupport::WarningGuard::install();
     // Frames built without the layout lookups show an empty default scheme.
-    TestSupport::WarningGuard::expect(QStringLiteral("the default frame scheme opened no view"), 1000);
+    TestSupport::WarningGuard::allow(QStringLiteral("the default frame scheme opened no view"));
     QVERIFY(m_userDir.isValid() && m_systemDir.isValid());
     const QJsonObject functions{{QStringLiteral("空地址"), QJsonObject{{QStringLiteral("url"), QString()}}}};
     QVERIFY(FrameFixture::copySystemDir(m_systemDir, {{QStringLiteral("webfunctions.json"), functions}}, true));
@@ -407,6 +407,9 @@ void TestModuleMessages::openDialog_unconfiguredWebFunctionOpensNothing()
     deliver(QByteArrayLiteral("OpenDialog"), QJsonObject{{QStringLiteral("web"), QStringLiteral("没有这个功能")}});
     QCOMPARE(QApplication::topLevelWidgets().size(), before);
     QVERIFY(m_frame->findChildren<QDialog *>().isEmpty());
+    FrameFixture::deleteFrames();
+    QVERIFY(
+        !TestSupport::WarningGuard::awaits(QStringLiteral("module messages: the warning from here came 1 more times")));
 }
 
 void TestModuleMessages::openDialogService_repliesWithTheAddress()
@@ -750,11 +753,15 @@ void TestModuleMessages::toolBoxConfig_floodKeepsTheDialogLimit()
     for (int i = 0; i < dialogsEach; ++i)
         dialogs.append(trend);
     const bool refused = asked > most;
-    if (refused) {
+    // Each configuration that finds no room for all its dialogs is refused with a warning: the
+    // first is told, the rest counted when the window goes.
+    const int refusals = refused ? configurations - most / dialogsEach : 0;
+    const QString counted =
+        QStringLiteral("floating dialogs: the warning from here came %1 more times").arg(refusals - 1);
+    if (refused)
         TestSupport::WarningGuard::expect(QStringLiteral("dialogs of configurations are open at most"));
-        // The run of refusals ends with the window's warnings, at most once.
-        TestSupport::WarningGuard::expect(QStringLiteral("floating dialogs: the warning from here came"));
-    }
+    if (refusals > 1)
+        TestSupport::WarningGuard::expect(counted);
     {
         for (int i = 0; i < configurations; ++i)
             deliver(QByteArrayLiteral("ToolBox"), QByteArrayLiteral("ToolBoxDlg"),
@@ -773,6 +780,8 @@ void TestModuleMessages::toolBoxConfig_floodKeepsTheDialogLimit()
     QCOMPARE(TestSupport::WarningGuard::awaits(QStringLiteral("dialogs of configurations are open at most")), false);
     qDeleteAll(m_frame->viewContainer()->toolBoxDialogs());
     QTRY_VERIFY(m_frame->toolBoxDialogGroups().isEmpty());
+    FrameFixture::deleteFrames();
+    QVERIFY(!TestSupport::WarningGuard::awaits(counted));
 }
 
 // The dialogs of configurations count while they exist and have not finished: a dialog
@@ -810,8 +819,8 @@ void TestModuleMessages::toolBoxConfig_onlyDialogsThatExistHoldAPlace()
 
     // A list replaced by the window's own entry keeps its dialogs open and counted.
     const QString replaced = QUuid(QUuid::createUuid()).toString();
+    // The third list finds no room: one refusal, nothing to count.
     TestSupport::WarningGuard::expect(QStringLiteral("dialogs of configurations are open at most"));
-    TestSupport::WarningGuard::expect(QStringLiteral("floating dialogs: the warning from here came"));
     for (int i = 0; i < 3; ++i)
         m_frame->openToolBoxDialogConfig(config(replaced, most / 2));
     QCOMPARE(openDialogs(), most);

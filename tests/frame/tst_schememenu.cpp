@@ -14,13 +14,18 @@
 #include "frame/MainFrameClient.h"
 #include "frame/SchemeMenu.h"
 #include "support/ConfigFolders.h"
+#include "support/ModalAnswer.h"
 #include "support/SilentPrompts.h"
 #include "views/LayoutView.h"
+#include "widgets/DialogPrompts.h"
+#include "widgets/InputName.h"
 
 #include <QAction>
 #include <QJsonArray>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 
 #include <memory>
@@ -375,6 +380,46 @@ private slots:
         QCOMPARE(m_prompts.inputs.size(), asked);
     }
 
+    // A scheme's name is typed in the program's name dialog up to what a name shows, for a new
+    // scheme, a copy and a save as alike: typing stops at the bound, and the scheme is stored
+    // under the whole name typed.
+    void schemeNamesAreTypedUpToTheirBound_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("new scheme") << "new";
+        QTest::newRow("copy") << "copy";
+        QTest::newRow("save as") << "saveAs";
+    }
+
+    void schemeNamesAreTypedUpToTheirBound()
+    {
+        QFETCH(QString, entry);
+        TestFrame *frame = startWithTwoSchemes();
+        QVERIFY(frame);
+        CDialogPrompts dialogs;
+        CHostContext::instance().setPrompts(&dialogs);
+        const auto scripted = qScopeGuard([this] { CHostContext::instance().setPrompts(&m_prompts); });
+        const int most = LayoutBounds::MaxNameLength;
+        QString typed;
+        TestSupport::AnswerModal<CInputName> typeName([&typed, most](CInputName *dialog) {
+            auto *edit = dialog->findChild<QLineEdit *>();
+            edit->selectAll();
+            QTest::keyClicks(edit, QString(most + 8, QLatin1Char('s')));
+            typed = edit->text();
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("pushButton_ok")), Qt::LeftButton);
+        });
+        if (entry == QLatin1String("new"))
+            frame->newScheme();
+        else if (entry == QLatin1String("copy"))
+            frame->copyScheme();
+        else
+            frame->saveSchemeAs(QStringLiteral("工作"));
+        const QString whole(most, QLatin1Char('s'));
+        QCOMPARE(typed, whole);
+        QCOMPARE(schemeFile().value("names").toArray().last().toString(), whole);
+        QVERIFY(schemeFile().contains(whole));
+    }
+
     // The scheme in use is never deleted; another one after a Yes only.
     void deleteRefusesTheSchemeInUse()
     {
@@ -530,7 +575,8 @@ private slots:
         m_prompts.names = QStringList{QStringLiteral("新的")};
         {
             TestConfig::FullDisk full;
-            TestSupport::WarningGuard::expect(QStringLiteral("scheme.json"), notSaved.size());
+            // A copy's two writes fail alike: one run of the same failure, told once.
+            TestSupport::WarningGuard::expect(QStringLiteral("scheme.json"));
             if (copy)
                 frame->copyScheme();
             else

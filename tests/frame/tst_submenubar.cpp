@@ -95,7 +95,7 @@ void TestSubMenuBar::initTestCase()
 {
     TestSupport::WarningGuard::install();
     // Frames built without the layout lookups show an empty default scheme.
-    TestSupport::WarningGuard::expect(QStringLiteral("the default frame scheme opened no view"), 1000);
+    TestSupport::WarningGuard::allow(QStringLiteral("the default frame scheme opened no view"));
     QVERIFY(m_userDir.isValid());
     FrameFixture::useFolders(FrameFixture::shippedSystemDir(), m_userDir);
     QApplication::setQuitOnLastWindowClosed(false);

@@ -35,7 +35,7 @@ private slots:
     {
         TestSupport::WarningGuard::install();
         // Frames built before their views are set up show an empty default scheme.
-        TestSupport::WarningGuard::expect(QStringLiteral("the default frame scheme opened no view"), 1000);
+        TestSupport::WarningGuard::allow(QStringLiteral("the default frame scheme opened no view"));
         QVERIFY(m_userDir.isValid() && m_systemDir.isValid());
         // The shipped functions, "资讯中心" among them, and two more in the dialog mode.
         const QJsonObject functions{

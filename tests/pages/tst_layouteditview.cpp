@@ -1718,6 +1718,43 @@ private slots:
         QVERIFY(bar->geometry().right() < add->geometry().left());
     }
 
+    // Copies of one page fill the bar past its width: the tabs scroll, each drawn whole, so that
+    // the copies' numbers tell them apart; none is shrunk and elided to look like the others.
+    void copiesPastTheBarScrollWhole()
+    {
+        FakeContainer container;
+        QWidget window;
+        window.resize(kWorkspaceWidth, 600);
+        CLayoutEditView view(&container, &window);
+        view.setGeometry(window.rect());
+        view.loadPages(schemeOf({"Alpha"}, 0));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (int i = 0; i < 15; ++i)
+            view.copyCurrentPage();
+        QTabBar *bar = view.tabBar();
+        QCOMPARE(bar->count(), 16);
+        QCOMPARE(bar->tabText(2).trimmed(), QStringLiteral("Alpha(2)"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+        QStringList drawn;
+        for (const PaintOp &op : PaintRecorder::record(bar)) {
+            if (op.kind == PaintOp::Text)
+                drawn << op.text.trimmed();
+        }
+        int inSight = 0;
+        for (int i = 0; i < bar->count(); ++i) {
+            if (!tabInSight(*bar, i))
+                continue;
+            ++inSight;
+            QVERIFY2(drawn.contains(bar->tabText(i).trimmed()),
+                     qPrintable(QStringLiteral("tab %1 drawn as one of: %2").arg(bar->tabText(i), drawn.join(", "))));
+        }
+        QVERIFY(inSight > 1 && inSight < bar->count());
+        QToolButton *back = scrollButton(*bar, Qt::LeftArrow);
+        QVERIFY(back && back->isVisible());
+    }
+
     // Tabs added while the workspace is hidden (pages restored behind another view): shown
     // again, the bar has grown to hold them and none is scrolled out of sight.
     void tabsAddedWhileHiddenAreInSightWhenShown()

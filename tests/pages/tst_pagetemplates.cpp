@@ -17,6 +17,7 @@
 #include "widgets/ImageButton.h"
 #include "widgets/InputName.h"
 
+#include <SaveFile.h>
 #include <Skin.h>
 
 #include <QImage>
@@ -386,6 +387,9 @@ private slots:
         const QJsonArray before = store().customViews();
 
         ScriptedPrompts prompts(answers);
+        // A run of the same failure is told once: the runs an earlier row left (of one failure
+        // each, nothing to count) end, so that this row's failures are told.
+        SaveFile::endFailureRuns();
         {
             TestConfig::FullDisk full;
             TestSupport::WarningGuard::expect(QStringLiteral("Fail to write file"), writes);

@@ -6,10 +6,13 @@
 #include "pages/LayoutEditView.h"
 #include "pages/LayoutEditWidget.h"
 #include "support/TradeLockScope.h"
+#include "widgets/KeyGuyDialog.h"
 
 #include <QDialog>
 #include <QImage>
 #include <QJsonArray>
+#include <QKeyEvent>
+#include <QScopeGuard>
 #include <QScreen>
 
 using namespace PageFixture;
@@ -190,6 +193,48 @@ private slots:
         below->hide();
         QTRY_VERIFY(paints.count > 0);
         QCOMPARE(coverOnScreen(), overTheList);
+    }
+
+    // The page's own keyboard wizard, opened by a code typed on the page, is a window of its
+    // own over a locked panel: the cover under it stays whole, as blurred as without it, with
+    // no hole showing what the cover hides.
+    void thePagesWizardLeavesTheCoverWhole()
+    {
+        CLayoutEditWidget page(QByteArrayLiteral("{screen}"), nullptr);
+        QJsonObject description = freePage({placed(tradePanel(201), 0, 0, QJsonObject{{"iniw", 880}, {"inih", 580}})});
+        description.insert(QStringLiteral("keyguy"), true);
+        page.setConfigure(description);
+        // At the screen's corner: the page's and the screen's coordinates are the same.
+        page.setGeometry(0, 0, 900, 600);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        CPanelEditor *locked = panelOfType(page, 201);
+        QVERIFY(locked && page.keyGuy());
+
+        PaintCounter paints(locked);
+        TradeLockScope lock(true);
+        QVERIFY(locked->isLocked());
+        QTRY_VERIFY(paints.count > 0);
+        const QRect cover(locked->mapTo(&page, QPoint(0, 0)), locked->size());
+        const auto coverOnScreen = [&page, &cover] {
+            return page.screen()
+                ->grabWindow(page.winId(), cover.x(), cover.y(), cover.width(), cover.height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage alone = coverOnScreen();
+
+        QKeyEvent digit(QEvent::KeyPress, Qt::Key_6, Qt::NoModifier, QStringLiteral("6"));
+        QVERIFY(CLayoutEditWidget::keyguyEventFilter(&page, &digit));
+        QWidget *wizard = page.keyGuy();
+        const auto hide = qScopeGuard([wizard] { wizard->hide(); });
+        QVERIFY(wizard->isVisible() && wizard->isWindow());
+        QVERIFY2(QRect(locked->mapToGlobal(QPoint(0, 0)), locked->size()).intersects(wizard->frameGeometry()),
+                 "the wizard opened beside the panel, not over it");
+        paints.count = 0;
+        locked->update();
+        QTRY_VERIFY(paints.count > 0);
+        QVERIFY2(coverOnScreen() == alone, "the cover changed where the wizard lies over it");
     }
 
     void cleanupTestCase()

@@ -22,6 +22,7 @@
 #include <QJsonDocument>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -382,6 +383,43 @@ private slots:
         QCOMPARE(added->geometry(), expected);
         const QScrollArea *area = page.findChild<QScrollArea *>(QStringLiteral("scrollArea"));
         QTRY_COMPARE(area->viewport()->size(), QSize(800, 600));
+    }
+
+    // On a page scrolled away from its corner, a tile's panel goes where the user looks: into
+    // the part of the canvas in view, not to the canvas's corner out of sight.
+    void tilesPlacePanelsInTheScrolledView()
+    {
+        useCatalogue(QJsonObject{{"categories", QJsonArray{"A"}},
+                                 {"A", QJsonArray{tileItem(101, "分时", QJsonObject{{"iniw", 300}, {"inih", 200}})}}});
+        CPanelToolBox box;
+        QVERIFY(box.loadPanels());
+        FakeContainer container;
+        CLayoutEditWidget page(QByteArrayLiteral("screen"), &container);
+        // One panel near the canvas's corner and one far out: the canvas scrolls both ways.
+        page.setConfigure(freePage({sizedPanel(1, 0, 0, 300, 200), sizedPanel(1, 1600, 1200, 300, 200)}));
+        page.resize(800, 600);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto *area = page.findChild<QScrollArea *>(QStringLiteral("scrollArea"));
+        QVERIFY(area);
+        page.adjustContentSize();
+        QTRY_VERIFY(area->horizontalScrollBar()->maximum() >= 700 && area->verticalScrollBar()->maximum() >= 500);
+        area->horizontalScrollBar()->setValue(700);
+        area->verticalScrollBar()->setValue(500);
+
+        box.setLayoutEditWidget(&page);
+        tileOf(box, 0, 0)->iconButton()->click();
+        QVERIFY(m_prompts.warnings.isEmpty());
+        CPanelEditor *added = page.currentPanel();
+        QVERIFY(added && panelsOf(page).size() == 3);
+        const QRect inView(added->mapTo(area->viewport(), QPoint(0, 0)), added->size());
+        QVERIFY2(area->viewport()->rect().contains(inView),
+                 qPrintable(QStringLiteral("placed at %1,%2 of the canvas, %3,%4 of the view")
+                                .arg(added->x())
+                                .arg(added->y())
+                                .arg(inView.x())
+                                .arg(inView.y())));
+        QCOMPARE(added->size(), QSize(300, 200));
     }
 
     // The shipped quote tools added one after another to a blank page of a workspace in the

@@ -542,7 +542,8 @@ private slots:
         };
         {
             TestConfig::FullDisk full;
-            TestSupport::WarningGuard::expect(QStringLiteral("Fail to write file"), 7);
+            // Seven refused writes, one run of the same failure: told once, counted when it ends.
+            TestSupport::WarningGuard::expect(QStringLiteral("Fail to write file"));
             startEdit(Qt::MouseFocusReason);
             QTest::keyClicks(line, QStringLiteral("abc"));
             QCOMPARE(prompts.seen, QStringList{told});
@@ -568,8 +569,11 @@ private slots:
         }
         HOST_VERIFY_NO_WARNINGS();
         QCOMPARE(TestConfig::readFile(customFile()), stored);
-        // Room again: the edit goes on and is stored, without a box.
+        // Room again: the edit goes on and is stored, without a box, and the run of failures
+        // ends with its count.
+        TestSupport::WarningGuard::expect(QStringLiteral("the same failure 6 more times"));
         QTest::keyClick(line, Qt::Key_X);
+        HOST_VERIFY_NO_WARNINGS();
         const QString typed = shown + QLatin1Char('x');
         QCOMPARE(store().findCustomView(label).value("text").toString(), typed);
         QCOMPARE(line->text(), typed);
@@ -578,12 +582,14 @@ private slots:
         // A refusal after a stored description is told again, in the same edit.
         {
             TestConfig::FullDisk full;
-            TestSupport::WarningGuard::expect(QStringLiteral("Fail to write file"), 1);
+            TestSupport::WarningGuard::expect(QStringLiteral("Fail to write file"));
             QTest::keyClick(line, Qt::Key_Y);
         }
         HOST_VERIFY_NO_WARNINGS();
         QCOMPARE(prompts.seen.size(), 3);
         QCOMPARE(line->text(), typed);
+        // A save with room ends this run of one: the next row's refusals are told anew.
+        QVERIFY(store().saveCustomViews());
     }
 
     // A description longer than the line shows: the line shows it cut until the user goes

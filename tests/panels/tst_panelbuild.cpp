@@ -181,7 +181,6 @@ private slots:
         QCOMPARE(e.built, built);
         QCOMPARE(normalized(e.panel->configure()), normalized(withGroup(description)));
         HOST_VERIFY_NO_WARNINGS();
-        TestSupport::WarningGuard::clearExpected();
     }
 
     void liveStateIsWrittenBack()

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -31,16 +32,93 @@ QString sourceDir()
 
 namespace {
 
-struct Expectation
+// What a test announced: a warning it expects (it must come) or allows (it may come).
+struct Announcement
 {
     QRegularExpression pattern;
+    // The substring or the pattern, as a failure names it.
+    QString shown;
+    bool required;
     int remaining;
+    // "function(row)" of the test function that made it; empty: before the run, or allowed
+    // for the whole run.
+    QByteArray function;
+    // What QTest waits for at the end of that function: sent once the warning came as often
+    // as expected.
+    QByteArray release;
 };
 
 QMutex s_mutex;
-QList<Expectation> s_expected;
+QList<Announcement> s_announced;
 QStringList s_unexpected;
 QtMessageHandler s_previous = nullptr;
+int s_serial = 0;
+
+// The running test function and data row; empty between functions.
+QByteArray currentFunction()
+{
+    const char *function = QTest::currentTestFunction();
+    if (!function)
+        return QByteArray();
+    const char *tag = QTest::currentDataTag();
+    return QByteArray(function) + '(' + QByteArray(tag ? tag : "") + ')';
+}
+
+// Straight to QTest's handler: from within a handler, qt_message_output would print past it.
+void tellQTest(QtMsgType type, const QString &message)
+{
+    if (s_previous)
+        s_previous(type, QMessageLogContext(), message);
+}
+
+// Lets go of what earlier functions announced (QTest has failed a function whose expected
+// warning had not come when it returned) and, once the running function has failed, of what it
+// expects, noting each warning that has not come: QTest tells the first failure alone.
+// Under s_mutex; the notes go out once it is released.
+QStringList settle()
+{
+    const QByteArray now = currentFunction();
+    const bool failed = !now.isEmpty() && QTest::currentTestFailed();
+    QStringList notes;
+    for (int i = s_announced.size() - 1; i >= 0; --i) {
+        const Announcement &announced = s_announced.at(i);
+        if (announced.function.isEmpty())
+            continue;
+        if (announced.function != now) {
+            s_announced.removeAt(i);
+        } else if (failed && announced.required) {
+            notes.prepend(
+                QStringLiteral("WarningGuard: the warning expected here did not come: %1").arg(announced.shown));
+            s_announced.removeAt(i);
+        }
+    }
+    return notes;
+}
+
+void tellNotes(const QStringList &notes)
+{
+    for (const QString &note : notes)
+        tellQTest(QtInfoMsg, note);
+}
+
+// Settles at the end of the function that made it, also one whose cleanup() asks the guard
+// nothing: QTest deletes what was deleted later once a function and its cleanup() are done
+// (and a wait of the function may do so before).
+class FunctionEnd : public QObject
+{
+public:
+    ~FunctionEnd() override
+    {
+        QStringList notes;
+        {
+            QMutexLocker lock(&s_mutex);
+            notes = settle();
+        }
+        tellNotes(notes);
+    }
+};
+
+QPointer<FunctionEnd> s_functionEnd;
 
 // Noise of the platform plugins and the web engine that says nothing about our code.
 bool isPlatformNoise(const QMessageLogContext &context, const QString &message)
@@ -76,21 +154,80 @@ void guardHandler(QtMsgType type, const QMessageLogContext &context, const QStri
 {
     if ((type == QtWarningMsg || type == QtCriticalMsg) && !isPlatformNoise(context, message)
         && !isNotBuiltNotice(message)) {
-        QMutexLocker lock(&s_mutex);
-        bool announced = false;
-        for (int i = 0; i < s_expected.size(); ++i) {
-            if (s_expected[i].pattern.match(message).hasMatch()) {
-                if (--s_expected[i].remaining <= 0)
-                    s_expected.removeAt(i);
-                announced = true;
-                break;
+        QByteArray release;
+        {
+            QMutexLocker lock(&s_mutex);
+            const QByteArray now = currentFunction();
+            bool announced = false;
+            // What the running function expects first, then what it allows, then what the run allows.
+            for (int pass = 0; pass < 3 && !announced; ++pass) {
+                for (int i = 0; i < s_announced.size(); ++i) {
+                    Announcement &candidate = s_announced[i];
+                    const bool inPass = pass == 0   ? candidate.required && candidate.function == now
+                                        : pass == 1 ? !candidate.required && !now.isEmpty() && candidate.function == now
+                                                    : candidate.function.isEmpty();
+                    if (!inPass || !candidate.pattern.match(message).hasMatch())
+                        continue;
+                    if (--candidate.remaining <= 0) {
+                        if (candidate.required)
+                            release = candidate.release;
+                        s_announced.removeAt(i);
+                    }
+                    announced = true;
+                    break;
+                }
             }
+            if (!announced)
+                s_unexpected << message;
         }
-        if (!announced)
-            s_unexpected << message;
+        if (!release.isEmpty())
+            tellQTest(QtInfoMsg, QString::fromUtf8(release));
     }
     if (s_previous)
         s_previous(type, context, message);
+}
+
+void announce(const QRegularExpression &pattern, const QString &shown, bool required, int count)
+{
+    QByteArray function = currentFunction();
+    // Allowed while the case sets up, for the whole run.
+    if (!required && function.startsWith("initTestCase("))
+        function.clear();
+    Announcement announced{pattern, shown, required, count, function, QByteArray()};
+    if (required && !function.isEmpty()) {
+        QString release = QStringLiteral("expected warning #%1 came").arg(++s_serial);
+        if (count > 1)
+            release += QStringLiteral(" %1 times").arg(count);
+        announced.release = (release + QStringLiteral(": ") + shown).toUtf8();
+        QTest::ignoreMessage(QtInfoMsg, announced.release.constData());
+    }
+    QStringList notes;
+    {
+        QMutexLocker lock(&s_mutex);
+        notes = settle();
+        s_announced.append(announced);
+    }
+    tellNotes(notes);
+    if (required && !function.isEmpty() && !s_functionEnd && QCoreApplication::instance()) {
+        s_functionEnd = new FunctionEnd;
+        s_functionEnd->deleteLater();
+    }
+}
+
+bool awaitsPattern(const QString &pattern)
+{
+    QStringList notes;
+    bool awaited = false;
+    {
+        QMutexLocker lock(&s_mutex);
+        notes = settle();
+        const QByteArray now = currentFunction();
+        awaited = std::any_of(s_announced.cbegin(), s_announced.cend(), [&](const Announcement &announced) {
+            return announced.required && announced.function == now && announced.pattern.pattern() == pattern;
+        });
+    }
+    tellNotes(notes);
+    return awaited;
 }
 
 } // namespace
@@ -106,42 +243,59 @@ void WarningGuard::install()
 
 void WarningGuard::expect(const QRegularExpression &pattern, int count)
 {
-    QMutexLocker lock(&s_mutex);
-    s_expected.append({pattern, count});
+    announce(pattern, QLatin1Char('/') + pattern.pattern() + QLatin1Char('/'), true, count);
 }
 
 void WarningGuard::expect(const QString &substring, int count)
 {
-    expect(QRegularExpression(QRegularExpression::escape(substring)), count);
+    announce(QRegularExpression(QRegularExpression::escape(substring)), substring, true, count);
+}
+
+void WarningGuard::allow(const QRegularExpression &pattern, int count)
+{
+    announce(pattern, QLatin1Char('/') + pattern.pattern() + QLatin1Char('/'), false, count);
+}
+
+void WarningGuard::allow(const QString &substring, int count)
+{
+    announce(QRegularExpression(QRegularExpression::escape(substring)), substring, false, count);
 }
 
 bool WarningGuard::awaits(const QString &substring)
 {
-    const QString pattern = QRegularExpression::escape(substring);
-    QMutexLocker lock(&s_mutex);
-    return std::any_of(s_expected.cbegin(), s_expected.cend(),
-                       [&](const Expectation &expected) { return expected.pattern.pattern() == pattern; });
+    return awaitsPattern(QRegularExpression::escape(substring));
 }
 
 bool WarningGuard::awaits(const QRegularExpression &pattern)
 {
-    QMutexLocker lock(&s_mutex);
-    return std::any_of(s_expected.cbegin(), s_expected.cend(),
-                       [&](const Expectation &expected) { return expected.pattern.pattern() == pattern.pattern(); });
+    return awaitsPattern(pattern.pattern());
 }
 
 QStringList WarningGuard::takeUnexpected()
 {
-    QMutexLocker lock(&s_mutex);
     QStringList out;
-    out.swap(s_unexpected);
+    QStringList notes;
+    {
+        QMutexLocker lock(&s_mutex);
+        notes = settle();
+        out.swap(s_unexpected);
+    }
+    tellNotes(notes);
     return out;
 }
 
-void WarningGuard::clearExpected()
+QStringList WarningGuard::takeUnmet()
 {
     QMutexLocker lock(&s_mutex);
-    s_expected.clear();
+    QStringList unmet;
+    for (int i = s_announced.size() - 1; i >= 0; --i) {
+        const Announcement &announced = s_announced.at(i);
+        if (announced.required && announced.function.isEmpty()) {
+            unmet.prepend(announced.shown);
+            s_announced.removeAt(i);
+        }
+    }
+    return unmet;
 }
 
 bool passTimers(int intervalMs, int timeoutMs)
@@ -198,6 +352,14 @@ int runTest(int argc, char **argv, QObject *test, bool gui)
         std::fprintf(stderr, "FAIL: %d modal window(s) rejected by the guard:\n", int(rejected.size()));
         for (const QString &r : rejected)
             std::fprintf(stderr, "  %s\n", qPrintable(r));
+        if (rc == 0)
+            rc = 1;
+    }
+    const QStringList unmet = WarningGuard::takeUnmet();
+    if (!unmet.isEmpty()) {
+        std::fprintf(stderr, "FAIL: %d expected warning(s) never came:\n", int(unmet.size()));
+        for (const QString &w : unmet)
+            std::fprintf(stderr, "  %s\n", qPrintable(w));
         if (rc == 0)
             rc = 1;
     }

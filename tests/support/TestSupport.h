@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <limits>
 
 namespace TestSupport {
 
@@ -17,21 +18,39 @@ QString programDir();
 QString sourceDir();
 
 // Collects warnings and critical messages. Call install() first thing in initTestCase()
-// (QTest swaps the handler when the run starts). Tests that provoke a warning on purpose
-// announce it with expect() instead of QTest::ignoreMessage(); any other warning makes
-// the run fail at the end, and HOST_VERIFY_NO_WARNINGS() fails the current function.
+// (QTest swaps the handler when the run starts). A test announces each warning it provokes,
+// instead of QTest::ignoreMessage(); any other warning makes the run fail at the end, and
+// HOST_VERIFY_NO_WARNINGS() fails the current function.
+//
+// What is announced belongs to the test function (and data row) that announces it:
+//   - expect(): the warning must come, count times, before that function (or row) returns, as
+//     QTest::ignoreMessage() has it (its cleanup() runs after the check); one that has not come
+//     fails it, naming the warning ("Did not receive message: "expected warning #n came:
+//     ...""). When the function failed before,
+//     QTest tells its first failure alone, and once the function is done the guard notes each
+//     warning it expected that did not come;
+//   - allow(): the warning may come, up to count times, and need not: one whose coming is
+//     not the test's to decide (a page's timing, the engine, the platform). Allowed in
+//     initTestCase() or before the run, it is allowed for the whole run.
+// Neither holds anything off in the functions after the one that made it. Announced before
+// the run, an expected warning must come before the run ends.
 class WarningGuard
 {
 public:
+    static constexpr int Unbounded = std::numeric_limits<int>::max();
+
     static void install();
     static void expect(const QRegularExpression &pattern, int count = 1);
     static void expect(const QString &substring, int count = 1);
-    // Whether a warning announced with this substring has still to come: an announcement
-    // allows a warning, this requires it.
+    static void allow(const QRegularExpression &pattern, int count = Unbounded);
+    static void allow(const QString &substring, int count = Unbounded);
+    // Whether a warning expected with this substring (pattern) in the running function has
+    // still to come.
     static bool awaits(const QString &substring);
     static bool awaits(const QRegularExpression &pattern);
     static QStringList takeUnexpected();
-    static void clearExpected();
+    // The expected warnings announced before the run that have not come, taken.
+    static QStringList takeUnmet();
 };
 
 // Runs a QtTest class with the application attributes the program uses, the warning guard

@@ -584,12 +584,14 @@ void TestViewContainer::openWebView_refusesForeignScheme()
     QVERIFY(!m_container->findWebViewByTitle(QJsonObject()));
     QVERIFY(!m_container->openF10View(true));
     QVERIFY(!m_container->homeWebView());
+    m_container.reset();
+    QVERIFY(!TestSupport::WarningGuard::awaits(QStringLiteral("views: the warning from here came 1 more times")));
 }
 
 void TestViewContainer::webViews_byTitleAndBack()
 {
-    // The offscreen platform has no OpenGL for the web engine; the views still work.
-    TestSupport::WarningGuard::expect(QStringLiteral("WebEngineContext used before"));
+    // (The offscreen platform has no OpenGL for the web engine, which says so once for the
+    // process: noise the guard leaves aside. The views still work.)
     QWidget frame;
     m_container->setViewParent(&frame);
     QSignalSpy created(m_container.get(), &CViewContainer::viewCreated);
@@ -663,9 +665,8 @@ void TestViewContainer::toolBoxDialog_failedBuildRecordsNothing()
 {
     // The panel cannot be built: the half-made window is gone and nothing is recorded.
     // The page or the engine reports it.
-    TestSupport::WarningGuard::expect(
-        QRegularExpression(QStringLiteral("create panel fail|toolbox windows are not available|unsupport PanelType")),
-        10);
+    TestSupport::WarningGuard::expect(QStringLiteral("unsupport PanelType"));
+    TestSupport::WarningGuard::expect(QStringLiteral("create panel fail"), 2);
     const int groupsBefore = CHostContext::instance().toolBoxDialogGroups().size();
     QJsonObject description{{QStringLiteral("viewtype"), 12},
                             {QStringLiteral("label"), QStringLiteral("盘口")},
@@ -673,7 +674,6 @@ void TestViewContainer::toolBoxDialog_failedBuildRecordsNothing()
     QVERIFY(!m_container->openToolBoxDialog(description));
     QVERIFY(m_container->toolBoxDialogs().isEmpty());
     QCOMPARE(CHostContext::instance().toolBoxDialogGroups().size(), groupsBefore);
-    TestSupport::WarningGuard::clearExpected();
 }
 
 void TestViewContainer::removeView_fromDyingViews()

@@ -139,15 +139,15 @@ inline const QRegularExpression
 // the next begins. Its dialogs go, and every run of repeated warnings ends now, so that a
 // count line is told in the row whose warnings it counts: a row that failed before its
 // pages' runs ended (a flood that did not finish) ends them here; a row that passed has ended
-// its own, and a count line here fails it. No announced warning is left to the next row.
+// its own, and a count line here fails it. A warning the row expected that has not come by
+// now fails it.
 inline void endRow()
 {
     if (QTest::currentTestFailed())
-        TestSupport::WarningGuard::expect(RunCount, std::numeric_limits<int>::max());
+        TestSupport::WarningGuard::allow(RunCount);
     closeWebDialogs();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     CRepeatedWarning::endEveryRun();
-    TestSupport::WarningGuard::clearExpected();
     HOST_VERIFY_NO_WARNINGS();
 }
 

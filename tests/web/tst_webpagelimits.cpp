@@ -117,9 +117,9 @@ private slots:
         HOST_VERIFY_NO_WARNINGS();
 
         // One closed (with no dialog over its page): one more opens, which ends the run of
-        // refusals with their count, and the next refusal is told again; its run ends when
-        // the page's dialogs go.
-        TestSupport::WarningGuard::expect(RunCount, 2);
+        // refusals with their count, and the next refusal is told again (a run of one, with
+        // nothing to count when the page's dialogs go).
+        TestSupport::WarningGuard::expect(RunCount);
         QPointer<CWebEngineDialog> closed = *std::find_if(popped.begin(), popped.end(), [](CWebEngineDialog *dialog) {
             return dialog->findChildren<CWebEngineDialog *>().isEmpty();
         });
@@ -201,8 +201,9 @@ private slots:
                 opened.append(widget);
             return widget;
         };
+        // The first refusal of each run, and the count of the first run, which has repeats.
         TestSupport::WarningGuard::expect(refused, 2);
-        TestSupport::WarningGuard::expect(RunCount, 2);
+        TestSupport::WarningGuard::expect(RunCount);
         WarningRecorder recorder;
         for (int i = 0; i < limit; ++i)
             QVERIFY(open(false));

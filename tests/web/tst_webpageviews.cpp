@@ -134,8 +134,9 @@ private slots:
         QCOMPARE(flooded.size(), limit + 1);
 
         // One of the page's closed: one more opens, which ends the run of refusals with their
-        // count, and the next refusal is told again; its run ends when the views go.
-        TestSupport::WarningGuard::expect(RunCount, 2);
+        // count, and the next refusal is told again (a run of one, with nothing to count when
+        // the views go).
+        TestSupport::WarningGuard::expect(RunCount);
         QPointer<QWebEngineView> closed = flooded.last() == menuView ? flooded.at(flooded.size() - 2) : flooded.last();
         delete closed.data();
         QUrlQuery again = floodQuery(2);

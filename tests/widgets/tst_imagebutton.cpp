@@ -1,6 +1,8 @@
 // Image buttons: which image and frame each state shows, hover worked out from the
 // cursor at paint time, the item row of CImageButtonEX and the half fill.
 
+#include "core/HostContext.h"
+#include "core/PictureFiles.h"
 #include "PaintRecorder.h"
 #include "support/FifoGuard.h"
 #include "support/TestSupport.h"
@@ -335,6 +337,34 @@ private slots:
         QFile::remove(path);
         QCOMPARE(red(), shown);
         QVERIFY(!stage.button->picturePending());
+    }
+
+    // A tile that asked for its picture and left the screen before the picture's turn (a gallery
+    // scrolled past it) asks again when it is painted back in sight, and then shows it.
+    void aPictureAskedForOffTheScreenComesWhenBackInSight()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = QDir(dir.path()).absoluteFilePath(QStringLiteral("thumbnail.png"));
+        QImage picture(QSize(40, 30), QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(path, "png"));
+        Stage stage;
+        stage.button->setImageFiles(path, QString(), QString(), QString());
+        const CPictureFiles &pictures = CHostContext::instance().pictureFiles();
+        // Painted once, then scrolled out of its window before the picture's turn.
+        stage.button->repaint();
+        QVERIFY(stage.button->picturePending());
+        stage.button->move(20, 500);
+        QTRY_COMPARE(pictures.waiting(), 0);
+        QVERIFY(stage.button->picturePending());
+
+        stage.button->move(20, 20);
+        stage.button->repaint();
+        QTRY_COMPARE(pictures.waiting(), 0);
+        QVERIFY2(!stage.button->picturePending(), "the tile did not ask for its picture again");
+        const QImage shot = stage.button->grab().toImage();
+        QCOMPARE(shot.pixelColor(shot.rect().center()), QColor(Qt::red));
     }
 
     // Hover follows the cursor, not enter/leave: a button moved away from a resting cursor is not hovered.

@@ -15,9 +15,11 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 
 using Quillon::CQuillonWidget;
 using Quillon::PanelAttibute;
@@ -337,6 +339,104 @@ private slots:
 
         window.hide();
         QCOMPARE(quotes.followers(), before);
+    }
+
+    // A panel of which only a part is in sight, the rest covered by a sibling or scrolled out
+    // of its window, shows live prices too: a tick repaints it.
+    void panelsPartlyInSightTakeTheTick()
+    {
+        Quillon::CSimulatedQuotes &quotes = Quillon::CSimulatedQuotes::instance();
+        CQuillonWidget::Attributes attrs;
+        attrs.insert(attr(6001), stock(1, "600000"));
+        QWidget window;
+        window.resize(960, 300);
+        PaintTurns turns;
+        turns.clock.start();
+        auto *covered = new CQuillonWidget(&window, &window);
+        covered->setObjectName(QStringLiteral("covered"));
+        covered->setGeometry(0, 0, 400, 300);
+        auto *cover = new QWidget(&window);
+        cover->setGeometry(200, 0, 200, 300);
+        cover->setAutoFillBackground(true);
+        auto *cut = new CQuillonWidget(&window, &window);
+        cut->setObjectName(QStringLiteral("cut"));
+        cut->setGeometry(760, 0, 400, 300);
+        for (CQuillonWidget *panel : {covered, cut}) {
+            QVERIFY(panel->createPanel(7, 2, attrs));
+            panel->installEventFilter(&turns);
+        }
+        cover->raise();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(!covered->visibleRegion().isEmpty() && covered->visibleRegion() != QRegion(covered->rect()));
+        QVERIFY(!cut->visibleRegion().isEmpty() && cut->visibleRegion() != QRegion(cut->rect()));
+
+        int ticks = 0;
+        const QMetaObject::Connection tick =
+            connect(&quotes, &Quillon::CSimulatedQuotes::ticked, this, [&] { turns.recording = ++ticks == 1; });
+        const auto bothPainted = [&turns] {
+            return turns.notes.contains(QStringLiteral("covered")) && turns.notes.contains(QStringLiteral("cut"));
+        };
+        const auto painted = [&turns] {
+            const QStringList panels = turns.notes.filter(QRegularExpression(QStringLiteral("^(covered|cut)$")));
+            return QStringLiteral("painted after a tick: ")
+                   + (panels.isEmpty() ? QStringLiteral("none") : panels.join(' '));
+        };
+        HOST_TRY_VERIFY2_WITH_TIMEOUT(bothPainted(), qPrintable(painted()), 10000);
+        disconnect(tick);
+        turns.recording = false;
+    }
+
+    // A tick that comes while panels are still due from the one before (the GUI thread was held
+    // past it) repaints each of them once in its round, not once for each tick.
+    void aPanelStillDueIsRepaintedOncePerRound()
+    {
+        Quillon::CSimulatedQuotes &quotes = Quillon::CSimulatedQuotes::instance();
+        CQuillonWidget::Attributes attrs;
+        attrs.insert(attr(6001), stock(1, "600000"));
+        QWidget window;
+        window.resize(960, 300);
+        auto *row = new QHBoxLayout(&window);
+        // The paints of each panel, and the ticks, in the order they came.
+        QStringList notes;
+        PaintTurns paints;
+        for (const char *name : {"A", "B", "C"}) {
+            auto *panel = new CQuillonWidget(&window, &window);
+            panel->setObjectName(QLatin1String(name));
+            QVERIFY(panel->createPanel(7, 2, attrs));
+            panel->installEventFilter(&paints);
+            row->addWidget(panel);
+        }
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        int ticks = 0;
+        const QMetaObject::Connection tick = connect(&quotes, &Quillon::CSimulatedQuotes::ticked, this, [&] {
+            paints.recording = true;
+            paints.notes << QStringLiteral("tick");
+            // The first tick's round has begun: held past the next tick's time, the GUI
+            // thread finds the next tick due with two panels of this round still to repaint.
+            if (++ticks == 1)
+                QThread::msleep(1700);
+        });
+        HOST_TRY_VERIFY_WITH_TIMEOUT(ticks >= 3, 15000);
+        disconnect(tick);
+        paints.recording = false;
+        for (const QString &note : qAsConst(paints.notes)) {
+            if (note != QLatin1String("turn"))
+                notes << note;
+        }
+        // The round of the second tick: what came between it and the third.
+        const int second = int(notes.indexOf(QStringLiteral("tick"), notes.indexOf(QStringLiteral("tick")) + 1));
+        const int third = int(notes.indexOf(QStringLiteral("tick"), second + 1));
+        QVERIFY2(second > 0 && third > second, qPrintable(notes.join(QLatin1Char(' '))));
+        const QStringList round = notes.mid(second + 1, third - second - 1);
+        for (const char *name : {"B", "C"})
+            QVERIFY2(round.count(QLatin1String(name)) == 1,
+                     qPrintable(QStringLiteral("%1, due at the second tick, painted %2 times in its round: %3")
+                                    .arg(QLatin1String(name))
+                                    .arg(round.count(QLatin1String(name)))
+                                    .arg(notes.join(QLatin1Char(' ')))));
     }
 
     // The compact style shows visibly more rows of a quote list in the same space.

@@ -316,6 +316,47 @@ private slots:
         QCOMPARE(QFileInfo(path("scheme.json.bad")).size(), tooLarge ? size : 0);
     }
 
+    // A file that holds more than its size said at the open (one that grows while it is read)
+    // is read on, no further than the bound: past it the read is refused as too large, never
+    // handed back cut as a sound read. A file of the kernel's stands for it: its size says 0.
+    void aFileGrownPastTheBoundWhileReadIsRefused_data()
+    {
+        QTest::addColumn<int>("room"); // the bound less what the file holds; -1000: half of it
+        QTest::addColumn<SaveFile::ReadStatus>("status");
+        QTest::newRow("a bound half of it") << -1000 << SaveFile::ReadStatus::TooLarge;
+        QTest::newRow("one byte past the bound") << -1 << SaveFile::ReadStatus::TooLarge;
+        QTest::newRow("at the bound") << 0 << SaveFile::ReadStatus::Read;
+        QTest::newRow("within the bound") << 1 << SaveFile::ReadStatus::Read;
+    }
+
+    void aFileGrownPastTheBoundWhileReadIsRefused()
+    {
+        QFETCH(int, room);
+        QFETCH(SaveFile::ReadStatus, status);
+        const QString path = QStringLiteral("/proc/self/cmdline");
+        QFile whole(path);
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        const QByteArray content = whole.readAll();
+        QCOMPARE(QFileInfo(path).size(), qint64(0));
+        const qint64 bound = room < -content.size() / 2 ? content.size() / 2 : content.size() + room;
+        QVERIFY(bound > 0);
+        QByteArray data("left from before");
+        const SaveFile::ReadStatus read = SaveFile::readRegularFile(path, data, bound);
+        const auto named = [](SaveFile::ReadStatus of) {
+            return of == SaveFile::ReadStatus::Read       ? QStringLiteral("read")
+                   : of == SaveFile::ReadStatus::TooLarge ? QStringLiteral("too large")
+                                                          : QStringLiteral("not read");
+        };
+        QVERIFY2(read == status,
+                 qPrintable(QStringLiteral("%1 bytes against a bound of %2: %3 (%4 bytes handed back), not %5")
+                                .arg(content.size())
+                                .arg(bound)
+                                .arg(named(read))
+                                .arg(data.size())
+                                .arg(named(status))));
+        QCOMPARE(data, status == SaveFile::ReadStatus::Read ? content : QByteArray());
+    }
+
     // A FIFO named as a user file would block the start on its open: it is neither read nor
     // written over. Should it be opened, a writer opens it at once, so the test fails
     // instead of waiting.
@@ -362,7 +403,7 @@ private slots:
         const QString list = path("optional.json");
         const QRegularExpression counted(QStringLiteral("^Fail to write file: %1 , the same failure (\\d+) more times")
                                              .arg(QRegularExpression::escape(list)));
-        TestSupport::WarningGuard::expect(QStringLiteral("optional.json"), 6);
+        TestSupport::WarningGuard::expect(QStringLiteral("optional.json"), 5);
         TestSupport::WarningGuard::expect(QStringLiteral("other.json"));
         WarningRecorder recorder;
         const auto countIn = [&](const QString &line) {
