@@ -1181,9 +1181,9 @@ private slots:
                                                                      {"九页", scheme}})
                                                .toJson());
         writeFile(userFile("toolboxLayoutDlg.json"), "[]");
-        // The log's side is tested above.
-        TestSupport::WarningGuard::expect(QRegularExpression("web views not built"), 100);
-        TestSupport::WarningGuard::expect(QRegularExpression("only part of it loaded.*web views"), 100);
+        // The log's side is tested above; rows within every bound log nothing.
+        TestSupport::WarningGuard::allow(QRegularExpression("web views not built"));
+        TestSupport::WarningGuard::allow(QRegularExpression("only part of it loaded.*web views"));
         m_prompts.clear();
 
         FrameFixture::TestFrame *primary = showPrimaryFrame();
