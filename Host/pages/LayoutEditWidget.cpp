@@ -17,10 +17,10 @@
 #include "core/ViewTemplateStore.h"
 #include "pages/CustomWidget.h"
 #include "pages/LayoutEditView.h"
+#include "pages/PageLayoutBuilder.h"
 #include "pages/PageLayoutWriter.h"
 #include "pages/PanelLimits.h"
 #include "pages/PanelPlacement.h"
-#include "panels/PanelContentBuilder.h"
 #include "panels/PanelDescription.h"
 #include "panels/PanelEditor.h"
 #include "widgets/KeyGuyDialog.h"
@@ -43,72 +43,19 @@
 #include <QMoveEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
-#include <QSplitter>
 #include <QUuid>
 
-#include <algorithm>
 #include <utility>
 
 using namespace PanelDescription;
 
 namespace {
 
-// A page's grid is smaller than a view's: imported pages must not blow up its cell tables.
-constexpr int kMaxGridCells = 100;
 // The canvas reaches this far past its lowest and rightmost panel.
 constexpr int kContentMargin = 10;
-
-const QString kTarget = QStringLiteral("target");
-const QString kContent = QStringLiteral("content");
-const QString kLayoutAttributeKey = QStringLiteral("layout_attribute");
-const QString kPanelTarget = QStringLiteral("panel_editor");
-const QString kWidgetTarget = QStringLiteral("widget");
-
-int stretchValue(const QJsonObject &object)
-{
-    return std::clamp(intValue(object, QStringLiteral("stretch")), 0, LayoutBounds::MaxStretch);
-}
-
-bool isLayoutTarget(const QString &target)
-{
-    return target.contains(QLatin1String("layout"));
-}
-
-bool isSplitterTarget(const QString &target)
-{
-    return target.contains(QLatin1String("splitter"));
-}
-
-bool layoutKind(const QString &target, CLayoutAssembly::Kind *kind)
-{
-    using Kind = CLayoutAssembly::Kind;
-    if (target == QLatin1String("horizontal_layout"))
-        *kind = Kind::HBox;
-    else if (target == QLatin1String("vertical_layout"))
-        *kind = Kind::VBox;
-    else if (target == QLatin1String("grid_layout"))
-        *kind = Kind::Grid;
-    else if (target == QLatin1String("stacked_layout"))
-        *kind = Kind::Stacked;
-    else
-        return false;
-    return true;
-}
-
-void keepLayoutAttribute(QObject *object, const QJsonObject &attribute)
-{
-    if (object && !attribute.isEmpty())
-        object->setProperty(CPageLayoutWriter::builtAttributeProperty, QVariant::fromValue(attribute));
-}
-
-void warnTooDeep()
-{
-    qWarning() << "page description nested too deeply; the rest of that branch is skipped";
-}
 
 } // namespace
 
@@ -401,31 +348,12 @@ bool CLayoutEditWidget::deferConfigure(const QJsonObject &page)
         || boolValue(page, QStringLiteral("keyguy"), false))
         return false;
     const QJsonArray items = CPanelLimits::pageItems(page);
-    if (items.isEmpty() || items.size() > LayoutBounds::MaxNodes)
+    if (items.isEmpty())
         return false;
-
-    // What setConfigure takes: a node for each item, a panel for each that resolves, and the
-    // nodes of each panel's content. A panel with a tool limit is checked against what is
-    // open as it is built, so its page is built now.
-    const CViewTemplateStore &templates = CHostContext::instance().templates();
-    ArrangementCounts counts;
-    counts.pages = 1;
-    counts.nodes = items.size();
-    PanelOpenCounts open;
-    for (const QJsonValue &value : items) {
-        const QJsonObject panel = templates.resolveCopyObject(value.toObject());
-        if (panel.isEmpty())
-            continue;
-        if (CPanelLimits::hasLimits(panel))
-            return false;
-        const int nodes =
-            CPanelContentBuilder::nodeCount(CLayoutNode::panelContent(objectValue(panel, QStringLiteral("content"))));
-        if (nodes < 0 || nodes > LayoutBounds::MaxNodes)
-            return false;
-        ++counts.panels;
-        counts.nodes += nodes;
-        ++open[intValue(panel, QStringLiteral("viewtype"))];
-    }
+    const std::optional<CPageLayoutBuilder::Takes> takes = CPageLayoutBuilder::countFree(items);
+    if (!takes)
+        return false;
+    const ArrangementCounts &counts = takes->counts;
 
     const CRestoreBudget::Scope scope(budget, CRestoreBudget::Source::Page, loadName(page));
     if (budget.room(CRestoreBudget::Kind::Panel) < counts.panels
@@ -439,7 +367,7 @@ bool CLayoutEditWidget::deferConfigure(const QJsonObject &page)
     readPageFields(page);
     m_deferred = page;
     m_deferredCounts = counts;
-    m_openCounts = open;
+    m_openCounts = takes->open;
     return true;
 }
 
@@ -471,7 +399,6 @@ void CLayoutEditWidget::setConfigure(const QJsonObject &page)
     // Every item of the page and of its layouts and splitters, at every depth: a panel's
     // content is a description of its own.
     CLayoutAssembly::Nodes nodes(&budget, name);
-    const QScopedValueRollback<CLayoutAssembly::Nodes *> counting(m_nodes, &nodes);
     readPageFields(page);
     if (boolValue(page, QStringLiteral("keyguy"), false) && !m_keyGuy)
         createKeyGuy();
@@ -481,38 +408,17 @@ void CLayoutEditWidget::setConfigure(const QJsonObject &page)
     CHostContext &context = CHostContext::instance();
     const CSchemeStore::SaveHold hold(context.schemes());
 
+    CPageLayoutBuilder builder(
+        this, nodes,
+        [this](QWidget *parent, const QJsonObject &panel, bool embedded) {
+            return buildPanel(parent, panel, false, embedded);
+        },
+        [this] { edited(); });
     const QJsonArray items = CPanelLimits::pageItems(page);
-    if (m_selfAdaption) {
-        for (const QJsonValue &value : qAsConst(items)) {
-            if (!nodes.take())
-                continue;
-            const QJsonObject node = value.toObject();
-            const QString target = stringValue(node, kTarget);
-            const int stretch = stretchValue(node);
-            if (target == kPanelTarget) {
-                if (CPanelEditor *panel = buildPanel(this, node, false, true))
-                    m_layout->addWidget(panel, stretch);
-            } else if (target == kWidgetTarget) {
-                m_layout->addWidget(createWidget(this, node), stretch);
-            } else if (isLayoutTarget(target)) {
-                if (QLayout *layout = buildLayout(this, node))
-                    m_layout->addLayout(layout, stretch);
-            } else if (isSplitterTarget(target)) {
-                if (QSplitter *splitter = buildSplitter(this, node))
-                    m_layout->addWidget(splitter, stretch);
-            }
-        }
-    } else {
-        const CViewTemplateStore &templates = context.templates();
-        for (const QJsonValue &value : qAsConst(items)) {
-            if (!nodes.take())
-                continue;
-            const QJsonObject panel = templates.resolveCopyObject(value.toObject());
-            if (panel.isEmpty())
-                continue;
-            buildPanel(this, panel, false, false);
-        }
-    }
+    if (m_selfAdaption)
+        builder.buildLaidOut(items, m_layout);
+    else
+        builder.buildFree(items);
 
     m_builtNodes += nodes.built();
     m_builtInPart = scope.dropped() > 0 || nodes.leftOut() > 0;
@@ -551,142 +457,6 @@ void CLayoutEditWidget::edited()
 void CLayoutEditWidget::panelChanged()
 {
     m_descriptions.invalidate();
-}
-
-QWidget *CLayoutEditWidget::createWidget(QWidget *parent, const QJsonObject &node)
-{
-    Q_UNUSED(node)
-    // Takes up space only: a "widget" node never has content of its own.
-    return new QWidget(parent, Qt::SubWindow | Qt::FramelessWindowHint);
-}
-
-QLayout *CLayoutEditWidget::buildLayout(QWidget *parent, const QJsonObject &node)
-{
-    const CLayoutAssembly::Level level(m_nesting);
-    if (level.refused()) {
-        warnTooDeep();
-        return nullptr;
-    }
-    CLayoutAssembly::Kind kind;
-    if (!layoutKind(stringValue(node, kTarget), &kind))
-        return nullptr;
-    CLayoutAssembly assembly(kind);
-
-    const QJsonArray content = arrayValue(node, kContent);
-    for (const QJsonValue &value : content) {
-        if (m_nodes && !m_nodes->take())
-            continue;
-        const QJsonObject child = value.toObject();
-        const QString childTarget = stringValue(child, kTarget);
-        const QJsonObject attribute = objectValue(child, kLayoutAttributeKey);
-        const bool isPanel = childTarget == kPanelTarget;
-        const bool isWidget = childTarget == kWidgetTarget;
-        const bool isSplitter = !isPanel && !isWidget && isSplitterTarget(childTarget);
-        const bool isLayout = !isPanel && !isWidget && !assembly.stacked() && isLayoutTarget(childTarget);
-        if (!isPanel && !isWidget && !isLayout && !isSplitter)
-            continue;
-
-        CLayoutAssembly::Cell cell;
-        cell.row = intValue(attribute, QStringLiteral("row"), -1);
-        cell.column = intValue(attribute, QStringLiteral("col"), -1);
-        cell.rowSpan = intValue(attribute, QStringLiteral("row_span"), 1);
-        cell.columnSpan = intValue(attribute, QStringLiteral("col_span"), 1);
-        // A child without a usable cell has no place in the grid: it is not built at all.
-        if (assembly.grid() && !CLayoutAssembly::isValidCell(cell, kMaxGridCells))
-            continue;
-
-        QWidget *widget = nullptr;
-        QLayout *nested = nullptr;
-        if (isPanel) {
-            widget = buildPanel(parent, child, false, true);
-        } else if (isWidget) {
-            widget = createWidget(parent, child);
-        } else if (isLayout) {
-            nested = buildLayout(parent, child);
-        } else {
-            widget = buildSplitter(parent, child);
-        }
-        if (!widget && !nested)
-            continue;
-        if (!isPanel)
-            keepLayoutAttribute(widget ? static_cast<QObject *>(widget) : nested, attribute);
-
-        // Bounded here as the page's other stretches are, without a warning.
-        if (widget)
-            assembly.place(widget, stretchValue(attribute), cell);
-        else
-            assembly.place(nested, stretchValue(attribute), cell);
-    }
-    return assembly.layout();
-}
-
-QSplitter *CLayoutEditWidget::buildSplitter(QWidget *parent, const QJsonObject &node)
-{
-    const CLayoutAssembly::Level level(m_nesting);
-    if (level.refused()) {
-        warnTooDeep();
-        return nullptr;
-    }
-    const QString target = stringValue(node, kTarget);
-    auto *splitter = new QSplitter(parent);
-    splitter->setLineWidth(2);
-    splitter->setHandleWidth(2);
-    splitter->setChildrenCollapsible(true);
-    splitter->setOpaqueResize(false);
-    splitter->setOrientation(target == QLatin1String("vertical_splitter") ? Qt::Vertical : Qt::Horizontal);
-    // Only the user's drags of a handle report a move; the sizes set below do not.
-    QObject::connect(splitter, &QSplitter::splitterMoved, this, [this] { edited(); });
-    if (node.contains(QStringLiteral("object")))
-        splitter->setObjectName(stringValue(node, QStringLiteral("object")));
-
-    const CViewTemplateStore &templates = CHostContext::instance().templates();
-    QList<int> stretches;
-    const QJsonArray content = arrayValue(node, kContent);
-    for (const QJsonValue &value : content) {
-        if (m_nodes && !m_nodes->take())
-            continue;
-        const QJsonObject child = templates.resolveCopyObject(value.toObject());
-        const QJsonObject attribute = objectValue(child, kLayoutAttributeKey);
-        const QString childTarget = stringValue(child, kTarget);
-        QWidget *widget = nullptr;
-        if (childTarget == kPanelTarget) {
-            widget = buildPanel(splitter, child, false, true);
-        } else if (childTarget == kWidgetTarget) {
-            widget = createWidget(splitter, child);
-            keepLayoutAttribute(widget, attribute);
-        } else if (isSplitterTarget(childTarget)) {
-            widget = buildSplitter(splitter, child);
-            keepLayoutAttribute(widget, attribute);
-        } else {
-            continue;
-        }
-        if (!widget)
-            continue;
-        stretches.append(stretchValue(attribute));
-        splitter->addWidget(widget);
-        if (!boolValue(attribute, QStringLiteral("enable"), true)) {
-            if (QSplitterHandle *handle = splitter->handle(intValue(attribute, QStringLiteral("index"), -1)))
-                handle->setEnabled(false);
-            splitter->setHandleWidth(0);
-        }
-    }
-
-    if (node.contains(QStringLiteral("splitter_state"))) {
-        splitter->restoreState(LayoutBounds::splitterState(
-            QByteArray::fromBase64(stringValue(node, QStringLiteral("splitter_state")).toUtf8())));
-    } else if (!stretches.isEmpty()) {
-        int unit = 0;
-        for (int i = 0; i < splitter->count(); ++i) {
-            const QSize hint = splitter->widget(i)->minimumSizeHint();
-            unit = std::max(unit, splitter->orientation() == Qt::Horizontal ? hint.width() : hint.height());
-        }
-        unit = std::clamp(unit, 0, QWIDGETSIZE_MAX / LayoutBounds::MaxStretch);
-        QList<int> sizes;
-        for (int stretch : qAsConst(stretches))
-            sizes.append(unit * stretch);
-        splitter->setSizes(sizes);
-    }
-    return splitter;
 }
 
 // --- Writing a page description --------------------------------------------------------
