@@ -2,7 +2,6 @@
 
 #include "core/AbstractViewContainer.h"
 #include "core/ArrangementBounds.h"
-#include "core/FileAccess.h"
 #include "core/HostContext.h"
 #include "core/HostIds.h"
 #include "core/IHostPrompts.h"
@@ -11,7 +10,6 @@
 #include "core/LayoutBounds.h"
 #include "core/LogCategories.h"
 #include "core/RestoreBudget.h"
-#include "core/SaveFailure.h"
 #include "core/SchemeStore.h"
 #include "core/TradeLockState.h"
 #include "core/ViewTemplateStore.h"
@@ -28,10 +26,7 @@
 #include <Quillon/QuillonFunctions.h>
 #include <Quillon/QuillonWidget.h>
 #include <Quillon/SystemConfig.h>
-#include <SaveFile.h>
-#include <Skin.h>
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDialog>
@@ -41,8 +36,6 @@
 #include <QJsonDocument>
 #include <QMouseEvent>
 #include <QMoveEvent>
-#include <QPainter>
-#include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
@@ -813,124 +806,6 @@ void CLayoutEditWidget::onBlankPageClicked()
 
 // --- Templates ---------------------------------------------------------------------------------
 
-namespace {
-
-const int kThumbnailWidth = 400;
-const int kThumbnailHeight = 220;
-
-} // namespace
-
-bool CLayoutEditWidget::hasPanels() const
-{
-    return findChild<CPanelEditor *>() != nullptr;
-}
-
-bool CLayoutEditWidget::saveAsUserTemplate()
-{
-    CHostContext &context = CHostContext::instance();
-    IHostPrompts &prompts = context.prompts();
-    const QString title = tr("模板");
-    if (!hasPanels()) {
-        prompts.warn(this, title, tr("不允许保存空模板！"));
-        return false;
-    }
-    CViewTemplateStore &templates = context.templates();
-    // A new template past the bound is refused before anything is written, its picture too.
-    if (const QString refusal = templates.saveRefusal(m_label); !refusal.isEmpty()) {
-        prompts.warn(this, title, refusal);
-        return false;
-    }
-    // Written before the name is tested: a refused save still renews the picture.
-    saveThumbnail();
-    using NameVerdict = CViewTemplateStore::NameVerdict;
-    switch (templates.checkTemplateName(m_label)) {
-    case NameVerdict::Ok: break;
-    case NameVerdict::Empty: prompts.warn(this, title, tr("用户模板名称不允许为空！")); return false;
-    case NameVerdict::BadCharacters: prompts.warn(this, title, tr("用户模板名称不允许包含特殊字符！")); return false;
-    case NameVerdict::TooLong:
-        prompts.warn(this, title, tr("用户模板名长度不正确，请限制在1-10个字符！"));
-        return false;
-    case NameVerdict::Reserved: prompts.warn(this, title, tr("方案名 %1 与系统方案重名!").arg(m_label)); return false;
-    case NameVerdict::Taken:
-        if (!prompts.confirm(this, tr("方案 %1 已存在，确认覆盖吗？").arg(m_label)))
-            return false;
-        break;
-    }
-    // A page built in part holds less than the template of its name may: the templates'
-    // file is kept aside whole before this replaces it.
-    if (m_builtInPart && templates.hasCustomView(m_label))
-        SaveFile::markTrimmed(templates.customViewFilePath());
-    CSaveFailure failure;
-    if (templates.saveCustomView(configure(), &failure)) {
-        m_builtInPart = false;
-        return true;
-    }
-    failure.warn(prompts, window());
-    return false;
-}
-
-void CLayoutEditWidget::saveThumbnail()
-{
-    // Only a name the program gives its pictures, and none another template's picture has:
-    // whatever else an imported or edited page names (a user file, a path) gives way.
-    CViewTemplateStore &templates = CHostContext::instance().templates();
-    const QString icon = templates.pictureNameFor(m_label, m_icon, QString::fromUtf8(m_messageGroup));
-    if (icon != m_icon) {
-        m_icon = icon;
-        edited();
-    }
-
-    const QRect area = m_scrollContents->childrenRect();
-    const QPixmap shot = area.isEmpty() ? m_scrollContents->grab() : m_scrollContents->grab(area);
-    QPixmap thumbnail = shot.scaled(kThumbnailWidth, kThumbnailHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    {
-        QPainter painter(&thumbnail);
-        QuillonSkin::CSkin::Instance().drawRect(&painter, QRectF(0, 0, kThumbnailWidth, kThumbnailHeight),
-                                                QStringLiteral("PopupBorder"), Qt::SolidLine, 1.0);
-    }
-    const QString path = templates.picturePath(m_icon);
-    // Through the checked writer: a full disk keeps the old picture instead of an empty file.
-    // Not reported: the template is worth saving without its picture (the writer logs why).
-    QByteArray png;
-    QBuffer buffer(&png);
-    if (!buffer.open(QIODevice::WriteOnly) || !thumbnail.save(&buffer, "png"))
-        qWarning() << "Cannot encode the thumbnail" << path;
-    else
-        writeFileAtomically(path, png, false);
-}
-
-bool CLayoutEditWidget::renameTab(const QString &oldName, const QStringList &taken, QString &newName)
-{
-    CHostContext &context = CHostContext::instance();
-    if (!hasPanels()) {
-        context.prompts().warn(this, tr("面板"), tr("不允许修改空自定义页签名称！"));
-        return false;
-    }
-    CViewTemplateStore &templates = context.templates();
-    // The page may go while a question waits: false once it has.
-    const QPointer<CLayoutEditWidget> self(this);
-    if (!templates.hasCustomView(oldName)) {
-        m_label = oldName;
-        if (!inputTabName(oldName, taken, newName) || !self)
-            return false;
-        m_label = newName;
-        edited();
-        return true;
-    }
-    if (!inputTabName(oldName, taken, newName) || !self)
-        return false;
-    const QPointer<QWidget> owner = window();
-    CSaveFailure failure;
-    const bool renamed = templates.renameCustomView(owner, oldName, newName, &failure);
-    if (owner)
-        failure.warn(context.prompts(), owner);
-    if (!renamed || !self)
-        return false;
-    m_label = newName;
-    edited();
-    return true;
-}
-
 void CLayoutEditWidget::followTemplateRename(const QString &oldLabel, const QString &newLabel)
 {
     if (m_label != oldLabel || newLabel == oldLabel)
@@ -948,65 +823,4 @@ void CLayoutEditWidget::followTemplateRename(const QString &oldLabel, const QStr
         m_deferred.insert(QStringLiteral("title"), windowTitle());
     }
     edited();
-}
-
-bool CLayoutEditWidget::inputTabName(const QString &oldName, const QStringList &taken, QString &newName)
-{
-    IHostPrompts &prompts = CHostContext::instance().prompts();
-    const QString title = tr("页签");
-    // Asked over the page's window, which may go while a question waits: nothing more is asked then.
-    const QPointer<QWidget> owner = window();
-    for (;;) {
-        QString name;
-        if (!owner
-            || !prompts.inputName(owner, tr("编辑"), tr("输入新的页签名称"), oldName,
-                                  CViewTemplateStore::kMaxNameLength, name))
-            return false;
-        newName = name;
-        // The page's own tab is among them: its old name counts as taken.
-        using NameVerdict = CViewTemplateStore::NameVerdict;
-        switch (CViewTemplateStore::checkPageName(name, taken)) {
-        case NameVerdict::Ok: return true;
-        case NameVerdict::Empty: prompts.warn(owner, title, tr("页签名不允许为空！")); return false;
-        case NameVerdict::BadCharacters: prompts.warn(owner, title, tr("页签名不允许包含特殊字符！")); return false;
-        case NameVerdict::TooLong: prompts.warn(owner, title, tr("页签名长度不正确，请限制在1-10个字符！")); break;
-        case NameVerdict::Taken:
-        case NameVerdict::Reserved: // pages reserve no names
-            prompts.warn(owner, title, tr("页签:%1,已存在！").arg(name));
-            break;
-        }
-    }
-}
-
-bool CLayoutEditWidget::deleteTemplate()
-{
-    CHostContext &context = CHostContext::instance();
-    // The page may go while the question waits: nothing of it is used after.
-    const QPointer<QWidget> owner = window();
-    CSaveFailure failure;
-    if (context.templates().deleteCustomView(owner, m_label, false, &failure))
-        return true;
-    if (owner)
-        failure.warn(context.prompts(), owner);
-    return false;
-}
-
-bool CLayoutEditWidget::exportPage()
-{
-    CHostContext &context = CHostContext::instance();
-    IHostPrompts &prompts = context.prompts();
-    if (!hasPanels()) {
-        prompts.warn(this, tr("提示"), tr("导出的内容不能为空！"));
-        return false;
-    }
-    const QString folder = prompts.existingDirectory(this, tr("请选择导出路径..."), QStringLiteral("./"));
-    if (folder.isEmpty()) {
-        prompts.warn(this, tr("导出路径"), tr("路径不能为空！"));
-        return false;
-    }
-    CSaveFailure failure;
-    if (context.templates().exportView(this, QString(), folder, configure(), &failure))
-        return true;
-    failure.warn(prompts, window());
-    return false;
 }

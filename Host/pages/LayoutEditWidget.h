@@ -111,16 +111,6 @@ public:
     bool autoPlacePanel(CPanelEditor *panel);
     void cascadePanel(CPanelEditor *panel);
 
-    // --- Templates ---
-    // Refusals and questions go through the host's prompts; false when refused or declined.
-    bool saveAsUserTemplate();
-    void saveThumbnail();
-    // taken: the names of the tabs beside the page, its own among them.
-    bool renameTab(const QString &oldName, const QStringList &taken, QString &newName);
-    bool inputTabName(const QString &oldName, const QStringList &taken, QString &newName);
-    bool deleteTemplate();
-    bool exportPage();
-
     // --- Template chooser ---
     // The page offers the gallery from now on; it is laid over the page whenever the page
     // shows (a page of a workspace borrows the workspace's one).
@@ -145,6 +135,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The user's template actions (PageTemplateActions.h) name, picture and save the page.
+    friend class CPageTemplateActions;
+
     // configure() without its date.
     QJsonObject describe() const;
     // Builds the kept description now.
@@ -164,7 +157,6 @@ private:
     CPanelEditor *buildPanel(QWidget *parent, const QJsonObject &panel, bool autoPlace, bool embedded);
     bool refusedByLimits(const QJsonObject &panel) const;
 
-    bool hasPanels() const;
     // The part of the canvas the user sees, in the canvas's coordinates.
     QRect visibleArea() const;
     // The tabbed workspace the page is a tab of; null for a page of its own.
