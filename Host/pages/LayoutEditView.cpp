@@ -15,6 +15,7 @@
 #include "pages/CustomWidget.h"
 #include "pages/LayoutEditWidget.h"
 #include "pages/PageTabBar.h"
+#include "pages/PageTemplateActions.h"
 #include "pages/PanelLimits.h"
 #include "pages/PanelToolBox.h"
 #include "widgets/ImageButton.h"
@@ -613,7 +614,7 @@ bool CLayoutEditView::saveCurrentPage()
     CLayoutEditWidget *page = currentPage();
     if (!page || !page->isModified())
         return false;
-    return page->saveAsUserTemplate();
+    return CPageTemplateActions(*page).saveAsUserTemplate();
 }
 
 void CLayoutEditView::copyCurrentPage()
@@ -648,7 +649,7 @@ void CLayoutEditView::renameCurrentPage()
     const QString oldName = tabName(m_stack->currentIndex());
     QString newName;
     // True only while the page is there.
-    if (page->renameTab(oldName, tabNames(), newName))
+    if (CPageTemplateActions(*page).renameTab(oldName, tabNames(), newName))
         page->setWindowTitle(newName);
 }
 
@@ -660,7 +661,7 @@ void CLayoutEditView::deleteCurrentPage()
     // The page closes whether or not its template goes. Its question waits for an answer: the
     // workspace, or the page, may have gone by then.
     const QPointer<CLayoutEditView> self(this);
-    page->deleteTemplate();
+    CPageTemplateActions(*page).deleteTemplate();
     if (self && page)
         closePage(m_stack->indexOf(page));
 }
@@ -668,7 +669,7 @@ void CLayoutEditView::deleteCurrentPage()
 void CLayoutEditView::exportCurrentPage()
 {
     if (CLayoutEditWidget *page = currentPage())
-        page->exportPage();
+        CPageTemplateActions(*page).exportPage();
 }
 
 void CLayoutEditView::closeCurrentPage()

@@ -2,7 +2,6 @@
 
 #include "core/AbstractViewContainer.h"
 #include "core/ArrangementBounds.h"
-#include "core/FileAccess.h"
 #include "core/HostContext.h"
 #include "core/HostIds.h"
 #include "core/IHostPrompts.h"
@@ -11,16 +10,15 @@
 #include "core/LayoutBounds.h"
 #include "core/LogCategories.h"
 #include "core/RestoreBudget.h"
-#include "core/SaveFailure.h"
 #include "core/SchemeStore.h"
 #include "core/TradeLockState.h"
 #include "core/ViewTemplateStore.h"
 #include "pages/CustomWidget.h"
 #include "pages/LayoutEditView.h"
+#include "pages/PageLayoutBuilder.h"
 #include "pages/PageLayoutWriter.h"
 #include "pages/PanelLimits.h"
 #include "pages/PanelPlacement.h"
-#include "panels/PanelContentBuilder.h"
 #include "panels/PanelDescription.h"
 #include "panels/PanelEditor.h"
 #include "widgets/KeyGuyDialog.h"
@@ -28,10 +26,7 @@
 #include <Quillon/QuillonFunctions.h>
 #include <Quillon/QuillonWidget.h>
 #include <Quillon/SystemConfig.h>
-#include <SaveFile.h>
-#include <Skin.h>
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDialog>
@@ -41,74 +36,19 @@
 #include <QJsonDocument>
 #include <QMouseEvent>
 #include <QMoveEvent>
-#include <QPainter>
-#include <QPixmap>
-#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
-#include <QSplitter>
 #include <QUuid>
 
-#include <algorithm>
 #include <utility>
 
 using namespace PanelDescription;
 
 namespace {
 
-// A page's grid is smaller than a view's: imported pages must not blow up its cell tables.
-constexpr int kMaxGridCells = 100;
 // The canvas reaches this far past its lowest and rightmost panel.
 constexpr int kContentMargin = 10;
-
-const QString kTarget = QStringLiteral("target");
-const QString kContent = QStringLiteral("content");
-const QString kLayoutAttributeKey = QStringLiteral("layout_attribute");
-const QString kPanelTarget = QStringLiteral("panel_editor");
-const QString kWidgetTarget = QStringLiteral("widget");
-
-int stretchValue(const QJsonObject &object)
-{
-    return std::clamp(intValue(object, QStringLiteral("stretch")), 0, LayoutBounds::MaxStretch);
-}
-
-bool isLayoutTarget(const QString &target)
-{
-    return target.contains(QLatin1String("layout"));
-}
-
-bool isSplitterTarget(const QString &target)
-{
-    return target.contains(QLatin1String("splitter"));
-}
-
-bool layoutKind(const QString &target, CLayoutAssembly::Kind *kind)
-{
-    using Kind = CLayoutAssembly::Kind;
-    if (target == QLatin1String("horizontal_layout"))
-        *kind = Kind::HBox;
-    else if (target == QLatin1String("vertical_layout"))
-        *kind = Kind::VBox;
-    else if (target == QLatin1String("grid_layout"))
-        *kind = Kind::Grid;
-    else if (target == QLatin1String("stacked_layout"))
-        *kind = Kind::Stacked;
-    else
-        return false;
-    return true;
-}
-
-void keepLayoutAttribute(QObject *object, const QJsonObject &attribute)
-{
-    if (object && !attribute.isEmpty())
-        object->setProperty(CPageLayoutWriter::builtAttributeProperty, QVariant::fromValue(attribute));
-}
-
-void warnTooDeep()
-{
-    qWarning() << "page description nested too deeply; the rest of that branch is skipped";
-}
 
 } // namespace
 
@@ -401,31 +341,12 @@ bool CLayoutEditWidget::deferConfigure(const QJsonObject &page)
         || boolValue(page, QStringLiteral("keyguy"), false))
         return false;
     const QJsonArray items = CPanelLimits::pageItems(page);
-    if (items.isEmpty() || items.size() > LayoutBounds::MaxNodes)
+    if (items.isEmpty())
         return false;
-
-    // What setConfigure takes: a node for each item, a panel for each that resolves, and the
-    // nodes of each panel's content. A panel with a tool limit is checked against what is
-    // open as it is built, so its page is built now.
-    const CViewTemplateStore &templates = CHostContext::instance().templates();
-    ArrangementCounts counts;
-    counts.pages = 1;
-    counts.nodes = items.size();
-    PanelOpenCounts open;
-    for (const QJsonValue &value : items) {
-        const QJsonObject panel = templates.resolveCopyObject(value.toObject());
-        if (panel.isEmpty())
-            continue;
-        if (CPanelLimits::hasLimits(panel))
-            return false;
-        const int nodes =
-            CPanelContentBuilder::nodeCount(CLayoutNode::panelContent(objectValue(panel, QStringLiteral("content"))));
-        if (nodes < 0 || nodes > LayoutBounds::MaxNodes)
-            return false;
-        ++counts.panels;
-        counts.nodes += nodes;
-        ++open[intValue(panel, QStringLiteral("viewtype"))];
-    }
+    const std::optional<CPageLayoutBuilder::Takes> takes = CPageLayoutBuilder::countFree(items);
+    if (!takes)
+        return false;
+    const ArrangementCounts &counts = takes->counts;
 
     const CRestoreBudget::Scope scope(budget, CRestoreBudget::Source::Page, loadName(page));
     if (budget.room(CRestoreBudget::Kind::Panel) < counts.panels
@@ -439,7 +360,7 @@ bool CLayoutEditWidget::deferConfigure(const QJsonObject &page)
     readPageFields(page);
     m_deferred = page;
     m_deferredCounts = counts;
-    m_openCounts = open;
+    m_openCounts = takes->open;
     return true;
 }
 
@@ -471,7 +392,6 @@ void CLayoutEditWidget::setConfigure(const QJsonObject &page)
     // Every item of the page and of its layouts and splitters, at every depth: a panel's
     // content is a description of its own.
     CLayoutAssembly::Nodes nodes(&budget, name);
-    const QScopedValueRollback<CLayoutAssembly::Nodes *> counting(m_nodes, &nodes);
     readPageFields(page);
     if (boolValue(page, QStringLiteral("keyguy"), false) && !m_keyGuy)
         createKeyGuy();
@@ -481,38 +401,17 @@ void CLayoutEditWidget::setConfigure(const QJsonObject &page)
     CHostContext &context = CHostContext::instance();
     const CSchemeStore::SaveHold hold(context.schemes());
 
+    CPageLayoutBuilder builder(
+        this, nodes,
+        [this](QWidget *parent, const QJsonObject &panel, bool embedded) {
+            return buildPanel(parent, panel, false, embedded);
+        },
+        [this] { edited(); });
     const QJsonArray items = CPanelLimits::pageItems(page);
-    if (m_selfAdaption) {
-        for (const QJsonValue &value : qAsConst(items)) {
-            if (!nodes.take())
-                continue;
-            const QJsonObject node = value.toObject();
-            const QString target = stringValue(node, kTarget);
-            const int stretch = stretchValue(node);
-            if (target == kPanelTarget) {
-                if (CPanelEditor *panel = buildPanel(this, node, false, true))
-                    m_layout->addWidget(panel, stretch);
-            } else if (target == kWidgetTarget) {
-                m_layout->addWidget(createWidget(this, node), stretch);
-            } else if (isLayoutTarget(target)) {
-                if (QLayout *layout = buildLayout(this, node))
-                    m_layout->addLayout(layout, stretch);
-            } else if (isSplitterTarget(target)) {
-                if (QSplitter *splitter = buildSplitter(this, node))
-                    m_layout->addWidget(splitter, stretch);
-            }
-        }
-    } else {
-        const CViewTemplateStore &templates = context.templates();
-        for (const QJsonValue &value : qAsConst(items)) {
-            if (!nodes.take())
-                continue;
-            const QJsonObject panel = templates.resolveCopyObject(value.toObject());
-            if (panel.isEmpty())
-                continue;
-            buildPanel(this, panel, false, false);
-        }
-    }
+    if (m_selfAdaption)
+        builder.buildLaidOut(items, m_layout);
+    else
+        builder.buildFree(items);
 
     m_builtNodes += nodes.built();
     m_builtInPart = scope.dropped() > 0 || nodes.leftOut() > 0;
@@ -551,142 +450,6 @@ void CLayoutEditWidget::edited()
 void CLayoutEditWidget::panelChanged()
 {
     m_descriptions.invalidate();
-}
-
-QWidget *CLayoutEditWidget::createWidget(QWidget *parent, const QJsonObject &node)
-{
-    Q_UNUSED(node)
-    // Takes up space only: a "widget" node never has content of its own.
-    return new QWidget(parent, Qt::SubWindow | Qt::FramelessWindowHint);
-}
-
-QLayout *CLayoutEditWidget::buildLayout(QWidget *parent, const QJsonObject &node)
-{
-    const CLayoutAssembly::Level level(m_nesting);
-    if (level.refused()) {
-        warnTooDeep();
-        return nullptr;
-    }
-    CLayoutAssembly::Kind kind;
-    if (!layoutKind(stringValue(node, kTarget), &kind))
-        return nullptr;
-    CLayoutAssembly assembly(kind);
-
-    const QJsonArray content = arrayValue(node, kContent);
-    for (const QJsonValue &value : content) {
-        if (m_nodes && !m_nodes->take())
-            continue;
-        const QJsonObject child = value.toObject();
-        const QString childTarget = stringValue(child, kTarget);
-        const QJsonObject attribute = objectValue(child, kLayoutAttributeKey);
-        const bool isPanel = childTarget == kPanelTarget;
-        const bool isWidget = childTarget == kWidgetTarget;
-        const bool isSplitter = !isPanel && !isWidget && isSplitterTarget(childTarget);
-        const bool isLayout = !isPanel && !isWidget && !assembly.stacked() && isLayoutTarget(childTarget);
-        if (!isPanel && !isWidget && !isLayout && !isSplitter)
-            continue;
-
-        CLayoutAssembly::Cell cell;
-        cell.row = intValue(attribute, QStringLiteral("row"), -1);
-        cell.column = intValue(attribute, QStringLiteral("col"), -1);
-        cell.rowSpan = intValue(attribute, QStringLiteral("row_span"), 1);
-        cell.columnSpan = intValue(attribute, QStringLiteral("col_span"), 1);
-        // A child without a usable cell has no place in the grid: it is not built at all.
-        if (assembly.grid() && !CLayoutAssembly::isValidCell(cell, kMaxGridCells))
-            continue;
-
-        QWidget *widget = nullptr;
-        QLayout *nested = nullptr;
-        if (isPanel) {
-            widget = buildPanel(parent, child, false, true);
-        } else if (isWidget) {
-            widget = createWidget(parent, child);
-        } else if (isLayout) {
-            nested = buildLayout(parent, child);
-        } else {
-            widget = buildSplitter(parent, child);
-        }
-        if (!widget && !nested)
-            continue;
-        if (!isPanel)
-            keepLayoutAttribute(widget ? static_cast<QObject *>(widget) : nested, attribute);
-
-        // Bounded here as the page's other stretches are, without a warning.
-        if (widget)
-            assembly.place(widget, stretchValue(attribute), cell);
-        else
-            assembly.place(nested, stretchValue(attribute), cell);
-    }
-    return assembly.layout();
-}
-
-QSplitter *CLayoutEditWidget::buildSplitter(QWidget *parent, const QJsonObject &node)
-{
-    const CLayoutAssembly::Level level(m_nesting);
-    if (level.refused()) {
-        warnTooDeep();
-        return nullptr;
-    }
-    const QString target = stringValue(node, kTarget);
-    auto *splitter = new QSplitter(parent);
-    splitter->setLineWidth(2);
-    splitter->setHandleWidth(2);
-    splitter->setChildrenCollapsible(true);
-    splitter->setOpaqueResize(false);
-    splitter->setOrientation(target == QLatin1String("vertical_splitter") ? Qt::Vertical : Qt::Horizontal);
-    // Only the user's drags of a handle report a move; the sizes set below do not.
-    QObject::connect(splitter, &QSplitter::splitterMoved, this, [this] { edited(); });
-    if (node.contains(QStringLiteral("object")))
-        splitter->setObjectName(stringValue(node, QStringLiteral("object")));
-
-    const CViewTemplateStore &templates = CHostContext::instance().templates();
-    QList<int> stretches;
-    const QJsonArray content = arrayValue(node, kContent);
-    for (const QJsonValue &value : content) {
-        if (m_nodes && !m_nodes->take())
-            continue;
-        const QJsonObject child = templates.resolveCopyObject(value.toObject());
-        const QJsonObject attribute = objectValue(child, kLayoutAttributeKey);
-        const QString childTarget = stringValue(child, kTarget);
-        QWidget *widget = nullptr;
-        if (childTarget == kPanelTarget) {
-            widget = buildPanel(splitter, child, false, true);
-        } else if (childTarget == kWidgetTarget) {
-            widget = createWidget(splitter, child);
-            keepLayoutAttribute(widget, attribute);
-        } else if (isSplitterTarget(childTarget)) {
-            widget = buildSplitter(splitter, child);
-            keepLayoutAttribute(widget, attribute);
-        } else {
-            continue;
-        }
-        if (!widget)
-            continue;
-        stretches.append(stretchValue(attribute));
-        splitter->addWidget(widget);
-        if (!boolValue(attribute, QStringLiteral("enable"), true)) {
-            if (QSplitterHandle *handle = splitter->handle(intValue(attribute, QStringLiteral("index"), -1)))
-                handle->setEnabled(false);
-            splitter->setHandleWidth(0);
-        }
-    }
-
-    if (node.contains(QStringLiteral("splitter_state"))) {
-        splitter->restoreState(LayoutBounds::splitterState(
-            QByteArray::fromBase64(stringValue(node, QStringLiteral("splitter_state")).toUtf8())));
-    } else if (!stretches.isEmpty()) {
-        int unit = 0;
-        for (int i = 0; i < splitter->count(); ++i) {
-            const QSize hint = splitter->widget(i)->minimumSizeHint();
-            unit = std::max(unit, splitter->orientation() == Qt::Horizontal ? hint.width() : hint.height());
-        }
-        unit = std::clamp(unit, 0, QWIDGETSIZE_MAX / LayoutBounds::MaxStretch);
-        QList<int> sizes;
-        for (int stretch : qAsConst(stretches))
-            sizes.append(unit * stretch);
-        splitter->setSizes(sizes);
-    }
-    return splitter;
 }
 
 // --- Writing a page description --------------------------------------------------------
@@ -1043,124 +806,6 @@ void CLayoutEditWidget::onBlankPageClicked()
 
 // --- Templates ---------------------------------------------------------------------------------
 
-namespace {
-
-const int kThumbnailWidth = 400;
-const int kThumbnailHeight = 220;
-
-} // namespace
-
-bool CLayoutEditWidget::hasPanels() const
-{
-    return findChild<CPanelEditor *>() != nullptr;
-}
-
-bool CLayoutEditWidget::saveAsUserTemplate()
-{
-    CHostContext &context = CHostContext::instance();
-    IHostPrompts &prompts = context.prompts();
-    const QString title = tr("模板");
-    if (!hasPanels()) {
-        prompts.warn(this, title, tr("不允许保存空模板！"));
-        return false;
-    }
-    CViewTemplateStore &templates = context.templates();
-    // A new template past the bound is refused before anything is written, its picture too.
-    if (const QString refusal = templates.saveRefusal(m_label); !refusal.isEmpty()) {
-        prompts.warn(this, title, refusal);
-        return false;
-    }
-    // Written before the name is tested: a refused save still renews the picture.
-    saveThumbnail();
-    using NameVerdict = CViewTemplateStore::NameVerdict;
-    switch (templates.checkTemplateName(m_label)) {
-    case NameVerdict::Ok: break;
-    case NameVerdict::Empty: prompts.warn(this, title, tr("用户模板名称不允许为空！")); return false;
-    case NameVerdict::BadCharacters: prompts.warn(this, title, tr("用户模板名称不允许包含特殊字符！")); return false;
-    case NameVerdict::TooLong:
-        prompts.warn(this, title, tr("用户模板名长度不正确，请限制在1-10个字符！"));
-        return false;
-    case NameVerdict::Reserved: prompts.warn(this, title, tr("方案名 %1 与系统方案重名!").arg(m_label)); return false;
-    case NameVerdict::Taken:
-        if (!prompts.confirm(this, tr("方案 %1 已存在，确认覆盖吗？").arg(m_label)))
-            return false;
-        break;
-    }
-    // A page built in part holds less than the template of its name may: the templates'
-    // file is kept aside whole before this replaces it.
-    if (m_builtInPart && templates.hasCustomView(m_label))
-        SaveFile::markTrimmed(templates.customViewFilePath());
-    CSaveFailure failure;
-    if (templates.saveCustomView(configure(), &failure)) {
-        m_builtInPart = false;
-        return true;
-    }
-    failure.warn(prompts, window());
-    return false;
-}
-
-void CLayoutEditWidget::saveThumbnail()
-{
-    // Only a name the program gives its pictures, and none another template's picture has:
-    // whatever else an imported or edited page names (a user file, a path) gives way.
-    CViewTemplateStore &templates = CHostContext::instance().templates();
-    const QString icon = templates.pictureNameFor(m_label, m_icon, QString::fromUtf8(m_messageGroup));
-    if (icon != m_icon) {
-        m_icon = icon;
-        edited();
-    }
-
-    const QRect area = m_scrollContents->childrenRect();
-    const QPixmap shot = area.isEmpty() ? m_scrollContents->grab() : m_scrollContents->grab(area);
-    QPixmap thumbnail = shot.scaled(kThumbnailWidth, kThumbnailHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    {
-        QPainter painter(&thumbnail);
-        QuillonSkin::CSkin::Instance().drawRect(&painter, QRectF(0, 0, kThumbnailWidth, kThumbnailHeight),
-                                                QStringLiteral("PopupBorder"), Qt::SolidLine, 1.0);
-    }
-    const QString path = templates.picturePath(m_icon);
-    // Through the checked writer: a full disk keeps the old picture instead of an empty file.
-    // Not reported: the template is worth saving without its picture (the writer logs why).
-    QByteArray png;
-    QBuffer buffer(&png);
-    if (!buffer.open(QIODevice::WriteOnly) || !thumbnail.save(&buffer, "png"))
-        qWarning() << "Cannot encode the thumbnail" << path;
-    else
-        writeFileAtomically(path, png, false);
-}
-
-bool CLayoutEditWidget::renameTab(const QString &oldName, const QStringList &taken, QString &newName)
-{
-    CHostContext &context = CHostContext::instance();
-    if (!hasPanels()) {
-        context.prompts().warn(this, tr("面板"), tr("不允许修改空自定义页签名称！"));
-        return false;
-    }
-    CViewTemplateStore &templates = context.templates();
-    // The page may go while a question waits: false once it has.
-    const QPointer<CLayoutEditWidget> self(this);
-    if (!templates.hasCustomView(oldName)) {
-        m_label = oldName;
-        if (!inputTabName(oldName, taken, newName) || !self)
-            return false;
-        m_label = newName;
-        edited();
-        return true;
-    }
-    if (!inputTabName(oldName, taken, newName) || !self)
-        return false;
-    const QPointer<QWidget> owner = window();
-    CSaveFailure failure;
-    const bool renamed = templates.renameCustomView(owner, oldName, newName, &failure);
-    if (owner)
-        failure.warn(context.prompts(), owner);
-    if (!renamed || !self)
-        return false;
-    m_label = newName;
-    edited();
-    return true;
-}
-
 void CLayoutEditWidget::followTemplateRename(const QString &oldLabel, const QString &newLabel)
 {
     if (m_label != oldLabel || newLabel == oldLabel)
@@ -1178,65 +823,4 @@ void CLayoutEditWidget::followTemplateRename(const QString &oldLabel, const QStr
         m_deferred.insert(QStringLiteral("title"), windowTitle());
     }
     edited();
-}
-
-bool CLayoutEditWidget::inputTabName(const QString &oldName, const QStringList &taken, QString &newName)
-{
-    IHostPrompts &prompts = CHostContext::instance().prompts();
-    const QString title = tr("页签");
-    // Asked over the page's window, which may go while a question waits: nothing more is asked then.
-    const QPointer<QWidget> owner = window();
-    for (;;) {
-        QString name;
-        if (!owner
-            || !prompts.inputName(owner, tr("编辑"), tr("输入新的页签名称"), oldName,
-                                  CViewTemplateStore::kMaxNameLength, name))
-            return false;
-        newName = name;
-        // The page's own tab is among them: its old name counts as taken.
-        using NameVerdict = CViewTemplateStore::NameVerdict;
-        switch (CViewTemplateStore::checkPageName(name, taken)) {
-        case NameVerdict::Ok: return true;
-        case NameVerdict::Empty: prompts.warn(owner, title, tr("页签名不允许为空！")); return false;
-        case NameVerdict::BadCharacters: prompts.warn(owner, title, tr("页签名不允许包含特殊字符！")); return false;
-        case NameVerdict::TooLong: prompts.warn(owner, title, tr("页签名长度不正确，请限制在1-10个字符！")); break;
-        case NameVerdict::Taken:
-        case NameVerdict::Reserved: // pages reserve no names
-            prompts.warn(owner, title, tr("页签:%1,已存在！").arg(name));
-            break;
-        }
-    }
-}
-
-bool CLayoutEditWidget::deleteTemplate()
-{
-    CHostContext &context = CHostContext::instance();
-    // The page may go while the question waits: nothing of it is used after.
-    const QPointer<QWidget> owner = window();
-    CSaveFailure failure;
-    if (context.templates().deleteCustomView(owner, m_label, false, &failure))
-        return true;
-    if (owner)
-        failure.warn(context.prompts(), owner);
-    return false;
-}
-
-bool CLayoutEditWidget::exportPage()
-{
-    CHostContext &context = CHostContext::instance();
-    IHostPrompts &prompts = context.prompts();
-    if (!hasPanels()) {
-        prompts.warn(this, tr("提示"), tr("导出的内容不能为空！"));
-        return false;
-    }
-    const QString folder = prompts.existingDirectory(this, tr("请选择导出路径..."), QStringLiteral("./"));
-    if (folder.isEmpty()) {
-        prompts.warn(this, tr("导出路径"), tr("路径不能为空！"));
-        return false;
-    }
-    CSaveFailure failure;
-    if (context.templates().exportView(this, QString(), folder, configure(), &failure))
-        return true;
-    failure.warn(prompts, window());
-    return false;
 }

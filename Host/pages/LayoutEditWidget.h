@@ -6,7 +6,6 @@
 
 #include "core/AbstractViewContainer.h"
 #include "core/IMainWindow.h"
-#include "core/LayoutAssembly.h"
 #include "pages/PageDescriptionCache.h"
 #include "panels/PanelOwner.h"
 
@@ -26,11 +25,8 @@ class CLayoutEditView;
 class CPanelEditor;
 class QEvent;
 class QHBoxLayout;
-class QLayout;
-class QLayoutItem;
 class QMouseEvent;
 class QScrollArea;
-class QSplitter;
 
 class CLayoutEditWidget : public CPanelOwner
 {
@@ -98,7 +94,6 @@ public:
     QJsonObject configure() const;
     // The same for a scheme save: kept and handed out again until the page changes.
     QJsonObject schemeConfigure() const;
-    QWidget *createWidget(QWidget *parent, const QJsonObject &node);
 
     // --- Panels ---
     // The page's panel built from a panel description; null when refused or when it cannot be built.
@@ -115,16 +110,6 @@ public:
     // its minimum where it must be; false, the panel unmoved, when not even that fits.
     bool autoPlacePanel(CPanelEditor *panel);
     void cascadePanel(CPanelEditor *panel);
-
-    // --- Templates ---
-    // Refusals and questions go through the host's prompts; false when refused or declined.
-    bool saveAsUserTemplate();
-    void saveThumbnail();
-    // taken: the names of the tabs beside the page, its own among them.
-    bool renameTab(const QString &oldName, const QStringList &taken, QString &newName);
-    bool inputTabName(const QString &oldName, const QStringList &taken, QString &newName);
-    bool deleteTemplate();
-    bool exportPage();
 
     // --- Template chooser ---
     // The page offers the gallery from now on; it is laid over the page whenever the page
@@ -150,6 +135,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The user's template actions (PageTemplateActions.h) name, picture and save the page.
+    friend class CPageTemplateActions;
+
     // configure() without its date.
     QJsonObject describe() const;
     // Builds the kept description now.
@@ -169,9 +157,6 @@ private:
     CPanelEditor *buildPanel(QWidget *parent, const QJsonObject &panel, bool autoPlace, bool embedded);
     bool refusedByLimits(const QJsonObject &panel) const;
 
-    QLayout *buildLayout(QWidget *parent, const QJsonObject &node);
-    QSplitter *buildSplitter(QWidget *parent, const QJsonObject &node);
-    bool hasPanels() const;
     // The part of the canvas the user sees, in the canvas's coordinates.
     QRect visibleArea() const;
     // The tabbed workspace the page is a tab of; null for a page of its own.
@@ -186,11 +171,7 @@ private:
     QByteArray m_screenGroup;
     QByteArray m_messageGroup;
     QPoint m_cascadePoint;
-    // Layouts and splitters being built around the current node (CLayoutAssembly::Level).
-    int m_nesting = 0;
-    // The nodes of the description being loaded (setConfigure), null between loads.
-    CLayoutAssembly::Nodes *m_nodes = nullptr;
-    // Those of the page's own description.
+    // The nodes built of the page's own description; its panels count those of their contents.
     int m_builtNodes = 0;
     // The page offers the gallery (restored empty, a new tab), whether or not it is built.
     bool m_chooserOpen = false;

@@ -318,7 +318,7 @@ CLayoutEditWidget *CViewContainer::makeEditWidget(const QString &page, bool fron
     }
     // What a template's page loses is the template file's. The store writes back every
     // template whole, so the file is only named: a page built in part marks it when saved
-    // over its template (CLayoutEditWidget::saveAsUserTemplate).
+    // over its template (CPageTemplateActions::saveAsUserTemplate).
     const QString templateFile = templateLabel.isEmpty() ? QString() : d->templateFile(templateLabel);
     CRestoreBudget &budget = CHostContext::instance().restoreBudget();
     // One the user opens past what a start builds is refused before it is built.

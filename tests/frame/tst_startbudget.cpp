@@ -19,6 +19,7 @@
 #include "core/ViewTemplateStore.h"
 #include "pages/LayoutEditView.h"
 #include "pages/LayoutEditWidget.h"
+#include "pages/PageTemplateActions.h"
 #include "panels/PanelEditor.h"
 #include "support/SavedScheme.h"
 #include "support/SilentPrompts.h"
@@ -945,12 +946,12 @@ private slots:
         QVERIFY(shown);
         const QString kept = templatesPath + QStringLiteral(".full");
         TestSupport::WarningGuard::expect(QStringLiteral("File restored in part kept as ") + kept);
-        QVERIFY(shown->saveAsUserTemplate());
+        QVERIFY(CPageTemplateActions(*shown).saveAsUserTemplate());
         HOST_VERIFY_NO_WARNINGS();
         QCOMPARE(readFile(kept), templates);
         QCOMPARE(store.findCustomView(QStringLiteral("满页")).value("items").toArray().size(), Budget::MaxPagePanels);
         // The template is what the page shows now: saved again, nothing more is kept.
-        QVERIFY(shown->saveAsUserTemplate());
+        QVERIFY(CPageTemplateActions(*shown).saveAsUserTemplate());
         QCOMPARE(keptCopies(QFileInfo(templatesPath).absolutePath()), QStringList{"custom_view.json.full"});
 
         // Later tests start without user templates.

@@ -14,6 +14,7 @@
 #include "pages/CustomWidget.h"
 #include "pages/GridItem.h"
 #include "pages/LayoutEditView.h"
+#include "pages/PageTemplateActions.h"
 #include "pages/PanelToolBox.h"
 #include "support/ConfigFolders.h"
 #include "support/ModalAnswer.h"
@@ -1465,7 +1466,7 @@ private slots:
 
         // Saved again, over its own template: the same picture.
         m_prompts.yes = true;
-        QVERIFY(view.currentPage()->saveAsUserTemplate());
+        QVERIFY(CPageTemplateActions(*view.currentPage()).saveAsUserTemplate());
         QVERIFY(unchanged());
         QCOMPARE(store.findCustomView(QStringLiteral("甲")).value("icon").toString(), picture);
 
@@ -1504,7 +1505,7 @@ private slots:
         CLayoutEditWidget *copy = view.page(view.pageCount() - 1);
         QVERIFY(copy->label() != QStringLiteral("甲"));
         QCOMPARE(copy->icon(), original);
-        QVERIFY(copy->saveAsUserTemplate());
+        QVERIFY(CPageTemplateActions(*copy).saveAsUserTemplate());
         const QString own = store.findCustomView(copy->label()).value("icon").toString();
         QVERIFY(CViewTemplateStore::isPictureName(own));
         QVERIFY(own != original);

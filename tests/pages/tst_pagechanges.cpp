@@ -7,6 +7,7 @@
 #include "core/JsonConvert.h"
 #include "core/SchemeStore.h"
 #include "PageFixture.h"
+#include "pages/PageTemplateActions.h"
 #include "panels/PanelCaptionBar.h"
 #include "panels/SelectGroupDlg.h"
 #include "support/ScriptedPrompts.h"
@@ -193,7 +194,7 @@ private slots:
         } else if (change == "rename") {
             TestSupport::ScriptedPrompts prompts({QStringLiteral("新名")});
             QString name;
-            QVERIFY(page.renameTab(page.label(), {page.label()}, name));
+            QVERIFY(CPageTemplateActions(page).renameTab(page.label(), {page.label()}, name));
         } else if (change == "blank") {
             page.onBlankPageClicked();
         } else if (change == "splitter") {

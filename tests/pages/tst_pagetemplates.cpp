@@ -9,6 +9,7 @@
 #include "pages/GridItem.h"
 #include "pages/GridWidget.h"
 #include "pages/LayoutEditView.h"
+#include "pages/PageTemplateActions.h"
 #include "pages/PanelToolBox.h"
 #include "support/ConfigFolders.h"
 #include "support/ModalAnswer.h"
@@ -136,7 +137,7 @@ private slots:
         page.setConfigure(pageWithPanel(label));
         QCOMPARE(page.label(), label);
 
-        QCOMPARE(page.saveAsUserTemplate(), message.isEmpty());
+        QCOMPARE(CPageTemplateActions(page).saveAsUserTemplate(), message.isEmpty());
         QCOMPARE(prompts.seen, message.isEmpty() ? QStringList() : QStringList{message});
         if (!message.isEmpty())
             QCOMPARE(prompts.parents.at(0), static_cast<QWidget *>(&page));
@@ -151,7 +152,7 @@ private slots:
         ScriptedPrompts prompts;
         CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
         page.setConfigure(freePage(QJsonArray()));
-        QVERIFY(!page.saveAsUserTemplate());
+        QVERIFY(!CPageTemplateActions(page).saveAsUserTemplate());
         QCOMPARE(prompts.seen, QStringList{kTemplate + QStringLiteral("不允许保存空模板！")});
         QCOMPARE(prompts.parents, QList<QWidget *>{&page});
         QVERIFY(userDir().entryList(QDir::Files).isEmpty());
@@ -167,7 +168,7 @@ private slots:
         QVERIFY(page.icon().isEmpty());
         QSignalSpy saved(&store(), &CViewTemplateStore::fileSaveEnd);
 
-        QVERIFY(page.saveAsUserTemplate());
+        QVERIFY(CPageTemplateActions(page).saveAsUserTemplate());
         QVERIFY(prompts.seen.isEmpty());
         const QString group = QString::fromUtf8(page.messageGroup());
         QVERIFY(group.startsWith(QLatin1Char('{')) && group.endsWith(QLatin1Char('}')));
@@ -223,7 +224,7 @@ private slots:
         ScriptedPrompts prompts;
         CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
         page.setConfigure(pageWithPanel(QStringLiteral("页"), icon));
-        QVERIFY(page.saveAsUserTemplate());
+        QVERIFY(CPageTemplateActions(page).saveAsUserTemplate());
         const QString expected = kept ? icon : QString::fromUtf8(page.messageGroup());
         QCOMPARE(page.icon(), expected);
         QCOMPARE(store().findCustomView(QStringLiteral("页")).value("icon").toString(), expected);
@@ -242,14 +243,14 @@ private slots:
         ScriptedPrompts prompts({true});
         CLayoutEditWidget first(QByteArrayLiteral("screen"), nullptr);
         first.setConfigure(pageWithPanel(QStringLiteral("页A")));
-        QVERIFY(first.saveAsUserTemplate());
+        QVERIFY(CPageTemplateActions(first).saveAsUserTemplate());
         const QString original = first.icon();
         const QString picture = userDir().absoluteFilePath(original);
         TestConfig::writeFile(picture, "A's picture");
 
         CLayoutEditWidget other(QByteArrayLiteral("screen"), nullptr);
         other.setConfigure(pageWithPanel(QStringLiteral("页B"), original));
-        QVERIFY(other.saveAsUserTemplate());
+        QVERIFY(CPageTemplateActions(other).saveAsUserTemplate());
         QCOMPARE(other.icon(), QString::fromUtf8(other.messageGroup()));
         QCOMPARE(store().findCustomView(QStringLiteral("页B")).value("icon").toString(), other.icon());
         QCOMPARE(store().findCustomView(QStringLiteral("页A")).value("icon").toString(), original);
@@ -257,7 +258,7 @@ private slots:
 
         CLayoutEditWidget same(QByteArrayLiteral("screen"), nullptr);
         same.setConfigure(pageWithPanel(QStringLiteral("页A"), original));
-        QVERIFY(same.saveAsUserTemplate());
+        QVERIFY(CPageTemplateActions(same).saveAsUserTemplate());
         QCOMPARE(prompts.left(), 0);
         QCOMPARE(same.icon(), original);
         QCOMPARE(QImageReader(picture).format(), QByteArray("png"));
@@ -271,7 +272,7 @@ private slots:
             CLayoutEditWidget first(QByteArrayLiteral("screen"), nullptr);
             first.setConfigure(pageWithPanel(QStringLiteral("页")));
             first.setText(QStringLiteral("first"));
-            QVERIFY(first.saveAsUserTemplate());
+            QVERIFY(CPageTemplateActions(first).saveAsUserTemplate());
         }
         const QByteArray before = TestConfig::readFile(customFile());
 
@@ -280,7 +281,7 @@ private slots:
         second.setText(QStringLiteral("second"));
         {
             ScriptedPrompts no({false});
-            QVERIFY(!second.saveAsUserTemplate());
+            QVERIFY(!CPageTemplateActions(second).saveAsUserTemplate());
             QCOMPARE(no.seen, QStringList{QCoreApplication::applicationName() + "|"
                                           + QStringLiteral("方案 页 已存在，确认覆盖吗？")});
             QCOMPARE(no.parents, QList<QWidget *>{&second});
@@ -288,7 +289,7 @@ private slots:
         }
         {
             ScriptedPrompts yes({true});
-            QVERIFY(second.saveAsUserTemplate());
+            QVERIFY(CPageTemplateActions(second).saveAsUserTemplate());
             QCOMPARE(yes.left(), 0);
         }
         QCOMPARE(customLabels(), QStringList{QStringLiteral("页")});
@@ -307,7 +308,7 @@ private slots:
         page.setText(QStringLiteral("first"));
         {
             ScriptedPrompts prompts;
-            QVERIFY(page.saveAsUserTemplate());
+            QVERIFY(CPageTemplateActions(page).saveAsUserTemplate());
         }
         const QByteArray stored = TestConfig::readFile(customFile());
         // A picture the save would replace by another.
@@ -323,7 +324,7 @@ private slots:
         {
             TestConfig::FullDisk full;
             TestSupport::WarningGuard::expect(QStringLiteral("Fail to write file"), 2);
-            QVERIFY(!page.saveAsUserTemplate());
+            QVERIFY(!CPageTemplateActions(page).saveAsUserTemplate());
         }
         HOST_VERIFY_NO_WARNINGS();
         QCOMPARE(yes.left(), 0);
@@ -374,7 +375,7 @@ private slots:
         page->setConfigure(pageWithPanel(QStringLiteral("页")));
         {
             ScriptedPrompts quiet;
-            QVERIFY(page->saveAsUserTemplate());
+            QVERIFY(CPageTemplateActions(*page).saveAsUserTemplate());
         }
         // An empty page beside it shows the gallery, with the template's tile.
         auto *empty = new CLayoutEditWidget(QByteArrayLiteral("screen"), nullptr);
@@ -395,13 +396,13 @@ private slots:
             TestSupport::WarningGuard::expect(QStringLiteral("Fail to write file"), writes);
             QString newName;
             if (action == "save")
-                QVERIFY(!page->saveAsUserTemplate());
+                QVERIFY(!CPageTemplateActions(*page).saveAsUserTemplate());
             else if (action == "rename")
-                QVERIFY(!page->renameTab(QStringLiteral("页"), {QStringLiteral("页")}, newName));
+                QVERIFY(!CPageTemplateActions(*page).renameTab(QStringLiteral("页"), {QStringLiteral("页")}, newName));
             else if (action == "delete")
-                QVERIFY(!page->deleteTemplate());
+                QVERIFY(!CPageTemplateActions(*page).deleteTemplate());
             else if (action == "export")
-                QVERIFY(!page->exportPage());
+                QVERIFY(!CPageTemplateActions(*page).exportPage());
             else if (action == "tile delete")
                 emit tile->onDeleteClicked(tile->label(), tile);
             else if (action == "tile rename")
@@ -431,7 +432,8 @@ private slots:
         ScriptedPrompts prompts;
         CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
         QString newName;
-        QVERIFY(!page.renameTab(QStringLiteral("自定义(1)"), {QStringLiteral("自定义(1)")}, newName));
+        QVERIFY(
+            !CPageTemplateActions(page).renameTab(QStringLiteral("自定义(1)"), {QStringLiteral("自定义(1)")}, newName));
         QCOMPARE(prompts.seen, QStringList{QStringLiteral("面板|不允许修改空自定义页签名称！")});
         QCOMPARE(prompts.parents, QList<QWidget *>{&page});
     }
@@ -483,7 +485,7 @@ private slots:
         CLayoutEditWidget *page = view.page(0);
         if (isTemplate) {
             ScriptedPrompts quiet;
-            QVERIFY(page->saveAsUserTemplate());
+            QVERIFY(CPageTemplateActions(*page).saveAsUserTemplate());
         }
         // The page's label need not be the tab's: the tab's text counts.
         page->setConfigure(pageWithPanel(QStringLiteral("别的")));
@@ -491,7 +493,8 @@ private slots:
 
         ScriptedPrompts prompts(answers);
         QString newName;
-        QCOMPARE(page->renameTab(QStringLiteral("页A"), view.tabNames(), newName), !result.isEmpty());
+        QCOMPARE(CPageTemplateActions(*page).renameTab(QStringLiteral("页A"), view.tabNames(), newName),
+                 !result.isEmpty());
         QCOMPARE(prompts.seen, seen);
         QCOMPARE(prompts.left(), 0);
         QCOMPARE(prompts.unexpected, 0);
@@ -516,15 +519,15 @@ private slots:
         view.addPage(pageWithPanel(QStringLiteral("页C")));
         {
             ScriptedPrompts quiet;
-            QVERIFY(view.page(0)->saveAsUserTemplate());
-            QVERIFY(view.page(1)->saveAsUserTemplate());
+            QVERIFY(CPageTemplateActions(*view.page(0)).saveAsUserTemplate());
+            QVERIFY(CPageTemplateActions(*view.page(1)).saveAsUserTemplate());
         }
         // "页C" is a template but no tab's name any longer.
         view.page(1)->setWindowTitle(QStringLiteral("页D"));
         QString newName;
         {
             ScriptedPrompts no({"页C", false});
-            QVERIFY(!view.page(0)->renameTab(QStringLiteral("页A"), view.tabNames(), newName));
+            QVERIFY(!CPageTemplateActions(*view.page(0)).renameTab(QStringLiteral("页A"), view.tabNames(), newName));
             QCOMPARE(no.seen.last(),
                      QCoreApplication::applicationName() + "|" + QStringLiteral("模板 页C 已存在，确定要覆盖吗？"));
         }
@@ -532,7 +535,7 @@ private slots:
         QCOMPARE(customLabels(), (QStringList{"页A", "页C"}));
         {
             ScriptedPrompts yes({"页C", true});
-            QVERIFY(view.page(0)->renameTab(QStringLiteral("页A"), view.tabNames(), newName));
+            QVERIFY(CPageTemplateActions(*view.page(0)).renameTab(QStringLiteral("页A"), view.tabNames(), newName));
         }
         QCOMPARE(view.page(0)->label(), QStringLiteral("页C"));
         QCOMPARE(customLabels(), QStringList{"页C"});
@@ -544,20 +547,20 @@ private slots:
         page.setConfigure(pageWithPanel(QStringLiteral("页")));
         {
             ScriptedPrompts none;
-            QVERIFY(!page.deleteTemplate());
+            QVERIFY(!CPageTemplateActions(page).deleteTemplate());
             QVERIFY(none.seen.isEmpty());
-            QVERIFY(page.saveAsUserTemplate());
+            QVERIFY(CPageTemplateActions(page).saveAsUserTemplate());
         }
         const QString question = QCoreApplication::applicationName() + "|" + QStringLiteral("确认永久删除模板 页 吗？");
         {
             ScriptedPrompts no({false});
-            QVERIFY(!page.deleteTemplate());
+            QVERIFY(!CPageTemplateActions(page).deleteTemplate());
             QCOMPARE(no.seen, QStringList{question});
             QCOMPARE(customLabels(), QStringList{"页"});
         }
         {
             ScriptedPrompts yes({true});
-            QVERIFY(page.deleteTemplate());
+            QVERIFY(CPageTemplateActions(page).deleteTemplate());
         }
         QVERIFY(customLabels().isEmpty());
         QCOMPARE(QJsonDocument::fromJson(TestConfig::readFile(customFile())).array(), QJsonArray());
@@ -578,8 +581,8 @@ private slots:
         alone.setViewId(QStringLiteral("页A"));
         {
             ScriptedPrompts quiet;
-            QVERIFY(view.page(0)->saveAsUserTemplate());
-            QVERIFY(view.page(1)->saveAsUserTemplate());
+            QVERIFY(CPageTemplateActions(*view.page(0)).saveAsUserTemplate());
+            QVERIFY(CPageTemplateActions(*view.page(1)).saveAsUserTemplate());
         }
         // The workspace's new tab shows the gallery with the template's tile.
         view.addPage(QJsonObject());
@@ -612,7 +615,7 @@ private slots:
         }
         {
             ScriptedPrompts overwrite({true});
-            QVERIFY(alone.saveAsUserTemplate());
+            QVERIFY(CPageTemplateActions(alone).saveAsUserTemplate());
         }
         QCOMPARE(customLabels(), (QStringList{"新名", "页B"}));
         QVERIFY(userDir().exists(store().findCustomView(QStringLiteral("新名")).value("icon").toString()));
@@ -634,7 +637,7 @@ private slots:
         view.addPage(pageWithPanel(QStringLiteral("页A")));
         {
             ScriptedPrompts quiet;
-            QVERIFY(view.currentPage()->saveAsUserTemplate());
+            QVERIFY(CPageTemplateActions(*view.currentPage()).saveAsUserTemplate());
         }
         CDialogPrompts dialogs;
         CHostContext::instance().setPrompts(&dialogs);
@@ -664,7 +667,7 @@ private slots:
         {
             ScriptedPrompts prompts;
             CLayoutEditWidget empty(QByteArrayLiteral("screen"), nullptr);
-            QVERIFY(!empty.exportPage());
+            QVERIFY(!CPageTemplateActions(empty).exportPage());
             QCOMPARE(prompts.seen, QStringList{QStringLiteral("提示|导出的内容不能为空！")});
             QCOMPARE(prompts.parents, QList<QWidget *>{&empty});
         }
@@ -672,19 +675,19 @@ private slots:
         page.setConfigure(pageWithPanel(QStringLiteral("页")));
         {
             ScriptedPrompts cancelled({ScriptedPrompts::cancel()});
-            QVERIFY(!page.exportPage());
+            QVERIFY(!CPageTemplateActions(page).exportPage());
             QCOMPARE(cancelled.seen, (QStringList{"dir:./", QStringLiteral("导出路径|路径不能为空！")}));
             QCOMPARE(cancelled.parents, (QList<QWidget *>{&page, &page}));
         }
         {
             ScriptedPrompts noFile({m_exportDir.path(), ScriptedPrompts::cancel()});
-            QVERIFY(!page.exportPage());
+            QVERIFY(!CPageTemplateActions(page).exportPage());
             QCOMPARE(noFile.seen, (QStringList{"dir:./", "file:" + m_exportDir.path() + "/.json"}));
         }
         QVERIFY(QDir(m_exportDir.path()).entryList(QDir::Files).isEmpty());
         {
             ScriptedPrompts chosen({m_exportDir.path(), target});
-            QVERIFY(page.exportPage());
+            QVERIFY(CPageTemplateActions(page).exportPage());
         }
         const QByteArray written = TestConfig::readFile(target);
         QVERIFY(written.contains("\n    \""));
@@ -696,7 +699,7 @@ private slots:
             // A file that cannot be written reports failure.
             ScriptedPrompts failing({m_exportDir.path(), m_exportDir.path() + "/missing/out.json"});
             TestSupport::WarningGuard::expect(QStringLiteral("Fail to write file"));
-            QVERIFY(!page.exportPage());
+            QVERIFY(!CPageTemplateActions(page).exportPage());
         }
     }
 
