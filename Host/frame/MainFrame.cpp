@@ -48,6 +48,8 @@
 #include <QUuid>
 #include <QWindow>
 
+#include <algorithm>
+
 #include <Skin.h>
 
 CMainFrame::CMainFrame(Quillon::CQuillonConnection &connection, QScreen *screen)
@@ -410,9 +412,20 @@ void CMainFrame::hideEvent(QHideEvent *event)
 {
     QMainWindow::hideEvent(event);
     const QWidgetList windows = QApplication::topLevelWidgets();
+    // While a box of this window waits, its windows are left to the window system: hidden, the
+    // box would end unanswered, and a floating dialog withdrawn beside it left a window manager
+    // nothing to restore the minimised window with.
+    const bool boxWaits = std::any_of(windows.cbegin(), windows.cend(), [this](QWidget *box) {
+        if (!box->isVisible() || !box->isModal())
+            return false;
+        for (QWidget *owner = box->parentWidget(); owner; owner = owner->window()->parentWidget()) {
+            if (owner->window() == this)
+                return true;
+        }
+        return false;
+    });
     for (QWidget *window : windows) {
-        // A box that waits is left to the window system: hidden, it would end unanswered.
-        if (window == this || !window->isVisible() || window->isModal() || topLevelAncestor(window) != this)
+        if (boxWaits || window == this || !window->isVisible() || topLevelAncestor(window) != this)
             continue;
         m_hiddenWindows.insert(window, window);
         window->hide();

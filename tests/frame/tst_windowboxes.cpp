@@ -186,15 +186,24 @@ private slots:
         QCOMPARE(m_page->panels().size(), kPageLimitCount);
     }
 
-    // The window hides (minimised) while the box waits: the windows it parents hide with it, but
-    // the box still waits for its answer.
+    // The window hides (minimised): its floating windows hide with it and come back with it; but
+    // while its box waits, they are left to the window system with the box (hidden, the box
+    // would end unanswered, and a toolbox withdrawn beside it left a window manager nothing to
+    // restore the window with), and the box still waits.
     void theBoxOutlastsItsWindowHiding()
     {
         openWorkspaceAtTheLimit();
+        QWidget *toolBoxWindow = m_toolBox->window();
+        QVERIFY(toolBoxWindow != m_frame);
+        QHideEvent hidden;
+        QShowEvent shown;
+        QCoreApplication::sendEvent(m_frame, &hidden);
+        QVERIFY(toolBoxWindow->isHidden());
+        QCoreApplication::sendEvent(m_frame, &shown);
+        QVERIFY(toolBoxWindow->isVisible());
         TestSupport::AnswerModal<CMessageBox> answer([&](CMessageBox *box) {
-            QHideEvent hidden;
             QCoreApplication::sendEvent(m_frame, &hidden);
-            QVERIFY(m_toolBox->isHidden());
+            QVERIFY(toolBoxWindow->isVisible());
             QVERIFY(box->isVisible());
             box->done(QMessageBox::Ok);
         });
