@@ -294,6 +294,21 @@ ArrangementCounts CFramePages::arrangement() const
     return counts;
 }
 
+int CFramePages::webViewPlaces() const
+{
+    // Only layout views hold web elements; a copy's restore has a budget of its own, so what
+    // this window's start refused comes back in it.
+    int places = 0;
+    for (QWidget *page : m_pages) {
+        auto *layoutView = qobject_cast<CLayoutView *>(page);
+        if (!layoutView || !isKept(page))
+            continue;
+        const CLayoutImplement *engine = layoutView->layoutImplement();
+        places += int(engine->webViewHolders().size()) + engine->webViewsRefused();
+    }
+    return places;
+}
+
 ArrangementCounts CFramePages::schemeArrangement(const QJsonObject &frameScheme)
 {
     ArrangementCounts counts;

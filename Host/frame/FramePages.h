@@ -66,6 +66,9 @@ public:
     QJsonArray describe(int *current) const;
     // What describe() keeps of the pages, counted as a start takes it.
     ArrangementCounts arrangement() const;
+    // The web views of the views describe() keeps, built or waiting, and those a restore
+    // refused them: what restoring describe() in a window of its own would build again.
+    int webViewPlaces() const;
     // One view of a frame scheme by its "class"; null when nothing opened.
     QWidget *openFromScheme(const QJsonObject &view, bool front);
     // Replaces the pages by the views of a frame scheme, its current view in front (else the

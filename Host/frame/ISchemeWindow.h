@@ -21,6 +21,9 @@ public:
     virtual bool LoadScheme(QString name) = 0;
     // Null while the window holds no trade window.
     virtual QWidget *tradeWindow() const = 0;
+    // The web views a window restored from frameScheme() would hold: the places of those its
+    // kept views hold, and those the start's budget refused them.
+    virtual int webViewPlaces() const = 0;
 
 protected:
     ISchemeWindow() = default;

@@ -569,6 +569,11 @@ QWidget *CMainFrame::tradeWindow() const
     return m_trade->widget();
 }
 
+int CMainFrame::webViewPlaces() const
+{
+    return m_pages->webViewPlaces();
+}
+
 // Command texts: CCommandInterpreter.
 void CMainFrame::runMenuCommand(QString cmd, QString title)
 {

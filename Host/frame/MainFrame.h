@@ -108,6 +108,7 @@ public:
     bool hideTradeWindow();
     void closeTradeWindow();
     QWidget *tradeWindow() const override;
+    int webViewPlaces() const override;
 
     // Screen schemes.
     QJsonObject frameScheme() const override;

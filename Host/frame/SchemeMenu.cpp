@@ -4,12 +4,14 @@
 #include "core/HostContext.h"
 #include "core/IHostPrompts.h"
 #include "core/LayoutBounds.h"
+#include "core/RestoreBudget.h"
 #include "core/SaveFailure.h"
 #include "core/SchemeStore.h"
 #include "core/WindowHelper.h"
 #include "frame/FramePages.h"
 #include "frame/ISchemeWindow.h"
 #include "views/LayoutView.h"
+#include "views/WebViewHolder.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -129,6 +131,17 @@ void CSchemeMenu::addCopyOfCurrentScreen(ISchemeWindow &frame)
     if (CArrangementBounds::refused(frame.windowWidget(), tr("增加屏幕"), tr("复制当前屏幕", "what was refused"),
                                     CFramePages::schemeArrangement(scheme)))
         return;
+    // Nor past the web views a start builds, or the next start would leave some out: the
+    // copy builds again those of the window.
+    const int added = frame.webViewPlaces();
+    const int webViews = CWebViewHolder::placesAlive() + added;
+    if (added > 0 && webViews > CRestoreBudget::MaxWebViews) {
+        prompts().warn(frame.windowWidget(), tr("增加屏幕"),
+                       tr("无法复制当前屏幕：程序同时最多打开%1个网页视图，复制后将有%2个。请先关闭一个含网页的视图。")
+                           .arg(CRestoreBudget::MaxWebViews)
+                           .arg(webViews));
+        return;
+    }
     if (!prompts().confirm(frame.windowWidget(), tr("是否在当前加载的方案中增加一个屏幕？")))
         return;
     IMainWindow *copy = frame.addScreen(scheme, findFreeScreen());

@@ -9,6 +9,7 @@
 #include "core/JsonConvert.h"
 #include "core/LayoutBounds.h"
 #include "core/LayoutDocuments.h"
+#include "core/RestoreBudget.h"
 #include "core/SchemeStore.h"
 #include "core/ViewTemplateStore.h"
 #include "frame/MainFrameClient.h"
@@ -16,7 +17,9 @@
 #include "support/ConfigFolders.h"
 #include "support/ModalAnswer.h"
 #include "support/SilentPrompts.h"
+#include "support/UserLayout.h"
 #include "views/LayoutView.h"
+#include "views/WebViewHolder.h"
 #include "widgets/DialogPrompts.h"
 #include "widgets/InputName.h"
 
@@ -25,6 +28,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStackedWidget>
 
@@ -105,6 +109,21 @@ QAction *entry(const QMenu *menu, const QString &text)
             return action;
     }
     return nullptr;
+}
+
+// Views of the user's layout by the web views they hold: one description's bound, one, none.
+enum WebViewsHeld { FourWebViews = 600, OneWebView, NoWebView };
+
+// A view of those web elements behind a panel: a stack shows the panel, so that no web view
+// is built and the test needs no web engine; each element is a place all the same.
+QByteArray webLayout()
+{
+    const auto element = [](int id, int webNodes) {
+        return "<View id=\"" + QByteArray::number(id) + "\" type=\"3\" margin=\"0\" space=\"0\">"
+               + "<panel type=\"7\" style=\"2\"/>" + QByteArray("<web/>").repeated(webNodes) + "</View>";
+    };
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><config>" + element(FourWebViews, LayoutBounds::MaxWebViews)
+           + element(OneWebView, 1) + element(NoWebView, 0) + "</config>";
 }
 
 } // namespace
@@ -612,6 +631,85 @@ private slots:
         QCOMPARE(frames.size(), 3);
         QCOMPARE(viewTypes(frames.at(1)), QList<int>{16});
         QCOMPARE(viewTypes(frames.at(2)), viewTypes(frame));
+    }
+    // A copy of a window builds its web views again: one that would take the program's past
+    // what a start builds is refused before its question, with one box over the window, so
+    // that the next start shows everything saved; up to the bound it is made. Web views the
+    // start refused the window come back in a copy, which restores with a budget of its own.
+    void aCopyPastTheStartsWebViewsIsRefused_data()
+    {
+        QTest::addColumn<QJsonArray>("frames");
+        QTest::addColumn<int>("copied");
+        // The web views open with the copy, refused or made.
+        QTest::addColumn<int>("reached");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<bool>("startLeftOut");
+        const auto window = [](const QList<int> &types) {
+            QJsonArray views;
+            for (int i = 0; i < types.size(); ++i)
+                views.append(view(types.at(i), i + 1));
+            return frameOf(views, 0);
+        };
+        const int all = CRestoreBudget::MaxWebViews;
+        const int four = LayoutBounds::MaxWebViews;
+        static_assert(CRestoreBudget::MaxWebViews == 2 * LayoutBounds::MaxWebViews, "two full views reach it");
+        QTest::newRow("within the bound") << QJsonArray{window({OneWebView})} << 0 << 2 << false << false;
+        QTest::newRow("at the bound") << QJsonArray{window({FourWebViews})} << 0 << all << false << false;
+        QTest::newRow("past the bound") << QJsonArray{window({FourWebViews, OneWebView})} << 0 << 2 * (four + 1) << true
+                                        << false;
+        QTest::newRow("past it with another window's")
+            << QJsonArray{window({OneWebView}), window({FourWebViews})} << 1 << all + 1 << true << false;
+        QTest::newRow("a window of none at the bound")
+            << QJsonArray{window({FourWebViews, FourWebViews}), window({NoWebView})} << 1 << all << false << false;
+        QTest::newRow("what the start refused comes back")
+            << QJsonArray{window({FourWebViews, FourWebViews}), window({FourWebViews})} << 1 << all + four << true
+            << true;
+    }
+
+    void aCopyPastTheStartsWebViewsIsRefused()
+    {
+        QFETCH(QJsonArray, frames);
+        QFETCH(int, copied);
+        QFETCH(int, reached);
+        QFETCH(bool, refused);
+        QFETCH(bool, startLeftOut);
+        const TestSupport::UserLayout user(userFile("layout.xml"), webLayout());
+        QVERIFY(user.loaded);
+        m_case.writeScheme(QStringLiteral("我的"), frames);
+        writeFile(userFile("toolboxLayoutDlg.json"), "[]");
+        if (startLeftOut)
+            TestSupport::WarningGuard::expect(QRegularExpression("only part of it loaded.*web views"));
+        FrameFixture::showPrimaryFrame();
+        // What the start left out is told once the windows have shown.
+        if (startLeftOut)
+            QTRY_COMPARE(m_prompts.warnings.size(), 1);
+        m_prompts.reset();
+        const QList<CMainFrame *> before = FrameFixture::frames();
+        QCOMPARE(before.size(), frames.size());
+        CMainFrame *window = before.at(copied);
+        const int alive = CWebViewHolder::placesAlive();
+
+        m_prompts.answers = QList<bool>{true};
+        window->addCopyOfCurrentScreen();
+        if (!refused) {
+            QCOMPARE(m_prompts.warnings, QStringList());
+            QCOMPARE(m_prompts.questions, QStringList{"是否在当前加载的方案中增加一个屏幕？"});
+            const QList<CMainFrame *> after = FrameFixture::frames();
+            QCOMPARE(after.size(), before.size() + 1);
+            QCOMPARE(viewTypes(after.last()), viewTypes(window));
+            QCOMPARE(CWebViewHolder::placesAlive(), reached);
+            return;
+        }
+        QCOMPARE(m_prompts.warnings,
+                 QStringList{QStringLiteral("无法复制当前屏幕：程序同时最多打开%1个网页视图，复制后将有%2个。"
+                                            "请先关闭一个含网页的视图。")
+                                 .arg(CRestoreBudget::MaxWebViews)
+                                 .arg(reached)});
+        QCOMPARE(m_prompts.warningTitles, QStringList{"增加屏幕"});
+        QCOMPARE(m_prompts.warningParents, QList<QWidget *>{window});
+        QCOMPARE(m_prompts.questions, QStringList());
+        QCOMPARE(FrameFixture::frames(), before);
+        QCOMPARE(CWebViewHolder::placesAlive(), alive);
     }
 };
 

@@ -23,6 +23,7 @@
 #include "panels/PanelEditor.h"
 #include "support/SavedScheme.h"
 #include "support/SilentPrompts.h"
+#include "support/UserLayout.h"
 #include "views/LayoutView.h"
 #include "views/ViewContainer.h"
 #include "views/WebViewHolder.h"
@@ -48,6 +49,7 @@ using Budget = CRestoreBudget;
 using FrameFixture::showPrimaryFrame;
 using TestConfig::readFile;
 using TestConfig::writeFile;
+using TestSupport::UserLayout;
 
 namespace {
 
@@ -211,30 +213,6 @@ bool idleStepsDone()
     }
     return true;
 }
-
-// The user's layout.xml for as long as it lives, read as a start reads it; the layouts
-// go back to the system's alone when it goes, so that later tests build what they expect.
-class UserLayout
-{
-public:
-    UserLayout(const QString &path, const QByteArray &content)
-        : m_path(path)
-    {
-        writeFile(path, content);
-        loaded = CHostContext::instance().layouts().loadLayoutXml();
-    }
-    ~UserLayout()
-    {
-        QFile::remove(m_path);
-        CHostContext::instance().layouts().loadLayoutXml();
-    }
-    Q_DISABLE_COPY(UserLayout)
-
-    bool loaded = false;
-
-private:
-    QString m_path;
-};
 
 // The web views and panels the fixed views of every window hold.
 int builtOf(const char *className)

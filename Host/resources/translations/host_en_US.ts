@@ -1035,6 +1035,10 @@ Switched to standard quotes for you</translation>
         <comment>what was refused</comment>
         <translation>copy the current screen</translation>
     </message>
+    <message>
+        <source>无法复制当前屏幕：程序同时最多打开%1个网页视图，复制后将有%2个。请先关闭一个含网页的视图。</source>
+        <translation>Cannot copy the current screen: the program keeps at most %1 web views open at once, and the copy would make %2. Close a view with web pages first.</translation>
+    </message>
 </context>
 <context>
     <name>CMessageBox</name>

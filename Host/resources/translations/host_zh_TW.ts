@@ -1022,6 +1022,10 @@ p, li { white-space: pre-wrap; }
         <comment>what was refused</comment>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>无法复制当前屏幕：程序同时最多打开%1个网页视图，复制后将有%2个。请先关闭一个含网页的视图。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CMessageBox</name>
