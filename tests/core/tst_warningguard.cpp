@@ -33,6 +33,12 @@ private slots:
 
     void expectedNeverComes() { TestSupport::WarningGuard::expect(QStringLiteral("disk is full")); }
 
+    // A pattern is expected as a substring is (the count line of a run of repeats is one).
+    void expectedPatternNeverComes()
+    {
+        TestSupport::WarningGuard::expect(QRegularExpression(QStringLiteral("^count line: came \\d+ more times$")));
+    }
+
     void expectedComesTooFewTimes()
     {
         TestSupport::WarningGuard::expect(QStringLiteral("page refused"), 3);
@@ -165,6 +171,11 @@ private slots:
             << QStringList{QStringLiteral("Did not receive message: \"expected warning #"),
                            QStringLiteral("came: disk is full\""), notAll}
             << QStringList();
+        QTest::newRow("an expected pattern that never comes fails its function, named")
+            << "expectedPatternNeverComes()" << true
+            << QStringList{QStringLiteral("Did not receive message: \"expected warning #"),
+                           QStringLiteral("came: /^count line: came \\d+ more times$/\""), notAll}
+            << QStringList();
         QTest::newRow("fewer than expected fail it, naming how many")
             << "expectedComesTooFewTimes()" << true
             << QStringList{QStringLiteral("came 3 times: page refused\""), notAll} << QStringList();
@@ -215,7 +226,7 @@ private slots:
 
     void everyBrokenRuleFailed()
     {
-        QVERIFY2(m_childOutput.contains(QStringLiteral("Totals: 6 passed, 7 failed, 0 skipped")),
+        QVERIFY2(m_childOutput.contains(QStringLiteral("Totals: 6 passed, 8 failed, 0 skipped")),
                  qPrintable(m_childOutput));
     }
 
