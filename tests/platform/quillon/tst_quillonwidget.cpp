@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -324,6 +325,8 @@ private slots:
         int ticks = 0;
         const QMetaObject::Connection tick =
             connect(&quotes, &Quillon::CSimulatedQuotes::ticked, this, [&] { turns.recording = ++ticks == 1; });
+        // Gone with the function, also one that fails: the handler holds its locals.
+        const auto untick = qScopeGuard([tick] { QObject::disconnect(tick); });
         const QStringList expected{"shown0", "turn", "shown1", "turn", "shown2", "turn"};
         QTRY_COMPARE_WITH_TIMEOUT(turns.notes.mid(0, expected.size()), expected, 10000);
         disconnect(tick);
@@ -374,6 +377,8 @@ private slots:
         int ticks = 0;
         const QMetaObject::Connection tick =
             connect(&quotes, &Quillon::CSimulatedQuotes::ticked, this, [&] { turns.recording = ++ticks == 1; });
+        // Gone with the function, also one that fails: the handler holds its locals.
+        const auto untick = qScopeGuard([tick] { QObject::disconnect(tick); });
         const auto bothPainted = [&turns] {
             return turns.notes.contains(QStringLiteral("covered")) && turns.notes.contains(QStringLiteral("cut"));
         };
@@ -419,6 +424,8 @@ private slots:
             if (++ticks == 1)
                 QThread::msleep(1700);
         });
+        // Gone with the function, also one that fails: the handler holds its locals.
+        const auto untick = qScopeGuard([tick] { QObject::disconnect(tick); });
         HOST_TRY_VERIFY_WITH_TIMEOUT(ticks >= 3, 15000);
         disconnect(tick);
         paints.recording = false;
