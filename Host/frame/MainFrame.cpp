@@ -412,9 +412,10 @@ void CMainFrame::hideEvent(QHideEvent *event)
 {
     QMainWindow::hideEvent(event);
     const QWidgetList windows = QApplication::topLevelWidgets();
-    // While a box of this window waits, its windows are left to the window system: hidden, the
-    // box would end unanswered, and a floating dialog withdrawn beside it left a window manager
-    // nothing to restore the minimised window with.
+    // Minimised, the window is the window system's to bring back, with the floating dialogs it
+    // hides along with it: withdrawn here, they left a window manager nothing to restore the window
+    // with. While a box of this window waits, they are left alone too: hidden, the box would end
+    // unanswered.
     const bool boxWaits = std::any_of(windows.cbegin(), windows.cend(), [this](QWidget *box) {
         if (!box->isVisible() || !box->isModal())
             return false;
@@ -425,7 +426,7 @@ void CMainFrame::hideEvent(QHideEvent *event)
         return false;
     });
     for (QWidget *window : windows) {
-        if (boxWaits || window == this || !window->isVisible() || topLevelAncestor(window) != this)
+        if (boxWaits || isMinimized() || window == this || !window->isVisible() || topLevelAncestor(window) != this)
             continue;
         m_hiddenWindows.insert(window, window);
         window->hide();

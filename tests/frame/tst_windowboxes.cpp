@@ -186,10 +186,9 @@ private slots:
         QCOMPARE(m_page->panels().size(), kPageLimitCount);
     }
 
-    // The window hides (minimised): its floating windows hide with it and come back with it; but
-    // while its box waits, they are left to the window system with the box (hidden, the box
-    // would end unanswered, and a toolbox withdrawn beside it left a window manager nothing to
-    // restore the window with), and the box still waits.
+    // The window hides: its floating windows hide with it and come back with it. Minimised, or
+    // while its box waits, they are left to the window system: a toolbox withdrawn left a window
+    // manager nothing to restore the window with, and a hidden box would end unanswered.
     void theBoxOutlastsItsWindowHiding()
     {
         openWorkspaceAtTheLimit();
@@ -201,6 +200,11 @@ private slots:
         QVERIFY(toolBoxWindow->isHidden());
         QCoreApplication::sendEvent(m_frame, &shown);
         QVERIFY(toolBoxWindow->isVisible());
+        // Minimised, the window system hides and restores them with the window.
+        m_frame->setWindowState(m_frame->windowState() | Qt::WindowMinimized);
+        QCoreApplication::sendEvent(m_frame, &hidden);
+        QVERIFY(toolBoxWindow->isVisible());
+        m_frame->setWindowState(m_frame->windowState() & ~Qt::WindowMinimized);
         TestSupport::AnswerModal<CMessageBox> answer([&](CMessageBox *box) {
             QCoreApplication::sendEvent(m_frame, &hidden);
             QVERIFY(toolBoxWindow->isVisible());
