@@ -444,6 +444,20 @@ inline void write(const Bench::Sandbox &sandbox, const Files &files)
     writeList(sandbox, "comm_menu.dat", lists.commonMenu, commonMenuOf(lists.commonMenu, fill));
 }
 
+// The host started as main starts it once the application exists: the quote service's
+// stand-in, the start-up, and no prompts (no box may wait for an answer in a benchmark).
+// False, said on stderr, when the stand-in did not start.
+inline bool startHost()
+{
+    if (!Quillon::CQuillonConnection::Instance().Initialize(nullptr)) {
+        std::fprintf(stderr, "the quote service's stand-in did not start\n");
+        return false;
+    }
+    CHostGlobal::instance().startup();
+    CHostContext::instance().setPrompts(nullptr);
+    return true;
+}
+
 // What the program reads before its login dialog, read again from the files written: the
 // framework's lists (read on first use), the documents, the time notices and the shortcuts.
 // The lists no login needs are read when a start is idle, or by their first use.

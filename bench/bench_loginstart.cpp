@@ -102,15 +102,9 @@ int main(int argc, char **argv)
     const Bench::Sandbox &sandbox = program.sandbox();
     const int rounds = Bench::roundsFrom(argc, argv, 5);
 
-    Quillon::CQuillonConnection &connection = Quillon::CQuillonConnection::Instance();
-    if (!connection.Initialize(nullptr)) {
-        std::fprintf(stderr, "the quote service's stand-in did not start\n");
+    if (!RestoreFiles::startHost())
         return 1;
-    }
-    // As main starts the application; the trade library is the stand-in linked in.
-    CHostGlobal::instance().startup();
-    // No box may wait for an answer here.
-    CHostContext::instance().setPrompts(nullptr);
+    Quillon::CQuillonConnection &connection = Quillon::CQuillonConnection::Instance();
 
     const Files normalFiles = normal();
     const Files heavyFiles = heavy();

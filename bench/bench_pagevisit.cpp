@@ -157,13 +157,9 @@ int main(int argc, char **argv)
     const Bench::Sandbox &sandbox = program.sandbox();
     const int rounds = Bench::roundsFrom(argc, argv, 7);
 
-    Quillon::CQuillonConnection &connection = Quillon::CQuillonConnection::Instance();
-    if (!connection.Initialize(nullptr)) {
-        std::fprintf(stderr, "the quote service's stand-in did not start\n");
+    if (!RestoreFiles::startHost())
         return 1;
-    }
-    CHostGlobal::instance().startup();
-    CHostContext::instance().setPrompts(nullptr);
+    Quillon::CQuillonConnection &connection = Quillon::CQuillonConnection::Instance();
 
     const Limits limits = budgetLimits();
     const Files bound = atEveryBound(sandbox, limits, listsAtTheBounds());

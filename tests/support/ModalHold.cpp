@@ -1,5 +1,7 @@
 #include "support/ModalHold.h"
 
+#include "support/TestSupport.h"
+
 #include <QString>
 #include <QTest>
 
@@ -9,20 +11,10 @@ namespace {
 
 int s_holds = 0;
 
-// The running test function and data row; empty between functions.
-QByteArray currentFunction()
-{
-    const char *function = QTest::currentTestFunction();
-    if (!function)
-        return QByteArray();
-    const char *tag = QTest::currentDataTag();
-    return QByteArray(function) + '(' + QByteArray(tag ? tag : "") + ')';
-}
-
 } // namespace
 
 ModalHold::ModalHold(const char *what)
-    : m_function(currentFunction())
+    : m_function(currentFunctionAndRow())
 {
     if (m_function.isEmpty())
         return;
@@ -39,7 +31,7 @@ ModalHold::~ModalHold()
 
 bool ModalHold::ofThisFunction() const
 {
-    return m_function.isEmpty() || m_function == currentFunction();
+    return m_function.isEmpty() || m_function == currentFunctionAndRow();
 }
 
 } // namespace TestSupport

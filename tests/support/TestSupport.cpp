@@ -8,6 +8,8 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPointer>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -54,16 +56,6 @@ QStringList s_unexpected;
 QtMessageHandler s_previous = nullptr;
 int s_serial = 0;
 
-// The running test function and data row; empty between functions.
-QByteArray currentFunction()
-{
-    const char *function = QTest::currentTestFunction();
-    if (!function)
-        return QByteArray();
-    const char *tag = QTest::currentDataTag();
-    return QByteArray(function) + '(' + QByteArray(tag ? tag : "") + ')';
-}
-
 // Straight to QTest's handler: from within a handler, qt_message_output would print past it.
 void tellQTest(QtMsgType type, const QString &message)
 {
@@ -77,7 +69,7 @@ void tellQTest(QtMsgType type, const QString &message)
 // Under s_mutex; the notes go out once it is released.
 QStringList settle()
 {
-    const QByteArray now = currentFunction();
+    const QByteArray now = currentFunctionAndRow();
     const bool failed = !now.isEmpty() && QTest::currentTestFailed();
     QStringList notes;
     for (int i = s_announced.size() - 1; i >= 0; --i) {
@@ -157,7 +149,7 @@ void guardHandler(QtMsgType type, const QMessageLogContext &context, const QStri
         QByteArray release;
         {
             QMutexLocker lock(&s_mutex);
-            const QByteArray now = currentFunction();
+            const QByteArray now = currentFunctionAndRow();
             bool announced = false;
             // What the running function expects first, then what it allows, then what the run allows.
             for (int pass = 0; pass < 3 && !announced; ++pass) {
@@ -189,7 +181,7 @@ void guardHandler(QtMsgType type, const QMessageLogContext &context, const QStri
 
 void announce(const QRegularExpression &pattern, const QString &shown, bool required, int count)
 {
-    QByteArray function = currentFunction();
+    QByteArray function = currentFunctionAndRow();
     // Allowed while the case sets up, for the whole run.
     if (!required && function.startsWith("initTestCase("))
         function.clear();
@@ -221,7 +213,7 @@ bool awaitsPattern(const QString &pattern)
     {
         QMutexLocker lock(&s_mutex);
         notes = settle();
-        const QByteArray now = currentFunction();
+        const QByteArray now = currentFunctionAndRow();
         awaited = std::any_of(s_announced.cbegin(), s_announced.cend(), [&](const Announcement &announced) {
             return announced.required && announced.function == now && announced.pattern.pattern() == pattern;
         });
@@ -372,6 +364,37 @@ int runTest(int argc, char **argv, QObject *test, bool gui)
             rc = 1;
     }
     return rc;
+}
+
+QByteArray currentFunctionAndRow()
+{
+    const char *function = QTest::currentTestFunction();
+    if (!function)
+        return QByteArray();
+    const char *tag = QTest::currentDataTag();
+    return QByteArray(function) + '(' + QByteArray(tag ? tag : "") + ')';
+}
+
+ChildRun runSelfWith(const char *variable, int ms)
+{
+    QProcess child;
+    const auto ended = qScopeGuard([&child] {
+        child.kill();
+        child.waitForFinished();
+    });
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(variable), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    ChildRun run;
+    run.finished = child.waitForFinished(ms);
+    if (!run.finished)
+        return run;
+    run.output = QString::fromUtf8(child.readAll());
+    run.normalExit = child.exitStatus() == QProcess::NormalExit;
+    run.exitCode = child.exitCode();
+    return run;
 }
 
 } // namespace TestSupport

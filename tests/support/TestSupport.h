@@ -17,6 +17,21 @@ namespace TestSupport {
 QString programDir();
 QString sourceDir();
 
+// The running test function and data row, as "function(row)"; empty between functions.
+QByteArray currentFunctionAndRow();
+
+// This test program run again with variable set (a test of the guards runs its faults in a
+// child, whose failures are its verdicts), its output channels merged; killed when it has not
+// finished within ms.
+struct ChildRun
+{
+    bool finished = false;
+    bool normalExit = false;
+    int exitCode = 0;
+    QString output;
+};
+ChildRun runSelfWith(const char *variable, int ms);
+
 // Collects warnings and critical messages. Call install() first thing in initTestCase()
 // (QTest swaps the handler when the run starts). A test announces each warning it provokes,
 // instead of QTest::ignoreMessage(); any other warning makes the run fail at the end, and

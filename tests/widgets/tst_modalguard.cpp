@@ -12,9 +12,7 @@
 
 #include <QApplication>
 #include <QHash>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QTimer>
 
 #include <memory>
@@ -130,19 +128,10 @@ private slots:
     void initTestCase()
     {
         TestSupport::WarningGuard::install();
-        QProcess child;
-        const auto ended = qScopeGuard([&child] {
-            child.kill();
-            child.waitForFinished();
-        });
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(FaultsVariable), QStringLiteral("1"));
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(), QStringList());
-        QVERIFY(child.waitForFinished(ChildRunMs));
-        m_childOutput = QString::fromUtf8(child.readAll());
-        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() != 0, qPrintable(m_childOutput));
+        const TestSupport::ChildRun child = TestSupport::runSelfWith(FaultsVariable, ChildRunMs);
+        QVERIFY(child.finished);
+        m_childOutput = child.output;
+        QVERIFY2(child.normalExit && child.exitCode != 0, qPrintable(m_childOutput));
         const QRegularExpression line(QStringLiteral("^[A-Z!]+ *: GuardFaults::(\\w+\\(.*?\\)) (.*)$"));
         QString last;
         for (const QString &text : m_childOutput.split(QLatin1Char('\n'))) {
