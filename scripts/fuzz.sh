@@ -11,7 +11,7 @@ if ! ls "$ROOT"/tests/fuzz/fuzz_*.cpp >/dev/null 2>&1; then
     echo "no fuzz targets"
     exit 0
 fi
-CC=clang CXX=clang++ cmake -S "$ROOT" -B "$FUZZ_DIR" -G Ninja -DHOST_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+CC=clang CXX=clang++ cmake -S "$ROOT" -B "$FUZZ_DIR" -G Ninja -DHOST_FUZZ=ON -DHOST_LINE_TABLES_ONLY=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$FUZZ_DIR" --target fuzzers --parallel "$(nproc)"
 # Full and long stacks of every allocation: a leak inside Qt's JSON parser is told apart by
 # name only in them (scripts/lsan.supp); frame pointers end at Qt's first frame, and the
