@@ -1,7 +1,12 @@
 #include "core/JsonArrayHead.h"
 
 #include <QJsonDocument>
+#include <QtAlgorithms>
+#include <QtEndian>
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -11,9 +16,67 @@ bool isJsonSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// A string's quote or a bracket: what the walk within an element stops at.
+constexpr std::array<bool, 256> structuralBytes()
+{
+    std::array<bool, 256> table{};
+    for (const char c : {'"', '[', ']', '{', '}'})
+        table[static_cast<unsigned char>(c)] = true;
+    return table;
+}
+constexpr std::array<bool, 256> kStructural = structuralBytes();
+
+bool isStructural(char c)
+{
+    return kStructural[static_cast<unsigned char>(c)];
+}
+
+// Marks the bytes of word equal to byte (bit 7 of each): exact for the lowest byte marked,
+// which is all a search takes from it.
+constexpr std::uint64_t bytesEqual(std::uint64_t word, unsigned char byte)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highs = 0x8080808080808080ULL;
+    const std::uint64_t x = word ^ (ones * byte);
+    return (x - ones) & ~x & highs;
+}
+
+// The first quote or bracket from p on, or end: eight bytes at a time (a file of thousands of
+// elements is walked whole before the login, and is mostly spaces and names between them).
+const char *nextStructural(const char *p, const char *end)
+{
+    constexpr std::ptrdiff_t wordBytes = sizeof(std::uint64_t);
+    for (; end - p >= wordBytes; p += wordBytes) {
+        // The first byte in the text is the lowest of the word, whatever the machine's order.
+        const std::uint64_t word = qFromLittleEndian<quint64>(p);
+        const std::uint64_t marks = bytesEqual(word, '"') | bytesEqual(word, '[') | bytesEqual(word, ']')
+                                    | bytesEqual(word, '{') | bytesEqual(word, '}');
+        if (marks)
+            return p + qCountTrailingZeroBits(marks) / 8;
+    }
+    for (; p < end; ++p) {
+        if (isStructural(*p))
+            return p;
+    }
+    return end;
+}
+
 // The byte order mark the JSON parser skips too.
 const char kBom[] = "\xEF\xBB\xBF";
 constexpr int kBomSize = 3;
+
+// The closing quote of a string whose text begins at p, or end when it has none.
+const char *closingQuote(const char *p, const char *end)
+{
+    for (; p < end; ++p) {
+        if (*p == '"')
+            return p;
+        // The escaped character, a quote or not, is the string's own.
+        if (*p == '\\' && ++p == end)
+            break;
+    }
+    return end;
+}
 
 } // namespace
 
@@ -42,29 +105,36 @@ bool readJsonArrayHead(const QByteArray &text, int limit, JsonArrayHead *head)
     const char *headEnd = nullptr;
     bool inString = false;
     for (; p < end && !open.empty(); ++p) {
-        const char c = *p;
         if (inString) {
-            if (c == '\\')
-                ++p;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (isJsonSpace(c)) {
-            if (place == Place::InLiteral)
-                place = Place::AfterElement;
+            p = closingQuote(p, end);
+            if (p == end)
+                break;
+            inString = false;
             continue;
         }
         if (open.size() > 1) {
+            // Within an element only its strings and brackets count: straight to the next of
+            // them, past the spaces, names' separators and numbers between (a file written
+            // indented is mostly spaces).
+            p = nextStructural(p, end);
+            if (p == end)
+                break;
+            const char c = *p;
             if (c == '"') {
                 inString = true;
             } else if (c == '[' || c == '{') {
                 open.push_back(c);
-            } else if (c == ']' || c == '}') {
+            } else {
                 if (open.back() != (c == ']' ? '[' : '{'))
                     return false;
                 open.pop_back();
             }
+            continue;
+        }
+        const char c = *p;
+        if (isJsonSpace(c)) {
+            if (place == Place::InLiteral)
+                place = Place::AfterElement;
             continue;
         }
         const bool elementDue = place == Place::Start || place == Place::AfterSeparator;

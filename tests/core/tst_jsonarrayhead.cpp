@@ -29,6 +29,11 @@ private slots:
             << QByteArray("[\"a,]\",\"b\\\"],[\"]");
         QTest::newRow("an escaped backslash ends no string early")
             << QByteArray("[\"a\\\\\", \"b\", \"c\"]") << 1 << 3 << QByteArray("[\"a\\\\\"]");
+        // Spaces within an element are passed over in runs: a bracket or a quote right after a
+        // run of any length still counts.
+        QTest::newRow("runs of spaces within an element")
+            << QByteArray("[1,{\"a\":        [2,         {\"b\":                \"]\"}       ]       },3]") << 1 << 3
+            << QByteArray("[1]");
         QTest::newRow("nested arrays and objects") << QByteArray("[[1,[2,3]],{\"a\":{\"b\":[4,5]}},[6],7]") << 2 << 4
                                                    << QByteArray("[[1,[2,3]],{\"a\":{\"b\":[4,5]}}]");
         QTest::newRow("literals count as elements")
@@ -64,6 +69,8 @@ private slots:
         QTest::newRow("a string") << QByteArray("\"[1,2,3]\"") << 2;
         QTest::newRow("unterminated string in the tail") << QByteArray("[1,2,\"abc]") << 1;
         QTest::newRow("unclosed array") << QByteArray("[1,2,[3]") << 1;
+        QTest::newRow("an escape at the very end") << QByteArray("[1,2,\"a\\") << 1;
+        QTest::newRow("a bracket unclosed after a run of spaces") << QByteArray("[1,{\"a\":[2,                ]") << 1;
         QTest::newRow("bracket closed by a brace") << QByteArray("[1,2,[3}]") << 1;
         QTest::newRow("brace closed by a bracket") << QByteArray("[1,{\"a\":3]]") << 1;
         QTest::newRow("one bracket too many") << QByteArray("[1,2]]") << 1;
