@@ -52,6 +52,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <malloc.h>
+#include <unistd.h>
 
 namespace RestoreFiles {
 
@@ -243,10 +245,14 @@ inline QByteArray schemeText(const Files &files)
     return QJsonDocument(QJsonObject{{"names", QJsonArray{name}}, {"current", name}, {name, scheme}}).toJson();
 }
 
+// Written through to the disk before the start that reads it: a user's files lie there
+// already, and the kernel writing back the benchmark's own tens of megabytes would otherwise
+// share the machine with the start it measures.
 inline void writeAll(const QString &path, const QByteArray &text)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size() || !file.flush()
+        || ::fsync(file.handle()) != 0) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         std::exit(2);
     }
@@ -442,6 +448,10 @@ inline void write(const Bench::Sandbox &sandbox, const Files &files)
     writeList(sandbox, "optional.json", lists.watchList, watchListOf(lists.watchList, fill));
     writeList(sandbox, "blocks.json", lists.blocks, blocksOf(lists.blocks, fill));
     writeList(sandbox, "comm_menu.dat", lists.commonMenu, commonMenuOf(lists.commonMenu, fill));
+    // The texts made for the files far past every bound (a hundred megabytes) are freed, but
+    // the allocator keeps that memory and hands it back to the system at whatever free comes
+    // next: in the start measured, which a program's start never pays for.
+    ::malloc_trim(0);
 }
 
 // The host started as main starts it once the application exists: the quote service's

@@ -2,7 +2,8 @@
 // its tabs makes them: the start of the primary window from the user's files
 // (CHostGlobal::createMainFrame: the windows and floating dialogs shown one per turn, the web
 // views of the views shown built when the loop is idle, then the pages beside the one in front
-// built ahead) run until it is done, then the workspace's second tab brought forward and, once
+// built ahead) run until it is done and the window has settled (its web views loaded and
+// painted), then the workspace's second tab brought forward and, once
 // it has painted, the third (still to build: the one beside the second is built when the
 // program is next idle): each measured from bringing it forward to its paint. The second tab's visit is the first
 // change of the run; the third's comes while the save that change scheduled is still due. The pages are the same in
@@ -31,6 +32,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QTabBar>
@@ -102,6 +104,51 @@ void runUntilIdleWorkDone()
     }
 }
 
+// What the start left for the loop when its idle work was done is settled too: the web views
+// load and paint their first frames on this thread for a second or so after it (a user brings a
+// tab forward once the window has settled, not while it still fills). Settled as the real start
+// benchmark (bench/realstart.py) decides it: the thread busy less than a fifth of every 100 ms
+// for a whole second. Ends the run when that does not come within a minute.
+void runUntilSettled()
+{
+    constexpr qint64 bucketNs = 100 * 1000 * 1000;
+    constexpr int quietBuckets = 10;
+    constexpr double busyShare = 0.2;
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    QElapsedTimer clock;
+    clock.start();
+    qint64 busyNs = 0;
+    qint64 awakeAt = 0;
+    const QMetaObject::Connection awake =
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [&] { awakeAt = clock.nsecsElapsed(); });
+    const QMetaObject::Connection asleep = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [&] {
+        if (awakeAt >= 0)
+            busyNs += clock.nsecsElapsed() - awakeAt;
+        awakeAt = -1;
+    });
+    int quiet = 0;
+    bool settled = false;
+    while (!settled && clock.elapsed() < 60000) {
+        const qint64 bucketStart = clock.nsecsElapsed();
+        busyNs = 0;
+        awakeAt = bucketStart;
+        QElapsedTimer bucket;
+        bucket.start();
+        while (bucket.nsecsElapsed() < bucketNs)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        if (awakeAt >= 0)
+            busyNs += clock.nsecsElapsed() - awakeAt;
+        quiet = double(busyNs) < busyShare * double(clock.nsecsElapsed() - bucketStart) ? quiet + 1 : 0;
+        settled = quiet >= quietBuckets;
+    }
+    QObject::disconnect(awake);
+    QObject::disconnect(asleep);
+    if (!settled) {
+        std::fprintf(stderr, "the start never settled\n");
+        std::exit(1);
+    }
+}
+
 struct Visits
 {
     qint64 ns[kVisits] = {};
@@ -121,6 +168,7 @@ Visits startAndVisit(const Bench::Sandbox &sandbox, const Files &files)
     clock.start();
     RestoreFiles::openMainWindow(clock);
     runUntilIdleWorkDone();
+    runUntilSettled();
     auto *primary = dynamic_cast<CMainFrame *>(CHostContext::instance().primaryWindow());
     CLayoutEditView *workspace = primary ? primary->viewContainer()->customView() : nullptr;
     if (!workspace || !workspace->isVisible() || workspace->pageCount() <= kVisitedTabs[kVisits - 1]) {
@@ -217,7 +265,7 @@ int main(int argc, char **argv)
 
     Bench::Sandbox::printBuild();
     std::printf("platform %s; first visits of the workspace's second and third pages after a start run until its "
-                "web views are built, each from bringing it forward to its paint, against the same pages after an "
+                "web views are built and the window has settled, each from bringing it forward to its paint, against the same pages after an "
                 "ordinary start (1 window of 6 views, 3 pages, 2 dialogs), %d rounds each:\n",
                 qPrintable(QGuiApplication::platformName()), rounds);
     const char *visitLabels[kVisits] = {"second page (the first change; built ahead)",
