@@ -14,15 +14,18 @@
 #include <QColor>
 #include <QCompleter>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
 #include <QRect>
+#include <QScreen>
 #include <QThread>
 
 #include <Quillon/UserListBounds.h>
@@ -160,6 +163,14 @@ void CLoginDlg::initFromConfig()
     connect(m_connection, &Quillon::CQuillonConnection::updateCodeListFinished, this, &CLoginDlg::onQuoteReady);
     connect(m_connection, &Quillon::CQuillonConnection::complete, this, &CLoginDlg::onQuoteComplete);
 
+    // Centred by the program on the screen the user is at, not left to a window manager: one
+    // that placed it left the program thinking it at the screen's corner, and the boxes it
+    // centres over the dialog lay there, away from it.
+    const QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen)
+        move(screen->availableGeometry().center() - rect().center());
     raise();
     show();
 

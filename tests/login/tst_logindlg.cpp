@@ -12,10 +12,12 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCompleter>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QStackedWidget>
 
 using namespace LoginTest;
@@ -246,6 +248,28 @@ private slots:
         QCOMPARE(dlg.focusWidget(), static_cast<QWidget *>(field));
         QVERIFY(!field->hasSelectedText());
         QCOMPARE(field->cursorPosition(), 0);
+    }
+
+    // The dialog shows centred on its screen where the program put it, and a refusal box lies
+    // over it: left to a window manager to place, the dialog stayed at the screen's corner for
+    // the program, and so did the boxes centred over it.
+    void theDialogAndItsBoxesLieWhereTheProgramPutThem()
+    {
+        BoxWatcher boxes;
+        QRect box;
+        boxes.onBox = [&box] { box = QApplication::activeModalWidget()->frameGeometry(); };
+        CLoginDlg dlg(&Quillon::CQuillonConnection::Instance());
+        WT_FUNC_UNREGISTERCALLBACK(&CLoginDlg::wtMsgCallback, &dlg);
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(dlg.geometry().center(), QGuiApplication::primaryScreen()->availableGeometry().center());
+        userField(dlg)->setText("demo");
+        child<QPushButton>(dlg, "buttonLogin")->click();
+        QCOMPARE(boxes.texts(), QStringList{"请输入密码"});
+        QVERIFY2(dlg.geometry().contains(box.center()), qPrintable(QStringLiteral("box at %1,%2, dialog at %3,%4")
+                                                                      .arg(box.x())
+                                                                      .arg(box.y())
+                                                                      .arg(dlg.x())
+                                                                      .arg(dlg.y())));
     }
 
     void enterInAFieldLogsIn()
