@@ -417,19 +417,15 @@ void CMainFrame::hideEvent(QHideEvent *event)
     // with. While a box of this window waits, they are left alone too: hidden, the box would end
     // unanswered.
     const bool boxWaits = std::any_of(windows.cbegin(), windows.cend(), [this](QWidget *box) {
-        if (!box->isVisible() || !box->isModal())
-            return false;
-        for (QWidget *owner = box->parentWidget(); owner; owner = owner->window()->parentWidget()) {
-            if (owner->window() == this)
-                return true;
-        }
-        return false;
+        return box->isVisible() && box->isModal() && box->parentWidget() && holdsWindow(box->parentWidget());
     });
-    for (QWidget *window : windows) {
-        if (boxWaits || isMinimized() || window == this || !window->isVisible() || topLevelAncestor(window) != this)
-            continue;
-        m_hiddenWindows.insert(window, window);
-        window->hide();
+    if (!isMinimized() && !boxWaits) {
+        for (QWidget *window : windows) {
+            if (window == this || !window->isVisible() || topLevelAncestor(window) != this)
+                continue;
+            m_hiddenWindows.insert(window, window);
+            window->hide();
+        }
     }
     emit CHostContext::instance().mainframeVisible(false);
 }

@@ -20,16 +20,16 @@ public:
     explicit CPageTemplateActions(CLayoutEditWidget &page);
 
     bool saveAsUserTemplate();
-    // The page's picture, under a name the program made for it.
-    void saveThumbnail();
     // taken: the names of the tabs beside the page, its own among them.
     bool renameTab(const QString &oldName, const QStringList &taken, QString &newName);
-    bool inputTabName(const QString &oldName, const QStringList &taken, QString &newName);
     bool deleteTemplate();
     bool exportPage();
 
 private:
     bool hasPanels() const;
+    // The page's picture, under a name the program made for it.
+    void saveThumbnail();
+    bool inputTabName(const QString &oldName, const QStringList &taken, QString &newName);
 
     CLayoutEditWidget &m_page;
 };
