@@ -390,7 +390,7 @@ void ToolboxSet::onModifyTimeNotice()
     bool changed = false;
     // The row's time cell, put back when the change cannot be saved.
     QTableWidgetItem *timeItem = nullptr;
-    if (dialog.exec() == QDialog::Accepted) {
+    if (CHostContext::instance().modalWaits().exec(dialog) == QDialog::Accepted) {
         const QString time = dialog.data().value(QStringLiteral("time")).toString();
         if (live.contains(type)) {
             live[type].time = time.toUtf8();
@@ -614,7 +614,7 @@ void ToolboxSet::onAddPriceNotice()
     CAbstractViewContainer *container = window ? window->viewHost() : nullptr;
     QWidget *opened = container ? container->openLayoutDialog(LayoutDialogType::AddPriceNotice, {}) : nullptr;
     if (auto *dialog = qobject_cast<QDialog *>(opened)) {
-        if (dialog->exec() == QDialog::Accepted)
+        if (CHostContext::instance().modalWaits().exec(*dialog) == QDialog::Accepted)
             filterPriceNotices();
     }
     raise();

@@ -9,10 +9,8 @@
 #include "core/TradeLibrary.h"
 #include "core/ViewTemplateStore.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDebug>
-#include <QDialog>
 #include <QUrl>
 #include <QWidget>
 
@@ -150,28 +148,6 @@ int CHostContext::closeSubFrames()
     return m_frames.size();
 }
 
-QWidget *CHostContext::raiseWaitingBox(const QList<IMainWindow *> &windows) const
-{
-    const QWidgetList tops = QApplication::topLevelWidgets();
-    for (QWidget *box : tops) {
-        // One without a parent speaks for no window (and, modal to the application, lets
-        // nobody act on one).
-        QWidget *owner = box->parentWidget();
-        if (!owner || !box->isVisible() || !box->isModal())
-            continue;
-        for (IMainWindow *window : windows) {
-            if (!window->holdsWindow(owner))
-                continue;
-            // The box alone: a window manager keeps a box over the window it belongs to, and the
-            // user's other windows stay as they are.
-            box->raise();
-            box->activateWindow();
-            return box;
-        }
-    }
-    return nullptr;
-}
-
 QMap<QWidget *, QString> CHostContext::toolBoxDialogGroups() const
 {
     QMap<QWidget *, QString> groups;
@@ -213,17 +189,15 @@ bool CHostContext::openWebDialog(QWidget *parent, CAbstractViewContainer *contai
 void CHostContext::quitApplication(const QString &message, bool restart)
 {
     // Asked by a module or a page, not by the user: it follows the answer of a box that waits,
-    // in a turn after that box's caller has gone on from it.
-    if (QWidget *box = raiseWaitingBox(m_frames)) {
-        if (!m_quitWaits) {
-            m_quitWaits = true;
-            const auto retry = [this, message, restart] {
+    // in a turn after that box's caller has gone on from it. Asked again meanwhile, it still
+    // comes once.
+    if (m_modalWaits.isWaiting()) {
+        m_modalWaits.raiseWaiting();
+        if (!std::exchange(m_quitWaits, true)) {
+            m_modalWaits.afterWaits(this, [this, message, restart] {
                 if (std::exchange(m_quitWaits, false))
                     quitApplication(message, restart);
-            };
-            if (auto *dialog = qobject_cast<QDialog *>(box))
-                connect(dialog, &QDialog::finished, this, retry, Qt::QueuedConnection);
-            connect(box, &QObject::destroyed, this, retry, Qt::QueuedConnection);
+            });
         }
         return;
     }

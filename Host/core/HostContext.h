@@ -8,6 +8,7 @@
 #include "core/IMainWindow.h"
 #include "core/InfoProvider.h"
 #include "core/JsonConvert.h"
+#include "core/ModalWaits.h"
 #include "core/PictureFiles.h"
 #include "core/RestoreBudget.h"
 #include "core/TradeLockState.h"
@@ -99,11 +100,12 @@ public:
     // Closes every main window but the primary one, the last first; the number left (a window
     // that refused to close stays).
     int closeSubFrames();
-    // A box (a modal window shown over a window) that waits over one of windows or a window of
-    // theirs, brought to the front and activated; null when none waits. What closes, quits or
-    // rebuilds main windows asks first and leaves them as they are while one waits: a box is
-    // answered before what it speaks of goes.
-    QWidget *raiseWaitingBox(const QList<IMainWindow *> &windows) const;
+    // The user's waits (boxes, prompts, dialogs), one at a time for the whole program.
+    CModalWaits &modalWaits() { return m_modalWaits; }
+    // While a box, prompt or dialog waits, whatever its parent: the one to answer brought to the
+    // front and activated, and true. What closes, quits or rebuilds main windows asks first and
+    // leaves them as they are then: a box is answered before anything it may return into goes.
+    bool raiseWaitingBox() const { return m_modalWaits.raiseWaiting(); }
 
     // Trade panels follow it; the frame's module messages set it.
     CTradeLockState &tradeLock() { return m_tradeLock; }
@@ -128,8 +130,7 @@ public:
     void removeToolBoxDialogGroup(QWidget *dialog);
 
     // Sets the flags, shows the message on the primary window and closes it; with
-    // no window the event loop just ends. While a box waits over a main window, the quit
-    // waits for its answer.
+    // no window the event loop just ends. While a box waits, the quit follows its answer.
     void quitApplication(const QString &message, bool restart);
 
     // Back to the state before start-up (frames, flags, documents).
@@ -164,6 +165,7 @@ private:
     CWindowShowQueue m_windowShowQueue;
     CIdleWorkQueue m_idleWorkQueue{m_windowShowQueue};
     CPictureFiles m_pictureFiles;
+    CModalWaits m_modalWaits;
     // A quit waits for a box's answer.
     bool m_quitWaits = false;
     std::atomic<bool> m_quitting{false};

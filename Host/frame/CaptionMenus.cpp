@@ -219,6 +219,7 @@ void CCaptionMenus::showChoiceMenu(QPushButton *button, const QStringList &names
 
 void CCaptionMenus::openSystemSettings()
 {
+    const CModalWaits::Scope wait(CHostContext::instance().modalWaits());
     CHostContext::instance().systemConfig().openConfigDialog();
 }
 

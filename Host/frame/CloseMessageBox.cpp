@@ -1,5 +1,6 @@
 #include "frame/CloseMessageBox.h"
 
+#include "core/HostContext.h"
 #include "widgets/CaptionBar.h"
 
 #include <QBoxLayout>
@@ -25,7 +26,7 @@ CloseMessageBox::CloseMessageBox(QWidget *parent)
 int CloseMessageBox::ask(QWidget *parent)
 {
     CloseMessageBox box(parent);
-    return box.exec();
+    return CHostContext::instance().modalWaits().exec(box);
 }
 
 void CloseMessageBox::setupUi()

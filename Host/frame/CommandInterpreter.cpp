@@ -168,7 +168,7 @@ void CCommandInterpreter::runAccountEntry(int entry)
         // Every window closes: a box that waits over one comes to the front instead, and the
         // user switches once it is answered.
         CHostContext &context = CHostContext::instance();
-        if (context.raiseWaitingBox(context.mainWindows()))
+        if (context.raiseWaitingBox())
             return;
         Quillon::CSystemConfig &config = context.systemConfig();
         Quillon::QuoteUserInfo user = config.getCurrentUser();
@@ -213,7 +213,7 @@ void CCommandInterpreter::exitWithMessage(const QString &message, bool restart)
     QWidget *primary = context.primaryWindowWidget();
     // The quit closes every window without a question: a box that waits over one is answered
     // first, and it comes to the front instead (also when one came while the message waited).
-    const auto boxWaits = [&context] { return context.raiseWaitingBox(context.mainWindows()) != nullptr; };
+    const auto boxWaits = [&context] { return context.raiseWaitingBox(); };
     if (boxWaits())
         return;
     if (!message.isEmpty()) {
@@ -230,11 +230,11 @@ void CCommandInterpreter::exitWithMessage(const QString &message, bool restart)
 void CCommandInterpreter::showAboutDialog()
 {
     CAboutDlg dialog(nullptr);
-    dialog.exec();
+    CHostContext::instance().modalWaits().exec(dialog);
 }
 
 void CCommandInterpreter::showUpgradeNotes()
 {
     UpgradeNotes dialog(nullptr);
-    dialog.exec();
+    CHostContext::instance().modalWaits().exec(dialog);
 }

@@ -42,6 +42,10 @@ bool CFrameInputRouter::filter(QObject *watched, QEvent *event)
 {
     if (!event)
         return false;
+    // While a box, prompt or dialog waits, what comes here is the waiting window's: the program's
+    // keys and keyboard wizards rest, and no window's routing acts under it.
+    if (CModalWaits::answerFirst() || CHostContext::instance().modalWaits().isWaiting())
+        return false;
     const QEvent::Type type = event->type();
     // A key reaches this filter first on its window's handle and then, as the same event, on
     // the widget it is for: routed on the widget only, or it would act twice.

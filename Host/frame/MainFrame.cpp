@@ -364,13 +364,10 @@ void CMainFrame::closeEvent(QCloseEvent *event)
 {
     CHostContext &context = CHostContext::instance();
     const bool primary = context.primaryWindow() == this;
-    // A box that waits over this window or one of its own (and, for the primary window, over any
-    // main window: they all close with it) is answered first; it comes to the front instead. A
-    // quit that asks nothing has asked first, or cannot wait (the event loop has ended).
-    const auto boxWaits = [&context, primary, this] {
-        return !context.quittingFlag()
-               && context.raiseWaitingBox(primary ? context.mainWindows() : QList<IMainWindow *>{this});
-    };
+    // A box, prompt or dialog that waits, whatever its parent, is answered first: it comes to the
+    // front instead. A quit that asks nothing has asked first, or cannot wait (the event loop has
+    // ended).
+    const auto boxWaits = [&context] { return !context.quittingFlag() && context.raiseWaitingBox(); };
     if (boxWaits()) {
         event->ignore();
         return;
@@ -378,7 +375,7 @@ void CMainFrame::closeEvent(QCloseEvent *event)
     if (primary) {
         if (!context.quittingFlag()) {
             const int answer = askSaveAndQuit();
-            // The other windows took input while the question waited.
+            // Checked again after the question's wait.
             if (boxWaits()) {
                 event->ignore();
                 return;
@@ -411,15 +408,13 @@ void CMainFrame::closeEvent(QCloseEvent *event)
 void CMainFrame::hideEvent(QHideEvent *event)
 {
     QMainWindow::hideEvent(event);
-    const QWidgetList windows = QApplication::topLevelWidgets();
     // Minimised, the window is the window system's to bring back, with the floating dialogs it
     // hides along with it: withdrawn here, they left a window manager nothing to restore the window
-    // with. While a box of this window waits, they are left alone too: hidden, the box would end
-    // unanswered.
-    const bool boxWaits = std::any_of(windows.cbegin(), windows.cend(), [this](QWidget *box) {
-        return box->isVisible() && box->isModal() && box->parentWidget() && holdsWindow(box->parentWidget());
-    });
+    // with. While a box waits, whatever its parent, they are left alone too: hidden, the box (over
+    // one of them, or one of them itself) would end unanswered.
+    const bool boxWaits = CHostContext::instance().modalWaits().isWaiting();
     if (!isMinimized() && !boxWaits) {
+        const QWidgetList windows = QApplication::topLevelWidgets();
         for (QWidget *window : windows) {
             if (window == this || !window->isVisible() || topLevelAncestor(window) != this)
                 continue;
@@ -686,7 +681,7 @@ bool CMainFrame::LoadScheme(QString name)
     if (scheme.isEmpty())
         return false;
     // Every window is rebuilt: a box that waits over one is answered first.
-    if (context.raiseWaitingBox(context.mainWindows()))
+    if (context.raiseWaitingBox())
         return false;
     const QJsonArray listed = scheme.value(QStringLiteral("frames")).toArray();
     if (listed.isEmpty())

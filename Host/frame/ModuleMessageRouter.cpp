@@ -40,6 +40,13 @@ CModuleMessageRouter::CModuleMessageRouter(QWidget &frame, QStackedWidget &pages
 
 void CModuleMessageRouter::route(const QByteArray &topic, const QByteArray &payload)
 {
+    // A module's request may close, open or rebuild what a waiting box returns into: it follows
+    // the last box's answer, in the order the requests came.
+    CHostContext::instance().modalWaits().afterWaits(this, [this, topic, payload] { routeNow(topic, payload); });
+}
+
+void CModuleMessageRouter::routeNow(const QByteArray &topic, const QByteArray &payload)
+{
     const QJsonDocument document = QJsonDocument::fromJson(payload);
     if (!document.isObject())
         return;
@@ -103,7 +110,7 @@ void CModuleMessageRouter::openDialogMessage(const QJsonObject &message)
             return;
         if (number != LayoutDialogType::BlockManager && number != LayoutDialogType::RecentStocks)
             dialog->resize(800, 540);
-        dialog->exec();
+        CHostContext::instance().modalWaits().exec(*dialog);
         return;
     }
 

@@ -28,7 +28,8 @@ public:
     CModuleMessageRouter(QWidget &frame, QStackedWidget &pages, CViewContainer &views, CCommandInterpreter &commands,
                          CFrameTradeWindow &trade, CFloatingDialogs &dialogs);
 
-    // A payload that is not a JSON object is dropped.
+    // A payload that is not a JSON object is dropped. While a box waits, the message is handled
+    // once the last one is answered, after its caller has gone on.
     void route(const QByteArray &topic, const QByteArray &payload);
     // The "cmd" of a message on any other topic, compared ignoring case.
     void runModuleCommand(const QJsonObject &message);
@@ -45,6 +46,7 @@ signals:
     void stockAlertRequested();
 
 private:
+    void routeNow(const QByteArray &topic, const QByteArray &payload);
     void switchViewMessage(const QByteArray &topic, const QJsonObject &message);
     void openDialogMessage(const QJsonObject &message);
     // The trade widget as the module shows it: not over the custom-page view, and

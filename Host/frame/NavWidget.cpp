@@ -182,7 +182,7 @@ void CNavWidget::onMenuButtonClicked()
 void CNavWidget::onSettingClicked()
 {
     CRecentlyMenuDlg dialog(this);
-    if (dialog.exec() == QDialog::Accepted)
+    if (CHostContext::instance().modalWaits().exec(dialog) == QDialog::Accepted)
         rebuildButtons();
 }
 

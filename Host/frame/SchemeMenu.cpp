@@ -154,7 +154,7 @@ void CSchemeMenu::newScheme(IMainWindow &frame, QWidget *asker)
     // Every window but the primary one closes, and that one is rebuilt: a box that waits over
     // one is answered first, and it comes to the front instead.
     CHostContext &context = CHostContext::instance();
-    if (context.raiseWaitingBox(context.mainWindows()))
+    if (context.raiseWaitingBox())
         return;
     QString name;
     if (!prompts().inputName(asker, tr("新建方案"), tr("请输入方案名称"), QString(), kSchemeNameTyping, name))
@@ -162,7 +162,7 @@ void CSchemeMenu::newScheme(IMainWindow &frame, QWidget *asker)
     if (!checkName(asker, name))
         return;
     // The other windows took input while the name was typed.
-    if (context.raiseWaitingBox(context.mainWindows()))
+    if (context.raiseWaitingBox())
         return;
     CSchemeStore &store = schemes();
     store.setAutoSaveSchemeFlag(false);

@@ -243,6 +243,7 @@ bool UploadLogDlg::compressLog(const QString &sourcePath, int logType, const QDa
 
 QString UploadLogDlg::chooseDumpFile()
 {
+    const CModalWaits::Scope wait(CHostContext::instance().modalWaits());
     return QFileDialog::getOpenFileName(this, tr("选择dump文件"), m_dumpFolderPath, tr("File (*.dmp *.dump)"));
 }
 

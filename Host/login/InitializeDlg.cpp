@@ -30,7 +30,10 @@ CInitializeDlg::CInitializeDlg(Quillon::CQuillonConnection *connection)
     show();
 
     connect(m_ui.setting, &QPushButton::clicked, this,
-            [] { CHostContext::instance().systemConfig().openConfigDialog(); });
+            [] {
+                const CModalWaits::Scope wait(CHostContext::instance().modalWaits());
+                CHostContext::instance().systemConfig().openConfigDialog();
+            });
     connect(m_ui.close, &QPushButton::clicked, this, &QWidget::close);
     connect(m_connection, &Quillon::CQuillonConnection::initializeProgress, this,
             &CInitializeDlg::onInitializeProgress);

@@ -189,7 +189,7 @@ void CLoginDlg::showRegisterPage(int mode)
     m_register = new RegisterUI(mode, this);
     // Covers the dialog exactly.
     m_register->setGeometry(geometry());
-    m_register->exec();
+    CHostContext::instance().modalWaits().exec(*m_register);
 }
 
 QString CLoginDlg::backgroundImage() const
@@ -240,6 +240,7 @@ void CLoginDlg::onPasswordEdited(const QString &text)
 
 void CLoginDlg::onSettingsClicked()
 {
+    const CModalWaits::Scope wait(CHostContext::instance().modalWaits());
     CHostContext::instance().systemConfig().openConfigDialog();
 }
 

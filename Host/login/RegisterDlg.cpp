@@ -1,5 +1,6 @@
 #include "login/RegisterDlg.h"
 
+#include "core/HostContext.h"
 #include "login/KyrPasswordEdit.h"
 #include "widgets/MessageBox.h"
 
@@ -69,7 +70,7 @@ CRegisterDlg::~CRegisterDlg()
 void CRegisterDlg::showModal(QWidget *)
 {
     CRegisterDlg dialog(nullptr);
-    dialog.exec();
+    CHostContext::instance().modalWaits().exec(dialog);
 }
 
 void CRegisterDlg::OnChangePasswordClicked()

@@ -258,7 +258,7 @@ void CLayoutEditWidget::keyguyFinished(QJsonObject content)
         if (command.type == ViewCommandType::LayoutDialog) {
             if (auto *dialog =
                     qobject_cast<QDialog *>(m_container->openLayoutDialog(command.param1, PanelAttributes())))
-                dialog->exec();
+                CHostContext::instance().modalWaits().exec(*dialog);
         } else if (command.type == ViewCommandType::F10) {
             m_container->openF10View(true);
         } else if (command.type == ViewCommandType::MarketBoard) {

@@ -329,7 +329,7 @@ void CPanelEditor::processKeyguyContent(QJsonObject content)
         jsonToViewCommand(content, command);
         if (command.type == ViewCommandType::LayoutDialog) {
             if (auto *dialog = qobject_cast<QDialog *>(container->openLayoutDialog(command.param1, PanelAttributes())))
-                dialog->exec();
+                CHostContext::instance().modalWaits().exec(*dialog);
         } else if (command.type == ViewCommandType::F10) {
             container->openF10View(true);
         } else if (command.type == ViewCommandType::MarketBoard) {

@@ -219,7 +219,7 @@ void CLayoutView::onKeyguyFinished(const QJsonObject &content)
         if (command.type == ViewCommandType::LayoutDialog) {
             if (auto *dialog = qobject_cast<QDialog *>(
                     m_container->openLayoutDialog(command.param1, CLayoutImplement::PanelAttributeHash())))
-                dialog->exec();
+                CHostContext::instance().modalWaits().exec(*dialog);
         } else if (command.type == ViewCommandType::F10) {
             m_container->openF10View(true);
         } else if (command.type == ViewCommandType::MarketBoard) {

@@ -539,6 +539,7 @@ QObject *CViewContainer::homeWebView() const
 QWidget *CViewContainer::openLayoutDialog(int dialogType, const PanelAttributeHash &attrs)
 {
     if (dialogType == LayoutDialogType::Formula) {
+        const CModalWaits::Scope wait(CHostContext::instance().modalWaits());
         Quillon::PopupFormularDialog(d->viewParent);
         return nullptr;
     }

@@ -278,6 +278,13 @@ void CWebEngineExternal::enableKeyGuy(bool enabled)
 void CWebEngineExternal::closeWin()
 {
     debugLine(QStringLiteral("closeWin()"));
+    // The page closes its view or window by itself: under a waiting box that may return into
+    // it, the close follows the answer.
+    CModalWaits &waits = CHostContext::instance().modalWaits();
+    if (waits.isWaiting()) {
+        waits.afterWaits(this, [this] { closeWin(); });
+        return;
+    }
     CWebEngineWidget *web = view();
     if (!web)
         return;

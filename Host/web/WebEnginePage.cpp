@@ -291,6 +291,12 @@ void CWebEnginePage::runWindowCommand(const CWebNavigationCommand &command)
 {
     if (!m_view)
         return;
+    // The page closes its view or window by itself: under a waiting box that may return into
+    // it, the close follows the answer.
+    if (command.kind == CWebNavigationCommand::WindowClose && CHostContext::instance().modalWaits().isWaiting()) {
+        CHostContext::instance().modalWaits().afterWaits(this, [this, command] { runWindowCommand(command); });
+        return;
+    }
     if (!m_view->isPopup()) {
         CAbstractViewContainer *container = m_view->container();
         if (command.kind == CWebNavigationCommand::WindowClose && container) {
@@ -396,7 +402,7 @@ bool CWebEnginePage::javaScriptPrompt(const QUrl &securityOrigin, const QString 
 {
     CInputName dialog(m_view);
     dialog.setInfo(securityOrigin.toDisplayString(), msg, defaultValue);
-    if (dialog.exec() != QDialog::Accepted)
+    if (CHostContext::instance().modalWaits().exec(dialog) != QDialog::Accepted)
         return false;
     if (result)
         *result = dialog.text();

@@ -294,7 +294,7 @@ void CWebEngineWidget::onKeyGuyFinished(const QJsonObject &content)
             return;
         if (command.type == ViewCommandType::LayoutDialog) {
             if (auto *dialog = qobject_cast<QDialog *>(m_container->openLayoutDialog(command.param1, {})))
-                dialog->exec();
+                CHostContext::instance().modalWaits().exec(*dialog);
         } else {
             m_container->openView(command);
         }

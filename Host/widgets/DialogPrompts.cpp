@@ -1,5 +1,6 @@
 #include "widgets/DialogPrompts.h"
 
+#include "core/HostContext.h"
 #include "core/LayoutBounds.h"
 #include "widgets/InputName.h"
 #include "widgets/MessageBox.h"
@@ -28,6 +29,7 @@ void CDialogPrompts::inform(QWidget *parent, const QString &text)
 QString CDialogPrompts::saveFileName(QWidget *parent, const QString &title, const QString &proposed,
                                      const QString &filter)
 {
+    const CModalWaits::Scope wait(CHostContext::instance().modalWaits());
     return QFileDialog::getSaveFileName(parent, title, proposed, filter);
 }
 
@@ -41,7 +43,7 @@ bool CDialogPrompts::inputName(QWidget *parent, const QString &title, const QStr
     // kept unless the user changes it.
     input->setTypingLimit(qBound(1, typingLimit, int(LayoutBounds::MaxNameLength)));
     input->setInfo(title, label, initial);
-    const bool accepted = input->exec() == QDialog::Accepted && input;
+    const bool accepted = CHostContext::instance().modalWaits().exec(*input) == QDialog::Accepted && input;
     if (accepted)
         name = input->text();
     delete input.data();
@@ -51,10 +53,12 @@ bool CDialogPrompts::inputName(QWidget *parent, const QString &title, const QStr
 QString CDialogPrompts::openFileName(QWidget *parent, const QString &caption, const QString &start,
                                      const QString &filter)
 {
+    const CModalWaits::Scope wait(CHostContext::instance().modalWaits());
     return QFileDialog::getOpenFileName(parent, caption, start, filter);
 }
 
 QString CDialogPrompts::existingDirectory(QWidget *parent, const QString &caption, const QString &start)
 {
+    const CModalWaits::Scope wait(CHostContext::instance().modalWaits());
     return QFileDialog::getExistingDirectory(parent, caption, start, QFileDialog::ShowDirsOnly);
 }

@@ -16,7 +16,7 @@ CInputName::CInputName(QWidget *parent)
     // an ordinary dialog (logo, title, close) before the frame goes away.
     ui->setupUi(this);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-    setWindowModality(Qt::WindowModal);
+    setWindowModality(Qt::ApplicationModal);
 
     m_typingLimit = ui->lineEdit->maxLength();
     connect(ui->pushButton_ok, &QPushButton::clicked, this, &QDialog::accept);

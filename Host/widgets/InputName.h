@@ -1,7 +1,7 @@
 #pragma once
 // Small modal dialog that asks for one line of text (a template, scheme or tab
 // name, a script prompt). It does not judge the text: callers check it after
-// exec() returned Accepted. Modal to its parent's window and centred over it, as the
+// exec() returned Accepted. Modal to the application and centred over its parent, as the
 // program's message boxes are.
 
 #include <QDialog>

@@ -1,5 +1,7 @@
 #include "widgets/MessageBox.h"
 
+#include "core/HostContext.h"
+
 #include <Skin.h>
 
 #include <QCoreApplication>
@@ -171,7 +173,9 @@ void CMessageBox::finishBox(QSize size, int placed, int countdownSeconds)
     if (placed > 0)
         size.rheight() += 25;
     resize(size);
-    setWindowModality(Qt::WindowModal);
+    // One wait at a time: modal to one window, a box let the others take input and delete what
+    // it returns into.
+    setWindowModality(Qt::ApplicationModal);
 }
 
 void CMessageBox::timerEvent(QTimerEvent *)
@@ -222,7 +226,7 @@ int CMessageBox::run(CMessageBox *box)
 {
     // Its parent may go while it waits (a quit that cannot wait), and the box with it.
     const QPointer<CMessageBox> guard(box);
-    const int answer = box->exec();
+    const int answer = CHostContext::instance().modalWaits().exec(*box);
     delete guard.data();
     return answer;
 }

@@ -5,10 +5,10 @@
 // and return the user's choice: the clicked QMessageBox::StandardButton, Ok when a
 // countdown runs out, 0 when the box is rejected (Escape or the caption's close).
 //
-// The helpers wait in a nested event loop; other handlers of the program run meanwhile.
-// The box is modal to its parent's window (and the windows that one parents) and shows
-// centred over it: a box without parent blocks nothing, so every box has the window it
-// speaks for as parent.
+// The helpers wait in a nested event loop, one wait of the program's (core/ModalWaits.h):
+// timers and messages are still handled meanwhile, but the box is modal to the application,
+// so no other window takes the user's input until it is answered. It shows centred over its
+// parent, the window it speaks for.
 
 #include "ui_MessageBox.h"
 

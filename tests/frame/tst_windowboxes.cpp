@@ -80,19 +80,18 @@ int visibleBoxes()
     return count;
 }
 
-// A primary window whose close question lets something happen while it waits.
+// A primary window that asks its close question with the program's box.
 class AskingFrame : public TestFrame
 {
 public:
     using TestFrame::TestFrame;
-    std::function<void()> whileAsked;
+    // The program's own question box instead of the preset answer.
+    bool realQuestion = false;
 
 protected:
     int askSaveAndQuit() override
     {
-        if (whileAsked)
-            whileAsked();
-        return TestFrame::askSaveAndQuit();
+        return realQuestion ? CMainFrame::askSaveAndQuit() : TestFrame::askSaveAndQuit();
     }
 };
 
@@ -168,7 +167,7 @@ private slots:
         TestSupport::AnswerModal<CMessageBox> answer([&](CMessageBox *box) {
             QCOMPARE(box->msg->text(), kPageLimit);
             QCOMPARE(box->parentWidget(), window);
-            QCOMPARE(box->windowModality(), Qt::WindowModal);
+            QCOMPARE(box->windowModality(), Qt::ApplicationModal);
             QVERIFY(window->frameGeometry().contains(box->frameGeometry()));
             // Centred as Qt places a dialog over its parent: within a frame's allowance.
             const QPoint off = box->frameGeometry().center() - window->frameGeometry().center();
@@ -294,63 +293,74 @@ private slots:
         QVERIFY(m_frame->isVisible() && m_view && other);
     }
 
-    // Closing another window asks nothing of this one's box; once the box is answered the
-    // window closes as it would have.
-    void anotherWindowClosesWhileTheBoxWaits()
+    // Closing another window while a box waits, whatever window the box lies over, brings the
+    // box forward instead: what the box returns into may be that window's. Once the box is
+    // answered the window closes.
+    void anotherWindowClosesOnlyOnceTheBoxIsAnswered()
     {
         openWorkspaceAtTheLimit();
         QPointer<TestFrame> other = new TestFrame(QGuiApplication::primaryScreen());
         other->setAttribute(Qt::WA_DeleteOnClose);
         QTRY_VERIFY(other->isVisible());
         TestSupport::AnswerModal<CMessageBox> answer([&](CMessageBox *box) {
-            QVERIFY(other->close());
+            QVERIFY(!other->close());
+            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(box));
             box->done(QMessageBox::Ok);
         });
         clickPastTheLimit();
         QVERIFY(answer.answered());
+        QVERIFY(other && other->isVisible() && m_view);
+        QVERIFY(other->close());
         QTRY_VERIFY(!other);
-        QVERIFY(m_view);
         m_frame->answer = QMessageBox::Discard;
         QVERIFY(m_frame->close());
         QCOMPARE(m_frame->asked, 1);
     }
 
-    // The close question ("是否保存并退出？") waits over the primary window alone: a box that
-    // opened over another window meanwhile keeps every window, whatever the answer ("不保存"
-    // would show the default scheme and close the other windows).
-    void theCloseQuestionLeavesABoxThatCameMeanwhile()
+    // A box the program raises by itself while the close question waits (a failed save over the
+    // other window) goes over it: the question takes no click until that box is answered, and
+    // then decides as asked.
+    void aBoxThatComesWhileTheCloseQuestionWaitsIsAnsweredFirst()
     {
         auto *frame = new AskingFrame(nullptr, QMessageBox::Discard);
         frame->setGeometry(QGuiApplication::primaryScreen()->availableGeometry().adjusted(20, 20, -20, -20));
         frame->show();
-        QVERIFY(frame->executeCommand(QStringLiteral("custom:"), QString()));
-        const QPointer<CLayoutEditView> view = frame->viewContainer()->customView();
-        QVERIFY(view);
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
         QPointer<TestFrame> other = new TestFrame(QGuiApplication::primaryScreen());
+        other->setAttribute(Qt::WA_DeleteOnClose);
         QTRY_VERIFY(other->isVisible());
-        TestSupport::ExpectModal shownOnly;
-        QPointer<CMessageBox> box;
-        frame->whileAsked = [&] {
-            box = new CMessageBox(other, CMessageBox::Warning, kPageLimit, QStringLiteral("面板"), QMessageBox::Ok);
-            box->open();
-        };
-        QVERIFY(!frame->close());
-        QCOMPARE(frame->asked, 1);
-        QVERIFY(view && other && frame->isVisible() && other->isVisible());
-        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(box.data()));
-        delete box;
+        TestSupport::AnswerModal<CMessageBox> outer([&](CMessageBox *question) {
+            TestSupport::AnswerModal<CMessageBox> inner([&](CMessageBox *box) {
+                QCOMPARE(box->msg->text(), kPageLimit);
+                QVERIFY(question->isVisible());
+                // The user's click on the question's "不保存" reaches nothing while this box waits.
+                clickAsTheUser(question->btn1);
+                QVERIFY(question->isVisible());
+                QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(box));
+                box->done(QMessageBox::Ok);
+            });
+            CHostContext::instance().prompts().warn(other, QStringLiteral("面板"), kPageLimit);
+            QVERIFY(inner.answered());
+            QVERIFY(question->isVisible());
+            clickAsTheUser(question->btn1);
+        });
+        frame->realQuestion = true;
+        QVERIFY(frame->close());
+        QVERIFY(outer.answered());
+        // "不保存": the default scheme, the other windows closed.
+        QTRY_VERIFY(!other);
     }
 
-    // A question of a scheme or a quit that closes windows waits over one window; a box that
-    // opened over another window meanwhile keeps every window after the answer.
-    void aBoxThatCameWhileAskingKeepsTheWindows_data()
+    // A box raised while a question of a scheme or a quit waits is answered before it: once both
+    // are answered nothing waits, and the scheme is made or the program quits as asked.
+    void aBoxThatComesWhileAskingIsAnsweredFirst_data()
     {
         QTest::addColumn<QString>("action");
         QTest::newRow("新建空白方案's name") << "new scheme";
         QTest::newRow("a quit's message") << "exit";
     }
 
-    void aBoxThatCameWhileAskingKeepsTheWindows()
+    void aBoxThatComesWhileAskingIsAnsweredFirst()
     {
         QFETCH(QString, action);
         CHostContext &context = CHostContext::instance();
@@ -358,39 +368,45 @@ private slots:
         QVERIFY(frame->executeCommand(QStringLiteral("custom:"), QString()));
         const QPointer<CLayoutEditView> view = frame->viewContainer()->customView();
         QVERIFY(context.schemes().saveCurrentScheme());
-        const QString scheme = context.schemes().schemeName();
         QPointer<TestFrame> other = new TestFrame(QGuiApplication::primaryScreen());
+        other->setAttribute(Qt::WA_DeleteOnClose);
         QTRY_VERIFY(other->isVisible());
-        TestSupport::ExpectModal meanwhile;
-        QPointer<CMessageBox> box;
-        // Over the window the question leaves free.
-        const auto openBox = [&box](QWidget *over) {
-            box = new CMessageBox(over, CMessageBox::Warning, kPageLimit, QStringLiteral("面板"), QMessageBox::Ok);
-            box->open();
+        // Over the window the question leaves free: the user's click on the question reaches
+        // nothing while it waits.
+        const auto raiseBox = [&](QWidget *over, QWidget *asking, QPushButton *askingOk) {
+            TestSupport::AnswerModal<CMessageBox> inner([&](CMessageBox *box) {
+                clickAsTheUser(askingOk);
+                QVERIFY(asking->isVisible());
+                box->done(QMessageBox::Ok);
+            });
+            context.prompts().warn(over, QStringLiteral("面板"), kPageLimit);
+            QVERIFY(inner.answered());
         };
         if (action == "new scheme") {
             TestSupport::AnswerModal<CInputName> name([&](CInputName *dialog) {
                 QCOMPARE(dialog->parentWidget(), static_cast<QWidget *>(other.data()));
-                openBox(frame);
+                auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("pushButton_ok"));
+                QVERIFY(ok);
                 dialog->findChild<QLineEdit *>()->setText(QStringLiteral("新的"));
-                dialog->accept();
+                raiseBox(frame, dialog, ok);
+                clickAsTheUser(ok);
             });
             CSchemeMenu::newScheme(*frame, other);
             QVERIFY(name.answered());
+            QCOMPARE(context.schemes().schemeName(), QStringLiteral("新的"));
+            QTRY_VERIFY(!other);
+            QVERIFY(frame->isVisible());
         } else {
             TestSupport::AnswerModal<CMessageBox> message([&](CMessageBox *dialog) {
                 QCOMPARE(dialog->parentWidget(), static_cast<QWidget *>(frame));
-                openBox(other);
-                dialog->done(QMessageBox::Ok);
+                raiseBox(other, dialog, dialog->btn1);
+                clickAsTheUser(dialog->btn1);
             });
             CMainFrame::exitWithMessage(QStringLiteral("再见"), true);
             QVERIFY(message.answered());
+            QVERIFY(context.quittingFlag() && context.restartFlag());
+            QTRY_VERIFY(!other);
         }
-        QVERIFY(view && other && frame->isVisible() && other->isVisible());
-        QVERIFY(!context.quittingFlag() && !context.restartFlag());
-        QCOMPARE(context.schemes().schemeName(), scheme);
-        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(box.data()));
-        delete box;
     }
 
     // The other windows closed at once (a module's request, a new scheme): one that a box
@@ -473,7 +489,7 @@ private slots:
             answer = std::make_unique<TestSupport::AnswerModal<CInputName>>(
                 [&](CInputName *dialog) {
                     QCOMPARE(dialog->parentWidget(), static_cast<QWidget *>(m_frame));
-                    QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+                    QCOMPARE(dialog->windowModality(), Qt::ApplicationModal);
                     deleteTheWorkspace();
                     dialog->findChild<QLineEdit *>()->setText(QStringLiteral("新名"));
                     dialog->accept();

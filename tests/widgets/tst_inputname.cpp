@@ -212,8 +212,9 @@ private slots:
         QCOMPARE(answer, name);
     }
 
-    // Modal to the window of the widget it is asked over and centred on it; a window that goes
-    // while the dialog waits takes the dialog along, and the question counts as cancelled.
+    // Modal to the application and centred on the window of the widget it is asked over; a
+    // window that goes while the dialog waits takes the dialog along, and the question counts
+    // as cancelled.
     void liesOverItsParentsWindowAndGoesWithIt()
     {
         auto *window = new QWidget;
@@ -223,7 +224,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window));
         TestSupport::AnswerModal<CInputName> answer([&](CInputName *dialog) {
             QCOMPARE(dialog->parentWidget(), inside);
-            QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+            QCOMPARE(dialog->windowModality(), Qt::ApplicationModal);
             QVERIFY(window->frameGeometry().contains(dialog->frameGeometry()));
             edit(*dialog)->setText(QStringLiteral("名"));
             delete window;

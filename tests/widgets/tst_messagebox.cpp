@@ -133,7 +133,7 @@ private slots:
         QCOMPARE(labels, (QStringList{"是", "否"}));
     }
 
-    // A helper's box is modal to the window of the widget it is shown over and centred on it; a
+    // A helper's box is modal to the application and centred on the widget's window; a
     // window that goes while the box waits takes the box along, unanswered.
     void liesOverItsParentsWindowAndGoesWithIt()
     {
@@ -144,7 +144,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window));
         TestSupport::AnswerModal<CMessageBox> answer([&](CMessageBox *box) {
             QCOMPARE(box->parentWidget(), inside);
-            QCOMPARE(box->windowModality(), Qt::WindowModal);
+            QCOMPARE(box->windowModality(), Qt::ApplicationModal);
             QVERIFY(window->frameGeometry().contains(box->frameGeometry()));
             delete window;
         });
@@ -183,7 +183,7 @@ private slots:
                         QMessageBox::StandardButtons(buttons));
         QCOMPARE(shownLabels(box), labels);
         QCOMPARE(defaultLabel(box), defaultButton);
-        QCOMPARE(box.windowModality(), Qt::WindowModal);
+        QCOMPARE(box.windowModality(), Qt::ApplicationModal);
         QVERIFY(box.windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(box.caption->height(), 30);
     }

@@ -2,6 +2,7 @@
 
 #include "UnlockDialog.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -94,7 +95,11 @@ void CTradeLock::askPassword()
         m_prompt->activateWindow();
         return;
     }
-    m_prompt = new CUnlockDialog;
+    // Over the window the request came from: the user acted there a moment ago.
+    QWidget *active = QApplication::activeWindow();
+    m_prompt = new CUnlockDialog(active ? active->window() : nullptr);
     QObject::connect(m_prompt, &QDialog::accepted, this, [this] { unlock(); });
     m_prompt->show();
+    m_prompt->raise();
+    m_prompt->activateWindow();
 }

@@ -3,7 +3,9 @@
 #include "TradeService.h"
 #include "TradeStyle.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +17,11 @@ CUnlockDialog::CUnlockDialog(QWidget *parent)
     setWindowTitle(tr("解锁交易"));
     TradeStyle::follow(this);
     setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setWindowModality(Qt::ApplicationModal);
+    if (parent)
+        parent->installEventFilter(this);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &QDialog::reject);
 
     auto *prompt =
         new QLabel(tr("交易已锁定，请输入账号 %1 的交易密码解锁").arg(CTradeService::instance().loggedUser()), this);
@@ -38,6 +45,14 @@ CUnlockDialog::CUnlockDialog(QWidget *parent)
 
     connect(buttons, &QDialogButtonBox::accepted, this, &CUnlockDialog::tryUnlock);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+bool CUnlockDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    // Its window closing (not minimised: the window system hides that one) ends the prompt.
+    if (watched == parent() && event->type() == QEvent::Hide && !event->spontaneous() && isVisible())
+        reject();
+    return QDialog::eventFilter(watched, event);
 }
 
 void CUnlockDialog::tryUnlock()

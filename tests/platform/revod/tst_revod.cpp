@@ -3,6 +3,7 @@
 
 #include "support/BusSpy.h"
 #include "support/FifoGuard.h"
+#include "support/ModalGuard.h"
 #include "support/TestSupport.h"
 
 #include <OlmTrade/TradeWidget.h>
@@ -729,6 +730,8 @@ void TestRevod::tradeWindowOpensOverItsMainWindow()
 void TestRevod::lockAndUnlockGoOverTheBus()
 {
     login("sim", "sim123", false);
+    // The prompt is modal to the program; the test answers it.
+    TestSupport::ExpectModal prompted;
     const QByteArray frame("frame-lock");
     BusSpy spy;
     spy.listen(frame, QByteArrayLiteral("Quillon"));
@@ -776,6 +779,7 @@ void TestRevod::lockAndUnlockGoOverTheBus()
 void TestRevod::showTradeWhileLockedAsksForPassword()
 {
     login("sim", "sim123", false);
+    TestSupport::ExpectModal prompted;
     const QByteArray frame("frame-show");
     BusSpy spy;
     spy.listen(frame, QByteArrayLiteral("Quillon"));
