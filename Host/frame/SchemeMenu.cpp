@@ -115,36 +115,43 @@ void CSchemeMenu::addScreenEntries(IMainWindow &frame, QMenu *menu)
 
 void CSchemeMenu::addBlankScreen(ISchemeWindow &frame)
 {
-    // Refused before the question: a window past what a start builds is never added.
+    // Refused before the question, and again after its wait: a window past what a start builds
+    // is never added.
     const QJsonObject scheme = schemes().defaultScheme();
-    if (CArrangementBounds::refused(frame.windowWidget(), tr("增加屏幕"), tr("增加屏幕", "what was refused"),
-                                    CFramePages::schemeArrangement(scheme)))
-        return;
-    if (!prompts().confirm(frame.windowWidget(), tr("是否在当前加载的方案中增加一个屏幕？")))
+    const auto refused = [&frame, &scheme] {
+        return CArrangementBounds::refused(frame.windowWidget(), tr("增加屏幕"), tr("增加屏幕", "what was refused"),
+                                           CFramePages::schemeArrangement(scheme));
+    };
+    if (refused() || !prompts().confirm(frame.windowWidget(), tr("是否在当前加载的方案中增加一个屏幕？")) || refused())
         return;
     frame.addScreen(scheme, findFreeScreen());
 }
 
 void CSchemeMenu::addCopyOfCurrentScreen(ISchemeWindow &frame)
 {
-    const QJsonObject scheme = frame.frameScheme();
-    if (CArrangementBounds::refused(frame.windowWidget(), tr("增加屏幕"), tr("复制当前屏幕", "what was refused"),
-                                    CFramePages::schemeArrangement(scheme)))
+    // Refused before the question, and again after its wait.
+    const auto refused = [&frame] {
+        const QJsonObject scheme = frame.frameScheme();
+        if (CArrangementBounds::refused(frame.windowWidget(), tr("增加屏幕"), tr("复制当前屏幕", "what was refused"),
+                                        CFramePages::schemeArrangement(scheme)))
+            return true;
+        // Nor past the web views a start builds, or the next start would leave some out: the
+        // copy builds again those of the window.
+        const int added = frame.webViewPlaces();
+        const int webViews = CWebViewHolder::placesAlive() + added;
+        if (added > 0 && webViews > CRestoreBudget::MaxWebViews) {
+            prompts().warn(
+                frame.windowWidget(), tr("增加屏幕"),
+                tr("无法复制当前屏幕：程序同时最多打开%1个网页视图，复制后将有%2个。请先关闭一个含网页的视图。")
+                    .arg(CRestoreBudget::MaxWebViews)
+                    .arg(webViews));
+            return true;
+        }
+        return false;
+    };
+    if (refused() || !prompts().confirm(frame.windowWidget(), tr("是否在当前加载的方案中增加一个屏幕？")) || refused())
         return;
-    // Nor past the web views a start builds, or the next start would leave some out: the
-    // copy builds again those of the window.
-    const int added = frame.webViewPlaces();
-    const int webViews = CWebViewHolder::placesAlive() + added;
-    if (added > 0 && webViews > CRestoreBudget::MaxWebViews) {
-        prompts().warn(frame.windowWidget(), tr("增加屏幕"),
-                       tr("无法复制当前屏幕：程序同时最多打开%1个网页视图，复制后将有%2个。请先关闭一个含网页的视图。")
-                           .arg(CRestoreBudget::MaxWebViews)
-                           .arg(webViews));
-        return;
-    }
-    if (!prompts().confirm(frame.windowWidget(), tr("是否在当前加载的方案中增加一个屏幕？")))
-        return;
-    IMainWindow *copy = frame.addScreen(scheme, findFreeScreen());
+    IMainWindow *copy = frame.addScreen(frame.frameScheme(), findFreeScreen());
     if (frame.tradeWindow())
         copy->toggleTradeWindow();
 }
@@ -202,8 +209,7 @@ void CSchemeMenu::copyScheme(QWidget *asker)
 void CSchemeMenu::saveSchemeAs(IMainWindow &frame, const QString &name)
 {
     CSchemeStore &store = schemes();
-    QJsonObject stored = store.scheme(name);
-    if (stored.isEmpty())
+    if (store.scheme(name).isEmpty())
         return;
     QString text;
     if (!prompts().inputName(frame.windowWidget(), tr("另存方案"), tr("请输入方案名称"), QString(), kSchemeNameTyping,
@@ -220,6 +226,10 @@ void CSchemeMenu::saveSchemeAs(IMainWindow &frame, const QString &name)
     if (store.schemeNames().contains(text)
         && !prompts().confirm(frame.windowWidget(), tr("该方案名称已存在，是否覆盖？")))
         return;
+    // Taken after the questions' waits, as it is now.
+    QJsonObject stored = store.scheme(name);
+    if (stored.isEmpty())
+        return;
     stored.insert(QStringLiteral("name"), text);
     CSaveFailure::warnAfter(prompts(), frame.windowWidget(),
                             [&](CSaveFailure *failure) { return store.addScheme(stored, failure); });
@@ -228,11 +238,16 @@ void CSchemeMenu::saveSchemeAs(IMainWindow &frame, const QString &name)
 void CSchemeMenu::deleteScheme(IMainWindow &frame, const QString &name)
 {
     CSchemeStore &store = schemes();
-    if (name == store.currentSchemeName()) {
+    // Asked before the question and again after its wait.
+    const auto inUse = [&frame, &store, &name] {
+        if (name != store.currentSchemeName())
+            return false;
         prompts().warn(frame.windowWidget(), QString(), tr("当前方案正在使用，不允许删除！"));
-        return;
-    }
-    if (!prompts().confirm(frame.windowWidget(), tr("是否删除屏幕方案'%1'？").arg(LayoutBounds::shownName(name))))
+        return true;
+    };
+    if (inUse()
+        || !prompts().confirm(frame.windowWidget(), tr("是否删除屏幕方案'%1'？").arg(LayoutBounds::shownName(name)))
+        || inUse())
         return;
     CSaveFailure::warnAfter(prompts(), frame.windowWidget(),
                             [&](CSaveFailure *failure) { return store.removeScheme(name, failure); });

@@ -725,10 +725,15 @@ void CLayoutEditView::importPageFile(const QString &path)
         refuse(tr("文件内容不是页面描述：%1。").arg(problem));
         return;
     }
-    if (const auto refusal = CPanelLimits::checkPageLimits(description, CHostContext::instance().openPanelCounts())) {
-        refuse(CPanelLimits::pageLimitReason(refusal));
+    // The tools open in every window: asked before the name's question and again after its wait.
+    const auto pastToolLimits = [&refuse, &description] {
+        const auto refusal = CPanelLimits::checkPageLimits(description, CHostContext::instance().openPanelCounts());
+        if (refusal)
+            refuse(CPanelLimits::pageLimitReason(refusal));
+        return bool(refusal);
+    };
+    if (pastToolLimits())
         return;
-    }
     description.insert(QStringLiteral("label"), name);
     description.insert(QStringLiteral("date"), Quillon::GetHQServerDate());
 
@@ -759,6 +764,8 @@ void CLayoutEditView::importPageFile(const QString &path)
             return;
         }
         description.insert(QStringLiteral("label"), entry);
+        if (pastToolLimits())
+            return;
     }
     // The page is saved as a template below: one its save would refuse is not added either.
     const QString full =

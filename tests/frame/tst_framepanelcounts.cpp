@@ -23,6 +23,8 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 
+#include <functional>
+
 using FrameFixture::TestFrame;
 
 namespace {
@@ -195,6 +197,70 @@ private slots:
                 QStringList{QStringLiteral("无法导入页面文件“%1”：%2").arg(QDir::toNativeSeparators(path), refusal)});
             QCOMPARE(workspace->pageCount(), pages);
             QCOMPARE(CMainFrame::openPanelCounts(), (PanelOpenCounts{{7, 3}}));
+        }
+    }
+
+    // An import whose name is taken asks for another; the limits are checked again once the
+    // name is given: the panels opened in another window meanwhile count.
+    void anImportIsCheckedAgainAfterItsNameQuestion_data()
+    {
+        QTest::addColumn<int>("openedMeanwhile"); // of type 7, in the second window
+        QTest::addColumn<QString>("refusal");     // empty: added whole
+        QTest::newRow("past the limit after the wait") << 2 << "程序只允许打开6个工具，加上这一页将有7个。";
+        QTest::newRow("up to the limit after the wait") << 1 << QString();
+    }
+
+    void anImportIsCheckedAgainAfterItsNameQuestion()
+    {
+        QFETCH(int, openedMeanwhile);
+        QFETCH(QString, refusal);
+        TestFrame *first = openFrame();
+        TestFrame *second = openFrame(false);
+        openThreePanelsOfType7(first, second);
+        if (QTest::currentTestFailed())
+            return;
+        CLayoutEditView *workspace = first->viewContainer()->customView();
+        QVERIFY(workspace->addPage(QJsonObject{{"label", "Imported"}}));
+        const int pages = workspace->pageCount();
+        QTemporaryDir files;
+        const QString path = files.filePath(QStringLiteral("Imported.json"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QJsonObject limited{{"AllFrameOpenNum", 6}};
+        file.write(QJsonDocument(QJsonObject{{"label", "x"}, {"items", QJsonArray{quotePanel(7, limited),
+                                                                                  quotePanel(7, limited)}}})
+                       .toJson());
+        file.close();
+
+        // Within the limit when asked (3 open, 2 more): the second window opens more meanwhile.
+        struct NamingPrompts : RecordingPrompts
+        {
+            std::function<void()> meanwhile;
+            bool inputName(QWidget *, const QString &, const QString &, const QString &, int, QString &name) override
+            {
+                meanwhile();
+                name = QStringLiteral("新名");
+                return true;
+            }
+        } prompts;
+        prompts.meanwhile = [&] {
+            CLayoutEditWidget *page = second->viewContainer()->customView()->currentPage();
+            for (int i = 0; i < openedMeanwhile; ++i)
+                QVERIFY(page->createPanel(page, quotePanel(7), true, false));
+        };
+        CHostContext::instance().setPrompts(&prompts);
+        workspace->importPageFile(path);
+        CHostContext::instance().setPrompts(&m_prompts);
+        if (refusal.isEmpty()) {
+            QVERIFY(prompts.warnings.isEmpty());
+            QCOMPARE(workspace->pageCount(), pages + 1);
+            QCOMPARE(workspace->currentPage()->label(), QStringLiteral("新名"));
+            QCOMPARE(CMainFrame::openPanelCounts(), (PanelOpenCounts{{7, 3 + openedMeanwhile + 2}}));
+        } else {
+            QCOMPARE(prompts.warnings,
+                     QStringList{QStringLiteral("无法导入页面文件“%1”：%2").arg(QDir::toNativeSeparators(path), refusal)});
+            QCOMPARE(workspace->pageCount(), pages);
+            QCOMPARE(CMainFrame::openPanelCounts(), (PanelOpenCounts{{7, 3 + openedMeanwhile}}));
         }
     }
 

@@ -6,7 +6,7 @@
 // that could have gone meanwhile: each case deletes the workspace while its box is open, as a
 // close does at once.
 
-#include "FrameFixture.h"
+#include "WorkspaceBoxes.h"
 
 #include "core/HostContext.h"
 #include "core/SchemeStore.h"
@@ -36,20 +36,9 @@
 
 using FrameFixture::showPrimaryFrame;
 using FrameFixture::TestFrame;
+using namespace WorkspaceBoxes;
 
 namespace {
-
-const QString kPageLimit = QStringLiteral("当前页签只允许打开10个工具！");
-
-// The shipped catalogue's tools of the first tab, each allowed four or two times on a page.
-const int kToolsPerTab = 8;
-const int kPageLimitCount = 10;
-
-CGridToolBoxItem *toolTile(CPanelToolBox *toolBox, int index)
-{
-    auto *grid = qobject_cast<CGridWidget *>(toolBox->tabWidget()->widget(0));
-    return grid ? qobject_cast<CGridToolBoxItem *>(grid->items().value(index)) : nullptr;
-}
 
 CGridItem *userTile(CCustomWidget *gallery, const QString &label)
 {
@@ -59,25 +48,6 @@ CGridItem *userTile(CCustomWidget *gallery, const QString &label)
             return tile;
     }
     return nullptr;
-}
-
-// A click as the user gives it: through the window system, which drops input to a window
-// that a modal box blocks.
-void clickAsTheUser(QWidget *target)
-{
-    QWidget *window = target->window();
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                      target->mapTo(window, target->rect().center()));
-}
-
-int visibleBoxes()
-{
-    int count = 0;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && (qobject_cast<CMessageBox *>(window) || qobject_cast<CInputName *>(window)))
-            ++count;
-    }
-    return count;
 }
 
 // A primary window that asks its close question with the program's box.
@@ -109,27 +79,15 @@ class TestWindowBoxes : public QObject
     QPointer<CLayoutEditWidget> m_page;
     QPointer<CPanelToolBox> m_toolBox;
 
-    // The primary window showing the custom workspace, its first page at the page's limit of
-    // ten tools, added from the toolbox as the user adds them.
+    // The primary window showing the custom workspace, its first page at the page's limit.
     void openWorkspaceAtTheLimit()
     {
-        m_frame = showPrimaryFrame();
-        // Inside the screen, so that a box centred over it is not moved onto the screen.
-        m_frame->setGeometry(m_frame->screen()->availableGeometry().adjusted(20, 20, -20, -20));
-        QVERIFY(QTest::qWaitForWindowExposed(m_frame));
-        QVERIFY(m_frame->executeCommand(QStringLiteral("custom:"), QString()));
-        m_view = m_frame->viewContainer()->customView();
-        QVERIFY(m_view);
-        m_page = m_view->currentPage();
-        m_view->showToolBox(true, true);
-        m_toolBox = m_view->toolBox();
-        QVERIFY(QTest::qWaitForWindowExposed(m_toolBox));
-        for (int i = 0; i < kPageLimitCount; ++i) {
-            CGridToolBoxItem *tile = toolTile(m_toolBox, i % kToolsPerTab);
-            QVERIFY(tile);
-            clickAsTheUser(tile->iconButton());
-        }
-        QCOMPARE(m_page->panels().size(), kPageLimitCount);
+        AtTheLimit workspace;
+        workspace.open();
+        m_frame = workspace.frame;
+        m_view = workspace.view;
+        m_page = workspace.page;
+        m_toolBox = workspace.toolBox;
     }
 
     // The click on a tool that the page refuses: its box opens.

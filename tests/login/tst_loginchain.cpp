@@ -290,6 +290,33 @@ private slots:
         HOST_VERIFY_NO_WARNINGS();
     }
 
+    // The dialog ended while the box about the account waits (the program quitting under it):
+    // once the box is answered the login stops there, and the quote service is not connected.
+    void aLoginEndedUnderTheAccountBoxGoesNoFurther()
+    {
+        const QString path = QDir(m_folders->userPath()).absoluteFilePath("users.json");
+        QJsonArray users;
+        for (int i = 0; i < Quillon::UserListBounds::MaxUsers; ++i)
+            users.append(QJsonObject{{"user", QStringLiteral("u%1").arg(i)}});
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(QJsonObject{{"users", users}}).toJson());
+        file.close();
+        Quillon::CSystemConfig::reload();
+
+        BoxWatcher boxes;
+        CLoginDlg dlg(&Quillon::CQuillonConnection::Instance());
+        boxes.onBox = [&dlg] { dlg.done(QDialog::Rejected); };
+        type(dlg, "demo", "demo123");
+        dlg.findChild<QCheckBox *>("buttonSaveAccount")->setChecked(true);
+        press(dlg);
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.boxes.size(), 1, 15000);
+        QVERIFY(TestSupport::passTimers(50));
+        QCOMPARE(dlg.result(), int(QDialog::Rejected));
+        QCOMPARE(int(dlg.step()), int(Step::Idle));
+        QCOMPARE(boxes.boxes.size(), 1);
+    }
+
     // An account the disk does not take is told the same way, with the system's reason.
     void accountTheDiskRefusesIsTold()
     {

@@ -28,6 +28,9 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QScreen>
 #include <QThread>
 
 #include <atomic>
@@ -147,6 +150,7 @@ private slots:
     void tradeWindowOpensOverItsMainWindow();
     void lockAndUnlockGoOverTheBus();
     void showTradeWhileLockedAsksForPassword();
+    void theUnlockPromptLiesOverItsWindowAndEndsWithIt();
     void runtimeEntriesResolveByAbsolutePath();
 
 private:
@@ -813,6 +817,66 @@ void TestRevod::showTradeWhileLockedAsksForPassword()
     QDialog *prompt = findPrompt();
     prompt->findChild<QLineEdit *>()->setText(QStringLiteral("sim123"));
     prompt->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    QVERIFY(spy.waitForCount(2));
+    QCOMPARE(spy.commands(), (QStringList{QStringLiteral("MainLocked"), QStringLiteral("MainUnLocked")}));
+}
+
+// The prompt speaks for the window the request came from: modal to the whole program, centred
+// over that window, and ended as cancelled when the window closes; it never keeps the program
+// running by itself. Trading stays locked until a password is given.
+void TestRevod::theUnlockPromptLiesOverItsWindowAndEndsWithIt()
+{
+    login("sim", "sim123", false);
+    TestSupport::ExpectModal prompted;
+    const QByteArray frame("frame-owner");
+    BusSpy spy;
+    spy.listen(frame, QByteArrayLiteral("Quillon"));
+    QScopedPointer<QWidget> trade(WT_FUNC_OPEN(frame, false));
+    QPushButton *lock = nullptr;
+    for (QPushButton *b : trade->findChildren<QPushButton *>()) {
+        if (b->text() == QStringLiteral("锁定交易"))
+            lock = b;
+    }
+    QVERIFY(lock);
+    lock->click();
+    QVERIFY(spy.waitForCount(1));
+    auto findPrompt = []() -> QDialog * {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *d = qobject_cast<QDialog *>(w);
+            if (d && d->isVisible() && d->windowTitle() == QStringLiteral("解锁交易"))
+                return d;
+        }
+        return nullptr;
+    };
+
+    auto *owner = new QWidget;
+    owner->setGeometry(QGuiApplication::primaryScreen()->availableGeometry().adjusted(60, 60, -60, -60));
+    owner->show();
+    QVERIFY(QTest::qWaitForWindowExposed(owner));
+    QApplication::setActiveWindow(owner);
+    QTRY_COMPARE(QApplication::activeWindow(), owner);
+    spy.send(frame, QByteArrayLiteral("Trade"), QJsonObject{{"cmd", "ShowTrade"}});
+    QTRY_VERIFY(findPrompt());
+    QPointer<QDialog> prompt = findPrompt();
+    QCOMPARE(prompt->parentWidget(), owner);
+    QCOMPARE(prompt->windowModality(), Qt::ApplicationModal);
+    QVERIFY(!prompt->testAttribute(Qt::WA_QuitOnClose));
+    QTRY_VERIFY(owner->frameGeometry().contains(prompt->frameGeometry()));
+    QSignalSpy accepted(prompt.data(), &QDialog::accepted);
+
+    // Its window closes (an account switch, a quit): the prompt ends, cancelled.
+    owner->close();
+    QTRY_VERIFY(!prompt);
+    QCOMPARE(accepted.count(), 0);
+    QVERIFY(BusSpy::settle());
+    QCOMPARE(spy.commands(), QStringList{QStringLiteral("MainLocked")});
+    delete owner;
+
+    // Still locked: asked again, the password unlocks.
+    spy.send(frame, QByteArrayLiteral("Trade"), QJsonObject{{"cmd", "ShowTrade"}});
+    QTRY_VERIFY(findPrompt());
+    findPrompt()->findChild<QLineEdit *>()->setText(QStringLiteral("sim123"));
+    findPrompt()->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
     QVERIFY(spy.waitForCount(2));
     QCOMPARE(spy.commands(), (QStringList{QStringLiteral("MainLocked"), QStringLiteral("MainUnLocked")}));
 }

@@ -1,0 +1,352 @@
+// One wait at a time for the whole program: while a box, prompt, question or dialog waits for
+// the user, no other window takes the user's input, what would close, quit or rebuild windows
+// brings the wait forward instead, and what the program does by itself that would take away
+// what the wait returns into follows its answer, once its caller has gone on.
+
+#include "WorkspaceBoxes.h"
+
+#include "core/HostContext.h"
+#include "core/ModalWaits.h"
+#include "core/SaveFailure.h"
+#include "core/SchemeStore.h"
+#include "frame/MainFrameClient.h"
+#include "login/RegisterDlg.h"
+#include "support/ModalAnswer.h"
+#include "ToolBox/ToolBoxDlg.h"
+#include "widgets/CaptionBar.h"
+#include "widgets/DialogPrompts.h"
+
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+
+using FrameFixture::TestFrame;
+using namespace WorkspaceBoxes;
+
+class TestOneWait : public QObject
+{
+    Q_OBJECT
+
+    CDialogPrompts m_prompts;
+    FrameFixture::SchemeCase m_case{&m_prompts};
+    AtTheLimit m_workspace;
+
+private slots:
+    void initTestCase()
+    {
+        m_case.initTestCase();
+        QVERIFY(CHostContext::instance().layouts().loadPanelToolBox());
+        CToolBoxDlg::setProgramDir(TestSupport::programDir());
+    }
+    void init()
+    {
+        m_case.init();
+        // The templates of this test's user folder: none.
+        CHostContext::instance().templates().clear();
+        QVERIFY(CHostContext::instance().templates().loadViews());
+    }
+    void cleanup()
+    {
+        m_case.cleanup();
+        CHostContext::instance().setRestartFlag(false);
+        m_workspace = AtTheLimit();
+    }
+    void cleanupTestCase() { m_case.cleanupTestCase(); }
+
+    // One wait at a time: whatever waits for the user (a box, a prompt, a question, a file
+    // dialog), whatever its parent, nothing the user or the program does meanwhile takes away
+    // what it returns into. The user's clicks and keys reach no other window; what would close,
+    // quit or rebuild windows brings the wait forward instead; a module's quit and a box the
+    // program raises by itself follow, or go over it and are answered first. After the answer
+    // the program goes on, or quits as the module asked.
+    void oneWaitAtATime_data()
+    {
+        QTest::addColumn<QString>("wait");
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("answer");
+        const QList<QPair<QString, QStringList>> waits = {
+            {QStringLiteral("a refusal box"), {QStringLiteral("ok")}},
+            {QStringLiteral("a name prompt"), {QStringLiteral("accept"), QStringLiteral("cancel")}},
+            {QStringLiteral("a question"), {QStringLiteral("yes"), QStringLiteral("no")}},
+            {QStringLiteral("the password-changed box"), {QStringLiteral("ok")}},
+            {QStringLiteral("a failed save's box"), {QStringLiteral("ok")}},
+            {QStringLiteral("a file dialog"), {QStringLiteral("cancel")}},
+        };
+        const QStringList happenings = {
+            QStringLiteral("切换账号"),           QStringLiteral("安全退出"),
+            QStringLiteral("the window closed"),  QStringLiteral("a tab closed"),
+            QStringLiteral("the workspace closed"), QStringLiteral("a page deleted"),
+            QStringLiteral("a second box"),       QStringLiteral("a module's quit"),
+            QStringLiteral("a shortcut key"),
+        };
+        for (const auto &wait : waits) {
+            for (const QString &meanwhile : happenings) {
+                for (const QString &answer : wait.second)
+                    QTest::newRow(qPrintable(wait.first + " / " + meanwhile + " / " + answer))
+                        << wait.first << meanwhile << answer;
+            }
+        }
+    }
+
+    void oneWaitAtATime()
+    {
+        QFETCH(QString, wait);
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, answer);
+        CHostContext &context = CHostContext::instance();
+        Quillon::QuoteUserInfo user;
+        user.user = "demo";
+        user.autoLogin = true;
+        QVERIFY(context.systemConfig().addUser(user));
+        context.systemConfig().setCurrentUser(QStringLiteral("demo"));
+        m_workspace.open();
+        // Saved as a template, its page's delete asks.
+        QVERIFY(m_workspace.view->saveCurrentPage());
+        const int pages = m_workspace.view->pageCount();
+        const QString label = m_workspace.page->label();
+        // Where the user acts meanwhile, and the window a box of the program's goes over.
+        QPointer<TestFrame> other = new TestFrame(QGuiApplication::primaryScreen());
+        other->setAttribute(Qt::WA_DeleteOnClose);
+        QTRY_VERIFY(other->isVisible());
+        m_workspace.frame->toggleHistoryTabs();
+        Quillon::CTabBarEX *history = m_workspace.frame->historyTabBar();
+        QVERIFY(history && history->isVisible());
+        // The window's views: the workspace, opened last, at the end.
+        const int views = history->Count();
+
+        bool happened = false;
+        // Under the wait, its window in front: what the user or the program does meanwhile.
+        const auto happen = [&](QDialog *window, QAbstractButton *accept) {
+            if (meanwhile == "切换账号") {
+                QVERIFY(m_workspace.frame->executeCommand(QStringLiteral("account:1"), QString()));
+            } else if (meanwhile == "安全退出") {
+                QVERIFY(other->executeCommand(QStringLiteral("account:2"), QString()));
+                QVERIFY(m_workspace.frame->executeCommand(QStringLiteral("account:2"), QString()));
+            } else if (meanwhile == "the window closed") {
+                QVERIFY(!m_workspace.frame->close());
+                QVERIFY(!other->close());
+                clickAsTheUser(m_workspace.frame->client()->caption->closeButton());
+            } else if (meanwhile == "a tab closed") {
+                clickAsTheUser(m_workspace.view->tabBar()->tabButton(0, QTabBar::RightSide));
+            } else if (meanwhile == "the workspace closed") {
+                // Its tab's close mark, at the right end of the last tab.
+                QTest::mouseClick(history->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                                  history->mapTo(history->window(), QPoint(history->width() - 8, history->height() / 2)));
+            } else if (meanwhile == "a page deleted") {
+                // The tab's menu, where 删除 is, does not open.
+                QTabBar *tabs = m_workspace.view->tabBar();
+                QTest::mouseClick(tabs->window()->windowHandle(), Qt::RightButton, Qt::NoModifier,
+                                  tabs->mapTo(tabs->window(), tabs->tabRect(0).center()));
+                QVERIFY(!QApplication::activePopupWidget());
+            } else if (meanwhile == "a second box") {
+                // Raised by the program over the other window: it goes over this wait, whose
+                // own answer the user cannot give until it is answered.
+                TestSupport::AnswerModal<CMessageBox> second([&](CMessageBox *box) {
+                    QCOMPARE(box->parentWidget(), static_cast<QWidget *>(other.data()));
+                    if (accept)
+                        clickAsTheUser(accept);
+                    QVERIFY(window->isVisible());
+                    box->done(QMessageBox::Ok);
+                });
+                QTimer::singleShot(0, other, [&context, &other] {
+                    context.prompts().warn(other, QStringLiteral("面板"), kPageLimit);
+                });
+                QTRY_VERIFY(second.answered());
+            } else if (meanwhile == "a module's quit") {
+                context.quitApplication(QString(), false);
+            } else if (meanwhile == "a shortcut key") {
+                // The palette's and every floating dialog's keys (Ctrl+T, Ctrl+Alt+T) rest.
+                QTest::keyClick(window->windowHandle(), Qt::Key_T, Qt::ControlModifier);
+                QTest::keyClick(window->windowHandle(), Qt::Key_T, Qt::ControlModifier | Qt::AltModifier);
+                const QList<CToolBoxDlg *> palettes = m_workspace.frame->findChildren<CToolBoxDlg *>();
+                QVERIFY(std::none_of(palettes.cbegin(), palettes.cend(), [](QWidget *w) { return w->isVisible(); }));
+            }
+            QVERIFY(window->isVisible());
+            QVERIFY(m_workspace.frame->isVisible() && other && other->isVisible());
+            QVERIFY(m_workspace.view && m_workspace.page && m_workspace.toolBox);
+            QCOMPARE(m_workspace.view->pageCount(), pages);
+            QCOMPARE(history->Count(), views);
+            QVERIFY(!context.quittingFlag() && !context.restartFlag());
+            QCOMPARE(visibleBoxes(), qobject_cast<QFileDialog *>(window) ? 0 : 1);
+            // What would close windows brought the wait to the front.
+            if (meanwhile == "切换账号" || meanwhile == "安全退出" || meanwhile == "the window closed")
+                QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(window));
+            happened = true;
+        };
+
+        const auto answerWith = [&](QDialog *window) {
+            if (answer == "ok")
+                window->done(QMessageBox::Ok);
+            else if (answer == "yes")
+                window->done(QMessageBox::Yes);
+            else if (answer == "no")
+                window->done(QMessageBox::No);
+            else if (answer == "accept")
+                window->accept();
+            else
+                window->reject();
+        };
+
+        if (wait == "the password-changed box") {
+            TestSupport::AnswerModal<CRegisterDlg> dialog([&](CRegisterDlg *registerDialog) {
+                TestSupport::AnswerModal<CMessageBox> box([&](CMessageBox *changed) {
+                    QCOMPARE(changed->msg->text(), QStringLiteral("修改密码成功"));
+                    // The dialog's own × takes no click while the box waits.
+                    QWidget *close = registerDialog->findChild<CCaptionBar *>()->closeButton();
+                    clickAsTheUser(close);
+                    QVERIFY(registerDialog->isVisible());
+                    happen(changed, changed->btn1);
+                    answerWith(changed);
+                });
+                modifyPasswordCallback("{\"error_no\":0}", registerDialog);
+                QVERIFY(box.answered());
+                registerDialog->reject();
+            });
+            CRegisterDlg::showModal(m_workspace.frame);
+            QVERIFY(dialog.answered());
+        } else if (wait == "a file dialog") {
+            // No folder chosen: the export says so, once the chooser is answered.
+            std::unique_ptr<TestSupport::AnswerModal<CMessageBox>> noFolder;
+            TestSupport::AnswerModal<QFileDialog> chooser([&](QFileDialog *files) {
+                happen(files, nullptr);
+                noFolder = std::make_unique<TestSupport::AnswerModal<CMessageBox>>(QMessageBox::Ok, __FILE__, __LINE__);
+                answerWith(files);
+            });
+            m_workspace.view->exportCurrentPage();
+            QVERIFY(chooser.answered());
+            QVERIFY(noFolder && noFolder->answered());
+        } else if (wait == "a name prompt") {
+            TestSupport::AnswerModal<CInputName> prompt([&](CInputName *name) {
+                name->findChild<QLineEdit *>()->setText(QStringLiteral("新名"));
+                happen(name, name->findChild<QPushButton *>(QStringLiteral("pushButton_ok")));
+                answerWith(name);
+            });
+            m_workspace.view->renameCurrentPage();
+            QVERIFY(prompt.answered());
+        } else {
+            TestSupport::AnswerModal<CMessageBox> box([&](CMessageBox *shown) {
+                happen(shown, shown->btn1);
+                answerWith(shown);
+            });
+            if (wait == "a refusal box")
+                m_workspace.clickPastTheLimit();
+            else if (wait == "a question")
+                m_workspace.view->deleteCurrentPage();
+            else
+                emit context.schemes().backgroundSaveFailed(CSaveFailure(QStringLiteral("scheme"), QStringLiteral("scheme.json"), QStringLiteral("No space left on device")));
+            QVERIFY(box.answered());
+        }
+        QVERIFY(happened);
+
+        if (meanwhile == "a module's quit") {
+            QTRY_VERIFY(context.quittingFlag());
+            QTRY_VERIFY(!m_workspace.frame->isVisible());
+            return;
+        }
+        QVERIFY(TestSupport::passTimers(FrameFixture::TestFrame::SubFrameShowDelayMs));
+        QVERIFY(m_workspace.frame->isVisible() && other && other->isVisible());
+        QVERIFY(!context.quittingFlag() && !context.restartFlag());
+        QVERIFY(context.systemConfig().getCurrentUser().autoLogin);
+        QVERIFY(m_workspace.view && m_workspace.toolBox);
+        QCOMPARE(history->Count(), views);
+        if (wait == "a question") {
+            // The page closes whatever the answer; its template goes on a yes.
+            QVERIFY(!m_workspace.page);
+            QCOMPARE(context.templates().hasCustomView(label), answer == "no");
+        } else {
+            QCOMPARE(m_workspace.view->pageCount(), pages);
+            QVERIFY(m_workspace.page);
+            QCOMPARE(m_workspace.page->label(), wait == "a name prompt" && answer == "accept" ? QStringLiteral("新名") : label);
+        }
+        delete other;
+    }
+
+
+    // A box over a window of the main window's (the page's toolbox, the toolbox palette) waits
+    // as any box does: the main window hiding leaves its windows alone, the box unanswered among
+    // them. Once nothing waits they hide with it and come back with it.
+    void aBoxOverAWindowOfTheMainWindowOutlastsItsHiding_data()
+    {
+        QTest::addColumn<QString>("owner");
+        QTest::newRow("the page's toolbox") << "toolbox";
+        QTest::newRow("the toolbox palette") << "palette";
+    }
+
+    void aBoxOverAWindowOfTheMainWindowOutlastsItsHiding()
+    {
+        QFETCH(QString, owner);
+        m_workspace.open();
+        TestFrame *frame = m_workspace.frame;
+        QPointer<QWidget> window;
+        if (owner == "toolbox") {
+            window = m_workspace.toolBox->window();
+        } else {
+            frame->showToolBoxPalette();
+            window = frame->toolBoxPalette();
+        }
+        QVERIFY(window && window->isWindow() && window != frame);
+        QTRY_VERIFY(window->isVisible());
+        TestSupport::AnswerModal<CMessageBox> answer([&](CMessageBox *box) {
+            QCOMPARE(box->parentWidget(), window.data());
+            QHideEvent hidden;
+            QCoreApplication::sendEvent(frame, &hidden);
+            QVERIFY(window && window->isVisible());
+            QVERIFY(box->isVisible());
+            box->done(QMessageBox::Ok);
+        });
+        CHostContext::instance().prompts().warn(window, QStringLiteral("面板"), kPageLimit);
+        QVERIFY(answer.answered());
+        QHideEvent hidden;
+        QCoreApplication::sendEvent(frame, &hidden);
+        QVERIFY(window && window->isHidden());
+        QShowEvent shown;
+        QCoreApplication::sendEvent(frame, &shown);
+        QVERIFY(window && window->isVisible());
+    }
+
+    // A module's quit asked while a box waits comes once the box's caller has gone on from the
+    // answer, back in its own event loop: not from the box's end, nor from a loop the caller
+    // runs next (a blocking request).
+    void aModulesQuitFollowsOnceTheBoxsCallerHasGoneOn_data()
+    {
+        QTest::addColumn<bool>("deeperLoop");
+        QTest::newRow("the caller goes straight on") << false;
+        QTest::newRow("the caller runs a loop of its own") << true;
+    }
+
+    void aModulesQuitFollowsOnceTheBoxsCallerHasGoneOn()
+    {
+        QFETCH(bool, deeperLoop);
+        CHostContext &context = CHostContext::instance();
+        const QPointer<TestFrame> frame = FrameFixture::showPrimaryFrame();
+        TestSupport::AnswerModal<CMessageBox> answer([&](CMessageBox *box) {
+            context.quitApplication(QString(), false);
+            QVERIFY(context.modalWaits().pending() > 0);
+            box->done(QMessageBox::Ok);
+        });
+        context.prompts().warn(frame, QStringLiteral("面板"), kPageLimit);
+        QVERIFY(answer.answered());
+        if (deeperLoop) {
+            QEventLoop loop;
+            QTimer::singleShot(50, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        // What the caller returns into is still there.
+        QVERIFY(frame && frame->isVisible());
+        QVERIFY(!context.quittingFlag());
+        QTRY_VERIFY(context.quittingFlag());
+        QTRY_VERIFY(!frame || !frame->isVisible());
+        QCOMPARE(context.modalWaits().pending(), 0);
+    }
+};
+
+HOST_TEST_MAIN(TestOneWait)
+
+#include "tst_onewait.moc"
