@@ -10,6 +10,8 @@
 #include "pages/LayoutEditView.h"
 #include "pages/LayoutEditWidget.h"
 #include "pages/PanelToolBox.h"
+#include "ToolBox/ToolBoxDlg.h"
+#include "widgets/DialogPrompts.h"
 #include "widgets/ImageButton.h"
 #include "widgets/InputName.h"
 #include "widgets/MessageBox.h"
@@ -86,6 +88,36 @@ struct AtTheLimit
 
     // The click on a tool that the page refuses: its box opens.
     void clickPastTheLimit() const { clickAsTheUser(toolTile(toolBox, kPageLimitCount % kToolsPerTab)->iconButton()); }
+};
+
+// The life of a box test case: the screen schemes' case (FrameFixture::SchemeCase) answered by
+// the program's own dialogs, the shipped panel toolbox and palette, and no user templates. Call
+// each step from the test slot of that name.
+class BoxesCase
+{
+public:
+    void initTestCase()
+    {
+        m_case.initTestCase();
+        QVERIFY(CHostContext::instance().layouts().loadPanelToolBox());
+        CToolBoxDlg::setProgramDir(TestSupport::programDir());
+    }
+    void init()
+    {
+        m_case.init();
+        CHostContext::instance().templates().clear();
+        QVERIFY(CHostContext::instance().templates().loadViews());
+    }
+    void cleanup()
+    {
+        m_case.cleanup();
+        CHostContext::instance().setRestartFlag(false);
+    }
+    void cleanupTestCase() { m_case.cleanupTestCase(); }
+
+private:
+    CDialogPrompts m_prompts;
+    FrameFixture::SchemeCase m_case{&m_prompts};
 };
 
 } // namespace WorkspaceBoxes

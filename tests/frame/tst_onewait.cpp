@@ -34,28 +34,15 @@ class TestOneWait : public QObject
 {
     Q_OBJECT
 
-    CDialogPrompts m_prompts;
-    FrameFixture::SchemeCase m_case{&m_prompts};
+    BoxesCase m_case;
     AtTheLimit m_workspace;
 
 private slots:
-    void initTestCase()
-    {
-        m_case.initTestCase();
-        QVERIFY(CHostContext::instance().layouts().loadPanelToolBox());
-        CToolBoxDlg::setProgramDir(TestSupport::programDir());
-    }
-    void init()
-    {
-        m_case.init();
-        // The templates of this test's user folder: none.
-        CHostContext::instance().templates().clear();
-        QVERIFY(CHostContext::instance().templates().loadViews());
-    }
+    void initTestCase() { m_case.initTestCase(); }
+    void init() { m_case.init(); }
     void cleanup()
     {
         m_case.cleanup();
-        CHostContext::instance().setRestartFlag(false);
         m_workspace = AtTheLimit();
     }
     void cleanupTestCase() { m_case.cleanupTestCase(); }

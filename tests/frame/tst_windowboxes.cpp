@@ -71,8 +71,7 @@ class TestWindowBoxes : public QObject
 {
     Q_OBJECT
 
-    CDialogPrompts m_prompts;
-    FrameFixture::SchemeCase m_case{&m_prompts};
+    BoxesCase m_case;
 
     TestFrame *m_frame = nullptr;
     QPointer<CLayoutEditView> m_view;
@@ -94,23 +93,11 @@ class TestWindowBoxes : public QObject
     void clickPastTheLimit() { clickAsTheUser(toolTile(m_toolBox, kPageLimitCount % kToolsPerTab)->iconButton()); }
 
 private slots:
-    void initTestCase()
-    {
-        m_case.initTestCase();
-        QVERIFY(CHostContext::instance().layouts().loadPanelToolBox());
-        CToolBoxDlg::setProgramDir(TestSupport::programDir());
-    }
-    void init()
-    {
-        m_case.init();
-        // The templates of this test's user folder: none.
-        CHostContext::instance().templates().clear();
-        QVERIFY(CHostContext::instance().templates().loadViews());
-    }
+    void initTestCase() { m_case.initTestCase(); }
+    void init() { m_case.init(); }
     void cleanup()
     {
         m_case.cleanup();
-        CHostContext::instance().setRestartFlag(false);
         m_frame = nullptr;
     }
     void cleanupTestCase() { m_case.cleanupTestCase(); }

@@ -105,6 +105,20 @@ class TestLoginChain : public QObject
         QCOMPARE(dlg.step(), Step::TradeList);
     }
 
+    // Saved logins at their bound, "demo" among them or not, read as a start reads them.
+    static void writeFullAccounts(const QString &path, bool demoAmong)
+    {
+        QJsonArray users;
+        for (int i = 0; i < Quillon::UserListBounds::MaxUsers; ++i)
+            users.append(
+                QJsonObject{{"user", demoAmong && i == 42 ? QStringLiteral("demo") : QStringLiteral("u%1").arg(i)}});
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(QJsonObject{{"users", users}}).toJson());
+        file.close();
+        Quillon::CSystemConfig::reload();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -250,15 +264,9 @@ private slots:
     {
         QFETCH(bool, saved);
         const QString path = QDir(m_folders->userPath()).absoluteFilePath("users.json");
-        QJsonArray users;
-        for (int i = 0; i < Quillon::UserListBounds::MaxUsers; ++i)
-            users.append(
-                QJsonObject{{"user", saved && i == 42 ? QStringLiteral("demo") : QStringLiteral("u%1").arg(i)}});
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QJsonDocument(QJsonObject{{"users", users}}).toJson());
-        file.close();
-        Quillon::CSystemConfig::reload();
+        writeFullAccounts(path, saved);
+        if (QTest::currentTestFailed())
+            return;
 
         BoxWatcher boxes;
         CLoginDlg dlg(&Quillon::CQuillonConnection::Instance());
@@ -294,15 +302,9 @@ private slots:
     // once the box is answered the login stops there, and the quote service is not connected.
     void aLoginEndedUnderTheAccountBoxGoesNoFurther()
     {
-        const QString path = QDir(m_folders->userPath()).absoluteFilePath("users.json");
-        QJsonArray users;
-        for (int i = 0; i < Quillon::UserListBounds::MaxUsers; ++i)
-            users.append(QJsonObject{{"user", QStringLiteral("u%1").arg(i)}});
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QJsonDocument(QJsonObject{{"users", users}}).toJson());
-        file.close();
-        Quillon::CSystemConfig::reload();
+        writeFullAccounts(QDir(m_folders->userPath()).absoluteFilePath("users.json"), false);
+        if (QTest::currentTestFailed())
+            return;
 
         BoxWatcher boxes;
         CLoginDlg dlg(&Quillon::CQuillonConnection::Instance());
