@@ -118,6 +118,28 @@ struct PasswordRecorder
 
 const int kDelay = 20;
 
+// The trade window's lock button.
+QPushButton *lockButton(QWidget *tradeWindow)
+{
+    const QList<QPushButton *> buttons = tradeWindow->findChildren<QPushButton *>();
+    for (QPushButton *button : buttons) {
+        if (button->text() == QStringLiteral("锁定交易"))
+            return button;
+    }
+    return nullptr;
+}
+
+// The trade library's unlock prompt on the screen, or null.
+QDialog *unlockPrompt()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *d = qobject_cast<QDialog *>(w);
+        if (d && d->isVisible() && d->windowTitle() == QStringLiteral("解锁交易"))
+            return d;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class TestRevod : public QObject
@@ -740,11 +762,7 @@ void TestRevod::lockAndUnlockGoOverTheBus()
     BusSpy spy;
     spy.listen(frame, QByteArrayLiteral("Quillon"));
     QScopedPointer<QWidget> window(WT_FUNC_OPEN(frame, false));
-    QPushButton *lock = nullptr;
-    for (QPushButton *b : window->findChildren<QPushButton *>()) {
-        if (b->text() == QStringLiteral("锁定交易"))
-            lock = b;
-    }
+    QPushButton *lock = lockButton(window.data());
     QVERIFY(lock && lock->isEnabled());
     lock->click();
     QVERIFY(spy.waitForCount(1));
@@ -752,16 +770,8 @@ void TestRevod::lockAndUnlockGoOverTheBus()
 
     // A locked panel's press asks for the password; a wrong one keeps trading locked.
     spy.send(frame, QByteArrayLiteral("Trade"), QJsonObject{{"cmd", "UnlockTrade"}});
-    auto findPrompt = []() -> QDialog * {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            auto *d = qobject_cast<QDialog *>(w);
-            if (d && d->isVisible() && d->windowTitle() == QStringLiteral("解锁交易"))
-                return d;
-        }
-        return nullptr;
-    };
-    QTRY_VERIFY(findPrompt());
-    QDialog *prompt = findPrompt();
+    QTRY_VERIFY(unlockPrompt());
+    QDialog *prompt = unlockPrompt();
     auto *password = prompt->findChild<QLineEdit *>();
     QCOMPARE(password->echoMode(), QLineEdit::Password);
     password->setText(QStringLiteral("bad-password"));
@@ -788,33 +798,21 @@ void TestRevod::showTradeWhileLockedAsksForPassword()
     BusSpy spy;
     spy.listen(frame, QByteArrayLiteral("Quillon"));
     QScopedPointer<QWidget> window(WT_FUNC_OPEN(frame, false));
-    auto findPrompt = []() -> QDialog * {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            auto *d = qobject_cast<QDialog *>(w);
-            if (d && d->isVisible() && d->windowTitle() == QStringLiteral("解锁交易"))
-                return d;
-        }
-        return nullptr;
-    };
 
     // Not locked: a main window showing its trade window asks nothing.
     spy.send(frame, QByteArrayLiteral("Trade"), QJsonObject{{"cmd", "ShowTrade"}});
     QVERIFY(BusSpy::settle(2));
-    QVERIFY(!findPrompt());
+    QVERIFY(!unlockPrompt());
 
-    QPushButton *lock = nullptr;
-    for (QPushButton *b : window->findChildren<QPushButton *>()) {
-        if (b->text() == QStringLiteral("锁定交易"))
-            lock = b;
-    }
+    QPushButton *lock = lockButton(window.data());
     QVERIFY(lock);
     lock->click();
     QVERIFY(spy.waitForCount(1));
 
     // Locked, the main window only announces the trade window: the password is asked.
     spy.send(frame, QByteArrayLiteral("Trade"), QJsonObject{{"cmd", "ShowTrade"}});
-    QTRY_VERIFY(findPrompt());
-    QDialog *prompt = findPrompt();
+    QTRY_VERIFY(unlockPrompt());
+    QDialog *prompt = unlockPrompt();
     prompt->findChild<QLineEdit *>()->setText(QStringLiteral("sim123"));
     prompt->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
     QVERIFY(spy.waitForCount(2));
@@ -832,22 +830,10 @@ void TestRevod::theUnlockPromptLiesOverItsWindowAndEndsWithIt()
     BusSpy spy;
     spy.listen(frame, QByteArrayLiteral("Quillon"));
     QScopedPointer<QWidget> trade(WT_FUNC_OPEN(frame, false));
-    QPushButton *lock = nullptr;
-    for (QPushButton *b : trade->findChildren<QPushButton *>()) {
-        if (b->text() == QStringLiteral("锁定交易"))
-            lock = b;
-    }
+    QPushButton *lock = lockButton(trade.data());
     QVERIFY(lock);
     lock->click();
     QVERIFY(spy.waitForCount(1));
-    auto findPrompt = []() -> QDialog * {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            auto *d = qobject_cast<QDialog *>(w);
-            if (d && d->isVisible() && d->windowTitle() == QStringLiteral("解锁交易"))
-                return d;
-        }
-        return nullptr;
-    };
 
     auto *owner = new QWidget;
     owner->setGeometry(QGuiApplication::primaryScreen()->availableGeometry().adjusted(60, 60, -60, -60));
@@ -856,8 +842,8 @@ void TestRevod::theUnlockPromptLiesOverItsWindowAndEndsWithIt()
     QApplication::setActiveWindow(owner);
     QTRY_COMPARE(QApplication::activeWindow(), owner);
     spy.send(frame, QByteArrayLiteral("Trade"), QJsonObject{{"cmd", "ShowTrade"}});
-    QTRY_VERIFY(findPrompt());
-    QPointer<QDialog> prompt = findPrompt();
+    QTRY_VERIFY(unlockPrompt());
+    QPointer<QDialog> prompt = unlockPrompt();
     QCOMPARE(prompt->parentWidget(), owner);
     QCOMPARE(prompt->windowModality(), Qt::ApplicationModal);
     QVERIFY(!prompt->testAttribute(Qt::WA_QuitOnClose));
@@ -874,9 +860,9 @@ void TestRevod::theUnlockPromptLiesOverItsWindowAndEndsWithIt()
 
     // Still locked: asked again, the password unlocks.
     spy.send(frame, QByteArrayLiteral("Trade"), QJsonObject{{"cmd", "ShowTrade"}});
-    QTRY_VERIFY(findPrompt());
-    findPrompt()->findChild<QLineEdit *>()->setText(QStringLiteral("sim123"));
-    findPrompt()->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    QTRY_VERIFY(unlockPrompt());
+    unlockPrompt()->findChild<QLineEdit *>()->setText(QStringLiteral("sim123"));
+    unlockPrompt()->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
     QVERIFY(spy.waitForCount(2));
     QCOMPARE(spy.commands(), (QStringList{QStringLiteral("MainLocked"), QStringLiteral("MainUnLocked")}));
 }
