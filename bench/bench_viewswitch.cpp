@@ -21,6 +21,7 @@
 // The program's skin and log are set up as the program does.
 
 #include "BenchSupport.h"
+#include "frame/FramePages.h"
 #include "support/SavedScheme.h"
 #include "support/SyncCounter.h"
 
@@ -177,7 +178,7 @@ int main(int argc, char **argv)
         plainStack->widget(i)->installEventFilter(&plainPaints);
 
     // --- Switching: the history tab choice in the real window, setCurrentIndex in the plain one
-    Quillon::CTabBarEX *tabs = frame->historyTabBar();
+    Quillon::CTabBarEX *tabs = frame->pages().historyTabBar();
     QStackedWidget *frameStack = frame->client()->centralWidget;
     const int firstView = frameStack->indexOf(views.first());
     int nextFrame = 0;
@@ -312,7 +313,7 @@ int main(int argc, char **argv)
     // Every page built, as the user's visits would leave them: the saves below move their panels.
     for (int k = customPages - 1; k >= 0; --k)
         workspace->tabBar()->setCurrentIndex(k);
-    frame->activateView(workspace);
+    frame->pages().activate(workspace);
     paint();
     context.schemes().markSchemeModified();
     context.schemes().flushScheduledSave();

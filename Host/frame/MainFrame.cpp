@@ -228,16 +228,6 @@ QList<QPair<QByteArray, QList<QByteArray>>> CMainFrame::busSubscriptions()
     };
 }
 
-int CMainFrame::quoteMode()
-{
-    return CHostContext::instance().quoteMode();
-}
-
-void CMainFrame::setQuoteMode(int mode)
-{
-    CHostContext::instance().setQuoteMode(mode);
-}
-
 PanelOpenCounts CMainFrame::panelCounts() const
 {
     CLayoutEditView *custom = m_viewContainer ? m_viewContainer->customView() : nullptr;
@@ -286,11 +276,6 @@ CMainFrame *CMainFrame::createSubFrame(QJsonObject frameScheme, QScreen *screen)
     context.windowShowQueue().enqueue(
         frame, [](QWidget &window) { window.showMaximized(); }, SubFrameShowDelayMs);
     return frame;
-}
-
-void CMainFrame::applyDrawLineData(QJsonObject frameScheme)
-{
-    CHostContext::instance().schemes().applyDrawLineData(frameScheme);
 }
 
 int CMainFrame::closeSubFrames()
@@ -438,21 +423,6 @@ void CMainFrame::showEvent(QShowEvent *event)
     emit CHostContext::instance().mainframeVisible(true);
 }
 
-void CMainFrame::setToolBoxDialogGroup(const QString &id, const QList<QDialog *> &dialogs)
-{
-    m_dialogs->setGroup(id, dialogs);
-}
-
-QMap<QString, QList<QDialog *>> CMainFrame::toolBoxDialogGroups() const
-{
-    return m_dialogs->groups();
-}
-
-void CMainFrame::onToolBoxDialogFinished()
-{
-    m_dialogs->dialogFinished(qobject_cast<QDialog *>(sender()));
-}
-
 void CMainFrame::onNoticeTime()
 {
     // A due time notice asks nothing of the main window.
@@ -465,11 +435,6 @@ void CMainFrame::onViewCreated(QWidget *view, bool front)
     m_pages->addView(view, front);
 }
 
-void CMainFrame::onViewTitleChanged(QString title)
-{
-    m_pages->retitle(qobject_cast<QWidget *>(sender()), title);
-}
-
 void CMainFrame::viewActivated(QWidget *view)
 {
     m_pages->viewActivated(view);
@@ -478,11 +443,6 @@ void CMainFrame::viewActivated(QWidget *view)
 void CMainFrame::viewAttributeChanged(QWidget *view, int i)
 {
     CFramePages::viewAttributeChanged(view, i);
-}
-
-void CMainFrame::activateView(QWidget *view)
-{
-    m_pages->activate(view);
 }
 
 QList<QWidget *> CMainFrame::viewPages() const
@@ -495,31 +455,6 @@ QWidget *CMainFrame::currentPage() const
     return m_client->centralWidget->currentWidget();
 }
 
-QWidget *CMainFrame::currentLayoutView() const
-{
-    return m_pages->currentLayoutView();
-}
-
-Quillon::CTabBarEX *CMainFrame::historyTabBar() const
-{
-    return m_pages->historyTabBar();
-}
-
-void CMainFrame::closeViewAt(int index)
-{
-    m_pages->closeAt(index);
-}
-
-void CMainFrame::closeOtherViews()
-{
-    m_pages->closeOthers();
-}
-
-void CMainFrame::onCurrentViewChanged(int index)
-{
-    m_pages->currentChanged(index);
-}
-
 void CMainFrame::createHistoryTabBar()
 {
     m_pages->createHistoryTabBar();
@@ -530,25 +465,10 @@ void CMainFrame::toggleHistoryTabs()
     m_pages->toggleHistoryTabs();
 }
 
-void CMainFrame::placeHistoryTabs()
-{
-    m_pages->placeHistoryTabs();
-}
-
 // The trade window: CFrameTradeWindow.
 bool CMainFrame::toggleTradeWindow()
 {
     return m_commands->toggleTradeWindow();
-}
-
-bool CMainFrame::showTradeWindow()
-{
-    return m_trade->show();
-}
-
-bool CMainFrame::hideTradeWindow()
-{
-    return m_trade->hide();
 }
 
 void CMainFrame::closeTradeWindow()
@@ -567,24 +487,9 @@ int CMainFrame::webViewPlaces() const
 }
 
 // Command texts: CCommandInterpreter.
-void CMainFrame::runMenuCommand(QString cmd, QString title)
-{
-    executeCommand(cmd, title);
-}
-
 bool CMainFrame::executeCommand(QString cmd, QString title)
 {
     return m_commands->execute(cmd, title);
-}
-
-QJsonObject CMainFrame::tradePageStock() const
-{
-    return m_commands->tradePageStock();
-}
-
-void CMainFrame::exitWithMessage(QString message, bool restart)
-{
-    CCommandInterpreter::exitWithMessage(message, restart);
 }
 
 // The navigation: CFrameNavigation.
@@ -598,24 +503,9 @@ void CMainFrame::buildNavigation()
     m_navigation->build();
 }
 
-bool CMainFrame::onNavigationItemSelected(Quillon::MenuItemConfig *item)
-{
-    return m_navigation->onItemSelected(item);
-}
-
-void CMainFrame::selectNavigationItem(Quillon::MenuItemConfig *item)
-{
-    m_navigation->selectItem(item);
-}
-
 void CMainFrame::syncNavigationToCurrentView()
 {
     m_navigation->syncToCurrentView();
-}
-
-Quillon::CSwitchEx *CMainFrame::leftSwitch() const
-{
-    return m_navigation->leftSwitch();
 }
 
 // A main window's part of the screen scheme: its views written as a frame
@@ -625,7 +515,7 @@ QJsonObject CMainFrame::frameScheme() const
     int current = -1;
     const QJsonArray views = m_pages->describe(&current);
     const int screenNumber = QGuiApplication::screens().indexOf(screen());
-    const int selected = leftSwitch()->GetCurSel();
+    const int selected = m_navigation->leftSwitch()->GetCurSel();
     QJsonObject menus{{QStringLiteral("main_title_select"), selected}};
     if (selected == 5)
         menus.insert(QStringLiteral("sub_title_select"), -1);
@@ -661,11 +551,6 @@ void CMainFrame::showDefaultScheme()
     schemes.setSchemeName(CSchemeStore::defaultSchemeName());
     closeSubFrames();
     setFrameScheme(schemes.defaultScheme());
-}
-
-QWidget *CMainFrame::openViewFromScheme(QJsonObject view, bool front)
-{
-    return m_pages->openFromScheme(view, front);
 }
 
 void CMainFrame::clearViews()
@@ -769,47 +654,6 @@ void CMainFrame::showSchemeMenu()
     CCaptionMenus::popUpUnder(CSchemeMenu::create(*this), button);
 }
 
-void CMainFrame::showScreenMenu(QMenu *menu)
-{
-    if (menu)
-        CSchemeMenu::addScreenEntries(*this, menu);
-}
-
-void CMainFrame::addBlankScreen()
-{
-    CSchemeMenu::addBlankScreen(*this);
-}
-
-void CMainFrame::addCopyOfCurrentScreen()
-{
-    CSchemeMenu::addCopyOfCurrentScreen(*this);
-}
-
-void CMainFrame::newScheme()
-{
-    CSchemeMenu::newScheme(*this, this);
-}
-
-void CMainFrame::copyScheme()
-{
-    CSchemeMenu::copyScheme(this);
-}
-
-void CMainFrame::saveSchemeAs(QString name)
-{
-    CSchemeMenu::saveSchemeAs(*this, name);
-}
-
-void CMainFrame::deleteScheme(QString name)
-{
-    CSchemeMenu::deleteScheme(*this, name);
-}
-
-bool CMainFrame::checkSchemeName(QString name)
-{
-    return CSchemeMenu::checkSchemeName(*this, name);
-}
-
 bool CMainFrame::saveToolBoxLayoutDlg(QString *error)
 {
     return m_viewContainer ? m_dialogs->save(error) : true;
@@ -870,26 +714,6 @@ void CMainFrame::initConnectionTable()
     m_connections->loadTable();
 }
 
-ConnectionTable CMainFrame::connectionTable() const
-{
-    return m_connections->table().table();
-}
-
-ConnectionInfo CMainFrame::connectionInfo(int connectionType) const
-{
-    return m_connections->table().info(connectionType);
-}
-
-CImageButton *CMainFrame::connectionButton() const
-{
-    return m_connections->button();
-}
-
-CScrollingWidget *CMainFrame::serviceToast() const
-{
-    return m_connections->toast();
-}
-
 void CMainFrame::showConnected()
 {
     m_connections->showConnected();
@@ -910,11 +734,6 @@ void CMainFrame::setServiceLogin(QString object, int connectionType, int loginSt
     m_connections->setServiceLogin(object, connectionType, loginStatus);
 }
 
-void CMainFrame::onStatusButtonClicked()
-{
-    m_connections->onStatusButtonClicked();
-}
-
 void CMainFrame::onConnectionComplete(bool)
 {
     // The connected and disconnected signals carry what the window shows.
@@ -931,11 +750,6 @@ void CMainFrame::onPushServerStateUpdate()
 }
 
 // Tools of the window's own buttons and popup notices: CStatusTools.
-void CMainFrame::openNewsCenter()
-{
-    m_tools->openNewsCenter();
-}
-
 void CMainFrame::onStockAlertClicked()
 {
     m_tools->openStockAlert();
@@ -944,11 +758,6 @@ void CMainFrame::onStockAlertClicked()
 void CMainFrame::onNewInfoNotify(InfoProviderNotifyType type)
 {
     m_tools->onNewInfoNotify(type);
-}
-
-CToolBoxDlg *CMainFrame::toolBoxPalette()
-{
-    return m_dialogs->palette();
 }
 
 void CMainFrame::showToolBoxPalette()
@@ -960,21 +769,6 @@ void CMainFrame::showToolBoxPalette()
 bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
 {
     return m_viewContainer && m_input ? m_input->filter(watched, event) : false;
-}
-
-bool CMainFrame::handleGlobalShortcut(QKeyEvent *event)
-{
-    return m_input->handleGlobalShortcut(event);
-}
-
-bool CMainFrame::handleViewShortcut(QKeyEvent *event)
-{
-    return m_input->handleViewShortcut(event);
-}
-
-bool CMainFrame::handleResizeMouseEvent(QObject *, QMouseEvent *event)
-{
-    return m_borderResize->handle(event);
 }
 
 // The caption row's menus: CCaptionMenus, under the button that was clicked.
@@ -1007,26 +801,6 @@ void CMainFrame::showStyleMenu()
 {
     m_caption->showStyleMenu(qobject_cast<QPushButton *>(sender()),
                              [this](const QString &name) { OnChangeStyle(name); });
-}
-
-void CMainFrame::openSystemSettings()
-{
-    CCaptionMenus::openSystemSettings();
-}
-
-void CMainFrame::onClipboardMonitorToggled()
-{
-    m_caption->toggleClipboardMonitor();
-}
-
-void CMainFrame::showAboutDialog()
-{
-    CCommandInterpreter::showAboutDialog();
-}
-
-void CMainFrame::showUpgradeNotes()
-{
-    CCommandInterpreter::showUpgradeNotes();
 }
 
 void CMainFrame::freezeTopLevelUpdates()
@@ -1111,11 +885,6 @@ QByteArray CMainFrame::onOpenDialogService(const QByteArray &topic, const QByteA
 QWidget *CMainFrame::showToolBoxDialog(int dialogNumber)
 {
     return m_dialogs->showDialog(dialogNumber);
-}
-
-void CMainFrame::openToolBoxDialogConfig(QJsonObject config)
-{
-    m_dialogs->openConfig(config);
 }
 
 void CMainFrame::showUploadLogDialog()

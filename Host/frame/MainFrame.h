@@ -4,14 +4,13 @@
 // container's views as pages and keeps its part of the screen scheme; it owns and wires
 // the controllers that do the rest: the command interpreter, the module-message router,
 // the navigation, the input routing, the connection indicators, the floating dialogs
-// and the trade window. The functions below that belong to those are thin entries; an
-// entry no part of the window calls says which caller it stands for.
+// and the trade window. The program reaches them through the window's entries below;
+// each controller is also at hand through its accessor.
 
 #include <EndPoint.h>
 #include <Quillon/Quillon.h>
 
 #include "core/InfoProvider.h"
-#include "frame/ConnectionInfo.h"
 #include "frame/ISchemeWindow.h"
 
 #include <QByteArray>
@@ -34,20 +33,11 @@ class CFrameInputRouter;
 class CFrameNavigation;
 class CFramePages;
 class CFrameTradeWindow;
-class CImageButton;
-class CImageButtonEX;
 class CMainFrameClient;
 class CModuleMessageRouter;
 class CSaveFailure;
-class CScrollingWidget;
 class CStatusTools;
-class CToolBoxDlg;
 class CViewContainer;
-class QDialog;
-class QKeyEvent;
-class QMenu;
-class QMouseEvent;
-class QPushButton;
 class QScreen;
 
 class CMainFrame : public QMainWindow, public ISchemeWindow
@@ -72,9 +62,14 @@ public:
     // Summed over every open main window.
     static PanelOpenCounts openPanelCounts();
 
-    // The core's quote mode; the login dialog reads CHostContext's itself.
-    static int quoteMode();
-    static void setQuoteMode(int mode);
+    // The controllers, each made with the window.
+    CFramePages &pages() { return *m_pages; }
+    CCommandInterpreter &commands() { return *m_commands; }
+    CFloatingDialogs &floatingDialogs() { return *m_dialogs; }
+    CFrameNavigation &navigation() { return *m_navigation; }
+    CConnectionIndicator &connections() { return *m_connections; }
+    CFrameTradeWindow &trade() { return *m_trade; }
+    CFrameInputRouter &input() { return *m_input; }
 
     // A secondary window on that screen showing the frame scheme, shown maximised through the
     // window show queue SubFrameShowDelayMs later at the earliest.
@@ -89,23 +84,13 @@ public:
 
     // Command texts ("cmd", "web", "trade", "custom", "account", "help").
     bool executeCommand(QString cmd, QString title) override;
-    // Ends the application through the primary window; the account switch runs
-    // CCommandInterpreter's.
-    static void exitWithMessage(QString message, bool restart);
 
     // Pages.
-    void activateView(QWidget *view);
     QList<QWidget *> viewPages() const override;
     QWidget *currentPage() const override;
-    QWidget *currentLayoutView() const;
-    Quillon::CTabBarEX *historyTabBar() const;
-    // The history tabs under their button (toggling them places them first).
-    void placeHistoryTabs();
 
     // Trade window (CFrameTradeWindow, whose toggle runs its own show and hide).
     bool toggleTradeWindow() override;
-    bool showTradeWindow();
-    bool hideTradeWindow();
     void closeTradeWindow();
     QWidget *tradeWindow() const override;
     int webViewPlaces() const override;
@@ -113,8 +98,6 @@ public:
     // Screen schemes.
     QJsonObject frameScheme() const override;
     void setFrameScheme(QJsonObject frameScheme) override;
-    // One view of a frame scheme, as setFrameScheme opens each (CFramePages).
-    QWidget *openViewFromScheme(QJsonObject view, bool front);
     void clearViews() override;
     // Shows the named screen scheme in the main windows, closing surplus ones and
     // creating missing ones; false (nothing changed) when it is missing or has no frames, or
@@ -124,73 +107,31 @@ public:
     // The scheme saved last, else the default frame scheme under "默认"; saving starts after it.
     void loadInitialScheme();
     void LoadToolBoxLayoutDlg();
-    // Chart draw lines of the frame scheme's chart views go to the framework; the scheme
-    // store does so itself whenever it reads the scheme file.
-    static void applyDrawLineData(QJsonObject frameScheme);
-
-    // Scheme and screen menus (CSchemeMenu, whose menu runs the same on the window that shows
-    // it, new and copied schemes on the primary one); names go through checkSchemeName.
-    void addBlankScreen();
-    void addCopyOfCurrentScreen();
-    void newScheme();
-    void copyScheme();
-    void saveSchemeAs(QString name);
-    void deleteScheme(QString name);
-    bool checkSchemeName(QString name);
-    // Appends one submenu per open main window, primary first.
-    void showScreenMenu(QMenu *menu);
     // Writes the open floating toolbox dialogs to "toolboxLayoutDlg.json", followed by the
     // entries of the file that this run could not reopen. False (error says why) when it failed.
     bool saveToolBoxLayoutDlg(QString *error = nullptr);
-
-    // Toolbox dialogs opened together for one configuration identifier (replacing an
-    // earlier list); each leaves its group when it finishes, an emptied group goes, and
-    // dialogs deleted without finishing drop out.
-    void setToolBoxDialogGroup(const QString &id, const QList<QDialog *> &dialogs);
-    QMap<QString, QList<QDialog *>> toolBoxDialogGroups() const;
     // A toolbox dialog of the palette, by number.
     QWidget *showToolBoxDialog(int dialogNumber) override;
-    // The window's toolbox palette, created hidden on first use.
-    CToolBoxDlg *toolBoxPalette();
-    // Opens the "dialogs" of a toolbox configuration in one free link group and records
-    // them under its "unique_id"; nothing when every link group is in use.
-    void openToolBoxDialogConfig(QJsonObject config);
-
-    QJsonObject tradePageStock() const;
 
     // Navigation (CFrameNavigation, whose items run its click handler themselves).
     void buildNavigationBar();
     void buildNavigation();
-    bool onNavigationItemSelected(Quillon::MenuItemConfig *item);
-    void selectNavigationItem(Quillon::MenuItemConfig *item);
     void syncNavigationToCurrentView() override;
     QMetaObject::Connection connectWatchListChanged(QObject *receiver, std::function<void()> slot) override;
-    Quillon::CSwitchEx *leftSwitch() const;
 
     // Connection indicators.
     void initConnectionTable();
     // The trade module's reports (CModuleMessageRouter's signals).
     void setServiceState(int connectionType, int connectionStatus, int tradeType);
     void setServiceLogin(QString object, int connectionType, int loginStatus);
-    ConnectionTable connectionTable() const;
-    // A default record for a type the table lacks.
-    ConnectionInfo connectionInfo(int connectionType) const;
-    CImageButton *connectionButton() const;
-    CScrollingWidget *serviceToast() const;
 
-    // Dialogs of the help commands, which the command interpreter opens itself.
-    void showAboutDialog();
-    void showUpgradeNotes();
     // The log upload dialog, without parent; it deletes itself when closed. No menu opens it.
     void showUploadLogDialog();
 
     // Input of the whole application: global and view shortcuts, edge resizing of
     // this frameless window, keys and mouse for the current page or the active
-    // floating toolbox dialog. The filter (CFrameInputRouter) runs the three below itself.
+    // floating toolbox dialog (CFrameInputRouter).
     bool eventFilter(QObject *watched, QEvent *event) override;
-    bool handleResizeMouseEvent(QObject *watched, QMouseEvent *event);
-    bool handleGlobalShortcut(QKeyEvent *event);
-    bool handleViewShortcut(QKeyEvent *event);
 
     // Skin switches restyle every main window; top-level widgets do not repaint meanwhile.
     void freezeTopLevelUpdates();
@@ -200,24 +141,11 @@ signals:
     void OnZxgChanged();
 
 public slots:
-    // For a menu action bound to the window: the command, its result dropped. The caption
-    // menus reach executeCommand through IMenuCommands.
-    void runMenuCommand(QString cmd, QString title);
-    // For a grouped dialog's finished: the sender leaves its group. CFloatingDialogs follows
-    // the dialogs it groups itself.
-    void onToolBoxDialogFinished();
     void onNoticeTime();
 
     void onViewCreated(QWidget *view, bool front);
     void viewActivated(QWidget *view);
     void viewAttributeChanged(QWidget *view, int i);
-    // The pages' titles and the history tabs' clicks: CFramePages follows each page's
-    // windowTitleChanged and the tab bar itself. onViewTitleChanged retitles the tab of the
-    // page that sent the signal.
-    void onViewTitleChanged(QString title);
-    void closeViewAt(int index);
-    void closeOtherViews();
-    void onCurrentViewChanged(int index);
     void toggleHistoryTabs();
 
     void onModuleMessage(const QByteArray &topic, const QByteArray &payload, const QByteArray &channel);
@@ -227,10 +155,7 @@ public slots:
     void onConnectionComplete(bool ok);
     void onQuoteTypeChanged(int type);
     void onPushServerStateUpdate();
-    // The status-bar buttons run their controllers' handlers themselves (CConnectionIndicator,
-    // CStatusTools); onStockAlertClicked also answers the module message asking for the alerts.
-    void onStatusButtonClicked();
-    void openNewsCenter();
+    // The module message asking for the condition alerts.
     void onStockAlertClicked();
     void showToolBoxPalette();
     // The caption row's menus, under the push button that sent the click.
@@ -239,9 +164,6 @@ public slots:
     void buildHelpMenu();
     void OnChangeSkin(QString skinName);
     void OnChangeStyle(QString styleName);
-    // The settings menu's entries; CCaptionMenus runs the same itself.
-    void openSystemSettings();
-    void onClipboardMonitorToggled();
     // Menus no button of the caption row opens; a push button's click pops them up.
     void showSchemeMenu();
     void showSkinMenu();

@@ -6,6 +6,8 @@
 
 #include "core/HostContext.h"
 #include "core/TradeLibrary.h"
+#include "frame/ConnectionIndicator.h"
+#include "frame/ConnectionTable.h"
 #include "frame/ScrollingWidget.h"
 #include "support/BusSpy.h"
 #include "support/ModalAnswer.h"
@@ -61,8 +63,8 @@ class TestConnectionIndicators : public QObject
         return m_frame;
     }
 
-    QString tip() const { return m_frame->connectionButton()->toolTip(); }
-    QString image() const { return m_frame->connectionButton()->currentFrame().image; }
+    QString tip() const { return m_frame->connections().button()->toolTip(); }
+    QString image() const { return m_frame->connections().button()->currentFrame().image; }
 
 private slots:
     void initTestCase()
@@ -101,7 +103,7 @@ private slots:
     void table_fromTheTradeLibrary()
     {
         makeFrame(true);
-        const ConnectionTable table = m_frame->connectionTable();
+        const ConnectionTable table = m_frame->connections().table().table();
         QCOMPARE(table.keys(), (QList<int>{1, 2, 3}));
         const ConnectionInfo quote = table.value(1);
         QCOMPARE(quote.type, 1);
@@ -116,7 +118,7 @@ private slots:
         QCOMPARE(table.value(3).port, 9101);
 
         // The toast exists from the start, hidden, in stay mode, with a copy of the table.
-        CScrollingWidget *toast = m_frame->serviceToast();
+        CScrollingWidget *toast = m_frame->connections().toast();
         QVERIFY(toast && !toast->isVisible() && toast->isStay());
         QCOMPARE(toast->serviceStates().keys(), table.keys());
 
@@ -130,21 +132,21 @@ private slots:
     void table_withoutTradeLibrary()
     {
         makeFrame(false);
-        QCOMPARE(m_frame->connectionTable().keys(), QList<int>{1});
+        QCOMPARE(m_frame->connections().table().table().keys(), QList<int>{1});
         QVERIFY(tip().contains(QStringLiteral("<td>交易服务：</td><td>:0</td><td>未连接</td>")));
         QVERIFY(tip().contains(QStringLiteral("<td>交易推送服务：</td><td>:0</td><td>未连接</td>")));
         // Reading an absent service adds nothing.
-        QCOMPARE(m_frame->connectionInfo(2).status, 0);
-        QCOMPARE(m_frame->connectionTable().size(), 1);
+        QCOMPARE(m_frame->connections().table().info(2).status, 0);
+        QCOMPARE(m_frame->connections().table().table().size(), 1);
     }
 
     void connectStatus_popsOncePerDrop()
     {
         makeFrame(false);
-        CScrollingWidget *toast = m_frame->serviceToast();
+        CScrollingWidget *toast = m_frame->connections().toast();
         m_frame->setServiceState(2, 1, 1);
         QVERIFY(!toast->isVisible());
-        QCOMPARE(m_frame->connectionInfo(2).tradeType, 1);
+        QCOMPARE(m_frame->connections().table().info(2).tradeType, 1);
         QVERIFY(tip().contains(QStringLiteral("<td>交易服务：</td><td>:0</td><td>已连接</td>")));
 
         // The trade module reports the drop on the bus.
@@ -155,8 +157,8 @@ private slots:
                                         {QStringLiteral("connection_status"), 2},
                                         {QStringLiteral("trade_type"), 2}}));
         QTRY_VERIFY(toast->isVisible());
-        QCOMPARE(m_frame->connectionInfo(2).status, 2);
-        QCOMPARE(m_frame->connectionInfo(2).tradeType, 2);
+        QCOMPARE(m_frame->connections().table().info(2).status, 2);
+        QCOMPARE(m_frame->connections().table().info(2).tradeType, 2);
         QVERIFY(toast->isAlarm());
         QTRY_COMPARE(toast->geometry(), restingPlace(m_frame->geometry()));
 
@@ -171,7 +173,7 @@ private slots:
         // A service not in the table yet: created, and its drop pops the toast.
         m_frame->setServiceState(7, 2, 0);
         QVERIFY(toast->isVisible());
-        QCOMPARE(m_frame->connectionInfo(7).type, 7);
+        QCOMPARE(m_frame->connections().table().info(7).type, 7);
         // Visible already: raised, not risen again.
         toast->riseTimer()->stop();
         const QRect before = toast->geometry();
@@ -186,13 +188,13 @@ private slots:
         QVERIFY(connection().Connect(QString(), 1));
         QTRY_VERIFY(connection().IsConnected());
         QTRY_COMPARE(image(), QStringLiteral("Connect"));
-        QCOMPARE(m_frame->connectionInfo(1).status, 1);
+        QCOMPARE(m_frame->connections().table().info(1).status, 1);
         QVERIFY(tip().contains(QStringLiteral("<td>10.0.0.1:7709</td><td>已连接</td>")));
 
         connection().Disconnect();
-        QCOMPARE(m_frame->connectionInfo(1).status, 2);
-        QCOMPARE(m_frame->serviceToast()->serviceStates().value(1).status, 2);
-        QVERIFY(!m_frame->serviceToast()->isVisible());
+        QCOMPARE(m_frame->connections().table().info(1).status, 2);
+        QCOMPARE(m_frame->connections().toast()->serviceStates().value(1).status, 2);
+        QVERIFY(!m_frame->connections().toast()->isVisible());
         QCOMPARE(image(), QStringLiteral("connect_error"));
         QVERIFY(tip().contains(QStringLiteral("<td>10.0.0.1:7709</td><td>未连接</td>")));
     }
@@ -210,26 +212,26 @@ private slots:
                                            {QStringLiteral("trade_type"), 1}});
         };
         QVERIFY(report(QStringLiteral("Login"), 2, 0));
-        QTRY_VERIFY(m_frame->connectionInfo(2).loggedIn);
+        QTRY_VERIFY(m_frame->connections().table().info(2).loggedIn);
         QVERIFY(report(QStringLiteral("Logout"), 2, 5));
         QVERIFY(report(QStringLiteral("Other"), 9, 0));
         QVERIFY(report(QStringLiteral("Login"), 3, 0));
-        QTRY_VERIFY(m_frame->connectionInfo(3).loggedIn);
-        QVERIFY(m_frame->connectionInfo(2).loggedIn);
-        QVERIFY(!m_frame->connectionTable().contains(9));
+        QTRY_VERIFY(m_frame->connections().table().info(3).loggedIn);
+        QVERIFY(m_frame->connections().table().info(2).loggedIn);
+        QVERIFY(!m_frame->connections().table().table().contains(9));
         // Nothing is redrawn: the status stays unreported.
-        QCOMPARE(m_frame->connectionInfo(3).status, 0);
+        QCOMPARE(m_frame->connections().table().info(3).status, 0);
 
         m_frame->setServiceLogin(QStringLiteral("Logout"), 2, 0);
-        QVERIFY(!m_frame->connectionInfo(2).loggedIn);
+        QVERIFY(!m_frame->connections().table().info(2).loggedIn);
     }
 
     void statusButton_reconnectsOnlyWhenDown()
     {
         makeFrame(false);
-        CScrollingWidget *toast = m_frame->serviceToast();
+        CScrollingWidget *toast = m_frame->connections().toast();
         // Down: the click starts a connect and shows the toast.
-        m_frame->connectionButton()->click();
+        m_frame->connections().button()->click();
         QVERIFY(connection().IsConnecting());
         QVERIFY(toast->isVisible());
         // A second click while the connect runs: the framework refuses, the box says why.
@@ -239,14 +241,14 @@ private slots:
             text = box->msg->text();
             box->accept();
         });
-        m_frame->connectionButton()->click();
+        m_frame->connections().button()->click();
         QCOMPARE(text, QStringLiteral("正在连接行情主站，请稍候"));
         QVERIFY(toast->isVisible());
 
         QTRY_VERIFY(connection().IsConnected());
         toast->close();
         // Up: no connect, the toast all the same.
-        m_frame->connectionButton()->click();
+        m_frame->connections().button()->click();
         QVERIFY(!connection().IsConnecting());
         QVERIFY(toast->isVisible());
     }
@@ -293,17 +295,17 @@ private slots:
     {
         makeFrame(false);
         auto *secondary = new TestFrame(QGuiApplication::primaryScreen());
-        QVERIFY(secondary->serviceToast() != m_frame->serviceToast());
+        QVERIFY(secondary->connections().toast() != m_frame->connections().toast());
         secondary->setServiceState(3, 2, 0);
-        QVERIFY(secondary->serviceToast()->isVisible());
-        QVERIFY(!m_frame->serviceToast()->isVisible());
-        QTRY_COMPARE(secondary->serviceToast()->geometry(), restingPlace(m_frame->geometry()));
+        QVERIFY(secondary->connections().toast()->isVisible());
+        QVERIFY(!m_frame->connections().toast()->isVisible());
+        QTRY_COMPARE(secondary->connections().toast()->geometry(), restingPlace(m_frame->geometry()));
     }
 
     void destruction_takesTheToast()
     {
         makeFrame(false);
-        QPointer<CScrollingWidget> toast = m_frame->serviceToast();
+        QPointer<CScrollingWidget> toast = m_frame->connections().toast();
         m_frame->setServiceState(2, 2, 0);
         QVERIFY(toast->isVisible());
         delete m_frame;

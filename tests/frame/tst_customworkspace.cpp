@@ -10,6 +10,7 @@
 #include "core/LayoutDocuments.h"
 #include "core/SchemeStore.h"
 #include "core/ViewTemplateStore.h"
+#include "frame/FramePages.h"
 #include "frame/MainFrameClient.h"
 #include "pages/LayoutEditView.h"
 #include "pages/LayoutEditWidget.h"
@@ -208,9 +209,9 @@ private slots:
         QVERIFY(view);
         view->toolBoxButton()->click();
         QVERIFY(view->toolBox()->isVisible());
-        frame->activateView(frame->viewPages().first());
+        frame->pages().activate(frame->viewPages().first());
         QVERIFY(view->toolBox()->isHidden());
-        frame->activateView(view);
+        frame->pages().activate(view);
         QVERIFY(view->toolBox()->isHidden());
         QVERIFY(view->isToolBoxWanted());
     }
@@ -288,7 +289,7 @@ private slots:
         view->loadPages(QJsonObject{
             {"panels", QJsonArray{quotePage("A", 101), quotePage("B", 102), quotePage("C", 103)}}, {"current", 1}});
         QCOMPARE(view->openCounts(), (PanelOpenCounts{{101, 1}, {102, 1}, {103, 1}}));
-        first->activateView(view);
+        first->pages().activate(view);
         QVERIFY(first->close());
         deleteFrames();
 

@@ -7,6 +7,8 @@
 #include "core/JsonConvert.h"
 #include "core/SchemeStore.h"
 #include "core/TradeLibrary.h"
+#include "frame/FramePages.h"
+#include "frame/FrameTradeWindow.h"
 #include "frame/MainFrameClient.h"
 #include "frame/MenuViewCommand.h"
 #include "frame/UpgradeNotes.h"
@@ -356,7 +358,7 @@ void TestExecuteCommand::trade_toggles()
     QVERIFY(m_frame->executeCommand(QStringLiteral("cmd:16,9002,-1,0,0"), QString()));
     QVERIFY(m_frame->executeCommand(QStringLiteral("custom:证券交易"), QString()));
     QVERIFY(qobject_cast<CLayoutEditWidget *>(m_frame->client()->centralWidget->currentWidget()));
-    QWidget *quotes = m_frame->currentLayoutView();
+    QWidget *quotes = m_frame->pages().currentLayoutView();
     QVERIFY(quotes && quotes != chart);
 
     // First: created, shown, announced; the last fixed view came to the front.
@@ -443,7 +445,7 @@ void TestExecuteCommand::trade_recreatedAfterClose()
     m_frame->closeTradeWindow();
     QVERIFY(!m_frame->tradeWindow());
     QTRY_VERIFY(!first);
-    QVERIFY(m_frame->hideTradeWindow());
+    QVERIFY(m_frame->trade().hide());
 
     QVERIFY(m_frame->executeCommand(QStringLiteral("trade"), QString()));
     QVERIFY(m_frame->tradeWindow());

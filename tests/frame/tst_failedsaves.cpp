@@ -9,6 +9,7 @@
 
 #include "core/SchemeStore.h"
 #include "core/TradeLibrary.h"
+#include "frame/FramePages.h"
 #include "frame/MainFrameClient.h"
 #include "support/ConfigFolders.h"
 #include "support/SilentPrompts.h"
@@ -111,7 +112,7 @@ class TestFailedSaves : public QObject
         if (!QTest::qWaitForWindowActive(window))
             return false;
         QStackedWidget *stack = window->client()->centralWidget;
-        window->activateView(stack->widget(stack->currentIndex() == 0 ? 1 : 0));
+        window->pages().activate(stack->widget(stack->currentIndex() == 0 ? 1 : 0));
         return schemes().hasScheduledSave();
     }
 
@@ -186,7 +187,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&stranger));
         expectFailedWrite();
         TestSupport::WarningGuard::expect(kNotSaved);
-        second->activateView(second->client()->centralWidget->widget(0));
+        second->pages().activate(second->client()->centralWidget->widget(0));
         QVERIFY(schemes().hasScheduledSave());
         waitForTheScheduledSave(FullDisk::cause());
         QCOMPARE(m_prompts.warnings, (QStringList{box, box}));
@@ -227,7 +228,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(active));
         // A save that succeeds first: the failure below is the first since.
         QStackedWidget *stack = window->client()->centralWidget;
-        window->activateView(stack->widget(0));
+        window->pages().activate(stack->widget(0));
         QVERIFY(schemes().hasScheduledSave());
         QTRY_VERIFY_WITH_TIMEOUT(!schemes().hasScheduledSave(), kComesBackWithin);
         QVERIFY(schemes().waitForSchemeWrites());
@@ -242,7 +243,7 @@ private slots:
         FullDisk full;
         expectFailedWrite();
         TestSupport::WarningGuard::expect(kNotSaved);
-        window->activateView(stack->widget(1));
+        window->pages().activate(stack->widget(1));
         QVERIFY(schemes().hasScheduledSave());
         waitForTheScheduledSave(FullDisk::cause());
         QCOMPARE(QApplication::activeWindow(), active);

@@ -12,6 +12,8 @@
 #include "core/RestoreBudget.h"
 #include "core/SchemeStore.h"
 #include "core/ViewTemplateStore.h"
+#include "frame/FrameNavigation.h"
+#include "frame/FramePages.h"
 #include "frame/MainFrameClient.h"
 #include "pages/LayoutEditView.h"
 #include "pages/LayoutEditWidget.h"
@@ -171,13 +173,13 @@ private slots:
             QVERIFY(frame->executeCommand(QStringLiteral("cmd:2,0,0,0,0"), QString()));
             QCOMPARE(frame->viewPages().size(), 2);
         } else if (action == "activate") {
-            frame->activateView(frame->viewPages().first());
+            frame->pages().activate(frame->viewPages().first());
             QCOMPARE(frame->client()->centralWidget->currentIndex(), 0);
         } else if (action == "close page") {
-            frame->closeViewAt(0);
+            frame->pages().closeAt(0);
             QCOMPARE(frame->viewPages().size(), 1);
         } else if (action == "close others") {
-            frame->closeOtherViews();
+            frame->pages().closeOthers();
             QCOMPARE(frame->viewPages().size(), 1);
         } else if (action == "custom new") {
             QVERIFY(frame->executeCommand(QStringLiteral("custom:"), QString()));
@@ -223,7 +225,7 @@ private slots:
         auto *boards = board->findChild<Quillon::CSwitchEx *>(QStringLiteral("boardPages"));
         QVERIFY(boards);
         boards->SetCurSel(3, true);
-        first->activateView(board);
+        first->pages().activate(board);
         QVERIFY(first->close());
         deleteFrames();
         QVERIFY(FrameFixture::frames().isEmpty());
@@ -314,12 +316,12 @@ private slots:
     {
         QFETCH(int, selected);
         TestFrame *frame = showPrimaryFrame();
-        QCOMPARE(frame->leftSwitch()->GetCurSel(), 0);
+        QCOMPARE(frame->navigation().leftSwitch()->GetCurSel(), 0);
         QJsonObject scheme = frameWithViews({QJsonObject{{"class", "CLayoutEditWidget"}, {"label", "盯盘看板"}}}, 0);
         scheme.insert("menus", QJsonObject{{"main_title_select", selected}});
         frame->setFrameScheme(scheme);
         QVERIFY(qobject_cast<CLayoutEditWidget *>(frame->client()->centralWidget->currentWidget()));
-        QCOMPARE(frame->leftSwitch()->GetCurSel(), selected);
+        QCOMPARE(frame->navigation().leftSwitch()->GetCurSel(), selected);
         QCOMPARE(frame->frameScheme().value("menus").toObject(), (QJsonObject{{"main_title_select", selected}}));
     }
 
@@ -339,7 +341,7 @@ private slots:
         QFETCH(QJsonObject, front);
         QFETCH(QString, leftEntry);
         TestFrame *frame = showPrimaryFrame();
-        Quillon::CSwitchEx *left = frame->leftSwitch();
+        Quillon::CSwitchEx *left = frame->navigation().leftSwitch();
         const auto selected = [left] {
             return left->itemAt(left->GetCurSel()) ? left->itemAt(left->GetCurSel())->text() : QString();
         };

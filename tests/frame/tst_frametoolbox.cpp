@@ -15,6 +15,7 @@
 #include "core/SchemeStore.h"
 #include "core/TradeLibrary.h"
 #include "core/ViewTemplateStore.h"
+#include "frame/FloatingDialogs.h"
 #include "panels/PanelCaptionBar.h"
 #include "panels/PanelEditor.h"
 #include "panels/TradeLockedEffect.h"
@@ -54,7 +55,7 @@ namespace {
 // The button of the toolbox palette's tool named text, or null.
 CIconButton *toolButton(CMainFrame *frame, const QString &text)
 {
-    for (CIconButton *button : frame->toolBoxPalette()->itemButtons()) {
+    for (CIconButton *button : frame->floatingDialogs().palette()->itemButtons()) {
         if (button->text() == text)
             return button;
     }
@@ -208,7 +209,7 @@ class TestFrameToolBox : public QObject
         QJsonObject definition;
         {
             TestFrame *frame = showPrimaryFrame();
-            definition = frame->toolBoxPalette()->definition(viewType);
+            definition = frame->floatingDialogs().palette()->definition(viewType);
             closeAll();
         }
         definition.insert("class", "CToolBoxLayoutDlg");
@@ -360,8 +361,8 @@ private slots:
     {
         QFETCH(QJsonObject, definition);
         TestFrame *frame = showPrimaryFrame(QMessageBox::Save);
-        auto *dialog =
-            qobject_cast<CToolBoxLayoutDlg *>(frame->toolBoxPalette()->openDefinitionInGroup(definition, QString()));
+        auto *dialog = qobject_cast<CToolBoxLayoutDlg *>(
+            frame->floatingDialogs().palette()->openDefinitionInGroup(definition, QString()));
         QVERIFY(dialog);
         const QPair<int, QString> opened = stockOfDefinition(definition);
         QStringList missing = whereTheStockIsMissing(dialog, opened.first, opened.second);
@@ -457,8 +458,8 @@ private slots:
         QVERIFY(skins.ChangeSkin(skin) && skins.ChangeStyle(style));
         TestSupport::useProgramFont();
         TestFrame *frame = showPrimaryFrame();
-        auto *dialog =
-            qobject_cast<CToolBoxLayoutDlg *>(frame->toolBoxPalette()->openDefinitionInGroup(definition, QString()));
+        auto *dialog = qobject_cast<CToolBoxLayoutDlg *>(
+            frame->floatingDialogs().palette()->openDefinitionInGroup(definition, QString()));
         QVERIFY(dialog);
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         QCoreApplication::processEvents();
@@ -506,15 +507,15 @@ private slots:
         QFETCH(QString, label);
         QFETCH(QString, title);
         TestFrame *frame = showPrimaryFrame();
-        QJsonObject definition = frame->toolBoxPalette()->definition(901);
+        QJsonObject definition = frame->floatingDialogs().palette()->definition(901);
         definition.insert(QStringLiteral("label"), label);
         definition.insert(QStringLiteral("toolBtns"),
                           QJsonArray{QJsonObject{{"icon", "Trend"}, {"title", label}, {"viewid", 901}}});
         if (title != label)
             TestSupport::WarningGuard::expect(
                 QStringLiteral("floating dialog title shown cut to %1 characters").arg(LayoutBounds::MaxNameLength));
-        auto *dialog =
-            qobject_cast<CToolBoxLayoutDlg *>(frame->toolBoxPalette()->openDefinitionInGroup(definition, QString()));
+        auto *dialog = qobject_cast<CToolBoxLayoutDlg *>(
+            frame->floatingDialogs().palette()->openDefinitionInGroup(definition, QString()));
         QVERIFY(dialog);
         HOST_VERIFY_NO_WARNINGS();
         QCOMPARE(dialog->windowTitle(), title);
@@ -529,9 +530,9 @@ private slots:
         TestFrame *frame = showPrimaryFrame();
         auto *first = qobject_cast<CToolBoxLayoutDlg *>(frame->showToolBoxDialog(901));
         QVERIFY(first);
-        const QJsonObject definition = frame->toolBoxPalette()->definition(901);
-        frame->openToolBoxDialogConfig(QJsonObject{{"unique_id", "{8d3a1f3e-1111-4c1e-9a0b-000000000001}"},
-                                                   {"dialogs", QJsonArray{definition, definition}}});
+        const QJsonObject definition = frame->floatingDialogs().palette()->definition(901);
+        frame->floatingDialogs().openConfig(QJsonObject{{"unique_id", "{8d3a1f3e-1111-4c1e-9a0b-000000000001}"},
+                                                        {"dialogs", QJsonArray{definition, definition}}});
         const QList<CToolBoxLayoutDlg *> dialogs = floatingDialogs(frame);
         QCOMPARE(dialogs.size(), 3);
         const QMap<QWidget *, QString> groups = CHostContext::instance().toolBoxDialogGroups();
@@ -544,10 +545,10 @@ private slots:
     void keysReachThePanel()
     {
         TestFrame *frame = showPrimaryFrame();
-        QJsonObject definition = frame->toolBoxPalette()->definition(901);
+        QJsonObject definition = frame->floatingDialogs().palette()->definition(901);
         definition.insert(QStringLiteral("keyguy"), true);
-        auto *trend =
-            qobject_cast<CToolBoxLayoutDlg *>(frame->toolBoxPalette()->openDefinitionInGroup(definition, QString()));
+        auto *trend = qobject_cast<CToolBoxLayoutDlg *>(
+            frame->floatingDialogs().palette()->openDefinitionInGroup(definition, QString()));
         QVERIFY(trend);
         trend->activateWindow();
         QApplication::setActiveWindow(trend);
@@ -607,10 +608,10 @@ private slots:
     {
         TradeLockScope unlockAtEnd;
         TestFrame *frame = showPrimaryFrame();
-        QJsonObject definition = frame->toolBoxPalette()->definition(ToolBoxDialogId::KeyGuyTool);
+        QJsonObject definition = frame->floatingDialogs().palette()->definition(ToolBoxDialogId::KeyGuyTool);
         definition.insert(QStringLiteral("keyguy"), true);
-        auto *order =
-            qobject_cast<CToolBoxLayoutDlg *>(frame->toolBoxPalette()->openDefinitionInGroup(definition, QString()));
+        auto *order = qobject_cast<CToolBoxLayoutDlg *>(
+            frame->floatingDialogs().palette()->openDefinitionInGroup(definition, QString()));
         QVERIFY(order);
         order->activateWindow();
         QApplication::setActiveWindow(order);
@@ -811,9 +812,9 @@ private slots:
         QRect built;
         {
             TestFrame *frame = showPrimaryFrame();
-            definition = frame->toolBoxPalette()->definition(viewType);
+            definition = frame->floatingDialogs().palette()->definition(viewType);
             auto *opened = qobject_cast<CToolBoxLayoutDlg *>(
-                frame->toolBoxPalette()->openDefinitionInGroup(definition, QString()));
+                frame->floatingDialogs().palette()->openDefinitionInGroup(definition, QString()));
             QVERIFY(opened);
             built = opened->geometry();
             closeAll();
@@ -847,7 +848,7 @@ private slots:
             if (button->text() == QStringLiteral("工具箱"))
                 button->click();
         }
-        QVERIFY(frame->toolBoxPalette());
+        QVERIFY(frame->floatingDialogs().palette());
         CIconButton *trendTool = toolButton(frame, QStringLiteral("分时走势"));
         QVERIFY(trendTool);
         trendTool->click();

@@ -5,6 +5,8 @@
 
 #include "core/HostContext.h"
 #include "core/LayoutBounds.h"
+#include "frame/FrameNavigation.h"
+#include "frame/FramePages.h"
 #include "frame/MainFrameClient.h"
 #include "support/BusSpy.h"
 #include "views/LayoutView.h"
@@ -43,7 +45,7 @@ private:
     QStringList tabTexts() const;
     QStringList pageTitles() const;
     QStackedWidget *stack() const { return m_frame->client()->centralWidget; }
-    Quillon::CTabBarEX *tabs() const { return m_frame->historyTabBar(); }
+    Quillon::CTabBarEX *tabs() const { return m_frame->pages().historyTabBar(); }
     QWidget *open(const QString &cmd);
     void verifyMirror();
 
@@ -124,7 +126,7 @@ void TestHistoryTabs::openedViews_getPagesAndTabs()
     QVERIFY(a && b && c);
     QCOMPARE(m_frame->viewPages(), (QList<QWidget *>{a, b, c}));
     QCOMPARE(stack()->currentWidget(), c);
-    QCOMPARE(m_frame->currentLayoutView(), c);
+    QCOMPARE(m_frame->pages().currentLayoutView(), c);
     for (QWidget *page : {a, b, c})
         QVERIFY(!page->windowTitle().isEmpty());
     verifyMirror();
@@ -133,7 +135,7 @@ void TestHistoryTabs::openedViews_getPagesAndTabs()
     QVERIFY(m_frame->executeCommand(QStringLiteral("CMD:2,0,0,0,0"), QString()));
     QCOMPARE(stack()->count(), 3);
     QCOMPARE(stack()->currentWidget(), a);
-    QCOMPARE(m_frame->currentLayoutView(), a);
+    QCOMPARE(m_frame->pages().currentLayoutView(), a);
     verifyMirror();
 }
 
@@ -187,7 +189,7 @@ void TestHistoryTabs::stackChange_movesTabOnce()
     verifyMirror();
 
     // Making the current page current again changes nothing and sends nothing.
-    m_frame->activateView(a);
+    m_frame->pages().activate(a);
     QVERIFY(BusSpy::settle());
     QCOMPARE(tabChanged.count(), 1);
     QCOMPARE(spy.count(), 1);
@@ -198,7 +200,7 @@ void TestHistoryTabs::tabChoice_movesNavigationWithoutRunning()
     QWidget *quotes = open(QStringLiteral("cmd:16,9002,-1,0,0"));
     QWidget *chart = open(QStringLiteral("cmd:2,0,0,0,0"));
     QVERIFY(quotes && chart);
-    Quillon::CSwitchEx *left = m_frame->leftSwitch();
+    Quillon::CSwitchEx *left = m_frame->navigation().leftSwitch();
     QVERIFY(left->count() > 2);
     left->SetCurSel(2, false);
 
@@ -271,7 +273,7 @@ void TestHistoryTabs::viewBehind_staysHidden()
     QCOMPARE(stack()->currentWidget(), a);
     QVERIFY(!behind->isVisible());
     QCOMPARE(m_frame->viewPages().last(), behind);
-    QCOMPARE(m_frame->currentLayoutView(), behind);
+    QCOMPARE(m_frame->pages().currentLayoutView(), behind);
     verifyMirror();
 }
 
@@ -300,10 +302,10 @@ void TestHistoryTabs::closeViewAt_byOtherCaller()
     QWidget *c = open(QStringLiteral("cmd:5"));
     QVERIFY(a && b && c);
 
-    m_frame->closeViewAt(2);
+    m_frame->pages().closeAt(2);
     QCOMPARE(m_frame->viewPages(), (QList<QWidget *>{a, b}));
     verifyMirror();
-    m_frame->closeViewAt(0);
+    m_frame->pages().closeAt(0);
     QCOMPARE(m_frame->viewPages(), (QList<QWidget *>{b}));
     QCOMPARE(stack()->currentWidget(), b);
     verifyMirror();
@@ -313,8 +315,8 @@ void TestHistoryTabs::closeViewAt_withoutPageDoesNothing()
 {
     QWidget *a = open(QStringLiteral("cmd:2,0,0,0,0"));
     QVERIFY(a);
-    m_frame->closeViewAt(5);
-    m_frame->closeViewAt(-1);
+    m_frame->pages().closeAt(5);
+    m_frame->pages().closeAt(-1);
     QCOMPARE(m_frame->viewPages(), (QList<QWidget *>{a}));
     verifyMirror();
 }
@@ -353,7 +355,7 @@ void TestHistoryTabs::pageDeletedElsewhere_leavesMirror()
     QCOMPARE(m_frame->viewPages(), (QList<QWidget *>{a}));
     QCOMPARE(stack()->currentWidget(), a);
     verifyMirror();
-    QVERIFY(!m_frame->currentLayoutView() || m_frame->currentLayoutView() == a);
+    QVERIFY(!m_frame->pages().currentLayoutView() || m_frame->pages().currentLayoutView() == a);
 }
 
 void TestHistoryTabs::popup_sizeAndPlace()

@@ -13,6 +13,8 @@
 #include "core/TradeLibrary.h"
 #include "core/ViewTemplateStore.h"
 #include "core/WindowHelper.h"
+#include "frame/FloatingDialogs.h"
+#include "frame/FrameInputRouter.h"
 #include "frame/MainFrameClient.h"
 #include "pages/CustomWidget.h"
 #include "pages/GridToolBoxItem.h"
@@ -236,7 +238,7 @@ private slots:
 
         QKeyEvent event(QEvent::KeyPress, key, Qt::ControlModifier);
         event.ignore();
-        QVERIFY(m_frame->handleViewShortcut(&event));
+        QVERIFY(m_frame->input().handleViewShortcut(&event));
         QCOMPARE(event.isAccepted(), accepted);
         CLayoutView *view = currentView();
         QVERIFY(view);
@@ -255,7 +257,7 @@ private slots:
     {
         QKeyEvent formula(QEvent::KeyPress, Qt::Key_0, Qt::ControlModifier);
         formula.ignore();
-        FrameFixture::whileModal([&]() { QVERIFY(m_frame->handleViewShortcut(&formula)); },
+        FrameFixture::whileModal([&]() { QVERIFY(m_frame->input().handleViewShortcut(&formula)); },
                                  [](QWidget *modal) { QCOMPARE(modal->windowTitle(), QStringLiteral("公式管理器")); });
         QVERIFY(formula.isAccepted());
 
@@ -264,7 +266,7 @@ private slots:
         QCOMPARE(currentView()->viewCommand().type, 16);
         QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
         back.ignore();
-        QVERIFY(m_frame->handleViewShortcut(&back));
+        QVERIFY(m_frame->input().handleViewShortcut(&back));
         QVERIFY(back.isAccepted());
         QCOMPARE(currentView()->viewCommand().type, 2);
     }
@@ -274,13 +276,13 @@ private slots:
     {
         setShortcuts({{1001, "Alt+K"}, {3004, "Alt+K"}, {3005, ""}});
         QKeyEvent shared(QEvent::KeyPress, Qt::Key_K, Qt::AltModifier);
-        QVERIFY(m_frame->handleViewShortcut(&shared));
+        QVERIFY(m_frame->input().handleViewShortcut(&shared));
         QCOMPARE(currentView()->viewCommand().param1, 102);
 
         QKeyEvent unnamed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier);
-        QVERIFY(!m_frame->handleViewShortcut(&unnamed));
+        QVERIFY(!m_frame->input().handleViewShortcut(&unnamed));
         QKeyEvent other(QEvent::KeyPress, Qt::Key_L, Qt::AltModifier);
-        QVERIFY(!m_frame->handleViewShortcut(&other));
+        QVERIFY(!m_frame->input().handleViewShortcut(&other));
         QCOMPARE(currentView()->viewCommand().param1, 102);
     }
 
@@ -304,7 +306,7 @@ private slots:
             entries.append({id, "Alt+J"});
         setShortcuts(entries);
         QKeyEvent event(QEvent::KeyPress, Qt::Key_J, Qt::AltModifier);
-        QCOMPARE(m_frame->handleGlobalShortcut(&event), consumed);
+        QCOMPARE(m_frame->input().handleGlobalShortcut(&event), consumed);
         QCOMPARE(stack()->count(), 0);
     }
 
@@ -341,7 +343,7 @@ private slots:
     void globalShortcut_bringsUpFloatingDialogs()
     {
         setShortcuts({{3, "Alt+J"}});
-        CToolBoxDlg *palette = m_frame->toolBoxPalette();
+        CToolBoxDlg *palette = m_frame->floatingDialogs().palette();
         QPointer<QWidget> hidden = palette->openDefinitionInGroup(palette->definition(901), QString());
         QPointer<QWidget> minimised = palette->openDefinitionInGroup(palette->definition(901), QString());
         QVERIFY(qobject_cast<CToolBoxLayoutDlg *>(hidden) && qobject_cast<CToolBoxLayoutDlg *>(minimised));
@@ -350,7 +352,7 @@ private slots:
         QTRY_VERIFY(minimised->isMinimized());
 
         QKeyEvent key(QEvent::KeyPress, Qt::Key_J, Qt::AltModifier);
-        QVERIFY(m_frame->handleGlobalShortcut(&key));
+        QVERIFY(m_frame->input().handleGlobalShortcut(&key));
         QVERIFY(hidden->isVisible());
         QTRY_VERIFY(!minimised->isMinimized());
         QVERIFY(minimised->isVisible());

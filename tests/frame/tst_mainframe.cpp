@@ -9,6 +9,9 @@
 #include "core/TradeLibrary.h"
 #include "core/WindowShowQueue.h"
 #include "frame/CaptionMenus.h"
+#include "frame/FloatingDialogs.h"
+#include "frame/FrameNavigation.h"
+#include "frame/FramePages.h"
 #include "frame/MainFrameClient.h"
 #include "frame/NavigationBar.h"
 #include "support/BusSpy.h"
@@ -250,12 +253,12 @@ void TestMainFrame::leftStrip_holdsLeftSwitch()
     NavigationBar *strip = frame->client()->NavigateBar;
     QCOMPARE(strip->minimumWidth(), 77);
     QCOMPARE(strip->maximumWidth(), 77);
-    QCOMPARE(frame->leftSwitch()->parentWidget(), static_cast<QWidget *>(strip));
-    QCOMPARE(frame->leftSwitch()->orientation(), Qt::Vertical);
-    QCOMPARE(frame->leftSwitch()->mode(), 17);
-    QCOMPARE(frame->leftSwitch()->width(), 77);
+    QCOMPARE(frame->navigation().leftSwitch()->parentWidget(), static_cast<QWidget *>(strip));
+    QCOMPARE(frame->navigation().leftSwitch()->orientation(), Qt::Vertical);
+    QCOMPARE(frame->navigation().leftSwitch()->mode(), 17);
+    QCOMPARE(frame->navigation().leftSwitch()->width(), 77);
     // The shipped menu tree's first level.
-    QVERIFY(frame->leftSwitch()->count() > 0);
+    QVERIFY(frame->navigation().leftSwitch()->count() > 0);
 }
 
 void TestMainFrame::secondaryFrame_centredAtMinimumSize()
@@ -492,28 +495,28 @@ void TestMainFrame::toolBoxDialogFinished_dropsGroup()
     QDialog first;
     QDialog second;
     QDialog third;
-    frame->setToolBoxDialogGroup(QStringLiteral("a"), {&first, &second});
-    frame->setToolBoxDialogGroup(QStringLiteral("b"), {&third});
-    frame->setToolBoxDialogGroup(QStringLiteral("c"), {});
+    frame->floatingDialogs().setGroup(QStringLiteral("a"), {&first, &second});
+    frame->floatingDialogs().setGroup(QStringLiteral("b"), {&third});
+    frame->floatingDialogs().setGroup(QStringLiteral("c"), {});
     using Groups = QMap<QString, QList<QDialog *>>;
-    QCOMPARE(frame->toolBoxDialogGroups(), (Groups{{"a", {&first, &second}}, {"b", {&third}}}));
+    QCOMPARE(frame->floatingDialogs().groups(), (Groups{{"a", {&first, &second}}, {"b", {&third}}}));
 
     // A sender that is not a dialog changes nothing.
-    frame->onToolBoxDialogFinished();
-    QCOMPARE(frame->toolBoxDialogGroups().size(), 2);
+    frame->floatingDialogs().dialogFinished(nullptr);
+    QCOMPARE(frame->floatingDialogs().groups().size(), 2);
 
     // Opened window-modal and finished at once below: nobody waits on them.
     TestSupport::ExpectModal finishedAtOnce;
 
     first.open();
     first.reject();
-    QCOMPARE(frame->toolBoxDialogGroups(), (Groups{{"a", {&second}}, {"b", {&third}}}));
+    QCOMPARE(frame->floatingDialogs().groups(), (Groups{{"a", {&second}}, {"b", {&third}}}));
     third.open();
     third.accept();
-    QCOMPARE(frame->toolBoxDialogGroups(), (Groups{{"a", {&second}}}));
+    QCOMPARE(frame->floatingDialogs().groups(), (Groups{{"a", {&second}}}));
     second.open();
     second.done(7);
-    QVERIFY(frame->toolBoxDialogGroups().isEmpty());
+    QVERIFY(frame->floatingDialogs().groups().isEmpty());
     delete frame;
 }
 
@@ -557,7 +560,7 @@ void TestMainFrame::destruction_takesParentlessButtonsAndPopup()
     const int alerts = countTips(QStringLiteral("股票预警"));
 
     auto *frame = new TestFrame();
-    QPointer<Quillon::CTabBarEX> popup = frame->historyTabBar();
+    QPointer<Quillon::CTabBarEX> popup = frame->pages().historyTabBar();
     QPointer<CViewContainer> container = frame->viewContainer();
     QVERIFY(popup && !popup->parent());
     QCOMPARE(countTips(QStringLiteral("个股公告")), news + 1);

@@ -10,6 +10,9 @@
 #include "core/IHostPrompts.h"
 #include "core/SchemeStore.h"
 #include "core/TradeLibrary.h"
+#include "frame/CommandInterpreter.h"
+#include "frame/ConnectionIndicator.h"
+#include "frame/ConnectionTable.h"
 #include "frame/FloatingDialogs.h"
 #include "frame/MainFrameClient.h"
 #include "pages/LayoutEditView.h"
@@ -176,7 +179,7 @@ void TestModuleMessages::deliver(const QByteArray &channel, const QByteArray &to
     QVERIFY(m_spy->send(m_frame->frameId(), QByteArrayLiteral("Quillon"),
                         command(QStringLiteral("ConnectStatus"), {{QStringLiteral("connection_type"), marker},
                                                                   {QStringLiteral("connection_status"), 1}})));
-    QTRY_COMPARE(m_frame->connectionInfo(marker).status, 1);
+    QTRY_COMPARE(m_frame->connections().table().info(marker).status, 1);
 }
 
 bool TestModuleMessages::loadTradeLibrary()
@@ -276,7 +279,7 @@ void TestModuleMessages::switchView_tradePageStoresTheStock()
     deliver(topic, message);
 
     const QJsonObject stock{{QStringLiteral("code"), QStringLiteral("600000")}, {QStringLiteral("setcode"), 1}};
-    QCOMPARE(m_frame->tradePageStock(), stock);
+    QCOMPARE(m_frame->commands().tradePageStock(), stock);
     QVERIFY(qobject_cast<CLayoutEditWidget *>(m_frame->client()->centralWidget->currentWidget()));
     QVERIFY(m_spy->waitForCount(1));
     const QJsonObject sent = m_spy->last().json;
@@ -625,7 +628,7 @@ void TestModuleMessages::toolBoxConfig_feedsRecordedDialogs()
     dialog->attachPanel(panel);
     auto *trade = panel->findChild<OlmTrade::CTradeWidget *>();
     QVERIFY(trade);
-    m_frame->setToolBoxDialogGroup(QUuid(id).toString(), {dialog});
+    m_frame->floatingDialogs().setGroup(QUuid(id).toString(), {dialog});
 
     const QJsonObject stock{{QStringLiteral("setcode"), 1}, {QStringLiteral("code"), QStringLiteral("600000")}};
     const QJsonObject param{{QStringLiteral("price"), 10.5}};
@@ -643,7 +646,7 @@ void TestModuleMessages::toolBoxConfig_feedsRecordedDialogs()
     QCOMPARE(PanelFixture::callsOf(trade), (QStringList{QStringLiteral(R"(param:{"price":10.5})"),
                                                         QStringLiteral(R"(stock:{"code":"600000","setcode":1})")}));
     // Fed, not opened: the group still holds the one dialog.
-    QCOMPARE(m_frame->toolBoxDialogGroups().value(QUuid(id).toString()), QList<QDialog *>{dialog});
+    QCOMPARE(m_frame->floatingDialogs().groups().value(QUuid(id).toString()), QList<QDialog *>{dialog});
     delete dialog;
 }
 
@@ -657,20 +660,20 @@ void TestModuleMessages::toolBoxConfig_opensOnceAndAgainAfterClosing()
                      {QStringLiteral("dialogs"), QJsonArray{QJsonObject{{QStringLiteral("viewtype"), 907}}}}}))
             .toJson();
     deliver(QByteArrayLiteral("ToolBox"), QByteArrayLiteral("ToolBoxDlg"), message);
-    const QList<QDialog *> opened = m_frame->toolBoxDialogGroups().value(QUuid(id).toString());
+    const QList<QDialog *> opened = m_frame->floatingDialogs().groups().value(QUuid(id).toString());
     QCOMPARE(opened.size(), 1);
     QPointer<QDialog> dialog = opened.first();
     QVERIFY(dialog->isVisible());
 
     deliver(QByteArrayLiteral("ToolBox"), QByteArrayLiteral("ToolBoxDlg"), message);
-    QCOMPARE(m_frame->toolBoxDialogGroups().value(QUuid(id).toString()), opened);
+    QCOMPARE(m_frame->floatingDialogs().groups().value(QUuid(id).toString()), opened);
 
     dialog->reject();
-    QVERIFY(m_frame->toolBoxDialogGroups().isEmpty());
+    QVERIFY(m_frame->floatingDialogs().groups().isEmpty());
     QTRY_VERIFY(!dialog);
     deliver(QByteArrayLiteral("ToolBox"), QByteArrayLiteral("ToolBoxDlg"), message);
-    QCOMPARE(m_frame->toolBoxDialogGroups().value(QUuid(id).toString()).size(), 1);
-    delete m_frame->toolBoxDialogGroups().value(QUuid(id).toString()).first();
+    QCOMPARE(m_frame->floatingDialogs().groups().value(QUuid(id).toString()).size(), 1);
+    delete m_frame->floatingDialogs().groups().value(QUuid(id).toString()).first();
 }
 
 void TestModuleMessages::toolBoxConfig_noFreeLinkGroup()
@@ -692,7 +695,7 @@ void TestModuleMessages::toolBoxConfig_noFreeLinkGroup()
                         {{QStringLiteral("unique_id"), id},
                          {QStringLiteral("dialogs"), QJsonArray{QJsonObject{{QStringLiteral("viewtype"), 907}}}}}))
                 .toJson());
-    QVERIFY(m_frame->toolBoxDialogGroups().isEmpty());
+    QVERIFY(m_frame->floatingDialogs().groups().isEmpty());
     QVERIFY(m_frame->viewContainer()->toolBoxDialogs().isEmpty());
 
     // One letter free again: it opens.
@@ -703,7 +706,7 @@ void TestModuleMessages::toolBoxConfig_noFreeLinkGroup()
                         {{QStringLiteral("unique_id"), id},
                          {QStringLiteral("dialogs"), QJsonArray{QJsonObject{{QStringLiteral("viewtype"), 907}}}}}))
                 .toJson());
-    QCOMPARE(m_frame->toolBoxDialogGroups().size(), 1);
+    QCOMPARE(m_frame->floatingDialogs().groups().size(), 1);
     qDeleteAll(holders);
     delete odd;
     qDeleteAll(m_frame->viewContainer()->toolBoxDialogs());
@@ -770,7 +773,7 @@ void TestModuleMessages::toolBoxConfig_floodKeepsTheDialogLimit()
                                            {QStringLiteral("dialogs"), dialogs}}))
                         .toJson());
         int open = 0;
-        const QMap<QString, QList<QDialog *>> groups = m_frame->toolBoxDialogGroups();
+        const QMap<QString, QList<QDialog *>> groups = m_frame->floatingDialogs().groups();
         for (const QList<QDialog *> &group : groups)
             open += group.size();
         QCOMPARE(open, qMin(asked, most));
@@ -779,7 +782,7 @@ void TestModuleMessages::toolBoxConfig_floodKeepsTheDialogLimit()
     HOST_VERIFY_NO_WARNINGS();
     QCOMPARE(TestSupport::WarningGuard::awaits(QStringLiteral("dialogs of configurations are open at most")), false);
     qDeleteAll(m_frame->viewContainer()->toolBoxDialogs());
-    QTRY_VERIFY(m_frame->toolBoxDialogGroups().isEmpty());
+    QTRY_VERIFY(m_frame->floatingDialogs().groups().isEmpty());
     FrameFixture::deleteFrames();
     QVERIFY(!TestSupport::WarningGuard::awaits(counted));
 }
@@ -810,10 +813,10 @@ void TestModuleMessages::toolBoxConfig_onlyDialogsThatExistHoldAPlace()
     QCOMPARE(openDialogs(), most);
     // Destroyed without finishing (their window went, say): the same configuration opens
     // every dialog again.
-    qDeleteAll(m_frame->toolBoxDialogGroups().value(id));
+    qDeleteAll(m_frame->floatingDialogs().groups().value(id));
     QCOMPARE(openDialogs(), 0);
     send(config(id, most));
-    QCOMPARE(m_frame->toolBoxDialogGroups().value(id).size(), most);
+    QCOMPARE(m_frame->floatingDialogs().groups().value(id).size(), most);
     QCOMPARE(openDialogs(), most);
     qDeleteAll(m_frame->viewContainer()->toolBoxDialogs());
 
@@ -822,18 +825,18 @@ void TestModuleMessages::toolBoxConfig_onlyDialogsThatExistHoldAPlace()
     // The third list finds no room: one refusal, nothing to count.
     TestSupport::WarningGuard::expect(QStringLiteral("dialogs of configurations are open at most"));
     for (int i = 0; i < 3; ++i)
-        m_frame->openToolBoxDialogConfig(config(replaced, most / 2));
+        m_frame->floatingDialogs().openConfig(config(replaced, most / 2));
     QCOMPARE(openDialogs(), most);
     // Finished, they make room again.
     const QList<QWidget *> first = m_frame->viewContainer()->toolBoxDialogs();
     for (QWidget *dialog : first) {
-        if (!m_frame->toolBoxDialogGroups().value(replaced).contains(qobject_cast<QDialog *>(dialog)))
+        if (!m_frame->floatingDialogs().groups().value(replaced).contains(qobject_cast<QDialog *>(dialog)))
             qobject_cast<QDialog *>(dialog)->reject();
     }
-    m_frame->openToolBoxDialogConfig(config(replaced, most / 2));
+    m_frame->floatingDialogs().openConfig(config(replaced, most / 2));
     QTRY_COMPARE(openDialogs(), most);
     qDeleteAll(m_frame->viewContainer()->toolBoxDialogs());
-    QTRY_VERIFY(m_frame->toolBoxDialogGroups().isEmpty());
+    QTRY_VERIFY(m_frame->floatingDialogs().groups().isEmpty());
 }
 
 void TestModuleMessages::toolBoxConfig_deletedDialogsArePruned()
@@ -841,11 +844,11 @@ void TestModuleMessages::toolBoxConfig_deletedDialogsArePruned()
     const QString id = QUuid(QUuid::createUuid()).toString();
     auto *first = new QDialog;
     auto *second = new QDialog;
-    m_frame->setToolBoxDialogGroup(id, {first, second});
+    m_frame->floatingDialogs().setGroup(id, {first, second});
     delete first;
-    QCOMPARE(m_frame->toolBoxDialogGroups().value(id), QList<QDialog *>{second});
+    QCOMPARE(m_frame->floatingDialogs().groups().value(id), QList<QDialog *>{second});
     delete second;
-    QVERIFY(m_frame->toolBoxDialogGroups().isEmpty());
+    QVERIFY(m_frame->floatingDialogs().groups().isEmpty());
 
     // A group whose dialogs are gone is opened anew, never fed.
     deliver(QByteArrayLiteral("ToolBox"), QByteArrayLiteral("ToolBoxDlg"),
@@ -856,9 +859,9 @@ void TestModuleMessages::toolBoxConfig_deletedDialogsArePruned()
                                                                {QStringLiteral("code"), QStringLiteral("600000")}}},
                          {QStringLiteral("dialogs"), QJsonArray{QJsonObject{{QStringLiteral("viewtype"), 907}}}}}))
                 .toJson());
-    QCOMPARE(m_frame->toolBoxDialogGroups().value(id).size(), 1);
+    QCOMPARE(m_frame->floatingDialogs().groups().value(id).size(), 1);
     qDeleteAll(m_frame->viewContainer()->toolBoxDialogs());
-    QVERIFY(m_frame->toolBoxDialogGroups().isEmpty());
+    QVERIFY(m_frame->floatingDialogs().groups().isEmpty());
 }
 
 // --- Watch list and quitting ------------------------------------------------------------

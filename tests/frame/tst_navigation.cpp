@@ -10,6 +10,7 @@
 #include "core/RestoreBudget.h"
 #include "core/SchemeStore.h"
 #include "core/ViewTemplateStore.h"
+#include "frame/FrameNavigation.h"
 #include "frame/MainFrameClient.h"
 #include "frame/MenuCommandMap.h"
 #include "pages/LayoutEditWidget.h"
@@ -73,7 +74,7 @@ class TestNavigation : public QObject
 
     QStackedWidget *row() const { return m_frame->client()->sub_navigate; }
     QStackedWidget *row2() const { return m_frame->client()->sub_navigate2; }
-    QString leftSelection() const { return selectedText(m_frame->leftSwitch()); }
+    QString leftSelection() const { return selectedText(m_frame->navigation().leftSwitch()); }
     bool shown(QWidget *w) const { return w->isVisibleTo(m_frame); }
 
 private slots:
@@ -100,7 +101,7 @@ private slots:
     // children, one third-level bar; the root's default child is selected after building.
     void builtFromTheMenuTree()
     {
-        Quillon::CSwitchEx *left = m_frame->leftSwitch();
+        Quillon::CSwitchEx *left = m_frame->navigation().leftSwitch();
         QCOMPARE(left->count(), 7);
         QCOMPARE(left->itemAt(4), nullptr);
         QCOMPARE(left->width(), 77);
@@ -146,52 +147,52 @@ private slots:
     // A click shows the children's bar, runs the default child's command and then the item's own.
     void clickShowsBarsAndRunsCommands()
     {
-        QVERIFY(m_frame->onNavigationItemSelected(FrameFixture::menuItem("指数")));
+        QVERIFY(m_frame->navigation().onItemSelected(FrameFixture::menuItem("指数")));
         QCOMPARE(m_frame->commands, (QList<QStringList>{{"cmd:2,102,0,0,0", "上证指数"}, {"cmd:2,102,0,0,0", "指数"}}));
         QVERIFY(shown(row2()));
         QCOMPARE(row2()->currentWidget(), barStartingWith(row2(), "上证指数"));
         QCOMPARE(selectedText(barStartingWith(row2(), "上证指数")), QStringLiteral("上证指数"));
 
         m_frame->commands.clear();
-        QVERIFY(m_frame->onNavigationItemSelected(FrameFixture::menuItem("工具")));
+        QVERIFY(m_frame->navigation().onItemSelected(FrameFixture::menuItem("工具")));
         QCOMPARE(m_frame->commands, (QList<QStringList>{{"", "工具"}}));
         QCOMPARE(row()->currentWidget(), barStartingWith(row(), "到价提醒"));
         QVERIFY(shown(row()));
 
         // A first-level item without children hides both rows.
         m_frame->commands.clear();
-        QVERIFY(m_frame->onNavigationItemSelected(FrameFixture::menuItem("交易")));
+        QVERIFY(m_frame->navigation().onItemSelected(FrameFixture::menuItem("交易")));
         QCOMPARE(m_frame->commands, (QList<QStringList>{{"trade", "交易"}}));
         QVERIFY(!shown(row()));
         QVERIFY(!shown(row2()));
 
         // A third-level item changes no bar; a second-level item without children hides row 2.
-        QVERIFY(m_frame->onNavigationItemSelected(FrameFixture::menuItem("指数")));
-        QVERIFY(m_frame->onNavigationItemSelected(FrameFixture::menuItem("沪深300")));
+        QVERIFY(m_frame->navigation().onItemSelected(FrameFixture::menuItem("指数")));
+        QVERIFY(m_frame->navigation().onItemSelected(FrameFixture::menuItem("沪深300")));
         QVERIFY(shown(row2()));
-        QVERIFY(m_frame->onNavigationItemSelected(FrameFixture::menuItem("港股")));
+        QVERIFY(m_frame->navigation().onItemSelected(FrameFixture::menuItem("港股")));
         QVERIFY(!shown(row2()));
 
-        QVERIFY(!m_frame->onNavigationItemSelected(nullptr));
+        QVERIFY(!m_frame->navigation().onItemSelected(nullptr));
     }
 
     // Selecting an item's path runs nothing.
     void selectingAPathRunsNothing()
     {
-        m_frame->selectNavigationItem(FrameFixture::menuItem("创业板指"));
+        m_frame->navigation().selectItem(FrameFixture::menuItem("创业板指"));
         QVERIFY(m_frame->commands.isEmpty());
         QCOMPARE(leftSelection(), QStringLiteral("行情"));
         QVERIFY(shown(row()) && shown(row2()));
         QCOMPARE(selectedText(barStartingWith(row(), "行情报价")), QStringLiteral("指数"));
         QCOMPARE(selectedText(barStartingWith(row2(), "上证指数")), QStringLiteral("创业板指"));
 
-        m_frame->selectNavigationItem(FrameFixture::menuItem("关于"));
+        m_frame->navigation().selectItem(FrameFixture::menuItem("关于"));
         QCOMPARE(leftSelection(), QStringLiteral("帮助"));
         QCOMPARE(row()->currentWidget(), barStartingWith(row(), "帮助手册"));
         QVERIFY(!shown(row2()));
 
         // A second-level item of another type than 0 hides both rows.
-        m_frame->selectNavigationItem(FrameFixture::menuItem("分时走势"));
+        m_frame->navigation().selectItem(FrameFixture::menuItem("分时走势"));
         QVERIFY(!shown(row()) && !shown(row2()));
         QVERIFY(m_frame->commands.isEmpty());
     }
@@ -210,7 +211,7 @@ private slots:
         QCOMPARE(selectedText(barStartingWith(row(), "行情报价")), QStringLiteral("指数"));
         QVERIFY(shown(row2()));
 
-        m_frame->selectNavigationItem(FrameFixture::menuItem("关于"));
+        m_frame->navigation().selectItem(FrameFixture::menuItem("关于"));
         m_frame->client()->centralWidget->setCurrentWidget(hongKong);
         QTRY_COMPARE(leftSelection(), QStringLiteral("行情"));
         QCOMPARE(selectedText(barStartingWith(row(), "行情报价")), QStringLiteral("港股"));
@@ -279,7 +280,7 @@ private slots:
         QVERIFY(Quillon::GetStock(short(setcode), code.toUtf8().constData(), stock));
         chart->layoutImplement()->setCurrentStock(stock);
         QCOMPARE(int(chart->layoutImplement()->currentStock().setcode), setcode);
-        m_frame->selectNavigationItem(FrameFixture::menuItem("关于"));
+        m_frame->navigation().selectItem(FrameFixture::menuItem("关于"));
         row()->hide();
 
         m_frame->viewContainer()->activateView(chart);
@@ -288,7 +289,7 @@ private slots:
         QCOMPARE(selectedText(barStartingWith(row(), "行情报价")), entry);
 
         // With the second row in view the chart leaves the navigation where it is.
-        m_frame->selectNavigationItem(FrameFixture::menuItem("创业板"));
+        m_frame->navigation().selectItem(FrameFixture::menuItem("创业板"));
         m_frame->viewContainer()->activateView(chart);
         QCOMPARE(selectedText(barStartingWith(row(), "行情报价")), QStringLiteral("创业板"));
     }

@@ -176,7 +176,7 @@ private slots:
         QVERIFY(frame);
         const QJsonArray frames = schemeFile().value("工作").toObject().value("frames").toArray();
         m_prompts.names = QStringList{QStringLiteral("静")};
-        frame->copyScheme();
+        CSchemeMenu::copyScheme(frame);
         const QJsonObject file = schemeFile();
         QCOMPARE(file.value("current").toString(), QStringLiteral("静"));
         QCOMPARE(file.value("names").toArray(), (QJsonArray{"默认", "工作", "静"}));
@@ -273,10 +273,10 @@ private slots:
         TestFrame *frame = startWithTwoSchemes();
         QVERIFY(frame);
         schemes().addScheme(QJsonObject{{"name", "Work"}, {"frames", QJsonArray{frameOf({view(2)}, 0)}}});
-        QCOMPARE(frame->checkSchemeName(name), warning.isEmpty());
+        QCOMPARE(CSchemeMenu::checkSchemeName(*frame, name), warning.isEmpty());
         QCOMPARE(m_prompts.warnings, warning.isEmpty() ? QStringList() : QStringList{warning});
         // Names differ by letter case only: a new name.
-        QVERIFY(frame->checkSchemeName(QStringLiteral("work")));
+        QVERIFY(CSchemeMenu::checkSchemeName(*frame, QStringLiteral("work")));
     }
 
     // A new scheme starts from the default frame scheme with one window, and is stored.
@@ -285,12 +285,12 @@ private slots:
         TestFrame *frame = startWithTwoSchemes();
         QVERIFY(frame);
         m_prompts.names = QStringList{QStringLiteral("工作")};
-        frame->newScheme();
+        CSchemeMenu::newScheme(*frame, frame);
         QCOMPARE(m_prompts.warnings, QStringList{"该方案名称已存在!"});
         QCOMPARE(FrameFixture::frames().size(), 2);
 
         m_prompts.names = QStringList{QStringLiteral("新的")};
-        frame->newScheme();
+        CSchemeMenu::newScheme(*frame, frame);
         QCOMPARE(m_prompts.inputs.last(), (QStringList{"新建方案", QString()}));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(FrameFixture::frames(), QList<CMainFrame *>{frame});
@@ -311,7 +311,7 @@ private slots:
         QVERIFY(frame);
         QVERIFY(frame->executeCommand(QStringLiteral("cmd:5,0,0,0,0"), QString()));
         m_prompts.names = QStringList{QStringLiteral("工作-副本")};
-        frame->copyScheme();
+        CSchemeMenu::copyScheme(frame);
         QCOMPARE(m_prompts.inputs.last(), (QStringList{"复制方案", "工作-副本"}));
         QCOMPARE(schemes().schemeName(), QStringLiteral("工作-副本"));
         const QJsonObject file = schemeFile();
@@ -367,19 +367,19 @@ private slots:
         QVERIFY(frame);
         const QJsonObject work = schemeFile().value("工作").toObject();
         m_prompts.names = QStringList{QString()};
-        frame->saveSchemeAs(QStringLiteral("工作"));
+        CSchemeMenu::saveSchemeAs(*frame, QStringLiteral("工作"));
         QCOMPARE(m_prompts.warnings, QStringList{"方案名称不允许为空!"});
 
         m_prompts.names = QStringList{QStringLiteral("默认")};
         m_prompts.answers = QList<bool>{false};
         const QByteArray before = readFile(userFile("scheme.json"));
-        frame->saveSchemeAs(QStringLiteral("工作"));
+        CSchemeMenu::saveSchemeAs(*frame, QStringLiteral("工作"));
         QCOMPARE(m_prompts.questions, QStringList{"该方案名称已存在，是否覆盖？"});
         QCOMPARE(readFile(userFile("scheme.json")), before);
 
         m_prompts.names = QStringList{QStringLiteral("默认")};
         m_prompts.answers = QList<bool>{true};
-        frame->saveSchemeAs(QStringLiteral("工作"));
+        CSchemeMenu::saveSchemeAs(*frame, QStringLiteral("工作"));
         QJsonObject file = schemeFile();
         QCOMPARE(file.value("names").toArray(), (QJsonArray{"默认", "工作"}));
         QCOMPARE(file.value("默认").toObject().value("frames"), work.value("frames"));
@@ -387,7 +387,7 @@ private slots:
         QCOMPARE(file.value("current").toString(), QStringLiteral("工作"));
 
         m_prompts.names = QStringList{QStringLiteral("第三")};
-        frame->saveSchemeAs(QStringLiteral("工作"));
+        CSchemeMenu::saveSchemeAs(*frame, QStringLiteral("工作"));
         file = schemeFile();
         QCOMPARE(file.value("names").toArray(), (QJsonArray{"默认", "工作", "第三"}));
         QCOMPARE(file.value("第三").toObject().value("frames"), work.value("frames"));
@@ -395,7 +395,7 @@ private slots:
 
         // A scheme that is not stored: nothing is asked.
         const int asked = m_prompts.inputs.size();
-        frame->saveSchemeAs(QStringLiteral("没有"));
+        CSchemeMenu::saveSchemeAs(*frame, QStringLiteral("没有"));
         QCOMPARE(m_prompts.inputs.size(), asked);
     }
 
@@ -428,11 +428,11 @@ private slots:
             QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("pushButton_ok")), Qt::LeftButton);
         });
         if (entry == QLatin1String("new"))
-            frame->newScheme();
+            CSchemeMenu::newScheme(*frame, frame);
         else if (entry == QLatin1String("copy"))
-            frame->copyScheme();
+            CSchemeMenu::copyScheme(frame);
         else
-            frame->saveSchemeAs(QStringLiteral("工作"));
+            CSchemeMenu::saveSchemeAs(*frame, QStringLiteral("工作"));
         const QString whole(most, QLatin1Char('s'));
         QCOMPARE(typed, whole);
         QCOMPARE(schemeFile().value("names").toArray().last().toString(), whole);
@@ -444,15 +444,15 @@ private slots:
     {
         TestFrame *frame = startWithTwoSchemes();
         QVERIFY(frame);
-        frame->deleteScheme(QStringLiteral("工作"));
+        CSchemeMenu::deleteScheme(*frame, QStringLiteral("工作"));
         QCOMPARE(m_prompts.warnings, QStringList{"当前方案正在使用，不允许删除！"});
         QVERIFY(m_prompts.questions.isEmpty());
         QVERIFY(schemeFile().contains("工作"));
 
         m_prompts.answers = QList<bool>{false, true};
-        frame->deleteScheme(QStringLiteral("默认"));
+        CSchemeMenu::deleteScheme(*frame, QStringLiteral("默认"));
         QVERIFY(schemeFile().contains("默认"));
-        frame->deleteScheme(QStringLiteral("默认"));
+        CSchemeMenu::deleteScheme(*frame, QStringLiteral("默认"));
         QCOMPARE(m_prompts.questions, (QStringList{"是否删除屏幕方案'默认'？", "是否删除屏幕方案'默认'？"}));
         const QJsonObject file = schemeFile();
         QVERIFY(!file.contains("默认"));
@@ -498,7 +498,7 @@ private slots:
         delete menu;
 
         m_prompts.answers = QList<bool>{true};
-        frame->deleteScheme(twinA);
+        CSchemeMenu::deleteScheme(*frame, twinA);
         QCOMPARE(m_prompts.questions, QStringList{QStringLiteral("是否删除屏幕方案'%1'？").arg(cutTwin)});
         QCOMPARE(schemeFile().value("names").toArray(), (QJsonArray{def, atBound, twinB, mb}));
         QVERIFY(schemeFile().contains(twinB));
@@ -511,12 +511,12 @@ private slots:
         QVERIFY(frame);
         schemes().setSchemeName(QStringLiteral("默认"));
         QCOMPARE(schemes().currentSchemeName(), QStringLiteral("工作"));
-        frame->deleteScheme(QStringLiteral("工作"));
+        CSchemeMenu::deleteScheme(*frame, QStringLiteral("工作"));
         QCOMPARE(m_prompts.warnings, QStringList{"当前方案正在使用，不允许删除！"});
         QVERIFY(schemeFile().contains("工作"));
 
         m_prompts.answers = QList<bool>{true};
-        frame->deleteScheme(QStringLiteral("默认"));
+        CSchemeMenu::deleteScheme(*frame, QStringLiteral("默认"));
         QCOMPARE(m_prompts.questions, QStringList{"是否删除屏幕方案'默认'？"});
         QVERIFY(!schemeFile().contains("默认"));
         QCOMPARE(schemeFile().value("names").toArray(), QJsonArray{"工作"});
@@ -597,9 +597,9 @@ private slots:
             // A copy's two writes fail alike: one run of the same failure, told once.
             TestSupport::WarningGuard::expect(QStringLiteral("scheme.json"));
             if (copy)
-                frame->copyScheme();
+                CSchemeMenu::copyScheme(frame);
             else
-                frame->newScheme();
+                CSchemeMenu::newScheme(*frame, frame);
         }
         QStringList lines;
         for (const QString &name : notSaved)
@@ -620,13 +620,13 @@ private slots:
         QCOMPARE(FrameFixture::frames().size(), 1);
 
         m_prompts.answers = QList<bool>{false};
-        frame->addBlankScreen();
+        CSchemeMenu::addBlankScreen(*frame);
         QCOMPARE(FrameFixture::frames().size(), 1);
         QCOMPARE(m_prompts.questions, QStringList{"是否在当前加载的方案中增加一个屏幕？"});
 
         m_prompts.answers = QList<bool>{true, true};
-        frame->addBlankScreen();
-        frame->addCopyOfCurrentScreen();
+        CSchemeMenu::addBlankScreen(*frame);
+        CSchemeMenu::addCopyOfCurrentScreen(*frame);
         const QList<CMainFrame *> frames = FrameFixture::frames();
         QCOMPARE(frames.size(), 3);
         QCOMPARE(viewTypes(frames.at(1)), QList<int>{16});
@@ -690,7 +690,7 @@ private slots:
         const int alive = CWebViewHolder::placesAlive();
 
         m_prompts.answers = QList<bool>{true};
-        window->addCopyOfCurrentScreen();
+        CSchemeMenu::addCopyOfCurrentScreen(*window);
         if (!refused) {
             QCOMPARE(m_prompts.warnings, QStringList());
             QCOMPARE(m_prompts.questions, QStringList{"是否在当前加载的方案中增加一个屏幕？"});

@@ -17,6 +17,7 @@
 #include "core/LayoutDocuments.h"
 #include "core/RestoreBudget.h"
 #include "core/ViewTemplateStore.h"
+#include "frame/SchemeMenu.h"
 #include "pages/LayoutEditView.h"
 #include "pages/LayoutEditWidget.h"
 #include "pages/PageTemplateActions.h"
@@ -1310,7 +1311,7 @@ private slots:
 
         QList<int> grown;
         if (action == QLatin1String("window")) {
-            primary->addBlankScreen();
+            CSchemeMenu::addBlankScreen(*primary);
             grown = {1, 0, 0, 0, 0};
         } else if (action == QLatin1String("view")) {
             Quillon::ViewCommand cmd{};

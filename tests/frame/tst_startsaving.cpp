@@ -14,6 +14,7 @@
 #include "core/FileAccess.h"
 #include "core/JsonConvert.h"
 #include "core/TradeLibrary.h"
+#include "frame/FramePages.h"
 #include "frame/MainFrameClient.h"
 #include "pages/LayoutEditView.h"
 #include "pages/LayoutEditWidget.h"
@@ -198,7 +199,7 @@ private slots:
 
         // What is in front already, chosen again: no change.
         QCOMPARE(frame->currentPage(), workspace);
-        frame->activateView(workspace);
+        frame->pages().activate(workspace);
         workspace->tabBar()->setCurrentIndex(1);
         settle();
         QVERIFY(!schemes().hasScheduledSave());
@@ -214,7 +215,7 @@ private slots:
         // Every page of the workspace, then every view, comes to the front: the user's choice
         // of the arrangement, and the last of them is where the start left the window.
         for (int i = 0; i < workspace->pageCount(); ++i) {
-            frame->activateView(workspace);
+            frame->pages().activate(workspace);
             workspace->tabBar()->setCurrentIndex(i);
             handlePosted();
             QVERIFY2(schemes().hasScheduledSave(), qPrintable(QStringLiteral("page %1").arg(i)));
@@ -225,7 +226,7 @@ private slots:
             classes << page->metaObject()->className();
         QCOMPARE(classes, (QStringList{"CLayoutView", "CLayoutEditWidget", "CLayoutEditView"}));
         for (QWidget *page : pages) {
-            frame->activateView(page);
+            frame->pages().activate(page);
             handlePosted();
             QVERIFY(schemes().hasScheduledSave());
         }
@@ -293,7 +294,7 @@ private slots:
         QVERIFY(frame);
         QCOMPARE(savedEntries(), (QStringList{"CLayoutView:2", "CLayoutEditWidget:证券交易", "CLayoutEditView:"}));
         QCOMPARE(frame->currentPage(), frame->viewPages().at(2));
-        frame->closeViewAt(1);
+        frame->pages().closeAt(1);
         settle();
         QVERIFY(schemes().hasScheduledSave());
         QVERIFY(schemes().flushScheduledSave());
@@ -315,7 +316,7 @@ private slots:
         QVERIFY(workspace);
         CLayoutEditWidget *page = workspace->page(1);
         QVERIFY(page);
-        frame->activateView(workspace);
+        frame->pages().activate(workspace);
         settle();
         QVERIFY(!schemes().hasScheduledSave());
         CPanelEditor *panel = page->findChildren<CPanelEditor *>().value(0);
@@ -340,7 +341,7 @@ private slots:
         TestFrame *frame = start();
         QVERIFY(frame);
         QCOMPARE(savedFront(), QStringLiteral("CLayoutEditView:"));
-        frame->historyTabBar()->SetCurrentIndex(0);
+        frame->pages().historyTabBar()->SetCurrentIndex(0);
         settle();
         QVERIFY(qobject_cast<CLayoutView *>(frame->currentPage()));
         QVERIFY(schemes().hasScheduledSave());

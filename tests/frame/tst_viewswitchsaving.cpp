@@ -11,6 +11,7 @@
 #include "core/JsonConvert.h"
 #include "core/LayoutDocuments.h"
 #include "core/SchemeStore.h"
+#include "frame/FramePages.h"
 #include "frame/MainFrameClient.h"
 #include "support/SavedScheme.h"
 #include "support/SyncCounter.h"
@@ -63,13 +64,13 @@ class TestViewSwitchSaving : public QObject
     void switchTo(const QString &how, int index)
     {
         if (how == "history tab")
-            m_frame->historyTabBar()->SetCurrentIndex(index);
+            m_frame->pages().historyTabBar()->SetCurrentIndex(index);
         else if (how == "page stack")
             stack()->setCurrentIndex(index);
         else if (how == "view command")
             QVERIFY(m_frame->executeCommand(m_commands.at(index), QString()));
         else if (how == "direct activation")
-            m_frame->activateView(stack()->widget(index));
+            m_frame->pages().activate(stack()->widget(index));
     }
 
 private slots:
@@ -136,7 +137,7 @@ private slots:
 
         QCOMPARE(syncsOf([&] { switchTo(how, 0); }), 0);
         QCOMPARE(stack()->currentWidget(), target);
-        QCOMPARE(m_frame->historyTabBar()->CurrentIndex(), 0);
+        QCOMPARE(m_frame->pages().historyTabBar()->CurrentIndex(), 0);
         QCOMPARE(activated.count(), 1);
         QCOMPARE(activated.first().at(0).value<QWidget *>(), target);
         QCOMPARE(m_frame->viewContainer()->recentViews().last(), target);

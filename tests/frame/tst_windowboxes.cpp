@@ -10,6 +10,7 @@
 
 #include "core/HostContext.h"
 #include "core/SchemeStore.h"
+#include "frame/CommandInterpreter.h"
 #include "frame/SchemeMenu.h"
 #include "pages/CustomWidget.h"
 #include "pages/GridItem.h"
@@ -205,7 +206,7 @@ private slots:
             else if (action == "switch account there")
                 QVERIFY(other->executeCommand(QStringLiteral("account:1"), QString()));
             else if (action == "exit")
-                CMainFrame::exitWithMessage(QString(), true);
+                CCommandInterpreter::exitWithMessage(QString(), true);
             else if (action == "load scheme")
                 QVERIFY(!other->LoadScheme(scheme));
             else if (action == "new scheme")
@@ -347,7 +348,7 @@ private slots:
                 raiseBox(other, dialog, dialog->btn1);
                 clickAsTheUser(dialog->btn1);
             });
-            CMainFrame::exitWithMessage(QStringLiteral("再见"), true);
+            CCommandInterpreter::exitWithMessage(QStringLiteral("再见"), true);
             QVERIFY(message.answered());
             QVERIFY(context.quittingFlag() && context.restartFlag());
             QTRY_VERIFY(!other);
