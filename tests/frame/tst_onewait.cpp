@@ -9,6 +9,8 @@
 #include "core/ModalWaits.h"
 #include "core/SaveFailure.h"
 #include "core/SchemeStore.h"
+#include "frame/FloatingDialogs.h"
+#include "frame/FramePages.h"
 #include "frame/MainFrameClient.h"
 #include "login/RegisterDlg.h"
 #include "support/ModalAnswer.h"
@@ -103,7 +105,7 @@ private slots:
         other->setAttribute(Qt::WA_DeleteOnClose);
         QTRY_VERIFY(other->isVisible());
         m_workspace.frame->toggleHistoryTabs();
-        Quillon::CTabBarEX *history = m_workspace.frame->historyTabBar();
+        Quillon::CTabBarEX *history = m_workspace.frame->pages().historyTabBar();
         QVERIFY(history && history->isVisible());
         // The window's views: the workspace, opened last, at the end.
         const int views = history->Count();
@@ -276,7 +278,7 @@ private slots:
             window = m_workspace.toolBox->window();
         } else {
             frame->showToolBoxPalette();
-            window = frame->toolBoxPalette();
+            window = frame->floatingDialogs().palette();
         }
         QVERIFY(window && window->isWindow() && window != frame);
         QTRY_VERIFY(window->isVisible());
