@@ -22,11 +22,13 @@
 #include "views/WebViewHolder.h"
 #include "widgets/DialogPrompts.h"
 #include "widgets/InputName.h"
+#include "widgets/MessageBox.h"
 
 #include <QAction>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -111,8 +113,9 @@ QAction *entry(const QMenu *menu, const QString &text)
     return nullptr;
 }
 
-// Views of the user's layout by the web views they hold: one description's bound, one, none.
-enum WebViewsHeld { FourWebViews = 600, OneWebView, NoWebView };
+// Views of the user's layout by the web views they hold: one description's bound, one, none,
+// one past the bound.
+enum WebViewsHeld { FourWebViews = 600, OneWebView, NoWebView, FiveWebViews };
 
 // A view of those web elements behind a panel: a stack shows the panel, so that no web view
 // is built and the test needs no web engine; each element is a place all the same.
@@ -123,7 +126,8 @@ QByteArray webLayout()
                + "<panel type=\"7\" style=\"2\"/>" + QByteArray("<web/>").repeated(webNodes) + "</View>";
     };
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><config>" + element(FourWebViews, LayoutBounds::MaxWebViews)
-           + element(OneWebView, 1) + element(NoWebView, 0) + "</config>";
+           + element(OneWebView, 1) + element(NoWebView, 0) + element(FiveWebViews, LayoutBounds::MaxWebViews + 1)
+           + "</config>";
 }
 
 } // namespace
@@ -710,6 +714,56 @@ private slots:
         QCOMPARE(m_prompts.questions, QStringList());
         QCOMPARE(FrameFixture::frames(), before);
         QCOMPARE(CWebViewHolder::placesAlive(), alive);
+    }
+
+    // A copy builds the window's views again, and leaves out again what their descriptions
+    // hold past their bound: one box says so over the copy once it has shown, and nothing of
+    // it waits to be told with a view opened later.
+    void aCopyTellsWhatItsViewsLeaveOut()
+    {
+        const TestSupport::UserLayout user(userFile("layout.xml"), webLayout());
+        QVERIFY(user.loaded);
+        m_case.writeScheme(QStringLiteral("我的"), QJsonArray{frameOf({view(FiveWebViews, 1)}, 0)});
+        writeFile(userFile("toolboxLayoutDlg.json"), "[]");
+        TestSupport::WarningGuard::allow(QRegularExpression("web views not built"));
+        TestSupport::WarningGuard::allow(QRegularExpression("only part of it loaded.*web views"));
+        FrameFixture::showPrimaryFrame();
+        // The start's own box.
+        QTRY_COMPARE(m_prompts.warnings.size(), 1);
+        CMainFrame *window = FrameFixture::frames().first();
+        const QString title = window->viewPages().first()->windowTitle();
+        QVERIFY(!title.isEmpty());
+
+        CDialogPrompts boxes;
+        CHostContext::instance().setPrompts(&boxes);
+        const auto restore = qScopeGuard([this] { CHostContext::instance().setPrompts(&m_prompts); });
+        TestSupport::AnswerModal<CMessageBox> yes(QMessageBox::Yes);
+        QPointer<QWidget> toldOver;
+        bool overShown = false;
+        TestSupport::AnswerModal<CMessageBox> told([&](CMessageBox *box) {
+            QCOMPARE(box->msg->text(), QStringLiteral("一个视图最多显示%1个网页视图：视图“%2”中的1个网页视图未显示。"
+                                                      "请把多出的网页移到其他视图的版面中。")
+                                           .arg(LayoutBounds::MaxWebViews)
+                                           .arg(title));
+            toldOver = box->parentWidget();
+            overShown = toldOver && toldOver->isVisible();
+            box->done(QMessageBox::Ok);
+        });
+        window->addCopyOfCurrentScreen();
+        QVERIFY(yes.answered());
+        const QList<CMainFrame *> frames = FrameFixture::frames();
+        QCOMPARE(frames.size(), 2);
+        CMainFrame *copy = frames.last();
+        QCOMPARE(viewTypes(copy), viewTypes(window));
+        QTRY_VERIFY(told.answered());
+        QCOMPARE(toldOver.data(), static_cast<QWidget *>(copy));
+        QVERIFY(overShown);
+
+        // A view opened later tells nothing of the copy's: no box comes, none is left to come.
+        QVERIFY(copy->viewContainer()->openView(FrameFixture::command(NoWebView, 2)));
+        QTRY_VERIFY(FrameFixture::idleStepsDone());
+        for (CMainFrame *frame : FrameFixture::frames())
+            QVERIFY(frame->viewContainer()->takeLeftOutWebViews().isEmpty());
     }
 };
 
