@@ -116,10 +116,13 @@ QAction *entry(const QMenu *menu, const QString &text)
 // Views of the user's layout by the web views they hold: one description's bound, one, none,
 // one past the bound.
 enum WebViewsHeld { FourWebViews = 600, OneWebView, NoWebView, FiveWebViews };
+// The view of the shipped default scheme, a blank screen's.
+constexpr int DefaultView = 16;
 
 // A view of those web elements behind a panel: a stack shows the panel, so that no web view
-// is built and the test needs no web engine; each element is a place all the same.
-QByteArray webLayout()
+// is built and the test needs no web engine; each element is a place all the same. The
+// default scheme's view holds as many as FiveWebViews when pastInDefault.
+QByteArray webLayout(bool pastInDefault = false)
 {
     const auto element = [](int id, int webNodes) {
         return "<View id=\"" + QByteArray::number(id) + "\" type=\"3\" margin=\"0\" space=\"0\">"
@@ -127,7 +130,7 @@ QByteArray webLayout()
     };
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><config>" + element(FourWebViews, LayoutBounds::MaxWebViews)
            + element(OneWebView, 1) + element(NoWebView, 0) + element(FiveWebViews, LayoutBounds::MaxWebViews + 1)
-           + "</config>";
+           + (pastInDefault ? element(DefaultView, LayoutBounds::MaxWebViews + 1) : QByteArray()) + "</config>";
 }
 
 } // namespace
@@ -716,12 +719,20 @@ private slots:
         QCOMPARE(CWebViewHolder::placesAlive(), alive);
     }
 
-    // A copy builds the window's views again, and leaves out again what their descriptions
-    // hold past their bound: one box says so over the copy once it has shown, and nothing of
-    // it waits to be told with a view opened later.
-    void aCopyTellsWhatItsViewsLeaveOut()
+    // A window added builds its views, a copy those of the window again, and leaves out what
+    // their descriptions hold past their bound: one box says so over the new window once it
+    // has shown, and nothing of it waits to be told with a view opened later.
+    void aNewWindowTellsWhatItsViewsLeaveOut_data()
     {
-        const TestSupport::UserLayout user(userFile("layout.xml"), webLayout());
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("a copy of the window") << true;
+        QTest::newRow("a blank screen") << false;
+    }
+
+    void aNewWindowTellsWhatItsViewsLeaveOut()
+    {
+        QFETCH(bool, copied);
+        const TestSupport::UserLayout user(userFile("layout.xml"), webLayout(!copied));
         QVERIFY(user.loaded);
         m_case.writeScheme(QStringLiteral("我的"), QJsonArray{frameOf({view(FiveWebViews, 1)}, 0)});
         writeFile(userFile("toolboxLayoutDlg.json"), "[]");
@@ -731,36 +742,41 @@ private slots:
         // The start's own box.
         QTRY_COMPARE(m_prompts.warnings.size(), 1);
         CMainFrame *window = FrameFixture::frames().first();
-        const QString title = window->viewPages().first()->windowTitle();
-        QVERIFY(!title.isEmpty());
 
         CDialogPrompts boxes;
         CHostContext::instance().setPrompts(&boxes);
         const auto restore = qScopeGuard([this] { CHostContext::instance().setPrompts(&m_prompts); });
         TestSupport::AnswerModal<CMessageBox> yes(QMessageBox::Yes);
+        QString toldText;
         QPointer<QWidget> toldOver;
         bool overShown = false;
         TestSupport::AnswerModal<CMessageBox> told([&](CMessageBox *box) {
-            QCOMPARE(box->msg->text(), QStringLiteral("一个视图最多显示%1个网页视图：视图“%2”中的1个网页视图未显示。"
-                                                      "请把多出的网页移到其他视图的版面中。")
-                                           .arg(LayoutBounds::MaxWebViews)
-                                           .arg(title));
+            toldText = box->msg->text();
             toldOver = box->parentWidget();
             overShown = toldOver && toldOver->isVisible();
             box->done(QMessageBox::Ok);
         });
-        window->addCopyOfCurrentScreen();
+        if (copied)
+            window->addCopyOfCurrentScreen();
+        else
+            window->addBlankScreen();
         QVERIFY(yes.answered());
         const QList<CMainFrame *> frames = FrameFixture::frames();
         QCOMPARE(frames.size(), 2);
-        CMainFrame *copy = frames.last();
-        QCOMPARE(viewTypes(copy), viewTypes(window));
+        CMainFrame *added = frames.last();
+        QCOMPARE(viewTypes(added), copied ? viewTypes(window) : QList<int>{DefaultView});
         QTRY_VERIFY(told.answered());
-        QCOMPARE(toldOver.data(), static_cast<QWidget *>(copy));
+        const QString title = added->viewPages().first()->windowTitle();
+        QVERIFY(!title.isEmpty());
+        QCOMPARE(toldText, QStringLiteral("一个视图最多显示%1个网页视图：视图“%2”中的1个网页视图未显示。"
+                                          "请把多出的网页移到其他视图的版面中。")
+                               .arg(LayoutBounds::MaxWebViews)
+                               .arg(title));
+        QCOMPARE(toldOver.data(), static_cast<QWidget *>(added));
         QVERIFY(overShown);
 
-        // A view opened later tells nothing of the copy's: no box comes, none is left to come.
-        QVERIFY(copy->viewContainer()->openView(FrameFixture::command(NoWebView, 2)));
+        // A view opened later tells nothing of the new window's: no box comes, none is left to come.
+        QVERIFY(added->viewContainer()->openView(FrameFixture::command(NoWebView, 2)));
         QTRY_VERIFY(FrameFixture::idleStepsDone());
         for (CMainFrame *frame : FrameFixture::frames())
             QVERIFY(frame->viewContainer()->takeLeftOutWebViews().isEmpty());
