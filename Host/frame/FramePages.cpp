@@ -7,6 +7,7 @@
 #include "core/RestoreBudget.h"
 #include "core/SchemeStore.h"
 #include "frame/FrameNavigation.h"
+#include "frame/LeftOutWebViews.h"
 #include "pages/LayoutEditView.h"
 #include "pages/LayoutEditWidget.h"
 #include "pages/PanelLimits.h"
@@ -347,6 +348,16 @@ QWidget *CFramePages::openFromScheme(const QJsonObject &view, bool front)
 }
 
 bool CFramePages::restore(const QJsonObject &frameScheme)
+{
+    const bool opened = restoreViews(frameScheme);
+    // A window restored on its own (a screen added or copied, a new scheme) tells what its
+    // views left out itself: no scheme's restore ends after it to tell them, and they would
+    // wait for the next view the window opens.
+    CLeftOutWebViews::tellOpened(m_stack.window(), m_views);
+    return opened;
+}
+
+bool CFramePages::restoreViews(const QJsonObject &frameScheme)
 {
     // A damaged or hand-edited file may list thousands of views; the budget is the restore's,
     // shared with every other window a scheme restores.

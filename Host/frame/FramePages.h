@@ -80,6 +80,8 @@ public:
 
 private:
     void removeDeletedPage(QWidget *page);
+    // restore() but for telling what the views left out.
+    bool restoreViews(const QJsonObject &frameScheme);
     // Whether describe() writes the page.
     bool isKept(const QWidget *page) const;
 

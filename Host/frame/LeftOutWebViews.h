@@ -1,6 +1,6 @@
 #pragma once
-// Tells the user what a start, a scheme loaded from the menu or a view opened left out of the
-// web views the views' descriptions hold: a description builds at most
+// Tells the user what a start, a scheme loaded from the menu, a window added or a view opened
+// left out of the web views the views' descriptions hold: a description builds at most
 // LayoutBounds::MaxWebViews and a restore CRestoreBudget::MaxWebViews in all, and an
 // arrangement saved under larger bounds, or a layout edited by hand, may hold more. The view
 // containers keep which of their views lost some (CViewContainer::takeLeftOutWebViews); one

@@ -8,6 +8,7 @@
 #include "support/TestSupport.h"
 
 #include "core/HostContext.h"
+#include "core/IdleSteps.h"
 #include "core/LayoutDocuments.h"
 #include "core/SchemeStore.h"
 #include "core/ViewTemplateStore.h"
@@ -175,6 +176,20 @@ inline QList<CMainFrame *> frames()
             result.append(frame);
     }
     return result;
+}
+
+// True once no main window has a step left to run when the loop is idle (CIdleSteps): whatever
+// one of them had to tell has been told.
+inline bool idleStepsDone()
+{
+    for (CMainFrame *frame : frames()) {
+        const QList<CIdleSteps *> steps = frame->findChildren<CIdleSteps *>();
+        for (const CIdleSteps *step : steps) {
+            if (step->pending() > 0)
+                return false;
+        }
+    }
+    return true;
 }
 
 // Deletes every main window, and the objects their deletion leaves for later.

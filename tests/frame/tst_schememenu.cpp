@@ -22,11 +22,13 @@
 #include "views/WebViewHolder.h"
 #include "widgets/DialogPrompts.h"
 #include "widgets/InputName.h"
+#include "widgets/MessageBox.h"
 
 #include <QAction>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -111,19 +113,24 @@ QAction *entry(const QMenu *menu, const QString &text)
     return nullptr;
 }
 
-// Views of the user's layout by the web views they hold: one description's bound, one, none.
-enum WebViewsHeld { FourWebViews = 600, OneWebView, NoWebView };
+// Views of the user's layout by the web views they hold: one description's bound, one, none,
+// one past the bound.
+enum WebViewsHeld { FourWebViews = 600, OneWebView, NoWebView, FiveWebViews };
+// The view of the shipped default scheme, a blank screen's.
+constexpr int DefaultView = 16;
 
 // A view of those web elements behind a panel: a stack shows the panel, so that no web view
-// is built and the test needs no web engine; each element is a place all the same.
-QByteArray webLayout()
+// is built and the test needs no web engine; each element is a place all the same. The
+// default scheme's view holds as many as FiveWebViews when pastInDefault.
+QByteArray webLayout(bool pastInDefault = false)
 {
     const auto element = [](int id, int webNodes) {
         return "<View id=\"" + QByteArray::number(id) + "\" type=\"3\" margin=\"0\" space=\"0\">"
                + "<panel type=\"7\" style=\"2\"/>" + QByteArray("<web/>").repeated(webNodes) + "</View>";
     };
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><config>" + element(FourWebViews, LayoutBounds::MaxWebViews)
-           + element(OneWebView, 1) + element(NoWebView, 0) + "</config>";
+           + element(OneWebView, 1) + element(NoWebView, 0) + element(FiveWebViews, LayoutBounds::MaxWebViews + 1)
+           + (pastInDefault ? element(DefaultView, LayoutBounds::MaxWebViews + 1) : QByteArray()) + "</config>";
 }
 
 } // namespace
@@ -710,6 +717,69 @@ private slots:
         QCOMPARE(m_prompts.questions, QStringList());
         QCOMPARE(FrameFixture::frames(), before);
         QCOMPARE(CWebViewHolder::placesAlive(), alive);
+    }
+
+    // A window added builds its views, a copy those of the window again, and leaves out what
+    // their descriptions hold past their bound: one box says so over the new window once it
+    // has shown, and nothing of it waits to be told with a view opened later.
+    void aNewWindowTellsWhatItsViewsLeaveOut_data()
+    {
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("a copy of the window") << true;
+        QTest::newRow("a blank screen") << false;
+    }
+
+    void aNewWindowTellsWhatItsViewsLeaveOut()
+    {
+        QFETCH(bool, copied);
+        const TestSupport::UserLayout user(userFile("layout.xml"), webLayout(!copied));
+        QVERIFY(user.loaded);
+        m_case.writeScheme(QStringLiteral("我的"), QJsonArray{frameOf({view(FiveWebViews, 1)}, 0)});
+        writeFile(userFile("toolboxLayoutDlg.json"), "[]");
+        TestSupport::WarningGuard::allow(QRegularExpression("web views not built"));
+        TestSupport::WarningGuard::allow(QRegularExpression("only part of it loaded.*web views"));
+        FrameFixture::showPrimaryFrame();
+        // The start's own box.
+        QTRY_COMPARE(m_prompts.warnings.size(), 1);
+        CMainFrame *window = FrameFixture::frames().first();
+
+        CDialogPrompts boxes;
+        CHostContext::instance().setPrompts(&boxes);
+        const auto restore = qScopeGuard([this] { CHostContext::instance().setPrompts(&m_prompts); });
+        TestSupport::AnswerModal<CMessageBox> yes(QMessageBox::Yes);
+        QString toldText;
+        QPointer<QWidget> toldOver;
+        bool overShown = false;
+        TestSupport::AnswerModal<CMessageBox> told([&](CMessageBox *box) {
+            toldText = box->msg->text();
+            toldOver = box->parentWidget();
+            overShown = toldOver && toldOver->isVisible();
+            box->done(QMessageBox::Ok);
+        });
+        if (copied)
+            window->addCopyOfCurrentScreen();
+        else
+            window->addBlankScreen();
+        QVERIFY(yes.answered());
+        const QList<CMainFrame *> frames = FrameFixture::frames();
+        QCOMPARE(frames.size(), 2);
+        CMainFrame *added = frames.last();
+        QCOMPARE(viewTypes(added), copied ? viewTypes(window) : QList<int>{DefaultView});
+        QTRY_VERIFY(told.answered());
+        const QString title = added->viewPages().first()->windowTitle();
+        QVERIFY(!title.isEmpty());
+        QCOMPARE(toldText, QStringLiteral("一个视图最多显示%1个网页视图：视图“%2”中的1个网页视图未显示。"
+                                          "请把多出的网页移到其他视图的版面中。")
+                               .arg(LayoutBounds::MaxWebViews)
+                               .arg(title));
+        QCOMPARE(toldOver.data(), static_cast<QWidget *>(added));
+        QVERIFY(overShown);
+
+        // A view opened later tells nothing of the new window's: no box comes, none is left to come.
+        QVERIFY(added->viewContainer()->openView(FrameFixture::command(NoWebView, 2)));
+        QTRY_VERIFY(FrameFixture::idleStepsDone());
+        for (CMainFrame *frame : FrameFixture::frames())
+            QVERIFY(frame->viewContainer()->takeLeftOutWebViews().isEmpty());
     }
 };
 

@@ -11,7 +11,6 @@
 
 #include "FrameFixture.h"
 
-#include "core/IdleSteps.h"
 #include "core/JsonConvert.h"
 #include "core/LayoutBounds.h"
 #include "core/LayoutDocuments.h"
@@ -47,6 +46,7 @@
 #include <algorithm>
 
 using Budget = CRestoreBudget;
+using FrameFixture::idleStepsDone;
 using FrameFixture::showPrimaryFrame;
 using TestConfig::readFile;
 using TestConfig::writeFile;
@@ -199,20 +199,6 @@ QByteArray namedViewsLayout()
     for (int i = 0; i < OfOneWeb; ++i)
         views += namedView(FirstOfOne + i, names[i], 1);
     return layoutFile(views);
-}
-
-// True once no main window has a step of the start left to run (CIdleSteps): whatever one of
-// them had to tell has been told.
-bool idleStepsDone()
-{
-    for (CMainFrame *frame : FrameFixture::frames()) {
-        const QList<CIdleSteps *> steps = frame->findChildren<CIdleSteps *>();
-        for (const CIdleSteps *step : steps) {
-            if (step->pending() > 0)
-                return false;
-        }
-    }
-    return true;
 }
 
 // The web views and panels the fixed views of every window hold.

@@ -1517,9 +1517,18 @@ private slots:
 
     // A new page is built before its layout nodes are known, and refused after, with a box: the
     // workspace may go while the box waits (its window closed by a quit that cannot wait), and
-    // the page built in its stack goes with it, once.
-    void aPageRefusedOnceBuiltGoesOnlyWithItsWorkspace()
+    // the page built in its stack goes with it, once; a workspace that stays keeps nothing of
+    // it, not even hidden.
+    void aPageRefusedOnceBuiltGoesOnce_data()
     {
+        QTest::addColumn<bool>("workspaceGoes");
+        QTest::newRow("the workspace goes while the box waits") << true;
+        QTest::newRow("the workspace stays") << false;
+    }
+
+    void aPageRefusedOnceBuiltGoesOnce()
+    {
+        QFETCH(bool, workspaceGoes);
         struct NodesWindow : FakeWindow
         {
             ArrangementCounts arrangement() const override
@@ -1535,14 +1544,22 @@ private slots:
         QWidget window;
         QPointer<CLayoutEditView> view = new CLayoutEditView(nullptr, &window);
         window.show();
+        const QList<CLayoutEditWidget *> pages = view->findChildren<CLayoutEditWidget *>();
         TestSupport::AnswerModal<CMessageBox> answer([&](CMessageBox *box) {
             QCOMPARE(box->parentWidget(), &window);
-            delete view;
+            if (workspaceGoes)
+                delete view;
             box->done(QMessageBox::Ok);
         });
         QVERIFY(!view->addPage(freePage(QJsonArray{quotePanel(101)})));
         QVERIFY(answer.answered());
-        QVERIFY(!view);
+        if (workspaceGoes) {
+            QVERIFY(!view);
+            return;
+        }
+        QVERIFY(view);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(view->findChildren<CLayoutEditWidget *>(), pages);
     }
 
     // Pages and panels given to the workspace on their own, as no restore encloses them, are

@@ -127,6 +127,29 @@ void verifyEveryNodeKind(CLayoutEditWidget &page)
     QCOMPARE(panelsOf(page).size(), 8);
 }
 
+// Every member of each "layout_attribute" read holds its value in the node written at its place:
+// the nodes of read and written, arrays of them at path, in the same order.
+void verifyAttributesKept(const QJsonValue &read, const QJsonValue &written, const QString &path)
+{
+    const QJsonArray readNodes = read.toArray();
+    const QJsonArray writtenNodes = written.toArray();
+    QVERIFY2(writtenNodes.size() == readNodes.size(), qPrintable(path));
+    for (int i = 0; i < readNodes.size(); ++i) {
+        const QString at = QStringLiteral("%1[%2]").arg(path).arg(i);
+        const QJsonObject readNode = readNodes.at(i).toObject();
+        const QJsonObject writtenNode = writtenNodes.at(i).toObject();
+        const QJsonObject readAttribute = readNode.value("layout_attribute").toObject();
+        const QJsonObject writtenAttribute = writtenNode.value("layout_attribute").toObject();
+        for (auto member = readAttribute.begin(); member != readAttribute.end(); ++member)
+            QVERIFY2(writtenAttribute.value(member.key()) == member.value(), qPrintable(at + "." + member.key()));
+        // A panel's content is its own description, not the page's nodes.
+        if (readNode.value("target") != QJsonValue("panel_editor"))
+            verifyAttributesKept(readNode.value("content"), writtenNode.value("content"), at + ".content");
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
 // The sizes a splitter keeps for its widgets, as its saved state holds them.
 QList<int> keptSizes(const QSplitter *splitter)
 {
@@ -517,6 +540,11 @@ private slots:
         const QJsonObject written = first.configure();
         QCOMPARE(written.value("self_adaption"), QJsonValue(true));
         QCOMPARE(written.value("items").toArray().size(), 3);
+
+        // What each node was built with is written back with it, whatever its holder.
+        verifyAttributesKept(everyNodeKind().value("items"), written.value("items"), QStringLiteral("items"));
+        if (QTest::currentTestFailed())
+            return;
 
         CLayoutEditWidget second(QByteArrayLiteral("screen"), nullptr);
         second.resize(1200, 800);
