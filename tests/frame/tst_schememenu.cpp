@@ -757,9 +757,9 @@ private slots:
             box->done(QMessageBox::Ok);
         });
         if (copied)
-            window->addCopyOfCurrentScreen();
+            CSchemeMenu::addCopyOfCurrentScreen(*window);
         else
-            window->addBlankScreen();
+            CSchemeMenu::addBlankScreen(*window);
         QVERIFY(yes.answered());
         const QList<CMainFrame *> frames = FrameFixture::frames();
         QCOMPARE(frames.size(), 2);
