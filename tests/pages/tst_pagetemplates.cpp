@@ -29,6 +29,9 @@
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QUuid>
+
+#include <memory>
 
 using namespace PageFixture;
 using TestSupport::ScriptedPrompts;
@@ -143,8 +146,147 @@ private slots:
             QCOMPARE(prompts.parents.at(0), static_cast<QWidget *>(&page));
         QCOMPARE(customLabels(), message.isEmpty() ? QStringList{label} : QStringList());
         QCOMPARE(QFile::exists(customFile()), message.isEmpty());
-        // The picture is written before the name is tested.
-        QCOMPARE(pictures(), QStringList{QString::fromUtf8(page.messageGroup())});
+        // The picture is written only for a name accepted, once its template is saved.
+        QCOMPARE(pictures(), message.isEmpty() ? QStringList{QString::fromUtf8(page.messageGroup())} : QStringList());
+        QCOMPARE(page.icon(), message.isEmpty() ? QString::fromUtf8(page.messageGroup()) : QString());
+    }
+
+    // A save refused, declined or failed writes no picture, and the picture of the template the
+    // user kept stays as it was: the page names it (a page of that template, saved under its
+    // own name and declined, or under a name refused), and its tile shows the same picture.
+    void aSaveNotMadeWritesNoPicture_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QList<QVariant>>("answers");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("fullDisk");
+        QTest::addColumn<bool>("atTheBound");
+        const QList<QVariant> none;
+        QTest::newRow("a system template's name")
+            << kSystemLabel << none << QStringLiteral("方案名 证券交易 与系统方案重名!") << false << false;
+        QTest::newRow("empty") << QString() << none << QStringLiteral("用户模板名称不允许为空！") << false << false;
+        QTest::newRow("special") << QStringLiteral("页 A") << none << QStringLiteral("用户模板名称不允许包含特殊字符！")
+                                 << false << false;
+        QTest::newRow("too long") << QStringLiteral("abcdefghijk") << none
+                                  << QStringLiteral("用户模板名长度不正确，请限制在1-10个字符！") << false << false;
+        QTest::newRow("overwrite declined")
+            << QStringLiteral("页") << QList<QVariant>{false} << QStringLiteral("方案 页 已存在，确认覆盖吗？") << false
+            << false;
+        QTest::newRow("a new template past the bound")
+            << QStringLiteral("新页") << none << QStringLiteral("用户模板最多100个") << false << true;
+        QTest::newRow("a full disk") << QStringLiteral("页") << QList<QVariant>{true}
+                                     << QStringLiteral("以下内容未能保存") << true << false;
+    }
+
+    void aSaveNotMadeWritesNoPicture()
+    {
+        QFETCH(QString, label);
+        QFETCH(QList<QVariant>, answers);
+        QFETCH(QString, message);
+        QFETCH(bool, fullDisk);
+        QFETCH(bool, atTheBound);
+        CLayoutEditWidget kept(QByteArrayLiteral("screen"), nullptr);
+        kept.setConfigure(pageWithPanel(QStringLiteral("页")));
+        {
+            ScriptedPrompts quiet;
+            QVERIFY(CPageTemplateActions(kept).saveAsUserTemplate());
+        }
+        const QString picture = userDir().absoluteFilePath(kept.icon());
+        QImage shown(8, 8, QImage::Format_RGB32);
+        shown.fill(Qt::magenta);
+        QVERIFY(shown.save(picture, "png"));
+        const QByteArray tile = TestConfig::readFile(picture);
+        if (atTheBound) {
+            QJsonArray list = store().customViews();
+            for (int i = 1; i < CViewTemplateStore::MaxUserTemplates; ++i)
+                list.append(pageWithPanel(QStringLiteral("模板%1").arg(i)));
+            TestConfig::writeFile(customFile(), QJsonDocument(list).toJson());
+            QVERIFY(store().loadViews());
+        }
+        const QJsonArray before = store().customViews();
+
+        CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
+        page.setConfigure(pageWithPanel(label, kept.icon()));
+        ScriptedPrompts prompts(answers);
+        {
+            std::unique_ptr<TestConfig::FullDisk> full(fullDisk ? new TestConfig::FullDisk : nullptr);
+            if (fullDisk)
+                TestSupport::WarningGuard::expect(QStringLiteral("Fail to write file"));
+            QVERIFY(!CPageTemplateActions(page).saveAsUserTemplate());
+        }
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(prompts.left(), 0);
+        QCOMPARE(prompts.seen.filter(message).size(), 1);
+        QCOMPARE(store().customViews(), before);
+        QCOMPARE(pictures(), QStringList{kept.icon()});
+        QCOMPARE(TestConfig::readFile(picture), tile);
+        QCOMPARE(page.icon(), kept.icon());
+    }
+
+    // A picture is written only as a regular file under its name: a page naming a link in the
+    // user folder (to a user file, or to nothing), whether or not a template names it too, takes
+    // a picture of another name, and the link and what it leads to stay as they were.
+    void aLinkInAPicturesPlaceStays_data()
+    {
+        QTest::addColumn<bool>("dangling");
+        QTest::addColumn<bool>("named");
+        QTest::newRow("a link to the watch list") << false << false;
+        QTest::newRow("a dangling link") << true << false;
+        QTest::newRow("a link to the watch list a template names") << false << true;
+        QTest::newRow("a dangling link a template names") << true << true;
+    }
+
+    void aLinkInAPicturesPlaceStays()
+    {
+        QFETCH(bool, dangling);
+        QFETCH(bool, named);
+        const QString link = QStringLiteral("{0f8e1c2d-3b4a-4596-a7b8-c9d0e1f2a3b4}");
+        const QString target = dangling ? QDir(m_exportDir.path()).absoluteFilePath(QStringLiteral("gone.png"))
+                                        : userDir().absoluteFilePath(QStringLiteral("optional.json"));
+        if (!dangling)
+            TestConfig::writeFile(target, "the watch list");
+        QVERIFY(QFile::link(target, userDir().absoluteFilePath(link)));
+        const auto removeLink = qScopeGuard([&] { QFile::remove(userDir().absoluteFilePath(link)); });
+        if (named) {
+            TestConfig::writeFile(customFile(), QJsonDocument(QJsonArray{pageWithPanel(QStringLiteral("页"), link)}).toJson());
+            QVERIFY(store().loadViews());
+        }
+
+        ScriptedPrompts prompts(named ? QList<QVariant>{true} : QList<QVariant>());
+        CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
+        page.setConfigure(pageWithPanel(QStringLiteral("页"), link));
+        QVERIFY(CPageTemplateActions(page).saveAsUserTemplate());
+        QCOMPARE(prompts.left(), 0);
+        QVERIFY(page.icon() != link);
+        QVERIFY(CViewTemplateStore::isPictureName(page.icon()));
+        QCOMPARE(store().findCustomView(QStringLiteral("页")).value("icon").toString(), page.icon());
+        QCOMPARE(QImageReader(userDir().absoluteFilePath(page.icon())).format(), QByteArray("png"));
+        const QFileInfo left(userDir().absoluteFilePath(link));
+        QVERIFY(left.isSymLink());
+        QCOMPARE(left.symLinkTarget(), target);
+        if (dangling)
+            QVERIFY(!QFileInfo::exists(target));
+        else
+            QCOMPARE(TestConfig::readFile(target), QByteArray("the watch list"));
+    }
+
+    // A gallery that opens clears what no template needs: a picture no template names and a
+    // picture write's temporary (those a killed save left, or a run before this one).
+    void aGalleryClearsUnusedPictures()
+    {
+        CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
+        page.setConfigure(pageWithPanel(QStringLiteral("页")));
+        {
+            ScriptedPrompts quiet;
+            QVERIFY(CPageTemplateActions(page).saveAsUserTemplate());
+        }
+        const QString unnamed = QUuid::createUuid().toString();
+        TestConfig::writeFile(userDir().absoluteFilePath(unnamed), "png");
+        TestConfig::writeFile(userDir().absoluteFilePath(page.icon() + QStringLiteral(".korvex-save-Ab12Cd")), "pn");
+        TestConfig::writeFile(userDir().absoluteFilePath(unnamed + QStringLiteral(".korvex-done-Ab12Cd")), "png");
+        QCOMPARE(pictures().size(), 4);
+        CCustomWidget gallery(nullptr);
+        QCOMPARE(pictures(), QStringList{page.icon()});
     }
 
     void emptyPageIsRefusedWithoutThumbnail()
@@ -323,7 +465,8 @@ private slots:
         ScriptedPrompts yes({true});
         {
             TestConfig::FullDisk full;
-            TestSupport::WarningGuard::expect(QStringLiteral("Fail to write file"), 2);
+            // The templates' file alone: the picture is not written for a template not saved.
+            TestSupport::WarningGuard::expect(QStringLiteral("Fail to write file"), 1);
             QVERIFY(!CPageTemplateActions(page).saveAsUserTemplate());
         }
         HOST_VERIFY_NO_WARNINGS();
@@ -348,7 +491,7 @@ private slots:
         QTest::addColumn<bool>("exported");
         QTest::addColumn<int>("writes");
         const QString stored = QStringLiteral("用户模板“页”");
-        QTest::newRow("page: save over its template") << "save" << QList<QVariant>{true} << stored << false << 2;
+        QTest::newRow("page: save over its template") << "save" << QList<QVariant>{true} << stored << false << 1;
         QTest::newRow("page: rename") << "rename" << QList<QVariant>{"新"} << stored << false << 1;
         QTest::newRow("page: delete") << "delete" << QList<QVariant>{true} << stored << false << 1;
         QTest::newRow("page: export") << "export" << QList<QVariant>{m_exportDir.path(), exportFile()}
