@@ -11,6 +11,7 @@
 #include "pages/LayoutEditView.h"
 #include "pages/PageTemplateActions.h"
 #include "pages/PanelToolBox.h"
+#include "panels/PanelEditor.h"
 #include "support/ConfigFolders.h"
 #include "support/ModalAnswer.h"
 #include "support/ScriptedPrompts.h"
@@ -24,6 +25,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -31,7 +33,9 @@
 #include <QTabWidget>
 #include <QUuid>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 using namespace PageFixture;
 using TestSupport::ScriptedPrompts;
@@ -438,6 +442,74 @@ private slots:
         QCOMPARE(store().findCustomView(QStringLiteral("页")).value("text").toString(), QStringLiteral("second"));
         // The picture of the template it replaced goes with it.
         QCOMPARE(pictures(), QStringList{second.icon()});
+    }
+
+    // The overwrite question waits: what was checked before it is checked again after it, of
+    // the page as it is then. A page gone meanwhile saves nothing; one emptied is refused; one
+    // whose template was renamed (in a gallery) follows it and is asked about its new name.
+    void whatChangedWhileAskedIsCheckedAgain_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("seen");
+        QTest::addColumn<QStringList>("labels");
+        const QString app = QCoreApplication::applicationName() + "|";
+        const QString asked = app + QStringLiteral("方案 页 已存在，确认覆盖吗？");
+        QTest::newRow("the page goes") << "delete" << QStringList{asked} << QStringList{"页"};
+        QTest::newRow("its panels go") << "empty" << QStringList{asked, kTemplate + QStringLiteral("不允许保存空模板！")}
+                                       << QStringList{"页"};
+        QTest::newRow("its template renamed")
+            << "rename" << QStringList{asked, app + QStringLiteral("方案 新名 已存在，确认覆盖吗？")}
+            << QStringList{"新名"};
+    }
+
+    void whatChangedWhileAskedIsCheckedAgain()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, seen);
+        QFETCH(QStringList, labels);
+        {
+            CLayoutEditWidget first(QByteArrayLiteral("screen"), nullptr);
+            first.setConfigure(pageWithPanel(QStringLiteral("页")));
+            first.setText(QStringLiteral("first"));
+            ScriptedPrompts quiet;
+            QVERIFY(CPageTemplateActions(first).saveAsUserTemplate());
+        }
+        const QStringList picturesBefore = pictures();
+        QPointer<CLayoutEditWidget> page = new CLayoutEditWidget(QByteArrayLiteral("screen"), nullptr);
+        const auto removePage = qScopeGuard([&page] { delete page; });
+        page->setConfigure(pageWithPanel(QStringLiteral("页")));
+        page->setText(QStringLiteral("second"));
+
+        // Answers yes each time, doing the change at the first question.
+        class ChangingPrompts : public ScriptedPrompts
+        {
+        public:
+            using ScriptedPrompts::ScriptedPrompts;
+            std::function<void()> whileAsked;
+            bool confirm(QWidget *parent, const QString &text) override
+            {
+                const bool answer = ScriptedPrompts::confirm(parent, text);
+                if (whileAsked)
+                    std::exchange(whileAsked, nullptr)();
+                return answer;
+            }
+        };
+        ChangingPrompts prompts({true, true});
+        prompts.whileAsked = [&] {
+            if (change == "delete")
+                delete page;
+            else if (change == "empty")
+                qDeleteAll(page->findChildren<CPanelEditor *>());
+            else
+                QVERIFY(store().renameCustomView(nullptr, QStringLiteral("页"), QStringLiteral("新名")));
+        };
+        QCOMPARE(CPageTemplateActions(*page).saveAsUserTemplate(), change == "rename");
+        QCOMPARE(prompts.seen, seen);
+        QCOMPARE(customLabels(), labels);
+        QCOMPARE(store().findCustomView(labels.first()).value("text").toString(),
+                 change == "rename" ? QStringLiteral("second") : QStringLiteral("first"));
+        if (change != "rename")
+            QCOMPARE(pictures(), picturesBefore);
     }
 
     // Saving over a template on a full disk: the user is told once, the stored template and
