@@ -378,13 +378,16 @@ bool CViewTemplateStore::isNamedPastTheBound(const QString &name) const
 bool CViewTemplateStore::readDroppedPictures() const
 {
     // Asked only when a picture may go or be written, which is rare: the files that hold them
-    // are parsed whole then, not at the start. Until its first save that is the templates' file
-    // itself, after it the copy that save kept, beside those earlier saves kept.
+    // are parsed whole then, not at the start. Those the last read left out are in the
+    // templates' file itself until its first save, then in the copy that save kept; the copies
+    // earlier saves kept hold theirs.
     const QString custom = customViewFilePath();
-    QStringList holders;
-    if (m_droppedTemplates > 0 && SaveFile::isMarkedTrimmed(custom))
-        holders << custom;
-    holders << SaveFile::trimmedCopies(custom);
+    QString leftOut;
+    if (m_droppedTemplates > 0)
+        leftOut = SaveFile::isMarkedTrimmed(custom) ? custom : m_droppedCopy;
+    QStringList holders = SaveFile::trimmedCopies(custom);
+    if (!leftOut.isEmpty() && !holders.contains(leftOut))
+        holders.prepend(leftOut);
     for (const QString &holder : qAsConst(holders)) {
         QByteArray data;
         const QJsonDocument doc =
@@ -392,12 +395,13 @@ bool CViewTemplateStore::readDroppedPictures() const
                 ? QJsonDocument::fromJson(data)
                 : QJsonDocument();
         const QJsonArray all = doc.array();
-        // The file itself is the one read at the start, or it changed meanwhile.
-        if (!doc.isArray() || (holder == custom && all.size() != MaxUserTemplates + m_droppedTemplates)) {
+        if (holder == leftOut && all.size() != MaxUserTemplates + m_droppedTemplates) {
+            // Not the file as the last read found it: what it left out is not known.
             qWarning().noquote() << "Pictures of the templates past the bound are kept: cannot read them from"
                                  << holder;
             return false;
         }
+        // Another copy that is no list of templates names no picture.
         for (int i = MaxUserTemplates; i < all.size(); ++i)
             m_droppedPictures.insert(all.at(i).toObject().value(QStringLiteral("icon")).toString());
     }

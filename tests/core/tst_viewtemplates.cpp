@@ -585,19 +585,17 @@ private slots:
             pageSaves();
 
         // The next start: the file holds the bound, the templates past it are in the copy alone.
-        if (!tailParses)
-            TestSupport::WarningGuard::expect(QStringLiteral("Pictures of the templates past the bound are kept"));
+        // A copy that does not read as a list of templates names no picture.
         QVERIFY(global.loadViews());
         QCOMPARE(global.droppedUserTemplates(), 0);
         global.removeUnusedPictures();
         HOST_VERIFY_NO_WARNINGS();
-        QVERIFY(user.exists(pictureOf(1)));
-        QVERIFY(user.exists(pictureOf(own)));
-        QCOMPARE(user.exists(pictureOf(2)), !tailParses);
+        QCOMPARE(user.exists(pictureOf(1)), tailParses);
+        QCOMPARE(user.exists(pictureOf(own)), tailParses);
+        QVERIFY(!user.exists(pictureOf(2)));
+        QVERIFY(user.exists(pictureOf(0)));
         QVERIFY(global.deleteCustomView(&m_window, "T0", true));
-        QCOMPARE(user.exists(pictureOf(0)), !tailParses);
-        QVERIFY(global.deleteCustomView(&m_window, "T4", true));
-        QCOMPARE(user.exists(pictureOf(4)), !tailParses);
+        QVERIFY(!user.exists(pictureOf(0)));
     }
 
     // What no template needs goes at a start and when a gallery opens: a picture of the
@@ -606,7 +604,7 @@ private slots:
     // start that would have to read those copies leaves what only they may name to the
     // gallery. Only regular files go: a link, a folder or a FIFO under a picture's name, the
     // user's own files and their temporaries stay. Nothing goes while the templates' file was
-    // not read whole, or a kept copy cannot be read.
+    // not read whole; a kept copy that is no list of templates names no picture.
     void unusedPicturesGo_data()
     {
         QTest::addColumn<QByteArray>("file"); // custom_view.json; empty: none
@@ -623,7 +621,7 @@ private slots:
         QTest::newRow("a damaged templates' file") << QByteArray("[{\"label\": ") << QByteArray() << QStringList()
                                                    << QStringList();
         QTest::newRow("a kept copy that does not parse")
-            << QByteArray("[1]") << QByteArray("[{\"label\": ") << temporaries << QStringList();
+            << QByteArray("[1]") << QByteArray("[{\"label\": ") << temporaries << QStringList{"P2", "P3", "P4"};
     }
 
     void unusedPicturesGo()
@@ -717,8 +715,6 @@ private slots:
         QCOMPARE(gone(pictures + temporaries), sorted(goneAtStart));
         othersStay();
 
-        if (copy.startsWith("[{"))
-            TestSupport::WarningGuard::expect(QStringLiteral("Pictures of the templates past the bound are kept"));
         // A gallery opens.
         global.removeUnusedPictures();
         HOST_VERIFY_NO_WARNINGS();
