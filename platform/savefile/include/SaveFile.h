@@ -37,7 +37,8 @@ ReadStatus readFile(const QString &path, QByteArray &data, QString *error = null
 // The guard of every read of a file the program did not write itself (a page file the user
 // imports) and of readFile: only a regular file is opened, and never in a way that waits (a
 // FIFO put in its place at any moment is refused, not read); one past maxBytes is not read
-// (TooLarge, data empty, nothing marked). error receives why a file was not read.
+// (TooLarge, data empty, nothing marked). error receives why a file was not read. A refused
+// link is Unreadable, dangling or not.
 ReadStatus readRegularFile(const QString &path, QByteArray &data, qint64 maxBytes, QString *error = nullptr,
                            Links links = Links::Follow);
 
@@ -108,7 +109,8 @@ struct WriteOptions
 // letters or digits) and renamed over the old one; then the folder is synced so
 // that the rename survives a power cut. A full disk or a crash leaves the old
 // content in place. A symbolic link is written
-// through to its target, unless options refuse links. Refused when the file exists but cannot be read. False,
+// through to its target, unless options refuse links (then it is refused as no regular file,
+// and nothing is written where it leads). Refused when the file exists but cannot be read. False,
 // with a warning naming the cause, when nothing was written; error (when given)
 // receives the cause. Failures of one path for one cause, one after another, are
 // logged once: their count follows when the path is written again or fails otherwise.
