@@ -103,9 +103,11 @@ void CPictureFiles::decodeNext()
 void CPictureFiles::decode(Picture &picture)
 {
     picture.m_state = Picture::State::None;
-    // Through the guard of the user's files: a FIFO in a picture's place is not opened.
+    // Through the guard of the user's files: a FIFO in a picture's place is not opened, nor is
+    // a link followed (the program names its pictures for itself).
     QByteArray data;
-    if (SaveFile::readFile(picture.m_path, data) != SaveFile::ReadStatus::Read)
+    if (SaveFile::readRegularFile(picture.m_path, data, SaveFile::MaxReadBytes, nullptr, SaveFile::Links::Refuse)
+        != SaveFile::ReadStatus::Read)
         return;
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);

@@ -1,6 +1,6 @@
 #pragma once
 // The pictures of files that buttons show (the template gallery's pictures in the user's
-// folder). Each is decoded at the size it is shown (QImageReader::setScaledSize), once for
+// folder): regular files only, never through a link. Each is decoded at the size it is shown (QImageReader::setScaledSize), once for
 // every button that shows that file at that size, and kept while one of them shows it. A
 // decode waits for its own turn of the event loop, one picture per turn: a gallery of large
 // pictures paints at once and fills in, and input (a quit among it) is served between

@@ -86,9 +86,10 @@ bool CViewTemplateStore::loadViews()
     m_droppedTold = false;
     m_droppedPicturesRead = false;
     m_droppedPictures.clear();
+    m_picturesKnown = false;
     QString error;
     switch (SaveFile::readFile(custom, data, &error)) {
-    case SaveFile::ReadStatus::Missing:
+    case SaveFile::ReadStatus::Missing: m_picturesKnown = true; break;
     case SaveFile::ReadStatus::TooLarge: break;
     case SaveFile::ReadStatus::Unreadable:
         qWarning().noquote() << "Fail to read file:" << custom << ",error=" << error;
@@ -121,9 +122,13 @@ bool CViewTemplateStore::loadViews()
         for (const QJsonValue &view : qAsConst(m_customViews))
             labels << labelOf(view);
         LayoutBounds::reportLongNames(labels, "template labels", custom);
+        m_picturesKnown = true;
         break;
     }
     }
+    // At a start no more is read than the file's head: pictures that only the templates past
+    // the bound may name wait for the gallery.
+    removePictures(PastTheBound::LeftUnread);
     return true;
 }
 
@@ -168,6 +173,7 @@ void CViewTemplateStore::clear()
     m_droppedTold = false;
     m_droppedPicturesRead = false;
     m_droppedPictures.clear();
+    m_picturesKnown = false;
     setCustomViews(QJsonArray());
     m_defaultViews = QJsonArray();
     m_layouts = QJsonArray();
@@ -342,8 +348,8 @@ void CViewTemplateStore::removePictureOf(const QJsonObject &view) const
     if (path.isEmpty() || isPictureNamed(icon, nullptr))
         return;
     const QFileInfo picture(path);
-    // Whatever else has taken the picture's name (a folder, a FIFO) is not the template's.
-    if (!picture.isSymLink() && !picture.isFile())
+    // Whatever else has taken the picture's name (a link, a folder, a FIFO) is not the template's.
+    if (picture.isSymLink() || !picture.isFile())
         return;
     // Not reported: the template is gone either way; a picture left behind costs only room.
     if (!QFile::remove(path))
@@ -362,31 +368,78 @@ bool CViewTemplateStore::isPictureNamed(const QString &name, const QString *exce
 
 bool CViewTemplateStore::isNamedPastTheBound(const QString &name) const
 {
-    if (m_droppedTemplates <= 0)
-        return false;
     if (!m_droppedPicturesRead) {
-        // Asked only when a picture may go or be written, which is rare: the file that holds
-        // them is parsed whole then, not at the start. Until the first save that is the
-        // templates' file itself, after it the copy that save kept.
         m_droppedPicturesRead = true;
-        const QString custom = customViewFilePath();
-        const QString holder = SaveFile::isMarkedTrimmed(custom) ? custom : m_droppedCopy;
+        m_droppedPicturesKnown = readDroppedPictures();
+    }
+    return !m_droppedPicturesKnown || m_droppedPictures.contains(name);
+}
+
+bool CViewTemplateStore::readDroppedPictures() const
+{
+    // Asked only when a picture may go or be written, which is rare: the files that hold them
+    // are parsed whole then, not at the start. Those the last read left out are in the
+    // templates' file itself until its first save, then in the copy that save kept; the copies
+    // earlier saves kept hold theirs.
+    const QString custom = customViewFilePath();
+    QString leftOut;
+    if (m_droppedTemplates > 0)
+        leftOut = SaveFile::isMarkedTrimmed(custom) ? custom : m_droppedCopy;
+    QStringList holders = SaveFile::trimmedCopies(custom);
+    if (!leftOut.isEmpty() && !holders.contains(leftOut))
+        holders.prepend(leftOut);
+    for (const QString &holder : qAsConst(holders)) {
         QByteArray data;
         const QJsonDocument doc =
             SaveFile::readRegularFile(holder, data, SaveFile::MaxReadBytes) == SaveFile::ReadStatus::Read
                 ? QJsonDocument::fromJson(data)
                 : QJsonDocument();
         const QJsonArray all = doc.array();
-        m_droppedPicturesKnown = all.size() == MaxUserTemplates + m_droppedTemplates;
-        if (m_droppedPicturesKnown) {
-            for (int i = MaxUserTemplates; i < all.size(); ++i)
-                m_droppedPictures.insert(all.at(i).toObject().value(QStringLiteral("icon")).toString());
-        } else {
+        if (holder == leftOut && all.size() != MaxUserTemplates + m_droppedTemplates) {
+            // Not the file as the last read found it: what it left out is not known.
             qWarning().noquote() << "Pictures of the templates past the bound are kept: cannot read them from"
                                  << holder;
+            return false;
+        }
+        // Another copy that is no list of templates names no picture.
+        for (int i = MaxUserTemplates; i < all.size(); ++i)
+            m_droppedPictures.insert(all.at(i).toObject().value(QStringLiteral("icon")).toString());
+    }
+    return true;
+}
+
+int CViewTemplateStore::removeUnusedPictures()
+{
+    return removePictures(PastTheBound::Read);
+}
+
+int CViewTemplateStore::removePictures(PastTheBound pastTheBound)
+{
+    if (!m_picturesKnown)
+        return 0;
+    const bool unread = pastTheBound == PastTheBound::LeftUnread && !m_droppedPicturesRead
+                        && (m_droppedTemplates > 0 || !SaveFile::trimmedCopies(customViewFilePath()).isEmpty());
+    const QDir user = m_config.userConfigPath();
+    int removed = 0;
+    // Regular files only: a link, a folder or a special file under such a name is left alone.
+    const QStringList names = user.entryList({QStringLiteral("{*")}, QDir::Files | QDir::NoSymLinks | QDir::Hidden);
+    for (const QString &name : names) {
+        // A temporary no write of this process still makes (pictures are written at once, on
+        // this thread): a picture is made again by its template's next save.
+        const bool temporary = isPictureName(SaveFile::temporaryTarget(name));
+        if (!temporary && !(isPictureName(name) && !unread && !isPictureNamed(name, nullptr)))
+            continue;
+        const QString path = user.absoluteFilePath(name);
+        if (QFile::remove(path)) {
+            ++removed;
+            qInfo().noquote() << (temporary ? "Removed the temporary file of an unfinished picture:"
+                                            : "Removed a picture no template names:")
+                              << path;
+        } else {
+            qWarning().noquote() << "Cannot remove a picture no template needs:" << path;
         }
     }
-    return !m_droppedPicturesKnown || m_droppedPictures.contains(name);
+    return removed;
 }
 
 bool CViewTemplateStore::relabelCustomView(const QString &oldLabel, const QString &newLabel, CSaveFailure *failure)
@@ -520,10 +573,25 @@ QString CViewTemplateStore::picturePath(const QString &name) const
 QString CViewTemplateStore::pictureNameFor(const QString &label, const QString &icon, const QString &preferred) const
 {
     for (const QString &name : {icon, preferred}) {
-        if (isPictureName(name) && !isPictureNamed(name, &label))
+        if (!isPictureName(name))
+            continue;
+        const QFileInfo place(picturePath(name));
+        if (!place.isSymLink() && (place.isFile() || !place.exists()) && !isPictureNamed(name, &label))
             return name;
     }
     return QUuid::createUuid().toString();
+}
+
+bool CViewTemplateStore::writePicture(const QString &name, const QByteArray &content) const
+{
+    const QString path = picturePath(name);
+    if (path.isEmpty()) {
+        qWarning().noquote() << "Not a picture's name, nothing written:" << name;
+        return false;
+    }
+    SaveFile::WriteOptions options;
+    options.links = SaveFile::Links::Refuse;
+    return SaveFile::writeFile(path, content, options);
 }
 
 bool CViewTemplateStore::setCustomViewText(QString label, QString text, CSaveFailure *failure)

@@ -39,7 +39,8 @@ public:
     // are handed back to the caller, which tells the user.
     void setPrompts(IHostPrompts *prompts) { m_prompts = prompts; }
 
-    // Reads the four documents; a missing or malformed one leaves its list empty.
+    // Reads the four documents; a missing or malformed one leaves its list empty. Then removes
+    // what no template needs (removeUnusedPictures).
     bool loadViews();
     void clear();
 
@@ -119,13 +120,25 @@ public:
     // and dashes "}", as QUuid writes it. No other name a file holds (one of the user's files,
     // a copy kept beside one, a save's temporary) is read, written or removed as a picture.
     static bool isPictureName(const QString &name);
-    // The picture's file in the user folder; empty for a name that is no picture name.
+    // The picture's file in the user folder; empty for a name that is no picture name. A
+    // picture is read, written and removed only as a regular file under that name.
     QString picturePath(const QString &name) const;
     // The picture a template of label is saved with: icon when it is a picture name that no
-    // template of another label names (nor one kept past the bound), else preferred when that
-    // is one such, else a new one. A page saved from a copy or an import never writes over
-    // another template's picture.
+    // template of another label names (nor one kept past the bound) and whose place holds a
+    // regular file or nothing, else preferred when that is one such, else a new one. A page
+    // saved from a copy or an import never writes over another template's picture, and a link,
+    // a folder or a special file in a picture's place stays as it is.
     QString pictureNameFor(const QString &label, const QString &icon, const QString &preferred) const;
+    // Writes the picture of that name, never through a link: false (and logged) when name is no
+    // picture name or its place holds anything but a regular file.
+    bool writePicture(const QString &name, const QByteArray &content) const;
+    // Removes the regular files of the user folder that no template needs: a picture no
+    // template names (those past the bound counted, in the file or in the copies its saves
+    // kept) and every picture write's temporary. Nothing while the templates' file was not
+    // read whole since the last load. When a gallery opens, and at a start (loadViews), which
+    // leaves the pictures that only templates past the bound may name to the gallery: it reads
+    // no more than the file's head. The number removed.
+    int removeUnusedPictures();
 
     // Copy items: {"JsonObject": id} stands for the object copy item of that id.
     bool loadCopyItems(QJsonArray items);
@@ -152,6 +165,13 @@ private:
     // those kept past the bound too, and when they cannot be read it is taken as named.
     bool isPictureNamed(const QString &name, const QString *exceptLabel) const;
     bool isNamedPastTheBound(const QString &name) const;
+    // Reads the pictures of the templates past the bound into m_droppedPictures; false when a
+    // file that holds some cannot be read as one.
+    bool readDroppedPictures() const;
+    // Whether removePictures reads the files that hold the templates past the bound, when it
+    // has not yet: a picture that only they may name stays while they are left unread.
+    enum class PastTheBound { Read, LeftUnread };
+    int removePictures(PastTheBound pastTheBound);
     // Replaces a template of the new name in the same write.
     bool relabelCustomView(const QString &oldLabel, const QString &newLabel, CSaveFailure *failure);
     // Writes list and makes it the store's; on failure hands failure the template (label,
@@ -170,8 +190,11 @@ private:
     // The name the file as read is kept under, and whether the user was told of it.
     QString m_droppedCopy;
     bool m_droppedTold = false;
-    // The pictures the templates past the bound name, read from the file that keeps them when
-    // first asked; unknown when it could not be read as the file that was.
+    // Whether the last load read the templates' file whole (or found none): only then does a
+    // picture no template names go.
+    bool m_picturesKnown = false;
+    // The pictures the templates past the bound name, read from the files that keep them when
+    // first asked; unknown when one could not be read as such.
     mutable bool m_droppedPicturesRead = false;
     mutable bool m_droppedPicturesKnown = false;
     mutable QSet<QString> m_droppedPictures;

@@ -1,6 +1,5 @@
 #include "pages/PageTemplateActions.h"
 
-#include "core/FileAccess.h"
 #include "core/HostContext.h"
 #include "core/IHostPrompts.h"
 #include "core/SaveFailure.h"
@@ -13,6 +12,7 @@
 
 #include <QBuffer>
 #include <QDebug>
+#include <QJsonObject>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
@@ -36,62 +36,89 @@ bool CPageTemplateActions::hasPanels() const
 
 bool CPageTemplateActions::saveAsUserTemplate()
 {
+    if (!acceptName())
+        return false;
     CHostContext &context = CHostContext::instance();
-    IHostPrompts &prompts = context.prompts();
-    const QString title = tr("模板");
-    if (!hasPanels()) {
-        prompts.warn(&m_page, title, tr("不允许保存空模板！"));
-        return false;
-    }
     CViewTemplateStore &templates = context.templates();
-    // A new template past the bound is refused before anything is written, its picture too.
-    if (const QString refusal = templates.saveRefusal(m_page.label()); !refusal.isEmpty()) {
-        prompts.warn(&m_page, title, refusal);
-        return false;
-    }
-    // Written before the name is tested: a refused save still renews the picture.
-    saveThumbnail();
-    using NameVerdict = CViewTemplateStore::NameVerdict;
-    switch (templates.checkTemplateName(m_page.label())) {
-    case NameVerdict::Ok: break;
-    case NameVerdict::Empty: prompts.warn(&m_page, title, tr("用户模板名称不允许为空！")); return false;
-    case NameVerdict::BadCharacters: prompts.warn(&m_page, title, tr("用户模板名称不允许包含特殊字符！")); return false;
-    case NameVerdict::TooLong:
-        prompts.warn(&m_page, title, tr("用户模板名长度不正确，请限制在1-10个字符！"));
-        return false;
-    case NameVerdict::Reserved:
-        prompts.warn(&m_page, title, tr("方案名 %1 与系统方案重名!").arg(m_page.label()));
-        return false;
-    case NameVerdict::Taken:
-        if (!prompts.confirm(&m_page, tr("方案 %1 已存在，确认覆盖吗？").arg(m_page.label())))
-            return false;
-        break;
-    }
+    const QString label = m_page.label();
+    // Only a name the program gives its pictures, and none another template's picture has:
+    // whatever else an imported or edited page names (a user file, a path, a link) gives way.
+    const QString icon =
+        templates.pictureNameFor(label, m_page.icon(), QString::fromUtf8(m_page.messageGroup()));
+    QJsonObject view = m_page.configure();
+    view.insert(QStringLiteral("icon"), icon);
     // A page built in part holds less than the template of its name may: the templates'
     // file is kept aside whole before this replaces it.
-    if (m_page.m_builtInPart && templates.hasCustomView(m_page.label()))
+    if (m_page.m_builtInPart && templates.hasCustomView(label))
         SaveFile::markTrimmed(templates.customViewFilePath());
     CSaveFailure failure;
-    if (templates.saveCustomView(m_page.configure(), &failure)) {
-        m_page.m_builtInPart = false;
-        return true;
+    if (!templates.saveCustomView(view, &failure)) {
+        failure.warn(context.prompts(), m_page.window());
+        return false;
     }
-    failure.warn(prompts, m_page.window());
-    return false;
-}
-
-void CPageTemplateActions::saveThumbnail()
-{
-    // Only a name the program gives its pictures, and none another template's picture has:
-    // whatever else an imported or edited page names (a user file, a path) gives way.
-    CViewTemplateStore &templates = CHostContext::instance().templates();
-    const QString icon =
-        templates.pictureNameFor(m_page.label(), m_page.icon(), QString::fromUtf8(m_page.messageGroup()));
+    m_page.m_builtInPart = false;
+    // The scheme names the page's picture as its template does.
     if (icon != m_page.icon()) {
         m_page.m_icon = icon;
         m_page.edited();
     }
+    // Written once the template is saved: a refused, declined or failed save leaves every
+    // picture as it was. Not reported: the template is worth saving without its picture (the
+    // writer logs why), and a full disk keeps the old picture instead of an empty file.
+    const QByteArray picture = thumbnail();
+    if (!picture.isEmpty())
+        templates.writePicture(icon, picture);
+    return true;
+}
 
+bool CPageTemplateActions::acceptName()
+{
+    CHostContext &context = CHostContext::instance();
+    IHostPrompts &prompts = context.prompts();
+    CViewTemplateStore &templates = context.templates();
+    const QString title = tr("模板");
+    // The page may go while the question waits: false once it has.
+    const QPointer<CLayoutEditWidget> self(&m_page);
+    // The label the user agreed to save over.
+    QString replacing;
+    for (;;) {
+        if (!hasPanels()) {
+            prompts.warn(&m_page, title, tr("不允许保存空模板！"));
+            return false;
+        }
+        const QString label = m_page.label();
+        // A new template past the bound is refused before anything is written.
+        if (const QString refusal = templates.saveRefusal(label); !refusal.isEmpty()) {
+            prompts.warn(&m_page, title, refusal);
+            return false;
+        }
+        using NameVerdict = CViewTemplateStore::NameVerdict;
+        switch (templates.checkTemplateName(label)) {
+        case NameVerdict::Ok: return true;
+        case NameVerdict::Empty: prompts.warn(&m_page, title, tr("用户模板名称不允许为空！")); return false;
+        case NameVerdict::BadCharacters:
+            prompts.warn(&m_page, title, tr("用户模板名称不允许包含特殊字符！"));
+            return false;
+        case NameVerdict::TooLong:
+            prompts.warn(&m_page, title, tr("用户模板名长度不正确，请限制在1-10个字符！"));
+            return false;
+        case NameVerdict::Reserved:
+            prompts.warn(&m_page, title, tr("方案名 %1 与系统方案重名!").arg(label));
+            return false;
+        case NameVerdict::Taken:
+            if (label == replacing)
+                return true;
+            if (!prompts.confirm(&m_page, tr("方案 %1 已存在，确认覆盖吗？").arg(label)) || !self)
+                return false;
+            // Asked again of the page and the templates as they are after the wait.
+            replacing = label;
+            break;
+        }
+    }
+}
+
+QByteArray CPageTemplateActions::thumbnail() const
+{
     QWidget *canvas = m_page.m_scrollContents;
     const QRect area = canvas->childrenRect();
     const QPixmap shot = area.isEmpty() ? canvas->grab() : canvas->grab(area);
@@ -101,15 +128,13 @@ void CPageTemplateActions::saveThumbnail()
         QuillonSkin::CSkin::Instance().drawRect(&painter, QRectF(0, 0, kThumbnailWidth, kThumbnailHeight),
                                                 QStringLiteral("PopupBorder"), Qt::SolidLine, 1.0);
     }
-    const QString path = templates.picturePath(m_page.icon());
-    // Through the checked writer: a full disk keeps the old picture instead of an empty file.
-    // Not reported: the template is worth saving without its picture (the writer logs why).
     QByteArray png;
     QBuffer buffer(&png);
-    if (!buffer.open(QIODevice::WriteOnly) || !thumbnail.save(&buffer, "png"))
-        qWarning() << "Cannot encode the thumbnail" << path;
-    else
-        writeFileAtomically(path, png, false);
+    if (!buffer.open(QIODevice::WriteOnly) || !thumbnail.save(&buffer, "png")) {
+        qWarning() << "Cannot encode the thumbnail of" << m_page.label();
+        return QByteArray();
+    }
+    return png;
 }
 
 bool CPageTemplateActions::renameTab(const QString &oldName, const QStringList &taken, QString &newName)

@@ -5,6 +5,7 @@
 // answers false when refused or declined. Made for one action, on the caller's stack: a page
 // may go while a question waits, and nothing of it is used once it has.
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>
@@ -27,8 +28,13 @@ public:
 
 private:
     bool hasPanels() const;
-    // The page's picture, under a name the program made for it.
-    void saveThumbnail();
+    // Whether the page may be saved as the template of its label: it holds panels, a new
+    // template stays within the bound, and the name is free or the user agreed to replace its
+    // template. Each refusal is told over the page. What was checked before the question is
+    // checked again after it, of the page as it is then; false once the page has gone.
+    bool acceptName();
+    // The page's picture as a PNG file's bytes; empty (logged) when it cannot be encoded.
+    QByteArray thumbnail() const;
     bool inputTabName(const QString &oldName, const QStringList &taken, QString &newName);
 
     CLayoutEditWidget &m_page;

@@ -7,6 +7,7 @@
 #include "core/PictureFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -107,6 +108,29 @@ private slots:
         QTRY_COMPARE(larger->state(), State::Shown);
         QCOMPARE(larger->image().size(), tile * 2);
         QCOMPARE(pictures.decodes(), 2);
+    }
+
+    // Only a regular file is shown: a link in a picture's place, to a picture or to nothing, is
+    // not followed, and shows none.
+    void aLinkShowsNoPicture()
+    {
+        const QString path = picture(QStringLiteral("p.png"), QSize(40, 20));
+        QVERIFY(!path.isEmpty());
+        const QDir folder(m_dir->path());
+        const QString link = folder.absoluteFilePath(QStringLiteral("link"));
+        const QString dangling = folder.absoluteFilePath(QStringLiteral("dangling"));
+        QVERIFY(QFile::link(path, link));
+        QVERIFY(QFile::link(folder.absoluteFilePath(QStringLiteral("none.png")), dangling));
+        CPictureFiles pictures;
+        const QSize shown(40, 20);
+        const CPictureFiles::Use regular = pictures.use(path, shown, nullptr);
+        const CPictureFiles::Use linked = pictures.use(link, shown, nullptr);
+        const CPictureFiles::Use nowhere = pictures.use(dangling, shown, nullptr);
+        QTRY_COMPARE(pictures.waiting(), 0);
+        QCOMPARE(regular->state(), State::Shown);
+        QCOMPARE(linked->state(), State::None);
+        QCOMPARE(nowhere->state(), State::None);
+        QCOMPARE(pictures.decodes(), 1);
     }
 
     // One picture per turn: the paint each decode asked for comes before the next decode.

@@ -6,6 +6,7 @@
 // Questions are answered through the prompts interface, without any window.
 
 #include "support/ConfigFolders.h"
+#include "support/FifoGuard.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestSupport.h"
 
@@ -21,6 +22,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -495,34 +497,44 @@ private slots:
     }
 
     // The templates past the bound stay in the file, then in the copy its next save keeps: a
-    // picture one of them names is neither removed with a template shown nor written over by a
-    // save of another. When that copy cannot be read as the file was, every picture is kept.
+    // picture one of them names (the first of them or a later one) is neither removed with a
+    // template shown nor written over by a save of another, nor by the next start's or
+    // gallery's clearing. When that copy cannot be read as the file was, every picture is kept.
     void picturesOfTemplatesPastTheBoundStay_data()
     {
         QTest::addColumn<bool>("tailParses");
         // Whether a page's save asks first, before the file's first save (the templates past the
         // bound still in it), or a deletion (which saves first: they are in the copy).
         QTest::addColumn<bool>("pageFirst");
-        QTest::newRow("read from the copy") << true << false;
-        QTest::newRow("read from the file") << true << true;
-        QTest::newRow("a template past the bound does not parse") << false << false;
+        // The template past the bound that names T1's picture: the 101st or the 102nd.
+        QTest::addColumn<int>("sharer");
+        const int bound = CViewTemplateStore::MaxUserTemplates;
+        QTest::newRow("read from the copy") << true << false << bound + 1;
+        QTest::newRow("read from the file") << true << true << bound + 1;
+        QTest::newRow("the first past the bound, read from the copy") << true << false << bound;
+        QTest::newRow("the first past the bound, read from the file") << true << true << bound;
+        QTest::newRow("a template past the bound does not parse") << false << false << bound + 1;
     }
 
     void picturesOfTemplatesPastTheBoundStay()
     {
         QFETCH(bool, tailParses);
         QFETCH(bool, pageFirst);
+        QFETCH(int, sharer);
         const int bound = CViewTemplateStore::MaxUserTemplates;
         const auto pictureOf = [](int i) {
             return QStringLiteral("{00000000-0000-4000-8000-%1}").arg(i, 12, 10, QChar('0'));
         };
+        // The other one past the bound has a picture of its own.
+        const int own = sharer == bound ? bound + 1 : bound;
         QJsonArray list;
         for (int i = 0; i <= bound; ++i) {
             QJsonObject view = tpl(QStringLiteral("T%1").arg(i));
-            view.insert("icon", pictureOf(i));
+            view.insert("icon", pictureOf(i == sharer ? 1 : i));
             list.append(view);
             writeFile(userFile(pictureOf(i)), "png");
         }
+        writeFile(userFile(pictureOf(own)), "png");
         const QDir user(m_userDir.path());
         const QString file = userFile("custom_view.json");
         CViewTemplateStore &global = CHostContext::instance().templates();
@@ -534,10 +546,11 @@ private slots:
             for (const QString &name : user.entryList({"{*", "custom_view.json.full*"}, QDir::Files))
                 QFile::remove(userFile(name));
         });
-        // The last one by hand, naming the picture of T1 ("tru" is no JSON).
+        // The last one by hand ("tru" is no JSON).
         QByteArray text = QJsonDocument(list).toJson();
         text.truncate(text.lastIndexOf(']'));
-        text += ",{\"label\":\"T" + QByteArray::number(bound + 1) + "\",\"icon\":\"" + pictureOf(1).toUtf8()
+        text += ",{\"label\":\"T" + QByteArray::number(bound + 1) + "\",\"icon\":\""
+                + pictureOf(sharer == bound + 1 ? 1 : bound + 1).toUtf8()
                 + "\",\"hidden\":" + (tailParses ? "true" : "tru") + "}]\n";
         writeFile(file, text);
         TestSupport::WarningGuard::expect(QStringLiteral("only part of it loaded: 2 user templates"));
@@ -567,9 +580,146 @@ private slots:
         QVERIFY(global.saveCustomView(QJsonObject{{"label", "T3"}, {"icon", pictureOf(bound + 7)}}));
         QCOMPARE(user.exists(pictureOf(3)), !tailParses);
         // The one past the bound with a picture of its own is never asked about.
-        QVERIFY(user.exists(pictureOf(bound)));
+        QVERIFY(user.exists(pictureOf(own)));
         if (!pageFirst)
             pageSaves();
+
+        // The next start: the file holds the bound, the templates past it are in the copy alone.
+        // A copy that does not read as a list of templates names no picture.
+        QVERIFY(global.loadViews());
+        QCOMPARE(global.droppedUserTemplates(), 0);
+        global.removeUnusedPictures();
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(user.exists(pictureOf(1)), tailParses);
+        QCOMPARE(user.exists(pictureOf(own)), tailParses);
+        QVERIFY(!user.exists(pictureOf(2)));
+        QVERIFY(user.exists(pictureOf(0)));
+        QVERIFY(global.deleteCustomView(&m_window, "T0", true));
+        QVERIFY(!user.exists(pictureOf(0)));
+    }
+
+    // What no template needs goes at a start and when a gallery opens: a picture of the
+    // program's form that no template names, and every picture write's temporary. A picture
+    // the templates name stays, past the bound too (in the copies the file's saves kept); a
+    // start that would have to read those copies leaves what only they may name to the
+    // gallery. Only regular files go: a link, a folder or a FIFO under a picture's name, the
+    // user's own files and their temporaries stay. Nothing goes while the templates' file was
+    // not read whole; a kept copy that is no list of templates names no picture.
+    void unusedPicturesGo_data()
+    {
+        QTest::addColumn<QByteArray>("file"); // custom_view.json; empty: none
+        QTest::addColumn<QByteArray>("copy"); // custom_view.json.full; empty: none
+        QTest::addColumn<QStringList>("goneAtStart");
+        QTest::addColumn<QStringList>("goneAtGallery");
+        const QStringList temporaries{"P1.korvex-save-Ab12Cd", "P4.korvex-done-Zy98Xw", "P5.korvex-save-000000"};
+        QTest::newRow("no kept copy") << QByteArray("[1]") << QByteArray()
+                                      << temporaries + QStringList{"P2", "P3", "P4"} << QStringList();
+        QTest::newRow("no templates' file") << QByteArray() << QByteArray()
+                                            << temporaries + QStringList{"P1", "P2", "P3", "P4"} << QStringList();
+        QTest::newRow("a kept copy") << QByteArray("[1]") << QByteArray("[2]") << temporaries
+                                     << QStringList{"P3", "P4"};
+        QTest::newRow("a damaged templates' file") << QByteArray("[{\"label\": ") << QByteArray() << QStringList()
+                                                   << QStringList();
+        QTest::newRow("a kept copy that does not parse")
+            << QByteArray("[1]") << QByteArray("[{\"label\": ") << temporaries << QStringList{"P2", "P3", "P4"};
+    }
+
+    void unusedPicturesGo()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, copy);
+        QFETCH(QStringList, goneAtStart);
+        QFETCH(QStringList, goneAtGallery);
+        const int bound = CViewTemplateStore::MaxUserTemplates;
+        // "P<n>" and what follows it: the picture name of n.
+        const auto name = [](const QString &key) {
+            const int end = key.indexOf('.');
+            const int n = key.mid(1, end < 0 ? -1 : end - 1).toInt();
+            return QStringLiteral("{00000000-0000-4000-8000-%1}").arg(n, 12, 10, QChar('0'))
+                   + (end < 0 ? QString() : key.mid(end));
+        };
+        const auto pictured = [&](const QString &label, const QString &key) {
+            QJsonObject view = tpl(label);
+            view.insert("icon", name(key));
+            return view;
+        };
+        // The templates' file names P1; the copy's 6th names P3, its 101st P2.
+        const QString custom = userFile("custom_view.json");
+        if (file == "[1]")
+            writeFile(custom, QJsonDocument(QJsonArray{pictured("甲", "P1")}).toJson());
+        else if (!file.isEmpty())
+            writeFile(custom, file);
+        else
+            QFile::remove(custom);
+        if (copy == "[2]") {
+            QJsonArray kept;
+            for (int i = 0; i <= bound; ++i)
+                kept.append(pictured(QStringLiteral("T%1").arg(i), i == 5 ? "P3" : i == bound ? "P2" : "P6"));
+            writeFile(custom + ".full", QJsonDocument(kept).toJson());
+        } else if (!copy.isEmpty()) {
+            writeFile(custom + ".full", copy);
+        }
+        const QDir user(m_userDir.path());
+        const QStringList pictures{"P1", "P2", "P3", "P4"};
+        const QStringList temporaries{"P1.korvex-save-Ab12Cd", "P4.korvex-done-Zy98Xw", "P5.korvex-save-000000"};
+        // Names that are no picture's, and a picture's name held by what is no picture.
+        const QStringList others{"{0F8E1C2D-3B4A-4596-A7B8-C9D0E1F2A3B4}", name("P1") + ".bad",
+                                 "scheme.json.korvex-save-Ab12Cd", "optional.json"};
+        CViewTemplateStore &global = CHostContext::instance().templates();
+        const auto cleanUp = qScopeGuard([&] {
+            for (const QString &entry : others + QStringList{"custom_view.json.full"})
+                QFile::remove(userFile(entry));
+            for (const QString &key : pictures + temporaries + QStringList{"P7", "P8"})
+                QFile::remove(userFile(name(key)));
+            user.rmdir(name("P9"));
+            // The next function starts from a sound file.
+            writeFile(custom, "[]");
+            global.loadViews();
+        });
+        for (const QString &key : pictures + temporaries)
+            writeFile(userFile(name(key)), "png");
+        for (const QString &other : others)
+            writeFile(userFile(other), "the user's own");
+        QVERIFY(QFile::link(userFile("optional.json"), userFile(name("P7"))));
+        QVERIFY(QFile::link(userFile("gone.json"), userFile(name("P8"))));
+        QVERIFY(user.mkdir(name("P9")));
+        TestSupport::FifoGuard fifo({userFile(name("P10"))});
+        QVERIFY(fifo.made());
+        const auto gone = [&](const QStringList &keys) {
+            QStringList missing;
+            for (const QString &key : keys) {
+                if (!QFileInfo::exists(userFile(name(key))))
+                    missing << key;
+            }
+            missing.sort();
+            return missing;
+        };
+        const auto sorted = [](QStringList keys) {
+            keys.sort();
+            return keys;
+        };
+        const auto othersStay = [&] {
+            for (const QString &other : others)
+                QCOMPARE(readFile(userFile(other)), QByteArray("the user's own"));
+            QCOMPARE(QFileInfo(userFile(name("P7"))).symLinkTarget(), userFile("optional.json"));
+            QVERIFY(QFileInfo(userFile(name("P8"))).isSymLink());
+            QVERIFY(!QFileInfo::exists(userFile("gone.json")));
+            QVERIFY(QFileInfo(userFile(name("P9"))).isDir());
+            QCOMPARE(fifo.faults(), QString());
+        };
+
+        if (file.startsWith("[{"))
+            TestSupport::WarningGuard::expect(QStringLiteral("Damaged file: %1 , not a JSON array").arg(custom));
+        QVERIFY(global.loadViews());
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(gone(pictures + temporaries), sorted(goneAtStart));
+        othersStay();
+
+        // A gallery opens.
+        global.removeUnusedPictures();
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(gone(pictures + temporaries), sorted(goneAtStart + goneAtGallery));
+        othersStay();
     }
 
     void renaming_data()

@@ -1376,8 +1376,8 @@ private slots:
         QSignalSpy saved(&store, &CViewTemplateStore::fileSaveEnd);
         {
             TestConfig::FullDisk full;
-            // The page's picture and its template.
-            TestSupport::WarningGuard::expect(QStringLiteral("Fail to write file"), 2);
+            // The page's template alone: its picture is written only once the template is saved.
+            TestSupport::WarningGuard::expect(QStringLiteral("Fail to write file"), 1);
             if (fromMenu) {
                 QMenu *menu = openPageMenu(view);
                 QVERIFY(menu);

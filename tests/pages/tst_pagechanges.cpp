@@ -133,6 +133,8 @@ private slots:
         QTest::newRow("page of a panel switched") << false << "stacked" << true;
         QTest::newRow("tab of a panel chosen") << false << "tab" << true;
         QTest::newRow("page renamed") << false << "rename" << true;
+        // The page takes its template's new picture name: the scheme names it too.
+        QTest::newRow("saved as a template, its picture named anew") << false << "template" << true;
         QTest::newRow("blank page chosen") << false << "blank" << true;
         QTest::newRow("splitter dragged") << true << "splitter" << true;
         // Changes nobody reports: the framework's and the trade library's own.
@@ -195,6 +197,11 @@ private slots:
             TestSupport::ScriptedPrompts prompts({QStringLiteral("新名")});
             QString name;
             QVERIFY(CPageTemplateActions(page).renameTab(page.label(), {page.label()}, name));
+        } else if (change == "template") {
+            TestSupport::ScriptedPrompts prompts;
+            QVERIFY(page.icon().isEmpty());
+            QVERIFY(CPageTemplateActions(page).saveAsUserTemplate());
+            QVERIFY(!page.icon().isEmpty());
         } else if (change == "blank") {
             page.onBlankPageClicked();
         } else if (change == "splitter") {

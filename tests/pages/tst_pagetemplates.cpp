@@ -11,6 +11,7 @@
 #include "pages/LayoutEditView.h"
 #include "pages/PageTemplateActions.h"
 #include "pages/PanelToolBox.h"
+#include "panels/PanelEditor.h"
 #include "support/ConfigFolders.h"
 #include "support/ModalAnswer.h"
 #include "support/ScriptedPrompts.h"
@@ -24,11 +25,17 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <utility>
 
 using namespace PageFixture;
 using TestSupport::ScriptedPrompts;
@@ -143,8 +150,147 @@ private slots:
             QCOMPARE(prompts.parents.at(0), static_cast<QWidget *>(&page));
         QCOMPARE(customLabels(), message.isEmpty() ? QStringList{label} : QStringList());
         QCOMPARE(QFile::exists(customFile()), message.isEmpty());
-        // The picture is written before the name is tested.
-        QCOMPARE(pictures(), QStringList{QString::fromUtf8(page.messageGroup())});
+        // The picture is written only for a name accepted, once its template is saved.
+        QCOMPARE(pictures(), message.isEmpty() ? QStringList{QString::fromUtf8(page.messageGroup())} : QStringList());
+        QCOMPARE(page.icon(), message.isEmpty() ? QString::fromUtf8(page.messageGroup()) : QString());
+    }
+
+    // A save refused, declined or failed writes no picture, and the picture of the template the
+    // user kept stays as it was: the page names it (a page of that template, saved under its
+    // own name and declined, or under a name refused), and its tile shows the same picture.
+    void aSaveNotMadeWritesNoPicture_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QList<QVariant>>("answers");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("fullDisk");
+        QTest::addColumn<bool>("atTheBound");
+        const QList<QVariant> none;
+        QTest::newRow("a system template's name")
+            << kSystemLabel << none << QStringLiteral("方案名 证券交易 与系统方案重名!") << false << false;
+        QTest::newRow("empty") << QString() << none << QStringLiteral("用户模板名称不允许为空！") << false << false;
+        QTest::newRow("special") << QStringLiteral("页 A") << none << QStringLiteral("用户模板名称不允许包含特殊字符！")
+                                 << false << false;
+        QTest::newRow("too long") << QStringLiteral("abcdefghijk") << none
+                                  << QStringLiteral("用户模板名长度不正确，请限制在1-10个字符！") << false << false;
+        QTest::newRow("overwrite declined")
+            << QStringLiteral("页") << QList<QVariant>{false} << QStringLiteral("方案 页 已存在，确认覆盖吗？") << false
+            << false;
+        QTest::newRow("a new template past the bound")
+            << QStringLiteral("新页") << none << QStringLiteral("用户模板最多100个") << false << true;
+        QTest::newRow("a full disk") << QStringLiteral("页") << QList<QVariant>{true}
+                                     << QStringLiteral("以下内容未能保存") << true << false;
+    }
+
+    void aSaveNotMadeWritesNoPicture()
+    {
+        QFETCH(QString, label);
+        QFETCH(QList<QVariant>, answers);
+        QFETCH(QString, message);
+        QFETCH(bool, fullDisk);
+        QFETCH(bool, atTheBound);
+        CLayoutEditWidget kept(QByteArrayLiteral("screen"), nullptr);
+        kept.setConfigure(pageWithPanel(QStringLiteral("页")));
+        {
+            ScriptedPrompts quiet;
+            QVERIFY(CPageTemplateActions(kept).saveAsUserTemplate());
+        }
+        const QString picture = userDir().absoluteFilePath(kept.icon());
+        QImage shown(8, 8, QImage::Format_RGB32);
+        shown.fill(Qt::magenta);
+        QVERIFY(shown.save(picture, "png"));
+        const QByteArray tile = TestConfig::readFile(picture);
+        if (atTheBound) {
+            QJsonArray list = store().customViews();
+            for (int i = 1; i < CViewTemplateStore::MaxUserTemplates; ++i)
+                list.append(pageWithPanel(QStringLiteral("模板%1").arg(i)));
+            TestConfig::writeFile(customFile(), QJsonDocument(list).toJson());
+            QVERIFY(store().loadViews());
+        }
+        const QJsonArray before = store().customViews();
+
+        CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
+        page.setConfigure(pageWithPanel(label, kept.icon()));
+        ScriptedPrompts prompts(answers);
+        {
+            std::unique_ptr<TestConfig::FullDisk> full(fullDisk ? new TestConfig::FullDisk : nullptr);
+            if (fullDisk)
+                TestSupport::WarningGuard::expect(QStringLiteral("Fail to write file"));
+            QVERIFY(!CPageTemplateActions(page).saveAsUserTemplate());
+        }
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(prompts.left(), 0);
+        QCOMPARE(prompts.seen.filter(message).size(), 1);
+        QCOMPARE(store().customViews(), before);
+        QCOMPARE(pictures(), QStringList{kept.icon()});
+        QCOMPARE(TestConfig::readFile(picture), tile);
+        QCOMPARE(page.icon(), kept.icon());
+    }
+
+    // A picture is written only as a regular file under its name: a page naming a link in the
+    // user folder (to a user file, or to nothing), whether or not a template names it too, takes
+    // a picture of another name, and the link and what it leads to stay as they were.
+    void aLinkInAPicturesPlaceStays_data()
+    {
+        QTest::addColumn<bool>("dangling");
+        QTest::addColumn<bool>("named");
+        QTest::newRow("a link to the watch list") << false << false;
+        QTest::newRow("a dangling link") << true << false;
+        QTest::newRow("a link to the watch list a template names") << false << true;
+        QTest::newRow("a dangling link a template names") << true << true;
+    }
+
+    void aLinkInAPicturesPlaceStays()
+    {
+        QFETCH(bool, dangling);
+        QFETCH(bool, named);
+        const QString link = QStringLiteral("{0f8e1c2d-3b4a-4596-a7b8-c9d0e1f2a3b4}");
+        const QString target = dangling ? QDir(m_exportDir.path()).absoluteFilePath(QStringLiteral("gone.png"))
+                                        : userDir().absoluteFilePath(QStringLiteral("optional.json"));
+        if (!dangling)
+            TestConfig::writeFile(target, "the watch list");
+        QVERIFY(QFile::link(target, userDir().absoluteFilePath(link)));
+        const auto removeLink = qScopeGuard([&] { QFile::remove(userDir().absoluteFilePath(link)); });
+        if (named) {
+            TestConfig::writeFile(customFile(), QJsonDocument(QJsonArray{pageWithPanel(QStringLiteral("页"), link)}).toJson());
+            QVERIFY(store().loadViews());
+        }
+
+        ScriptedPrompts prompts(named ? QList<QVariant>{true} : QList<QVariant>());
+        CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
+        page.setConfigure(pageWithPanel(QStringLiteral("页"), link));
+        QVERIFY(CPageTemplateActions(page).saveAsUserTemplate());
+        QCOMPARE(prompts.left(), 0);
+        QVERIFY(page.icon() != link);
+        QVERIFY(CViewTemplateStore::isPictureName(page.icon()));
+        QCOMPARE(store().findCustomView(QStringLiteral("页")).value("icon").toString(), page.icon());
+        QCOMPARE(QImageReader(userDir().absoluteFilePath(page.icon())).format(), QByteArray("png"));
+        const QFileInfo left(userDir().absoluteFilePath(link));
+        QVERIFY(left.isSymLink());
+        QCOMPARE(left.symLinkTarget(), target);
+        if (dangling)
+            QVERIFY(!QFileInfo::exists(target));
+        else
+            QCOMPARE(TestConfig::readFile(target), QByteArray("the watch list"));
+    }
+
+    // A gallery that opens clears what no template needs: a picture no template names and a
+    // picture write's temporary (those a killed save left, or a run before this one).
+    void aGalleryClearsUnusedPictures()
+    {
+        CLayoutEditWidget page(QByteArrayLiteral("screen"), nullptr);
+        page.setConfigure(pageWithPanel(QStringLiteral("页")));
+        {
+            ScriptedPrompts quiet;
+            QVERIFY(CPageTemplateActions(page).saveAsUserTemplate());
+        }
+        const QString unnamed = QUuid::createUuid().toString();
+        TestConfig::writeFile(userDir().absoluteFilePath(unnamed), "png");
+        TestConfig::writeFile(userDir().absoluteFilePath(page.icon() + QStringLiteral(".korvex-save-Ab12Cd")), "pn");
+        TestConfig::writeFile(userDir().absoluteFilePath(unnamed + QStringLiteral(".korvex-done-Ab12Cd")), "png");
+        QCOMPARE(pictures().size(), 4);
+        CCustomWidget gallery(nullptr);
+        QCOMPARE(pictures(), QStringList{page.icon()});
     }
 
     void emptyPageIsRefusedWithoutThumbnail()
@@ -298,6 +444,74 @@ private slots:
         QCOMPARE(pictures(), QStringList{second.icon()});
     }
 
+    // The overwrite question waits: what was checked before it is checked again after it, of
+    // the page as it is then. A page gone meanwhile saves nothing; one emptied is refused; one
+    // whose template was renamed (in a gallery) follows it and is asked about its new name.
+    void whatChangedWhileAskedIsCheckedAgain_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("seen");
+        QTest::addColumn<QStringList>("labels");
+        const QString app = QCoreApplication::applicationName() + "|";
+        const QString asked = app + QStringLiteral("方案 页 已存在，确认覆盖吗？");
+        QTest::newRow("the page goes") << "delete" << QStringList{asked} << QStringList{"页"};
+        QTest::newRow("its panels go") << "empty" << QStringList{asked, kTemplate + QStringLiteral("不允许保存空模板！")}
+                                       << QStringList{"页"};
+        QTest::newRow("its template renamed")
+            << "rename" << QStringList{asked, app + QStringLiteral("方案 新名 已存在，确认覆盖吗？")}
+            << QStringList{"新名"};
+    }
+
+    void whatChangedWhileAskedIsCheckedAgain()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, seen);
+        QFETCH(QStringList, labels);
+        {
+            CLayoutEditWidget first(QByteArrayLiteral("screen"), nullptr);
+            first.setConfigure(pageWithPanel(QStringLiteral("页")));
+            first.setText(QStringLiteral("first"));
+            ScriptedPrompts quiet;
+            QVERIFY(CPageTemplateActions(first).saveAsUserTemplate());
+        }
+        const QStringList picturesBefore = pictures();
+        QPointer<CLayoutEditWidget> page = new CLayoutEditWidget(QByteArrayLiteral("screen"), nullptr);
+        const auto removePage = qScopeGuard([&page] { delete page; });
+        page->setConfigure(pageWithPanel(QStringLiteral("页")));
+        page->setText(QStringLiteral("second"));
+
+        // Answers yes each time, doing the change at the first question.
+        class ChangingPrompts : public ScriptedPrompts
+        {
+        public:
+            using ScriptedPrompts::ScriptedPrompts;
+            std::function<void()> whileAsked;
+            bool confirm(QWidget *parent, const QString &text) override
+            {
+                const bool answer = ScriptedPrompts::confirm(parent, text);
+                if (whileAsked)
+                    std::exchange(whileAsked, nullptr)();
+                return answer;
+            }
+        };
+        ChangingPrompts prompts({true, true});
+        prompts.whileAsked = [&] {
+            if (change == "delete")
+                delete page;
+            else if (change == "empty")
+                qDeleteAll(page->findChildren<CPanelEditor *>());
+            else
+                QVERIFY(store().renameCustomView(nullptr, QStringLiteral("页"), QStringLiteral("新名")));
+        };
+        QCOMPARE(CPageTemplateActions(*page).saveAsUserTemplate(), change == "rename");
+        QCOMPARE(prompts.seen, seen);
+        QCOMPARE(customLabels(), labels);
+        QCOMPARE(store().findCustomView(labels.first()).value("text").toString(),
+                 change == "rename" ? QStringLiteral("second") : QStringLiteral("first"));
+        if (change != "rename")
+            QCOMPARE(pictures(), picturesBefore);
+    }
+
     // Saving over a template on a full disk: the user is told once, the stored template and
     // its picture stay as they were (no empty picture in place of the old one).
     void aFullDiskKeepsTheTemplateAndItsPicture()
@@ -323,7 +537,8 @@ private slots:
         ScriptedPrompts yes({true});
         {
             TestConfig::FullDisk full;
-            TestSupport::WarningGuard::expect(QStringLiteral("Fail to write file"), 2);
+            // The templates' file alone: the picture is not written for a template not saved.
+            TestSupport::WarningGuard::expect(QStringLiteral("Fail to write file"), 1);
             QVERIFY(!CPageTemplateActions(page).saveAsUserTemplate());
         }
         HOST_VERIFY_NO_WARNINGS();
@@ -348,7 +563,7 @@ private slots:
         QTest::addColumn<bool>("exported");
         QTest::addColumn<int>("writes");
         const QString stored = QStringLiteral("用户模板“页”");
-        QTest::newRow("page: save over its template") << "save" << QList<QVariant>{true} << stored << false << 2;
+        QTest::newRow("page: save over its template") << "save" << QList<QVariant>{true} << stored << false << 1;
         QTest::newRow("page: rename") << "rename" << QList<QVariant>{"新"} << stored << false << 1;
         QTest::newRow("page: delete") << "delete" << QList<QVariant>{true} << stored << false << 1;
         QTest::newRow("page: export") << "export" << QList<QVariant>{m_exportDir.path(), exportFile()}

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace SaveFile {
 
@@ -20,6 +21,12 @@ enum class ReadStatus {
 // and reading it whole would stall the start on memory alone.
 constexpr qint64 MaxReadBytes = 64 * 1024 * 1024;
 
+// Whether a symbolic link in a file's place is followed: the user's own files, where a linked
+// file stays linked; or refused: a file the program names for itself (a template's picture),
+// which is only ever a regular file under its own name. A refused link, dangling or not, is
+// neither read, written through nor replaced.
+enum class Links { Follow, Refuse };
+
 // Reads the whole file. The first read of a path in a process (unless the process has written
 // it already) also clears what killed writes left beside it (removeStaleTemporaries).
 // Only a regular file is opened (a FIFO or a device would block the reader, or never end):
@@ -30,8 +37,10 @@ ReadStatus readFile(const QString &path, QByteArray &data, QString *error = null
 // The guard of every read of a file the program did not write itself (a page file the user
 // imports) and of readFile: only a regular file is opened, and never in a way that waits (a
 // FIFO put in its place at any moment is refused, not read); one past maxBytes is not read
-// (TooLarge, data empty, nothing marked). error receives why a file was not read.
-ReadStatus readRegularFile(const QString &path, QByteArray &data, qint64 maxBytes, QString *error = nullptr);
+// (TooLarge, data empty, nothing marked). error receives why a file was not read. A refused
+// link is Unreadable, dangling or not.
+ReadStatus readRegularFile(const QString &path, QByteArray &data, qint64 maxBytes, QString *error = nullptr,
+                           Links links = Links::Follow);
 
 // The same look for a file another library opens by its name (the notice store's database):
 // whether path names a regular file that opens for reading, found without waiting. error
@@ -68,6 +77,9 @@ bool isMarkedTrimmed(const QString &path);
 // The name the file would be kept under now (an existing copy of the same content, else a
 // free name, else the oldest copy's).
 QString trimmedCopyName(const QString &path);
+// The copies of the path kept so far under the names a write gives them, the first first:
+// those that are files (or links to files) now.
+QStringList trimmedCopies(const QString &path);
 
 // A list of the file was read only up to its bound: marks the file trimmed and logs the one
 // warning of such a read, "<path>: only part of it loaded: <dropped> dropped; the file as it
@@ -88,6 +100,7 @@ struct WriteOptions
 {
     bool text = false;      // text mode (line ends of the platform)
     bool ownerOnly = false; // mode 0600, from before the first byte is written
+    Links links = Links::Follow;
 };
 
 // Replaces the file in one step: the new content is written to a temporary file
@@ -96,7 +109,8 @@ struct WriteOptions
 // letters or digits) and renamed over the old one; then the folder is synced so
 // that the rename survives a power cut. A full disk or a crash leaves the old
 // content in place. A symbolic link is written
-// through to its target. Refused when the file exists but cannot be read. False,
+// through to its target, unless options refuse links (then it is refused as no regular file,
+// and nothing is written where it leads). Refused when the file exists but cannot be read. False,
 // with a warning naming the cause, when nothing was written; error (when given)
 // receives the cause. Failures of one path for one cause, one after another, are
 // logged once: their count follows when the path is written again or fails otherwise.
@@ -115,6 +129,12 @@ void endFailureRuns();
 // ("<path>.bad", then "<path>.bad.1", ..., as markDamaged's), with one warning each. The
 // number of temporaries removed (those that took the name or were kept aside not counted).
 int removeStaleTemporaries(const QString &path);
+
+// The name of the file a write's temporary of this name was made for ("a.json" for
+// "a.json.korvex-save-" or "a.json.korvex-done-" and six letters or digits); empty for any
+// other name. For a store whose files are made again at will (a template's picture): their
+// temporaries go, where removeStaleTemporaries would keep what they hold.
+QString temporaryTarget(const QString &fileName);
 
 // For tests: while set, every write fails where its first byte would go, as the file
 // system would with this error number (ENOSPC: a full disk). 0 ends it. Process-wide:

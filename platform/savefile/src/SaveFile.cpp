@@ -174,18 +174,21 @@ bool nameTaken(const QString &path)
 
 const char kNotRegular[] = "not a regular file";
 
-// Opens path for reading when it is a regular file (through links). A FIFO or a device is
-// never opened: the look before the open leaves it alone, and the open itself does not wait
-// for a writer should one take the file's place meanwhile, which its check then refuses.
-bool openRegular(const QString &path, QFile &file, QString *cause)
+// Opens path for reading when it is a regular file (through links, unless refused). A FIFO or
+// a device is never opened: the look before the open leaves it alone, and the open itself does
+// not wait for a writer should one take the file's place meanwhile, which its check then
+// refuses; nor does it follow a refused link put there meanwhile.
+bool openRegular(const QString &path, QFile &file, QString *cause, Links links = Links::Follow)
 {
-    if (!QFileInfo(path).isFile()) {
+    const QFileInfo info(path);
+    if ((links == Links::Refuse && info.isSymLink()) || !info.isFile()) {
         *cause = QLatin1String(kNotRegular);
         return false;
     }
-    const int fd = ::open(nativeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int noFollow = links == Links::Refuse ? O_NOFOLLOW : 0;
+    const int fd = ::open(nativeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | noFollow);
     if (fd < 0) {
-        *cause = systemError(errno);
+        *cause = noFollow != 0 && errno == ELOOP ? QLatin1String(kNotRegular) : systemError(errno);
         return false;
     }
     struct stat status = {};
@@ -555,13 +558,15 @@ ReadStatus readFile(const QString &path, QByteArray &data, QString *error)
     return status;
 }
 
-ReadStatus readRegularFile(const QString &path, QByteArray &data, qint64 maxBytes, QString *error)
+ReadStatus readRegularFile(const QString &path, QByteArray &data, qint64 maxBytes, QString *error, Links links)
 {
-    if (!QFileInfo::exists(path))
+    // A refused link is something in the file's place, even when it leads nowhere.
+    const QFileInfo place(path);
+    if (!place.exists() && !(links == Links::Refuse && place.isSymLink()))
         return ReadStatus::Missing;
     QFile file;
     QString cause;
-    if (!openRegular(path, file, &cause)) {
+    if (!openRegular(path, file, &cause, links)) {
         if (error)
             *error = cause;
         return ReadStatus::Unreadable;
@@ -639,6 +644,17 @@ QString trimmedCopyName(const QString &path)
     return copyPlace(path, finalPathOf(path), kTrimmedCopies).name;
 }
 
+QStringList trimmedCopies(const QString &path)
+{
+    QStringList copies;
+    for (int number = 0; number < MaxKeptCopies; ++number) {
+        const QString name = copyName(path, kTrimmedCopies, number);
+        if (QFileInfo(name).isFile())
+            copies << name;
+    }
+    return copies;
+}
+
 QString reportTrimmedList(const QString &path, const QString &dropped)
 {
     markTrimmed(path);
@@ -692,12 +708,14 @@ bool writeFile(const QString &path, const QByteArray &content, const WriteOption
         sweptPaths().insert(key(path));
     }
     // What cannot be read cannot be kept aside or told apart from a sound file; a FIFO or a
-    // device is no file of ours to replace either.
-    const bool exists = QFileInfo::exists(path);
+    // device is no file of ours to replace either, nor is a refused link, dangling or not.
+    const bool refuseLinks = options.links == Links::Refuse;
+    const QFileInfo place(path);
+    const bool exists = place.exists() || (refuseLinks && place.isSymLink());
     if (exists) {
         QFile existing;
         QString cause;
-        if (!openRegular(path, existing, &cause)) {
+        if (!openRegular(path, existing, &cause, options.links)) {
             if (startsFailureRun(path, cause))
                 qWarning().noquote() << "File cannot be read, not written over:" << path << ",error=" << cause;
             if (error)
@@ -713,7 +731,9 @@ bool writeFile(const QString &path, const QByteArray &content, const WriteOption
     else if (exists && isMarkedTrimmed(path))
         keep = &kTrimmedCopies;
 
-    const QString target = finalPathOf(path);
+    // Refused links aside, the rename below puts a regular file in the name's place, replacing
+    // whatever took it meanwhile: nothing is written where a link leads.
+    const QString target = refuseLinks ? path : finalPathOf(path);
     QFile file;
     QString cause;
     if (const int injected = stepFault(WriteStep::Open, path))
@@ -911,6 +931,16 @@ int removeStaleTemporaries(const QString &path)
         }
     }
     return removed;
+}
+
+QString temporaryTarget(const QString &fileName)
+{
+    static const QRegularExpression form(QStringLiteral("\\A(.+)(?:%1|%2)[A-Za-z0-9]{%3}\\z")
+                                             .arg(QRegularExpression::escape(QLatin1String(kTemporaryMark)),
+                                                  QRegularExpression::escape(QLatin1String(kFinishedMark)),
+                                                  QString::number(kSuffixLength)));
+    const QRegularExpressionMatch match = form.match(fileName);
+    return match.hasMatch() ? match.captured(1) : QString();
 }
 
 void setInjectedWriteError(int errorNumber)

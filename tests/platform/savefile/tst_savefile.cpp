@@ -263,6 +263,59 @@ private slots:
         QCOMPARE(readFile(path("kept.json")), QByteArray("through the link"));
     }
 
+    // A file the program names for itself is only ever a regular file under its name: a link
+    // in its place, to a user file or to nothing, is neither read, written through nor replaced,
+    // and what it leads to stays as it was. A regular file there is written and read as any.
+    void refusedLinksAreLeftAsTheyAre_data()
+    {
+        QTest::addColumn<bool>("dangling");
+        QTest::newRow("a link to a user file") << false;
+        QTest::newRow("a dangling link") << true;
+    }
+
+    void refusedLinksAreLeftAsTheyAre()
+    {
+        QFETCH(bool, dangling);
+        const QString target = path("optional.json");
+        if (!dangling)
+            writeFile(target, "the watch list");
+        const QString picture = path("{picture}");
+        QVERIFY(QFile::link(target, picture));
+        const auto removeLink = qScopeGuard([&picture] { QFile::remove(picture); });
+        SaveFile::WriteOptions options;
+        options.links = SaveFile::Links::Refuse;
+
+        TestSupport::WarningGuard::expect(
+            QStringLiteral("File cannot be read, not written over: %1 ,error= not a regular file").arg(picture));
+        QString error;
+        QVERIFY(!SaveFile::writeFile(picture, "png", options, &error));
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(error, QStringLiteral("not a regular file"));
+        QByteArray data("untouched");
+        error.clear();
+        QCOMPARE(SaveFile::readRegularFile(picture, data, SaveFile::MaxReadBytes, &error, SaveFile::Links::Refuse),
+                 SaveFile::ReadStatus::Unreadable);
+        QCOMPARE(error, QStringLiteral("not a regular file"));
+        QCOMPARE(data, QByteArray("untouched"));
+        QVERIFY(QFileInfo(picture).isSymLink());
+        QCOMPARE(QFileInfo(picture).symLinkTarget(), target);
+        QCOMPARE(QFileInfo::exists(target), !dangling);
+        if (!dangling)
+            QCOMPARE(readFile(target), QByteArray("the watch list"));
+        const QStringList left = dangling ? QStringList() : QStringList{"optional.json", "{picture}"};
+        QCOMPARE(files(), left);
+
+        // Followed where asked, as the user's own files are.
+        QCOMPARE(SaveFile::readRegularFile(picture, data, SaveFile::MaxReadBytes),
+                 dangling ? SaveFile::ReadStatus::Missing : SaveFile::ReadStatus::Read);
+        QVERIFY(QFile::remove(picture));
+        QVERIFY(SaveFile::writeFile(picture, "png", options));
+        QCOMPARE(SaveFile::readRegularFile(picture, data, SaveFile::MaxReadBytes, nullptr, SaveFile::Links::Refuse),
+                 SaveFile::ReadStatus::Read);
+        QCOMPARE(data, QByteArray("png"));
+        QCOMPARE(QFileInfo::exists(target), !dangling);
+    }
+
     void unreadableFileIsNeverWrittenOver()
     {
         writeFile(path("scheme.json"), "the user's schemes");
@@ -819,6 +872,31 @@ private slots:
         QCOMPARE(data, QByteArray("{}"));
     }
 
+    // The file a temporary was made for, by its name alone: only the writer's marks count.
+    void temporariesNameTheirFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("unfinished") << "scheme.json.korvex-save-Ab3dE9" << "scheme.json";
+        QTest::newRow("finished") << "scheme.json.korvex-done-000000" << "scheme.json";
+        QTest::newRow("a picture's") << "{0f8e1c2d-3b4a-4596-a7b8-c9d0e1f2a3b4}.korvex-save-qxwzty"
+                                     << "{0f8e1c2d-3b4a-4596-a7b8-c9d0e1f2a3b4}";
+        QTest::newRow("a temporary's") << "a.korvex-save-Ab3dE9.korvex-done-Ab3dE9"
+                                       << "a.korvex-save-Ab3dE9";
+        for (const char *other : {"scheme.json", "scheme.json.korvex-save-Ab3dE", "scheme.json.korvex-save-Ab3dE9x",
+                                  "scheme.json.korvex-save-Ab3dE9.txt", "scheme.json.korvex-save-Ab-dE9",
+                                  "scheme.json.KORVEX-SAVE-Ab3dE9", "scheme.json.korvex-Ab3dE9", ".korvex-save-Ab3dE9",
+                                  "scheme.json.korvex-save-Ab3dE9\n", "scheme.json.bad"})
+            QTest::newRow(other) << other << QString();
+    }
+
+    void temporariesNameTheirFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, target);
+        QCOMPARE(SaveFile::temporaryTarget(name), target);
+    }
+
     // A write killed half-way leaves its temporary, under the mark the next start clears.
     void killedWriteLeavesAMarkedTemporaryTheFirstReadClears()
     {
@@ -832,6 +910,7 @@ private slots:
         QCOMPARE(left.value(0), QStringLiteral("layout.xml"));
         QVERIFY2(QRegularExpression("^layout\\.xml\\.korvex-save-[A-Za-z0-9]{6}$").match(left.value(1)).hasMatch(),
                  qPrintable(left.join(',')));
+        QCOMPARE(SaveFile::temporaryTarget(left.value(1)), QStringLiteral("layout.xml"));
         QCOMPARE(QFileInfo(path(left.value(1))).size(), 4096);
 
         QByteArray data;
