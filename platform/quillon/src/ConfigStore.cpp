@@ -359,10 +359,11 @@ bool ConfigStore::writeUserList(const QString &fileName, UnmodelledMembers &kept
     const qint64 maxBytes = maxBytesOf(bound);
     const QString path = userDir() + QLatin1Char('/') + fileName;
     if (entries > bound.entries || content.size() > maxBytes) {
-        qWarning().noquote() << QStringLiteral("%1: not written: %2 entries in %3 bytes, more than %4 may take (%5 "
+        qWarning().noquote() << QStringLiteral("%1: not written: %2 %3 in %4 bytes, more than %5 may take (%6 "
                                                "bytes); the file stays as it was")
                                     .arg(path)
                                     .arg(entries)
+                                    .arg(QLatin1String(bound.noun))
                                     .arg(content.size())
                                     .arg(boundText(bound))
                                     .arg(maxBytes);

@@ -446,7 +446,7 @@ private slots:
         while (notices.getPriceNotice().size() <= Bounds::MaxPriceNotices)
             notices.getPriceNotice().append(notice);
         TestSupport::WarningGuard::expect(
-            path + QStringLiteral(": not written: %1 entries").arg(Bounds::MaxPriceNotices + 1));
+            path + QStringLiteral(": not written: %1 price notices").arg(Bounds::MaxPriceNotices + 1));
         QVERIFY(!notices.SavePriceNotice());
         HOST_VERIFY_NO_WARNINGS();
         QVERIFY2(notices.lastSaveError().contains(QString::number(Bounds::MaxPriceNotices)),
