@@ -149,6 +149,18 @@ QJsonObject readDocument(const QString &path)
     return QJsonDocument::fromJson(TestConfig::readFile(path)).object();
 }
 
+std::function<QString(const QJsonObject &)> numberIdentity(const char *field)
+{
+    return [field](const QJsonObject &entry) { return QString::number(entry.value(QLatin1String(field)).toInt()); };
+}
+
+// The entries of a table that hold.
+template <typename Table, typename Holds>
+int countOf(const Table &table, Holds holds)
+{
+    return int(std::count_if(table.cbegin(), table.cend(), holds));
+}
+
 QList<ListFile> listFiles()
 {
     QList<ListFile> all;
@@ -205,28 +217,23 @@ QList<ListFile> listFiles()
                             shortcut.param = kSeeded;
                         QVERIFY(saved.SaveShortCut());
                     },
-                    [](const QJsonObject &entry) { return QString::number(entry.value("id").toInt()); },
+                    numberIdentity("id"),
                     [] {
-                        const auto &table = config().getShortCut();
-                        return int(std::count_if(table.cbegin(), table.cend(), [](const ShortCutContent &shortcut) {
-                            return shortcut.param == kSeeded;
-                        }));
+                        return countOf(config().getShortCut(),
+                                       [](const ShortCutContent &shortcut) { return shortcut.param == kSeeded; });
                     }};
-    all << ListFile{"timenotice.json",
-                    "notices",
-                    Bounds::maxFileBytes(Bounds::MaxTimeNotices, Bounds::TimeNoticeBytes),
-                    [] {
-                        CSystemConfig saved;
-                        for (TimeNotice &notice : saved.getTimeNotice())
-                            notice.enabled = true;
-                        QVERIFY(saved.SaveTimeNotice());
-                    },
-                    [](const QJsonObject &entry) { return QString::number(entry.value("type").toInt()); },
-                    [] {
-                        const auto &notices = config().getTimeNotice();
-                        return int(std::count_if(notices.cbegin(), notices.cend(),
-                                                 [](const TimeNotice &notice) { return notice.enabled; }));
-                    }};
+    all << ListFile{
+        "timenotice.json",
+        "notices",
+        Bounds::maxFileBytes(Bounds::MaxTimeNotices, Bounds::TimeNoticeBytes),
+        [] {
+            CSystemConfig saved;
+            for (TimeNotice &notice : saved.getTimeNotice())
+                notice.enabled = true;
+            QVERIFY(saved.SaveTimeNotice());
+        },
+        numberIdentity("type"),
+        [] { return countOf(config().getTimeNotice(), [](const TimeNotice &notice) { return notice.enabled; }); }};
     return all;
 }
 
