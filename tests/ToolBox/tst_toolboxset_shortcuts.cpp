@@ -1,6 +1,6 @@
 // The settings dialog's window and its two shortcut pages: key capture in the
 // key cells, the duplicate check, saving and restoring the defaults, and both on a
-// full disk.
+// full disk; a save its file would not take.
 
 #include "ToolBoxTestSupport.h"
 
@@ -11,11 +11,16 @@
 #include "widgets/CaptionBar.h"
 #include "widgets/ImageButton.h"
 
+#include <Quillon/UserListBounds.h>
 #include <Skin.h>
 
 #include <QButtonGroup>
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTableWidget>
 
 using ShortCutTable = QMap<Quillon::ShortCut, Quillon::ShortCutContent>;
@@ -393,6 +398,42 @@ private slots:
         QCOMPARE(prompts.seen.size(), 2);
         Quillon::CSystemConfig::reload();
         QCOMPARE(config().getShortCut().value(Quillon::ShortCutWatchList).key, QByteArray("Ctrl+Shift+W"));
+    }
+
+    // A file holding what the program keeps without modelling it, written compact close under
+    // what the next start reads: the program's save, indented, would pass it. The save is told
+    // once, with the figures, and changes neither the file nor the framework's table.
+    void shortcutsPastWhatTheNextStartReadsAreNotSaved()
+    {
+        const QString path = userFile(QStringLiteral("shortcuts.json"));
+        const qint64 maxBytes = Quillon::UserListBounds::maxFileBytes(Quillon::UserListBounds::MaxShortCuts,
+                                                                      Quillon::UserListBounds::ShortCutBytes);
+        QJsonArray history;
+        while (history.size() < maxBytes / 4)
+            history.append(7);
+        const QByteArray stored = QJsonDocument(QJsonObject{{"history", history}}).toJson(QJsonDocument::Compact);
+        TestConfig::writeFile(path, stored);
+        Quillon::CSystemConfig::reload();
+        const QStringList before = liveTable();
+        ToolboxSet dialog(QByteArrayLiteral("{frame}"));
+        dialog.form()->tableWidget_SysShortcuts->item(1, 1)->setText(QStringLiteral("Ctrl+Shift+W"));
+
+        TestSupport::ScriptedPrompts prompts;
+        ToolBoxTest::ModalWatcher watcher;
+        watcher.boxAnswer = QMessageBox::Yes;
+        TestSupport::WarningGuard::expect(path + QStringLiteral(": not written: "));
+        dialog.form()->pushButton_SysSave->click();
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(prompts.seen.size(), 1);
+        const QRegularExpression told(
+            QStringLiteral("^%1\\|以下内容未能保存：\n快捷键 \\(shortcuts.json\\): 保存后文件将有\\d+字节，"
+                           "超过下次启动能读取的%2字节。请先删除不再需要的内容。$")
+                .arg(QCoreApplication::applicationName())
+                .arg(maxBytes));
+        QVERIFY2(told.match(prompts.seen.first()).hasMatch(), qPrintable(prompts.seen.first()));
+        QCOMPARE(prompts.parents, QList<QWidget *>{&dialog});
+        QCOMPARE(liveTable(), before);
+        QCOMPARE(TestConfig::readFile(path), stored);
     }
 
     void escapeDoesNotCloseTheDialog()

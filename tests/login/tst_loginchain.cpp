@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QRegularExpression>
 
 #include <Quillon/UserListBounds.h>
 
@@ -339,6 +340,76 @@ private slots:
         QCOMPARE(boxes.boxes.first().parent, static_cast<QWidget *>(&dlg));
         QVERIFY(config().getAllUser().isEmpty());
         QVERIFY(!QFile::exists(path));
+    }
+
+    // Saved logins whose file the login's save would take past what the next start reads (with
+    // what the file holds that the program does not model): the login goes on after one box
+    // that says why, the file stays as it was, and the next start offers the same accounts.
+    void accountsPastTheFileSizeAreTold_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("accounts");
+        // A 58th account over 57 with long comments, as the program writes them, the file a
+        // little less under its bound than a new account takes.
+        const qint64 maxBytes = Quillon::UserListBounds::maxFileBytes(Quillon::UserListBounds::MaxUsers,
+                                                                      Quillon::UserListBounds::UserBytes);
+        const int count = 57;
+        const auto commented = [count](int length) {
+            QJsonArray users;
+            for (int i = 0; i < count; ++i) {
+                users.append(QJsonObject{{"user", QStringLiteral("u%1").arg(i)},
+                                         {"savePassword", false},
+                                         {"autoLogin", false},
+                                         {"simulated", false},
+                                         {"comment", QString(length, QLatin1Char('c'))}});
+            }
+            return QJsonDocument(QJsonObject{{"users", users}}).toJson();
+        };
+        const int length = 700 + int(maxBytes - 64 - commented(700).size()) / count;
+        QTest::newRow("a new account") << commented(length) << count;
+        // The account logging in holds a long history, written compact: the program writes it
+        // indented, many times larger.
+        QJsonArray history;
+        for (int i = 0; i < 3000; ++i)
+            history.append(i % 10);
+        QTest::newRow("a saved account")
+            << QJsonDocument(QJsonObject{{"users", QJsonArray{QJsonObject{{"user", "demo"}, {"history", history}}}}})
+                   .toJson(QJsonDocument::Compact)
+            << 1;
+    }
+    void accountsPastTheFileSizeAreTold()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, accounts);
+        const qint64 maxBytes = Quillon::UserListBounds::maxFileBytes(Quillon::UserListBounds::MaxUsers,
+                                                                      Quillon::UserListBounds::UserBytes);
+        QVERIFY(content.size() <= maxBytes);
+        const QString path = QDir(m_folders->userPath()).absoluteFilePath("users.json");
+        TestConfig::writeFile(path, content);
+        Quillon::CSystemConfig::reload();
+        QCOMPARE(config().getAllUser().size(), accounts);
+
+        BoxWatcher boxes;
+        CLoginDlg dlg(&Quillon::CQuillonConnection::Instance());
+        type(dlg, "demo", "demo123");
+        TestSupport::WarningGuard::expect(path + QStringLiteral(": not written: "));
+        press(dlg);
+        QTRY_COMPARE_WITH_TIMEOUT(dlg.result(), int(QDialog::Accepted), 15000);
+        QCoreApplication::processEvents();
+        QCOMPARE(boxes.boxes.size(), 1);
+        const QRegularExpression told(QStringLiteral("^以下内容未能保存：\n账号“demo” \\(users.json\\): "
+                                                     "保存后文件将有\\d+字节，超过下次启动能读取的%1字节。"
+                                                     "请先删除不再需要的内容。$")
+                                          .arg(maxBytes));
+        QVERIFY2(told.match(boxes.texts().first()).hasMatch(), qPrintable(boxes.texts().first()));
+        QCOMPARE(boxes.boxes.first().parent, static_cast<QWidget *>(&dlg));
+        QCOMPARE(config().getCurrentUserName(), QStringLiteral("demo"));
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(TestConfig::readFile(path), content);
+
+        Quillon::CSystemConfig::reload();
+        QCOMPARE(config().getAllUser().size(), accounts);
+        QCOMPARE(config().getAllUser().contains("demo"), accounts == 1);
     }
 
     void wrongPasswordIsRefusedAndRetryWorks_data() { standInLogsIn_data(); }

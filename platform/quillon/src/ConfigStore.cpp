@@ -78,15 +78,36 @@ QJsonObject readUserObject(const QString &path)
     return parseUserObject(path, data);
 }
 
+// Each list's bound, which its reader and its writer both hold to.
+constexpr ConfigStore::ListBound kShortCutsBound{UserListBounds::MaxShortCuts, UserListBounds::ShortCutBytes,
+                                                 "shortcuts"};
+constexpr ConfigStore::ListBound kTimeNoticesBound{UserListBounds::MaxTimeNotices, UserListBounds::TimeNoticeBytes,
+                                                   "time notices"};
+constexpr ConfigStore::ListBound kPriceNoticesBound{UserListBounds::MaxPriceNotices, UserListBounds::PriceNoticeBytes,
+                                                    "price notices"};
+constexpr ConfigStore::ListBound kUsersBound{UserListBounds::MaxUsers, UserListBounds::UserBytes, "accounts"};
+constexpr ConfigStore::ListBound kWatchListBound{UserListBounds::MaxWatchList, UserListBounds::WatchListBytes,
+                                                 "watch-list stocks"};
+constexpr ConfigStore::ListBound kBlocksBound{UserListBounds::MaxBlocks, UserListBounds::BlockBytes, "blocks"};
+
+qint64 maxBytesOf(const ConfigStore::ListBound &bound)
+{
+    return UserListBounds::maxFileBytes(bound.entries, bound.entryBytes);
+}
+
+// The bound as the warnings name it ("100 accounts").
+QString boundText(const ConfigStore::ListBound &bound)
+{
+    return QStringLiteral("%1 %2").arg(bound.entries).arg(QLatin1String(bound.noun));
+}
+
 // The user document of a list of that bound: a file larger than its entries may take is
 // not read (UserListBounds::maxFileBytes).
 QJsonObject readUserListObject(const QString &path, const ConfigStore::ListBound &bound)
 {
     QByteArray data;
     QString error;
-    const QString what = QStringLiteral("%1 %2").arg(bound.entries).arg(QLatin1String(bound.noun));
-    const qint64 maxBytes = UserListBounds::maxFileBytes(bound.entries, bound.entryBytes);
-    if (!readWhole(path, SaveFile::readListFile(path, data, maxBytes, what, &error), error))
+    if (!readWhole(path, SaveFile::readListFile(path, data, maxBytesOf(bound), boundText(bound), &error), error))
         return QJsonObject();
     return parseUserObject(path, data);
 }
@@ -326,20 +347,38 @@ ConfigStore::UserList ConfigStore::readUserList(const QString &fileName, const Q
     return list;
 }
 
-bool ConfigStore::writeUserDocument(const QString &fileName, const QJsonDocument &doc, bool privateFile)
+bool ConfigStore::writeUserList(const QString &fileName, UnmodelledMembers &kept, const QJsonObject &written,
+                                const ListBound &bound, bool privateFile)
 {
+    m_lastSaveError.clear();
+    const QJsonObject document = kept.over(written);
+    // Measured as written: what the program keeps without modelling it counts, and indenting
+    // a nested member can make it many times what it took in a compact file.
+    const QByteArray content = QJsonDocument(document).toJson(QJsonDocument::Indented);
+    const int entries = document.value(kept.listMember()).toArray().size();
+    const qint64 maxBytes = maxBytesOf(bound);
+    const QString path = userDir() + QLatin1Char('/') + fileName;
+    if (entries > bound.entries || content.size() > maxBytes) {
+        qWarning().noquote() << QStringLiteral("%1: not written: %2 %3 in %4 bytes, more than %5 may take (%6 "
+                                               "bytes); the file stays as it was")
+                                    .arg(path)
+                                    .arg(entries)
+                                    .arg(QLatin1String(bound.noun))
+                                    .arg(content.size())
+                                    .arg(boundText(bound))
+                                    .arg(maxBytes);
+        m_lastSaveError = entries > bound.entries
+                              ? tr("保存后将有%1条，超过下次启动能读取的%2条。请先删除不再需要的内容。")
+                                    .arg(entries)
+                                    .arg(bound.entries)
+                              : tr("保存后文件将有%1字节，超过下次启动能读取的%2字节。请先删除不再需要的内容。")
+                                    .arg(content.size())
+                                    .arg(maxBytes);
+        return false;
+    }
     SaveFile::WriteOptions options;
     options.ownerOnly = privateFile;
-    m_lastSaveError.clear();
-    return SaveFile::writeFile(userDir() + QLatin1Char('/') + fileName, doc.toJson(QJsonDocument::Indented), options,
-                               &m_lastSaveError);
-}
-
-bool ConfigStore::writeUserList(const QString &fileName, UnmodelledMembers &kept, const QJsonObject &written,
-                                bool privateFile)
-{
-    const QJsonObject document = kept.over(written);
-    if (!writeUserDocument(fileName, QJsonDocument(document), privateFile))
+    if (!SaveFile::writeFile(path, content, options, &m_lastSaveError))
         return false;
     kept.remember(document);
     return true;
@@ -462,9 +501,8 @@ bool ConfigStore::loadShortCuts(bool defaults)
     // The user's keys and parameters over the shipped table; descriptions stay the shipped ones.
     // The table holds the shipped identifiers only: the file changes their keys, it adds none.
     const auto [path, saved] =
-        readUserList(QStringLiteral("shortcuts.json"), QStringLiteral("shortcuts"),
-                     {UserListBounds::MaxShortCuts, UserListBounds::ShortCutBytes, "shortcuts"}, &m_shortCutsKept);
-    const int count = std::min(saved.size(), UserListBounds::MaxShortCuts);
+        readUserList(QStringLiteral("shortcuts.json"), QStringLiteral("shortcuts"), kShortCutsBound, &m_shortCutsKept);
+    const int count = std::min(saved.size(), kShortCutsBound.entries);
     int unknown = 0;
     for (int i = 0; i < count; ++i) {
         const QJsonObject o = saved.at(i).toObject();
@@ -479,7 +517,7 @@ bool ConfigStore::loadShortCuts(bool defaults)
     QStringList dropped;
     if (unknown > 0)
         dropped << QStringLiteral("%1 shortcuts of identifiers the framework does not know").arg(unknown);
-    const QString past = pastBound(saved.size(), UserListBounds::MaxShortCuts, "shortcuts");
+    const QString past = pastBound(saved.size(), kShortCutsBound.entries, kShortCutsBound.noun);
     if (!past.isEmpty())
         dropped << past;
     if (!dropped.isEmpty())
@@ -499,7 +537,7 @@ bool ConfigStore::saveShortCuts()
         list.append(o);
     }
     return writeUserList(QStringLiteral("shortcuts.json"), m_shortCutsKept,
-                         QJsonObject{{QStringLiteral("shortcuts"), list}});
+                         QJsonObject{{QStringLiteral("shortcuts"), list}}, kShortCutsBound);
 }
 
 QMap<TimeNoticeType, TimeNotice> &ConfigStore::timeNotices()
@@ -515,20 +553,19 @@ QMap<TimeNoticeType, TimeNotice> &ConfigStore::timeNotices()
         // The user's notices over the shipped ones, until the table holds its bound: an entry
         // that would add one more type ends the reading, and so does the bound's count of
         // entries (a saved file holds one per type; repeats of a type are no reason to go on).
-        const auto [path, saved] = readUserList(
-            QStringLiteral("timenotice.json"), QStringLiteral("notices"),
-            {UserListBounds::MaxTimeNotices, UserListBounds::TimeNoticeBytes, "time notices"}, &m_timeKept);
+        const auto [path, saved] =
+            readUserList(QStringLiteral("timenotice.json"), QStringLiteral("notices"), kTimeNoticesBound, &m_timeKept);
         int read = 0;
-        for (; read < saved.size() && read < UserListBounds::MaxTimeNotices; ++read) {
+        for (; read < saved.size() && read < kTimeNoticesBound.entries; ++read) {
             const TimeNotice tn = timeNoticeFromJson(saved.at(read).toObject());
-            if (m_timeNotices.size() >= UserListBounds::MaxTimeNotices && !m_timeNotices.contains(tn.type))
+            if (m_timeNotices.size() >= kTimeNoticesBound.entries && !m_timeNotices.contains(tn.type))
                 break;
             m_timeNotices.insert(tn.type, tn);
         }
         if (read < saved.size())
             SaveFile::reportTrimmedList(path, QStringLiteral("%1 time notices (at most %2 in all)")
                                                   .arg(saved.size() - read)
-                                                  .arg(UserListBounds::MaxTimeNotices));
+                                                  .arg(kTimeNoticesBound.entries));
     }
     return m_timeNotices;
 }
@@ -544,7 +581,8 @@ bool ConfigStore::saveTimeNotices()
         o.insert(QStringLiteral("enabled"), it->enabled);
         list.append(o);
     }
-    return writeUserList(QStringLiteral("timenotice.json"), m_timeKept, QJsonObject{{QStringLiteral("notices"), list}});
+    return writeUserList(QStringLiteral("timenotice.json"), m_timeKept, QJsonObject{{QStringLiteral("notices"), list}},
+                         kTimeNoticesBound);
 }
 
 QVector<PriceNotice> &ConfigStore::priceNotices()
@@ -557,7 +595,7 @@ QVector<PriceNotice> &ConfigStore::priceNotices()
 void ConfigStore::loadPriceNotices()
 {
     m_priceLoaded = true;
-    const ListBound bound{UserListBounds::MaxPriceNotices, UserListBounds::PriceNoticeBytes, "price notices"};
+    const ListBound &bound = kPriceNoticesBound;
     const auto [path, saved] =
         readUserList(QStringLiteral("pricenotice.json"), QStringLiteral("notices"), bound, &m_priceKept);
     const int count = readCount(path, saved, bound.entries, bound.noun);
@@ -602,19 +640,19 @@ bool ConfigStore::savePriceNotices()
         list.append(o);
     }
     return writeUserList(QStringLiteral("pricenotice.json"), m_priceKept,
-                         QJsonObject{{QStringLiteral("notices"), list}});
+                         QJsonObject{{QStringLiteral("notices"), list}}, kPriceNoticesBound);
 }
 
 void ConfigStore::loadUsers()
 {
     m_usersLoaded = true;
     const QString path = userDir() + QStringLiteral("/users.json");
-    const QJsonObject doc = readUserListObject(path, {UserListBounds::MaxUsers, UserListBounds::UserBytes, "accounts"});
+    const QJsonObject doc = readUserListObject(path, kUsersBound);
     m_usersKept.remember(doc);
     m_current = doc.value(QStringLiteral("current")).toString();
     m_currentSub = doc.value(QStringLiteral("currentSub")).toString();
     const QJsonArray saved = userList(path, doc, QStringLiteral("users"));
-    const int count = readCount(path, saved, UserListBounds::MaxUsers, "accounts");
+    const int count = readCount(path, saved, kUsersBound.entries, kUsersBound.noun);
     for (int i = 0; i < count; ++i) {
         const QJsonObject o = saved.at(i).toObject();
         QuoteUserInfo user;
@@ -702,7 +740,7 @@ bool ConfigStore::saveUsers()
     doc.insert(QStringLiteral("current"), m_current);
     doc.insert(QStringLiteral("currentSub"), m_currentSub);
     doc.insert(QStringLiteral("users"), list);
-    return writeUserList(QStringLiteral("users.json"), m_usersKept, doc, true);
+    return writeUserList(QStringLiteral("users.json"), m_usersKept, doc, kUsersBound, true);
 }
 
 QVector<tagCodeWithName> &ConfigStore::watchList()
@@ -717,7 +755,7 @@ void ConfigStore::loadWatchList()
     m_watchLoaded = true;
     m_watch.clear();
     m_watchUnknown.clear();
-    const ListBound bound{UserListBounds::MaxWatchList, UserListBounds::WatchListBytes, "watch-list stocks"};
+    const ListBound &bound = kWatchListBound;
     const auto [path, saved] =
         readUserList(QStringLiteral("optional.json"), QStringLiteral("stocks"), bound, &m_watchKept);
     const int count = readCount(path, saved, bound.entries, bound.noun);
@@ -764,7 +802,8 @@ bool ConfigStore::saveWatchList()
         if (!written.at(i))
             list.append(m_watchUnknown.at(i).entry);
     }
-    return writeUserList(QStringLiteral("optional.json"), m_watchKept, QJsonObject{{QStringLiteral("stocks"), list}});
+    return writeUserList(QStringLiteral("optional.json"), m_watchKept, QJsonObject{{QStringLiteral("stocks"), list}},
+                         kWatchListBound);
 }
 
 QVector<UserBlock> &ConfigStore::blocks()
@@ -777,7 +816,7 @@ QVector<UserBlock> &ConfigStore::blocks()
 void ConfigStore::loadBlocks()
 {
     m_blocksLoaded = true;
-    const ListBound bound{UserListBounds::MaxBlocks, UserListBounds::BlockBytes, "blocks"};
+    const ListBound &bound = kBlocksBound;
     const auto [path, saved] = readUserList(QStringLiteral("blocks.json"), QStringLiteral("blocks"), bound);
     const int count = readCount(path, saved, bound.entries, bound.noun);
     for (int i = 0; i < count; ++i) {

@@ -6,6 +6,7 @@
 
 #include <Quillon/QuillonTypes.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QHash>
 #include <QJsonArray>
@@ -24,6 +25,8 @@ namespace Quillon {
 
 class ConfigStore
 {
+    Q_DECLARE_TR_FUNCTIONS(ConfigStore)
+
 public:
     static ConfigStore &instance();
 
@@ -57,13 +60,14 @@ public:
     };
     UserList readUserList(const QString &fileName, const QString &member, const ListBound &bound,
                           UnmodelledMembers *kept = nullptr);
-    // Written atomically and checked; a file that cannot be read is never written
-    // over; private files get mode 0600. lastSaveError says why a write failed.
-    bool writeUserDocument(const QString &fileName, const QJsonDocument &doc, bool privateFile = false);
     // A list's document as the store wrote it, over what the file held besides it (kept), which
-    // then holds what was written.
+    // then holds what was written. Refused, the file as it was, when the document as written
+    // passes what its reader reads whole: more entries than the bound, or more bytes than they
+    // may take (UserListBounds::maxFileBytes); lastSaveError says so, for the user. Written
+    // atomically and checked; a file that cannot be read is never written over; private files
+    // get mode 0600. lastSaveError says why a write failed.
     bool writeUserList(const QString &fileName, UnmodelledMembers &kept, const QJsonObject &written,
-                       bool privateFile = false);
+                       const ListBound &bound, bool privateFile = false);
     QString lastSaveError() const { return m_lastSaveError; }
 
     // quillon.json

@@ -215,8 +215,13 @@ bool CSystemConfig::addUser(const QuoteUserInfo &user)
     auto &users = store().users();
     auto it = std::find_if(users.begin(), users.end(), [&](const QuoteUserInfo &u) { return u.user == record.user; });
     if (it != users.end()) {
+        // A record the file did not take stays as the file holds it.
+        const QuoteUserInfo saved = *it;
         *it = record;
-        return store().saveUsers();
+        if (store().saveUsers())
+            return true;
+        *it = saved;
+        return false;
     }
     // The next start reads no more than the bound: one past it is refused here.
     if (users.size() >= UserListBounds::MaxUsers)

@@ -35,6 +35,8 @@ public:
     // The document as read, or as last written; an empty one for a missing or damaged file.
     void remember(const QJsonObject &document);
     void clear() { m_document = QJsonObject(); }
+    // The document's member that holds the list.
+    const QString &listMember() const { return m_model.list; }
 
     // The document to write: what the store wrote (its members, its list's entries) over what
     // the file held besides it.

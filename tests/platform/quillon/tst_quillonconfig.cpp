@@ -770,6 +770,35 @@ private slots:
         QCOMPARE(saved(), (QJsonArray{pufaNoted, QJsonObject{{"setcode", 1}, {"code", "600519"}}}));
     }
 
+    // One code in two markets is two stocks: each keeps its own fields when the other leaves
+    // the list before or after it.
+    void watchListFieldsStayWithTheirMarket_data()
+    {
+        QTest::addColumn<QJsonArray>("read");
+        QTest::addColumn<int>("removedMarket");
+        const QJsonObject shIndex{{"setcode", 1}, {"code", "000001"}, {"note", "上证指数"}};
+        const QJsonObject szBank{{"setcode", 0}, {"code", "000001"}, {"note", "平安银行"}};
+        QTest::newRow("Shanghai's removed, first") << QJsonArray{shIndex, szBank} << 1;
+        QTest::newRow("Shenzhen's removed, first") << QJsonArray{szBank, shIndex} << 0;
+        QTest::newRow("Shanghai's removed, last") << QJsonArray{szBank, shIndex} << 1;
+    }
+
+    void watchListFieldsStayWithTheirMarket()
+    {
+        QFETCH(QJsonArray, read);
+        QFETCH(int, removedMarket);
+        const QString path = QDir(m_user->path()).filePath(QStringLiteral("optional.json"));
+        TestConfig::writeFile(path, QJsonDocument(QJsonObject{{"stocks", read}}).toJson());
+        CSystemConfig::reload();
+        QVERIFY(CQuillonConnection::Instance().delFromOptional(stockOf(short(removedMarket), "000001")));
+        QJsonArray kept;
+        for (const QJsonValue &entry : read) {
+            if (entry.toObject().value("setcode").toInt() != removedMarket)
+                kept.append(entry);
+        }
+        QCOMPARE(QJsonDocument::fromJson(TestConfig::readFile(path)).object().value("stocks").toArray(), kept);
+    }
+
     void completeModel()
     {
         QStandardItemModel model;

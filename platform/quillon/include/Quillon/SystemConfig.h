@@ -69,7 +69,9 @@ public:
     QStringList getAllUser() const;
     // Stores the record and writes the accounts, with the current and sub user set before.
     // A new account past UserListBounds::MaxUsers is refused (refusesUser), and false; so is
-    // a write that failed (lastSaveError). A saved account is always replaced.
+    // a write that failed or that the next start would not read whole (lastSaveError says
+    // which), and the accounts stay as the file holds them. A saved account is replaced
+    // whatever their number.
     bool addUser(const QuoteUserInfo &user);
     // Whether addUser refuses an account of that name for the bound: it is not saved, and as
     // many accounts as the bound allows are.
@@ -102,7 +104,8 @@ public:
     static bool readNextDeferredList();
 
     // Why the last save of a user file failed (the system's words, "No space left on
-    // device"); empty after a save that succeeded.
+    // device", or that the file would pass what the next start reads of it, with the figures);
+    // empty after a save that succeeded.
     QString lastSaveError() const;
 
     // Points the store at other folders and drops everything loaded (tests).

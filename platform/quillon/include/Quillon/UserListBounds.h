@@ -12,6 +12,10 @@
 // what one entry may take (about twice the largest the program writes, indented) is not read
 // at all: one warning names it, and its next save keeps it whole beside it ("<file>.full"),
 // as a list past its entry bound.
+//
+// What the program writes, its next start reads whole: a save is measured as it would be
+// written (indented, with what the file held that the program keeps without modelling it), and
+// one past either bound is refused, the file left as it was and the caller told why.
 
 #include <QtGlobal>
 
@@ -45,7 +49,7 @@ constexpr int MaxUsers = 100;
 // A name, a password and three flags.
 constexpr qint64 UserBytes = 512;
 
-// The most bytes a file of a list of that bound is read at.
+// The most bytes a file of a list of that bound is read at, and written at.
 constexpr qint64 maxFileBytes(int entries, qint64 entryBytes)
 {
     return entries * entryBytes;
