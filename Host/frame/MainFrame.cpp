@@ -51,6 +51,7 @@
 #include <algorithm>
 
 #include <Skin.h>
+#include <revod/revod.h>
 
 CMainFrame::CMainFrame(Quillon::CQuillonConnection &connection, QScreen *screen)
     : QMainWindow(nullptr)
@@ -73,6 +74,8 @@ CMainFrame::CMainFrame(Quillon::CQuillonConnection &connection, QScreen *screen)
     }
 
     m_frameId = QUuid::createUuid().toByteArray();
+    // The trade library's windows for this frame (its trade window, the unlock prompt) find it so.
+    setProperty(kRevodFrameIdProperty, m_frameId);
 
     m_viewContainer = new CViewContainer(this);
     m_viewContainer->setScreenGroup(m_frameId);

@@ -9,15 +9,19 @@
 #include "core/ModalWaits.h"
 #include "core/SaveFailure.h"
 #include "core/SchemeStore.h"
+#include "core/TradeLibrary.h"
 #include "frame/FloatingDialogs.h"
 #include "frame/FramePages.h"
+#include "frame/FrameTradeWindow.h"
 #include "frame/MainFrameClient.h"
 #include "login/RegisterDlg.h"
+#include "support/BusSpy.h"
 #include "support/ModalAnswer.h"
 #include "ToolBox/ToolBoxDlg.h"
 #include "widgets/CaptionBar.h"
 #include "widgets/DialogPrompts.h"
 
+#include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -26,11 +30,28 @@
 #include <QTabBar>
 #include <QTimer>
 
+#include <revod/revod.h>
+
 #include <algorithm>
 #include <memory>
 
 using FrameFixture::TestFrame;
 using namespace WorkspaceBoxes;
+
+namespace {
+
+// The trade library's unlock prompt on the screen, or null.
+QDialog *unlockPrompt()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        auto *dialog = qobject_cast<QDialog *>(window);
+        if (dialog && dialog->isVisible() && dialog->windowTitle() == QStringLiteral("解锁交易"))
+            return dialog;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 class TestOneWait : public QObject
 {
@@ -333,6 +354,75 @@ private slots:
         QTRY_VERIFY(context.quittingFlag());
         QTRY_VERIFY(!frame || !frame->isVisible());
         QCOMPARE(context.modalWaits().pending(), 0);
+    }
+
+    // The trade library's unlock prompt lies over the main window that asked, modal to the
+    // program, but no code waits on it: an account switch, a safe exit or a module's quit goes
+    // on at once, and the prompt ends with the windows, cancelled; trading stays locked.
+    void theUnlockPromptEndsWithTheWindows_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("切换账号") << "switch account";
+        QTest::newRow("安全退出") << "safe exit";
+        QTest::newRow("a module's quit") << "module quit";
+    }
+
+    void theUnlockPromptEndsWithTheWindows()
+    {
+        QFETCH(QString, action);
+        CHostContext &context = CHostContext::instance();
+        QVERIFY(context.tradeLibrary().isLoaded()
+                || context.tradeLibrary().load(TestSupport::programDir() + QStringLiteral("/librevod.so")));
+        WT_FUNC_REAL_SIM_SWITCH(1, 2);
+        WT_FUNC_LOGIN("demo", "demo123", 2);
+        QTRY_VERIFY(WT_FUNC_ISLOGIN());
+        TestSupport::ExpectModal prompted;
+        const QPointer<TestFrame> frame = FrameFixture::showPrimaryFrame(QMessageBox::Discard);
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        QVERIFY(frame->trade().toggle());
+        QPointer<QWidget> tradeWindow = frame->trade().widget();
+        QVERIFY(tradeWindow);
+        // Its show's message is handled, unlocked, before the lock.
+        QVERIFY(BusSpy::settle());
+        QPushButton *lock = nullptr;
+        for (QPushButton *button : tradeWindow->findChildren<QPushButton *>()) {
+            if (button->text() == QStringLiteral("锁定交易"))
+                lock = button;
+        }
+        QVERIFY(lock && lock->isEnabled());
+        lock->click();
+        QTRY_VERIFY(context.tradeLockedFlag());
+        QVERIFY(frame->trade().show());
+        QTRY_VERIFY(unlockPrompt());
+        QPointer<QDialog> prompt = unlockPrompt();
+        QCOMPARE(prompt->parentWidget(), static_cast<QWidget *>(frame.data()));
+        QCOMPARE(prompt->windowModality(), Qt::ApplicationModal);
+        QVERIFY(!context.modalWaits().isWaiting());
+
+        if (action == "switch account")
+            QVERIFY(frame->executeCommand(QStringLiteral("account:1"), QString()));
+        else if (action == "safe exit")
+            QVERIFY(frame->executeCommand(QStringLiteral("account:2"), QString()));
+        else
+            context.quitApplication(QString(), false);
+        QTRY_VERIFY(!frame || !frame->isVisible());
+        QTRY_VERIFY(!prompt);
+        QCOMPARE(context.restartFlag(), action == "switch account");
+        QVERIFY(context.tradeLockedFlag());
+
+        // Trading is unlocked again with the password, in the window of the next start.
+        FrameFixture::deleteFrames();
+        const QPointer<TestFrame> next = new TestFrame();
+        next->show();
+        QVERIFY(QTest::qWaitForWindowExposed(next));
+        QVERIFY(next->trade().toggle());
+        QTRY_VERIFY(unlockPrompt());
+        QCOMPARE(unlockPrompt()->parentWidget(), static_cast<QWidget *>(next.data()));
+        unlockPrompt()->findChild<QLineEdit *>()->setText(QStringLiteral("demo123"));
+        unlockPrompt()->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        QTRY_VERIFY(!context.tradeLockedFlag());
+        next->trade().close();
+        delete next;
     }
 };
 

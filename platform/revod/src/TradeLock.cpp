@@ -2,6 +2,8 @@
 
 #include "UnlockDialog.h"
 
+#include <revod/revod.h>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -70,13 +72,16 @@ bool CTradeLock::unlock()
 {
     if (!m_locked)
         return false;
-    m_bus->sendMessage(m_lockFrame, kFrameTopic, command("MainUnLocked"));
+    // The window that locked may have closed since: the one that asked is told instead, or
+    // trading stayed locked in every window with no one left to hear the unlock.
+    const QByteArray target = frameWindow(m_lockFrame) || m_askFrame.isEmpty() ? m_lockFrame : m_askFrame;
+    m_bus->sendMessage(target, kFrameTopic, command("MainUnLocked"));
     m_locked = false;
     emit lockedChanged(false);
     return true;
 }
 
-void CTradeLock::onMessage(const QByteArray &topic, const QByteArray &payload, const QByteArray &)
+void CTradeLock::onMessage(const QByteArray &topic, const QByteArray &payload, const QByteArray &channel)
 {
     if (topic != kTradeTopic)
         return;
@@ -84,20 +89,40 @@ void CTradeLock::onMessage(const QByteArray &topic, const QByteArray &payload, c
     // A main window announces "ShowTrade" instead of showing the locked trade window.
     const bool unlockAsked = cmd.compare(QLatin1String("UnlockTrade"), Qt::CaseInsensitive) == 0
                              || cmd.compare(QLatin1String("ShowTrade"), Qt::CaseInsensitive) == 0;
-    if (unlockAsked && m_locked)
-        askPassword();
+    if (unlockAsked && m_locked) {
+        m_askFrame = channel;
+        askPassword(channel);
+    }
 }
 
-void CTradeLock::askPassword()
+QWidget *CTradeLock::frameWindow(const QByteArray &frameId)
+{
+    if (frameId.isEmpty())
+        return nullptr;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window->isVisible() && window->property(kRevodFrameIdProperty).toByteArray() == frameId)
+            return window;
+    }
+    return nullptr;
+}
+
+void CTradeLock::askPassword(const QByteArray &channel)
 {
     if (m_prompt) {
         m_prompt->raise();
         m_prompt->activateWindow();
         return;
     }
-    // Over the window the request came from: the user acted there a moment ago.
-    QWidget *active = QApplication::activeWindow();
-    m_prompt = new CUnlockDialog(active ? active->window() : nullptr);
+    // Over the main window the request came from (a floating dialog's request speaks for the
+    // window that locked); the active window, where the user acted a moment ago, when no main
+    // window names itself so.
+    QWidget *owner = frameWindow(channel);
+    if (!owner)
+        owner = frameWindow(m_lockFrame);
+    if (!owner && QApplication::activeWindow())
+        owner = QApplication::activeWindow()->window();
+    m_prompt = new CUnlockDialog(owner);
     QObject::connect(m_prompt, &QDialog::accepted, this, [this] { unlock(); });
     m_prompt->show();
     m_prompt->raise();

@@ -12,6 +12,7 @@ namespace LocalCommunication {
 class EndPoint;
 }
 class CUnlockDialog;
+class QWidget;
 
 class CTradeLock : public QObject
 {
@@ -28,6 +29,8 @@ public:
     bool lock(const QByteArray &frameId);
     // Sends the unlock once the password was confirmed.
     bool unlock();
+    // The visible main window that names itself with this frame id, or null.
+    static QWidget *frameWindow(const QByteArray &frameId);
 
 signals:
     void lockedChanged(bool locked);
@@ -35,11 +38,13 @@ signals:
 private:
     explicit CTradeLock(QObject *parent = nullptr);
     void onMessage(const QByteArray &topic, const QByteArray &payload, const QByteArray &channel);
-    void askPassword();
+    void askPassword(const QByteArray &channel);
 
     LocalCommunication::EndPoint *m_bus = nullptr;
     QSet<QByteArray> m_watched;
     QByteArray m_lockFrame;
+    // The frame (or screen group) whose request the prompt answers.
+    QByteArray m_askFrame;
     bool m_locked = false;
     QPointer<CUnlockDialog> m_prompt;
 };

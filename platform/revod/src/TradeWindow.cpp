@@ -80,7 +80,9 @@ void CTradeWindow::showEvent(QShowEvent *event)
     // The first time it opens, over the main window whose command opened it.
     if (!m_placed) {
         m_placed = true;
-        QWidget *owner = QApplication::activeWindow();
+        QWidget *owner = CTradeLock::frameWindow(m_frameId);
+        if (!owner)
+            owner = QApplication::activeWindow();
         placeOver(owner != this ? owner : nullptr);
     }
     QWidget::showEvent(event);

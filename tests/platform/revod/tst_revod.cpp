@@ -172,6 +172,7 @@ private slots:
     void tradeWindowOpensOverItsMainWindow();
     void lockAndUnlockGoOverTheBus();
     void showTradeWhileLockedAsksForPassword();
+    void theUnlockPromptLiesOverItsWindowAndEndsWithIt_data();
     void theUnlockPromptLiesOverItsWindowAndEndsWithIt();
     void runtimeEntriesResolveByAbsolutePath();
 
@@ -819,11 +820,20 @@ void TestRevod::showTradeWhileLockedAsksForPassword()
     QCOMPARE(spy.commands(), (QStringList{QStringLiteral("MainLocked"), QStringLiteral("MainUnLocked")}));
 }
 
-// The prompt speaks for the window the request came from: modal to the whole program, centred
-// over that window, and ended as cancelled when the window closes; it never keeps the program
-// running by itself. Trading stays locked until a password is given.
+// The prompt speaks for the main window the request came from, found by the frame id it names
+// itself with (without a window manager no window may be active): modal to the whole program,
+// centred over that window, and ended as cancelled when the window closes; it never keeps the
+// program running by itself. Trading stays locked until a password is given.
+void TestRevod::theUnlockPromptLiesOverItsWindowAndEndsWithIt_data()
+{
+    QTest::addColumn<bool>("active");
+    QTest::newRow("the window is active") << true;
+    QTest::newRow("no window is active") << false;
+}
+
 void TestRevod::theUnlockPromptLiesOverItsWindowAndEndsWithIt()
 {
+    QFETCH(bool, active);
     login("sim", "sim123", false);
     TestSupport::ExpectModal prompted;
     const QByteArray frame("frame-owner");
@@ -836,11 +846,12 @@ void TestRevod::theUnlockPromptLiesOverItsWindowAndEndsWithIt()
     QVERIFY(spy.waitForCount(1));
 
     auto *owner = new QWidget;
-    owner->setGeometry(QGuiApplication::primaryScreen()->availableGeometry().adjusted(60, 60, -60, -60));
+    owner->setProperty(kRevodFrameIdProperty, frame);
+    owner->setGeometry(QGuiApplication::primaryScreen()->availableGeometry().adjusted(60, 60, -300, -200));
     owner->show();
     QVERIFY(QTest::qWaitForWindowExposed(owner));
-    QApplication::setActiveWindow(owner);
-    QTRY_COMPARE(QApplication::activeWindow(), owner);
+    QApplication::setActiveWindow(active ? owner : nullptr);
+    QTRY_COMPARE(QApplication::activeWindow(), active ? owner : nullptr);
     spy.send(frame, QByteArrayLiteral("Trade"), QJsonObject{{"cmd", "ShowTrade"}});
     QTRY_VERIFY(unlockPrompt());
     QPointer<QDialog> prompt = unlockPrompt();

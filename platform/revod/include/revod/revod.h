@@ -10,6 +10,11 @@
 
 class QWidget;
 
+// A main window names itself to the library with this dynamic property, its frame id (a
+// QByteArray): the windows the library opens for that frame (its trade window, the unlock
+// prompt) lie over it.
+inline constexpr char kRevodFrameIdProperty[] = "__frame_id__";
+
 #if defined(REVOD_BUILDING)
 #define REVOD_EXPORT Q_DECL_EXPORT
 #else
