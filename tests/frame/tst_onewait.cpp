@@ -260,7 +260,9 @@ private slots:
             QTRY_VERIFY(!m_workspace.frame->isVisible());
             return;
         }
-        QVERIFY(TestSupport::passTimers(FrameFixture::TestFrame::SubFrameShowDelayMs));
+        // Nothing was put off to happen later.
+        QCoreApplication::processEvents();
+        QCOMPARE(context.modalWaits().pending(), 0);
         QVERIFY(m_workspace.frame->isVisible() && other && other->isVisible());
         QVERIFY(!context.quittingFlag() && !context.restartFlag());
         QVERIFY(context.systemConfig().getCurrentUser().autoLogin);
@@ -268,7 +270,7 @@ private slots:
         QCOMPARE(history->Count(), views);
         if (wait == "a question") {
             // The page closes whatever the answer; its template goes on a yes.
-            QVERIFY(!m_workspace.page);
+            QTRY_VERIFY(!m_workspace.page);
             QCOMPARE(context.templates().hasCustomView(label), answer == "no");
         } else {
             QCOMPARE(m_workspace.view->pageCount(), pages);
