@@ -20,6 +20,7 @@
 #include "ToolBox/ToolBoxDlg.h"
 #include "widgets/CaptionBar.h"
 #include "widgets/DialogPrompts.h"
+#include "widgets/KeyGuyDialog.h"
 
 #include <QDialogButtonBox>
 #include <QEventLoop>
@@ -177,6 +178,13 @@ private slots:
                 QTest::keyClick(window->windowHandle(), Qt::Key_T, Qt::ControlModifier | Qt::AltModifier);
                 const QList<CToolBoxDlg *> palettes = m_workspace.frame->findChildren<CToolBoxDlg *>();
                 QVERIFY(std::none_of(palettes.cbegin(), palettes.cend(), [](QWidget *w) { return w->isVisible(); }));
+                // A code typed opens no keyboard wizard on the page beneath.
+                for (char digit : {'6', '0', '0'})
+                    QTest::keyClick(window->windowHandle(), digit);
+                const QWidgetList windows = QApplication::topLevelWidgets();
+                QVERIFY(std::none_of(windows.cbegin(), windows.cend(), [](QWidget *w) {
+                    return w->isVisible() && qobject_cast<CKeyGuyDialog *>(w);
+                }));
             }
             QVERIFY(window->isVisible());
             QVERIFY(m_workspace.frame->isVisible() && other && other->isVisible());
