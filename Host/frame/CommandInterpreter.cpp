@@ -10,6 +10,7 @@
 #include "frame/FrameTradeWindow.h"
 #include "frame/MenuViewCommand.h"
 #include "frame/UpgradeNotes.h"
+#include "login/LoginDlg.h"
 #include "views/ViewContainer.h"
 #include "web/WebHelpers.h"
 #include "widgets/MessageBox.h"
@@ -172,8 +173,17 @@ void CCommandInterpreter::runAccountEntry(int entry)
             return;
         Quillon::CSystemConfig &config = context.systemConfig();
         Quillon::QuoteUserInfo user = config.getCurrentUser();
+        // Only a saved account with auto-login on logs in again by itself at the restart: unless
+        // the file takes it back without, there is no switch to make.
+        const bool logsInAgain = user.autoLogin;
         user.autoLogin = false;
-        config.addUser(user);
+        if (!config.addUser(user) && logsInAgain) {
+            context.prompts().warn(&m_window, QString(),
+                                   CLoginDlg::accountNotSaved(QString::fromStdString(user.user))
+                                       + QLatin1String("\n\n")
+                                       + tr("没有切换账号：这个账号的自动登录未能取消，重启后会再次自动登录。"));
+            return;
+        }
         exitWithMessage(QString(), true);
     } else if (entry == int(AccountEntry::CloseWindow)) {
         m_window.close();

@@ -1,7 +1,9 @@
 #include "frame/RecentlyMenuDlg.h"
 
 #include "core/HostContext.h"
+#include "core/IHostPrompts.h"
 #include "core/MenuStore.h"
+#include "core/SaveFailure.h"
 #include "widgets/CaptionBar.h"
 #include "widgets/MultiTreeItem.h"
 #include "widgets/MultiTreeViewWidget.h"
@@ -132,10 +134,25 @@ void CRecentlyMenuDlg::onConfirm()
 {
     QStringList names;
     for (const CMultiTreeItem *item : m_tree->checkedItems()) {
-        if (item->childCount() == 0)
+        // A separator of the menu tree is a leaf without a name: no entry, and the file skips it.
+        if (item->childCount() == 0 && !item->text().isEmpty())
             names.append(item->text());
     }
-    // A file that cannot be written leaves the list in effect for this run.
-    CHostContext::instance().menus().setCustomMenuItems(names);
+    CHostContext &context = CHostContext::instance();
+    CMenuStore &menus = context.menus();
+    // A list the next start would not read back as it is stays unsaved, and the dialog open for
+    // entries to be unchecked.
+    const CSaveFailure refused = menus.refusal(names);
+    if (refused.failed()) {
+        refused.warn(context.prompts(), this);
+        return;
+    }
+    CSaveFailure failure;
+    if (!menus.setCustomMenuItems(names, &failure)) {
+        // The list is in effect for this run all the same.
+        context.prompts().warn(this, QString(),
+                               CSaveFailure::message({failure.item()}) + QLatin1String("\n\n")
+                                   + tr("新的常用菜单在本次运行中有效，下次启动不会保留。"));
+    }
     accept();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Chooser of the common-menu entries: the framework's whole menu tree as a check tree,
-// one column per top-level menu; the checked leaves become the user's list.
+// one column per top-level menu; the checked leaves become the user's list (separators, leaves
+// without a name, are no entries). A list the next start would not read back is told and not
+// taken: the dialog stays open.
 
 #include <QDialog>
 #include <QStringList>

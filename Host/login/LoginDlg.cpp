@@ -498,7 +498,7 @@ void CLoginDlg::onPushLoginReply(const QJsonObject &reply)
     connectQuote();
 }
 
-QString CLoginDlg::accountNotSaved(const QString &userName) const
+QString CLoginDlg::accountNotSaved(const QString &userName)
 {
     Quillon::CSystemConfig &config = CHostContext::instance().systemConfig();
     const QString file = QStringLiteral("users.json");

@@ -59,6 +59,10 @@ public:
 
     void done(int result) override;
 
+    // The box's text when a saved account's change could not be written (a login, a switch of
+    // account): the bound of saved accounts and what to do, or why the file refused it.
+    static QString accountNotSaved(const QString &userName);
+
 signals:
     // Every status the chain shows, in order: a label shows only the last of those set
     // within one turn of the event loop.
@@ -95,9 +99,6 @@ private:
     void onCapitalAccountsReply(const QJsonObject &reply);
     void onTradeListReply(const QJsonObject &reply);
     void onNotification(const QJsonObject &reply);
-    // The box's text when the account logged in could not be saved: the bound of saved
-    // accounts and what to do, or why the file refused it.
-    QString accountNotSaved(const QString &userName) const;
 
     static bool quoteOnlyStart();
 

@@ -1,11 +1,14 @@
 // The common menu ("comm_menu.dat"): how the file is read, written whole, and what a
-// damaged or unreadable file costs.
+// damaged or unreadable file costs; a list its next start would not read back is not written.
 
 #include "support/ConfigFolders.h"
 #include "support/TestSupport.h"
 
 #include "core/HostContext.h"
 #include "core/MenuStore.h"
+#include "core/SaveFailure.h"
+
+#include <Quillon/UserListBounds.h>
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +17,17 @@ namespace {
 
 using TestConfig::readFile;
 using TestConfig::writeFile;
+
+constexpr qint64 kMaxFileBytes =
+    Quillon::UserListBounds::maxFileBytes(CMenuStore::MaxCustomMenuItems, CMenuStore::MaxCustomMenuItemBytes);
+
+QStringList numberedNames(int count)
+{
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names << QStringLiteral("菜单%1").arg(i);
+    return names;
+}
 
 } // namespace
 
@@ -118,6 +132,78 @@ private slots:
         QVERIFY(!store.setCustomMenuItems({"丙"}));
         HOST_VERIFY_NO_WARNINGS();
         QCOMPARE(store.customMenuItems(), QStringList{"丙"});
+    }
+
+    // What the writer writes, its reader takes whole: a list the next start would read otherwise
+    // (fewer names, other names, none at all) is refused with the reason, the file and the list
+    // held as they were; at the bound it is written and read back as it is.
+    void listsTheNextStartReadsOtherwiseAreNotWritten_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        // The reason told; none when the list is written.
+        QTest::addColumn<QString>("cause");
+        const QString ascii(int(kMaxFileBytes), QLatin1Char('x'));
+        QTest::newRow("200 names") << numberedNames(CMenuStore::MaxCustomMenuItems) << QString();
+        QTest::newRow("201 names") << numberedNames(CMenuStore::MaxCustomMenuItems + 1)
+                                   << QStringLiteral("保存后将有201项，超过下次启动能读取的200项。请减少一些菜单项。");
+        QTest::newRow("a name of the file's bound") << QStringList{ascii} << QString();
+        QTest::newRow("a name a byte past the file's bound")
+            << QStringList{ascii + QLatin1Char('x')}
+            << QStringLiteral("保存后文件将有%1字节，超过下次启动能读取的%2字节。请减少一些菜单项。")
+                   .arg(kMaxFileBytes + 1)
+                   .arg(kMaxFileBytes);
+        // The separator makes a name past the bound: 4 bytes of "行情" less.
+        QTest::newRow("names a byte past the file's bound")
+            << QStringList{QStringLiteral("行情"), ascii.left(int(kMaxFileBytes) - 6)}
+            << QStringLiteral("保存后文件将有%1字节，超过下次启动能读取的%2字节。请减少一些菜单项。")
+                   .arg(kMaxFileBytes + 1)
+                   .arg(kMaxFileBytes);
+        QTest::newRow("a name with the separator") << QStringList{"行情", "甲;乙"}
+                                                   << QStringLiteral("菜单项“甲;乙”含有分隔符“;”，下次启动会把它读成几项。");
+        QTest::newRow("an empty name") << QStringList{"行情", "", "资讯"}
+                                       << QStringLiteral("有一项没有名称，下次启动读不到它。");
+        QTest::newRow("a name of the separator alone")
+            << QStringList{";"} << QStringLiteral("菜单项“;”含有分隔符“;”，下次启动会把它读成几项。");
+        const QString withNull = QStringLiteral("行") + QChar(0) + QStringLiteral("情");
+        QTest::newRow("a null character") << QStringList{withNull}
+                                          << QStringLiteral("菜单项“%1”含有下次启动读不回的字符。").arg(withNull);
+        const QString surrogate = QStringLiteral("行") + QChar(0xD800);
+        QTest::newRow("half a surrogate pair")
+            << QStringList{surrogate} << QStringLiteral("菜单项“%1”含有下次启动读不回的字符。").arg(surrogate);
+        // Taken for the text's byte-order mark at the start of the file.
+        const QString marked = QChar(0xFEFF) + QStringLiteral("行情");
+        QTest::newRow("a byte-order mark first")
+            << QStringList{marked} << QStringLiteral("菜单项“%1”含有下次启动读不回的字符。").arg(marked);
+        QTest::newRow("blanks and punctuation") << QStringList{" 行情 ", "资讯,新闻", "\t"} << QString();
+    }
+
+    void listsTheNextStartReadsOtherwiseAreNotWritten()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QString, cause);
+        useShippedFolders();
+        CMenuStore &store = menus();
+        const QStringList held{"甲", "乙"};
+        QVERIFY(store.setCustomMenuItems(held));
+        const QByteArray before = readFile(userFile("comm_menu.dat"));
+
+        CSaveFailure failure;
+        if (!cause.isEmpty())
+            TestSupport::WarningGuard::expect(userFile("comm_menu.dat") + QStringLiteral(": not written"));
+        QCOMPARE(store.setCustomMenuItems(names, &failure), cause.isEmpty());
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(failure.item(), cause.isEmpty() ? QString() : QStringLiteral("常用菜单 (comm_menu.dat): ") + cause);
+        QCOMPARE(store.refusal(names).item(), failure.item());
+        const QStringList kept = cause.isEmpty() ? names : held;
+        QCOMPARE(store.customMenuItems(), kept);
+        if (!cause.isEmpty())
+            QCOMPARE(readFile(userFile("comm_menu.dat")), before);
+
+        // The next start reads what the program holds.
+        store.clear();
+        QVERIFY(store.loadCustomMenuItems());
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(store.customMenuItems(), kept);
     }
 };
 

@@ -1,5 +1,6 @@
-// The common menu: the chooser's check tree and what it stores in "comm_menu.dat",
-// and the strip of buttons that runs the entries through its main window.
+// The common menu: the chooser's check tree and what it stores in "comm_menu.dat" (a list its
+// next start would not read back is told and not taken), and the strip of buttons that runs
+// the entries through its main window.
 
 #include "FrameFixture.h"
 
@@ -10,13 +11,17 @@
 #include "frame/RecentlyMenuDlg.h"
 #include "support/ConfigFolders.h"
 #include "support/ModalAnswer.h"
+#include "support/ScriptedPrompts.h"
 #include "widgets/ImageButton.h"
 #include "widgets/MultiTreeItem.h"
 #include "widgets/MultiTreeViewWidget.h"
 
+#include <Quillon/UserListBounds.h>
+
 #include <QJsonArray>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 using TestConfig::readFile;
@@ -104,6 +109,9 @@ private slots:
     void chooser_confirmNothingStoresEmptyList();
     void chooser_restoreDefaultThenCancelKeepsList();
     void chooser_enterSelectsAll();
+    void chooser_listTheNextStartReadsOtherwiseStaysOpen_data();
+    void chooser_listTheNextStartReadsOtherwiseStaysOpen();
+    void chooser_fileNotWrittenIsToldAndTheListTaken();
 
     void button_shownText_data();
     void button_shownText();
@@ -231,6 +239,114 @@ void TestCommonMenu::chooser_enterSelectsAll()
     QVERIFY(dialog.isVisible());
     QCOMPARE(leafTexts(dialog.tree()->topLevelItems(), true).size(), 7);
     QVERIFY(!QFile::exists(commMenuFile()));
+}
+
+void TestCommonMenu::chooser_listTheNextStartReadsOtherwiseStaysOpen_data()
+{
+    // The leaves of the tree's one column; a separator follows it at the top level.
+    QTest::addColumn<QStringList>("leaves");
+    // The reason told at the first confirm of every leaf; none when it is taken.
+    QTest::addColumn<QString>("cause");
+    // The list stored at last: every named leaf, or the first alone once the rest are unchecked.
+    QTest::addColumn<QStringList>("stored");
+    QTest::newRow("separators") << QStringList{"行情报价", "", "资讯"} << QString() << QStringList{"行情报价", "资讯"};
+    QStringList many;
+    for (int i = 0; i <= CMenuStore::MaxCustomMenuItems; ++i)
+        many << QStringLiteral("菜单%1").arg(i);
+    QTest::newRow("201 entries") << many << QStringLiteral("保存后将有201项，超过下次启动能读取的200项。请减少一些菜单项。")
+                                 << QStringList{"菜单0"};
+    QTest::newRow("a name with the separator")
+        << QStringList{"行情报价", "甲;乙"} << QStringLiteral("菜单项“甲;乙”含有分隔符“;”，下次启动会把它读成几项。")
+        << QStringList{"行情报价"};
+    // "行情报价" and the separator take 13 bytes.
+    const qint64 maxBytes = Quillon::UserListBounds::maxFileBytes(CMenuStore::MaxCustomMenuItems,
+                                                                  CMenuStore::MaxCustomMenuItemBytes);
+    QTest::newRow("names a byte past the file's bound")
+        << QStringList{"行情报价", QString(int(maxBytes) - 12, QLatin1Char('x'))}
+        << QStringLiteral("保存后文件将有%1字节，超过下次启动能读取的%2字节。请减少一些菜单项。")
+               .arg(maxBytes + 1)
+               .arg(maxBytes)
+        << QStringList{"行情报价"};
+}
+
+void TestCommonMenu::chooser_listTheNextStartReadsOtherwiseStaysOpen()
+{
+    QFETCH(QStringList, leaves);
+    QFETCH(QString, cause);
+    QFETCH(QStringList, stored);
+    QJsonArray column;
+    for (const QString &leaf : leaves)
+        column.append(leaf.isEmpty() ? QJsonObject{{"name", ""}, {"separator", true}} : node(leaf, "cmd:1,6,14,1,0", 0));
+    const QJsonObject separator{{"name", ""}, {"separator", true}};
+    writeFile(systemFile("menu.json"),
+              QJsonDocument(node("root", QString(), 0, {node("行情", QString(), 0, column), separator})).toJson());
+    Quillon::CSystemConfig::reload();
+    const auto restore = qScopeGuard([this] {
+        writeFile(systemFile("menu.json"), QJsonDocument(menuTree()).toJson());
+        Quillon::CSystemConfig::reload();
+    });
+
+    QVERIFY(menus().setCustomMenuItems({"资讯"}));
+    const QByteArray before = readFile(commMenuFile());
+    TestSupport::ScriptedPrompts prompts;
+    RecordingFrame frame;
+    auto *nav = new CNavWidget(&frame);
+    TestSupport::AnswerModal<CRecentlyMenuDlg> answer([&](CRecentlyMenuDlg *dialog) {
+        // Never left waiting, whatever failed.
+        const auto close = qScopeGuard([dialog] {
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        dialog->selectAllButton()->click();
+        dialog->okButton()->click();
+        if (cause.isEmpty())
+            return;
+        // Told over the dialog, not taken: the dialog stays for entries to be unchecked.
+        QCOMPARE(prompts.seen, QStringList{QCoreApplication::applicationName()
+                                           + QStringLiteral("|以下内容未能保存：\n常用菜单 (comm_menu.dat): ") + cause});
+        QCOMPARE(prompts.parents, QList<QWidget *>{dialog});
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(readFile(commMenuFile()), before);
+        QCOMPARE(menus().customMenuItems(), QStringList{"资讯"});
+        dialog->tree()->uncheckAll();
+        dialog->applyCheckState(stored, dialog->tree()->topLevelItem(0));
+        dialog->okButton()->click();
+    });
+    nav->settingButton()->click();
+    QVERIFY(answer.answered());
+    HOST_VERIFY_NO_WARNINGS();
+    QCOMPARE(prompts.seen.size(), cause.isEmpty() ? 0 : 1);
+    QCOMPARE(readFile(commMenuFile()), stored.join(QLatin1Char(';')).toUtf8());
+    QCOMPARE(buttonTexts(*nav), stored);
+    // The next start reads what was stored.
+    menus().clear();
+    QVERIFY(menus().loadCustomMenuItems());
+    QCOMPARE(menus().customMenuItems(), stored);
+}
+
+void TestCommonMenu::chooser_fileNotWrittenIsToldAndTheListTaken()
+{
+    QVERIFY(menus().setCustomMenuItems({"资讯"}));
+    const QByteArray before = readFile(commMenuFile());
+    TestSupport::ScriptedPrompts prompts;
+    CRecentlyMenuDlg dialog;
+    dialog.tree()->uncheckAll();
+    dialog.applyCheckState({"行情报价"}, dialog.tree()->topLevelItem(0));
+    TestSupport::WarningGuard::expect(QStringLiteral("Fail to write file: ") + commMenuFile());
+    {
+        TestConfig::FullDisk full;
+        dialog.okButton()->click();
+    }
+    HOST_VERIFY_NO_WARNINGS();
+    QCOMPARE(prompts.seen, QStringList{QCoreApplication::applicationName()
+                                       + QStringLiteral("|以下内容未能保存：\n常用菜单 (comm_menu.dat): ")
+                                       + TestConfig::FullDisk::cause()
+                                       + QStringLiteral("\n\n新的常用菜单在本次运行中有效，下次启动不会保留。")});
+    QCOMPARE(prompts.parents, QList<QWidget *>{&dialog});
+    // In effect for this run; the file as it was.
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(menus().customMenuItems(), QStringList{"行情报价"});
+    QCOMPARE(readFile(commMenuFile()), before);
 }
 
 void TestCommonMenu::button_shownText_data()

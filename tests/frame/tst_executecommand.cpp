@@ -1,5 +1,6 @@
 // Command texts through a main window's interpreter: the view-command grammar,
-// and the effects of "cmd", "web", "trade", "custom", "account" and "help".
+// and the effects of "cmd", "web", "trade", "custom", "account" and "help" (a switch of
+// account whose auto-login the file does not take back is told and not made).
 
 #include "FrameFixture.h"
 
@@ -21,14 +22,20 @@
 #include "views/LayoutView.h"
 #include "widgets/MessageBox.h"
 
+#include <Quillon/UserListBounds.h>
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTimer>
+
+#include <optional>
 
 using FrameFixture::command;
 using FrameFixture::TestFrame;
@@ -80,6 +87,8 @@ private slots:
     void custom_emptyLabelOpensCustomView();
     void custom_unknownPageSendsNothing();
     void account_switchRestarts();
+    void account_switchNotSavedIsNotMade_data();
+    void account_switchNotSavedIsNotMade();
     void account_closeAsksOnPrimary();
     void help_opensFiles_data();
     void help_opensFiles();
@@ -549,6 +558,92 @@ void TestExecuteCommand::account_switchRestarts()
     QVERIFY(global.quittingFlag());
     QCOMPARE(m_frame->asked, 0);
     QTRY_VERIFY(!m_frame);
+    // The next start asks for the account.
+    const QJsonObject users =
+        QJsonDocument::fromJson(TestConfig::readFile(m_userDir.filePath(QStringLiteral("users.json")))).object();
+    QCOMPARE(users.value(QStringLiteral("current")).toString(), QStringLiteral("demo"));
+    QCOMPARE(users.value(QStringLiteral("users")).toArray().at(0).toObject().value(QStringLiteral("autoLogin")),
+             QJsonValue(false));
+}
+
+void TestExecuteCommand::account_switchNotSavedIsNotMade_data()
+{
+    QTest::addColumn<bool>("pastBound");
+    QTest::addColumn<bool>("autoLogin");
+    // Holding a field of 3,000 numbers written compact, that the program writes indented.
+    QTest::newRow("users.json past its bound as written") << true << true;
+    QTest::newRow("a full disk") << false << true;
+    // Nothing logs in by itself at the restart: the switch is made.
+    QTest::newRow("auto-login off on a full disk") << false << false;
+}
+
+// The account's auto-login not taken back by its file, the next start would log in the same
+// account again: one box over the window names the file and why, and nothing restarts.
+void TestExecuteCommand::account_switchNotSavedIsNotMade()
+{
+    QFETCH(bool, pastBound);
+    QFETCH(bool, autoLogin);
+    CHostContext &global = CHostContext::instance();
+    Quillon::CSystemConfig &config = global.systemConfig();
+    const QString path = m_userDir.filePath(QStringLiteral("users.json"));
+    const auto forget = qScopeGuard([&path] {
+        QFile::remove(path);
+        Quillon::CSystemConfig::reload();
+    });
+    if (pastBound) {
+        QJsonArray history;
+        for (int i = 0; i < 3000; ++i)
+            history.append(i % 10);
+        const QJsonObject demo{{"user", "demo"}, {"autoLogin", true}, {"history", history}};
+        TestConfig::writeFile(path, QJsonDocument(QJsonObject{{"current", "demo"}, {"users", QJsonArray{demo}}})
+                                        .toJson(QJsonDocument::Compact));
+        Quillon::CSystemConfig::reload();
+    } else {
+        Quillon::QuoteUserInfo user;
+        user.user = "demo";
+        user.autoLogin = autoLogin;
+        config.setCurrentUser(QStringLiteral("demo"));
+        QVERIFY(config.addUser(user));
+    }
+    QCOMPARE(config.getCurrentUser().autoLogin, autoLogin);
+    const QByteArray before = TestConfig::readFile(path);
+
+    TestSupport::ScriptedPrompts prompts;
+    m_frame->setAttribute(Qt::WA_DeleteOnClose);
+    TestSupport::WarningGuard::expect(pastBound ? path + QStringLiteral(": not written: ")
+                                                : QStringLiteral("Fail to write file: ") + path);
+    {
+        std::optional<TestConfig::FullDisk> full;
+        if (!pastBound)
+            full.emplace();
+        QVERIFY(m_frame->executeCommand(QStringLiteral("account:1"), QString()));
+    }
+    HOST_VERIFY_NO_WARNINGS();
+    QCOMPARE(TestConfig::readFile(path), before);
+    if (!autoLogin) {
+        QVERIFY(prompts.seen.isEmpty());
+        QVERIFY(global.restartFlag() && global.quittingFlag());
+        QTRY_VERIFY(!m_frame);
+        return;
+    }
+    const QString cause = pastBound ? QStringLiteral("保存后文件将有\\d+字节，超过下次启动能读取的%1字节。请先删除不再需要的内容。")
+                                          .arg(Quillon::UserListBounds::maxFileBytes(Quillon::UserListBounds::MaxUsers,
+                                                                                     Quillon::UserListBounds::UserBytes))
+                                    : QRegularExpression::escape(TestConfig::FullDisk::cause());
+    const QRegularExpression told(QStringLiteral("^%1\\|以下内容未能保存：\n账号“demo” \\(users.json\\): %2\n\n"
+                                                 "没有切换账号：这个账号的自动登录未能取消，重启后会再次自动登录。$")
+                                      .arg(QRegularExpression::escape(QCoreApplication::applicationName()), cause));
+    QCOMPARE(prompts.seen.size(), 1);
+    QVERIFY2(told.match(prompts.seen.first()).hasMatch(), qPrintable(prompts.seen.first()));
+    QCOMPARE(prompts.parents, QList<QWidget *>{m_frame.data()});
+    QVERIFY(!global.restartFlag());
+    QVERIFY(!global.quittingFlag());
+    QVERIFY(TestSupport::passTimers(50));
+    QVERIFY(m_frame && m_frame->isVisible());
+    QVERIFY(config.getCurrentUser().autoLogin);
+    // The next start logs in as before: the user is not left thinking the account switched.
+    Quillon::CSystemConfig::reload();
+    QVERIFY(config.getCurrentUser().autoLogin);
 }
 
 void TestExecuteCommand::account_closeAsksOnPrimary()

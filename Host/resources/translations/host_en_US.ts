@@ -1039,6 +1039,37 @@ Switched to standard quotes for you</translation>
         <source>无法复制当前屏幕：程序同时最多打开%1个网页视图，复制后将有%2个。请先关闭一个含网页的视图。</source>
         <translation>Cannot copy the current screen: the program keeps at most %1 web views open at once, and the copy would make %2. Close a view with web pages first.</translation>
     </message>
+    <message>
+        <source>没有切换账号：这个账号的自动登录未能取消，重启后会再次自动登录。</source>
+        <translation>The account was not switched: its automatic login could not be turned off, and a restart would log it in again.</translation>
+    </message>
+</context>
+<context>
+    <name>CMenuStore</name>
+    <message>
+        <source>保存后将有%1项，超过下次启动能读取的%2项。请减少一些菜单项。</source>
+        <translation>Saved, there would be %1 entries, more than the %2 the next start reads. Remove some entries first.</translation>
+    </message>
+    <message>
+        <source>保存后文件将有%1字节，超过下次启动能读取的%2字节。请减少一些菜单项。</source>
+        <translation>Saved, the file would take %1 bytes, more than the %2 bytes the next start reads. Remove some entries first.</translation>
+    </message>
+    <message>
+        <source>有一项没有名称，下次启动读不到它。</source>
+        <translation>An entry has no name: the next start would not read it.</translation>
+    </message>
+    <message>
+        <source>菜单项“%1”含有分隔符“;”，下次启动会把它读成几项。</source>
+        <translation>The entry "%1" holds the separator ";": the next start would read it as several entries.</translation>
+    </message>
+    <message>
+        <source>菜单项“%1”含有下次启动读不回的字符。</source>
+        <translation>The entry "%1" holds characters the next start would not read back.</translation>
+    </message>
+    <message>
+        <source>常用菜单</source>
+        <translation>Common menus</translation>
+    </message>
 </context>
 <context>
     <name>CMessageBox</name>
@@ -1230,6 +1261,10 @@ Switched to standard quotes for you</translation>
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>新的常用菜单在本次运行中有效，下次启动不会保留。</source>
+        <translation>The new common menu holds for this run; the next start will not have it.</translation>
     </message>
 </context>
 <context>

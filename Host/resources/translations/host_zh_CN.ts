@@ -1026,6 +1026,37 @@ p, li { white-space: pre-wrap; }
         <source>无法复制当前屏幕：程序同时最多打开%1个网页视图，复制后将有%2个。请先关闭一个含网页的视图。</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>没有切换账号：这个账号的自动登录未能取消，重启后会再次自动登录。</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CMenuStore</name>
+    <message>
+        <source>保存后将有%1项，超过下次启动能读取的%2项。请减少一些菜单项。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存后文件将有%1字节，超过下次启动能读取的%2字节。请减少一些菜单项。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>有一项没有名称，下次启动读不到它。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>菜单项“%1”含有分隔符“;”，下次启动会把它读成几项。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>菜单项“%1”含有下次启动读不回的字符。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>常用菜单</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CMessageBox</name>
@@ -1216,6 +1247,10 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新的常用菜单在本次运行中有效，下次启动不会保留。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1026,6 +1026,37 @@ p, li { white-space: pre-wrap; }
         <source>无法复制当前屏幕：程序同时最多打开%1个网页视图，复制后将有%2个。请先关闭一个含网页的视图。</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>没有切换账号：这个账号的自动登录未能取消，重启后会再次自动登录。</source>
+        <translation>沒有切換帳號：這個帳號的自動登入未能取消，重新啟動後會再次自動登入。</translation>
+    </message>
+</context>
+<context>
+    <name>CMenuStore</name>
+    <message>
+        <source>保存后将有%1项，超过下次启动能读取的%2项。请减少一些菜单项。</source>
+        <translation>儲存後將有%1項，超過下次啟動能讀取的%2項。請減少一些選單項。</translation>
+    </message>
+    <message>
+        <source>保存后文件将有%1字节，超过下次启动能读取的%2字节。请减少一些菜单项。</source>
+        <translation>儲存後檔案將有%1位元組，超過下次啟動能讀取的%2位元組。請減少一些選單項。</translation>
+    </message>
+    <message>
+        <source>有一项没有名称，下次启动读不到它。</source>
+        <translation>有一項沒有名稱，下次啟動讀不到它。</translation>
+    </message>
+    <message>
+        <source>菜单项“%1”含有分隔符“;”，下次启动会把它读成几项。</source>
+        <translation>選單項「%1」含有分隔符「;」，下次啟動會把它讀成幾項。</translation>
+    </message>
+    <message>
+        <source>菜单项“%1”含有下次启动读不回的字符。</source>
+        <translation>選單項「%1」含有下次啟動讀不回的字元。</translation>
+    </message>
+    <message>
+        <source>常用菜单</source>
+        <translation>常用選單</translation>
+    </message>
 </context>
 <context>
     <name>CMessageBox</name>
@@ -1125,7 +1156,7 @@ p, li { white-space: pre-wrap; }
     <name>CNavWidget</name>
     <message>
         <source>常用菜单</source>
-        <translation type="unfinished"></translation>
+        <translation>常用選單</translation>
     </message>
 </context>
 <context>
@@ -1217,6 +1248,10 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>取消</source>
         <translation type="unfinished">取消</translation>
+    </message>
+    <message>
+        <source>新的常用菜单在本次运行中有效，下次启动不会保留。</source>
+        <translation>新的常用選單在本次執行中有效，下次啟動不會保留。</translation>
     </message>
 </context>
 <context>
