@@ -22,27 +22,53 @@ export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
 # Undefined behaviour ends the run like a crash instead of scrolling past in the log.
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export QT_QPA_PLATFORM=offscreen
-for target in "$FUZZ_DIR"/fuzz/fuzz_*; do
+# One target: its regression inputs, then new inputs for SECONDS_EACH; its log on failure.
+fuzz_one() {
+    local target=$1 name corpus generated work
     name=$(basename "$target")
     corpus="$ROOT/tests/fuzz/corpus/$name"
     # Regression inputs the build makes (too large for the tree); they are run, not mutated.
     generated="$FUZZ_DIR/fuzz/corpus/$name"
-    options=()
+    local options=()
     # The loaders read whole user files: a nest deep enough to matter is far larger
     # than libFuzzer's default of 4096 bytes.
     [ "$name" = fuzz_loaders ] && options+=(-max_len=524288)
     work=$(mktemp -d)
     echo "fuzzing $name for ${SECONDS_EACH}s"
-    regress=()
+    local regress=()
     [ -d "$corpus" ] && regress+=("$corpus")
     [ -d "$generated" ] && regress+=("$generated")
     if [ ${#regress[@]} -gt 0 ]; then
         # Regression inputs first, then new inputs in a scratch corpus seeded from the committed ones.
-        "$target" "${options[@]}" -runs=0 "${regress[@]}" >/dev/null 2>"$work/regress.log" || { cat "$work/regress.log"; exit 1; }
+        "$target" "${options[@]}" -runs=0 "${regress[@]}" >/dev/null 2>"$work/regress.log" \
+            || { echo "$name: regression inputs failed"; cat "$work/regress.log"; return 1; }
     fi
-    seeds=()
+    local seeds=()
     [ -d "$corpus" ] && seeds+=("$corpus")
-    "$target" "${options[@]}" -max_total_time="$SECONDS_EACH" -print_final_stats=0 "$work" "${seeds[@]}" >"$work/log" 2>&1 || { tail -50 "$work/log"; exit 1; }
+    "$target" "${options[@]}" -max_total_time="$SECONDS_EACH" -print_final_stats=0 "$work" "${seeds[@]}" >"$work/log" 2>&1 \
+        || { echo "$name: failed"; tail -50 "$work/log"; return 1; }
     rm -rf "$work"
+}
+
+# Each run takes one core: as many run at once as there are cores, each target's output kept
+# together.
+JOBS=${JOBS:-$(nproc)}
+OUT=$(mktemp -d)
+failed=0
+running=0
+for target in "$FUZZ_DIR"/fuzz/fuzz_*; do
+    if [ "$running" -ge "$JOBS" ]; then
+        wait -n || failed=1
+        running=$((running - 1))
+    fi
+    fuzz_one "$target" >"$OUT/$(basename "$target").log" 2>&1 &
+    running=$((running + 1))
 done
+while [ "$running" -gt 0 ]; do
+    wait -n || failed=1
+    running=$((running - 1))
+done
+cat "$OUT"/*.log
+rm -rf "$OUT"
+[ "$failed" -eq 0 ] || { echo "fuzzing: a target failed (above)"; exit 1; }
 echo "fuzzing: all targets ran clean"
