@@ -27,7 +27,9 @@ export UBSAN_OPTIONS="log_path=$REPORTS/ubsan:halt_on_error=1:print_stacktrace=1
 export QT_XCB_GL_INTEGRATION=none
 
 status=0
-(cd "$BUILD" && ctest --output-on-failure --parallel "$JOBS" --timeout 600 "$@") || status=$?
+# Twice as many tests as jobs: many of them wait (for windows, timers, child programs) more than
+# they compute.
+(cd "$BUILD" && ctest --output-on-failure --parallel "$((2 * JOBS))" --timeout 600 "$@") || status=$?
 if compgen -G "$REPORTS/*" >/dev/null; then
     for report in "$REPORTS"/*; do
         echo "=== $report"
