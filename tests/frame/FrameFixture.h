@@ -95,6 +95,9 @@ inline bool useSystemDirWithoutMarkedSaves(const QTemporaryDir &dir)
 // A new empty user folder for the next test, made current, with no scheme chosen yet.
 inline bool useFreshUserFolder(std::unique_ptr<QTemporaryDir> &dir)
 {
+    // The last test's scheme may still be on its way to the folder from the writer's thread
+    // (a quit saves it): the folder goes once that write has landed, never under it.
+    CHostContext::instance().schemes().waitForSchemeWrites();
     dir.reset(new QTemporaryDir);
     if (!dir->isValid())
         return false;
