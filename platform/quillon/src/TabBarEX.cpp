@@ -86,7 +86,7 @@ void CTabBarEX::AutoModifyCloseButtonSize()
 
 int CTabBarEX::AddTab(const QString &text)
 {
-    m_tabs.append(Tab{text, QRect()});
+    m_tabs.append(Tab{text, QRect(), ++m_lastTabId});
     layoutTabs();
     const int index = m_tabs.size() - 1;
     if (m_current < 0) {
@@ -316,13 +316,31 @@ void CTabBarEX::contextMenuEvent(QContextMenuEvent *event)
     const int index = tabAt(event->pos());
     if (index < 0)
         return;
-    QMenu menu(this);
-    QAction *closeOthers = menu.addAction(tr("关闭其他页签"));
+    // Shown without a loop of its own: whatever closes the bar while the menu is open (a quit, a
+    // closed window) takes the menu with it, and nothing returns into either.
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction *closeOthers = menu->addAction(tr("关闭其他页签"));
     closeOthers->setEnabled(m_tabs.size() > 1);
-    if (menu.exec(event->globalPos()) == closeOthers) {
-        SetCurrentIndex(index);
-        emit tabBarEXClicked(index);
+    const quint64 tab = m_tabs.at(index).id;
+    connect(closeOthers, &QAction::triggered, this, [this, tab] {
+        // The tabs may have changed while the menu was open: the one it was opened on, if still there.
+        const int now = indexOfTab(tab);
+        if (now < 0 || m_tabs.size() < 2)
+            return;
+        SetCurrentIndex(now);
+        emit tabBarEXClicked(now);
+    });
+    menu->popup(event->globalPos());
+}
+
+int CTabBarEX::indexOfTab(quint64 id) const
+{
+    for (int i = 0; i < m_tabs.size(); ++i) {
+        if (m_tabs.at(i).id == id)
+            return i;
     }
+    return -1;
 }
 
 void CTabBarEX::changeEvent(QEvent *event)

@@ -1,10 +1,14 @@
 // The tab bar mirrors a page stack by index: it must announce only real changes and
 // remove a closed tab before it asks the owner to drop the page.
 
+#include "support/LoopWatch.h"
 #include "support/TestSupport.h"
 
 #include <Quillon/TabBarEX.h>
 
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
 #include <QStackedWidget>
 
 using Quillon::CTabBarEX;
@@ -155,6 +159,77 @@ private slots:
         bar.RemoveTab(removed);
         QCOMPARE(bar.CurrentIndex(), expected);
         QCOMPARE(changed.count(), signalled ? 1 : 0);
+    }
+
+    // The tab menu runs no loop of its own: the right-click returns with the menu open, and
+    // "关闭其他页签", chosen later, acts on the tab the menu was opened on, wherever that tab is
+    // by then, and on nothing once that tab has gone. Whatever deletes the bar meanwhile (its
+    // window closing) takes the menu with it.
+    void theTabMenuActsOnItsTabWhenChosen_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        // The index "关闭其他页签" is asked for at, and the current tab then; -1: not asked.
+        QTest::addColumn<int>("asked");
+        QTest::newRow("nothing changed") << "nothing" << 1;
+        QTest::newRow("a tab before it closed") << "before" << 0;
+        QTest::newRow("a tab after it closed") << "after" << 1;
+        QTest::newRow("its tab closed") << "itself" << -1;
+        QTest::newRow("the tabs cleared and the same added again") << "cleared" << -1;
+        QTest::newRow("the bar deleted") << "deleted" << -1;
+    }
+
+    void theTabMenuActsOnItsTabWhenChosen()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(int, asked);
+        TestSupport::LoopWatch loops;
+        QPointer<CTabBarEX> bar = new CTabBarEX;
+        bar->SetPrivatePara(1, Qt::Vertical, 3, {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")});
+        bar->resize(200, 300);
+        bar->show();
+        QVERIFY(QTest::qWaitForWindowExposed(bar));
+        QSignalSpy closeOthers(bar.data(), &CTabBarEX::tabBarEXClicked);
+
+        // On the second tab: its middle, clear of the close mark.
+        const QFontMetrics fm(bar->font());
+        const int rowHeight = fm.height() + 12;
+        QTest::mouseClick(bar->windowHandle(), Qt::RightButton, Qt::NoModifier, QPoint(20, rowHeight + rowHeight / 2));
+        const QPointer<QMenu> menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu && menu->isVisible());
+        QAction *entry = menu->actions().value(0);
+        QVERIFY(entry && entry->isEnabled());
+        QCOMPARE(entry->text(), QStringLiteral("关闭其他页签"));
+
+        if (meanwhile == "before") {
+            bar->RemoveTab(0);
+        } else if (meanwhile == "after") {
+            bar->RemoveTab(2);
+        } else if (meanwhile == "itself") {
+            bar->RemoveTab(1);
+        } else if (meanwhile == "cleared") {
+            bar->ClearItems();
+            for (const char *text : {"一", "二", "三"})
+                bar->AddTab(QString::fromUtf8(text));
+        } else if (meanwhile == "deleted") {
+            delete bar.data();
+            QVERIFY(!menu);
+            QCOMPARE(loops.deepest(), 0);
+            return;
+        }
+        QVERIFY(menu && menu->isVisible());
+        // Chosen as the user does: the menu closes and goes.
+        QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(entry).center());
+        QTRY_VERIFY(!menu);
+        if (asked < 0) {
+            QCOMPARE(closeOthers.count(), 0);
+        } else {
+            QCOMPARE(closeOthers.count(), 1);
+            QCOMPARE(closeOthers.first().at(0).toInt(), asked);
+            QCOMPARE(bar->CurrentIndex(), asked);
+            QCOMPARE(bar->TabText(asked), QStringLiteral("二"));
+        }
+        QCOMPARE(loops.deepest(), 0);
+        delete bar.data();
     }
 
     void clearingEmptiesAndAnnounces()

@@ -71,6 +71,8 @@ private:
     {
         QString text;
         QRect rect;
+        // Names the tab for as long as it lives, whatever its index.
+        quint64 id = 0;
         // Measured once per text and font: shaping a text is the costly part of a layout
         // and of a size hint, which run again for every tab added and every resize.
         mutable int textWidth = -1;
@@ -80,8 +82,10 @@ private:
     QRect closeRect(int index) const;
     QSize closeSize() const;
     int tabExtent(const Tab &tab) const;
+    int indexOfTab(quint64 id) const;
 
     QVector<Tab> m_tabs;
+    quint64 m_lastTabId = 0;
     int m_current = -1;
     int m_hover = -1;
     Qt::Orientation m_orientation = Qt::Horizontal;
