@@ -1,13 +1,19 @@
 #include "core/HttpRequest.h"
 
+#include "core/HostContext.h"
+#include "core/ModalWaits.h"
+
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QThread>
 #include <QTimer>
 
 #include <climits>
 #include <memory>
+#include <optional>
 
 bool httpRequest(QUrl url, QByteArray &body, int timeoutSeconds, QMap<QByteArray, QByteArray> headers, QByteArray verb,
                  QByteArray payload, QMap<QByteArray, QByteArray> *responseHeaders, qint64 maxBodySize)
@@ -46,8 +52,18 @@ bool httpRequest(QUrl url, QByteArray &body, int timeoutSeconds, QMap<QByteArray
         const qint64 ms = qint64(timeoutSeconds) * 1000;
         QTimer::singleShot(int(qMin<qint64>(ms, INT_MAX)), &loop, &QEventLoop::quit);
     }
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::AllEvents);
+    if (!reply->isFinished()) {
+        // On the GUI thread the request is one of the user's waits: what the program does by
+        // itself follows its answer, and the user's input (a window manager's close request
+        // too) is kept until then, so nothing its caller returns into goes meanwhile.
+        std::optional<CModalWaits::Scope> wait;
+        QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents;
+        if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()) {
+            wait.emplace(CHostContext::instance().modalWaits());
+            flags |= QEventLoop::ExcludeUserInputEvents;
+        }
+        loop.exec(flags);
+    }
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     // A 200 whose body did not arrive in full (time-out, dropped connection) is no answer.

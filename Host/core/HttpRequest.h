@@ -1,8 +1,10 @@
 #pragma once
 // One HTTP call, waited for in place: the calling thread keeps delivering its
-// events (timers, replies, user input) in a nested event loop until the reply
-// finishes or the time-out passes. Usable on the GUI thread and on any thread
-// that can run a Qt event loop; calls share nothing.
+// events (timers, replies) in a nested event loop until the reply finishes or the
+// time-out passes. On the GUI thread the call is one of the user's waits
+// (CModalWaits): the user's input waits for the answer, and what the program does
+// by itself follows it. Usable on the GUI thread and on any thread that can run a
+// Qt event loop; calls share nothing.
 
 #include <QByteArray>
 #include <QMap>

@@ -9,8 +9,8 @@
 
 namespace {
 
-// While a loop that is not a wait (a blocking request) runs under the waits' caller, put-off
-// work looks again this often until that loop has returned.
+// While a loop that no Scope counts runs under the waits' caller, put-off work looks again
+// this often until that loop has returned.
 const int kDeeperLoopRetryMs = 10;
 
 int loopLevel()

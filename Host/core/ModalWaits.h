@@ -9,8 +9,10 @@
 // caller returned to, after that caller has gone on.
 //
 // A wait is a Scope on the stack, made around the nested loop (exec() below makes it for a
-// dialog). A modal window shown without a loop (the trade library's unlock prompt) blocks
-// input as any modal window does, but no caller waits on it: it is not a wait.
+// dialog, httpRequest for a request on the GUI thread). Every nested loop of the GUI thread is
+// one: a loop no Scope counts lets the program delete what returns from it. A menu or a modal
+// window shown without a loop (a context menu's popup(), the trade library's unlock prompt)
+// blocks input as such windows do, but no caller waits on it: it is not a wait.
 //
 // Put-off work runs from the loop level the outermost wait was left at: a test function that
 // answered a box lets it run by processing events (QTest::qWait, QTRY_*), not from a deeper
@@ -52,6 +54,8 @@ public:
 
     // A wait is on the stack.
     bool isWaiting() const { return m_depth > 0; }
+    // The waits on the stack, each a nested loop at most.
+    int depth() const { return m_depth; }
     // The window the user has to answer first: the top of the modal windows, a wait's or one
     // shown without a loop; null when none shows.
     static QWidget *answerFirst();

@@ -1,13 +1,49 @@
+#include "core/HostContext.h"
 #include "core/HttpRequest.h"
+#include "core/ModalWaits.h"
 #include "support/LocalHttpServer.h"
 #include "support/TestSupport.h"
 
+#include "XWindowEvents.h"
+
+#include <QCloseEvent>
 #include <QTimer>
+#include <QWidget>
+#include <QWindow>
 
 #include <thread>
 
 using Answer = LocalHttpServer::Answer;
 using Headers = QMap<QByteArray, QByteArray>;
+
+namespace {
+
+// A window that counts what reaches it; it refuses to close, so that it stays exposed.
+class CountingWindow : public QWidget
+{
+public:
+    int closes = 0;
+    int keys = 0;
+    int exposes = 0;
+
+    void countExposes() { windowHandle()->installEventFilter(this); }
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        ++closes;
+        event->ignore();
+    }
+    void keyPressEvent(QKeyEvent *) override { ++keys; }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose)
+            ++exposes;
+        return QWidget::eventFilter(watched, event);
+    }
+};
+
+} // namespace
 
 class TestHttpRequest : public QObject
 {
@@ -136,6 +172,57 @@ private slots:
         QByteArray body;
         QVERIFY(httpRequest(m_server.url("/wait"), body, 5));
         QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+    }
+
+    // On the GUI thread the request is one of the user's waits, counted as such: what the window
+    // system brings meanwhile as the user's (a window manager's close request, a key) reaches no
+    // window until the answer has come, and then reaches it; the rest (a repaint) goes on. The
+    // events come through the X server, in the order sent.
+    void theUsersInputWaitsForTheAnswer()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        CountingWindow window;
+        window.setFocusPolicy(Qt::StrongFocus);
+        window.resize(200, 120);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.setFocus();
+        window.countExposes();
+        m_server.setAnswer("/held", LocalHttpServer::held("answered"));
+
+        bool counted = false;
+        int closesUnder = -1;
+        int keysUnder = -1;
+        QTimer poll;
+        poll.setInterval(5);
+        // From the request's loop: the input first, then the request to repaint behind it. Once
+        // that has come (or, were the input let through, the input), the answer is let go.
+        QTimer::singleShot(0, &window, [&] {
+            counted = CHostContext::instance().modalWaits().isWaiting();
+            const int exposes = window.exposes;
+            QVERIFY(XWindowEvents::closeRequest(window.winId()));
+            QVERIFY(XWindowEvents::key(window.winId(), "Escape"));
+            QVERIFY(XWindowEvents::expose(window.winId()));
+            connect(&poll, &QTimer::timeout, &window, [&, exposes] {
+                if (window.exposes == exposes && window.closes == 0 && window.keys == 0)
+                    return;
+                poll.stop();
+                closesUnder = window.closes;
+                keysUnder = window.keys;
+                m_server.release("/held");
+            });
+            poll.start();
+        });
+        QByteArray body;
+        QVERIFY(httpRequest(m_server.url("/held"), body, TestSupport::BackstopMs / 1000));
+        QCOMPARE(body, QByteArray("answered"));
+        QVERIFY(counted);
+        QVERIFY(!CHostContext::instance().modalWaits().isWaiting());
+        QCOMPARE(closesUnder, 0);
+        QCOMPARE(keysUnder, 0);
+        // Kept, not dropped: the input reaches the window once the answer is in.
+        QTRY_COMPARE(window.closes, 1);
+        QTRY_COMPARE(window.keys, 1);
     }
 
     void worksOnAPlainThread()

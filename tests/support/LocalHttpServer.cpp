@@ -96,7 +96,9 @@ private:
                 return;
             }
         };
-        if (answer.delayMs > 0)
+        if (answer.held)
+            m_server->hold(request.path, respond);
+        else if (answer.delayMs > 0)
             QTimer::singleShot(answer.delayMs, m_socket, respond);
         else
             respond();
@@ -139,6 +141,13 @@ LocalHttpServer::Answer LocalHttpServer::stalled(const QByteArray &partialBody)
 {
     Answer answer = ok(partialBody);
     answer.mode = Answer::StallAfterHeaders;
+    return answer;
+}
+
+LocalHttpServer::Answer LocalHttpServer::held(const QByteArray &body)
+{
+    Answer answer = ok(body);
+    answer.held = true;
     return answer;
 }
 
@@ -221,4 +230,22 @@ LocalHttpServer::Answer LocalHttpServer::answerFor(const Request &request)
     QMutexLocker lock(&m_mutex);
     m_requests.append(request);
     return m_answers.value(request.path, status(404, "no such path"));
+}
+
+void LocalHttpServer::release(const QByteArray &path)
+{
+    QMetaObject::invokeMethod(m_server, [this, path] {
+        m_released.insert(path);
+        const QList<std::function<void()>> waiting = m_held.take(path);
+        for (const std::function<void()> &respond : waiting)
+            respond();
+    });
+}
+
+void LocalHttpServer::hold(const QByteArray &path, const std::function<void()> &respond)
+{
+    if (m_released.contains(path))
+        respond();
+    else
+        m_held[path].append(respond);
 }

@@ -9,8 +9,11 @@
 #include <QMap>
 #include <QMutex>
 #include <QPair>
+#include <QSet>
 #include <QThread>
 #include <QUrl>
+
+#include <functional>
 
 class QTcpServer;
 
@@ -27,6 +30,8 @@ public:
         int status = 200;
         QByteArray body;
         int delayMs = 0;
+        // Sent only once release() was called for its path (before the request came or after).
+        bool held = false;
         Mode mode = Normal;
         QList<QPair<QByteArray, QByteArray>> headers;
     };
@@ -45,6 +50,7 @@ public:
     static Answer delayed(const QByteArray &body, int delayMs);
     static Answer closed();
     static Answer stalled(const QByteArray &partialBody);
+    static Answer held(const QByteArray &body);
 
     LocalHttpServer();
     ~LocalHttpServer();
@@ -57,6 +63,8 @@ public:
     QUrl url(const QString &pathAndQuery) const;
 
     void setAnswer(const QByteArray &path, const Answer &answer);
+    // Lets the held answers of path go, those waiting and those of requests still to come.
+    void release(const QByteArray &path);
     int requestCount(const QByteArray &path) const;
     QList<Request> requests() const;
     Request lastRequest() const;
@@ -64,6 +72,8 @@ public:
 private:
     friend class LocalHttpConnection;
     Answer answerFor(const Request &request);
+    // On the server's thread: respond now when path was released, or once it is.
+    void hold(const QByteArray &path, const std::function<void()> &respond);
 
     QThread m_thread;
     QTcpServer *m_server = nullptr;
@@ -71,4 +81,7 @@ private:
     mutable QMutex m_mutex;
     QMap<QByteArray, Answer> m_answers;
     QList<Request> m_requests;
+    // The server's thread's alone.
+    QMap<QByteArray, QList<std::function<void()>>> m_held;
+    QSet<QByteArray> m_released;
 };
