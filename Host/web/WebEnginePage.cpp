@@ -4,6 +4,7 @@
 #include "core/HostContext.h"
 #include "core/JsonConvert.h"
 #include "core/LogCategories.h"
+#include "core/ModalWaits.h"
 #include "core/RepeatRuns.h"
 #include "web/WebEngineDialog.h"
 #include "web/WebEngineExternal.h"
@@ -407,6 +408,13 @@ bool CWebEnginePage::javaScriptPrompt(const QUrl &securityOrigin, const QString 
     if (result)
         *result = dialog.text();
     return true;
+}
+
+QStringList CWebEnginePage::chooseFiles(FileSelectionMode mode, const QStringList &oldFiles,
+                                        const QStringList &acceptedMimeTypes)
+{
+    const CModalWaits::Scope wait(CHostContext::instance().modalWaits());
+    return QWebEnginePage::chooseFiles(mode, oldFiles, acceptedMimeTypes);
 }
 
 void CWebEnginePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,

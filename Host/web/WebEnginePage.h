@@ -112,6 +112,9 @@ protected:
                           QString *result) override;
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int lineNumber,
                                   const QString &sourceID) override;
+    // The engine's own file dialog, for a page's file input: one of the user's waits.
+    QStringList chooseFiles(FileSelectionMode mode, const QStringList &oldFiles,
+                            const QStringList &acceptedMimeTypes) override;
 
 private:
     void runCommand(const CWebNavigationCommand &command);

@@ -115,22 +115,29 @@ void CAddPriceNoticeDlg::accept()
     QVector<PriceNotice> &live = config.getPriceNotice();
     // The next start reads no more than the bound: one past it is refused here, not dropped there.
     if (live.size() >= UserListBounds::MaxPriceNotices) {
-        QMessageBox::warning(this, windowTitle(),
-                             tr("无法添加到价提醒：最多保存%1条到价提醒，这样将有%2条。请先删除一条。")
-                                 .arg(UserListBounds::MaxPriceNotices)
-                                 .arg(live.size() + 1));
+        refuse(tr("无法添加到价提醒：最多保存%1条到价提醒，这样将有%2条。请先删除一条。")
+                   .arg(UserListBounds::MaxPriceNotices)
+                   .arg(live.size() + 1));
         return;
     }
     live.append(notice);
     // A notice the file does not hold is not kept: the dialog stays open for another try.
     if (!config.SavePriceNotice()) {
         live.removeLast();
-        QMessageBox::warning(this, windowTitle(),
-                             tr("以下内容未能保存：\n%1 (%2): %3")
-                                 .arg(tr("价格提醒"), QStringLiteral("pricenotice.json"), config.lastSaveError()));
+        refuse(tr("以下内容未能保存：\n%1 (%2): %3")
+                   .arg(tr("价格提醒"), QStringLiteral("pricenotice.json"), config.lastSaveError()));
         return;
     }
     QDialog::accept();
+}
+
+void CAddPriceNoticeDlg::refuse(const QString &text)
+{
+    // Over the dialog, without a loop of its own: whatever closes the dialog meanwhile takes the
+    // box with it, and no code waits to return into either.
+    auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 } // namespace Quillon

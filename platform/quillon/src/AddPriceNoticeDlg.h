@@ -29,6 +29,8 @@ public:
 
 private:
     void updateStock();
+    // Tells why the notice was not added; the dialog stays open for another try.
+    void refuse(const QString &text);
 
     QByteArray m_screenGroup;
     QByteArray m_messageGroup;

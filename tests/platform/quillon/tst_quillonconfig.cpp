@@ -2,6 +2,7 @@
 // stocks and the keyboard wizard's model.
 
 #include "support/ConfigFolders.h"
+#include "support/LoopWatch.h"
 #include "support/ModalAnswer.h"
 #include "support/TestSupport.h"
 
@@ -940,11 +941,17 @@ private slots:
             live.append(kept);
         QString text;
         {
+            // Over the dialog, without a loop of its own: the refusal returns at once, the box
+            // open, and the box is answered from the loop the dialog runs in.
+            TestSupport::LoopWatch loops;
             TestSupport::AnswerModal<QMessageBox> box([&text](QMessageBox *shown) {
+                QCOMPARE(shown->windowModality(), Qt::WindowModal);
                 text = shown->text();
                 shown->done(QMessageBox::Ok);
             });
             dialog->accept();
+            QCOMPARE(loops.deepest(), 0);
+            QTRY_VERIFY(box.answered());
         }
         QCOMPARE(text, QStringLiteral("无法添加到价提醒：最多保存%1条到价提醒，这样将有%2条。请先删除一条。")
                            .arg(UserListBounds::MaxPriceNotices)
