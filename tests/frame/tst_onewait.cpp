@@ -6,16 +6,22 @@
 #include "WorkspaceBoxes.h"
 
 #include "core/HostContext.h"
+#include "core/HttpRequest.h"
 #include "core/ModalWaits.h"
 #include "core/SaveFailure.h"
 #include "core/SchemeStore.h"
 #include "core/TradeLibrary.h"
+#include "core/ViewTemplateStore.h"
 #include "frame/FloatingDialogs.h"
 #include "frame/FramePages.h"
 #include "frame/FrameTradeWindow.h"
 #include "frame/MainFrameClient.h"
 #include "login/RegisterDlg.h"
+#include "panels/PanelCaptionBar.h"
+#include "panels/PanelEditor.h"
 #include "support/BusSpy.h"
+#include "support/LocalHttpServer.h"
+#include "support/LoopWatch.h"
 #include "support/ModalAnswer.h"
 #include "ToolBox/ToolBoxDlg.h"
 #include "widgets/CaptionBar.h"
@@ -26,11 +32,13 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
 
+#include <Quillon/TabBarEX.h>
 #include <revod/revod.h>
 
 #include <algorithm>
@@ -52,6 +60,28 @@ QDialog *unlockPrompt()
     return nullptr;
 }
 
+bool loadTradeLibrary()
+{
+    CTradeLibrary &library = CHostContext::instance().tradeLibrary();
+    return library.isLoaded() || library.load(TestSupport::programDir() + QStringLiteral("/librevod.so"));
+}
+
+// A right-click on the tab bar's first tab, as the user gives it.
+void rightClickFirstTab(Quillon::CTabBarEX *tabs)
+{
+    const QPoint first = tabs->orientation() == Qt::Vertical ? QPoint(tabs->width() / 3, tabs->fontMetrics().height())
+                                                             : QPoint(tabs->fontMetrics().height(), tabs->height() / 2);
+    clickAsTheUser(tabs, Qt::RightButton, first);
+}
+
+// A panel of two pages whose caption shows a tab for each.
+const QJsonObject kTwoTitledPanel{
+    {"content",
+     QJsonObject{{"PanelType", "Layout"},
+                 {"layout", "stacked"},
+                 {"items", QJsonArray{QJsonObject{{"PanelType", "Quote"}, {"type", 1}, {"title", "甲"}},
+                                      QJsonObject{{"PanelType", "Quote"}, {"type", 1}, {"title", "乙"}}}}}}};
+
 } // namespace
 
 class TestOneWait : public QObject
@@ -60,9 +90,18 @@ class TestOneWait : public QObject
 
     BoxesCase m_case;
     AtTheLimit m_workspace;
+    LocalHttpServer m_server;
+    FrameFixture::Layouts m_layouts;
 
 private slots:
-    void initTestCase() { m_case.initTestCase(); }
+    void initTestCase()
+    {
+        m_case.initTestCase();
+        QVERIFY(m_layouts.load());
+        QVERIFY(m_server.start());
+        // Long enough for what a row does under the request; every row checks it still waits.
+        m_server.setAnswer("/answer", LocalHttpServer::delayed("answered", 300));
+    }
     void init() { m_case.init(); }
     void cleanup()
     {
@@ -89,6 +128,8 @@ private slots:
             {QStringLiteral("the password-changed box"), {QStringLiteral("ok")}},
             {QStringLiteral("a failed save's box"), {QStringLiteral("ok")}},
             {QStringLiteral("a file dialog"), {QStringLiteral("cancel")}},
+            {QStringLiteral("the import's file dialog"), {QStringLiteral("cancel")}},
+            {QStringLiteral("the save's file dialog"), {QStringLiteral("cancel")}},
         };
         const QStringList happenings = {
             QStringLiteral("切换账号"),           QStringLiteral("安全退出"),
@@ -112,6 +153,7 @@ private slots:
         QFETCH(QString, meanwhile);
         QFETCH(QString, answer);
         CHostContext &context = CHostContext::instance();
+        TestSupport::LoopWatch loops;
         Quillon::QuoteUserInfo user;
         user.user = "demo";
         user.autoLogin = true;
@@ -240,6 +282,21 @@ private slots:
             m_workspace.view->exportCurrentPage();
             QVERIFY(chooser.answered());
             QVERIFY(noFolder && noFolder->answered());
+        } else if (wait == "the import's file dialog" || wait == "the save's file dialog") {
+            // Nothing chosen: nothing imported or saved, and nothing to say.
+            TestSupport::AnswerModal<QFileDialog> chooser([&](QFileDialog *files) {
+                happen(files, nullptr);
+                answerWith(files);
+            });
+            if (wait == "the import's file dialog") {
+                m_workspace.view->importPage();
+            } else {
+                CSaveFailure failure;
+                QVERIFY(!context.templates().exportView(m_workspace.frame, label, QDir::tempPath(),
+                                                        m_workspace.page->configure(), &failure));
+                QVERIFY(!failure.failed());
+            }
+            QVERIFY(chooser.answered());
         } else if (wait == "a name prompt") {
             TestSupport::AnswerModal<CInputName> prompt([&](CInputName *name) {
                 name->findChild<QLineEdit *>()->setText(QStringLiteral("新名"));
@@ -262,6 +319,8 @@ private slots:
             QVERIFY(box.answered());
         }
         QVERIFY(happened);
+        // The wait's own loop was seen, and no loop deeper than the waits counted.
+        QVERIFY(loops.deepest() > 0);
 
         if (meanwhile == "a module's quit") {
             QTRY_VERIFY(context.quittingFlag());
@@ -288,6 +347,147 @@ private slots:
         delete other;
     }
 
+
+    // What the program does by itself while a wait is on the stack (a module's quit, its restart
+    // or close of the trade window, a view it switches to) follows the answer, once the wait's
+    // caller has gone on: under a box, a file dialog of the import or of a save, a request on
+    // the way. A tab's menu is no wait: it runs no loop of its own, so the same goes on at once,
+    // and the menu goes with the bar or panel it belongs to. A nested loop no wait counts is
+    // looked for in every row.
+    void whatTheProgramDoesFollowsTheWait_data()
+    {
+        QTest::addColumn<QString>("wait");
+        QTest::addColumn<QString>("meanwhile");
+        for (const char *wait : {"a box", "the import's file dialog", "the save's file dialog", "a request under way",
+                                 "the history tabs' menu", "a panel caption's menu"}) {
+            for (const char *meanwhile : {"ExitMain", "Restart", "MainClose", "SwitchView"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 / a module's %2").arg(wait, meanwhile)))
+                    << QString::fromLatin1(wait) << QString::fromLatin1(meanwhile);
+        }
+    }
+
+    void whatTheProgramDoesFollowsTheWait()
+    {
+        QFETCH(QString, wait);
+        QFETCH(QString, meanwhile);
+        CHostContext &context = CHostContext::instance();
+        TestSupport::LoopWatch loops;
+        QVERIFY(loadTradeLibrary());
+        QPointer<TestFrame> frame = FrameFixture::showPrimaryFrame(QMessageBox::Discard);
+        // As the program's windows are: deleted once closed.
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+        // The shipped views, for the one a module switches to.
+        frame->viewContainer()->setLookups(m_layouts.lookups());
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        QVERIFY(frame->executeCommand(QStringLiteral("custom:"), QString()));
+        const QPointer<CLayoutEditView> view = frame->viewContainer()->customView();
+        QVERIFY(view && view->currentPage());
+        QPointer<QWidget> trade;
+        if (meanwhile == "Restart" || meanwhile == "MainClose") {
+            QVERIFY(frame->trade().toggle());
+            trade = frame->trade().widget();
+            QVERIFY(trade && trade->isVisible());
+        }
+        const int views = frame->viewPages().size();
+
+        // The module's message, as it comes on the window's channel.
+        const auto send = [&] {
+            if (meanwhile == "SwitchView")
+                frame->onModuleMessage("SwitchView", R"({"type":2})", frame->frameId());
+            else
+                frame->onModuleMessage("Quillon", "{\"cmd\":\"" + meanwhile.toLatin1() + "\"}", frame->frameId());
+        };
+        // Nothing of it done yet.
+        const auto untouched = [&] {
+            if (!frame || !frame->isVisible() || context.quittingFlag())
+                return false;
+            if (meanwhile == "Restart" || meanwhile == "MainClose")
+                return trade && trade->isVisible() && frame->trade().widget() == trade;
+            return frame->viewPages().size() == views;
+        };
+        // All of it done: the windows closed and gone; the trade window closed (to be opened
+        // anew on a restart); the view opened.
+        const auto done = [&] {
+            if (meanwhile == "ExitMain")
+                return context.quittingFlag() && !frame;
+            if (meanwhile == "Restart" || meanwhile == "MainClose")
+                return frame && !trade;
+            return frame && frame->viewPages().size() == views + 1;
+        };
+
+        if (wait.endsWith("menu")) {
+            Quillon::CTabBarEX *tabs = nullptr;
+            if (wait == "the history tabs' menu") {
+                frame->toggleHistoryTabs();
+                tabs = frame->pages().historyTabBar();
+            } else {
+                CPanelEditor *panel = view->currentPage()->createPanel(view->currentPage(), kTwoTitledPanel, true, false);
+                QVERIFY(panel);
+                tabs = panel->captionBar()->titleTabs();
+            }
+            QVERIFY(tabs);
+            QTRY_VERIFY(tabs->isVisible() && tabs->Count() > 0);
+            // Comes while the menu is open: from the loop that shows it, were it one.
+            QPointer<QMenu> menu;
+            QString shown;
+            QTimer::singleShot(0, frame, [&] {
+                menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                if (menu && !menu->actions().isEmpty())
+                    shown = menu->actions().first()->text();
+                send();
+            });
+            rightClickFirstTab(tabs);
+            QTRY_VERIFY(done());
+            QCOMPARE(shown, QStringLiteral("关闭其他页签"));
+            // The windows gone, the menu went with them; otherwise the user closes it.
+            if (meanwhile != "ExitMain" && menu)
+                menu->close();
+            QTRY_VERIFY(!menu);
+            QCOMPARE(loops.deepest(), 0);
+            return;
+        }
+
+        bool waited = false;
+        // Under the wait: it is counted, the message put off, nothing of it done.
+        const auto underTheWait = [&] {
+            QVERIFY(context.modalWaits().isWaiting());
+            send();
+            QVERIFY(context.modalWaits().pending() > 0);
+            QVERIFY(untouched());
+            waited = true;
+        };
+        if (wait == "a box") {
+            TestSupport::AnswerModal<CMessageBox> box([&](CMessageBox *shown) {
+                underTheWait();
+                shown->done(QMessageBox::Ok);
+            });
+            context.prompts().warn(frame, QStringLiteral("面板"), kPageLimit);
+        } else if (wait == "a request under way") {
+            QTimer::singleShot(0, frame, underTheWait);
+            QByteArray body;
+            QVERIFY(httpRequest(m_server.url(QStringLiteral("/answer")), body, 5));
+            QCOMPARE(body, QByteArray("answered"));
+        } else {
+            TestSupport::AnswerModal<QFileDialog> chooser([&](QFileDialog *files) {
+                underTheWait();
+                files->reject();
+            });
+            if (wait == "the import's file dialog") {
+                view->importPage();
+            } else {
+                CSaveFailure failure;
+                QVERIFY(!context.templates().exportView(frame, QStringLiteral("页"), QDir::tempPath(),
+                                                        QJsonObject{{"label", "页"}}, &failure));
+                QVERIFY(!failure.failed());
+            }
+        }
+        QVERIFY(waited);
+        // The caller goes on first, from the wait's end; then the message follows.
+        QVERIFY(untouched());
+        QTRY_VERIFY(done());
+        QCOMPARE(context.modalWaits().pending(), 0);
+        QVERIFY(loops.deepest() > 0);
+    }
 
     // A box over a window of the main window's (the page's toolbox, the toolbox palette) waits
     // as any box does: the main window hiding leaves its windows alone, the box unanswered among
@@ -368,13 +568,15 @@ private slots:
 
     // The trade library's unlock prompt lies over the main window that asked, modal to the
     // program, but no code waits on it: an account switch, a safe exit or a module's quit goes
-    // on at once, and the prompt ends with the windows, cancelled; trading stays locked.
+    // on at once, and the prompt ends with the windows, cancelled; trading stays locked. The
+    // program's keys rest under it as under any modal window.
     void theUnlockPromptEndsWithTheWindows_data()
     {
         QTest::addColumn<QString>("action");
         QTest::newRow("切换账号") << "switch account";
         QTest::newRow("安全退出") << "safe exit";
         QTest::newRow("a module's quit") << "module quit";
+        QTest::newRow("shortcut keys, then a module's quit") << "keys";
     }
 
     void theUnlockPromptEndsWithTheWindows()
@@ -409,6 +611,23 @@ private slots:
         QCOMPARE(prompt->windowModality(), Qt::ApplicationModal);
         QVERIFY(!context.modalWaits().isWaiting());
 
+        if (action == "keys") {
+            // The palette's and the floating dialogs' keys (Ctrl+T, Ctrl+Alt+T) and a typed code
+            // reach the prompt alone.
+            QWidget *palette = frame->floatingDialogs().palette();
+            QVERIFY(!palette || !palette->isVisible());
+            QTest::keyClick(prompt->windowHandle(), Qt::Key_T, Qt::ControlModifier);
+            QTest::keyClick(prompt->windowHandle(), Qt::Key_T, Qt::ControlModifier | Qt::AltModifier);
+            for (char digit : {'6', '0', '0'})
+                QTest::keyClick(prompt->windowHandle(), digit);
+            palette = frame->floatingDialogs().palette();
+            QVERIFY(!palette || !palette->isVisible());
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            QVERIFY(std::none_of(windows.cbegin(), windows.cend(), [](QWidget *w) {
+                return w->isVisible() && qobject_cast<CKeyGuyDialog *>(w);
+            }));
+            QVERIFY(prompt && prompt->isVisible());
+        }
         if (action == "switch account")
             QVERIFY(frame->executeCommand(QStringLiteral("account:1"), QString()));
         else if (action == "safe exit")
