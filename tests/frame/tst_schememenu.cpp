@@ -12,6 +12,7 @@
 #include "core/RestoreBudget.h"
 #include "core/SchemeStore.h"
 #include "core/ViewTemplateStore.h"
+#include "frame/ISchemeWindow.h"
 #include "frame/MainFrameClient.h"
 #include "frame/SchemeMenu.h"
 #include "support/ConfigFolders.h"
@@ -34,7 +35,9 @@
 #include <QScopeGuard>
 #include <QStackedWidget>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 using FrameFixture::TestFrame;
 using TestConfig::readFile;
@@ -49,6 +52,9 @@ public:
     bool confirm(QWidget *, const QString &text) override
     {
         questions << text;
+        // What happens while the question waits for its answer.
+        if (meanwhile)
+            std::exchange(meanwhile, nullptr)();
         return !answers.isEmpty() && answers.takeFirst();
     }
     bool inputName(QWidget *parent, const QString &title, const QString &, const QString &initial, int,
@@ -65,6 +71,7 @@ public:
     void reset() { *this = ScriptedPrompts(); }
 
     QList<bool> answers;
+    std::function<void()> meanwhile;
     QStringList names;
     QStringList questions;
     QList<QStringList> inputs;
@@ -639,6 +646,68 @@ private slots:
         QCOMPARE(viewTypes(frames.at(1)), QList<int>{16});
         QCOMPARE(viewTypes(frames.at(2)), viewTypes(frame));
     }
+    // What changed while a question waited for its answer is looked at again after the answer:
+    // a screen added or copied once the windows have reached what a start builds meanwhile is
+    // refused with one box, a scheme saved as another once it went meanwhile writes nothing, and
+    // a scheme that came into use meanwhile is not deleted.
+    void aQuestionsAnswerIsCheckedAgain_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("增加屏幕 / the windows reached their bound meanwhile") << "blank";
+        QTest::newRow("复制当前屏幕 / the windows reached their bound meanwhile") << "copy";
+        QTest::newRow("另存方案 / the scheme deleted meanwhile") << "saveAs";
+        QTest::newRow("删除方案 / the scheme loaded meanwhile") << "delete";
+    }
+
+    void aQuestionsAnswerIsCheckedAgain()
+    {
+        QFETCH(QString, entry);
+        TestFrame *frame = startWithTwoSchemes();
+        QVERIFY(frame);
+        m_prompts.answers = QList<bool>{true};
+        const QByteArray before = readFile(userFile("scheme.json"));
+        if (entry == "blank" || entry == "copy") {
+            // Added as the scheme menu adds them.
+            ISchemeWindow &window = *frame;
+            m_prompts.meanwhile = [&window] {
+                while (FrameFixture::frames().size() < CRestoreBudget::MaxFrames)
+                    window.addScreen(CHostContext::instance().schemes().defaultScheme(), nullptr);
+            };
+            if (entry == "blank")
+                CSchemeMenu::addBlankScreen(*frame);
+            else
+                CSchemeMenu::addCopyOfCurrentScreen(*frame);
+            QCOMPARE(m_prompts.questions, QStringList{"是否在当前加载的方案中增加一个屏幕？"});
+            QCOMPARE(FrameFixture::frames().size(), CRestoreBudget::MaxFrames);
+            QCOMPARE(m_prompts.warnings.size(), 1);
+            QVERIFY2(m_prompts.warnings.first().startsWith(
+                         entry == "blank" ? QStringLiteral("无法增加屏幕") : QStringLiteral("无法复制当前屏幕")),
+                     qPrintable(m_prompts.warnings.first()));
+            QCOMPARE(m_prompts.warningParents, QList<QWidget *>{frame});
+        } else if (entry == "saveAs") {
+            m_prompts.names = QStringList{QStringLiteral("工作")};
+            QByteArray removed;
+            m_prompts.meanwhile = [this, &removed] {
+                QVERIFY(schemes().removeScheme(QStringLiteral("默认")));
+                removed = readFile(userFile("scheme.json"));
+            };
+            CSchemeMenu::saveSchemeAs(*frame, QStringLiteral("默认"));
+            QCOMPARE(m_prompts.questions, QStringList{"该方案名称已存在，是否覆盖？"});
+            // As the deletion left it: "工作" kept whole.
+            QVERIFY(!removed.isEmpty());
+            QCOMPARE(readFile(userFile("scheme.json")), removed);
+            QCOMPARE(QJsonDocument::fromJson(before).object().value("工作"), schemeFile().value("工作"));
+            QCOMPARE(m_prompts.warnings, QStringList());
+        } else {
+            m_prompts.meanwhile = [frame] { QVERIFY(frame->LoadScheme(QStringLiteral("默认"))); };
+            CSchemeMenu::deleteScheme(*frame, QStringLiteral("默认"));
+            QCOMPARE(m_prompts.questions, QStringList{"是否删除屏幕方案'默认'？"});
+            QCOMPARE(m_prompts.warnings, QStringList{"当前方案正在使用，不允许删除！"});
+            QVERIFY(schemeFile().contains("默认"));
+            QCOMPARE(schemeFile().value("names").toArray(), (QJsonArray{"默认", "工作"}));
+        }
+    }
+
     // A copy of a window builds its web views again: one that would take the program's past
     // what a start builds is refused before its question, with one box over the window, so
     // that the next start shows everything saved; up to the bound it is made. Web views the

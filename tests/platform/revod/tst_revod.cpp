@@ -24,7 +24,9 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMutex>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -174,6 +176,10 @@ private slots:
     void showTradeWhileLockedAsksForPassword();
     void theUnlockPromptLiesOverItsWindowAndEndsWithIt_data();
     void theUnlockPromptLiesOverItsWindowAndEndsWithIt();
+    void withTwoWindowsThePromptGoesOverTheOneThatAsked_data();
+    void withTwoWindowsThePromptGoesOverTheOneThatAsked();
+    void withTwoWindowsTheTradeWindowOpensOverItsOwn_data();
+    void withTwoWindowsTheTradeWindowOpensOverItsOwn();
     void runtimeEntriesResolveByAbsolutePath();
 
 private:
@@ -876,6 +882,139 @@ void TestRevod::theUnlockPromptLiesOverItsWindowAndEndsWithIt()
     unlockPrompt()->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
     QVERIFY(spy.waitForCount(2));
     QCOMPARE(spy.commands(), (QStringList{QStringLiteral("MainLocked"), QStringLiteral("MainUnLocked")}));
+}
+
+namespace {
+
+// Two main windows side by side on the primary screen, each naming itself with its frame id,
+// as the program's do: "frame-left" of leftSize in the top left corner, "frame-right" to its
+// right, filling the rest of the screen where there is room.
+struct TwoWindows
+{
+    std::unique_ptr<QWidget> left = std::make_unique<QWidget>();
+    std::unique_ptr<QWidget> right = std::make_unique<QWidget>();
+
+    explicit TwoWindows(QSize leftSize = QSize())
+    {
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry().adjusted(20, 20, -20, -20);
+        if (!leftSize.isValid())
+            leftSize = QSize(area.width() / 2 - 10, area.height());
+        left->setProperty(kRevodFrameIdProperty, QByteArrayLiteral("frame-left"));
+        left->setGeometry(QRect(area.topLeft(), leftSize));
+        right->setProperty(kRevodFrameIdProperty, QByteArrayLiteral("frame-right"));
+        const QPoint rightCorner = area.topLeft() + QPoint(leftSize.width() + 20, 0);
+        right->setGeometry(QRect(rightCorner, QSize(qMax(area.right() - rightCorner.x(), 200), area.height())));
+        left->show();
+        right->show();
+    }
+    bool exposed() { return QTest::qWaitForWindowExposed(left.get()) && QTest::qWaitForWindowExposed(right.get()); }
+};
+
+} // namespace
+
+// With two main windows open, the prompt goes over the one whose request it answers, not over
+// the one that locked, and never over a window that is not shown: a request of a window
+// that is gone, or of a floating dialog, speaks for the locking window. A window minimised
+// keeps its prompt (the window system hid it, the user comes back to it); closed, it ends the
+// prompt, cancelled.
+void TestRevod::withTwoWindowsThePromptGoesOverTheOneThatAsked_data()
+{
+    QTest::addColumn<QByteArray>("asker");
+    QTest::addColumn<bool>("askerHidden");
+    // "left" or "right": the window the prompt lies over.
+    QTest::addColumn<QString>("owner");
+    QTest::newRow("the other window asks") << QByteArray("frame-right") << false << "right";
+    QTest::newRow("the locking window asks") << QByteArray("frame-left") << false << "left";
+    QTest::newRow("a hidden window asks") << QByteArray("frame-right") << true << "left";
+    QTest::newRow("a floating dialog asks") << QByteArray("toolBoxGroup") << false << "left";
+}
+
+void TestRevod::withTwoWindowsThePromptGoesOverTheOneThatAsked()
+{
+    QFETCH(QByteArray, asker);
+    QFETCH(bool, askerHidden);
+    QFETCH(QString, owner);
+    login("sim", "sim123", false);
+    TestSupport::ExpectModal prompted;
+    TwoWindows windows;
+    QVERIFY(windows.exposed());
+    BusSpy spy;
+    spy.listen(QByteArrayLiteral("frame-left"), QByteArrayLiteral("Quillon"));
+    spy.listen(QByteArrayLiteral("frame-right"), QByteArrayLiteral("Quillon"));
+    // Each window's trade window: the library hears the requests of the windows that have one.
+    QScopedPointer<QWidget> trade(WT_FUNC_OPEN("frame-left", false));
+    QScopedPointer<QWidget> otherTrade(WT_FUNC_OPEN("frame-right", false));
+    QPushButton *lock = lockButton(trade.data());
+    QVERIFY(lock && lock->isEnabled());
+    // A row that fails leaves trading unlocked for the next, as this one ends.
+    const QPointer<QPushButton> lockShown(lock);
+    const auto unlocked = qScopeGuard([&spy, lockShown] {
+        if (!lockShown || lockShown->text() != QStringLiteral("交易已锁定"))
+            return;
+        if (!unlockPrompt())
+            spy.send(QByteArrayLiteral("frame-left"), QByteArrayLiteral("Trade"), QJsonObject{{"cmd", "ShowTrade"}});
+        if (!TestSupport::waitUntil([] { return unlockPrompt() != nullptr; }, TestSupport::BackstopMs))
+            return;
+        unlockPrompt()->findChild<QLineEdit *>()->setText(QStringLiteral("sim123"));
+        unlockPrompt()->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    });
+    lock->click();
+    QVERIFY(spy.waitForCount(1));
+    if (askerHidden)
+        windows.right->hide();
+    // The other window is the active one: the user acted there last.
+    QApplication::setActiveWindow(windows.right->isVisible() ? windows.right.get() : nullptr);
+
+    spy.send(asker, QByteArrayLiteral("Trade"), QJsonObject{{"cmd", "ShowTrade"}});
+    QTRY_VERIFY(unlockPrompt());
+    QPointer<QDialog> prompt = unlockPrompt();
+    QWidget *over = owner == "left" ? windows.left.get() : windows.right.get();
+    QCOMPARE(prompt->parentWidget(), over);
+    QTRY_VERIFY(over->frameGeometry().contains(prompt->frameGeometry()));
+
+    // Minimised, its window keeps the prompt; closed, it ends it, cancelled.
+    over->showMinimized();
+    QTRY_VERIFY(over->isMinimized());
+    QVERIFY(prompt && prompt->isVisible());
+    over->showNormal();
+    over->close();
+    QTRY_VERIFY(!prompt);
+    QVERIFY(BusSpy::settle());
+    QCOMPARE(spy.commands(), QStringList{QStringLiteral("MainLocked")});
+
+    // Still locked: the password unlocks, and the window that locked hears it.
+    windows.left->show();
+    spy.send(QByteArrayLiteral("frame-left"), QByteArrayLiteral("Trade"), QJsonObject{{"cmd", "ShowTrade"}});
+    QTRY_VERIFY(unlockPrompt());
+    unlockPrompt()->findChild<QLineEdit *>()->setText(QStringLiteral("sim123"));
+    unlockPrompt()->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    QVERIFY(spy.waitForCount(2));
+    QCOMPARE(spy.commands(), (QStringList{QStringLiteral("MainLocked"), QStringLiteral("MainUnLocked")}));
+}
+
+// The trade window opens, the first time, over the main window whose frame id it was opened
+// for, whichever window is active, and also when none is (no window manager).
+void TestRevod::withTwoWindowsTheTradeWindowOpensOverItsOwn_data()
+{
+    QTest::addColumn<bool>("otherActive");
+    QTest::newRow("the other window active") << true;
+    QTest::newRow("no window active") << false;
+}
+
+void TestRevod::withTwoWindowsTheTradeWindowOpensOverItsOwn()
+{
+    QFETCH(bool, otherActive);
+    QScopedPointer<QWidget> trade(WT_FUNC_OPEN("frame-left", false));
+    trade->resize(trade->minimumSizeHint()); // small enough for the test screen
+    // Its own window a little larger than it, off the screen's centre.
+    TwoWindows windows(trade->size() + QSize(40, 40));
+    QVERIFY(windows.exposed());
+    QApplication::setActiveWindow(otherActive ? windows.right.get() : nullptr);
+    QTRY_COMPARE(QApplication::activeWindow(), otherActive ? windows.right.get() : nullptr);
+    trade->show();
+    QVERIFY(QTest::qWaitForWindowExposed(trade.data()));
+    const QPoint offset = trade->frameGeometry().center() - windows.left->frameGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
 }
 
 void TestRevod::runtimeEntriesResolveByAbsolutePath()
