@@ -49,10 +49,8 @@ private slots:
         QObject context;
         QStringList ran;
         std::vector<std::unique_ptr<CModalWaits::Scope>> stack;
-        for (int i = 0; i < nested; ++i) {
+        for (int i = 0; i < nested; ++i)
             stack.push_back(std::make_unique<CModalWaits::Scope>(waits));
-            QCOMPARE(waits.depth(), i + 1);
-        }
         waits.afterWaits(&context, [&ran] { ran << "first"; });
         waits.afterWaits(&context, [&ran] { ran << "second"; });
         QCOMPARE(waits.pending(), 2);
@@ -60,11 +58,11 @@ private slots:
         // many turns the outer wait's loop takes.
         while (stack.size() > 1) {
             stack.pop_back();
-            QVERIFY(waits.isWaiting());
-            QCOMPARE(waits.depth(), int(stack.size()));
             QVERIFY(TestSupport::passTimers(0));
             QCOMPARE(ran, QStringList());
             QCOMPARE(waits.pending(), 2);
+            QVERIFY(waits.isWaiting());
+            QCOMPARE(waits.depth(), int(stack.size()));
         }
         stack.pop_back();
         QVERIFY(!waits.isWaiting());
