@@ -117,7 +117,9 @@ private slots:
                     : QStringLiteral("location.href = '%1ZBCOMM_CLOSE';").arg(CWebNavigationCommand::WindowCommandPrefix);
             view->page()->runJavaScript(script);
         };
-        const auto untouched = [&] { return frame && frame->isVisible() && view && !context.quittingFlag(); };
+        const auto untouched = [&] {
+            return frame && frame->isVisible() && view && view->isVisible() && !context.quittingFlag();
+        };
         // The windows closed and gone, or the view.
         const auto done = [&] {
             return page == "the page's exitMain" ? context.quittingFlag() && !frame : frame && !view;
@@ -142,17 +144,18 @@ private slots:
         }
 
         bool waited = false;
-        // Under the wait: the page's request came and was put off, nothing of it done.
-        const auto cameUnderTheWait = [&] { return context.modalWaits().pending() > 0; };
+        // Under the wait the page's request comes, and is put off (or, were it not, done at once).
+        const auto came = [&] { return context.modalWaits().pending() > 0 || !untouched(); };
         const auto checkUnderTheWait = [&] {
             QVERIFY(context.modalWaits().isWaiting());
             QVERIFY(untouched());
+            QVERIFY(context.modalWaits().pending() > 0);
             waited = true;
         };
         if (wait == "a box") {
             TestSupport::AnswerModal<CMessageBox> box([&](CMessageBox *shown) {
                 ask();
-                HOST_TRY_VERIFY_WITH_TIMEOUT(cameUnderTheWait(), TestSupport::EngineMs);
+                HOST_TRY_VERIFY_WITH_TIMEOUT(came(), TestSupport::EngineMs);
                 checkUnderTheWait();
                 shown->done(QMessageBox::Ok);
             });
@@ -164,7 +167,7 @@ private slots:
             QTimer poll;
             poll.setInterval(5);
             connect(&poll, &QTimer::timeout, frame, [&] {
-                if (!cameUnderTheWait())
+                if (!came())
                     return;
                 poll.stop();
                 checkUnderTheWait();
