@@ -326,7 +326,7 @@ void CTabBarEX::contextMenuEvent(QContextMenuEvent *event)
     connect(closeOthers, &QAction::triggered, this, [this, tab] {
         // The tabs may have changed while the menu was open: the one it was opened on, if still there.
         const int now = indexOfTab(tab);
-        if (now < 0 || m_tabs.size() < 2)
+        if (now < 0)
             return;
         SetCurrentIndex(now);
         emit tabBarEXClicked(now);

@@ -54,7 +54,9 @@ public slots:
 signals:
     void currentChanged(int index);
     void tabCloseRequested(int index);
-    // "Close the other tabs" was asked for on that tab.
+    // "Close the other tabs" was asked for on that tab. The tab's menu shows without a loop of
+    // its own: chosen later, it asks for the tab it was opened on, at that tab's index then, and
+    // not at all once that tab has gone.
     void tabBarEXClicked(int index);
 
 protected:
