@@ -502,6 +502,7 @@ private slots:
     void aBoxOverAWindowOfTheMainWindowOutlastsItsHiding()
     {
         QFETCH(QString, owner);
+        TestSupport::LoopWatch loops;
         m_workspace.open();
         TestFrame *frame = m_workspace.frame;
         QPointer<QWidget> window;
@@ -523,6 +524,7 @@ private slots:
         });
         CHostContext::instance().prompts().warn(window, QStringLiteral("面板"), kPageLimit);
         QVERIFY(answer.answered());
+        QVERIFY(loops.deepest() > 0);
         QHideEvent hidden;
         QCoreApplication::sendEvent(frame, &hidden);
         QVERIFY(window && window->isHidden());
@@ -583,6 +585,8 @@ private slots:
     {
         QFETCH(QString, action);
         CHostContext &context = CHostContext::instance();
+        // The prompt shows without a loop of its own: nothing waits on it.
+        TestSupport::LoopWatch loops;
         QVERIFY(context.tradeLibrary().isLoaded()
                 || context.tradeLibrary().load(TestSupport::programDir() + QStringLiteral("/librevod.so")));
         WT_FUNC_REAL_SIM_SWITCH(1, 2);

@@ -142,6 +142,14 @@ QDialog *unlockPrompt()
     return nullptr;
 }
 
+// The password typed into the prompt on the screen, and 解锁 pressed.
+void unlockWith(const QString &password)
+{
+    QDialog *prompt = unlockPrompt();
+    prompt->findChild<QLineEdit *>()->setText(password);
+    prompt->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+}
+
 } // namespace
 
 class TestRevod : public QObject
@@ -953,10 +961,8 @@ void TestRevod::withTwoWindowsThePromptGoesOverTheOneThatAsked()
             return;
         if (!unlockPrompt())
             spy.send(QByteArrayLiteral("frame-left"), QByteArrayLiteral("Trade"), QJsonObject{{"cmd", "ShowTrade"}});
-        if (!TestSupport::waitUntil([] { return unlockPrompt() != nullptr; }, TestSupport::BackstopMs))
-            return;
-        unlockPrompt()->findChild<QLineEdit *>()->setText(QStringLiteral("sim123"));
-        unlockPrompt()->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        if (TestSupport::waitUntil([] { return unlockPrompt() != nullptr; }, TestSupport::BackstopMs))
+            unlockWith(QStringLiteral("sim123"));
     });
     lock->click();
     QVERIFY(spy.waitForCount(1));
@@ -986,8 +992,7 @@ void TestRevod::withTwoWindowsThePromptGoesOverTheOneThatAsked()
     windows.left->show();
     spy.send(QByteArrayLiteral("frame-left"), QByteArrayLiteral("Trade"), QJsonObject{{"cmd", "ShowTrade"}});
     QTRY_VERIFY(unlockPrompt());
-    unlockPrompt()->findChild<QLineEdit *>()->setText(QStringLiteral("sim123"));
-    unlockPrompt()->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    unlockWith(QStringLiteral("sim123"));
     QVERIFY(spy.waitForCount(2));
     QCOMPARE(spy.commands(), (QStringList{QStringLiteral("MainLocked"), QStringLiteral("MainUnLocked")}));
 }
