@@ -91,6 +91,7 @@ class TestOneWait : public QObject
     BoxesCase m_case;
     AtTheLimit m_workspace;
     LocalHttpServer m_server;
+    int m_requests = 0;
     FrameFixture::Layouts m_layouts;
 
 private slots:
@@ -99,8 +100,6 @@ private slots:
         m_case.initTestCase();
         QVERIFY(m_layouts.load());
         QVERIFY(m_server.start());
-        // Long enough for what a row does under the request; every row checks it still waits.
-        m_server.setAnswer("/answer", LocalHttpServer::delayed("answered", 300));
     }
     void init() { m_case.init(); }
     void cleanup()
@@ -463,9 +462,15 @@ private slots:
             });
             context.prompts().warn(frame, QStringLiteral("面板"), kPageLimit);
         } else if (wait == "a request under way") {
-            QTimer::singleShot(0, frame, underTheWait);
+            // Answered once the row has done its part under the request.
+            const QByteArray path = "/answer/" + QByteArray::number(++m_requests);
+            m_server.setAnswer(path, LocalHttpServer::held("answered"));
+            QTimer::singleShot(0, frame, [&] {
+                underTheWait();
+                m_server.release(path);
+            });
             QByteArray body;
-            QVERIFY(httpRequest(m_server.url(QStringLiteral("/answer")), body, 5));
+            QVERIFY(httpRequest(m_server.url(QString::fromLatin1(path)), body, TestSupport::BackstopMs / 1000));
             QCOMPARE(body, QByteArray("answered"));
         } else {
             TestSupport::AnswerModal<QFileDialog> chooser([&](QFileDialog *files) {
