@@ -76,11 +76,10 @@ void rightClickFirstTab(Quillon::CTabBarEX *tabs)
 
 // A panel of two pages whose caption shows a tab for each.
 const QJsonObject kTwoTitledPanel{
-    {"content",
-     QJsonObject{{"PanelType", "Layout"},
-                 {"layout", "stacked"},
-                 {"items", QJsonArray{QJsonObject{{"PanelType", "Quote"}, {"type", 1}, {"title", "甲"}},
-                                      QJsonObject{{"PanelType", "Quote"}, {"type", 1}, {"title", "乙"}}}}}}};
+    {"content", QJsonObject{{"PanelType", "Layout"},
+                            {"layout", "stacked"},
+                            {"items", QJsonArray{QJsonObject{{"PanelType", "Quote"}, {"type", 1}, {"title", "甲"}},
+                                                 QJsonObject{{"PanelType", "Quote"}, {"type", 1}, {"title", "乙"}}}}}}};
 
 } // namespace
 
@@ -346,7 +345,6 @@ private slots:
         delete other;
     }
 
-
     // What the program does by itself while a wait is on the stack (a module's quit, its restart
     // or close of the trade window, a view it switches to) follows the answer, once the wait's
     // caller has gone on: under a box, a file dialog of the import or of a save, a request on
@@ -420,7 +418,8 @@ private slots:
                 frame->toggleHistoryTabs();
                 tabs = frame->pages().historyTabBar();
             } else {
-                CPanelEditor *panel = view->currentPage()->createPanel(view->currentPage(), kTwoTitledPanel, true, false);
+                CPanelEditor *panel =
+                    view->currentPage()->createPanel(view->currentPage(), kTwoTitledPanel, true, false);
                 QVERIFY(panel);
                 tabs = panel->captionBar()->titleTabs();
             }
@@ -632,9 +631,8 @@ private slots:
             palette = frame->floatingDialogs().palette();
             QVERIFY(!palette || !palette->isVisible());
             const QWidgetList windows = QApplication::topLevelWidgets();
-            QVERIFY(std::none_of(windows.cbegin(), windows.cend(), [](QWidget *w) {
-                return w->isVisible() && qobject_cast<CKeyGuyDialog *>(w);
-            }));
+            QVERIFY(std::none_of(windows.cbegin(), windows.cend(),
+                                 [](QWidget *w) { return w->isVisible() && qobject_cast<CKeyGuyDialog *>(w); }));
             QVERIFY(prompt && prompt->isVisible());
         }
         if (action == "switch account")

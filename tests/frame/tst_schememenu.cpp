@@ -680,8 +680,8 @@ private slots:
             QCOMPARE(m_prompts.questions, QStringList{"是否在当前加载的方案中增加一个屏幕？"});
             QCOMPARE(FrameFixture::frames().size(), CRestoreBudget::MaxFrames);
             QCOMPARE(m_prompts.warnings.size(), 1);
-            QVERIFY2(m_prompts.warnings.first().startsWith(
-                         entry == "blank" ? QStringLiteral("无法增加屏幕") : QStringLiteral("无法复制当前屏幕")),
+            QVERIFY2(m_prompts.warnings.first().startsWith(entry == "blank" ? QStringLiteral("无法增加屏幕")
+                                                                            : QStringLiteral("无法复制当前屏幕")),
                      qPrintable(m_prompts.warnings.first()));
             QCOMPARE(m_prompts.warningParents, QList<QWidget *>{frame});
         } else if (entry == "saveAs") {

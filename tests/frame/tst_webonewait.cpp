@@ -114,7 +114,8 @@ private slots:
                     ? QStringLiteral("window.externalReady.then(function (e) { e.exitMain('', false); });")
                 : page == "the page's closeWin"
                     ? QStringLiteral("window.externalReady.then(function (e) { e.closeWin(); });")
-                    : QStringLiteral("location.href = '%1ZBCOMM_CLOSE';").arg(CWebNavigationCommand::WindowCommandPrefix);
+                    : QStringLiteral("location.href = '%1ZBCOMM_CLOSE';")
+                          .arg(CWebNavigationCommand::WindowCommandPrefix);
             view->page()->runJavaScript(script);
         };
         const auto untouched = [&] {
