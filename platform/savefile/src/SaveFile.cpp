@@ -655,6 +655,28 @@ QStringList trimmedCopies(const QString &path)
     return copies;
 }
 
+QStringList keptCopies(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    // One pass of arg(): a "%1" in the file's own name stays text.
+    const QRegularExpression form(QStringLiteral("\\A%1(?:%2|%3)(?:\\.[0-9]+)?\\z")
+                                      .arg(QRegularExpression::escape(name),
+                                           QRegularExpression::escape(QLatin1String(kDamagedCopies.suffix)),
+                                           QRegularExpression::escape(QLatin1String(kTrimmedCopies.suffix))));
+    const QDir folder = info.absoluteDir();
+    QStringList copies;
+    const QStringList names =
+        folder.entryList({name + QLatin1String(kDamagedCopies.suffix) + QLatin1Char('*'),
+                          name + QLatin1String(kTrimmedCopies.suffix) + QLatin1Char('*')},
+                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &entry : names) {
+        if (form.match(entry).hasMatch())
+            copies << folder.absoluteFilePath(entry);
+    }
+    return copies;
+}
+
 QString reportTrimmedList(const QString &path, const QString &dropped)
 {
     markTrimmed(path);
