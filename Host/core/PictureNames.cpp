@@ -37,15 +37,20 @@ void CPictureNames::addKeptCopies(const QString &templatesFile, const std::atomi
             setUnknown(copy, QStringLiteral("not read: stopped"));
             return;
         }
-        QByteArray data;
-        if (!readWhole(copy, data))
-            continue;
-        const QJsonDocument doc = QJsonDocument::fromJson(data);
-        if (doc.isArray())
-            addList(doc.array());
-        else
-            addText(data);
+        addKeptCopy(copy);
     }
+}
+
+void CPictureNames::addKeptCopy(const QString &path)
+{
+    QByteArray data;
+    if (!readWhole(path, data))
+        return;
+    const QJsonDocument doc = QJsonDocument::fromJson(data);
+    if (doc.isArray())
+        addList(doc.array());
+    else
+        addText(data);
 }
 
 bool CPictureNames::readWhole(const QString &path, QByteArray &data)

@@ -25,6 +25,8 @@ public:
     // name its text holds. A copy that cannot be read is unknown. Stops between copies once
     // stop (when given) is set, unknown then.
     void addKeptCopies(const QString &templatesFile, const std::atomic<bool> *stop = nullptr);
+    // One file read as a kept copy is: the damaged templates' file its next save keeps.
+    void addKeptCopy(const QString &path);
 
     bool known() const { return m_known; }
     // The first file that could not be read, and why; empty while known.

@@ -280,6 +280,7 @@ private slots:
             writeFile(userFile(picture(i)), "the old picture");
         g_hold.holdWhenListed = true;
         QVERIFY(store().loadViews());
+        QVERIFY(g_hold.offTheGuiThread.load());
         g_hold.listed.acquire();
         g_hold.holdWhenListed = false;
 

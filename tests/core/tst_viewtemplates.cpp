@@ -593,6 +593,32 @@ private slots:
         }
     }
 
+    // A damaged templates' file is the copy its next save keeps: no page takes a picture its text
+    // names, before that save or after it.
+    void aDamagedFileNamesItsPictures()
+    {
+        const QString picture = QStringLiteral("{00000000-0000-4000-8000-00000000000b}");
+        const QString file = userFile("custom_view.json");
+        writeFile(userFile(picture), "png");
+        writeFile(file, "[{\"label\": \"乙\", \"icon\": \"" + picture.toUtf8() + "\"}, {\"lab");
+        const auto removeFiles = qScopeGuard([&] {
+            QFile::remove(file + ".bad");
+            QFile::remove(userFile(picture));
+        });
+        CViewTemplateStore &global = CHostContext::instance().templates();
+        TestSupport::WarningGuard::expect(QStringLiteral("Damaged file: %1 , not a JSON array").arg(file));
+        global.clear();
+        QVERIFY(global.loadViews());
+        QVERIFY(global.customViews().isEmpty());
+        QVERIFY(global.pictureNameFor("甲", picture, QString()) != picture);
+        TestSupport::WarningGuard::expect(QStringLiteral("Damaged file kept as %1.bad").arg(file));
+        QVERIFY(global.saveCustomView(tpl("甲")));
+        HOST_VERIFY_NO_WARNINGS();
+        QVERIFY(global.pictureNameFor("甲", picture, QString()) != picture);
+        QCOMPARE(readFile(userFile(picture)), QByteArray("png"));
+        useTemplates({});
+    }
+
     // The templates past the bound stay in the file, then in the copy its next save keeps: a
     // picture one of them names (the first of them or a later one) is neither removed with a
     // template shown nor written over by a save of another, nor by the next start's or
