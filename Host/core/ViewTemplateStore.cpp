@@ -394,10 +394,13 @@ CPictureNames CViewTemplateStore::readNamesOutsideTheList() const
     // Asked only when a picture may go or be written, which is rare: the files are parsed
     // whole then, not at the start. Those the last read left out are in the templates' file
     // itself until its first save, then in the copy that save kept; every copy names the
-    // pictures of all its templates.
+    // pictures of all its templates. A templates' file the last read did not take (damaged,
+    // unreadable) is the copy its next save keeps.
     const QString custom = customViewFilePath();
     CPictureNames names;
-    if (m_droppedTemplates > 0 && SaveFile::isMarkedTrimmed(custom))
+    if (!m_picturesKnown)
+        names.addKeptCopy(custom);
+    else if (m_droppedTemplates > 0 && SaveFile::isMarkedTrimmed(custom))
         names.addTemplatesFile(custom);
     names.addKeptCopies(custom);
     if (!names.known())
