@@ -11,7 +11,6 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -138,7 +137,7 @@ public:
     QString pictureNameFor(const QString &label, const QString &icon, const QString &preferred) const;
     // Writes the picture of that name, never through a link: false (and logged) when name is no
     // picture name or its place holds anything but a regular file. No removal of unused
-    // pictures takes the name from then on, nor is one under way meanwhile.
+    // pictures takes the name from then on, nor the write's temporaries meanwhile.
     bool writePicture(const QString &name, const QByteArray &content) const;
     // Starts removing, away from the GUI thread (CPictureSweep), the regular files of the user
     // folder that no template needs: a picture that no template names, in the templates' file
