@@ -20,14 +20,7 @@ constexpr int kPictureNameLength = 38;
 
 void CPictureNames::addTemplatesFile(const QString &path)
 {
-    QByteArray data;
-    if (!readWhole(path, data))
-        return;
-    const QJsonDocument doc = QJsonDocument::fromJson(data);
-    if (doc.isArray())
-        addList(doc.array());
-    else
-        setUnknown(path, QStringLiteral("not a JSON array"));
+    add(path, NotAList::Unknown);
 }
 
 void CPictureNames::addKeptCopies(const QString &templatesFile, const std::atomic<bool> *stop)
@@ -43,14 +36,21 @@ void CPictureNames::addKeptCopies(const QString &templatesFile, const std::atomi
 
 void CPictureNames::addKeptCopy(const QString &path)
 {
+    add(path, NotAList::NamesItsText);
+}
+
+void CPictureNames::add(const QString &path, NotAList notAList)
+{
     QByteArray data;
     if (!readWhole(path, data))
         return;
     const QJsonDocument doc = QJsonDocument::fromJson(data);
     if (doc.isArray())
         addList(doc.array());
-    else
+    else if (notAList == NotAList::NamesItsText)
         addText(data);
+    else
+        setUnknown(path, QStringLiteral("not a JSON array"));
 }
 
 bool CPictureNames::readWhole(const QString &path, QByteArray &data)

@@ -40,6 +40,10 @@ public:
     bool namesApartFrom(const QString &picture, const QString &label) const;
 
 private:
+    // What a file that is no JSON list names: every picture (the templates' file), or what its
+    // text holds (a kept copy).
+    enum class NotAList { Unknown, NamesItsText };
+    void add(const QString &path, NotAList notAList);
     // The whole file in data, or false: unknown unless nothing is in its place.
     bool readWhole(const QString &path, QByteArray &data);
     void addList(const QJsonArray &list);

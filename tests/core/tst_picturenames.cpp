@@ -4,56 +4,21 @@
 // every picture: a link that leads nowhere or to itself, an unreadable, too large or damaged
 // templates' file, a copy that cannot be read.
 
-#include "support/ConfigFolders.h"
-#include "support/FifoGuard.h"
+#include "support/TemplateFiles.h"
 #include "support/TestSupport.h"
 
 #include "core/PictureNames.h"
 #include "core/ViewTemplateStore.h"
 
-#include <SaveFile.h>
-
 #include <QDir>
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QScopeGuard>
 #include <QTemporaryDir>
-
-#include <memory>
 
 namespace {
 
 const char kTemplates[] = "custom_view.json";
 const QStringList kKeys{"P1", "P2", "P3", "P4", "P5", "P6"};
 
-// The picture name of "P<n>".
-QString picture(const QString &key)
-{
-    return QStringLiteral("{00000000-0000-4000-8000-%1}").arg(key.mid(1).toInt(), 12, 10, QChar('0'));
-}
-
-// "P1 P2 ...": a list of templates "T0", "T1", ... naming those in order; "-" names none.
-QByteArray list(const QString &keys)
-{
-    QJsonArray templates;
-    for (const QString &key : keys.split(' ', Qt::SkipEmptyParts)) {
-        QJsonObject view{{"label", QStringLiteral("T%1").arg(templates.size())}, {"page", QJsonArray{1}}};
-        if (key != "-")
-            view.insert("icon", picture(key));
-        templates.append(view);
-    }
-    return QJsonDocument(templates).toJson();
-}
-
-// Text with every "P<n>" in it written as that picture's name.
-QByteArray text(QString keys)
-{
-    for (const QString &key : kKeys)
-        keys.replace(key, picture(key));
-    return keys.toUtf8();
-}
+using TemplateFiles::picture;
 
 } // namespace
 
@@ -82,9 +47,7 @@ private slots:
         }
     }
 
-    // Each entry "<file name>=<what it holds>": "list:P1 P2" (templates naming those), "text:..."
-    // (as it stands), "link:<name>" (a link to that name beside it), "fifo", "folder",
-    // "unreadable:<what it holds>" (mode 0, no override of root's), "large" (past the read bound).
+    // Each entry "<file name>=<what it holds>", as TemplateFiles::Placed makes it.
     void whatNamesAPicture_data()
     {
         QTest::addColumn<QStringList>("files");
@@ -149,43 +112,15 @@ private slots:
         QFETCH(QStringList, files);
         QFETCH(bool, known);
         QFETCH(QStringList, named);
-        std::vector<std::unique_ptr<TestConfig::UnreadableFile>> unreadable;
-        std::vector<std::unique_ptr<TestSupport::FifoGuard>> fifos;
-        for (const QString &entry : qAsConst(files)) {
-            const QString name = entry.section('=', 0, 0);
-            QString content = entry.section('=', 1);
-            const bool closed = content.startsWith("unreadable:");
-            if (closed)
-                content = content.section(':', 1);
-            const QString kind = content.section(':', 0, 0);
-            const QString value = content.section(':', 1);
-            if (kind == "list") {
-                TestConfig::writeFile(file(name), list(value));
-            } else if (kind == "text") {
-                TestConfig::writeFile(file(name), text(value));
-            } else if (kind == "link") {
-                QVERIFY(QFile::link(value, file(name)));
-            } else if (kind == "fifo") {
-                fifos.push_back(std::make_unique<TestSupport::FifoGuard>(QStringList{file(name)}));
-                QVERIFY(fifos.back()->made());
-            } else if (kind == "folder") {
-                QVERIFY(QDir(m_dir.path()).mkdir(name));
-            } else {
-                QCOMPARE(kind, QStringLiteral("large"));
-                QFile large(file(name));
-                QVERIFY(large.open(QIODevice::WriteOnly) && large.write("[") == 1);
-                QVERIFY(large.resize(SaveFile::MaxReadBytes + 1));
-            }
-            if (closed)
-                unreadable.push_back(std::make_unique<TestConfig::UnreadableFile>(file(name)));
-        }
+        TemplateFiles::Placed placed;
+        for (const QString &entry : qAsConst(files))
+            placed.place(file(entry.section('=', 0, 0)), entry.section('=', 1));
 
         CPictureNames names;
         names.addTemplatesFile(file(kTemplates));
         names.addKeptCopies(file(kTemplates));
-        unreadable.clear();
-        for (const auto &fifo : fifos)
-            QCOMPARE(fifo->faults(), QString());
+        placed.open();
+        QCOMPARE(placed.fifoFaults(), QString());
         HOST_VERIFY_NO_WARNINGS();
         QCOMPARE(names.known(), known);
         QCOMPARE(names.unknownFile().isEmpty(), known);
@@ -204,9 +139,9 @@ private slots:
     // a damaged copy's text names (whose label is not known).
     void anotherLabelsPicture()
     {
-        TestConfig::writeFile(file(QStringLiteral("custom_view.json.full")), list("P1 P2"));
-        TestConfig::writeFile(file(QStringLiteral("custom_view.json.bad")),
-                              text("[{\"label\": \"T0\", \"icon\": \"P3\""));
+        TemplateFiles::Placed placed;
+        placed.place(file(QStringLiteral("custom_view.json.full")), "list:P1 P2");
+        placed.place(file(QStringLiteral("custom_view.json.bad")), "text:[{\"label\": \"T0\", \"icon\": \"P3\"");
         CPictureNames names;
         names.addKeptCopies(file(kTemplates));
         QVERIFY(names.known());

@@ -5,6 +5,7 @@
 
 #include "support/ConfigFolders.h"
 #include "support/TestSupport.h"
+#include "support/WarningRecorder.h"
 
 #include "core/HostContext.h"
 #include "core/PictureSweep.h"
@@ -19,8 +20,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMutex>
-#include <QMutexLocker>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QThread>
@@ -43,50 +43,11 @@ QJsonObject pictured(const QString &label, const QString &icon)
     return QJsonObject{{"label", label}, {"icon", icon}, {"page", QJsonArray{1}}};
 }
 
-// The sweep's lines in the log, recorded while it lives (from any thread); every message goes
-// on to the handler before it.
-class SweepLines
+// The sweep's lines among what the log took meanwhile.
+QStringList sweepLines(const WarningRecorder &log)
 {
-public:
-    SweepLines()
-    {
-        s_current = this;
-        m_previous = qInstallMessageHandler(&SweepLines::handle);
-    }
-    ~SweepLines()
-    {
-        qInstallMessageHandler(m_previous);
-        s_current = nullptr;
-    }
-    SweepLines(const SweepLines &) = delete;
-    SweepLines &operator=(const SweepLines &) = delete;
-
-    QStringList lines() const
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_lines;
-    }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        SweepLines *self = s_current;
-        if (!self)
-            return;
-        if (message.startsWith(QLatin1String("Pictures no template needs in"))) {
-            QMutexLocker lock(&self->m_mutex);
-            self->m_lines << message;
-        }
-        if (self->m_previous)
-            self->m_previous(type, context, message);
-    }
-
-    static SweepLines *s_current;
-    QtMessageHandler m_previous = nullptr;
-    mutable QMutex m_mutex;
-    QStringList m_lines;
-};
-SweepLines *SweepLines::s_current = nullptr;
+    return log.warnings().filter(QRegularExpression(QStringLiteral("^Pictures no template needs in ")));
+}
 
 // What the stage hook does: note the thread, hold the sweep once it knows what it will remove
 // until the test lets it go, or ask it to stop at its first removal.
@@ -155,6 +116,17 @@ class TestPictureSweep : public QObject, protected TestConfig::Folders
         return names;
     }
 
+    // Loads the templates, the sweep the load starts held once it knows what it will remove:
+    // the load has returned without it.
+    void loadWithTheSweepHeld()
+    {
+        g_hold.holdWhenListed = true;
+        QVERIFY(store().loadViews());
+        QVERIFY(g_hold.offTheGuiThread.load());
+        g_hold.listed.acquire();
+        g_hold.holdWhenListed = false;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -201,13 +173,13 @@ private slots:
         for (const char *suffix : {".korvex-save-Ab12Cd", ".korvex-done-Zy98Xw"})
             writeFile(userFile(picture(1) + suffix), "pn");
         CPictureSweep sweep;
-        SweepLines log;
+        WarningRecorder log(WarningRecorder::Infos::Recorded);
         QVERIFY(sweep.start(templatesFile()));
         sweep.wait();
         QVERIFY(!sweep.isRunning());
         QVERIFY(g_hold.offTheGuiThread.load());
         QCOMPARE(pictures(), QStringList{picture(1)});
-        QCOMPARE(log.lines(),
+        QCOMPARE(sweepLines(log),
                  QStringList{QStringLiteral("Pictures no template needs in %1: pictures no template names "
                                             "removed: %2, temporary files of unfinished pictures removed: 2")
                                  .arg(m_userDir.path())
@@ -223,12 +195,12 @@ private slots:
         for (int i = 1; i <= stale; ++i)
             writeFile(userFile(picture(i)), "png");
         CPictureSweep sweep;
-        SweepLines log;
+        WarningRecorder log(WarningRecorder::Infos::Recorded);
         g_hold.stopAtFirstRemoval = &sweep;
         QVERIFY(sweep.start(templatesFile()));
         sweep.wait();
         QCOMPARE(pictures().size(), stale);
-        QCOMPARE(log.lines(),
+        QCOMPARE(sweepLines(log),
                  QStringList{QStringLiteral("Pictures no template needs in %1: stopped by a quit, left: %2")
                                  .arg(m_userDir.path())
                                  .arg(stale)});
@@ -245,11 +217,9 @@ private slots:
         const int stale = 10;
         for (int i = 1; i <= stale; ++i)
             writeFile(userFile(picture(i)), "png");
-        g_hold.holdWhenListed = true;
-        QVERIFY(store().loadViews());
-        QVERIFY(g_hold.offTheGuiThread.load());
-        g_hold.listed.acquire();
-        g_hold.holdWhenListed = false;
+        loadWithTheSweepHeld();
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(pictures().size(), stale);
         g_hold.go.release();
         store().waitForPictureSweep();
@@ -278,11 +248,9 @@ private slots:
         // picture(2) is named meanwhile; picture(3) no template ever names.
         for (int i = 1; i <= 3; ++i)
             writeFile(userFile(picture(i)), "the old picture");
-        g_hold.holdWhenListed = true;
-        QVERIFY(store().loadViews());
-        QVERIFY(g_hold.offTheGuiThread.load());
-        g_hold.listed.acquire();
-        g_hold.holdWhenListed = false;
+        loadWithTheSweepHeld();
+        if (QTest::currentTestFailed())
+            return;
 
         const QString label = QStringLiteral("乙");
         QString name = picture(2);

@@ -8,6 +8,7 @@
 #include "support/ConfigFolders.h"
 #include "support/FifoGuard.h"
 #include "support/ScriptedPrompts.h"
+#include "support/TemplateFiles.h"
 #include "support/TestSupport.h"
 
 #include "core/HostContext.h"
@@ -34,7 +35,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -752,9 +752,7 @@ private slots:
     // damaged file), and no picture while a copy cannot be read.
     void unusedPicturesGo_data()
     {
-        // custom_view.json: "" none; "list:P1 ..." templates naming those in order ("-" none);
-        // "text:..." as it stands; "link:<name>"; "unreadable:<what it holds>"; "large" (past
-        // the read bound).
+        // What custom_view.json holds, as TemplateFiles::Placed makes it; empty: none.
         QTest::addColumn<QString>("file");
         // Copies beside it, each "<suffix>=<what it holds>" as the file's.
         QTest::addColumn<QStringList>("copies");
@@ -793,13 +791,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QStringList, copies);
         QFETCH(QStringList, gone);
-        // "P<n>" and what follows it: the picture name of n.
-        const auto name = [](const QString &key) {
-            const int end = key.indexOf('.');
-            const int n = key.mid(1, end < 0 ? -1 : end - 1).toInt();
-            return QStringLiteral("{00000000-0000-4000-8000-%1}").arg(n, 12, 10, QChar('0'))
-                   + (end < 0 ? QString() : key.mid(end));
-        };
+        const auto name = TemplateFiles::picture;
         const QString custom = userFile("custom_view.json");
         const QDir user(m_userDir.path());
         const QStringList pictures{"P1", "P2", "P3", "P4"};
@@ -808,9 +800,9 @@ private slots:
         const QStringList others{"{0F8E1C2D-3B4A-4596-A7B8-C9D0E1F2A3B4}", name("P1") + ".bad",
                                  "scheme.json.korvex-save-Ab12Cd", "optional.json"};
         CViewTemplateStore &global = CHostContext::instance().templates();
-        std::vector<std::unique_ptr<TestConfig::UnreadableFile>> unreadable;
+        TemplateFiles::Placed placed;
         const auto cleanUp = qScopeGuard([&] {
-            unreadable.clear();
+            placed.open();
             for (const QString &entry : others + QStringList{"elsewhere.json", "custom_view.json"})
                 QFile::remove(userFile(entry));
             for (const QString &copy : SaveFile::keptCopies(custom))
@@ -823,46 +815,14 @@ private slots:
             global.loadViews();
             global.waitForPictureSweep();
         });
-        // What a file of the table holds.
-        const auto place = [&](const QString &path, QString what) {
-            const bool closed = what.startsWith("unreadable:");
-            if (closed)
-                what = what.section(':', 1);
-            const QString kind = what.section(':', 0, 0);
-            const QString value = what.section(':', 1);
-            if (kind == "list") {
-                QJsonArray list;
-                for (const QString &key : value.split(' ')) {
-                    QJsonObject view = tpl(QStringLiteral("T%1").arg(list.size()));
-                    if (key != "-")
-                        view.insert("icon", name(key));
-                    list.append(view);
-                }
-                writeFile(path, QJsonDocument(list).toJson());
-            } else if (kind == "text") {
-                QString text = value;
-                for (const QString &key : pictures)
-                    text.replace(key, name(key));
-                writeFile(path, text.toUtf8());
-            } else if (kind == "link") {
-                QVERIFY(QFile::link(value, path));
-            } else {
-                QCOMPARE(kind, QStringLiteral("large"));
-                QFile large(path);
-                QVERIFY(large.open(QIODevice::WriteOnly) && large.write("[") == 1);
-                QVERIFY(large.resize(SaveFile::MaxReadBytes + 1));
-            }
-            if (closed)
-                unreadable.push_back(std::make_unique<TestConfig::UnreadableFile>(path));
-        };
         global.waitForPictureSweep();
         QFile::remove(custom);
         if (!file.isEmpty())
-            place(custom, file);
+            placed.place(custom, file);
         // What the link to the templates leads to.
-        place(userFile("elsewhere.json"), "list:P1");
+        placed.place(userFile("elsewhere.json"), "list:P1");
         for (const QString &copy : qAsConst(copies))
-            place(custom + copy.section('=', 0, 0), copy.section('=', 1));
+            placed.place(custom + copy.section('=', 0, 0), copy.section('=', 1));
         for (const QString &key : pictures + temporaries)
             writeFile(userFile(name(key)), "png");
         for (const QString &other : others)
