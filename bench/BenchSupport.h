@@ -35,6 +35,8 @@
 #include <numeric>
 #include <vector>
 
+#include <unistd.h>
+
 namespace Bench {
 
 // Made first in main, before the application object: every folder a run may write to
@@ -113,6 +115,37 @@ private:
 
     QTemporaryDir m_root;
 };
+
+// Template pictures no template names in the sandbox's user folder, as earlier versions left
+// them (a picture written at every attempt to save a template): count of them, each a second
+// name of one small file, under names of the program's form apart from any a benchmark's
+// templates name. Those of an earlier call go first. False when they could not be made.
+inline bool writeStalePictures(const Sandbox &sandbox, int count)
+{
+    QDir user(sandbox.path("user"));
+    const QString prefix = QStringLiteral("{00000000-0000-4000-9000-");
+    for (const QString &name : user.entryList({prefix + QLatin1Char('*')}, QDir::Files))
+        user.remove(name);
+    const QString source = sandbox.workFile(QStringLiteral("stale-picture.png"));
+    if (!QFileInfo::exists(source)) {
+        QFile file(source);
+        if (!file.open(QIODevice::WriteOnly) || file.write("a picture no template names") <= 0)
+            return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        const QString name = user.absoluteFilePath(prefix + QStringLiteral("%1}").arg(i, 12, 10, QLatin1Char('0')));
+        // A hard link: a symbolic one is no picture, and is left alone.
+        if (::link(QFile::encodeName(source).constData(), QFile::encodeName(name).constData()) != 0
+            && !QFile::copy(source, name))
+            return false;
+    }
+    return true;
+}
+
+inline int stalePictures(const Sandbox &sandbox)
+{
+    return QDir(sandbox.path("user")).entryList({QStringLiteral("{00000000-0000-4000-9000-*")}, QDir::Files).size();
+}
 
 // The program's log as main installs it, for the benchmark's lifetime: the daily file in
 // the folder "Log" of the work folder, the host's handler in front of Qt's default one,

@@ -9,6 +9,11 @@
 // Then the workspace's second empty page: a new tab shows the gallery already built (goal: a
 // few milliseconds however many templates).
 //
+// Then the gallery of the bound of templates opened over 10,000 pictures no template names
+// (earlier versions wrote one at every attempt to save a template), written once the start's
+// own clearing is done, which the gallery's opening clears, against the same over none (goal:
+// painted at most 1.5 times after); printed beside, how many were left once it had painted.
+//
 // Then the pictures: the bound of templates, each with a picture of its own at the side bound
 // (CPictureFiles::MaxSide square), against the same templates with pictures as the program
 // makes them (400 x 220), all of noise, which does not compress (a picture of one colour
@@ -282,6 +287,42 @@ int main(int argc, char **argv)
     std::printf("  a second empty page of the workspace: median %.2f ms\n",
                 Bench::Figures::medianOf(secondPageNs) / 1e6);
     figures.print("bound / handful");
+
+    // The gallery over stale pictures, which its opening clears, against the same over none.
+    const int stale = 10000;
+    std::vector<double> staleLeft;
+    const auto overStale = [&](int count) {
+        CMainFrame *frame = windowWith(full);
+        context.templates().waitForPictureSweep();
+        if (!Bench::writeStalePictures(sandbox, count)) {
+            std::fprintf(stderr, "cannot write the stale pictures\n");
+            std::exit(1);
+        }
+        CCustomWidget *gallery = nullptr;
+        const qint64 ns = Bench::elapsedNs([&] {
+            gallery = showGallery([&] { return frame->viewContainer()->switchToCustomView(QJsonObject(), true); });
+        });
+        if (!gallery)
+            ++failures;
+        if (count > 0)
+            staleLeft.push_back(double(Bench::stalePictures(sandbox)));
+        delete frame;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        context.templates().stopPictureSweep();
+        return ns;
+    };
+    const Bench::Figures staleFigures = Bench::alternate(
+        1, rounds, [&] { return overStale(stale); }, [&] { return overStale(0); });
+    Bench::writeStalePictures(sandbox, 0);
+    if (failures > 0) {
+        std::fprintf(stderr, "%d galleries over stale pictures did not paint\n", failures);
+        return 1;
+    }
+    std::printf("  %d templates over %d pictures no template names: painted %.1f ms, over none %.1f ms; left once it "
+                "had painted: median %.0f\n",
+                bound, stale, Bench::Figures::medianOf(staleFigures.nsA) / 1e6,
+                Bench::Figures::medianOf(staleFigures.nsB) / 1e6, Bench::Figures::medianOf(staleLeft));
+    staleFigures.print("gallery painted, stale pictures / none", 1.5);
 
     // Pictures at the bound, each template its own, against the program's own thumbnails: one
     // picture of noise of each size, written once, under every template's name (a hard link

@@ -17,7 +17,11 @@
 // (not read at all). The goal of every case: the login dialog painted at most 1.5 times after
 // the ordinary start. Then, outside the time, the lists no login needs are read as the program
 // reads them once its start is idle, one per turn: the longest turn is what input waits for at
-// most. The machine's load is printed before and after, as the machine may be shared. Runs
+// most. Then the same start with the templates at their bound over 10,000 pictures no template
+// names (earlier versions wrote one at every attempt to save a template), which the start
+// removes, against none (goal: the dialog painted at most 1.5 times after); printed beside, how
+// many were left at the end of the round, where the start is torn down and its removal
+// stopped. The machine's load is printed before and after, as the machine may be shared. Runs
 // offscreen, or on the display QT_QPA_PLATFORM names.
 
 #include "BenchSupport.h"
@@ -25,6 +29,7 @@
 
 #include "app/HostGlobal.h"
 #include "core/HostContext.h"
+#include "core/ViewTemplateStore.h"
 #include "login/LoginDlg.h"
 
 #include <Quillon/Quillon.h>
@@ -230,6 +235,29 @@ int main(int argc, char **argv)
     }
     const qint64 ordinaryDeferred = longestDeferredRead(sandbox, ordinary);
 
+    // Stale pictures: the start that removes them against one over none.
+    const int stale = 10000;
+    Lists bound = ordinaryLists();
+    bound.templates = CViewTemplateStore::MaxUserTemplates;
+    const Files templated = with(bound);
+    std::vector<double> staleLeft;
+    const auto overStale = [&](int count) {
+        if (!Bench::writeStalePictures(sandbox, count)) {
+            std::fprintf(stderr, "cannot write the stale pictures\n");
+            std::exit(1);
+        }
+        const Times times = startToLogin(sandbox, templated);
+        if (count > 0)
+            staleLeft.push_back(double(Bench::stalePictures(sandbox)));
+        return times.painted;
+    };
+    overStale(stale);
+    overStale(0);
+    staleLeft.clear();
+    const Bench::Figures staleFigures = Bench::alternate(
+        0, rounds, [&] { return overStale(stale); }, [&] { return overStale(0); });
+    Bench::writeStalePictures(sandbox, 0);
+
     connection.UnInitialize();
 
     Bench::Sandbox::printBuild();
@@ -249,5 +277,10 @@ int main(int argc, char **argv)
             idle.ratios.push_back(c.idleB[i] > 0 ? c.idleA[i] / c.idleB[i] : 0.0);
         idle.print("to the event loop idle / ordinary");
     }
+    std::printf("  %d templates over %d pictures no template names: painted after %.1f ms, over none after %.1f ms; "
+                "left at the round's end (its sweep stopped there): median %.0f\n  ",
+                CViewTemplateStore::MaxUserTemplates, stale, Bench::Figures::medianOf(staleFigures.nsA) / 1e6,
+                Bench::Figures::medianOf(staleFigures.nsB) / 1e6, Bench::Figures::medianOf(staleLeft));
+    staleFigures.print("to the login dialog painted, stale pictures / none", 1.5);
     return 0;
 }

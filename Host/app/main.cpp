@@ -4,6 +4,7 @@
 #include "app/StartupSteps.h"
 #include "core/HostLogger.h"
 #include "core/HostResources.h"
+#include "core/ViewTemplateStore.h"
 #include "frame/MainFrame.h"
 #include "login/LoginDlg.h"
 #include "web/WebEngineUrlSchemeHandler.h"
@@ -161,6 +162,8 @@ int main(int argc, char *argv[])
         QProcess::startDetached(updater.path, {});
     }
 
+    // A removal of unused pictures still under way ends at its next file, its line in the log.
+    CHostGlobal::instance().context().templates().stopPictureSweep();
     qInfo().noquote() << QStringLiteral("----------------程序关闭------------------");
     takeLogDown();
     CHostGlobal::instance().shutdown();

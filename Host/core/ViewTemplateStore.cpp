@@ -81,15 +81,21 @@ bool CViewTemplateStore::loadViews()
 
     // The user's own templates: a damaged file is kept as ".bad" by the next save.
     const QString custom = user.absoluteFilePath(QLatin1String(kCustomViewFile));
+    // The names kept from the removal of unused pictures are the list's read now.
+    m_sweep.stop();
+    m_sweep.forgetKept();
     m_droppedTemplates = 0;
     m_droppedCopy.clear();
     m_droppedTold = false;
-    m_droppedPicturesRead = false;
-    m_droppedPictures.clear();
+    m_namesOutsideTheList.reset();
     m_picturesKnown = false;
     QString error;
     switch (SaveFile::readFile(custom, data, &error)) {
-    case SaveFile::ReadStatus::Missing: m_picturesKnown = true; break;
+    case SaveFile::ReadStatus::Missing:
+        // A link that leads nowhere or to itself is no missing file: a synced folder or a
+        // mount not there yet holds the templates it leads to.
+        m_picturesKnown = !QFileInfo(custom).isSymLink();
+        break;
     case SaveFile::ReadStatus::TooLarge: break;
     case SaveFile::ReadStatus::Unreadable:
         qWarning().noquote() << "Fail to read file:" << custom << ",error=" << error;
@@ -126,9 +132,7 @@ bool CViewTemplateStore::loadViews()
         break;
     }
     }
-    // At a start no more is read than the file's head: pictures that only the templates past
-    // the bound may name wait for the gallery.
-    removePictures(PastTheBound::LeftUnread);
+    removeUnusedPictures();
     return true;
 }
 
@@ -143,8 +147,14 @@ void CViewTemplateStore::setCustomViews(const QJsonArray &list)
     m_customIndex.clear();
     m_customIndex.reserve(list.size());
     // From the end, so that the first of a label is the one kept.
-    for (int i = list.size() - 1; i >= 0; --i)
-        m_customIndex.insert(labelOf(list.at(i)), i);
+    for (int i = list.size() - 1; i >= 0; --i) {
+        const QJsonObject view = list.at(i).toObject();
+        m_customIndex.insert(view.value(QStringLiteral("label")).toString(), i);
+        // A removal under way read the file before this list was written.
+        const QString icon = view.value(QStringLiteral("icon")).toString();
+        if (isPictureName(icon))
+            m_sweep.keep(icon);
+    }
 }
 
 QString CViewTemplateStore::templateFilePath(const QString &label) const
@@ -168,11 +178,12 @@ QString CViewTemplateStore::takeDroppedNotice()
 
 void CViewTemplateStore::clear()
 {
+    m_sweep.stop();
+    m_sweep.forgetKept();
     m_droppedTemplates = 0;
     m_droppedCopy.clear();
     m_droppedTold = false;
-    m_droppedPicturesRead = false;
-    m_droppedPictures.clear();
+    m_namesOutsideTheList.reset();
     m_picturesKnown = false;
     setCustomViews(QJsonArray());
     m_defaultViews = QJsonArray();
@@ -273,6 +284,8 @@ bool CViewTemplateStore::saveCustomViews(CSaveFailure *failure)
 bool CViewTemplateStore::commitCustomViews(const QJsonArray &list, const QString &label, CSaveFailure *failure)
 {
     const QString path = m_config.userConfigPath().absoluteFilePath(QLatin1String(kCustomViewFile));
+    // A copy the write keeps of the file names pictures too.
+    const bool keepsCopy = SaveFile::isMarkedDamaged(path) || SaveFile::isMarkedTrimmed(path);
     QString cause;
     if (!writeFileAtomically(path, QJsonDocument(list).toJson(), true, &cause)) {
         if (failure) {
@@ -282,6 +295,8 @@ bool CViewTemplateStore::commitCustomViews(const QJsonArray &list, const QString
         }
         return false;
     }
+    if (keepsCopy)
+        m_namesOutsideTheList.reset();
     setCustomViews(list);
     return true;
 }
@@ -363,83 +378,41 @@ bool CViewTemplateStore::isPictureNamed(const QString &name, const QString *exce
             && !(exceptLabel && labelOf(other) == *exceptLabel))
             return true;
     }
-    return isNamedPastTheBound(name);
+    return isNamedOutsideTheList(name, exceptLabel);
 }
 
-bool CViewTemplateStore::isNamedPastTheBound(const QString &name) const
+bool CViewTemplateStore::isNamedOutsideTheList(const QString &name, const QString *exceptLabel) const
 {
-    if (!m_droppedPicturesRead) {
-        m_droppedPicturesRead = true;
-        m_droppedPicturesKnown = readDroppedPictures();
-    }
-    return !m_droppedPicturesKnown || m_droppedPictures.contains(name);
+    if (!m_namesOutsideTheList)
+        m_namesOutsideTheList = readNamesOutsideTheList();
+    const CPictureNames &names = *m_namesOutsideTheList;
+    return !names.known() || (exceptLabel ? names.namesApartFrom(name, *exceptLabel) : names.names(name));
 }
 
-bool CViewTemplateStore::readDroppedPictures() const
+CPictureNames CViewTemplateStore::readNamesOutsideTheList() const
 {
-    // Asked only when a picture may go or be written, which is rare: the files that hold them
-    // are parsed whole then, not at the start. Those the last read left out are in the
-    // templates' file itself until its first save, then in the copy that save kept; the copies
-    // earlier saves kept hold theirs.
+    // Asked only when a picture may go or be written, which is rare: the files are parsed
+    // whole then, not at the start. Those the last read left out are in the templates' file
+    // itself until its first save, then in the copy that save kept; every copy names the
+    // pictures of all its templates. A templates' file the last read did not take (damaged,
+    // unreadable) is the copy its next save keeps.
     const QString custom = customViewFilePath();
-    QString leftOut;
-    if (m_droppedTemplates > 0)
-        leftOut = SaveFile::isMarkedTrimmed(custom) ? custom : m_droppedCopy;
-    QStringList holders = SaveFile::trimmedCopies(custom);
-    if (!leftOut.isEmpty() && !holders.contains(leftOut))
-        holders.prepend(leftOut);
-    for (const QString &holder : qAsConst(holders)) {
-        QByteArray data;
-        const QJsonDocument doc =
-            SaveFile::readRegularFile(holder, data, SaveFile::MaxReadBytes) == SaveFile::ReadStatus::Read
-                ? QJsonDocument::fromJson(data)
-                : QJsonDocument();
-        const QJsonArray all = doc.array();
-        if (holder == leftOut && all.size() != MaxUserTemplates + m_droppedTemplates) {
-            // Not the file as the last read found it: what it left out is not known.
-            qWarning().noquote() << "Pictures of the templates past the bound are kept: cannot read them from"
-                                 << holder;
-            return false;
-        }
-        // Another copy that is no list of templates names no picture.
-        for (int i = MaxUserTemplates; i < all.size(); ++i)
-            m_droppedPictures.insert(all.at(i).toObject().value(QStringLiteral("icon")).toString());
-    }
-    return true;
-}
-
-int CViewTemplateStore::removeUnusedPictures()
-{
-    return removePictures(PastTheBound::Read);
-}
-
-int CViewTemplateStore::removePictures(PastTheBound pastTheBound)
-{
+    CPictureNames names;
     if (!m_picturesKnown)
-        return 0;
-    const bool unread = pastTheBound == PastTheBound::LeftUnread && !m_droppedPicturesRead
-                        && (m_droppedTemplates > 0 || !SaveFile::trimmedCopies(customViewFilePath()).isEmpty());
-    const QDir user = m_config.userConfigPath();
-    int removed = 0;
-    // Regular files only: a link, a folder or a special file under such a name is left alone.
-    const QStringList names = user.entryList({QStringLiteral("{*")}, QDir::Files | QDir::NoSymLinks | QDir::Hidden);
-    for (const QString &name : names) {
-        // A temporary no write of this process still makes (pictures are written at once, on
-        // this thread): a picture is made again by its template's next save.
-        const bool temporary = isPictureName(SaveFile::temporaryTarget(name));
-        if (!temporary && !(isPictureName(name) && !unread && !isPictureNamed(name, nullptr)))
-            continue;
-        const QString path = user.absoluteFilePath(name);
-        if (QFile::remove(path)) {
-            ++removed;
-            qInfo().noquote() << (temporary ? "Removed the temporary file of an unfinished picture:"
-                                            : "Removed a picture no template names:")
-                              << path;
-        } else {
-            qWarning().noquote() << "Cannot remove a picture no template needs:" << path;
-        }
-    }
-    return removed;
+        names.addKeptCopy(custom);
+    else if (m_droppedTemplates > 0 && SaveFile::isMarkedTrimmed(custom))
+        names.addTemplatesFile(custom);
+    names.addKeptCopies(custom);
+    if (!names.known())
+        qWarning().noquote() << "Pictures the kept copies of the templates may name are kept: cannot read"
+                             << names.unknownFile() << "," << names.unknownCause();
+    return names;
+}
+
+void CViewTemplateStore::removeUnusedPictures()
+{
+    if (m_picturesKnown)
+        m_sweep.start(customViewFilePath());
 }
 
 bool CViewTemplateStore::relabelCustomView(const QString &oldLabel, const QString &newLabel, CSaveFailure *failure)
@@ -576,10 +549,14 @@ QString CViewTemplateStore::pictureNameFor(const QString &label, const QString &
         if (!isPictureName(name))
             continue;
         const QFileInfo place(picturePath(name));
-        if (!place.isSymLink() && (place.isFile() || !place.exists()) && !isPictureNamed(name, &label))
+        if (!place.isSymLink() && (place.isFile() || !place.exists()) && !isPictureNamed(name, &label)) {
+            m_sweep.keep(name);
             return name;
+        }
     }
-    return QUuid::createUuid().toString();
+    const QString name = QUuid::createUuid().toString();
+    m_sweep.keep(name);
+    return name;
 }
 
 bool CViewTemplateStore::writePicture(const QString &name, const QByteArray &content) const
@@ -591,7 +568,7 @@ bool CViewTemplateStore::writePicture(const QString &name, const QByteArray &con
     }
     SaveFile::WriteOptions options;
     options.links = SaveFile::Links::Refuse;
-    return SaveFile::writeFile(path, content, options);
+    return m_sweep.writeKept(name, [&] { return SaveFile::writeFile(path, content, options); });
 }
 
 bool CViewTemplateStore::setCustomViewText(QString label, QString text, CSaveFailure *failure)

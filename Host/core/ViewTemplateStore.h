@@ -3,14 +3,18 @@
 // ("custom_view.json"), the JSON view layouts ("layout.json") and the copy items
 // ("panel_editor_view.json") that page and panel descriptions share.
 
+#include "core/PictureNames.h"
+#include "core/PictureSweep.h"
+
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace Quillon {
 class CSystemConfig;
@@ -39,9 +43,10 @@ public:
     // are handed back to the caller, which tells the user.
     void setPrompts(IHostPrompts *prompts) { m_prompts = prompts; }
 
-    // Reads the four documents; a missing or malformed one leaves its list empty. Then removes
-    // what no template needs (removeUnusedPictures).
+    // Reads the four documents; a missing or malformed one leaves its list empty. Then starts
+    // removing what no template needs (removeUnusedPictures).
     bool loadViews();
+    // Stops the removal under way first.
     void clear();
 
     QJsonArray defaultViews() const { return m_defaultViews; }
@@ -124,21 +129,27 @@ public:
     // picture is read, written and removed only as a regular file under that name.
     QString picturePath(const QString &name) const;
     // The picture a template of label is saved with: icon when it is a picture name that no
-    // template of another label names (nor one kept past the bound) and whose place holds a
-    // regular file or nothing, else preferred when that is one such, else a new one. A page
-    // saved from a copy or an import never writes over another template's picture, and a link,
-    // a folder or a special file in a picture's place stays as it is.
+    // template of another label names (nor one past the bound, nor one of a copy kept of the
+    // templates' file) and whose place holds a regular file or nothing, else preferred when
+    // that is one such, else a new one. A page saved from a copy or an import never writes over
+    // another template's picture, and a link, a folder or a special file in a picture's place
+    // stays as it is. No removal of unused pictures takes the name from then on.
     QString pictureNameFor(const QString &label, const QString &icon, const QString &preferred) const;
     // Writes the picture of that name, never through a link: false (and logged) when name is no
-    // picture name or its place holds anything but a regular file.
+    // picture name or its place holds anything but a regular file. No removal of unused
+    // pictures takes the name from then on, nor the write's temporaries meanwhile.
     bool writePicture(const QString &name, const QByteArray &content) const;
-    // Removes the regular files of the user folder that no template needs: a picture no
-    // template names (those past the bound counted, in the file or in the copies its saves
-    // kept) and every picture write's temporary. Nothing while the templates' file was not
-    // read whole since the last load. When a gallery opens, and at a start (loadViews), which
-    // leaves the pictures that only templates past the bound may name to the gallery: it reads
-    // no more than the file's head. The number removed.
-    int removeUnusedPictures();
+    // Starts removing, away from the GUI thread (CPictureSweep), the regular files of the user
+    // folder that no template needs: a picture that no template names, in the templates' file
+    // (past the bound too) or in any copy kept of it, and every picture write's temporary; a
+    // picture the program names meanwhile stays. Nothing while the templates' file was not read
+    // whole since the last load (a link that leads nowhere or to itself, an unreadable, too
+    // large or damaged file), and no picture while it or a copy cannot be read whole now. At a
+    // start (loadViews) and when a gallery opens; nothing when a removal is under way already.
+    void removeUnusedPictures();
+    // Waits until the removal under way has ended; stops it first (a quit).
+    void waitForPictureSweep() { m_sweep.wait(); }
+    void stopPictureSweep() { m_sweep.stop(); }
 
     // Copy items: {"JsonObject": id} stands for the object copy item of that id.
     bool loadCopyItems(QJsonArray items);
@@ -162,16 +173,13 @@ private:
     // The picture of a template that has left the list goes too, unless a template still names it.
     void removePictureOf(const QJsonObject &view) const;
     // Whether a user template names the picture, those of exceptLabel aside (none when null):
-    // those kept past the bound too, and when they cannot be read it is taken as named.
+    // those past the bound and those of the copies kept of the templates' file too, and when
+    // they cannot be read it is taken as named.
     bool isPictureNamed(const QString &name, const QString *exceptLabel) const;
-    bool isNamedPastTheBound(const QString &name) const;
-    // Reads the pictures of the templates past the bound into m_droppedPictures; false when a
-    // file that holds some cannot be read as one.
-    bool readDroppedPictures() const;
-    // Whether removePictures reads the files that hold the templates past the bound, when it
-    // has not yet: a picture that only they may name stays while they are left unread.
-    enum class PastTheBound { Read, LeftUnread };
-    int removePictures(PastTheBound pastTheBound);
+    bool isNamedOutsideTheList(const QString &name, const QString *exceptLabel) const;
+    // What the templates past the bound (while the file still holds them) and the kept copies
+    // of the file name.
+    CPictureNames readNamesOutsideTheList() const;
     // Replaces a template of the new name in the same write.
     bool relabelCustomView(const QString &oldLabel, const QString &newLabel, CSaveFailure *failure);
     // Writes list and makes it the store's; on failure hands failure the template (label,
@@ -193,11 +201,11 @@ private:
     // Whether the last load read the templates' file whole (or found none): only then does a
     // picture no template names go.
     bool m_picturesKnown = false;
-    // The pictures the templates past the bound name, read from the files that keep them when
-    // first asked; unknown when one could not be read as such.
-    mutable bool m_droppedPicturesRead = false;
-    mutable bool m_droppedPicturesKnown = false;
-    mutable QSet<QString> m_droppedPictures;
+    // What names pictures outside the list (readNamesOutsideTheList), read when first asked
+    // and again after a save that kept a copy of the file.
+    mutable std::optional<CPictureNames> m_namesOutsideTheList;
+    // Every picture name the program took since the last load is kept from the sweep.
+    mutable CPictureSweep m_sweep;
     QMap<QString, QJsonObject> m_copyObjects;
     QMap<QString, QJsonArray> m_copyArrays;
 };

@@ -61,7 +61,8 @@ CCustomWidget::CCustomWidget(QWidget *parent)
                      [this](int index) { fill(qobject_cast<CGridWidget *>(widget(index))); });
 
     CViewTemplateStore &templates = CHostContext::instance().templates();
-    // The tiles show the pictures the templates name; those none names go before.
+    // The tiles show the pictures the templates name; those none names go meanwhile, away
+    // from this thread.
     templates.removeUnusedPictures();
     QObject::connect(&templates, &CViewTemplateStore::fileSaveEnd, this, &CCustomWidget::onFileSaveEnd);
     QObject::connect(&templates, &CViewTemplateStore::viewRenameEnd, this, &CCustomWidget::onViewRenameEnd);

@@ -8,6 +8,7 @@
 #include "support/ConfigFolders.h"
 #include "support/FifoGuard.h"
 #include "support/ScriptedPrompts.h"
+#include "support/TemplateFiles.h"
 #include "support/TestSupport.h"
 
 #include "core/HostContext.h"
@@ -33,6 +34,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -84,6 +86,8 @@ class TestViewTemplates : public QObject, protected TestConfig::Folders
     {
         writeFile(userFile("custom_view.json"), QJsonDocument(custom).toJson());
         QVERIFY(CHostContext::instance().templates().loadViews());
+        // Done before the test writes pictures of its own.
+        CHostContext::instance().templates().waitForPictureSweep();
         QCOMPARE(CHostContext::instance().templates().customViews(), custom);
         m_events.clear();
     }
@@ -496,10 +500,132 @@ private slots:
         QVERIFY(unchanged());
     }
 
+    // The picture's writer given a name whose place a link took after the name was given (the
+    // naming steps around links, the writer is the last guard): nothing is written, neither
+    // where the link leads nor in the link's place.
+    void thePictureWriterRefusesALink_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("a link to a user file") << "optional.json";
+        QTest::newRow("a link that leads nowhere") << "nowhere.png";
+    }
+
+    void thePictureWriterRefusesALink()
+    {
+        QFETCH(QString, target);
+        CViewTemplateStore &global = CHostContext::instance().templates();
+        const QString name = global.pictureNameFor("新的", QString(), QString());
+        const bool exists = target == "optional.json";
+        if (exists)
+            writeFile(userFile(target), "the user's own");
+        QVERIFY(QFile::link(target, userFile(name)));
+        const auto removeFiles = qScopeGuard([&] {
+            QFile::remove(userFile(name));
+            QFile::remove(userFile(target));
+        });
+        TestSupport::WarningGuard::expect(
+            QStringLiteral("File cannot be read, not written over: %1 ,error= not a regular file").arg(userFile(name)));
+        QVERIFY(!global.writePicture(name, "png"));
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(QFileInfo(userFile(name)).symLinkTarget(), userFile(target));
+        if (exists)
+            QCOMPARE(readFile(userFile(target)), QByteArray("the user's own"));
+        else
+            QVERIFY(!QFileInfo::exists(userFile(target)));
+    }
+
+    // A picture a copy kept of the templates' file names (a damaged file kept as ".bad", the
+    // whole file kept as ".full", their numbered copies) stays when the template shown that
+    // names it goes or is saved over, and no page of another label takes it: restored, the copy
+    // shows its pictures. A copy that cannot be read names every picture.
+    void picturesAKeptCopyNamesStay_data()
+    {
+        QTest::addColumn<QString>("copy");
+        QTest::addColumn<QByteArray>("content"); // "P" stands for the picture
+        QTest::newRow("a damaged copy that is a list")
+            << ".bad" << QByteArray("[{\"label\": \"乙\", \"icon\": \"P\"}]");
+        QTest::newRow("a damaged copy cut short") << ".bad" << QByteArray("[{\"label\": \"乙\", \"icon\": \"P\"}, {");
+        QTest::newRow("a full copy's first template")
+            << ".full" << QByteArray("[{\"label\": \"乙\", \"icon\": \"P\"}, {\"label\": \"丙\"}]");
+        QTest::newRow("a numbered copy") << ".full.3" << QByteArray("[{\"label\": \"乙\", \"icon\": \"P\"}]");
+        QTest::newRow("a copy that cannot be read") << ".bad.1" << QByteArray();
+    }
+
+    void picturesAKeptCopyNamesStay()
+    {
+        QFETCH(QString, copy);
+        QFETCH(QByteArray, content);
+        const QString picture = QStringLiteral("{00000000-0000-4000-8000-00000000000a}");
+        const QString path = userFile("custom_view.json" + copy);
+        const auto removeFiles = qScopeGuard([&] {
+            QFile::remove(path);
+            QFile::remove(userFile(picture));
+        });
+        CViewTemplateStore &global = CHostContext::instance().templates();
+        const auto pictured = [&](const QString &label, const QString &icon) {
+            QJsonObject view = tpl(label);
+            view.insert("icon", icon);
+            return view;
+        };
+        for (const char *action : {"deleted", "saved over", "named by another"}) {
+            const bool another = qstrcmp(action, "named by another") == 0;
+            useTemplates({another ? tpl("甲") : pictured("甲", picture)});
+            writeFile(userFile(picture), "png");
+            std::unique_ptr<TestConfig::UnreadableFile> closed;
+            if (content.isEmpty()) {
+                writeFile(path, "[]");
+                closed = std::make_unique<TestConfig::UnreadableFile>(path);
+                TestSupport::WarningGuard::expect(
+                    QStringLiteral("Pictures the kept copies of the templates may name are kept: cannot read %1")
+                        .arg(path));
+            } else {
+                writeFile(path, QByteArray(content).replace("P", picture.toUtf8()));
+            }
+            if (qstrcmp(action, "deleted") == 0)
+                QVERIFY(global.deleteCustomView(&m_window, "甲", true));
+            else if (qstrcmp(action, "saved over") == 0)
+                QVERIFY(global.saveCustomView(pictured("甲", QUuid::createUuid().toString())));
+            else if (another)
+                QVERIFY(global.pictureNameFor("丁", picture, QString()) != picture);
+            closed.reset();
+            QVERIFY2(QFileInfo::exists(userFile(picture)), action);
+            HOST_VERIFY_NO_WARNINGS();
+        }
+    }
+
+    // A damaged templates' file is the copy its next save keeps: no page takes a picture its text
+    // names, before that save or after it.
+    void aDamagedFileNamesItsPictures()
+    {
+        const QString picture = QStringLiteral("{00000000-0000-4000-8000-00000000000b}");
+        const QString file = userFile("custom_view.json");
+        writeFile(userFile(picture), "png");
+        writeFile(file, "[{\"label\": \"乙\", \"icon\": \"" + picture.toUtf8() + "\"}, {\"lab");
+        const auto removeFiles = qScopeGuard([&] {
+            QFile::remove(file + ".bad");
+            QFile::remove(userFile(picture));
+        });
+        CViewTemplateStore &global = CHostContext::instance().templates();
+        TestSupport::WarningGuard::expect(QStringLiteral("Damaged file: %1 , not a JSON array").arg(file));
+        global.clear();
+        QVERIFY(global.loadViews());
+        QVERIFY(global.customViews().isEmpty());
+        QVERIFY(global.pictureNameFor("甲", picture, QString()) != picture);
+        TestSupport::WarningGuard::expect(QStringLiteral("Damaged file kept as %1.bad").arg(file));
+        QVERIFY(global.saveCustomView(tpl("甲")));
+        HOST_VERIFY_NO_WARNINGS();
+        QVERIFY(global.pictureNameFor("甲", picture, QString()) != picture);
+        QCOMPARE(readFile(userFile(picture)), QByteArray("png"));
+        useTemplates({});
+    }
+
     // The templates past the bound stay in the file, then in the copy its next save keeps: a
     // picture one of them names (the first of them or a later one) is neither removed with a
     // template shown nor written over by a save of another, nor by the next start's or
-    // gallery's clearing. When that copy cannot be read as the file was, every picture is kept.
+    // gallery's clearing. The copy names the pictures of all its templates, those shown when it
+    // was kept too: they stay when their templates go. A copy that is no list (a template past
+    // the bound does not parse) names every picture its text holds; while the file itself
+    // holds them and is no list, every picture is kept.
     void picturesOfTemplatesPastTheBoundStay_data()
     {
         QTest::addColumn<bool>("tailParses");
@@ -513,7 +639,8 @@ private slots:
         QTest::newRow("read from the file") << true << true << bound + 1;
         QTest::newRow("the first past the bound, read from the copy") << true << false << bound;
         QTest::newRow("the first past the bound, read from the file") << true << true << bound;
-        QTest::newRow("a template past the bound does not parse") << false << false << bound + 1;
+        QTest::newRow("a template past the bound does not parse, read from the copy") << false << false << bound + 1;
+        QTest::newRow("a template past the bound does not parse, read from the file") << false << true << bound + 1;
     }
 
     void picturesOfTemplatesPastTheBoundStay()
@@ -539,6 +666,7 @@ private slots:
         const QString file = userFile("custom_view.json");
         CViewTemplateStore &global = CHostContext::instance().templates();
         const auto cleanUp = qScopeGuard([&] {
+            global.waitForPictureSweep();
             if (SaveFile::isMarkedTrimmed(file)) {
                 TestSupport::WarningGuard::expect(QStringLiteral("File restored in part kept as "));
                 global.saveCustomViews();
@@ -555,13 +683,23 @@ private slots:
         writeFile(file, text);
         TestSupport::WarningGuard::expect(QStringLiteral("only part of it loaded: 2 user templates"));
         QVERIFY(global.loadViews());
+        global.waitForPictureSweep();
         HOST_VERIFY_NO_WARNINGS();
         QCOMPARE(global.customViews().size(), bound);
-        if (!tailParses)
-            TestSupport::WarningGuard::expect(QStringLiteral("Pictures of the templates past the bound are kept"));
+        // The start's clearing took none of those a template names, past the bound too.
+        for (int i = 0; i <= bound + 1; ++i) {
+            if (i != sharer)
+                QVERIFY2(user.exists(pictureOf(i)), qPrintable(pictureOf(i)));
+        }
+        if (!tailParses && pageFirst)
+            TestSupport::WarningGuard::expect(
+                QStringLiteral("Pictures the kept copies of the templates may name are kept: cannot read %1 , not a "
+                               "JSON array")
+                    .arg(file));
 
         // A page saved naming that picture under another label gets a picture of its own; one
-        // naming its own template's picture keeps it while what is past the bound is known.
+        // naming its own template's picture keeps it while what names it apart from its own
+        // template is known.
         const auto pageSaves = [&] {
             const QString named = global.pictureNameFor("T4", pictureOf(1), QString());
             QVERIFY(CViewTemplateStore::isPictureName(named));
@@ -574,91 +712,87 @@ private slots:
         QVERIFY(global.deleteCustomView(&m_window, "T1", true));
         HOST_VERIFY_NO_WARNINGS();
         QVERIFY(user.exists(pictureOf(1)));
+        // The copy names the pictures of the templates shown when it was kept.
         QVERIFY(global.deleteCustomView(&m_window, "T2", true));
-        QCOMPARE(user.exists(pictureOf(2)), !tailParses);
-        // Saved over with a new picture: the old one goes as T2's did.
+        QVERIFY(user.exists(pictureOf(2)));
         QVERIFY(global.saveCustomView(QJsonObject{{"label", "T3"}, {"icon", pictureOf(bound + 7)}}));
-        QCOMPARE(user.exists(pictureOf(3)), !tailParses);
+        QVERIFY(user.exists(pictureOf(3)));
         // The one past the bound with a picture of its own is never asked about.
         QVERIFY(user.exists(pictureOf(own)));
         if (!pageFirst)
             pageSaves();
+        // A picture no copy names goes with its template.
+        writeFile(userFile(pictureOf(bound + 7)), "png");
+        QVERIFY(global.deleteCustomView(&m_window, "T3", true));
+        QVERIFY(!user.exists(pictureOf(bound + 7)));
 
-        // The next start: the file holds the bound, the templates past it are in the copy alone.
-        // A copy that does not read as a list of templates names no picture.
+        // The next start and a gallery: the file holds the bound, the templates past it are in
+        // the copy alone, which names all its pictures.
+        writeFile(userFile(pictureOf(bound + 8)), "png");
         QVERIFY(global.loadViews());
+        global.waitForPictureSweep();
         QCOMPARE(global.droppedUserTemplates(), 0);
         global.removeUnusedPictures();
+        global.waitForPictureSweep();
         HOST_VERIFY_NO_WARNINGS();
-        QCOMPARE(user.exists(pictureOf(1)), tailParses);
-        QCOMPARE(user.exists(pictureOf(own)), tailParses);
-        QVERIFY(!user.exists(pictureOf(2)));
-        QVERIFY(user.exists(pictureOf(0)));
+        for (int i : {0, 1, 2, 3, own})
+            QVERIFY2(user.exists(pictureOf(i)), qPrintable(pictureOf(i)));
+        QVERIFY(!user.exists(pictureOf(bound + 8)));
         QVERIFY(global.deleteCustomView(&m_window, "T0", true));
-        QVERIFY(!user.exists(pictureOf(0)));
+        QVERIFY(user.exists(pictureOf(0)));
     }
 
     // What no template needs goes at a start and when a gallery opens: a picture of the
     // program's form that no template names, and every picture write's temporary. A picture
-    // the templates name stays, past the bound too (in the copies the file's saves kept); a
-    // start that would have to read those copies leaves what only they may name to the
-    // gallery. Only regular files go: a link, a folder or a FIFO under a picture's name, the
-    // user's own files and their temporaries stay. Nothing goes while the templates' file was
-    // not read whole; a kept copy that is no list of templates names no picture.
+    // the templates name stays: in the templates' file and in every template of every copy the
+    // program kept of it (".bad", ".full", their numbered copies), a damaged copy naming what
+    // its text holds. Only regular files go: a link, a folder or a FIFO under a picture's name,
+    // the user's own files and their temporaries stay. Nothing goes while the templates' file
+    // was not read whole (a link that leads nowhere or to itself, an unreadable, too large or
+    // damaged file), and no picture while a copy cannot be read.
     void unusedPicturesGo_data()
     {
-        QTest::addColumn<QByteArray>("file"); // custom_view.json; empty: none
-        QTest::addColumn<QByteArray>("copy"); // custom_view.json.full; empty: none
-        QTest::addColumn<QStringList>("goneAtStart");
-        QTest::addColumn<QStringList>("goneAtGallery");
+        // What custom_view.json holds, as TemplateFiles::Placed makes it; empty: none.
+        QTest::addColumn<QString>("file");
+        // Copies beside it, each "<suffix>=<what it holds>" as the file's.
+        QTest::addColumn<QStringList>("copies");
+        QTest::addColumn<QStringList>("gone");
         const QStringList temporaries{"P1.korvex-save-Ab12Cd", "P4.korvex-done-Zy98Xw", "P5.korvex-save-000000"};
-        QTest::newRow("no kept copy") << QByteArray("[1]") << QByteArray()
-                                      << temporaries + QStringList{"P2", "P3", "P4"} << QStringList();
-        QTest::newRow("no templates' file") << QByteArray() << QByteArray()
-                                            << temporaries + QStringList{"P1", "P2", "P3", "P4"} << QStringList();
-        QTest::newRow("a kept copy") << QByteArray("[1]") << QByteArray("[2]") << temporaries
-                                     << QStringList{"P3", "P4"};
-        QTest::newRow("a damaged templates' file") << QByteArray("[{\"label\": ") << QByteArray() << QStringList()
-                                                   << QStringList();
-        QTest::newRow("a kept copy that does not parse")
-            << QByteArray("[1]") << QByteArray("[{\"label\": ") << temporaries << QStringList{"P2", "P3", "P4"};
+        const QString one = "list:P1";
+        // The sixth template names P3, the one past the bound P2.
+        const QString full =
+            "list:- - - - - P3 " + QStringLiteral("- ").repeated(CViewTemplateStore::MaxUserTemplates - 6) + "P2";
+        QTest::newRow("no kept copy") << one << QStringList() << temporaries + QStringList{"P2", "P3", "P4"};
+        QTest::newRow("no templates' file")
+            << QString() << QStringList() << temporaries + QStringList{"P1", "P2", "P3", "P4"};
+        QTest::newRow("a link to the templates")
+            << "link:elsewhere.json" << QStringList() << temporaries + QStringList{"P2", "P3", "P4"};
+        QTest::newRow("a full copy: its first templates and one past the bound")
+            << one << QStringList{".full=" + full} << temporaries + QStringList{"P4"};
+        QTest::newRow("a damaged copy") << one << QStringList{".bad=list:P2"} << temporaries + QStringList{"P3", "P4"};
+        QTest::newRow("a damaged copy cut short")
+            << one << QStringList{".bad=text:[{\"label\": \"T0\", \"icon\": \"P3\"}, {\"lab"}
+            << temporaries + QStringList{"P2", "P4"};
+        QTest::newRow("numbered copies") << one << QStringList{".bad.1=list:P2", ".full.12=list:P3"}
+                                         << temporaries + QStringList{"P4"};
+        QTest::newRow("a kept copy that names nothing")
+            << one << QStringList{".full=text:[{\"label\": "} << temporaries + QStringList{"P2", "P3", "P4"};
+        QTest::newRow("a kept copy that cannot be read")
+            << one << QStringList{".full=unreadable:list:P2"} << temporaries;
+        QTest::newRow("a damaged templates' file") << "text:[{\"label\": " << QStringList() << QStringList();
+        QTest::newRow("a link that leads nowhere") << "link:nowhere.json" << QStringList() << QStringList();
+        QTest::newRow("a link to itself") << "link:custom_view.json" << QStringList() << QStringList();
+        QTest::newRow("an unreadable templates' file") << "unreadable:" + one << QStringList() << QStringList();
+        QTest::newRow("a templates' file too large") << "large" << QStringList() << QStringList();
     }
 
     void unusedPicturesGo()
     {
-        QFETCH(QByteArray, file);
-        QFETCH(QByteArray, copy);
-        QFETCH(QStringList, goneAtStart);
-        QFETCH(QStringList, goneAtGallery);
-        const int bound = CViewTemplateStore::MaxUserTemplates;
-        // "P<n>" and what follows it: the picture name of n.
-        const auto name = [](const QString &key) {
-            const int end = key.indexOf('.');
-            const int n = key.mid(1, end < 0 ? -1 : end - 1).toInt();
-            return QStringLiteral("{00000000-0000-4000-8000-%1}").arg(n, 12, 10, QChar('0'))
-                   + (end < 0 ? QString() : key.mid(end));
-        };
-        const auto pictured = [&](const QString &label, const QString &key) {
-            QJsonObject view = tpl(label);
-            view.insert("icon", name(key));
-            return view;
-        };
-        // The templates' file names P1; the copy's 6th names P3, its 101st P2.
+        QFETCH(QString, file);
+        QFETCH(QStringList, copies);
+        QFETCH(QStringList, gone);
+        const auto name = TemplateFiles::picture;
         const QString custom = userFile("custom_view.json");
-        if (file == "[1]")
-            writeFile(custom, QJsonDocument(QJsonArray{pictured("甲", "P1")}).toJson());
-        else if (!file.isEmpty())
-            writeFile(custom, file);
-        else
-            QFile::remove(custom);
-        if (copy == "[2]") {
-            QJsonArray kept;
-            for (int i = 0; i <= bound; ++i)
-                kept.append(pictured(QStringLiteral("T%1").arg(i), i == 5 ? "P3" : i == bound ? "P2" : "P6"));
-            writeFile(custom + ".full", QJsonDocument(kept).toJson());
-        } else if (!copy.isEmpty()) {
-            writeFile(custom + ".full", copy);
-        }
         const QDir user(m_userDir.path());
         const QStringList pictures{"P1", "P2", "P3", "P4"};
         const QStringList temporaries{"P1.korvex-save-Ab12Cd", "P4.korvex-done-Zy98Xw", "P5.korvex-save-000000"};
@@ -666,16 +800,29 @@ private slots:
         const QStringList others{"{0F8E1C2D-3B4A-4596-A7B8-C9D0E1F2A3B4}", name("P1") + ".bad",
                                  "scheme.json.korvex-save-Ab12Cd", "optional.json"};
         CViewTemplateStore &global = CHostContext::instance().templates();
+        TemplateFiles::Placed placed;
         const auto cleanUp = qScopeGuard([&] {
-            for (const QString &entry : others + QStringList{"custom_view.json.full"})
+            placed.open();
+            for (const QString &entry : others + QStringList{"elsewhere.json", "custom_view.json"})
                 QFile::remove(userFile(entry));
+            for (const QString &copy : SaveFile::keptCopies(custom))
+                QFile::remove(copy);
             for (const QString &key : pictures + temporaries + QStringList{"P7", "P8"})
                 QFile::remove(userFile(name(key)));
             user.rmdir(name("P9"));
             // The next function starts from a sound file.
             writeFile(custom, "[]");
             global.loadViews();
+            global.waitForPictureSweep();
         });
+        global.waitForPictureSweep();
+        QFile::remove(custom);
+        if (!file.isEmpty())
+            placed.place(custom, file);
+        // What the link to the templates leads to.
+        placed.place(userFile("elsewhere.json"), "list:P1");
+        for (const QString &copy : qAsConst(copies))
+            placed.place(custom + copy.section('=', 0, 0), copy.section('=', 1));
         for (const QString &key : pictures + temporaries)
             writeFile(userFile(name(key)), "png");
         for (const QString &other : others)
@@ -685,19 +832,16 @@ private slots:
         QVERIFY(user.mkdir(name("P9")));
         TestSupport::FifoGuard fifo({userFile(name("P10"))});
         QVERIFY(fifo.made());
-        const auto gone = [&](const QStringList &keys) {
-            QStringList missing;
+        const auto missing = [&](const QStringList &keys) {
+            QStringList absent;
             for (const QString &key : keys) {
                 if (!QFileInfo::exists(userFile(name(key))))
-                    missing << key;
+                    absent << key;
             }
-            missing.sort();
-            return missing;
+            absent.sort();
+            return absent;
         };
-        const auto sorted = [](QStringList keys) {
-            keys.sort();
-            return keys;
-        };
+        gone.sort();
         const auto othersStay = [&] {
             for (const QString &other : others)
                 QCOMPARE(readFile(userFile(other)), QByteArray("the user's own"));
@@ -708,17 +852,23 @@ private slots:
             QCOMPARE(fifo.faults(), QString());
         };
 
-        if (file.startsWith("[{"))
+        if (file.startsWith("text:"))
             TestSupport::WarningGuard::expect(QStringLiteral("Damaged file: %1 , not a JSON array").arg(custom));
+        else if (file.startsWith("unreadable:"))
+            TestSupport::WarningGuard::expect(QStringLiteral("Fail to read file: %1").arg(custom));
+        else if (file == "large")
+            TestSupport::WarningGuard::expect(QStringLiteral("Damaged file: %1 , larger than").arg(custom));
         QVERIFY(global.loadViews());
+        global.waitForPictureSweep();
         HOST_VERIFY_NO_WARNINGS();
-        QCOMPARE(gone(pictures + temporaries), sorted(goneAtStart));
+        QCOMPARE(missing(pictures + temporaries), gone);
         othersStay();
 
-        // A gallery opens.
+        // A gallery opens: nothing more goes.
         global.removeUnusedPictures();
+        global.waitForPictureSweep();
         HOST_VERIFY_NO_WARNINGS();
-        QCOMPARE(gone(pictures + temporaries), sorted(goneAtStart + goneAtGallery));
+        QCOMPARE(missing(pictures + temporaries), gone);
         othersStay();
     }
 

@@ -105,6 +105,8 @@ private slots:
             QVERIFY(QDir(m_exportDir.path()).remove(name));
         store().clear();
         QVERIFY(store().loadViews());
+        // Done before a test writes pictures of its own.
+        store().waitForPictureSweep();
         QVERIFY(store().hasDefaultView(kSystemLabel));
     }
 
@@ -290,6 +292,7 @@ private slots:
         TestConfig::writeFile(userDir().absoluteFilePath(unnamed + QStringLiteral(".korvex-done-Ab12Cd")), "png");
         QCOMPARE(pictures().size(), 4);
         CCustomWidget gallery(nullptr);
+        store().waitForPictureSweep();
         QCOMPARE(pictures(), QStringList{page.icon()});
     }
 

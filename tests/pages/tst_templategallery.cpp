@@ -711,6 +711,8 @@ private slots:
         QFETCH(bool, shown);
         // A name of its own per row: the pictures of files are shared by name and size.
         const QString name = QUuid::createUuid().toString();
+        // No clearing of an earlier gallery is under way while the picture is not yet named.
+        store().waitForPictureSweep();
         const QString path = QDir(m_userDir.path()).absoluteFilePath(name);
         const auto removePicture = qScopeGuard([&] { QFile::remove(path); });
         QImage picture(size, QImage::Format_RGB32);
@@ -760,6 +762,8 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(bool, shown);
+        // No clearing of an earlier gallery is under way while the picture is not yet named.
+        store().waitForPictureSweep();
         const QString path = QDir(m_userDir.path()).absoluteFilePath(name);
         const auto removePicture = qScopeGuard([&] { QFile::remove(path); });
         QImage picture(40, 30, QImage::Format_RGB32);

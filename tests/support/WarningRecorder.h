@@ -1,6 +1,7 @@
 #pragma once
-// Records the warnings (of every category) logged while it lives, in order, and hands every
-// message on to the handler that was there before. One at a time.
+// Records the warnings (of every category) logged while it lives, in order, from any thread,
+// and hands every message on to the handler that was there before. One at a time. Asked to, it
+// records the information messages too (a line of the log that is no warning).
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -10,7 +11,9 @@
 class WarningRecorder
 {
 public:
-    WarningRecorder()
+    enum class Infos { Left, Recorded };
+    explicit WarningRecorder(Infos infos = Infos::Left)
+        : m_infos(infos)
     {
         current() = this;
         m_previous = qInstallMessageHandler(&WarningRecorder::handle);
@@ -41,7 +44,7 @@ private:
         WarningRecorder *self = current();
         if (!self)
             return;
-        if (type == QtWarningMsg || type == QtCriticalMsg) {
+        if (type == QtWarningMsg || type == QtCriticalMsg || (type == QtInfoMsg && self->m_infos == Infos::Recorded)) {
             QMutexLocker lock(&self->m_mutex);
             self->m_warnings << message;
         }
@@ -49,6 +52,7 @@ private:
             self->m_previous(type, context, message);
     }
 
+    const Infos m_infos;
     QtMessageHandler m_previous = nullptr;
     mutable QMutex m_mutex;
     QStringList m_warnings;

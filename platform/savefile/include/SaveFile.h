@@ -77,9 +77,11 @@ bool isMarkedTrimmed(const QString &path);
 // The name the file would be kept under now (an existing copy of the same content, else a
 // free name, else the oldest copy's).
 QString trimmedCopyName(const QString &path);
-// The copies of the path kept so far under the names a write gives them, the first first:
-// those that are files (or links to files) now.
-QStringList trimmedCopies(const QString &path);
+// Every copy kept beside the file, of both kinds and under any number (those of earlier
+// versions too): each name of a copy's form the folder holds, whatever holds it now (a link,
+// one that leads nowhere, a folder). A reader that must know what they hold finds out which
+// it cannot read.
+QStringList keptCopies(const QString &path);
 
 // A list of the file was read only up to its bound: marks the file trimmed and logs the one
 // warning of such a read, "<path>: only part of it loaded: <dropped> dropped; the file as it

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -644,14 +645,23 @@ QString trimmedCopyName(const QString &path)
     return copyPlace(path, finalPathOf(path), kTrimmedCopies).name;
 }
 
-QStringList trimmedCopies(const QString &path)
+QStringList keptCopies(const QString &path)
 {
+    const QFileInfo info(path);
+    // One pass of arg(): a "%1" in the file's own name stays text. Every name of the folder is
+    // matched, as a name filter would read wildcards in the file's own name.
+    const QRegularExpression form(QStringLiteral("\\A%1(?:%2|%3)(?:\\.[0-9]+)?\\z")
+                                      .arg(QRegularExpression::escape(info.fileName()),
+                                           QRegularExpression::escape(QLatin1String(kDamagedCopies.suffix)),
+                                           QRegularExpression::escape(QLatin1String(kTrimmedCopies.suffix))));
     QStringList copies;
-    for (int number = 0; number < MaxKeptCopies; ++number) {
-        const QString name = copyName(path, kTrimmedCopies, number);
-        if (QFileInfo(name).isFile())
-            copies << name;
+    QDirIterator entries(info.absolutePath(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        entries.next();
+        if (form.match(entries.fileName()).hasMatch())
+            copies << entries.filePath();
     }
+    copies.sort();
     return copies;
 }
 

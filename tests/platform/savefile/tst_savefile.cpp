@@ -873,6 +873,39 @@ private slots:
     }
 
     // The file a temporary was made for, by its name alone: only the writer's marks count.
+    // Every copy kept beside a file, of both kinds and under any number, whatever holds its name
+    // (a link, one that leads nowhere, a folder), and no other name: another file's copies, a
+    // name that only begins like a copy's.
+    void keptCopiesAreEveryCopysName()
+    {
+        // Wildcards of a name filter in the file's own name, and "%1".
+        const QString file = path("a%1[x]*.json");
+        const QStringList copies{".bad", ".bad.1", ".bad.9", ".bad.12", ".full", ".full.3", ".full.47"};
+        const QStringList others{".bad.x", ".bad.", ".full~", ".bad.1.tmp", ".korvex-done-Ab12Cd", "bad"};
+        const auto removeAll = qScopeGuard([&] {
+            for (const QString &suffix : copies + others)
+                QFile::remove(file + suffix);
+            QDir(m_dir.path()).rmdir(QFileInfo(file + ".full.47").fileName());
+        });
+        for (const QString &suffix : copies.mid(0, 4))
+            TestConfig::writeFile(file + suffix, "copy");
+        QVERIFY(QFile::link(path("gone.json"), file + ".full"));
+        QVERIFY(QFile::link(file + ".bad", file + ".full.3"));
+        QVERIFY(QDir(m_dir.path()).mkdir(QFileInfo(file + ".full.47").fileName()));
+        for (const QString &other : others)
+            TestConfig::writeFile(file + other, "not a copy");
+        TestConfig::writeFile(path("b.json.bad"), "another file's");
+        TestConfig::writeFile(path("ax.json.bad"), "a file the wildcards would match");
+        QStringList expected;
+        for (const QString &suffix : copies)
+            expected << file + suffix;
+        expected.sort();
+        QStringList found = SaveFile::keptCopies(file);
+        found.sort();
+        QCOMPARE(found, expected);
+        QVERIFY(SaveFile::keptCopies(path("c.json")).isEmpty());
+    }
+
     void temporariesNameTheirFile_data()
     {
         QTest::addColumn<QString>("name");
