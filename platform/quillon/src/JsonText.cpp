@@ -1,0 +1,163 @@
+#include "JsonText.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace Quillon {
+namespace JsonText {
+
+namespace {
+
+// The byte order mark the JSON parser skips.
+const QByteArray kBom = QByteArrayLiteral("\xEF\xBB\xBF");
+
+bool isJsonSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+class Cursor
+{
+public:
+    explicit Cursor(const QByteArray &text)
+        : m_text(text)
+        , m_at(text.startsWith(kBom) ? kBom.size() : 0)
+    {
+        skipSpace();
+    }
+
+    bool atEnd() const { return m_at >= m_text.size(); }
+    // Takes c, and the white space after it, when it comes next.
+    bool take(char c)
+    {
+        if (atEnd() || m_text.at(m_at) != c)
+            return false;
+        ++m_at;
+        skipSpace();
+        return true;
+    }
+
+    // The value that comes next, as written, and the white space after it; empty when none does.
+    QByteArray value()
+    {
+        const int start = m_at;
+        if (atEnd())
+            return QByteArray();
+        const char first = m_text.at(m_at);
+        if (first == '"')
+            skipString();
+        else if (first == '{' || first == '[')
+            skipContainer();
+        else
+            skipScalar();
+        const QByteArray text = m_text.mid(start, m_at - start);
+        skipSpace();
+        return text;
+    }
+
+private:
+    void skipSpace()
+    {
+        while (!atEnd() && isJsonSpace(m_text.at(m_at)))
+            ++m_at;
+    }
+
+    // From an opening quote to past its closing one.
+    void skipString()
+    {
+        for (++m_at; !atEnd(); ++m_at) {
+            const char c = m_text.at(m_at);
+            if (c == '"') {
+                ++m_at;
+                return;
+            }
+            // The escaped character, a quote or not, is the string's own.
+            if (c == '\\')
+                ++m_at;
+        }
+        m_at = m_text.size();
+    }
+
+    // From an opening bracket to past the one that closes it; what lies between is only
+    // counted, never recursed into, however deep it nests.
+    void skipContainer()
+    {
+        int depth = 0;
+        while (!atEnd()) {
+            const char c = m_text.at(m_at);
+            if (c == '"') {
+                skipString();
+                continue;
+            }
+            ++m_at;
+            if (c == '{' || c == '[') {
+                ++depth;
+            } else if (c == '}' || c == ']') {
+                if (--depth == 0)
+                    return;
+            }
+        }
+    }
+
+    // A number or a literal: up to what ends it.
+    void skipScalar()
+    {
+        while (!atEnd()) {
+            const char c = m_text.at(m_at);
+            if (c == ',' || c == '}' || c == ']' || isJsonSpace(c))
+                return;
+            ++m_at;
+        }
+    }
+
+    const QByteArray &m_text;
+    int m_at;
+};
+
+// A member's name as QJsonObject holds it.
+QString nameOf(const QByteArray &quoted)
+{
+    const QByteArray inner = quoted.mid(1, quoted.size() - 2);
+    if (!inner.contains('\\'))
+        return QString::fromUtf8(inner);
+    // Escapes are the parser's to read.
+    return QJsonDocument::fromJson('[' + quoted + ']').array().at(0).toString();
+}
+
+} // namespace
+
+QVector<Member> members(const QByteArray &text)
+{
+    QVector<Member> all;
+    Cursor cursor(text);
+    if (!cursor.take('{') || cursor.take('}'))
+        return all;
+    do {
+        const QByteArray name = cursor.value();
+        if (!name.startsWith('"') || !cursor.take(':'))
+            break;
+        const QByteArray value = cursor.value();
+        if (value.isEmpty())
+            break;
+        all.append({nameOf(name), value});
+    } while (cursor.take(','));
+    return all;
+}
+
+QVector<QByteArray> elements(const QByteArray &text)
+{
+    QVector<QByteArray> all;
+    Cursor cursor(text);
+    if (!cursor.take('[') || cursor.take(']'))
+        return all;
+    do {
+        const QByteArray value = cursor.value();
+        if (value.isEmpty())
+            break;
+        all.append(value);
+    } while (cursor.take(','));
+    return all;
+}
+
+} // namespace JsonText
+} // namespace Quillon
