@@ -20,7 +20,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -592,9 +591,15 @@ private slots:
         const QByteArray after = TestConfig::readFile(path);
         if (past) {
             QCOMPARE(after, before);
-            QVERIFY2(config().lastSaveError().contains(QString::number(list.maxBytes)),
-                     qPrintable(config().lastSaveError()));
+            // Room is made where the program removes entries, or else in the file.
             const std::optional<Change> removal = removalOf(list.file);
+            const QString advice =
+                removal ? QStringLiteral("请先删除不再需要的内容。")
+                        : QStringLiteral("请先从%1中删除不再需要的内容。").arg(QDir::toNativeSeparators(path));
+            QCOMPARE(config().lastSaveError(), QStringLiteral("保存后文件将有%1字节，超过下次启动能读取的%2字节。")
+                                                       .arg(list.maxBytes + 1)
+                                                       .arg(list.maxBytes)
+                                                   + advice);
             if (removal) {
                 QVERIFY(removal->make());
                 CSystemConfig::reload();
@@ -721,21 +726,28 @@ private slots:
         QTest::addColumn<int>("change");
         // Each entry after the change: what names it, or its text as Qt writes it.
         QTest::addColumn<QStringList>("after");
+        // The entries the program holds after the change.
+        QTest::addColumn<int>("held");
         QTest::newRow("users.json, a login of a new account")
             << "users.json"
             << QByteArrayList{"@0@", "{\"comment\": \"no name\", \"n\": 1.0}", "\"garbage\"", "@1@",
                               "{\"user\": \"\", \"flag\": -0}"}
             << 0 << QStringList{"u0", "{\"comment\":\"no name\",\"n\":1}", "\"garbage\"",
-                                "u1", "{\"flag\":0,\"user\":\"\"}",        "u3"};
+                                "u1", "{\"flag\":0,\"user\":\"\"}",        "u3"}
+            << 3;
         QTest::newRow("pricenotice.json, switched off")
             << "pricenotice.json" << QByteArrayList{"@0@", "\"garbage\"",
                                                     "5",   "{\"price\": 9.5, \"x\": \"mine\"}",
                                                     "@1@", "{\"uID\": \"\", \"y\": 1.0}"}
             << 2
-            << QStringList{"p0", "\"garbage\"", "5", "{\"price\":9.5,\"x\":\"mine\"}", "p1", "{\"uID\":\"\",\"y\":1}"};
+            << QStringList{"p0", "\"garbage\"", "5", "{\"price\":9.5,\"x\":\"mine\"}", "p1", "{\"uID\":\"\",\"y\":1}"}
+            << 2;
         QTest::newRow("pricenotice.json, an addition")
             << "pricenotice.json" << QByteArrayList{"\"garbage\"", "@0@", "{\"x\": -0}", "@1@"} << 0
-            << QStringList{"\"garbage\"", "p0", "{\"x\":0}", "p1", "p3"};
+            << QStringList{"\"garbage\"", "p0", "{\"x\":0}", "p1", "p3"} << 3;
+        // The table holds every type the framework ships: those the file lacks come after.
+        QTest::newRow("timenotice.json, time edited") << "timenotice.json" << QByteArrayList{"@0@", "[-0]", "@1@"} << 0
+                                                      << QStringList{"1", "[0]", "2", "3", "4"} << 2;
     }
 
     void entriesWithoutTheirNameStayInPlace()
@@ -744,6 +756,7 @@ private slots:
         QFETCH(QByteArrayList, entries);
         QFETCH(int, change);
         QFETCH(QStringList, after);
+        QFETCH(int, held);
         const QList<ListFile> all = listFiles();
         const ListFile list =
             *std::find_if(all.cbegin(), all.cend(), [&file](const ListFile &each) { return each.file == file; });
@@ -777,7 +790,7 @@ private slots:
                 QVERIFY2(saved.contains(entry), entry.constData());
         }
         CSystemConfig::reload();
-        QCOMPARE(list.held(), after.filter(QRegularExpression("^[up]\\d$")).size());
+        QCOMPARE(list.held(), held);
         HOST_VERIFY_NO_WARNINGS();
     }
 
@@ -919,6 +932,77 @@ private slots:
             }
         }
         QVERIFY(found);
+    }
+
+    // What a file holds besides the program's own is taken as the reader took it: after a byte
+    // order mark, of a name written twice the last, a name written with escapes as the name it
+    // stands for.
+    void unmodelledMembersAsTheReaderTookThem_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QByteArray>("later");
+        QTest::addColumn<QByteArray>("note");
+        QTest::newRow("a byte order mark") << QByteArray(
+            "\xEF\xBB\xBF{\"later\": 1.0, \"stocks\": [{\"setcode\": 1, \"code\": \"600000\", \"note\": -0}]}")
+                                           << QByteArray("1.0") << QByteArray("-0");
+        QTest::newRow("a name written twice")
+            << QByteArray("{\"later\": 1.0, \"later\": 2.0, \"stocks\": [{\"setcode\": 1, \"code\": \"600000\", "
+                          "\"note\": -0, \"note\": -0.0}]}")
+            << QByteArray("2.0") << QByteArray("-0.0");
+        QTest::newRow("names written with escapes")
+            << QByteArray("{\"l\\u0061ter\": 1.0, \"st\\u006fcks\": [{\"setcode\": 1, \"c\\u006fde\": \"600000\", "
+                          "\"n\\u006fte\": -0}]}")
+            << QByteArray("1.0") << QByteArray("-0");
+    }
+
+    void unmodelledMembersAsTheReaderTookThem()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QByteArray, later);
+        QFETCH(QByteArray, note);
+        const QString path = QDir(m_user->path()).filePath("optional.json");
+        TestConfig::writeFile(path, content);
+        CSystemConfig::reload();
+        QCOMPARE(CQuillonConnection::Instance().getAllOptional().size(), 1);
+        QVERIFY(CQuillonConnection::Instance().addToOptional(stockOf(1, "600519")));
+        const QByteArray saved = TestConfig::readFile(path);
+        QVERIFY2(saved.contains("\"later\": " + later + ",\n"), saved.constData());
+        QVERIFY2(saved.contains("\"note\": " + note + ",\n"), saved.constData());
+        const QJsonObject document = QJsonDocument::fromJson(saved).object();
+        QCOMPARE(document.keys(), (QStringList{"later", "stocks"}));
+        const QJsonArray stocks = document.value("stocks").toArray();
+        QCOMPARE(stocks.size(), 2);
+        QCOMPARE(stocks.at(0).toObject().keys(), (QStringList{"code", "note", "setcode"}));
+        QCOMPARE(stocks.at(0).toObject().value("code"), QJsonValue("600000"));
+        CSystemConfig::reload();
+        QCOMPARE(CQuillonConnection::Instance().getAllOptional().size(), 2);
+        HOST_VERIFY_NO_WARNINGS();
+    }
+
+    // Entries of the accounts' file without a name count toward its bound: with one among 99
+    // accounts, a new account is refused before anything is written, as one past the bound; a
+    // saved account is still updated.
+    void namelessEntriesCountTowardTheAccounts()
+    {
+        const QString path = QDir(m_user->path()).filePath("users.json");
+        QJsonArray users;
+        for (int i = 0; i < Bounds::MaxUsers - 1; ++i)
+            users.append(QJsonObject{{"user", QStringLiteral("u%1").arg(i)}});
+        users.append(QJsonObject{{"comment", "no name"}});
+        TestConfig::writeFile(path, QJsonDocument(QJsonObject{{"users", users}}).toJson());
+        CSystemConfig::reload();
+        const QByteArray before = TestConfig::readFile(path);
+        CSystemConfig accounts;
+        QVERIFY(accounts.refusesUser("new"));
+        QVERIFY(!accounts.refusesUser("u0"));
+        QVERIFY(!accounts.addUser(QuoteUserInfo{"new", "", "", false, false, 0, false}));
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(TestConfig::readFile(path), before);
+        QVERIFY(accounts.addUser(QuoteUserInfo{"u0", "", "", false, true, 0, false}));
+        CSystemConfig::reload();
+        QCOMPARE(config().getAllUser().size(), Bounds::MaxUsers - 1);
+        QVERIFY(config().getAllUser().contains("u0"));
+        HOST_VERIFY_NO_WARNINGS();
     }
 
     // The writer holds to the bound of entries too, whatever its caller left in the list.
