@@ -356,7 +356,7 @@ bool ConfigStore::writeUserList(const QString &fileName, UnmodelledMembers &kept
     const QString path = userDir() + QLatin1Char('/') + fileName;
     // Measured as written, what the program keeps without modelling it included, as it was
     // written. Indented as the program writes its files, unless that passes what the next start
-    // reads (its own entries take several times their compact size indented): then compact, in
+    // reads (its own entries take about twice their compact size indented): then compact, in
     // which what was read whole fits again, so that only a change adding to it can be refused.
     QByteArray content = document.text(QJsonDocument::Indented);
     if (content.size() > maxBytes)
