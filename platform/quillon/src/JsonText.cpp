@@ -124,38 +124,48 @@ QString nameOf(const QByteArray &quoted)
     return QJsonDocument::fromJson('[' + quoted + ']').array().at(0).toString();
 }
 
+// Each item of the object or array text holds, between open and close, taken from the cursor
+// by take: false where what comes makes no sense.
+template <typename Take>
+void eachItem(const QByteArray &text, char open, char close, Take take)
+{
+    Cursor cursor(text);
+    if (!cursor.take(open) || cursor.take(close))
+        return;
+    do {
+        if (!take(cursor))
+            return;
+    } while (cursor.take(','));
+}
+
 } // namespace
 
 QVector<Member> members(const QByteArray &text)
 {
     QVector<Member> all;
-    Cursor cursor(text);
-    if (!cursor.take('{') || cursor.take('}'))
-        return all;
-    do {
+    eachItem(text, '{', '}', [&all](Cursor &cursor) {
         const QByteArray name = cursor.value();
         if (!name.startsWith('"') || !cursor.take(':'))
-            break;
+            return false;
         const QByteArray value = cursor.value();
         if (value.isEmpty())
-            break;
+            return false;
         all.append({nameOf(name), value});
-    } while (cursor.take(','));
+        return true;
+    });
     return all;
 }
 
 QVector<QByteArray> elements(const QByteArray &text)
 {
     QVector<QByteArray> all;
-    Cursor cursor(text);
-    if (!cursor.take('[') || cursor.take(']'))
-        return all;
-    do {
+    eachItem(text, '[', ']', [&all](Cursor &cursor) {
         const QByteArray value = cursor.value();
         if (value.isEmpty())
-            break;
+            return false;
         all.append(value);
-    } while (cursor.take(','));
+        return true;
+    });
     return all;
 }
 

@@ -326,6 +326,15 @@ const char *shapeName(Shape shape)
     return "";
 }
 
+// The next start, on the same folder, reads the list whole: the program holds that many of its
+// entries, and nothing is told.
+void nextStartHolds(const ListFile &list, int entries)
+{
+    CSystemConfig::reload();
+    QCOMPARE(list.held(), entries);
+    HOST_VERIFY_NO_WARNINGS();
+}
+
 // Where a list's addition leaves its file: as the program writes it (indented) or compact, at
 // what the next start reads or one byte past.
 enum class Edge { IndentedAt, IndentedPast, CompactAt, CompactPast };
@@ -410,6 +419,13 @@ class TestUserListWrites : public QObject
 
     std::unique_ptr<QTemporaryDir> m_user;
 
+    // The list's file in the test's user folder, which the program wrote with a few entries.
+    QString seeded(const ListFile &list) const
+    {
+        list.seed();
+        return QDir(m_user->path()).filePath(list.file);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -455,8 +471,7 @@ private slots:
         QFETCH(Row, row);
         QFETCH(bool, refused);
         const ListFile &list = row.list;
-        const QString path = QDir(m_user->path()).filePath(list.file);
-        list.seed();
+        const QString path = seeded(list);
         if (QTest::currentTestFailed())
             return;
         const QByteArray before = closeUnderTheBound(readDocument(path), list.member, row.shape, list.maxBytes);
@@ -549,8 +564,7 @@ private slots:
         QFETCH(Edge, edge);
         const bool compactWritten = edge != Edge::IndentedAt;
         const bool past = edge == Edge::CompactPast;
-        const QString path = QDir(m_user->path()).filePath(list.file);
-        list.seed();
+        const QString path = seeded(list);
         if (QTest::currentTestFailed())
             return;
         const QJsonObject seeded = readDocument(path);
@@ -602,19 +616,14 @@ private slots:
                                                    + advice);
             if (removal) {
                 QVERIFY(removal->make());
-                CSystemConfig::reload();
-                QCOMPARE(list.held(), held + removal->entries);
-                HOST_VERIFY_NO_WARNINGS();
+                nextStartHolds(list, held + removal->entries);
             }
             return;
         }
         if (edge != Edge::IndentedPast)
             QCOMPARE(after.size(), list.maxBytes);
         QCOMPARE(writtenCompact(after), compactWritten);
-        // The next start reads it whole.
-        CSystemConfig::reload();
-        QCOMPARE(list.held(), held + addition.entries);
-        HOST_VERIFY_NO_WARNINGS();
+        nextStartHolds(list, held + addition.entries);
     }
 
     // A list written compact well under its bound, with more entries than indenting them leaves
@@ -638,8 +647,7 @@ private slots:
     {
         QFETCH(ListFile, list);
         QFETCH(int, count);
-        const QString path = QDir(m_user->path()).filePath(list.file);
-        list.seed();
+        const QString path = seeded(list);
         if (QTest::currentTestFailed())
             return;
         // Room for a few entries, written compact.
@@ -668,9 +676,7 @@ private slots:
             QVERIFY2(after.contains("\"later\":" + later), qPrintable(change.name));
         }
         HOST_VERIFY_NO_WARNINGS();
-        CSystemConfig::reload();
-        QCOMPARE(list.held(), held);
-        HOST_VERIFY_NO_WARNINGS();
+        nextStartHolds(list, held);
     }
 
     // Numbers QJsonValue holds otherwise than written (past 2^53, a negative zero, a fraction of
@@ -689,8 +695,7 @@ private slots:
     {
         QFETCH(ListFile, list);
         QFETCH(Change, change);
-        const QString path = QDir(m_user->path()).filePath(list.file);
-        list.seed();
+        const QString path = seeded(list);
         if (QTest::currentTestFailed())
             return;
         QJsonObject document = readDocument(path);
@@ -710,9 +715,7 @@ private slots:
         const QByteArray saved = TestConfig::readFile(path);
         QVERIFY2(saved.contains("\"later\": " + later), saved.constData());
         QVERIFY2(saved.contains("\"note\": " + note), saved.constData());
-        CSystemConfig::reload();
-        QCOMPARE(list.held(), held + change.entries);
-        HOST_VERIFY_NO_WARNINGS();
+        nextStartHolds(list, held + change.entries);
     }
 
     // Entries that are not the program's (no object, or without what names them) stay as they
@@ -760,8 +763,7 @@ private slots:
         const QList<ListFile> all = listFiles();
         const ListFile list =
             *std::find_if(all.cbegin(), all.cend(), [&file](const ListFile &each) { return each.file == file; });
-        const QString path = QDir(m_user->path()).filePath(list.file);
-        list.seed();
+        const QString path = seeded(list);
         if (QTest::currentTestFailed())
             return;
         QJsonObject document = readDocument(path);
@@ -789,9 +791,7 @@ private slots:
             if (!entry.startsWith("@"))
                 QVERIFY2(saved.contains(entry), entry.constData());
         }
-        CSystemConfig::reload();
-        QCOMPARE(list.held(), held);
-        HOST_VERIFY_NO_WARNINGS();
+        nextStartHolds(list, held);
     }
 
     // Of entries of one identifier in a table that holds one (a shortcut, a time notice), the
@@ -825,8 +825,7 @@ private slots:
         QFETCH(int, repeated);
         QFETCH(QString, value);
         QFETCH(QString, warning);
-        const QString path = QDir(m_user->path()).filePath(list.file);
-        list.seed();
+        const QString path = seeded(list);
         if (QTest::currentTestFailed())
             return;
         QJsonObject document = readDocument(path);
@@ -893,8 +892,7 @@ private slots:
     void keptFieldsAreTakenOnlyOnceWritten()
     {
         QFETCH(ListFile, list);
-        const QString path = QDir(m_user->path()).filePath(list.file);
-        list.seed();
+        const QString path = seeded(list);
         if (QTest::currentTestFailed())
             return;
         const Change removal = *removalOf(list.file);
