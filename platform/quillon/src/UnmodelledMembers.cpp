@@ -55,15 +55,8 @@ void UnmodelledMembers::remember(const QByteArray &text, const QJsonObject &docu
         return;
     m_entries.resize(read.size());
     for (int i = 0; i < read.size(); ++i) {
-        Entry &entry = m_entries[i];
-        entry.text = texts.at(i);
-        if (!read.at(i).isObject())
-            continue;
-        entry.object = read.at(i).toObject();
-        for (const JsonText::Member &field : JsonText::members(entry.text)) {
-            if (!m_model.fields.contains(field.name))
-                entry.fields.insert(field.name, field.text);
-        }
+        m_entries[i].text = texts.at(i);
+        m_entries[i].object = read.at(i).toObject();
     }
 }
 
@@ -99,7 +92,19 @@ int UnmodelledMembers::keptAsRead() const
 
 bool UnmodelledMembers::holdsUnmodelled(int index) const
 {
-    return index >= 0 && index < m_entries.size() && !m_entries.at(index).fields.isEmpty();
+    return index >= 0 && index < m_entries.size() && !fieldsOf(m_entries.at(index)).isEmpty();
+}
+
+QMap<QString, QByteArray> UnmodelledMembers::fieldsOf(const Entry &entry) const
+{
+    if (entry.fieldsKnown)
+        return entry.fields;
+    QMap<QString, QByteArray> fields;
+    for (const JsonText::Member &field : JsonText::members(entry.text)) {
+        if (!m_model.fields.contains(field.name))
+            fields.insert(field.name, field.text);
+    }
+    return fields;
 }
 
 UnmodelledMembers::Document UnmodelledMembers::over(const QJsonObject &written) const
@@ -160,10 +165,11 @@ UnmodelledMembers::Document UnmodelledMembers::over(const QJsonObject &written) 
                 continue;
             }
             entry.use = Entry::Use::Held;
+            entry.fieldsKnown = true;
             entry.object = value.toObject();
             QJsonObject object = entry.object;
             if (takes.at(j) >= 0) {
-                const QMap<QString, QByteArray> &fields = m_entries.at(takes.at(j)).fields;
+                const QMap<QString, QByteArray> fields = fieldsOf(m_entries.at(takes.at(j)));
                 for (auto it = fields.constBegin(); it != fields.constEnd(); ++it) {
                     if (!object.contains(it.key())) {
                         object.insert(it.key(), asRead(it.value()));

@@ -49,8 +49,10 @@ private:
         Use use = Use::Dropped;
         // Held: the entry as the store reads its identity from.
         QJsonObject object;
-        // Held: its fields the store does not model, as written, by name.
+        // Held: its fields the store does not model, as written, by name, once written; an entry
+        // read has them looked up in its text when a save needs them, not with every read.
         QMap<QString, QByteArray> fields;
+        bool fieldsKnown = false;
         // Kept as it stands: the whole entry as written.
         QByteArray text;
     };
@@ -103,6 +105,8 @@ public:
     Document over(const QJsonObject &written) const;
 
 private:
+    QMap<QString, QByteArray> fieldsOf(const Entry &entry) const;
+
     Model m_model;
     QMap<QString, QByteArray> m_members;
     QVector<Entry> m_entries;
