@@ -377,7 +377,7 @@ bool ConfigStore::writeUserList(const QString &fileName, UnmodelledMembers &kept
     options.ownerOnly = privateFile;
     if (!SaveFile::writeFile(path, content, options, &m_lastSaveError))
         return false;
-    kept.remember(document);
+    kept.remember(document, content);
     return true;
 }
 

@@ -19,14 +19,17 @@ bool isJsonSpace(char c)
 class Cursor
 {
 public:
-    explicit Cursor(const QByteArray &text)
+    Cursor(const QByteArray &text, Span part)
         : m_text(text)
-        , m_at(text.startsWith(kBom) ? kBom.size() : 0)
+        , m_at(qBound(0, part.start, text.size()))
+        , m_end(qBound(m_at, part.start + part.size, text.size()))
     {
+        if (m_text.mid(m_at, kBom.size()) == kBom)
+            m_at += kBom.size();
         skipSpace();
     }
 
-    bool atEnd() const { return m_at >= m_text.size(); }
+    bool atEnd() const { return m_at >= m_end; }
     // Takes c, and the white space after it, when it comes next.
     bool take(char c)
     {
@@ -38,11 +41,11 @@ public:
     }
 
     // The value that comes next, as written, and the white space after it; empty when none does.
-    QByteArray value()
+    Span value()
     {
         const int start = m_at;
         if (atEnd())
-            return QByteArray();
+            return {start, 0};
         const char first = m_text.at(m_at);
         if (first == '"')
             skipString();
@@ -50,9 +53,9 @@ public:
             skipContainer();
         else
             skipScalar();
-        const QByteArray text = m_text.mid(start, m_at - start);
+        const Span span{start, m_at - start};
         skipSpace();
-        return text;
+        return span;
     }
 
 private:
@@ -75,7 +78,7 @@ private:
             if (c == '\\')
                 ++m_at;
         }
-        m_at = m_text.size();
+        m_at = m_end;
     }
 
     // From an opening bracket to past the one that closes it; what lies between is only
@@ -112,6 +115,8 @@ private:
 
     const QByteArray &m_text;
     int m_at;
+    // Where the part ends.
+    int m_end;
 };
 
 // A member's name as QJsonObject holds it.
@@ -127,9 +132,9 @@ QString nameOf(const QByteArray &quoted)
 // Each item of the object or array text holds, between open and close, taken from the cursor
 // by take: false where what comes makes no sense.
 template <typename Take>
-void eachItem(const QByteArray &text, char open, char close, Take take)
+void eachItem(const QByteArray &text, Span part, char open, char close, Take take)
 {
-    Cursor cursor(text);
+    Cursor cursor(text, part);
     if (!cursor.take(open) || cursor.take(close))
         return;
     do {
@@ -140,28 +145,28 @@ void eachItem(const QByteArray &text, char open, char close, Take take)
 
 } // namespace
 
-QVector<Member> members(const QByteArray &text)
+QVector<Member> members(const QByteArray &text, Span object)
 {
     QVector<Member> all;
-    eachItem(text, '{', '}', [&all](Cursor &cursor) {
-        const QByteArray name = cursor.value();
-        if (!name.startsWith('"') || !cursor.take(':'))
+    eachItem(text, object, '{', '}', [&all, &text](Cursor &cursor) {
+        const Span name = cursor.value();
+        if (name.size < 2 || text.at(name.start) != '"' || !cursor.take(':'))
             return false;
-        const QByteArray value = cursor.value();
-        if (value.isEmpty())
+        const Span value = cursor.value();
+        if (value.size == 0)
             return false;
-        all.append({nameOf(name), value});
+        all.append({nameOf(textOf(text, name)), value});
         return true;
     });
     return all;
 }
 
-QVector<QByteArray> elements(const QByteArray &text)
+QVector<Span> elements(const QByteArray &text, Span array)
 {
-    QVector<QByteArray> all;
-    eachItem(text, '[', ']', [&all](Cursor &cursor) {
-        const QByteArray value = cursor.value();
-        if (value.isEmpty())
+    QVector<Span> all;
+    eachItem(text, array, '[', ']', [&all](Cursor &cursor) {
+        const Span value = cursor.value();
+        if (value.size == 0)
             return false;
         all.append(value);
         return true;

@@ -5,7 +5,7 @@
 // 2^53, -0, 1.0) keeps the digits it was written with.
 //
 // Only for text QJsonDocument has parsed without error: anything else gives what could be found
-// of it up to where it stops making sense, never reading past its end.
+// of it up to where it stops making sense, never reading outside the part given.
 
 #include <QByteArray>
 #include <QString>
@@ -14,20 +14,38 @@
 namespace Quillon {
 namespace JsonText {
 
+// A part of a text: where it starts, and how many bytes it takes.
+struct Span
+{
+    int start = 0;
+    int size = 0;
+};
+
+// The whole of a text.
+inline Span whole(const QByteArray &text)
+{
+    return {0, text.size()};
+}
+
+inline QByteArray textOf(const QByteArray &text, Span span)
+{
+    return text.mid(span.start, span.size);
+}
+
 struct Member
 {
     QString name;
     // The member's value as written.
-    QByteArray text;
+    Span value;
 };
 
-// The members of the object text holds (a byte order mark and white space around it allowed),
-// in the order written; a name written twice comes twice, the last being the one QJsonObject
-// keeps.
-QVector<Member> members(const QByteArray &text);
+// The members of the object the part of text holds (a byte order mark and white space around
+// it allowed), in the order written; a name written twice comes twice, the last being the one
+// QJsonObject keeps.
+QVector<Member> members(const QByteArray &text, Span object);
 
-// The elements of the array text holds, as written, in order.
-QVector<QByteArray> elements(const QByteArray &text);
+// The elements of the array the part of text holds, as written, in order.
+QVector<Span> elements(const QByteArray &text, Span array);
 
 } // namespace JsonText
 } // namespace Quillon

@@ -1,7 +1,5 @@
 #include "UnmodelledMembers.h"
 
-#include "JsonText.h"
-
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonValue>
@@ -22,13 +20,6 @@ QString freshMarker()
         .arg(random->generate64(), 16, 16, QLatin1Char('0'));
 }
 
-// A value the store wrote that is no object, as written.
-QByteArray textOf(const QJsonValue &value)
-{
-    const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    return array.mid(1, array.size() - 2);
-}
-
 } // namespace
 
 UnmodelledMembers::UnmodelledMembers(const Model &model)
@@ -36,38 +27,50 @@ UnmodelledMembers::UnmodelledMembers(const Model &model)
 {
 }
 
+QVector<JsonText::Span> UnmodelledMembers::take(const QByteArray &text)
+{
+    m_text = text;
+    m_members.clear();
+    JsonText::Span list;
+    for (const JsonText::Member &member : JsonText::members(text, JsonText::whole(text))) {
+        if (member.name == m_model.list)
+            list = member.value;
+        else if (!m_model.members.contains(member.name))
+            m_members.insert(member.name, JsonText::textOf(text, member.value));
+    }
+    return JsonText::elements(text, list);
+}
+
 void UnmodelledMembers::remember(const QByteArray &text, const QJsonObject &document)
 {
     clear();
     if (document.isEmpty())
         return;
-    QByteArray listText;
-    for (const JsonText::Member &member : JsonText::members(text)) {
-        if (member.name == m_model.list)
-            listText = member.text;
-        else if (!m_model.members.contains(member.name))
-            m_members.insert(member.name, member.text);
-    }
+    const QVector<JsonText::Span> spans = take(text);
     const QJsonArray read = document.value(m_model.list).toArray();
-    const QVector<QByteArray> texts = JsonText::elements(listText);
     // Parsed, the text holds as many; anything else is no list to keep.
-    if (texts.size() != read.size())
+    if (spans.size() != read.size())
         return;
     m_entries.resize(read.size());
     for (int i = 0; i < read.size(); ++i) {
-        m_entries[i].text = texts.at(i);
         m_entries[i].object = read.at(i).toObject();
+        m_entries[i].span = spans.at(i);
     }
 }
 
-void UnmodelledMembers::remember(const Document &written)
+void UnmodelledMembers::remember(const Document &written, const QByteArray &text)
 {
-    m_members = written.m_members;
+    const QVector<JsonText::Span> spans = take(text);
     m_entries = written.m_entries;
+    // As written, the text holds as many.
+    m_entries.resize(std::min(m_entries.size(), spans.size()));
+    for (int i = 0; i < m_entries.size(); ++i)
+        m_entries[i].span = spans.at(i);
 }
 
 void UnmodelledMembers::clear()
 {
+    m_text.clear();
     m_members.clear();
     m_entries.clear();
 }
@@ -97,12 +100,10 @@ bool UnmodelledMembers::holdsUnmodelled(int index) const
 
 QMap<QString, QByteArray> UnmodelledMembers::fieldsOf(const Entry &entry) const
 {
-    if (entry.fieldsKnown)
-        return entry.fields;
     QMap<QString, QByteArray> fields;
-    for (const JsonText::Member &field : JsonText::members(entry.text)) {
+    for (const JsonText::Member &field : JsonText::members(m_text, entry.span)) {
         if (!m_model.fields.contains(field.name))
-            fields.insert(field.name, field.text);
+            fields.insert(field.name, JsonText::textOf(m_text, field.value));
     }
     return fields;
 }
@@ -148,7 +149,7 @@ UnmodelledMembers::Document UnmodelledMembers::over(const QJsonObject &written) 
         QVector<bool> placed(m_entries.size(), false);
         const auto keptAfterRead = [&](int index) {
             for (int kept : keptAfter.value(index)) {
-                list.append(asRead(m_entries.at(kept).text));
+                list.append(asRead(JsonText::textOf(m_text, m_entries.at(kept).span)));
                 document.m_entries.append(m_entries.at(kept));
                 placed[kept] = true;
             }
@@ -157,27 +158,18 @@ UnmodelledMembers::Document UnmodelledMembers::over(const QJsonObject &written) 
         for (int j = 0; j < entries.size(); ++j) {
             const QJsonValue value = entries.at(j);
             Entry entry;
-            if (!value.isObject()) {
-                entry.use = Entry::Use::AsRead;
-                entry.text = textOf(value);
-                list.append(value);
-                document.m_entries.append(entry);
-                continue;
-            }
-            entry.use = Entry::Use::Held;
-            entry.fieldsKnown = true;
+            // What the store wrote that is no object is kept as it wrote it.
+            entry.use = value.isObject() ? Entry::Use::Held : Entry::Use::AsRead;
             entry.object = value.toObject();
             QJsonObject object = entry.object;
             if (takes.at(j) >= 0) {
                 const QMap<QString, QByteArray> fields = fieldsOf(m_entries.at(takes.at(j)));
                 for (auto it = fields.constBegin(); it != fields.constEnd(); ++it) {
-                    if (!object.contains(it.key())) {
+                    if (!object.contains(it.key()))
                         object.insert(it.key(), asRead(it.value()));
-                        entry.fields.insert(it.key(), it.value());
-                    }
                 }
             }
-            list.append(object);
+            list.append(value.isObject() ? QJsonValue(object) : value);
             document.m_entries.append(entry);
             if (takes.at(j) >= 0)
                 keptAfterRead(takes.at(j));
@@ -185,17 +177,15 @@ UnmodelledMembers::Document UnmodelledMembers::over(const QJsonObject &written) 
         // Those whose entry before them is no longer written, in the order read.
         for (int i = 0; i < m_entries.size(); ++i) {
             if (m_entries.at(i).use == Entry::Use::AsRead && !placed.at(i)) {
-                list.append(asRead(m_entries.at(i).text));
+                list.append(asRead(JsonText::textOf(m_text, m_entries.at(i).span)));
                 document.m_entries.append(m_entries.at(i));
             }
         }
 
         QJsonObject members = written;
         for (auto it = m_members.constBegin(); it != m_members.constEnd(); ++it) {
-            if (!members.contains(it.key())) {
+            if (!members.contains(it.key()))
                 members.insert(it.key(), asRead(it.value()));
-                document.m_members.insert(it.key(), it.value());
-            }
         }
         members.insert(m_model.list, list);
         document.m_document = members;

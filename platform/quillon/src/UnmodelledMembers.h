@@ -16,6 +16,8 @@
 // store told why, and had the file kept beside it: SaveFile::reportTrimmedList). Once written,
 // the file holds what was written, which the next save starts from.
 
+#include "JsonText.h"
+
 #include <QByteArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -49,12 +51,9 @@ private:
         Use use = Use::Dropped;
         // Held: the entry as the store reads its identity from.
         QJsonObject object;
-        // Held: its fields the store does not model, as written, by name, once written; an entry
-        // read has them looked up in its text when a save needs them, not with every read.
-        QMap<QString, QByteArray> fields;
-        bool fieldsKnown = false;
-        // Kept as it stands: the whole entry as written.
-        QByteArray text;
+        // Where the entry stands in the file's text. Its fields the store does not model are
+        // looked up there when a save needs them, not with every read.
+        JsonText::Span span;
     };
 
 public:
@@ -74,8 +73,7 @@ public:
         QJsonObject m_document;
         QString m_marker;
         QVector<QByteArray> m_texts;
-        // What the file holds once this is written.
-        QMap<QString, QByteArray> m_members;
+        // Each entry of the list written: how the store took it, and what tells its identity.
         QVector<Entry> m_entries;
     };
 
@@ -85,8 +83,8 @@ public:
     // missing or damaged file. Every entry of its list goes with the next save until its
     // store holds or keeps it.
     void remember(const QByteArray &text, const QJsonObject &document);
-    // The document as written: the file holds it now.
-    void remember(const Document &written);
+    // The document as written, in the text written: the file holds it now.
+    void remember(const Document &written, const QByteArray &text);
     void clear();
     // The document's member that holds the list.
     const QString &listMember() const { return m_model.list; }
@@ -105,9 +103,15 @@ public:
     Document over(const QJsonObject &written) const;
 
 private:
+    // Takes the file's text: its members the store does not model, and where the entries of its
+    // list stand, as many as there are.
+    QVector<JsonText::Span> take(const QByteArray &text);
+    // The entry's fields the store does not model, as written, by name.
     QMap<QString, QByteArray> fieldsOf(const Entry &entry) const;
 
     Model m_model;
+    QByteArray m_text;
+    // The document's members the store does not model, as written, by name.
     QMap<QString, QByteArray> m_members;
     QVector<Entry> m_entries;
 };
