@@ -27,18 +27,23 @@ UnmodelledMembers::UnmodelledMembers(const Model &model)
 {
 }
 
-QVector<JsonText::Span> UnmodelledMembers::take(const QByteArray &text)
+void UnmodelledMembers::findSpans()
 {
-    m_text = text;
-    m_members.clear();
+    if (m_spansFound)
+        return;
+    m_spansFound = true;
     JsonText::Span list;
-    for (const JsonText::Member &member : JsonText::members(text, JsonText::whole(text))) {
+    for (const JsonText::Member &member : JsonText::members(m_text, JsonText::whole(m_text))) {
         if (member.name == m_model.list)
             list = member.value;
         else if (!m_model.members.contains(member.name))
-            m_members.insert(member.name, JsonText::textOf(text, member.value));
+            m_members.insert(member.name, JsonText::textOf(m_text, member.value));
     }
-    return JsonText::elements(text, list);
+    const QVector<JsonText::Span> spans = JsonText::elements(m_text, list);
+    // Parsed or written, the text holds as many.
+    m_entries.resize(std::min(m_entries.size(), spans.size()));
+    for (int i = 0; i < m_entries.size(); ++i)
+        m_entries[i].span = spans.at(i);
 }
 
 void UnmodelledMembers::remember(const QByteArray &text, const QJsonObject &document)
@@ -46,31 +51,24 @@ void UnmodelledMembers::remember(const QByteArray &text, const QJsonObject &docu
     clear();
     if (document.isEmpty())
         return;
-    const QVector<JsonText::Span> spans = take(text);
+    m_text = text;
     const QJsonArray read = document.value(m_model.list).toArray();
-    // Parsed, the text holds as many; anything else is no list to keep.
-    if (spans.size() != read.size())
-        return;
     m_entries.resize(read.size());
-    for (int i = 0; i < read.size(); ++i) {
+    for (int i = 0; i < read.size(); ++i)
         m_entries[i].object = read.at(i).toObject();
-        m_entries[i].span = spans.at(i);
-    }
 }
 
 void UnmodelledMembers::remember(const Document &written, const QByteArray &text)
 {
-    const QVector<JsonText::Span> spans = take(text);
+    clear();
+    m_text = text;
     m_entries = written.m_entries;
-    // As written, the text holds as many.
-    m_entries.resize(std::min(m_entries.size(), spans.size()));
-    for (int i = 0; i < m_entries.size(); ++i)
-        m_entries[i].span = spans.at(i);
 }
 
 void UnmodelledMembers::clear()
 {
     m_text.clear();
+    m_spansFound = false;
     m_members.clear();
     m_entries.clear();
 }
@@ -93,8 +91,9 @@ int UnmodelledMembers::keptAsRead() const
                              [](const Entry &entry) { return entry.use == Entry::Use::AsRead; }));
 }
 
-bool UnmodelledMembers::holdsUnmodelled(int index) const
+bool UnmodelledMembers::holdsUnmodelled(int index)
 {
+    findSpans();
     return index >= 0 && index < m_entries.size() && !fieldsOf(m_entries.at(index)).isEmpty();
 }
 
@@ -108,8 +107,9 @@ QMap<QString, QByteArray> UnmodelledMembers::fieldsOf(const Entry &entry) const
     return fields;
 }
 
-UnmodelledMembers::Document UnmodelledMembers::over(const QJsonObject &written) const
+UnmodelledMembers::Document UnmodelledMembers::over(const QJsonObject &written)
 {
+    findSpans();
     // The entries held, by identity, in the order read; those kept as they stand, by the entry
     // held nearest before them (-1 for none).
     QHash<QString, QVector<int>> held;

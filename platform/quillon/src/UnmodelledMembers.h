@@ -51,8 +51,8 @@ private:
         Use use = Use::Dropped;
         // Held: the entry as the store reads its identity from.
         QJsonObject object;
-        // Where the entry stands in the file's text. Its fields the store does not model are
-        // looked up there when a save needs them, not with every read.
+        // Where the entry stands in the file's text (findSpans). Its fields the store does not
+        // model are looked up there when a save needs them.
         JsonText::Span span;
     };
 
@@ -96,21 +96,23 @@ public:
     // The entries written back as they stand.
     int keptAsRead() const;
     // Whether the index-th entry of the list read holds fields its store does not model.
-    bool holdsUnmodelled(int index) const;
+    bool holdsUnmodelled(int index);
 
     // The document to write: what the store wrote (its members, its list's entries) over what
     // the file held besides it.
-    Document over(const QJsonObject &written) const;
+    Document over(const QJsonObject &written);
 
 private:
-    // Takes the file's text: its members the store does not model, and where the entries of its
-    // list stand, as many as there are.
-    QVector<JsonText::Span> take(const QByteArray &text);
+    // Finds in the file's text, once, its members the store does not model and where the
+    // entries of its list stand: on the first save or look at an entry's fields, not with the
+    // read, which the start waits for.
+    void findSpans();
     // The entry's fields the store does not model, as written, by name.
     QMap<QString, QByteArray> fieldsOf(const Entry &entry) const;
 
     Model m_model;
     QByteArray m_text;
+    bool m_spansFound = false;
     // The document's members the store does not model, as written, by name.
     QMap<QString, QByteArray> m_members;
     QVector<Entry> m_entries;
