@@ -401,15 +401,16 @@ private slots:
     }
 
     // A file holding what the program keeps without modelling it, written compact close under
-    // what the next start reads: the program's save, indented, would pass it. The save is told
-    // once, with the figures, and changes neither the file nor the framework's table.
+    // what the next start reads: the program's save adds its shortcuts, and even compact passes
+    // it. The save is told once, with the figures and the file where room is made, and changes
+    // neither the file nor the framework's table.
     void shortcutsPastWhatTheNextStartReadsAreNotSaved()
     {
         const QString path = userFile(QStringLiteral("shortcuts.json"));
         const qint64 maxBytes = Quillon::UserListBounds::maxFileBytes(Quillon::UserListBounds::MaxShortCuts,
                                                                       Quillon::UserListBounds::ShortCutBytes);
         QJsonArray history;
-        while (history.size() < maxBytes / 4)
+        while (history.size() < (maxBytes - 100) / 2)
             history.append(7);
         const QByteArray stored = QJsonDocument(QJsonObject{{"history", history}}).toJson(QJsonDocument::Compact);
         TestConfig::writeFile(path, stored);
@@ -427,9 +428,10 @@ private slots:
         QCOMPARE(prompts.seen.size(), 1);
         const QRegularExpression told(
             QStringLiteral("^%1\\|以下内容未能保存：\n快捷键 \\(shortcuts.json\\): 保存后文件将有\\d+字节，"
-                           "超过下次启动能读取的%2字节。请先删除不再需要的内容。$")
+                           "超过下次启动能读取的%2字节。请先从%3中删除不再需要的内容。$")
                 .arg(QCoreApplication::applicationName())
-                .arg(maxBytes));
+                .arg(maxBytes)
+                .arg(QRegularExpression::escape(QDir::toNativeSeparators(path))));
         QVERIFY2(told.match(prompts.seen.first()).hasMatch(), qPrintable(prompts.seen.first()));
         QCOMPARE(prompts.parents, QList<QWidget *>{&dialog});
         QCOMPARE(liveTable(), before);

@@ -570,7 +570,7 @@ void TestExecuteCommand::account_switchNotSavedIsNotMade_data()
 {
     QTest::addColumn<bool>("pastBound");
     QTest::addColumn<bool>("autoLogin");
-    // Holding a field of 3,000 numbers written compact, that the program writes indented.
+    // Written compact at its bound: auto-login off takes one byte more.
     QTest::newRow("users.json past its bound as written") << true << true;
     QTest::newRow("a full disk") << false << true;
     // Nothing logs in by itself at the restart: the switch is made.
@@ -590,13 +590,20 @@ void TestExecuteCommand::account_switchNotSavedIsNotMade()
         QFile::remove(path);
         Quillon::CSystemConfig::reload();
     });
+    const qint64 maxBytes =
+        Quillon::UserListBounds::maxFileBytes(Quillon::UserListBounds::MaxUsers, Quillon::UserListBounds::UserBytes);
     if (pastBound) {
-        QJsonArray history;
-        for (int i = 0; i < 3000; ++i)
-            history.append(i % 10);
-        const QJsonObject demo{{"user", "demo"}, {"autoLogin", true}, {"history", history}};
-        TestConfig::writeFile(path, QJsonDocument(QJsonObject{{"current", "demo"}, {"users", QJsonArray{demo}}})
-                                        .toJson(QJsonDocument::Compact));
+        // Every member the program writes, and a history it keeps as written.
+        const auto written = [](int history) {
+            const QJsonObject demo{{"user", "demo"},
+                                   {"autoLogin", true},
+                                   {"savePassword", false},
+                                   {"simulated", false},
+                                   {"history", QString(history, QLatin1Char('h'))}};
+            return QJsonDocument(QJsonObject{{"current", "demo"}, {"currentSub", ""}, {"users", QJsonArray{demo}}})
+                .toJson(QJsonDocument::Compact);
+        };
+        TestConfig::writeFile(path, written(int(maxBytes - written(0).size())));
         Quillon::CSystemConfig::reload();
     } else {
         Quillon::QuoteUserInfo user;
@@ -626,10 +633,12 @@ void TestExecuteCommand::account_switchNotSavedIsNotMade()
         QTRY_VERIFY(!m_frame);
         return;
     }
-    const QString cause = pastBound ? QStringLiteral("保存后文件将有\\d+字节，超过下次启动能读取的%1字节。请先删除不再需要的内容。")
-                                          .arg(Quillon::UserListBounds::maxFileBytes(Quillon::UserListBounds::MaxUsers,
-                                                                                     Quillon::UserListBounds::UserBytes))
-                                    : QRegularExpression::escape(TestConfig::FullDisk::cause());
+    const QString cause =
+        pastBound ? QStringLiteral("保存后文件将有%1字节，超过下次启动能读取的%2字节。请先从%3中删除不再需要的内容。")
+                        .arg(maxBytes + 1)
+                        .arg(maxBytes)
+                        .arg(QRegularExpression::escape(QDir::toNativeSeparators(path)))
+                  : QRegularExpression::escape(TestConfig::FullDisk::cause());
     const QRegularExpression told(QStringLiteral("^%1\\|以下内容未能保存：\n账号“demo” \\(users.json\\): %2\n\n"
                                                  "没有切换账号：这个账号的自动登录未能取消，重启后会再次自动登录。$")
                                       .arg(QRegularExpression::escape(QCoreApplication::applicationName()), cause));

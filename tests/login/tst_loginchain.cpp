@@ -349,8 +349,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("accounts");
-        // A 58th account over 57 with long comments, as the program writes them, the file a
-        // little less under its bound than a new account takes.
+        // A 58th account over 57 with long comments, written compact, the file a little less
+        // under its bound than a new account takes.
         const qint64 maxBytes = Quillon::UserListBounds::maxFileBytes(Quillon::UserListBounds::MaxUsers,
                                                                       Quillon::UserListBounds::UserBytes);
         const int count = 57;
@@ -363,19 +363,17 @@ private slots:
                                          {"simulated", false},
                                          {"comment", QString(length, QLatin1Char('c'))}});
             }
-            return QJsonDocument(QJsonObject{{"users", users}}).toJson();
+            return QJsonDocument(QJsonObject{{"users", users}}).toJson(QJsonDocument::Compact);
         };
-        const int length = 700 + int(maxBytes - 64 - commented(700).size()) / count;
+        const int length = 700 + int(maxBytes - 32 - commented(700).size()) / count;
         QTest::newRow("a new account") << commented(length) << count;
-        // The account logging in holds a long history, written compact: the program writes it
-        // indented, many times larger.
-        QJsonArray history;
-        for (int i = 0; i < 3000; ++i)
-            history.append(i % 10);
-        QTest::newRow("a saved account")
-            << QJsonDocument(QJsonObject{{"users", QJsonArray{QJsonObject{{"user", "demo"}, {"history", history}}}}})
-                   .toJson(QJsonDocument::Compact)
-            << 1;
+        // The account logging in holds a long history, written compact close under the bound: the
+        // login adds the current account.
+        const auto history = [](int letters) {
+            const QJsonObject demo{{"user", "demo"}, {"history", QString(letters, QLatin1Char('h'))}};
+            return QJsonDocument(QJsonObject{{"users", QJsonArray{demo}}}).toJson(QJsonDocument::Compact);
+        };
+        QTest::newRow("a saved account") << history(int(maxBytes - 8 - history(0).size())) << 1;
     }
     void accountsPastTheFileSizeAreTold()
     {
@@ -399,8 +397,9 @@ private slots:
         QCOMPARE(boxes.boxes.size(), 1);
         const QRegularExpression told(QStringLiteral("^以下内容未能保存：\n账号“demo” \\(users.json\\): "
                                                      "保存后文件将有\\d+字节，超过下次启动能读取的%1字节。"
-                                                     "请先删除不再需要的内容。$")
-                                          .arg(maxBytes));
+                                                     "请先从%2中删除不再需要的内容。$")
+                                          .arg(maxBytes)
+                                          .arg(QRegularExpression::escape(QDir::toNativeSeparators(path))));
         QVERIFY2(told.match(boxes.texts().first()).hasMatch(), qPrintable(boxes.texts().first()));
         QCOMPARE(boxes.boxes.first().parent, static_cast<QWidget *>(&dlg));
         QCOMPARE(config().getCurrentUserName(), QStringLiteral("demo"));

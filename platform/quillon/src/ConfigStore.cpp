@@ -80,15 +80,15 @@ QJsonObject readUserObject(const QString &path)
 
 // Each list's bound, which its reader and its writer both hold to.
 constexpr ConfigStore::ListBound kShortCutsBound{UserListBounds::MaxShortCuts, UserListBounds::ShortCutBytes,
-                                                 "shortcuts"};
+                                                 "shortcuts", false};
 constexpr ConfigStore::ListBound kTimeNoticesBound{UserListBounds::MaxTimeNotices, UserListBounds::TimeNoticeBytes,
-                                                   "time notices"};
+                                                   "time notices", false};
 constexpr ConfigStore::ListBound kPriceNoticesBound{UserListBounds::MaxPriceNotices, UserListBounds::PriceNoticeBytes,
-                                                    "price notices"};
-constexpr ConfigStore::ListBound kUsersBound{UserListBounds::MaxUsers, UserListBounds::UserBytes, "accounts"};
+                                                    "price notices", true};
+constexpr ConfigStore::ListBound kUsersBound{UserListBounds::MaxUsers, UserListBounds::UserBytes, "accounts", false};
 constexpr ConfigStore::ListBound kWatchListBound{UserListBounds::MaxWatchList, UserListBounds::WatchListBytes,
-                                                 "watch-list stocks"};
-constexpr ConfigStore::ListBound kBlocksBound{UserListBounds::MaxBlocks, UserListBounds::BlockBytes, "blocks"};
+                                                 "watch-list stocks", true};
+constexpr ConfigStore::ListBound kBlocksBound{UserListBounds::MaxBlocks, UserListBounds::BlockBytes, "blocks", false};
 
 qint64 maxBytesOf(const ConfigStore::ListBound &bound)
 {
@@ -101,11 +101,10 @@ QString boundText(const ConfigStore::ListBound &bound)
     return QStringLiteral("%1 %2").arg(bound.entries).arg(QLatin1String(bound.noun));
 }
 
-// The user document of a list of that bound: a file larger than its entries may take is
-// not read (UserListBounds::maxFileBytes).
-QJsonObject readUserListObject(const QString &path, const ConfigStore::ListBound &bound)
+// The user document of a list of that bound, and the text it was read from: a file larger than
+// its entries may take is not read (UserListBounds::maxFileBytes).
+QJsonObject readUserListObject(const QString &path, const ConfigStore::ListBound &bound, QByteArray &data)
 {
-    QByteArray data;
     QString error;
     if (!readWhole(path, SaveFile::readListFile(path, data, maxBytesOf(bound), boundText(bound), &error), error))
         return QJsonObject();
@@ -290,7 +289,6 @@ void ConfigStore::reset()
     tradeDrawLines.clear();
     m_watchLoaded = false;
     m_watch.clear();
-    m_watchUnknown.clear();
     m_watchKept.clear();
     m_blocksLoaded = false;
     m_blocks.clear();
@@ -340,9 +338,10 @@ ConfigStore::UserList ConfigStore::readUserList(const QString &fileName, const Q
 {
     UserList list;
     list.path = userDir() + QLatin1Char('/') + fileName;
-    const QJsonObject document = readUserListObject(list.path, bound);
+    QByteArray text;
+    const QJsonObject document = readUserListObject(list.path, bound, text);
     if (kept)
-        kept->remember(document);
+        kept->remember(text, document);
     list.entries = userList(list.path, document, member);
     return list;
 }
@@ -351,13 +350,17 @@ bool ConfigStore::writeUserList(const QString &fileName, UnmodelledMembers &kept
                                 const ListBound &bound, bool privateFile)
 {
     m_lastSaveError.clear();
-    const QJsonObject document = kept.over(written);
-    // Measured as written: what the program keeps without modelling it counts, and indenting
-    // a nested member can make it many times what it took in a compact file.
-    const QByteArray content = QJsonDocument(document).toJson(QJsonDocument::Indented);
-    const int entries = document.value(kept.listMember()).toArray().size();
+    const UnmodelledMembers::Document document = kept.over(written);
+    const int entries = document.entries();
     const qint64 maxBytes = maxBytesOf(bound);
     const QString path = userDir() + QLatin1Char('/') + fileName;
+    // Measured as written, what the program keeps without modelling it included, as it was
+    // written. Indented as the program writes its files, unless that passes what the next start
+    // reads (its own entries take about twice their compact size indented): then compact, in
+    // which what was read whole fits again, so that only a change adding to it can be refused.
+    QByteArray content = document.text(QJsonDocument::Indented);
+    if (content.size() > maxBytes)
+        content = document.text(QJsonDocument::Compact);
     if (entries > bound.entries || content.size() > maxBytes) {
         qWarning().noquote() << QStringLiteral("%1: not written: %2 %3 in %4 bytes, more than %5 may take (%6 "
                                                "bytes); the file stays as it was")
@@ -367,21 +370,38 @@ bool ConfigStore::writeUserList(const QString &fileName, UnmodelledMembers &kept
                                     .arg(content.size())
                                     .arg(boundText(bound))
                                     .arg(maxBytes);
-        m_lastSaveError = entries > bound.entries
-                              ? tr("保存后将有%1条，超过下次启动能读取的%2条。请先删除不再需要的内容。")
-                                    .arg(entries)
-                                    .arg(bound.entries)
-                              : tr("保存后文件将有%1字节，超过下次启动能读取的%2字节。请先删除不再需要的内容。")
-                                    .arg(content.size())
-                                    .arg(maxBytes);
+        m_lastSaveError = refusal(bound, path, entries, content.size());
         return false;
     }
     SaveFile::WriteOptions options;
     options.ownerOnly = privateFile;
     if (!SaveFile::writeFile(path, content, options, &m_lastSaveError))
         return false;
-    kept.remember(document);
+    kept.remember(document, content);
     return true;
+}
+
+QString ConfigStore::refusal(const ListBound &bound, const QString &path, int entries, qint64 bytes)
+{
+    const bool tooMany = entries > bound.entries;
+    // Where the program removes no entry, the file is the one place to make room in.
+    if (!bound.removable) {
+        const QString file = QDir::toNativeSeparators(path);
+        return tooMany ? tr("保存后将有%1条，超过下次启动能读取的%2条。请先从%3中删除不再需要的内容。")
+                             .arg(entries)
+                             .arg(bound.entries)
+                             .arg(file)
+                       : tr("保存后文件将有%1字节，超过下次启动能读取的%2字节。请先从%3中删除不再需要的内容。")
+                             .arg(bytes)
+                             .arg(maxBytesOf(bound))
+                             .arg(file);
+    }
+    return tooMany ? tr("保存后将有%1条，超过下次启动能读取的%2条。请先删除不再需要的内容。")
+                         .arg(entries)
+                         .arg(bound.entries)
+                   : tr("保存后文件将有%1字节，超过下次启动能读取的%2字节。请先删除不再需要的内容。")
+                         .arg(bytes)
+                         .arg(maxBytesOf(bound));
 }
 
 const QJsonObject &ConfigStore::settings()
@@ -504,6 +524,10 @@ bool ConfigStore::loadShortCuts(bool defaults)
         readUserList(QStringLiteral("shortcuts.json"), QStringLiteral("shortcuts"), kShortCutsBound, &m_shortCutsKept);
     const int count = std::min(saved.size(), kShortCutsBound.entries);
     int unknown = 0;
+    // The entry each identifier was last read from: the one the table holds. An earlier one
+    // says nothing the table keeps, unless it holds what only the file does.
+    QHash<int, int> readFrom;
+    int repeated = 0;
     for (int i = 0; i < count; ++i) {
         const QJsonObject o = saved.at(i).toObject();
         auto it = m_shortCuts.find(ShortCut(o.value(QStringLiteral("id")).toInt()));
@@ -513,10 +537,18 @@ bool ConfigStore::loadShortCuts(bool defaults)
         }
         it->key = bytes(o.value(QStringLiteral("key")));
         it->param = bytes(o.value(QStringLiteral("param")));
+        if (m_shortCutsKept.holdsUnmodelled(readFrom.value(it.key(), -1)))
+            ++repeated;
+        readFrom.insert(it.key(), i);
     }
+    for (const int index : qAsConst(readFrom))
+        m_shortCutsKept.hold(index);
     QStringList dropped;
     if (unknown > 0)
         dropped << QStringLiteral("%1 shortcuts of identifiers the framework does not know").arg(unknown);
+    if (repeated > 0)
+        dropped
+            << QStringLiteral("%1 shortcuts with fields of their own whose identifier comes again later").arg(repeated);
     const QString past = pastBound(saved.size(), kShortCutsBound.entries, kShortCutsBound.noun);
     if (!past.isEmpty())
         dropped << past;
@@ -556,16 +588,36 @@ QMap<TimeNoticeType, TimeNotice> &ConfigStore::timeNotices()
         const auto [path, saved] =
             readUserList(QStringLiteral("timenotice.json"), QStringLiteral("notices"), kTimeNoticesBound, &m_timeKept);
         int read = 0;
+        // The entry each type was last read from: the one the table holds. An earlier one says
+        // nothing the table keeps, unless it holds what only the file does.
+        QHash<int, int> readFrom;
+        int repeated = 0;
         for (; read < saved.size() && read < kTimeNoticesBound.entries; ++read) {
+            // Anything but an object is no notice: it stays in the file as it is.
+            if (!saved.at(read).isObject()) {
+                m_timeKept.keepAsRead(read);
+                continue;
+            }
             const TimeNotice tn = timeNoticeFromJson(saved.at(read).toObject());
             if (m_timeNotices.size() >= kTimeNoticesBound.entries && !m_timeNotices.contains(tn.type))
                 break;
             m_timeNotices.insert(tn.type, tn);
+            if (m_timeKept.holdsUnmodelled(readFrom.value(tn.type, -1)))
+                ++repeated;
+            readFrom.insert(tn.type, read);
         }
+        for (const int index : qAsConst(readFrom))
+            m_timeKept.hold(index);
+        QStringList dropped;
         if (read < saved.size())
-            SaveFile::reportTrimmedList(path, QStringLiteral("%1 time notices (at most %2 in all)")
-                                                  .arg(saved.size() - read)
-                                                  .arg(kTimeNoticesBound.entries));
+            dropped << QStringLiteral("%1 time notices (at most %2 in all)")
+                           .arg(saved.size() - read)
+                           .arg(kTimeNoticesBound.entries);
+        if (repeated > 0)
+            dropped << QStringLiteral("%1 time notices with fields of their own whose type comes again later")
+                           .arg(repeated);
+        if (!dropped.isEmpty())
+            SaveFile::reportTrimmedList(path, dropped.join(QStringLiteral(", ")));
     }
     return m_timeNotices;
 }
@@ -602,6 +654,13 @@ void ConfigStore::loadPriceNotices()
     m_priceNotices.reserve(count);
     for (int i = 0; i < count; ++i) {
         const QJsonObject o = saved.at(i).toObject();
+        // Every notice the program makes has its identifier, by which it is toggled, deleted
+        // and told of: an entry without one is no notice of its own, and stays as it is.
+        if (o.value(QStringLiteral("uID")).toString().isEmpty()) {
+            m_priceKept.keepAsRead(i);
+            continue;
+        }
+        m_priceKept.hold(i);
         PriceNotice pn;
         pn.uID = bytes(o.value(QStringLiteral("uID")));
         pn.stock.setcode = std::int8_t(o.value(QStringLiteral("setcode")).toInt());
@@ -647,8 +706,9 @@ void ConfigStore::loadUsers()
 {
     m_usersLoaded = true;
     const QString path = userDir() + QStringLiteral("/users.json");
-    const QJsonObject doc = readUserListObject(path, kUsersBound);
-    m_usersKept.remember(doc);
+    QByteArray text;
+    const QJsonObject doc = readUserListObject(path, kUsersBound, text);
+    m_usersKept.remember(text, doc);
     m_current = doc.value(QStringLiteral("current")).toString();
     m_currentSub = doc.value(QStringLiteral("currentSub")).toString();
     const QJsonArray saved = userList(path, doc, QStringLiteral("users"));
@@ -662,8 +722,13 @@ void ConfigStore::loadUsers()
             user.password = utf8(o.value(QStringLiteral("password")));
         user.autoLogin = o.value(QStringLiteral("autoLogin")).toBool();
         user.simulated = o.value(QStringLiteral("simulated")).toBool();
-        if (!user.user.empty())
-            m_users.append(user);
+        // An entry without a name is no account: it stays in the file as it is.
+        if (user.user.empty()) {
+            m_usersKept.keepAsRead(i);
+            continue;
+        }
+        m_usersKept.hold(i);
+        m_users.append(user);
     }
 }
 
@@ -672,6 +737,11 @@ QVector<QuoteUserInfo> &ConfigStore::users()
     if (!m_usersLoaded)
         loadUsers();
     return m_users;
+}
+
+int ConfigStore::userEntries()
+{
+    return users().size() + m_usersKept.keptAsRead();
 }
 
 QString ConfigStore::currentUser()
@@ -754,7 +824,6 @@ void ConfigStore::loadWatchList()
 {
     m_watchLoaded = true;
     m_watch.clear();
-    m_watchUnknown.clear();
     const ListBound &bound = kWatchListBound;
     const auto [path, saved] =
         readUserList(QStringLiteral("optional.json"), QStringLiteral("stocks"), bound, &m_watchKept);
@@ -764,43 +833,29 @@ void ConfigStore::loadWatchList()
         tagCodeWithName stock;
         const QByteArray code = bytes(o.value(QStringLiteral("code")));
         // Only stocks of the code table are shown; the others stay in the file as they were.
-        if (GetStock(short(o.value(QStringLiteral("setcode")).toInt()), code.constData(), stock))
+        if (GetStock(short(o.value(QStringLiteral("setcode")).toInt()), code.constData(), stock)) {
             m_watch.append(stock);
-        else
-            m_watchUnknown.append({saved.at(i), m_watch.isEmpty() ? 0 : m_watch.constLast().key});
+            m_watchKept.hold(i);
+        } else {
+            m_watchKept.keepAsRead(i);
+        }
     }
 }
 
 int ConfigStore::watchListEntries()
 {
     const int shown = watchList().size();
-    return shown + m_watchUnknown.size();
+    return shown + m_watchKept.keptAsRead();
 }
 
 bool ConfigStore::saveWatchList()
 {
-    const QVector<tagCodeWithName> &known = watchList();
-    // Each entry the list cannot show goes back after the stock it followed; after the last
-    // one when that stock has left the list.
-    QVector<bool> written(m_watchUnknown.size(), false);
+    // Each entry the list cannot show goes back after the stock it followed; at the end when
+    // that stock has left the list.
     QJsonArray list;
-    const auto unknownAfter = [&](qint64 key) {
-        for (int i = 0; i < m_watchUnknown.size(); ++i) {
-            if (!written.at(i) && m_watchUnknown.at(i).after == key) {
-                list.append(m_watchUnknown.at(i).entry);
-                written[i] = true;
-            }
-        }
-    };
-    unknownAfter(0);
-    for (const tagCodeWithName &stock : known) {
+    for (const tagCodeWithName &stock : watchList()) {
         list.append(QJsonObject{{QStringLiteral("setcode"), int(stock.setcode)},
                                 {QStringLiteral("code"), QString::fromUtf8(stock.code)}});
-        unknownAfter(stock.key);
-    }
-    for (int i = 0; i < m_watchUnknown.size(); ++i) {
-        if (!written.at(i))
-            list.append(m_watchUnknown.at(i).entry);
     }
     return writeUserList(QStringLiteral("optional.json"), m_watchKept, QJsonObject{{QStringLiteral("stocks"), list}},
                          kWatchListBound);

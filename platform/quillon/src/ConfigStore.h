@@ -44,12 +44,14 @@ public:
     // bound (Quillon/UserListBounds.h).
     QJsonObject readUserDocument(const QString &fileName);
     // A list's bound of entries and what one may take in its file (Quillon/UserListBounds.h);
-    // noun names the entries in its warnings.
+    // noun names the entries in its warnings; removable, whether the program removes its
+    // entries (a stock, a price notice) or only the file's reader may (an account, a shortcut).
     struct ListBound
     {
         int entries;
         qint64 entryBytes;
         const char *noun;
+        bool removable;
     };
     // One list member of a user document, with the path its warnings name. A file larger
     // than the bound's entries may take is not read. kept, when given, remembers the whole document.
@@ -61,11 +63,12 @@ public:
     UserList readUserList(const QString &fileName, const QString &member, const ListBound &bound,
                           UnmodelledMembers *kept = nullptr);
     // A list's document as the store wrote it, over what the file held besides it (kept), which
-    // then holds what was written. Refused, the file as it was, when the document as written
-    // passes what its reader reads whole: more entries than the bound, or more bytes than they
-    // may take (UserListBounds::maxFileBytes); lastSaveError says so, for the user. Written
-    // atomically and checked; a file that cannot be read is never written over; private files
-    // get mode 0600. lastSaveError says why a write failed.
+    // then holds what was written. Written indented, or compact where indented it would pass what
+    // its reader reads whole. Refused, the file as it was, when even compact it passes that: more
+    // entries than the bound, or more bytes than they may take (UserListBounds::maxFileBytes);
+    // lastSaveError says so, for the user, with where room is made. Written atomically and
+    // checked; a file that cannot be read is never written over; private files get mode 0600.
+    // lastSaveError says why a write failed.
     bool writeUserList(const QString &fileName, UnmodelledMembers &kept, const QJsonObject &written,
                        const ListBound &bound, bool privateFile = false);
     QString lastSaveError() const { return m_lastSaveError; }
@@ -92,6 +95,8 @@ public:
 
     // Accounts.
     QVector<QuoteUserInfo> &users();
+    // The entries of the accounts' file: the accounts and those without a name.
+    int userEntries();
     QString currentUser();
     QString currentSubUser();
     void setCurrentUser(const QString &name);
@@ -125,6 +130,8 @@ public:
 private:
     // Writes the accounts' changes kept for later, if any.
     void flushUsers();
+    // Why a list's save was refused, for the user.
+    static QString refusal(const ListBound &bound, const QString &path, int entries, qint64 bytes);
     ConfigStore();
     void loadMenu();
     void loadUsers();
@@ -170,14 +177,7 @@ private:
 
     bool m_watchLoaded = false;
     QVector<tagCodeWithName> m_watch;
-    // Entries of the watch list's file that the code table does not hold, written back as read:
-    // after the stock they followed (its key; 0 at the start).
-    struct UnknownWatchEntry
-    {
-        QJsonValue entry;
-        qint64 after;
-    };
-    QVector<UnknownWatchEntry> m_watchUnknown;
+    // Entries the code table does not hold among them.
     UnmodelledMembers m_watchKept;
     bool m_blocksLoaded = false;
     QVector<UserBlock> m_blocks;

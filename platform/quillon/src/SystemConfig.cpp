@@ -223,8 +223,9 @@ bool CSystemConfig::addUser(const QuoteUserInfo &user)
         *it = saved;
         return false;
     }
-    // The next start reads no more than the bound: one past it is refused here.
-    if (users.size() >= UserListBounds::MaxUsers)
+    // The next start reads no more than the bound, entries without a name among them: one past
+    // it is refused here.
+    if (store().userEntries() >= UserListBounds::MaxUsers)
         return false;
     users.append(record);
     if (store().saveUsers())
@@ -236,7 +237,7 @@ bool CSystemConfig::addUser(const QuoteUserInfo &user)
 
 bool CSystemConfig::refusesUser(const QString &userName) const
 {
-    return store().users().size() >= UserListBounds::MaxUsers && !getAllUser().contains(userName);
+    return store().userEntries() >= UserListBounds::MaxUsers && !getAllUser().contains(userName);
 }
 
 void CSystemConfig::setCurrentUser(const QString &userName)

@@ -13,9 +13,11 @@
 // at all: one warning names it, and its next save keeps it whole beside it ("<file>.full"),
 // as a list past its entry bound.
 //
-// What the program writes, its next start reads whole: a save is measured as it would be
-// written (indented, with what the file held that the program keeps without modelling it), and
-// one past either bound is refused, the file left as it was and the caller told why.
+// What the program writes, its next start reads whole, and what it read whole it can change: a
+// save is measured as it would be written, with what the file held that the program keeps
+// without modelling it (as that was written), indented or, where indented it would pass the
+// bound, compact. One past either bound even so is refused, the file left as it was and the
+// caller told why: as what was read whole fits again compact, that takes a change adding to it.
 
 #include <QtGlobal>
 
