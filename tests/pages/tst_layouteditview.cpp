@@ -3,7 +3,7 @@
 // screen group on every page, the page menu and its actions, the import of page files
 // (well-formed, unreadable ones saying why, FIFOs and devices never opened, even one swapped
 // in after the choice, and with a name already taken), new templates refused whole at their
-// bound, and
+// bound, the current tab kept in sight past the bar's width, and
 // the panel toolbox that follows the buttons, the added pages and the current tab.
 
 #include "../widgets/PaintRecorder.h"
@@ -22,6 +22,7 @@
 #include "widgets/DialogPrompts.h"
 #include "widgets/ImageButton.h"
 #include "widgets/MessageBox.h"
+#include "widgets/PolishWhenShown.h"
 
 #include <Skin.h>
 
@@ -39,6 +40,7 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QUuid>
+#include <QVBoxLayout>
 
 #include <atomic>
 #include <cerrno>
@@ -1771,6 +1773,111 @@ private slots:
         QVERIFY(inSight > 1 && inSight < bar->count());
         QToolButton *back = scrollButton(*bar, Qt::LeftArrow);
         QVERIFY(back && back->isVisible());
+    }
+
+    // The current tab in sight as a user meets it, in the default window and in a maximised
+    // one of 1920 (the left strip beside the workspace), with the skin's style sheet and the
+    // widgets polished as they first show: pages restored with the last one in front, the
+    // first tab "+" adds past the bar's width, a page from the page menu (also from the first
+    // tab's), the tab in front renamed longer, and the window made narrower or wider. "+"
+    // follows the bar, in the window.
+    void theCurrentTabStaysInSight_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("action");
+        const QStringList actions{"restored",           "added past the width", "新建页",
+                                  "新建页 of the first tab", "renamed",              "narrower window",
+                                  "wider window"};
+        for (const int width : {kWorkspaceWidth, 1920 - 78}) {
+            for (const QString &action : actions)
+                QTest::addRow("%s, %d wide", qPrintable(action), width) << width << action;
+        }
+    }
+
+    void theCurrentTabStaysInSight()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, action);
+        QuillonSkin::CSkin &skins = QuillonSkin::CSkin::Instance();
+        QVERIFY(skins.Load(TestSupport::programDir() + QStringLiteral("/skin")));
+        const auto unload = qScopeGuard([&skins] { skins.Cleanup(); });
+        QVERIFY(skins.ChangeSkin(QStringLiteral("黑色")));
+        CPolishWhenShown polishWhenShown;
+        qApp->installEventFilter(&polishWhenShown);
+        const auto removeFilter = qScopeGuard([&] { qApp->removeEventFilter(&polishWhenShown); });
+        TabbedContainer container;
+        QWidget window;
+        const bool widens = action == QLatin1String("wider window");
+        window.resize(widens ? width * 2 / 3 : width, 600);
+        CLayoutEditView view(&container, &window);
+        container.tabs = &view;
+        const auto forget = qScopeGuard([&container] { container.tabs = nullptr; });
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(&view);
+        QTabBar *bar = view.tabBar();
+        auto *add = view.findChild<QAbstractButton *>(QStringLiteral("add"));
+        QVERIFY(add);
+        // What keeps the current tab or "+" from the user, once the title row has laid the bar
+        // out for what was done; empty when nothing.
+        const auto outOfSight = [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            const QRect current = bar->tabRect(bar->currentIndex());
+            const QRect plus(add->mapTo(&window, QPoint(0, 0)), add->size());
+            if (tabInSight(*bar, bar->currentIndex()) && add->isVisible()
+                && add->geometry().left() > bar->geometry().right() && window.rect().contains(plus))
+                return QString();
+            return QStringLiteral("tab %1 of %2 at %3..%4 in a bar of %5, \"+\" at %6")
+                .arg(bar->currentIndex())
+                .arg(bar->count())
+                .arg(current.left())
+                .arg(current.right())
+                .arg(bar->width())
+                .arg(plus.left());
+        };
+        // Past the bar in either window; the last one holds a panel, as only such a page takes
+        // another name.
+        constexpr int kMany = 24;
+        QJsonArray many;
+        for (int i = 1; i < kMany; ++i)
+            many.append(labelled(QStringLiteral("页签%1").arg(i)));
+        many.append(labelled(QStringLiteral("页签%1").arg(kMany), {quotePanel(101)}));
+        const bool fromFirst = action == QLatin1String("新建页 of the first tab");
+        if (action == QLatin1String("added past the width"))
+            view.loadPages(schemeOf({"证券交易", "Watch2"}, 1));
+        else
+            view.loadPages(QJsonObject{{"panels", many}, {"current", fromFirst ? 0 : kMany - 1}});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QString fault = outOfSight();
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+        if (action == QLatin1String("added past the width")) {
+            QToolButton *back = scrollButton(*bar, Qt::LeftArrow);
+            QVERIFY(back);
+            while (!back->isVisible() && bar->count() < kMany) {
+                add->click();
+                fault = outOfSight();
+                QVERIFY2(fault.isEmpty(), qPrintable(fault));
+            }
+            QVERIFY(back->isVisible());
+        } else if (action.startsWith(QLatin1String("新建页"))) {
+            QMenu *menu = openPageMenu(view);
+            QVERIFY(menu);
+            entry(menu, QStringLiteral("新建页"))->trigger();
+            menu->close();
+            QCOMPARE(bar->currentIndex(), kMany);
+        } else if (action == QLatin1String("renamed")) {
+            m_prompts.names = QStringList{QStringLiteral("名字很长很长的页面")};
+            view.renameCurrentPage();
+            QCOMPARE(view.currentPage()->windowTitle(), QStringLiteral("名字很长很长的页面"));
+        } else if (action == QLatin1String("narrower window")) {
+            window.resize(width * 2 / 3, 600);
+        } else if (widens) {
+            window.resize(width, 600);
+        }
+        fault = outOfSight();
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     // Tabs added while the workspace is hidden (pages restored behind another view): shown
