@@ -5,20 +5,16 @@
 #include "FrameFixture.h"
 
 #include "core/HostContext.h"
-#include "core/JsonConvert.h"
 #include "core/SchemeStore.h"
-#include "core/TradeLibrary.h"
 #include "core/WindowShowQueue.h"
-#include "frame/FloatingDialogs.h"
 #include "support/ConfigFolders.h"
 #include "support/FramingWindowManager.h"
 #include "support/SilentPrompts.h"
-#include "ToolBox/ToolBoxDlg.h"
-#include "ToolBox/ToolBoxLayoutDlg.h"
-#include "widgets/IconButton.h"
 
 #include <QJsonArray>
 
+using FrameFixture::floatingDialogs;
+using FrameFixture::paletteButton;
 using FrameFixture::showPrimaryFrame;
 using FrameFixture::TestFrame;
 using TestConfig::readFile;
@@ -30,25 +26,6 @@ namespace {
 // where they were shown.
 constexpr int kPlacedSideBySide = 8;
 constexpr int kOpened = kPlacedSideBySide + 4;
-
-CIconButton *paletteButton(CMainFrame *frame, const QString &text)
-{
-    for (CIconButton *button : frame->floatingDialogs().palette()->itemButtons()) {
-        if (button->text() == text)
-            return button;
-    }
-    return nullptr;
-}
-
-QList<CToolBoxLayoutDlg *> floatingDialogs(CMainFrame *frame)
-{
-    QList<CToolBoxLayoutDlg *> result;
-    for (QWidget *widget : frame->viewContainer()->toolBoxDialogs()) {
-        if (auto *dialog = qobject_cast<CToolBoxLayoutDlg *>(widget))
-            result.append(dialog);
-    }
-    return result;
-}
 
 QString geometryText(const QRect &rect)
 {
@@ -64,28 +41,12 @@ class TestFrameDialogPlaces : public QObject
     TestSupport::SilentPrompts m_prompts;
     FrameFixture::SchemeCase m_case{&m_prompts};
 
-    static void closeAll()
-    {
-        for (CMainFrame *frame : FrameFixture::frames()) {
-            for (CToolBoxLayoutDlg *dialog : floatingDialogs(frame))
-                delete dialog;
-        }
-        FrameFixture::deleteFrames();
-    }
-
 private slots:
     void initTestCase()
     {
         m_case.initTestCase();
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        CToolBoxDlg::setProgramDir(TestSupport::programDir());
-        CHostContext &context = CHostContext::instance();
-        // The palette shows the tools the user's rights name.
-        QVERIFY(context.tradeLibrary().isLoaded()
-                || context.tradeLibrary().load(TestSupport::programDir() + QStringLiteral("/librevod.so")));
-        QFile rights(TestSupport::sourceDir() + QStringLiteral("/platform/revod/data/menurights.json"));
-        QVERIFY(rights.open(QIODevice::ReadOnly));
-        context.setMenuRights(jsonToMenuRights(QJsonDocument::fromJson(rights.readAll()).object()));
+        QVERIFY(FrameFixture::usePaletteOfTheProgram());
     }
 
     void init()
@@ -98,7 +59,7 @@ private slots:
 
     void cleanup()
     {
-        closeAll();
+        FrameFixture::deleteFramesAndDialogs();
         m_case.cleanup();
     }
 
@@ -156,7 +117,7 @@ private slots:
         QCOMPARE(saved.size(), kOpened);
         for (int i = 0; i < kOpened; ++i)
             QCOMPARE(saved.at(i).toObject().value("geometry").toString(), geometryText(shown.at(i)));
-        closeAll();
+        FrameFixture::deleteFramesAndDialogs();
 
         CHostContext::instance().schemes().loadToolBoxLayoutDlg();
         TestFrame *restarted = showPrimaryFrame(QMessageBox::Save);
