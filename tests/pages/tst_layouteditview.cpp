@@ -1779,15 +1779,17 @@ private slots:
     // one of 1920 (the left strip beside the workspace), with the skin's style sheet and the
     // widgets polished as they first show: pages restored with the last one in front, the
     // first tab "+" adds past the bar's width, a page from the page menu (also from the first
-    // tab's), the tab in front renamed longer, and the window made narrower or wider. "+"
-    // follows the bar, in the window.
+    // tab's), the tab in front renamed longer, the window made narrower or wider, and the
+    // bar laid out again by what Qt does not scroll after: a layout it put off until its
+    // size was asked (its icon size changed) and its tabs made expanding. "+" follows the
+    // bar, in the window.
     void theCurrentTabStaysInSight_data()
     {
         QTest::addColumn<int>("width");
         QTest::addColumn<QString>("action");
         const QStringList actions{"restored",           "added past the width", "新建页",
                                   "新建页 of the first tab", "renamed",              "narrower window",
-                                  "wider window"};
+                                  "wider window",       "icon size changed",    "expanding tabs"};
         for (const int width : {kWorkspaceWidth, 1920 - 78}) {
             for (const QString &action : actions)
                 QTest::addRow("%s, %d wide", qPrintable(action), width) << width << action;
@@ -1819,9 +1821,9 @@ private slots:
         auto *add = view.findChild<QAbstractButton *>(QStringLiteral("add"));
         QVERIFY(add);
         // What keeps the current tab or "+" from the user, once the title row has laid the bar
-        // out for what was done; empty when nothing.
+        // out for what was done (and the bar has looked at its current tab); empty when nothing.
         const auto outOfSight = [&] {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::sendPostedEvents();
             const QRect current = bar->tabRect(bar->currentIndex());
             const QRect plus(add->mapTo(&window, QPoint(0, 0)), add->size());
             if (tabInSight(*bar, bar->currentIndex()) && add->isVisible()
@@ -1849,16 +1851,14 @@ private slots:
             view.loadPages(QJsonObject{{"panels", many}, {"current", fromFirst ? 0 : kMany - 1}});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QString fault = outOfSight();
-        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QTRY_VERIFY2(outOfSight().isEmpty(), qPrintable(outOfSight()));
 
         if (action == QLatin1String("added past the width")) {
             QToolButton *back = scrollButton(*bar, Qt::LeftArrow);
             QVERIFY(back);
             while (!back->isVisible() && bar->count() < kMany) {
                 add->click();
-                fault = outOfSight();
-                QVERIFY2(fault.isEmpty(), qPrintable(fault));
+                QTRY_VERIFY2(outOfSight().isEmpty(), qPrintable(outOfSight()));
             }
             QVERIFY(back->isVisible());
         } else if (action.startsWith(QLatin1String("新建页"))) {
@@ -1875,9 +1875,12 @@ private slots:
             window.resize(width * 2 / 3, 600);
         } else if (widens) {
             window.resize(width, 600);
+        } else if (action == QLatin1String("icon size changed")) {
+            bar->setIconSize(bar->iconSize() * 2);
+        } else if (action == QLatin1String("expanding tabs")) {
+            bar->setExpanding(!bar->expanding());
         }
-        fault = outOfSight();
-        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QTRY_VERIFY2(outOfSight().isEmpty(), qPrintable(outOfSight()));
     }
 
     // Tabs added while the workspace is hidden (pages restored behind another view): shown
