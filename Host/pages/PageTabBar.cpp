@@ -54,10 +54,9 @@ void CPageTabBar::keepCurrentTabInSight()
         if (!button->isHidden())
             shown -= button->geometry();
     }
-    const QRect tab = tabRect(currentIndex());
-    // A tab wider than what the bar shows is as far in sight as it gets.
-    if ((QRegion(tab) - shown).isEmpty() || tab.width() > shown.boundingRect().width())
+    if ((QRegion(tabRect(currentIndex())) - shown).isEmpty())
         return;
-    // Laid out again, which Qt ends by scrolling to the current tab.
+    // Laid out again, which Qt ends by scrolling to the current tab (as far as a tab wider
+    // than what the bar shows can be).
     setElideMode(elideMode());
 }
