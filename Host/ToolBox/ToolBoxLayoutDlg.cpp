@@ -81,7 +81,8 @@ QJsonObject CToolBoxLayoutDlg::saveState() const
     QJsonObject object;
     if (m_panel)
         object = m_panel->configure();
-    const QRect g = geometry();
+    // Where the user sees it, which a window manager need not have told Qt.
+    const QRect g = shownGeometry(this);
     int market = -1;
     QString code;
     currentStock(market, code);

@@ -44,7 +44,7 @@ public:
     bool hasStock() const;
 
     // The dialog's entry of "toolboxLayoutDlg.json": its panel's description with "class",
-    // "geometry" ("x,y,width,height"), "setcode" and "code".
+    // "geometry" ("x,y,width,height", where the window system shows it), "setcode" and "code".
     QJsonObject saveState() const;
     // What the builder leaves to the dialog of such an entry (it sets the stock itself): a
     // "geometry" of fewer than four whole numbers keeps the built one; otherwise it is placed

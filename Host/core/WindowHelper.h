@@ -102,6 +102,17 @@ QRect boundedWindowGeometry(int x, int y, int width, int height, const QList<Scr
 // can overflow already.)
 QRect boundedWindowGeometry(int x, int y, int width, int height, const QScreen *home, const QSize &minimum);
 
+// --- Where the window system shows a window -------------------------------
+
+// The geometry of a top-level window as the window system shows it: on X11 its place is asked
+// of the X server, Qt's size kept. A window manager that frames a window can leave Qt's own
+// record elsewhere (Qt answers its first move of a dialog by asking the server where the
+// window is, and may be answered while the manager holds the window in a frame still at the
+// origin; the manager then moves the frame and, the window being where it was asked to be,
+// tells nobody). Elsewhere, and for a window the server cannot place (not shown, no display),
+// Qt's own geometry().
+QRect shownGeometry(const QWidget *window);
+
 // --- Frame geometry --------------------------------------------------------
 
 // Regions of a frame that the border and docking tests below answer with.

@@ -205,3 +205,25 @@ QSize CustomTabStyle::sizeFromContents(ContentsType type, const QStyleOption *op
     }
     return size;
 }
+
+QRect CustomTabStyle::subElementRect(SubElement element, const QStyleOption *option, const QWidget *widget) const
+{
+    if (!option || !flag(widget, "scrollButtonsAtStart"))
+        return QProxyStyle::subElementRect(element, option, widget);
+    switch (element) {
+    case SE_TabBarScrollLeftButton:
+    case SE_TabBarScrollRightButton: {
+        // Side by side from the bar's start in its direction, the one back to the first tabs first.
+        const QRect whole = option->rect;
+        const int width = proxy()->pixelMetric(PM_TabBarScrollButtonWidth, option, widget);
+        const int x = whole.left() + (element == SE_TabBarScrollLeftButton ? 0 : width);
+        return visualRect(option->direction, whole, QRect(x, whole.top(), width, whole.height()));
+    }
+    case SE_TabBarTearIndicatorLeft:
+    case SE_TabBarTearIndicatorRight:
+        // None is painted; where the application style would put one, under the buttons now, Qt
+        // would scroll a tab to, half hidden.
+        return QRect();
+    default: return QProxyStyle::subElementRect(element, option, widget);
+    }
+}

@@ -131,10 +131,12 @@ CLayoutEditView::CLayoutEditView(CAbstractViewContainer *container, QWidget *par
     frameLayout->addWidget(m_toolBoxButton);
     titleLayout->addWidget(frame);
 
-    // The bar grows with its tabs up to the room the row has, and "add" follows it.
+    // The bar grows with its tabs up to the room the row has, and "add" follows it, past the tabs
+    // and not past scroll buttons.
     m_tabBar = new CPageTabBar(titleWidget);
     m_tabBar->setObjectName(QStringLiteral("tab"));
-    for (const char *property : {"hasBorder", "drawSelectBack", "hasBackground", "Layout_Widget", "QTabBarTabBack"})
+    for (const char *property :
+         {"hasBorder", "drawSelectBack", "hasBackground", "Layout_Widget", "QTabBarTabBack", "scrollButtonsAtStart"})
         m_tabBar->setProperty(property, true);
     m_tabBar->setDrawBase(true);
     m_tabBar->setTabsClosable(true);

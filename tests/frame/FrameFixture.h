@@ -9,12 +9,18 @@
 
 #include "core/HostContext.h"
 #include "core/IdleSteps.h"
+#include "core/JsonConvert.h"
 #include "core/LayoutDocuments.h"
 #include "core/SchemeStore.h"
+#include "core/TradeLibrary.h"
 #include "core/ViewTemplateStore.h"
 #include "core/XmlParse.h"
+#include "frame/FloatingDialogs.h"
 #include "frame/MainFrame.h"
+#include "ToolBox/ToolBoxDlg.h"
+#include "ToolBox/ToolBoxLayoutDlg.h"
 #include "views/ViewContainer.h"
+#include "widgets/IconButton.h"
 
 #include <Quillon/Quillon.h>
 
@@ -200,6 +206,52 @@ inline void deleteFrames()
 {
     qDeleteAll(frames());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The button of the toolbox palette's tool named text in the window, or null.
+inline CIconButton *paletteButton(CMainFrame *frame, const QString &text)
+{
+    for (CIconButton *button : frame->floatingDialogs().palette()->itemButtons()) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+// The window's floating panel dialogs, in the order of its toolbox dialogs.
+inline QList<CToolBoxLayoutDlg *> floatingDialogs(CMainFrame *frame)
+{
+    QList<CToolBoxLayoutDlg *> result;
+    for (QWidget *widget : frame->viewContainer()->toolBoxDialogs()) {
+        if (auto *dialog = qobject_cast<CToolBoxLayoutDlg *>(widget))
+            result.append(dialog);
+    }
+    return result;
+}
+
+// What the toolbox palette shows its tools with, as in the program: the program folder's
+// configuration, the trade library (the order tools are trade panels) and the sample user's
+// menu rights. False when one of them cannot be had.
+inline bool usePaletteOfTheProgram()
+{
+    CToolBoxDlg::setProgramDir(TestSupport::programDir());
+    CHostContext &context = CHostContext::instance();
+    if (!context.tradeLibrary().isLoaded()
+        && !context.tradeLibrary().load(TestSupport::programDir() + QStringLiteral("/librevod.so")))
+        return false;
+    QFile rights(TestSupport::sourceDir() + QStringLiteral("/platform/revod/data/menurights.json"));
+    if (!rights.open(QIODevice::ReadOnly))
+        return false;
+    context.setMenuRights(jsonToMenuRights(QJsonDocument::fromJson(rights.readAll()).object()));
+    return true;
+}
+
+// Every main window goes with its floating panel dialogs (they have no parent).
+inline void deleteFramesAndDialogs()
+{
+    for (CMainFrame *frame : frames())
+        qDeleteAll(floatingDialogs(frame));
+    deleteFrames();
 }
 
 // The life of a main-window test case that keeps its screen schemes on disk: a copy of the

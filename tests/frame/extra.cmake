@@ -12,8 +12,14 @@ if(XVFB_RUN)
         "${XVFB_RUN};-a;-n;${FRAME_STACKING_DISPLAY};-s;-screen 0 1280x1024x24")
     set_tests_properties(tst_framestacking PROPERTIES ENVIRONMENT
         "QT_QPA_PLATFORM=xcb;QTWEBENGINE_DISABLE_SANDBOX=1;QT_LOGGING_RULES=*.debug=false")
+    # Where the server shows a dialog is the server's to say, as is a frame round it.
+    math(EXPR FRAME_PLACES_DISPLAY "${XVFB_FIRST_FREE_DISPLAY} + 20")
+    set_target_properties(tst_framedialogplaces PROPERTIES CROSSCOMPILING_EMULATOR
+        "${XVFB_RUN};-a;-n;${FRAME_PLACES_DISPLAY};-s;-screen 0 1920x1080x24")
+    set_tests_properties(tst_framedialogplaces PROPERTIES ENVIRONMENT
+        "QT_QPA_PLATFORM=xcb;QTWEBENGINE_DISABLE_SANDBOX=1;QT_LOGGING_RULES=*.debug=false")
 else()
-    message(WARNING "xvfb-run missing (xvfb): tst_framescreens and tst_framestacking will fail")
+    message(WARNING "xvfb-run missing (xvfb): tst_framescreens, tst_framestacking and tst_framedialogplaces will fail")
 endif()
 
 # The input routing test places a stand-in trade library's widget inside the window.

@@ -79,7 +79,7 @@ QRect scrollButtonPlace(const QTabBar &bar, QStyle::SubElement button)
 
 // What is wrong with the tabs of a shown bar as it stands, empty when nothing: a bar the title
 // row gives its whole hint shows every tab whole within it and no scroll buttons; a bar with
-// less has its scroll buttons at its right end, shown, and the current tab in sight.
+// less has its scroll buttons where its style puts them, shown, and the current tab in sight.
 QString barFaults(const QTabBar &bar)
 {
     QStringList faults;
@@ -110,7 +110,8 @@ QString barFaults(const QTabBar &bar)
                           .arg(forward->x())
                           .arg(bar.width());
         const QRect current = bar.tabRect(bar.currentIndex());
-        if (current.left() < 0 || current.right() >= back->x())
+        if (!bar.rect().contains(current) || current.intersects(back->geometry())
+            || current.intersects(forward->geometry()))
             faults << QStringLiteral("the current tab out of sight");
     }
     return faults.join(QStringLiteral("; "));

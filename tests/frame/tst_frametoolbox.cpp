@@ -45,32 +45,14 @@
 #include <algorithm>
 #include <memory>
 
+using FrameFixture::floatingDialogs;
+using FrameFixture::paletteButton;
 using FrameFixture::showPrimaryFrame;
 using FrameFixture::TestFrame;
 using TestConfig::readFile;
 using TestConfig::writeFile;
 
 namespace {
-
-// The button of the toolbox palette's tool named text, or null.
-CIconButton *toolButton(CMainFrame *frame, const QString &text)
-{
-    for (CIconButton *button : frame->floatingDialogs().palette()->itemButtons()) {
-        if (button->text() == text)
-            return button;
-    }
-    return nullptr;
-}
-
-QList<CToolBoxLayoutDlg *> floatingDialogs(CMainFrame *frame)
-{
-    QList<CToolBoxLayoutDlg *> result;
-    for (QWidget *widget : frame->viewContainer()->toolBoxDialogs()) {
-        if (auto *dialog = qobject_cast<CToolBoxLayoutDlg *>(widget))
-            result.append(dialog);
-    }
-    return result;
-}
 
 QPushButton *toolButton(QWidget *dialog, const QString &title)
 {
@@ -218,15 +200,7 @@ class TestFrameToolBox : public QObject
         CHostContext::instance().schemes().loadToolBoxLayoutDlg();
     }
 
-    static void closeAll()
-    {
-        const QList<CMainFrame *> frames = FrameFixture::frames();
-        for (CMainFrame *frame : frames) {
-            for (CToolBoxLayoutDlg *dialog : floatingDialogs(frame))
-                delete dialog;
-        }
-        FrameFixture::deleteFrames();
-    }
+    static void closeAll() { FrameFixture::deleteFramesAndDialogs(); }
 
 private slots:
     void initTestCase()
@@ -234,15 +208,7 @@ private slots:
         TestSupport::WarningGuard::install();
         QApplication::setQuitOnLastWindowClosed(false);
         QVERIFY(FrameFixture::useSystemDirWithoutMarkedSaves(m_systemDir));
-        CHostContext &context = CHostContext::instance();
-        CToolBoxDlg::setProgramDir(TestSupport::programDir());
-        // The order tools are trade panels.
-        QVERIFY(context.tradeLibrary().isLoaded()
-                || context.tradeLibrary().load(TestSupport::programDir() + QStringLiteral("/librevod.so")));
-
-        QFile rights(TestSupport::sourceDir() + QStringLiteral("/platform/revod/data/menurights.json"));
-        QVERIFY(rights.open(QIODevice::ReadOnly));
-        context.setMenuRights(jsonToMenuRights(QJsonDocument::fromJson(rights.readAll()).object()));
+        QVERIFY(FrameFixture::usePaletteOfTheProgram());
     }
 
     void init()
@@ -387,7 +353,7 @@ private slots:
     void orderToolBuysTheStockItCameBackWith()
     {
         TestFrame *frame = showPrimaryFrame(QMessageBox::Save);
-        CIconButton *tool = toolButton(frame, QStringLiteral("闪电下单"));
+        CIconButton *tool = paletteButton(frame, QStringLiteral("闪电下单"));
         QVERIFY(tool);
         tool->click();
         QList<CToolBoxLayoutDlg *> dialogs = floatingDialogs(frame);
@@ -849,7 +815,7 @@ private slots:
                 button->click();
         }
         QVERIFY(frame->floatingDialogs().palette());
-        CIconButton *trendTool = toolButton(frame, QStringLiteral("分时走势"));
+        CIconButton *trendTool = paletteButton(frame, QStringLiteral("分时走势"));
         QVERIFY(trendTool);
         trendTool->click();
         const QList<CToolBoxLayoutDlg *> dialogs = floatingDialogs(frame);

@@ -14,9 +14,11 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QRegion>
 #include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
 
@@ -377,6 +379,109 @@ private slots:
         QCOMPARE(outlines.size(), 1);
         // Turned back into the canvas, the outline covers the inset tab.
         QVERIFY(QRectF(0, 0, 41, 121).contains(outlines.first().rect));
+    }
+
+    // A bar asking for its scroll buttons at its start has them there side by side, the one
+    // back to the first tabs first, in either direction; a bar that does not has them where the
+    // application style puts them. Clicked where they show, each scrolls its way until the first
+    // or the last tab lies whole in sight, and the tab it scrolls to lies whole beside the
+    // buttons: none left half under them. (Buttons at the end leave the start to the sliver of
+    // a tab Qt keeps for a tear indicator, which this style does not paint.)
+    void scrollButtonsAtTheStartOrTheEnd_data()
+    {
+        QTest::addColumn<bool>("atStart");
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::newRow("at the start, left to right") << true << Qt::LeftToRight;
+        QTest::newRow("at the start, right to left") << true << Qt::RightToLeft;
+        QTest::newRow("at the end, left to right") << false << Qt::LeftToRight;
+        QTest::newRow("at the end, right to left") << false << Qt::RightToLeft;
+    }
+
+    void scrollButtonsAtTheStartOrTheEnd()
+    {
+        QFETCH(bool, atStart);
+        QFETCH(Qt::LayoutDirection, direction);
+        CustomTabStyle style;
+        QTabBar bar;
+        if (atStart)
+            bar.setProperty("scrollButtonsAtStart", true);
+        bar.setLayoutDirection(direction);
+        bar.setStyle(&style);
+        bar.setUsesScrollButtons(true);
+        bar.setElideMode(Qt::ElideNone);
+        constexpr int kTabs = 12;
+        for (int i = 1; i <= kTabs; ++i)
+            bar.addTab(QStringLiteral("页签%1").arg(i));
+        bar.resize(400, 30);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+
+        const bool leftToRight = direction == Qt::LeftToRight;
+        QToolButton *toFirst = nullptr;
+        QToolButton *toLast = nullptr;
+        for (QToolButton *button : bar.findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (button->arrowType() == (leftToRight ? Qt::LeftArrow : Qt::RightArrow))
+                toFirst = button;
+            else if (button->arrowType() == (leftToRight ? Qt::RightArrow : Qt::LeftArrow))
+                toLast = button;
+        }
+        QVERIFY(toFirst && toFirst->isVisible() && toLast && toLast->isVisible());
+        if (atStart) {
+            const int width = toFirst->width();
+            QCOMPARE(toFirst->geometry(), QStyle::visualRect(direction, bar.rect(), QRect(0, 0, width, bar.height())));
+            QCOMPARE(toLast->geometry(),
+                     QStyle::visualRect(direction, bar.rect(), QRect(width, 0, toLast->width(), bar.height())));
+        } else {
+            QStyleOption option;
+            option.initFrom(&bar);
+            QStyle *application = QApplication::style();
+            QCOMPARE(toFirst->geometry().center(),
+                     application->subElementRect(QStyle::SE_TabBarScrollLeftButton, &option, &bar).center());
+            QCOMPARE(toLast->geometry().center(),
+                     application->subElementRect(QStyle::SE_TabBarScrollRightButton, &option, &bar).center());
+        }
+
+        QRegion shown(bar.rect());
+        shown -= toFirst->geometry();
+        shown -= toLast->geometry();
+        const auto whole = [&](int index) { return (QRegion(bar.tabRect(index)) - shown).isEmpty(); };
+        const auto partly = [&](int index) { return !(QRegion(bar.tabRect(index)) & shown).isEmpty(); };
+        // The tab nearest the first (or the last) that shows at all shows whole.
+        const auto nearestWhole = [&](bool fromFirst) {
+            for (int step = 0; step < kTabs; ++step) {
+                const int index = fromFirst ? step : kTabs - 1 - step;
+                if (partly(index))
+                    return whole(index);
+            }
+            return false;
+        };
+        const auto click = [&bar](QToolButton *button) {
+            QTest::mouseClick(bar.windowHandle(), Qt::LeftButton, Qt::NoModifier, button->geometry().center());
+        };
+
+        QVERIFY(whole(0));
+        int clicks = 0;
+        for (; clicks < kTabs && !whole(kTabs - 1); ++clicks) {
+            const QRect before = bar.tabRect(0);
+            click(toLast);
+            QVERIFY2(bar.tabRect(0) != before, qPrintable(QStringLiteral("click %1 scrolled nothing").arg(clicks)));
+            QVERIFY2(nearestWhole(false), qPrintable(QStringLiteral("after click %1 towards the last").arg(clicks)));
+        }
+        QVERIFY(clicks > 1);
+        QVERIFY(whole(kTabs - 1));
+        QVERIFY(!toLast->isEnabled());
+        clicks = 0;
+        for (; clicks < kTabs && !whole(0); ++clicks) {
+            const QRect before = bar.tabRect(0);
+            click(toFirst);
+            QVERIFY2(bar.tabRect(0) != before, qPrintable(QStringLiteral("click %1 scrolled nothing").arg(clicks)));
+            if (atStart)
+                QVERIFY2(nearestWhole(true),
+                         qPrintable(QStringLiteral("after click %1 towards the first").arg(clicks)));
+        }
+        QVERIFY(clicks > 1);
+        QVERIFY(whole(0));
+        QVERIFY(!toFirst->isEnabled());
     }
 
     // The program applies the skin's style sheet, whose rule for plain tab bars pads and

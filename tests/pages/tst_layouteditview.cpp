@@ -3,7 +3,7 @@
 // screen group on every page, the page menu and its actions, the import of page files
 // (well-formed, unreadable ones saying why, FIFOs and devices never opened, even one swapped
 // in after the choice, and with a name already taken), new templates refused whole at their
-// bound, and
+// bound, the current tab kept in sight past the bar's width, and
 // the panel toolbox that follows the buttons, the added pages and the current tab.
 
 #include "../widgets/PaintRecorder.h"
@@ -22,6 +22,7 @@
 #include "widgets/DialogPrompts.h"
 #include "widgets/ImageButton.h"
 #include "widgets/MessageBox.h"
+#include "widgets/PolishWhenShown.h"
 
 #include <Skin.h>
 
@@ -39,6 +40,7 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QUuid>
+#include <QVBoxLayout>
 
 #include <atomic>
 #include <cerrno>
@@ -1771,6 +1773,260 @@ private slots:
         QVERIFY(inSight > 1 && inSight < bar->count());
         QToolButton *back = scrollButton(*bar, Qt::LeftArrow);
         QVERIFY(back && back->isVisible());
+    }
+
+    // The current tab in sight as a user meets it, in the default window and in a maximised
+    // one of 1920 (the left strip beside the workspace), with the skin's style sheet and the
+    // widgets polished as they first show: pages restored with the last one in front, the
+    // first tab "+" adds past the bar's width, a page from the page menu (also from the first
+    // tab's), the tab in front renamed longer, the window made narrower or wider, and the
+    // bar laid out again by what Qt does not scroll after: a layout it put off until its
+    // size was asked (its icon size changed) and its tabs made expanding. "+" follows the
+    // bar, in the window.
+    void theCurrentTabStaysInSight_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("action");
+        const QStringList actions{"restored",           "added past the width", "新建页",
+                                  "新建页 of the first tab", "renamed",              "narrower window",
+                                  "wider window",       "icon size changed",    "expanding tabs"};
+        for (const int width : {kWorkspaceWidth, 1920 - 78}) {
+            for (const QString &action : actions)
+                QTest::addRow("%s, %d wide", qPrintable(action), width) << width << action;
+        }
+    }
+
+    void theCurrentTabStaysInSight()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, action);
+        QuillonSkin::CSkin &skins = QuillonSkin::CSkin::Instance();
+        QVERIFY(skins.Load(TestSupport::programDir() + QStringLiteral("/skin")));
+        const auto unload = qScopeGuard([&skins] { skins.Cleanup(); });
+        QVERIFY(skins.ChangeSkin(QStringLiteral("黑色")));
+        CPolishWhenShown polishWhenShown;
+        qApp->installEventFilter(&polishWhenShown);
+        const auto removeFilter = qScopeGuard([&] { qApp->removeEventFilter(&polishWhenShown); });
+        TabbedContainer container;
+        QWidget window;
+        const bool widens = action == QLatin1String("wider window");
+        window.resize(widens ? width * 2 / 3 : width, 600);
+        CLayoutEditView view(&container, &window);
+        container.tabs = &view;
+        const auto forget = qScopeGuard([&container] { container.tabs = nullptr; });
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(&view);
+        QTabBar *bar = view.tabBar();
+        auto *add = view.findChild<QAbstractButton *>(QStringLiteral("add"));
+        QVERIFY(add);
+        // What keeps the current tab or "+" from the user, once the title row has laid the bar
+        // out for what was done (and the bar has looked at its current tab); empty when nothing.
+        const auto outOfSight = [&] {
+            QCoreApplication::sendPostedEvents();
+            const QRect current = bar->tabRect(bar->currentIndex());
+            const QRect plus(add->mapTo(&window, QPoint(0, 0)), add->size());
+            if (tabInSight(*bar, bar->currentIndex()) && add->isVisible()
+                && add->geometry().left() > bar->geometry().right() && window.rect().contains(plus))
+                return QString();
+            return QStringLiteral("tab %1 of %2 at %3..%4 in a bar of %5, \"+\" at %6")
+                .arg(bar->currentIndex())
+                .arg(bar->count())
+                .arg(current.left())
+                .arg(current.right())
+                .arg(bar->width())
+                .arg(plus.left());
+        };
+        // Past the bar in either window; the last one holds a panel, as only such a page takes
+        // another name.
+        constexpr int kMany = 24;
+        QJsonArray many;
+        for (int i = 1; i < kMany; ++i)
+            many.append(labelled(QStringLiteral("页签%1").arg(i)));
+        many.append(labelled(QStringLiteral("页签%1").arg(kMany), {quotePanel(101)}));
+        const bool fromFirst = action == QLatin1String("新建页 of the first tab");
+        if (action == QLatin1String("added past the width"))
+            view.loadPages(schemeOf({"证券交易", "Watch2"}, 1));
+        else
+            view.loadPages(QJsonObject{{"panels", many}, {"current", fromFirst ? 0 : kMany - 1}});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY2(outOfSight().isEmpty(), qPrintable(outOfSight()));
+
+        if (action == QLatin1String("added past the width")) {
+            QToolButton *back = scrollButton(*bar, Qt::LeftArrow);
+            QVERIFY(back);
+            while (!back->isVisible() && bar->count() < kMany) {
+                add->click();
+                QTRY_VERIFY2(outOfSight().isEmpty(), qPrintable(outOfSight()));
+            }
+            QVERIFY(back->isVisible());
+        } else if (action.startsWith(QLatin1String("新建页"))) {
+            QMenu *menu = openPageMenu(view);
+            QVERIFY(menu);
+            entry(menu, QStringLiteral("新建页"))->trigger();
+            menu->close();
+            QCOMPARE(bar->currentIndex(), kMany);
+        } else if (action == QLatin1String("renamed")) {
+            m_prompts.names = QStringList{QStringLiteral("名字很长很长的页面")};
+            view.renameCurrentPage();
+            QCOMPARE(view.currentPage()->windowTitle(), QStringLiteral("名字很长很长的页面"));
+        } else if (action == QLatin1String("narrower window")) {
+            window.resize(width * 2 / 3, 600);
+        } else if (widens) {
+            window.resize(width, 600);
+        } else if (action == QLatin1String("icon size changed")) {
+            bar->setIconSize(bar->iconSize() * 2);
+        } else if (action == QLatin1String("expanding tabs")) {
+            bar->setExpanding(!bar->expanding());
+        }
+        QTRY_VERIFY2(outOfSight().isEmpty(), qPrintable(outOfSight()));
+    }
+
+    // The first tab "+" adds past the bar's width widens the bar towards the end of its row, and
+    // "+", which follows it, moves on by less than a tab: the user's next click, meant for "+",
+    // lands where "+" was. In about the default and a maximised window, for every room the row
+    // leaves past the tabs before (from what the title row keeps beside them on to where the tab
+    // added still fits): that click neither scrolls away from the new tab nor closes it, and the
+    // new tab stays in sight. Among those rooms are the ones that put this spot where the
+    // application style puts the arrow scrolling to the first tabs (both arrows at the bar's end)
+    // and the ones that put it on the new tab's close button with an arrow at the bar's end. The
+    // arrows, clicked where they show, still scroll to the first tabs and back.
+    void aClickWhereAddWasKeepsTheNewTab_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("clicksBefore");
+        QTest::newRow("default window") << kWorkspaceWidth << 3;
+        QTest::newRow("maximised window") << 1920 - 78 << 9;
+    }
+
+    void aClickWhereAddWasKeepsTheNewTab()
+    {
+        QFETCH(int, width);
+        QFETCH(int, clicksBefore);
+        QuillonSkin::CSkin &skins = QuillonSkin::CSkin::Instance();
+        QVERIFY(skins.Load(TestSupport::programDir() + QStringLiteral("/skin")));
+        const auto unload = qScopeGuard([&skins] { skins.Cleanup(); });
+        QVERIFY(skins.ChangeSkin(QStringLiteral("黑色")));
+        CPolishWhenShown polishWhenShown;
+        qApp->installEventFilter(&polishWhenShown);
+        const auto removeFilter = qScopeGuard([&] { qApp->removeEventFilter(&polishWhenShown); });
+        TabbedContainer container;
+        QWidget window;
+        window.resize(width, 600);
+        CLayoutEditView view(&container, &window);
+        container.tabs = &view;
+        const auto forget = qScopeGuard([&container] { container.tabs = nullptr; });
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(&view);
+        QTabBar *bar = view.tabBar();
+        auto *add = view.findChild<QAbstractButton *>(QStringLiteral("add"));
+        QVERIFY(add);
+        view.loadPages(schemeOf({"证券交易", "Watch2"}, 1));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QToolButton *back = scrollButton(*bar, Qt::LeftArrow);
+        QToolButton *forward = scrollButton(*bar, Qt::RightArrow);
+        QVERIFY(back && forward);
+        // Laid out by the title row for what was done, and the current tab looked at by the bar.
+        const auto laidOut = [&] {
+            QCoreApplication::sendPostedEvents();
+            return add->geometry().left() > bar->geometry().right() && tabInSight(*bar, bar->currentIndex());
+        };
+        const auto allShown = [&] {
+            return laidOut() && !back->isVisible() && bar->width() == bar->sizeHint().width();
+        };
+        const auto plus = [&] { return QRect(add->mapTo(&window, QPoint(0, 0)), add->size()).center(); };
+        const auto clickAt = [&window](const QPoint &point) {
+            QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
+        };
+        // A click on the new tab's menu button pops the page menu up, which would take the next.
+        const auto closeMenus = [] {
+            for (QMenu *menu : openMenus())
+                menu->close();
+        };
+        const auto menusClosed = qScopeGuard(closeMenus);
+        QTRY_VERIFY(laidOut());
+        for (int click = 0; click < clicksBefore; ++click) {
+            clickAt(plus());
+            QTRY_VERIFY(laidOut());
+        }
+        QTRY_VERIFY(allShown());
+        const int before = bar->count();
+        const int tabsWidth = bar->width();
+
+        // The title row's spacer beside the bar, which gives way with the bar.
+        constexpr int kKeptBeside = 40;
+        int rooms = 0;
+        int onTheirLeftArrow = 0;
+        bool fits = false;
+        for (int room = tabsWidth + kKeptBeside; room < 2 * tabsWidth && !fits; ++room) {
+            window.resize(bar->x() + room + add->width(), window.height());
+            QTRY_VERIFY2(allShown(), qPrintable(QStringLiteral("room %1").arg(room - tabsWidth)));
+            const QPoint spot = plus();
+            clickAt(spot);
+            QTRY_VERIFY(laidOut());
+            QCOMPARE(bar->count(), before + 1);
+            QCOMPARE(bar->currentIndex(), before);
+            fits = !back->isVisible();
+            if (!fits) {
+                ++rooms;
+                QStyleOption option;
+                option.initFrom(bar);
+                const QRect theirs =
+                    QApplication::style()->subElementRect(QStyle::SE_TabBarScrollLeftButton, &option, bar);
+                onTheirLeftArrow += theirs.contains(bar->mapFrom(&window, spot)) ? 1 : 0;
+
+                // The click meant for "+": another tab, or nothing moved.
+                const QString title = bar->tabText(before);
+                const QRect shownAt = bar->tabRect(before);
+                const QWidget *under = window.childAt(spot);
+                const QString what = QStringLiteral("room %1 past the tabs, the click at %2 in the bar on a %3: "
+                                                    "tab %4 at %5..%6 before, ")
+                                         .arg(room - tabsWidth)
+                                         .arg(bar->mapFrom(&window, spot).x())
+                                         .arg(QString::fromLatin1(under ? under->metaObject()->className() : "nothing"))
+                                         .arg(before)
+                                         .arg(shownAt.left())
+                                         .arg(shownAt.right());
+                const auto after = [&] {
+                    const QRect current = bar->tabRect(bar->currentIndex());
+                    return what
+                           + QStringLiteral("tab %1 of %2 at %3..%4 after")
+                                 .arg(bar->currentIndex())
+                                 .arg(bar->count())
+                                 .arg(current.left())
+                                 .arg(current.right());
+                };
+                clickAt(spot);
+                QTRY_VERIFY2(laidOut(), qPrintable(after()));
+                QVERIFY2(bar->count() > before && bar->tabText(before) == title, qPrintable(after()));
+                if (bar->count() == before + 1)
+                    QVERIFY2(bar->currentIndex() == before && bar->tabRect(before) == shownAt, qPrintable(after()));
+                else
+                    QVERIFY2(bar->count() == before + 2 && bar->currentIndex() == before + 1, qPrintable(after()));
+                closeMenus();
+            }
+            while (bar->count() > before)
+                view.closePage(bar->count() - 1);
+        }
+        QVERIFY(fits);
+        QVERIFY2(rooms > onTheirLeftArrow && onTheirLeftArrow > 0,
+                 qPrintable(QStringLiteral("%1 rooms, %2 on their left arrow").arg(rooms).arg(onTheirLeftArrow)));
+
+        // The first tabs are still reached, and the last again.
+        window.resize(bar->x() + tabsWidth + kKeptBeside + add->width(), window.height());
+        QTRY_VERIFY(allShown());
+        clickAt(plus());
+        QTRY_VERIFY(laidOut() && back->isVisible());
+        for (int clicks = 0; clicks < bar->count() && !tabInSight(*bar, 0); ++clicks)
+            clickAt(back->mapTo(&window, back->rect().center()));
+        QVERIFY(tabInSight(*bar, 0));
+        const int last = bar->count() - 1;
+        for (int clicks = 0; clicks < bar->count() && !tabInSight(*bar, last); ++clicks)
+            clickAt(forward->mapTo(&window, forward->rect().center()));
+        QVERIFY(tabInSight(*bar, last));
     }
 
     // Tabs added while the workspace is hidden (pages restored behind another view): shown
