@@ -57,6 +57,28 @@ using namespace PageFixture;
 
 namespace {
 
+// The dark skin, and every widget styled as it shows, as in the program's windows; both undone
+// when it goes.
+class DarkSkinPolishedWhenShown
+{
+public:
+    DarkSkinPolishedWhenShown() { qApp->installEventFilter(&m_polish); }
+    ~DarkSkinPolishedWhenShown()
+    {
+        qApp->removeEventFilter(&m_polish);
+        QuillonSkin::CSkin::Instance().Cleanup();
+    }
+    bool load()
+    {
+        QuillonSkin::CSkin &skins = QuillonSkin::CSkin::Instance();
+        return skins.Load(TestSupport::programDir() + QStringLiteral("/skin"))
+               && skins.ChangeSkin(QStringLiteral("黑色"));
+    }
+
+private:
+    CPolishWhenShown m_polish;
+};
+
 // A container that knows its workspace, so that new pages number themselves after its tabs.
 class TabbedContainer : public FakeContainer
 {
@@ -1800,13 +1822,8 @@ private slots:
     {
         QFETCH(int, width);
         QFETCH(QString, action);
-        QuillonSkin::CSkin &skins = QuillonSkin::CSkin::Instance();
-        QVERIFY(skins.Load(TestSupport::programDir() + QStringLiteral("/skin")));
-        const auto unload = qScopeGuard([&skins] { skins.Cleanup(); });
-        QVERIFY(skins.ChangeSkin(QStringLiteral("黑色")));
-        CPolishWhenShown polishWhenShown;
-        qApp->installEventFilter(&polishWhenShown);
-        const auto removeFilter = qScopeGuard([&] { qApp->removeEventFilter(&polishWhenShown); });
+        DarkSkinPolishedWhenShown skin;
+        QVERIFY(skin.load());
         TabbedContainer container;
         QWidget window;
         const bool widens = action == QLatin1String("wider window");
@@ -1904,13 +1921,8 @@ private slots:
     {
         QFETCH(int, width);
         QFETCH(int, clicksBefore);
-        QuillonSkin::CSkin &skins = QuillonSkin::CSkin::Instance();
-        QVERIFY(skins.Load(TestSupport::programDir() + QStringLiteral("/skin")));
-        const auto unload = qScopeGuard([&skins] { skins.Cleanup(); });
-        QVERIFY(skins.ChangeSkin(QStringLiteral("黑色")));
-        CPolishWhenShown polishWhenShown;
-        qApp->installEventFilter(&polishWhenShown);
-        const auto removeFilter = qScopeGuard([&] { qApp->removeEventFilter(&polishWhenShown); });
+        DarkSkinPolishedWhenShown skin;
+        QVERIFY(skin.load());
         TabbedContainer container;
         QWidget window;
         window.resize(width, 600);
