@@ -65,124 +65,187 @@ const char *nextStructural(const char *p, const char *end)
 const char kBom[] = "\xEF\xBB\xBF";
 constexpr int kBomSize = 3;
 
-// The closing quote of a string whose text begins at p, or end when it has none.
-const char *closingQuote(const char *p, const char *end)
+// The closing quote of a string whose text goes on at p, or end when the piece holds none;
+// escaped carries a backslash that ended the last piece into this one.
+const char *closingQuote(const char *p, const char *end, bool &escaped)
 {
+    if (escaped && p < end) {
+        escaped = false;
+        ++p;
+    }
     for (; p < end; ++p) {
         if (*p == '"')
             return p;
         // The escaped character, a quote or not, is the string's own.
-        if (*p == '\\' && ++p == end)
+        if (*p == '\\' && ++p == end) {
+            escaped = true;
             break;
+        }
     }
     return end;
 }
 
 } // namespace
 
-bool readJsonArrayHead(const QByteArray &text, int limit, JsonArrayHead *head)
+JsonArrayHeadReader::JsonArrayHeadReader(int limit)
+    : m_limit(limit)
 {
-    if (limit <= 0 || !head)
-        return false;
-    const char *const begin = text.constData();
-    const char *const end = begin + text.size();
-    const char *p = begin;
-    if (text.startsWith(kBom))
-        p += kBomSize;
-    while (p < end && isJsonSpace(*p))
-        ++p;
-    if (p == end || *p != '[')
-        return false;
+    if (limit <= 0)
+        m_stage = Stage::Refused;
+}
 
-    // The brackets open, innermost last: the array's own first.
-    std::vector<char> open{'['};
-    ++p;
-    int total = 0;
-    // Where the walk stands among the array's own elements: a separator or an element missing
-    // or one too many is what a whole parse refuses, wherever in the array it is.
-    enum class Place { Start, AfterSeparator, InLiteral, AfterElement } place = Place::Start;
-    // Where the first limit elements end (the separator after the last of them), when more follow.
+void JsonArrayHeadReader::refuse()
+{
+    m_stage = Stage::Refused;
+    m_head.clear();
+}
+
+void JsonArrayHeadReader::add(const char *data, qint64 size)
+{
+    const char *p = data;
+    const char *const end = data + size;
     const char *headEnd = nullptr;
-    bool inString = false;
-    for (; p < end && !open.empty(); ++p) {
-        if (inString) {
-            p = closingQuote(p, end);
-            if (p == end)
+    while (p < end && m_stage != Stage::Refused) {
+        switch (m_stage) {
+        case Stage::ByteOrderMark:
+            // Whole or not at all: a text that begins with part of it begins with no bracket.
+            if (m_markBytes == 0 && *p != kBom[0]) {
+                m_stage = Stage::BeforeArray;
                 break;
-            inString = false;
+            }
+            if (*p != kBom[m_markBytes]) {
+                refuse();
+                break;
+            }
+            ++p;
+            if (++m_markBytes == kBomSize)
+                m_stage = Stage::BeforeArray;
+            break;
+        case Stage::BeforeArray:
+            if (isJsonSpace(*p)) {
+                ++p;
+            } else if (*p == '[') {
+                m_open.push_back('[');
+                m_stage = Stage::InArray;
+                ++p;
+            } else {
+                refuse();
+            }
+            break;
+        case Stage::InArray: p = walkArray(p, end, &headEnd); break;
+        case Stage::AfterArray:
+            if (!isJsonSpace(*p))
+                refuse();
+            ++p;
+            break;
+        case Stage::Refused: break;
+        }
+    }
+    if (m_stage != Stage::Refused && !m_headEnded) {
+        m_head.append(data, int((headEnd ? headEnd : end) - data));
+        m_headEnded = headEnd != nullptr;
+    }
+}
+
+const char *JsonArrayHeadReader::walkArray(const char *p, const char *end, const char **headEnd)
+{
+    for (; p < end && !m_open.empty(); ++p) {
+        if (m_inString) {
+            p = closingQuote(p, end, m_escaped);
+            if (p == end)
+                return end;
+            m_inString = false;
             continue;
         }
-        if (open.size() > 1) {
+        if (m_open.size() > 1) {
             // Within an element only its strings and brackets count: straight to the next of
             // them, past the spaces, names' separators and numbers between (a file written
             // indented is mostly spaces).
             p = nextStructural(p, end);
             if (p == end)
-                break;
+                return end;
             const char c = *p;
             if (c == '"') {
-                inString = true;
+                m_inString = true;
             } else if (c == '[' || c == '{') {
-                open.push_back(c);
+                m_open.push_back(c);
             } else {
-                if (open.back() != (c == ']' ? '[' : '{'))
-                    return false;
-                open.pop_back();
+                if (m_open.back() != (c == ']' ? '[' : '{')) {
+                    refuse();
+                    return end;
+                }
+                m_open.pop_back();
             }
             continue;
         }
         const char c = *p;
         if (isJsonSpace(c)) {
-            if (place == Place::InLiteral)
-                place = Place::AfterElement;
+            if (m_place == Place::InLiteral)
+                m_place = Place::AfterElement;
             continue;
         }
-        const bool elementDue = place == Place::Start || place == Place::AfterSeparator;
+        const bool elementDue = m_place == Place::Start || m_place == Place::AfterSeparator;
         if (c == ',') {
             // A leading separator, or two in a row.
-            if (elementDue)
-                return false;
-            if (total == limit && !headEnd)
-                headEnd = p;
-            place = Place::AfterSeparator;
+            if (elementDue) {
+                refuse();
+                return end;
+            }
+            if (m_total == m_limit && !m_headEnded && !*headEnd)
+                *headEnd = p;
+            m_place = Place::AfterSeparator;
         } else if (c == ']') {
             // A separator with nothing after it.
-            if (place == Place::AfterSeparator)
-                return false;
-            open.pop_back();
+            if (m_place == Place::AfterSeparator) {
+                refuse();
+                return end;
+            }
+            m_open.pop_back();
         } else if (c == '"' || c == '[' || c == '{') {
             // A string or a nested value begins an element, which a separator must come before.
-            if (!elementDue)
-                return false;
-            ++total;
+            if (!elementDue) {
+                refuse();
+                return end;
+            }
+            ++m_total;
             if (c == '"')
-                inString = true;
+                m_inString = true;
             else
-                open.push_back(c);
-            place = Place::AfterElement;
+                m_open.push_back(c);
+            m_place = Place::AfterElement;
         } else if (c == '}') {
-            return false;
+            refuse();
+            return end;
         } else if (elementDue) {
             // A literal or a number, up to the next space or separator.
-            ++total;
-            place = Place::InLiteral;
-        } else if (place == Place::AfterElement) {
-            return false;
+            ++m_total;
+            m_place = Place::InLiteral;
+        } else if (m_place == Place::AfterElement) {
+            refuse();
+            return end;
         }
     }
-    if (inString || !open.empty())
-        return false;
-    while (p < end && isJsonSpace(*p))
-        ++p;
-    if (p != end)
-        return false;
+    if (m_open.empty())
+        m_stage = Stage::AfterArray;
+    return p;
+}
 
+bool JsonArrayHeadReader::finish(JsonArrayHead *head) const
+{
+    if (!head || m_stage != Stage::AfterArray)
+        return false;
     // Within the limit the array is parsed whole, as any other file is.
-    const QByteArray parsed = headEnd ? text.left(int(headEnd - begin)) + ']' : text;
-    const QJsonDocument document = QJsonDocument::fromJson(parsed);
-    if (!document.isArray() || document.array().size() != qMin(total, limit))
+    const QJsonDocument document = QJsonDocument::fromJson(m_headEnded ? m_head + ']' : m_head);
+    if (!document.isArray() || document.array().size() != qMin(m_total, m_limit))
         return false;
     head->elements = document.array();
-    head->total = total;
+    head->total = m_total;
     return true;
+}
+
+bool readJsonArrayHead(const QByteArray &text, int limit, JsonArrayHead *head)
+{
+    JsonArrayHeadReader reader(limit);
+    reader.add(text.constData(), text.size());
+    return reader.finish(head);
 }

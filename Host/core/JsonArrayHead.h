@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QJsonArray>
 
+#include <vector>
+
 struct JsonArrayHead
 {
     // The first elements, at most the limit asked for, parsed.
@@ -23,3 +25,39 @@ struct JsonArrayHead
 // past the first limit (a misspelt literal, a stray separator of an object) is counted, not
 // parsed.
 bool readJsonArrayHead(const QByteArray &text, int limit, JsonArrayHead *head);
+
+// The same walk over a text handed over in pieces, in order (a file read a chunk at a time):
+// only the text up to the head's end is kept, so a file of thousands of elements is never
+// held whole.
+class JsonArrayHeadReader
+{
+public:
+    explicit JsonArrayHeadReader(int limit);
+
+    void add(const char *data, qint64 size);
+    // What readJsonArrayHead tells of the whole text handed over.
+    bool finish(JsonArrayHead *head) const;
+
+private:
+    const char *walkArray(const char *p, const char *end, const char **headEnd);
+    void refuse();
+
+    enum class Stage { ByteOrderMark, BeforeArray, InArray, AfterArray, Refused };
+    // Where the walk stands among the array's own elements: a separator or an element missing
+    // or one too many is what a whole parse refuses, wherever in the array it is.
+    enum class Place { Start, AfterSeparator, InLiteral, AfterElement };
+
+    int m_limit;
+    Stage m_stage = Stage::ByteOrderMark;
+    int m_markBytes = 0;
+    // The brackets open, innermost last: the array's own first.
+    std::vector<char> m_open;
+    Place m_place = Place::Start;
+    bool m_inString = false;
+    // The last piece ended on a backslash within a string: the next byte is the string's own.
+    bool m_escaped = false;
+    int m_total = 0;
+    // The text up to the separator after the first limit elements, or all of it until then.
+    QByteArray m_head;
+    bool m_headEnded = false;
+};

@@ -90,7 +90,17 @@ bool CViewTemplateStore::loadViews()
     m_namesOutsideTheList.reset();
     m_picturesKnown = false;
     QString error;
-    switch (SaveFile::readFile(custom, data, &error)) {
+    // Only the head is kept of the text: a file of thousands of templates is walked through
+    // a chunk at a time, never held whole before the login.
+    JsonArrayHeadReader reader(MaxUserTemplates);
+    JsonArrayHead head;
+    SaveFile::ReadStatus status = SaveFile::readFileInChunks(
+        custom, [&reader](const char *chunk, qint64 size) { reader.add(chunk, size); }, &error);
+    // What the walk cannot vouch for is parsed whole, read again for it.
+    const bool whole = status == SaveFile::ReadStatus::Read && !reader.finish(&head);
+    if (whole)
+        status = SaveFile::readFile(custom, data, &error);
+    switch (status) {
     case SaveFile::ReadStatus::Missing:
         // A link that leads nowhere or to itself is no missing file: a synced folder or a
         // mount not there yet holds the templates it leads to.
@@ -104,8 +114,7 @@ bool CViewTemplateStore::loadViews()
         // The first ones: new templates are appended, so those past the bound are the ones
         // added by hand beyond it, not the ones the user has long worked with. Only they are
         // parsed; the file keeps the rest.
-        JsonArrayHead head;
-        if (!readJsonArrayHead(data, MaxUserTemplates, &head)) {
+        if (whole) {
             doc = QJsonDocument::fromJson(data);
             if (!doc.isArray()) {
                 SaveFile::markDamaged(custom, QStringLiteral("not a JSON array"));

@@ -1,5 +1,6 @@
 // The head of a JSON array: its first elements parsed, the rest walked and counted, and
-// anything the walk cannot vouch for handed back to a whole parse.
+// anything the walk cannot vouch for handed back to a whole parse; the same for a text handed
+// over in pieces of any size (a file read a chunk at a time), cut anywhere.
 
 #include "core/JsonArrayHead.h"
 #include "support/TestSupport.h"
@@ -7,9 +8,36 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+namespace {
+
+// The text handed to a reader in pieces of the size given, the last one what is left.
+bool readInPieces(const QByteArray &text, int limit, int piece, JsonArrayHead *head)
+{
+    JsonArrayHeadReader reader(limit);
+    for (int at = 0; at < text.size(); at += piece)
+        reader.add(text.constData() + at, qMin(piece, text.size() - at));
+    return reader.finish(head);
+}
+
+} // namespace
+
 class TestJsonArrayHead : public QObject
 {
     Q_OBJECT
+
+    // Whatever the pieces, the text is read as it is whole: read, or refused with nothing read.
+    static void checkEveryCut(const QByteArray &text, int limit, bool read)
+    {
+        JsonArrayHead whole;
+        QCOMPARE(readJsonArrayHead(text, limit, &whole), read);
+        for (int piece = 1; piece <= text.size(); ++piece) {
+            JsonArrayHead head;
+            QVERIFY2(readInPieces(text, limit, piece, &head) == read,
+                     qPrintable(QStringLiteral("pieces of %1 bytes").arg(piece)));
+            QCOMPARE(head.total, whole.total);
+            QCOMPARE(head.elements, whole.elements);
+        }
+    }
 
 private slots:
     void headOfAnArray_data()
@@ -55,6 +83,7 @@ private slots:
         QVERIFY(readJsonArrayHead(text, limit, &head));
         QCOMPARE(head.total, total);
         QCOMPARE(QJsonDocument(head.elements).toJson(QJsonDocument::Compact), elements);
+        checkEveryCut(text, limit, true);
     }
 
     // Anything but one array whose structure holds, and whose head parses, is the whole
@@ -90,6 +119,7 @@ private slots:
         QVERIFY(!readJsonArrayHead(text, limit, &head));
         QCOMPARE(head.total, 0);
         QVERIFY(head.elements.isEmpty());
+        checkEveryCut(text, limit, false);
     }
 
     // The array's own separators, wherever they are, hold as a whole parse has them: an element
@@ -142,6 +172,7 @@ private slots:
         QVERIFY(!readJsonArrayHead(text, limit, &head));
         QCOMPARE(head.total, 0);
         QVERIFY(head.elements.isEmpty());
+        checkEveryCut(text, limit, false);
     }
 
     // What a whole parse reads, cut to the limit: the head of a large document as written.
@@ -151,10 +182,18 @@ private slots:
         for (int i = 0; i < 1000; ++i)
             all.append(QJsonObject{{"label", QStringLiteral("模板\"%1\\,]").arg(i)}, {"items", QJsonArray{i, "}"}}});
         for (const QJsonDocument::JsonFormat format : {QJsonDocument::Indented, QJsonDocument::Compact}) {
+            const QByteArray text = QJsonDocument(all).toJson(format);
             JsonArrayHead head;
-            QVERIFY(readJsonArrayHead(QJsonDocument(all).toJson(format), 100, &head));
+            QVERIFY(readJsonArrayHead(text, 100, &head));
             QCOMPARE(head.total, 1000);
             QCOMPARE(head.elements, QJsonArray::fromVariantList(all.toVariantList().mid(0, 100)));
+            // Read a chunk at a time, as the file is: the pieces cut strings, escapes and names.
+            for (const int piece : {1, 7, 4096}) {
+                JsonArrayHead pieces;
+                QVERIFY(readInPieces(text, 100, piece, &pieces));
+                QCOMPARE(pieces.total, head.total);
+                QCOMPARE(pieces.elements, head.elements);
+            }
         }
     }
 };

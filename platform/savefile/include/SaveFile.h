@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace SaveFile {
 
 enum class ReadStatus {
@@ -33,6 +35,14 @@ enum class Links { Follow, Refuse };
 // readRegularFile. A file past MaxReadBytes is not read: it is marked damaged, so the next
 // write keeps it aside.
 ReadStatus readFile(const QString &path, QByteArray &data, QString *error = nullptr);
+
+// Reads the file as readFile does (its first-read clearing, its bound and refusals alike), but
+// hands its content to take a chunk at a time, of at most ReadChunkBytes in one buffer used
+// again: for a reader that keeps only part of a large file, which would otherwise be held whole.
+// Read once all of it was taken; on any other status what was taken is no file's content.
+constexpr qint64 ReadChunkBytes = 64 * 1024;
+ReadStatus readFileInChunks(const QString &path, const std::function<void(const char *data, qint64 size)> &take,
+                            QString *error = nullptr);
 
 // The guard of every read of a file the program did not write itself (a page file the user
 // imports) and of readFile: only a regular file is opened, and never in a way that waits (a

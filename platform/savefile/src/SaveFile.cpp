@@ -534,9 +534,10 @@ bool fail(const QString &path, const QString &cause, QString *error)
 namespace {
 // What a file that grew while it was read is read on by.
 constexpr qint64 kGrownReadChunk = 64 * 1024;
-} // namespace
 
-ReadStatus readFile(const QString &path, QByteArray &data, QString *error)
+// What a read of a user's file does before it: the damage mark forgotten, and at the path's
+// first read what killed writes left beside it cleared.
+void beginRead(const QString &path)
 {
     bool firstRead = false;
     {
@@ -549,14 +550,59 @@ ReadStatus readFile(const QString &path, QByteArray &data, QString *error)
     }
     if (firstRead)
         removeStaleTemporaries(path);
+}
 
-    QString cause;
-    const ReadStatus status = readRegularFile(path, data, MaxReadBytes, &cause);
+// And after it: a file past the bound marked damaged, the cause of a failed read told.
+ReadStatus endRead(const QString &path, ReadStatus status, const QString &cause, QString *error)
+{
     if (status == ReadStatus::TooLarge)
         markDamaged(path, cause);
     if (error && status != ReadStatus::Read && status != ReadStatus::Missing)
         *error = cause;
     return status;
+}
+
+QString tooLargeCause(qint64 maxBytes)
+{
+    return QStringLiteral("larger than %1 bytes").arg(maxBytes);
+}
+
+} // namespace
+
+ReadStatus readFile(const QString &path, QByteArray &data, QString *error)
+{
+    beginRead(path);
+    QString cause;
+    const ReadStatus status = readRegularFile(path, data, MaxReadBytes, &cause);
+    return endRead(path, status, cause, error);
+}
+
+ReadStatus readFileInChunks(const QString &path, const std::function<void(const char *, qint64)> &take,
+                            QString *error)
+{
+    beginRead(path);
+    QString cause;
+    if (!QFileInfo::exists(path))
+        return ReadStatus::Missing;
+    QFile file;
+    if (!openRegular(path, file, &cause))
+        return endRead(path, ReadStatus::Unreadable, cause, error);
+    if (file.size() > MaxReadBytes)
+        return endRead(path, ReadStatus::TooLarge, tooLargeCause(MaxReadBytes), error);
+    // One buffer for the whole file: only what the reader keeps of it is ever more.
+    QByteArray chunk(int(ReadChunkBytes), Qt::Uninitialized);
+    qint64 read = 0;
+    qint64 got = 0;
+    while ((got = file.read(chunk.data(), ReadChunkBytes)) > 0) {
+        // A file that grew meanwhile, as readFile refuses it.
+        read += got;
+        if (read > MaxReadBytes)
+            return endRead(path, ReadStatus::TooLarge, tooLargeCause(MaxReadBytes), error);
+        take(chunk.constData(), got);
+    }
+    if (got < 0 || file.error() != QFileDevice::NoError)
+        return endRead(path, ReadStatus::Unreadable, file.errorString(), error);
+    return ReadStatus::Read;
 }
 
 ReadStatus readRegularFile(const QString &path, QByteArray &data, qint64 maxBytes, QString *error, Links links)
@@ -589,7 +635,7 @@ ReadStatus readRegularFile(const QString &path, QByteArray &data, qint64 maxByte
     if (known > maxBytes || read.size() > maxBytes) {
         data.clear();
         if (error)
-            *error = QStringLiteral("larger than %1 bytes").arg(maxBytes);
+            *error = tooLargeCause(maxBytes);
         return ReadStatus::TooLarge;
     }
     if (file.error() != QFileDevice::NoError) {

@@ -410,6 +410,90 @@ private slots:
         QCOMPARE(data, status == SaveFile::ReadStatus::Read ? content : QByteArray());
     }
 
+    // A read in chunks is readFile's read, its content handed over in order, a chunk at a time
+    // (none past ReadChunkBytes): the same status, cause and damage mark for each kind of place.
+    void aReadInChunksIsReadFilesRead_data()
+    {
+        QTest::addColumn<QString>("place"); // "file", "folder", "dangling link" or "" (nothing)
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<SaveFile::ReadStatus>("status");
+        using SaveFile::ReadStatus;
+        const qint64 chunk = SaveFile::ReadChunkBytes;
+        QTest::newRow("nothing") << "" << qint64(0) << ReadStatus::Missing;
+        QTest::newRow("empty") << "file" << qint64(0) << ReadStatus::Read;
+        QTest::newRow("within a chunk") << "file" << chunk - 1 << ReadStatus::Read;
+        QTest::newRow("one chunk") << "file" << chunk << ReadStatus::Read;
+        QTest::newRow("chunks and a part") << "file" << 3 * chunk + chunk / 2 << ReadStatus::Read;
+        QTest::newRow("at the bound") << "file" << SaveFile::MaxReadBytes << ReadStatus::Read;
+        QTest::newRow("one past the bound") << "file" << SaveFile::MaxReadBytes + 1 << ReadStatus::TooLarge;
+        QTest::newRow("a folder") << "folder" << qint64(0) << ReadStatus::Unreadable;
+        QTest::newRow("a dangling link") << "dangling link" << qint64(0) << ReadStatus::Missing;
+    }
+
+    void aReadInChunksIsReadFilesRead()
+    {
+        QFETCH(QString, place);
+        QFETCH(qint64, size);
+        QFETCH(SaveFile::ReadStatus, status);
+        const QString name = path("custom_view.json");
+        // A folder or a dangling link is no file the cleanup sees.
+        const auto removePlace = qScopeGuard([&name] {
+            QDir().rmdir(name);
+            QFile::remove(name);
+        });
+        if (place == QLatin1String("file")) {
+            QFile file(name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            // Bytes that tell one chunk's place from another's; the large rows are sparse.
+            QByteArray text(int(qMin<qint64>(size, 4 * SaveFile::ReadChunkBytes)), Qt::Uninitialized);
+            for (int i = 0; i < text.size(); ++i)
+                text[i] = char('a' + i % 23);
+            QCOMPARE(file.write(text), qint64(text.size()));
+            QVERIFY(file.resize(size));
+        } else if (place == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(name));
+        } else if (place == QLatin1String("dangling link")) {
+            QVERIFY(QFile::link(path("nowhere"), name));
+        }
+        const bool tooLarge = status == SaveFile::ReadStatus::TooLarge;
+        const QString damaged = QStringLiteral("Damaged file: %1 , larger than %2 bytes").arg(name).arg(SaveFile::MaxReadBytes);
+
+        QByteArray whole("left from before");
+        QString wholeError;
+        if (tooLarge)
+            TestSupport::WarningGuard::expect(damaged);
+        QCOMPARE(SaveFile::readFile(name, whole, &wholeError), status);
+        HOST_VERIFY_NO_WARNINGS();
+        const bool wholeMarked = SaveFile::isMarkedDamaged(name);
+
+        QByteArray taken;
+        qint64 largest = 0;
+        QString error;
+        if (tooLarge)
+            TestSupport::WarningGuard::expect(damaged);
+        QCOMPARE(SaveFile::readFileInChunks(
+                     name,
+                     [&](const char *data, qint64 bytes) {
+                         largest = qMax(largest, bytes);
+                         taken.append(data, int(bytes));
+                     },
+                     &error),
+                 status);
+        HOST_VERIFY_NO_WARNINGS();
+        QCOMPARE(error, wholeError);
+        QCOMPARE(SaveFile::isMarkedDamaged(name), wholeMarked);
+        QCOMPARE(SaveFile::isMarkedDamaged(name), tooLarge);
+        if (status == SaveFile::ReadStatus::Read) {
+            QCOMPARE(taken.size(), whole.size());
+            QVERIFY(taken == whole);
+            QVERIFY2(largest <= SaveFile::ReadChunkBytes, qPrintable(QStringLiteral("a chunk of %1 bytes").arg(largest)));
+        } else {
+            QVERIFY(taken.isEmpty());
+        }
+        if (place == QLatin1String("folder"))
+            QCOMPARE(error, QStringLiteral("not a regular file"));
+    }
+
     // A FIFO named as a user file would block the start on its open: it is neither read nor
     // written over. Should it be opened, a writer opens it at once, so the test fails
     // instead of waiting.
