@@ -88,6 +88,25 @@ public:
     CLayoutEditView *tabs = nullptr;
 };
 
+// A workspace filling a window of the width given, which is not shown yet.
+struct WorkspaceInAWindow
+{
+    explicit WorkspaceInAWindow(int width)
+        : view(&container, &window)
+    {
+        window.resize(width, 600);
+        container.tabs = &view;
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(&view);
+    }
+    ~WorkspaceInAWindow() { container.tabs = nullptr; }
+
+    TabbedContainer container;
+    QWidget window;
+    CLayoutEditView view;
+};
+
 // Warnings recorded; a scripted file choice and scripted names for the name dialog.
 class ImportPrompts : public RecordingPrompts
 {
@@ -1824,16 +1843,10 @@ private slots:
         QFETCH(QString, action);
         DarkSkinPolishedWhenShown skin;
         QVERIFY(skin.load());
-        TabbedContainer container;
-        QWidget window;
         const bool widens = action == QLatin1String("wider window");
-        window.resize(widens ? width * 2 / 3 : width, 600);
-        CLayoutEditView view(&container, &window);
-        container.tabs = &view;
-        const auto forget = qScopeGuard([&container] { container.tabs = nullptr; });
-        auto *layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(&view);
+        WorkspaceInAWindow workspace(widens ? width * 2 / 3 : width);
+        QWidget &window = workspace.window;
+        CLayoutEditView &view = workspace.view;
         QTabBar *bar = view.tabBar();
         auto *add = view.findChild<QAbstractButton *>(QStringLiteral("add"));
         QVERIFY(add);
@@ -1923,15 +1936,9 @@ private slots:
         QFETCH(int, clicksBefore);
         DarkSkinPolishedWhenShown skin;
         QVERIFY(skin.load());
-        TabbedContainer container;
-        QWidget window;
-        window.resize(width, 600);
-        CLayoutEditView view(&container, &window);
-        container.tabs = &view;
-        const auto forget = qScopeGuard([&container] { container.tabs = nullptr; });
-        auto *layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(&view);
+        WorkspaceInAWindow workspace(width);
+        QWidget &window = workspace.window;
+        CLayoutEditView &view = workspace.view;
         QTabBar *bar = view.tabBar();
         auto *add = view.findChild<QAbstractButton *>(QStringLiteral("add"));
         QVERIFY(add);
