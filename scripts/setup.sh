@@ -7,7 +7,7 @@ PACKAGES=(
     build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev lld
     qtbase5-dev qttools5-dev qttools5-dev-tools qtwebengine5-dev libqt5webchannel5-dev qtmultimedia5-dev
     qttranslations5-l10n libtinyxml-dev libsqlite3-dev libspdlog-dev libfmt-dev zlib1g-dev
-    xvfb xauth libx11-dev libxcb1-dev x11proto-dev fonts-noto-cjk xdotool
+    xvfb xauth libx11-dev libxcb1-dev libqt5x11extras5-dev x11proto-dev fonts-noto-cjk xdotool
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

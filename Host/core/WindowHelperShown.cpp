@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QX11Info>
 
 #include <xcb/xcb.h>
 
@@ -14,24 +15,8 @@
 
 namespace {
 
-struct XcbDisconnect
-{
-    void operator()(xcb_connection_t *connection) const { xcb_disconnect(connection); }
-};
-using XcbConnection = std::unique_ptr<xcb_connection_t, XcbDisconnect>;
-
-// A connection of its own to the display Qt shows on (Qt's own is not public): opened at the
-// first question, kept for the next ones; null when the display cannot be reached.
-xcb_connection_t *serverConnection()
-{
-    static XcbConnection connection = [] {
-        XcbConnection opened(xcb_connect(nullptr, nullptr));
-        if (xcb_connection_has_error(opened.get()))
-            opened.reset();
-        return opened;
-    }();
-    return connection.get();
-}
+template <typename Reply>
+using XcbReply = std::unique_ptr<Reply, decltype(&std::free)>;
 
 // The server's pixels in Qt's: a screen keeps its origin and scales the rest.
 QPoint fromServerPixels(const QPoint &native)
@@ -50,18 +35,20 @@ QPoint fromServerPixels(const QPoint &native)
 
 std::optional<QPoint> serverTopLeft(const QWidget *window)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || !window->testAttribute(Qt::WA_WState_Created))
+    if (!QX11Info::isPlatformX11() || !window->testAttribute(Qt::WA_WState_Created))
         return std::nullopt;
-    xcb_connection_t *connection = serverConnection();
+    // Qt's own connection: asked after every request Qt has made of the window.
+    xcb_connection_t *connection = QX11Info::connection();
     if (!connection)
         return std::nullopt;
     const auto id = static_cast<xcb_window_t>(window->internalWinId());
-    // The window's root is the server's to say; asking for it also tells whether the window is there.
-    const std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
-        xcb_query_tree_reply(connection, xcb_query_tree(connection, id), nullptr), &std::free);
+    // The window's root is the server's to say; asking for it also tells whether the window is
+    // there. An error comes back here, freed unread, not among Qt's events.
+    const XcbReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(connection, xcb_query_tree(connection, id), nullptr),
+                                                &std::free);
     if (!tree)
         return std::nullopt;
-    const std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> place(
+    const XcbReply<xcb_translate_coordinates_reply_t> place(
         xcb_translate_coordinates_reply(connection, xcb_translate_coordinates(connection, id, tree->root, 0, 0),
                                         nullptr),
         &std::free);
