@@ -567,6 +567,23 @@ QString tooLargeCause(qint64 maxBytes)
     return QStringLiteral("larger than %1 bytes").arg(maxBytes);
 }
 
+// Opens what is in path's place for a read of no more than maxBytes: Read with file open, or
+// what stands in the way, with its cause (none for a missing file).
+ReadStatus openBounded(const QString &path, qint64 maxBytes, Links links, QFile &file, QString *cause)
+{
+    // A refused link is something in the file's place, even when it leads nowhere.
+    const QFileInfo place(path);
+    if (!place.exists() && !(links == Links::Refuse && place.isSymLink()))
+        return ReadStatus::Missing;
+    if (!openRegular(path, file, cause, links))
+        return ReadStatus::Unreadable;
+    if (file.size() > maxBytes) {
+        *cause = tooLargeCause(maxBytes);
+        return ReadStatus::TooLarge;
+    }
+    return ReadStatus::Read;
+}
+
 } // namespace
 
 ReadStatus readFile(const QString &path, QByteArray &data, QString *error)
@@ -581,14 +598,11 @@ ReadStatus readFileInChunks(const QString &path, const std::function<void(const 
                             QString *error)
 {
     beginRead(path);
-    QString cause;
-    if (!QFileInfo::exists(path))
-        return ReadStatus::Missing;
     QFile file;
-    if (!openRegular(path, file, &cause))
-        return endRead(path, ReadStatus::Unreadable, cause, error);
-    if (file.size() > MaxReadBytes)
-        return endRead(path, ReadStatus::TooLarge, tooLargeCause(MaxReadBytes), error);
+    QString cause;
+    const ReadStatus opened = openBounded(path, MaxReadBytes, Links::Follow, file, &cause);
+    if (opened != ReadStatus::Read)
+        return endRead(path, opened, cause, error);
     // One buffer for the whole file: only what the reader keeps of it is ever more.
     QByteArray chunk(int(ReadChunkBytes), Qt::Uninitialized);
     qint64 read = 0;
@@ -607,32 +621,28 @@ ReadStatus readFileInChunks(const QString &path, const std::function<void(const 
 
 ReadStatus readRegularFile(const QString &path, QByteArray &data, qint64 maxBytes, QString *error, Links links)
 {
-    // A refused link is something in the file's place, even when it leads nowhere.
-    const QFileInfo place(path);
-    if (!place.exists() && !(links == Links::Refuse && place.isSymLink()))
-        return ReadStatus::Missing;
     QFile file;
     QString cause;
-    if (!openRegular(path, file, &cause, links)) {
-        if (error)
+    const ReadStatus opened = openBounded(path, maxBytes, links, file, &cause);
+    if (opened != ReadStatus::Read) {
+        if (opened == ReadStatus::TooLarge)
+            data.clear();
+        if (error && opened != ReadStatus::Missing)
             *error = cause;
-        return ReadStatus::Unreadable;
+        return opened;
     }
     // Sized by what the file holds, not by the bound: a read of the bound allocates it whole.
     // One byte more than the size tells a file that grew meanwhile, which is read on in
     // chunks, still no further than the bound.
     const qint64 known = file.size();
-    QByteArray read;
-    if (known <= maxBytes) {
-        read = file.read(known + 1);
-        while (read.size() > known && read.size() <= maxBytes && file.error() == QFileDevice::NoError) {
-            const QByteArray more = file.read(qMin<qint64>(kGrownReadChunk, maxBytes + 1 - read.size()));
-            if (more.isEmpty())
-                break;
-            read += more;
-        }
+    QByteArray read = file.read(known + 1);
+    while (read.size() > known && read.size() <= maxBytes && file.error() == QFileDevice::NoError) {
+        const QByteArray more = file.read(qMin<qint64>(kGrownReadChunk, maxBytes + 1 - read.size()));
+        if (more.isEmpty())
+            break;
+        read += more;
     }
-    if (known > maxBytes || read.size() > maxBytes) {
+    if (read.size() > maxBytes) {
         data.clear();
         if (error)
             *error = tooLargeCause(maxBytes);
