@@ -157,10 +157,9 @@ void CViewTemplateStore::setCustomViews(const QJsonArray &list)
     m_customIndex.reserve(list.size());
     // From the end, so that the first of a label is the one kept.
     for (int i = list.size() - 1; i >= 0; --i) {
-        const QJsonObject view = list.at(i).toObject();
-        m_customIndex.insert(view.value(QStringLiteral("label")).toString(), i);
+        m_customIndex.insert(labelOf(list.at(i)), i);
         // A removal under way read the file before this list was written.
-        const QString icon = view.value(QStringLiteral("icon")).toString();
+        const QString icon = list.at(i).toObject().value(QStringLiteral("icon")).toString();
         if (isPictureName(icon))
             m_sweep.keep(icon);
     }
